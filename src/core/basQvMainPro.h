@@ -1,0 +1,17 @@
+#pragma once
+// File and path helpers of the shared helper module. Paths are POSIX paths: a full path begins
+// with "/", the drive part is empty, folders end with "/". Name and extension tests ignore case.
+// None of them shows a message.
+#include <QString>
+
+QString ParseFilePath(const QString &inPath, int inSelector);
+bool FileExists(const QString &inPath);
+bool DirExists(const QString &inPath);
+QString GetShortPath(const QString &inPath);
+QString ShortenPathForDisplay(const QString &inPath, int inLimit);
+bool IsFileProtected(const QString &inPath);
+bool ClearFileAttributes(const QString &inPath);
+bool DeleteFileIfAllowed(const QString &inPath);
+bool CopyFileBinary(const QString &inSource, const QString &inDest);
+QString GetLocalAppDataFolder();
+QString GetLoginUserName();

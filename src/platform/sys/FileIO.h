@@ -1,0 +1,27 @@
+#pragma once
+// Whole-file reading and the one safe way to write a file: a temporary file beside the target,
+// renamed over it only when every byte was written, so a failed save never loses the old file.
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace sys {
+
+// Reads a whole file; nothing when it cannot be opened or is larger than maxBytes.
+std::optional<std::vector<uint8_t>> ReadFileBytes(const QString &path, int64_t maxBytes = int64_t(1) << 31);
+
+// A file counts as read-only when no one may write it (no write permission bit), or when this user
+// may not write it. Root's power to write anything does not make a read-only file writable here.
+bool IsReadOnlyFile(const QString &path);
+
+// Writes data to path through a temporary file in the same folder and an atomic rename.
+// Refuses (false, target untouched) when the target exists and is read-only or is not a plain file.
+bool WriteFileAtomic(const QString &path, std::span<const uint8_t> data);
+
+// The program's private temporary folder: created with mode 0700 under $XDG_RUNTIME_DIR, or the
+// user's cache folder when there is none; ends with "/". Empty when it cannot be made.
+QString PrivateTempFolder();
+
+} // namespace sys

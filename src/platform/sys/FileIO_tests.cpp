@@ -1,0 +1,117 @@
+#include "platform/sys/Array2D.h"
+#include "platform/sys/ByteReader.h"
+#include "platform/sys/FileIO.h"
+#include "platform/sys/InOut.h"
+#include "platform/sys/Numbers.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+TEST(Numbers, RoundingFollowsTheToolkit) {
+    const struct {
+        double in;
+        int32_t round, floor, fix;
+    } cases[] = {{2.5, 2, 2, 2}, {3.5, 4, 3, 3}, {-2.5, -2, -3, -2}, {-0.4, 0, -1, 0}, {1.49, 1, 1, 1}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(num::CLng(c.in), c.round) << c.in;
+        EXPECT_EQ(num::IntL(c.in), c.floor) << c.in;
+        EXPECT_EQ(num::FixL(c.in), c.fix) << c.in;
+    }
+    EXPECT_EQ(num::IDiv(-7, 2), -3);
+    EXPECT_EQ(num::StrideFor(3, 24), 12);
+    EXPECT_EQ(num::StrideFor(33, 1), 8);
+    EXPECT_EQ(num::StrideFor(1, 32), 4);
+}
+
+TEST(ByteReader, FailureSticksAndNothingIsReadPastTheEnd) {
+    const uint8_t data[] = {0x01, 0x02, 0x03, 0x04, 0x05};
+    io::ByteReader r(data, sizeof data);
+    EXPECT_EQ(r.u16le(), 0x0201);
+    EXPECT_EQ(r.u16be(), 0x0304);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.u32le(), 0u); // only one byte left
+    EXPECT_TRUE(r.failed());
+    EXPECT_EQ(r.u8(), 0); // stays failed
+    EXPECT_TRUE(r.bytes(1).empty());
+    EXPECT_TRUE(r.at(4, 1).size() == 1);
+    EXPECT_TRUE(r.at(4, 2).empty());
+    EXPECT_TRUE(r.at(SIZE_MAX, 2).empty());
+
+    io::ByteReader s(data, sizeof data);
+    EXPECT_FALSE(s.skip(6));
+    EXPECT_TRUE(s.failed());
+}
+
+TEST(ByteWriter, WritesBothByteOrders) {
+    io::ByteWriter w;
+    w.u16le(0x0102);
+    w.u32be(0x03040506);
+    w.i32le(-2);
+    w.patch32le(0, 0xAABBCCDD);
+    const std::vector<uint8_t> want = {0xDD, 0xCC, 0xBB, 0xAA, 0x05, 0x06, 0xFE, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(w.buffer(), want);
+}
+
+TEST(Array2D, BoundsAndLayout) {
+    Array2D<uint8_t> a;
+    EXPECT_FALSE(a.dimensioned());
+    a.redim(0, 2, 1, 2);
+    EXPECT_EQ(a.ubound(1), 2);
+    EXPECT_EQ(a.lbound(2), 1);
+    a(2, 1) = 7;
+    a(0, 2) = 9;
+    EXPECT_EQ(a.data()[2], 7); // first index fastest
+    EXPECT_EQ(a.data()[3], 9);
+    a.redimPreserve(0, 3, 1, 2);
+    EXPECT_EQ(a(2, 1), 7);
+    EXPECT_EQ(a(0, 2), 9);
+    EXPECT_EQ(a(3, 2), 0);
+}
+
+void Bump(InOut<int> v) { v.get() += 1; }
+
+TEST(InOut, ChangesReachVariablesOnly) {
+    int x = 1;
+    Bump(x);
+    EXPECT_EQ(x, 2);
+    Bump(5); // a value: nothing to see, nothing to break
+}
+
+TEST(FileIO, AtomicWriteKeepsTheOldFileOnFailure) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.bin");
+    const std::vector<uint8_t> a = {1, 2, 3}, b = {4, 5};
+    ASSERT_TRUE(sys::WriteFileAtomic(path, a));
+    EXPECT_EQ(sys::ReadFileBytes(path).value(), a);
+    ASSERT_TRUE(sys::WriteFileAtomic(path, b)); // replaced whole
+    EXPECT_EQ(sys::ReadFileBytes(path).value(), b);
+
+    ::chmod(QFile::encodeName(path).constData(), 0444);
+    EXPECT_FALSE(sys::WriteFileAtomic(path, a)); // read-only target refused
+    EXPECT_EQ(sys::ReadFileBytes(path).value(), b);
+
+    EXPECT_FALSE(sys::WriteFileAtomic(dir.filePath("no/such/folder/x.bin"), a));
+    EXPECT_FALSE(sys::WriteFileAtomic(dir.path(), a)); // a folder is not a file
+    EXPECT_FALSE(sys::ReadFileBytes(dir.filePath("missing")).has_value());
+    EXPECT_FALSE(sys::ReadFileBytes(path, 1).has_value()); // larger than allowed
+}
+
+TEST(FileIO, PrivateTempFolderIsOursAlone) {
+    const QString t = sys::PrivateTempFolder();
+    ASSERT_FALSE(t.isEmpty());
+    EXPECT_TRUE(t.endsWith('/'));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(t).constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, ::getuid());
+}
+
+} // namespace
