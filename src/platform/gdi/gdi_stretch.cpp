@@ -1,0 +1,356 @@
+// Stretched transfers.
+//
+// Extents may be negative: a destination origin x with width -w covers the columns x - w + 1 .. x
+// and mirrors, and so does a negative source extent; "origin width - 1, width -width" therefore
+// mirrors a bitmap onto itself exactly. Equal extents without mirroring are an exact 1:1 copy.
+// Destination pixel d (counted from the origin in the extent's direction) samples the source at
+// the origin plus floor((d + 0.5) * srcExtent / destExtent). Per axis, when the destination is
+// smaller than the source, the destination context's stretch mode decides:
+//   COLORONCOLOR  the nearest sample;
+//   HALFTONE      the area average: every source pixel the destination pixel covers weighs by the
+//                 part it covers (exact integer weights); red, green, blue and alpha are averaged
+//                 (rounded half up) and the result goes to the destination's format (the nearest
+//                 entry for palette destinations);
+//   BLACKONWHITE  the AND of the source pixels (converted to the destination's format) falling in
+//                 the destination pixel (source pixel o belongs to destination pixel d when
+//                 floor(d * src / dest) <= o < floor((d + 1) * src / dest));
+//   WHITEONBLACK  their OR.
+// On enlarging, every mode takes the nearest sample. The raster operation applies to the stretched
+// result. A destination pixel is left unchanged when its sample (or, for the merging modes, every
+// pixel it merges) lies outside the source bitmap. Source and destination may be the same bitmap.
+#include "platform/gdi/gdi_internal.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace gdi {
+namespace detail {
+
+namespace {
+
+enum class Merge { Nearest, Area, And, Or };
+
+// Above this extent the area weights could overflow; such an axis is sampled.
+constexpr int64_t kMaxAreaExtent = int64_t(1) << 24;
+
+struct Axis {
+    std::vector<int32_t> first; // first source coordinate (ascending order)
+    std::vector<int32_t> count;
+    std::vector<uint32_t> woff; // offset of the weights in `weights`
+    std::vector<uint32_t> weights;
+    std::vector<uint32_t> total;
+    std::vector<uint8_t> valid;
+    int32_t lo = INT32_MAX, hi = INT32_MIN; // range of source coordinates used
+};
+
+// Builds the mapping of destination coordinates [c0, c1) of an axis whose destination covers
+// [DL, DL + W) (mirrored when dMirror) from source [SL, SL + SW) (mirrored when sMirror).
+void BuildAxis(Axis &a, int64_t DL, int64_t W, bool dMirror, int64_t SL, int64_t SW, bool sMirror,
+               int32_t srcDim, int32_t c0, int32_t c1, Merge m) {
+    const size_t n = size_t(c1 - c0);
+    a.first.assign(n, 0), a.count.assign(n, 0), a.woff.assign(n, 0), a.total.assign(n, 0),
+        a.valid.assign(n, 0);
+    a.weights.clear();
+    const int64_t g = std::gcd(W, SW);
+    // valid source offsets o (source coordinate SL + o, or SL + SW - 1 - o when mirrored)
+    const int64_t oMin = sMirror ? SL + SW - srcDim : -SL;
+    const int64_t oMax = sMirror ? SL + SW - 1 : srcDim - 1 - SL;
+    for (size_t k = 0; k < n; ++k) {
+        const int64_t i = int64_t(c0) + int64_t(k) - DL;
+        const int64_t d = dMirror ? W - 1 - i : i;
+        int64_t lo, hi;
+        if (m == Merge::Nearest) {
+            lo = hi = ((2 * d + 1) * SW) / (2 * W);
+        } else {
+            lo = (d * SW) / W;
+            hi = m == Merge::Area ? ((d + 1) * SW + W - 1) / W - 1 : ((d + 1) * SW) / W - 1;
+        }
+        lo = std::max(lo, oMin);
+        hi = std::min(hi, oMax);
+        if (lo > hi)
+            continue;
+        a.valid[k] = 1;
+        a.count[k] = int32_t(hi - lo + 1);
+        a.woff[k] = uint32_t(a.weights.size());
+        a.first[k] = int32_t(sMirror ? SL + SW - 1 - hi : SL + lo);
+        uint32_t total = 0;
+        for (int64_t t = 0; t <= hi - lo; ++t) {
+            const int64_t o = sMirror ? hi - t : lo + t; // ascending source coordinates
+            uint32_t w = 1;
+            if (m == Merge::Area) {
+                const int64_t a0 = std::max(d * SW, o * W), a1 = std::min((d + 1) * SW, (o + 1) * W);
+                w = uint32_t((a1 - a0) / g);
+            }
+            a.weights.push_back(w);
+            total += w;
+        }
+        a.total[k] = total;
+        a.lo = std::min(a.lo, a.first[k]);
+        a.hi = std::max(a.hi, a.first[k] + a.count[k] - 1);
+    }
+}
+
+// A pseudo-bitmap descriptor for rows of 0xAARRGGBB values handed to a RowConverter.
+Bitmap ArgbFormat() {
+    Bitmap b;
+    b.bpp = 32;
+    b.fmt = Fmt::Argb32;
+    b.isSection = true;
+    b.masks[0] = 0xFF0000, b.masks[1] = 0xFF00, b.masks[2] = 0xFF;
+    return b;
+}
+
+// Source pixels [c0, c0 + n) of a row as 0xAARRGGBB: palette sources through their table, a
+// monochrome bitmap in the destination's text (0) and background (1) colours, alpha only from
+// standard 32-bit sources.
+void ArgbRow(const Bitmap &src, const ConvColors &cc, int32_t y, int32_t c0, int32_t n, uint32_t *out) {
+    ReadRow(src, y, c0, n, out);
+    if (src.fmt == Fmt::Argb32 || src.fmt == Fmt::Rgb24) // already 0xAARRGGBB
+        return;
+    if (src.isMonoDDB()) {
+        for (int32_t i = 0; i < n; ++i)
+            out[i] = (out[i] & 1) ? cc.dstBk : cc.dstText;
+        return;
+    }
+    for (int32_t i = 0; i < n; ++i)
+        out[i] = NativeToArgb(src, out[i]) & 0xFFFFFF;
+}
+
+} // namespace
+
+bool Stretch(Bitmap &dst, const DrawState &ds, int32_t x, int32_t y, int32_t w, int32_t h, const Bitmap *src,
+             COLORREF srcBk, int32_t sx, int32_t sy, int32_t sw, int32_t sh, uint32_t rop) {
+    if (w == 0 || h == 0)
+        return true;
+    const int64_t W = w < 0 ? -int64_t(w) : w, H = h < 0 ? -int64_t(h) : h;
+    const int64_t DL = w > 0 ? x : int64_t(x) + w + 1, DT = h > 0 ? y : int64_t(y) + h + 1;
+    if (!RopUsesSource(rop)) {
+        if (DL < INT32_MIN || DT < INT32_MIN)
+            return true;
+        return Blit(dst, ds, int32_t(DL), int32_t(DT), int32_t(W), int32_t(H), nullptr, 0, 0, 0, rop);
+    }
+    if (!src)
+        return false;
+    if (sw == 0 || sh == 0)
+        return true;
+    const int64_t SW = sw < 0 ? -int64_t(sw) : sw, SH = sh < 0 ? -int64_t(sh) : sh;
+    int64_t SL = sw > 0 ? sx : int64_t(sx) + sw + 1, ST = sh > 0 ? sy : int64_t(sy) + sh + 1;
+    const bool mx = (w < 0) != (sw < 0), my = (h < 0) != (sh < 0);
+    if (W == SW && H == SH && !mx && !my && DL >= INT32_MIN && DT >= INT32_MIN && SL >= INT32_MIN &&
+        ST >= INT32_MIN)
+        return Blit(dst, ds, int32_t(DL), int32_t(DT), int32_t(W), int32_t(H), src, srcBk, int32_t(SL),
+                    int32_t(ST), rop);
+
+    // destination columns and rows inside the destination bitmap
+    const int32_t cx0 = int32_t(std::max<int64_t>(DL, 0)),
+                  cx1 = int32_t(std::min<int64_t>(DL + W, dst.width));
+    const int32_t cy0 = int32_t(std::max<int64_t>(DT, 0)),
+                  cy1 = int32_t(std::min<int64_t>(DT + H, dst.height));
+    if (cx0 >= cx1 || cy0 >= cy1)
+        return true;
+    Pattern pat(dst, ds);
+    if (RopUsesPattern(rop) && pat.none)
+        return true;
+
+    const int mode = ds.stretchMode;
+    auto mergeFor = [&](int64_t destExt, int64_t srcExt) {
+        if (srcExt <= destExt)
+            return Merge::Nearest;
+        switch (mode) {
+        case HALFTONE:
+            return srcExt < kMaxAreaExtent ? Merge::Area : Merge::Nearest;
+        case BLACKONWHITE:
+            return Merge::And;
+        case WHITEONBLACK:
+            return Merge::Or;
+        default:
+            return Merge::Nearest;
+        }
+    };
+    // per axis: area or merging on shrinking, nearest otherwise
+    const Merge mxMode = mergeFor(W, SW), myMode = mergeFor(H, SH);
+    Axis ax, ay;
+    BuildAxis(ax, DL, W, w < 0, SL, SW, sw < 0, src->width, cx0, cx1, mxMode);
+    BuildAxis(ay, DT, H, h < 0, ST, SH, sh < 0, src->height, cy0, cy1, myMode);
+
+    // In place: when every destination row reads only the same row of the source (a mirror left to
+    // right, say), reading a whole row before writing it is enough; otherwise work from a copy of
+    // the part of the source rectangle inside the bitmap.
+    Bitmap tmp;
+    const Bitmap *s = src;
+    if (src == &dst) {
+        bool sameRows = true;
+        for (size_t k = 0; k < ay.valid.size() && sameRows; ++k)
+            sameRows = !ay.valid[k] || (ay.count[k] == 1 && ay.first[k] == cy0 + int32_t(k));
+        if (!sameRows) {
+            const int64_t a0 = std::max<int64_t>(SL, 0), a1 = std::min<int64_t>(SL + SW, src->width);
+            const int64_t b0 = std::max<int64_t>(ST, 0), b1 = std::min<int64_t>(ST + SH, src->height);
+            if (a0 >= a1 || b0 >= b1)
+                return true;
+            if (!CopyRect(*src, int32_t(a0), int32_t(b0), int32_t(a1 - a0), int32_t(b1 - b0), tmp))
+                return false;
+            s = &tmp;
+            SL -= a0, ST -= b0;
+            BuildAxis(ax, DL, W, w < 0, SL, SW, sw < 0, s->width, cx0, cx1, mxMode);
+            BuildAxis(ay, DT, H, h < 0, ST, SH, sh < 0, s->height, cy0, cy1, myMode);
+        }
+    }
+    if (ax.lo > ax.hi || ay.lo > ay.hi)
+        return true;
+    const int32_t n = cx1 - cx0;
+    const ConvColors cc = ColorsOf(ds, srcBk);
+    const int32_t rangeN = ax.hi - ax.lo + 1;
+
+    if (mxMode == Merge::Area || myMode == Merge::Area) {
+        // area average in 0xAARRGGBB
+        const Bitmap argbFmt = ArgbFormat();
+        RowConverter conv(argbFmt, dst, cc);
+        std::vector<uint32_t> rowBuf(static_cast<size_t>(rangeN));
+        // horizontal sums of the source rows, two rows kept (neighbouring destination rows share one)
+        std::vector<uint32_t> hs[2] = {std::vector<uint32_t>(size_t(n) * 4),
+                                       std::vector<uint32_t>(size_t(n) * 4)};
+        int32_t hsRow[2] = {INT32_MIN, INT32_MIN};
+        int next = 0;
+        auto horizontal = [&](int32_t sr) -> const uint32_t * {
+            for (int i = 0; i < 2; ++i)
+                if (hsRow[i] == sr)
+                    return hs[i].data();
+            int slot = next;
+            next ^= 1;
+            hsRow[slot] = sr;
+            const uint8_t *p;
+            if (s->fmt == Fmt::Argb32) {
+                p = s->row(sr) + size_t(ax.lo) * 4;
+            } else {
+                ArgbRow(*s, cc, sr, ax.lo, rangeN, rowBuf.data());
+                p = reinterpret_cast<const uint8_t *>(rowBuf.data());
+            }
+            uint32_t *o = hs[slot].data();
+            for (int32_t k = 0; k < n; ++k, o += 4) {
+                if (!ax.valid[size_t(k)])
+                    continue;
+                const uint8_t *q = p + size_t(ax.first[size_t(k)] - ax.lo) * 4;
+                const uint32_t *wt = ax.weights.data() + ax.woff[size_t(k)];
+                const int32_t cnt = ax.count[size_t(k)];
+                if (cnt == 1) {
+                    const uint32_t wv = wt[0];
+                    o[0] = q[0] * wv, o[1] = q[1] * wv, o[2] = q[2] * wv, o[3] = q[3] * wv;
+                    continue;
+                }
+                uint32_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+                for (int32_t t = 0; t < cnt; ++t, q += 4) {
+                    const uint32_t wv = wt[t];
+                    s0 += q[0] * wv, s1 += q[1] * wv, s2 += q[2] * wv, s3 += q[3] * wv;
+                }
+                o[0] = s0, o[1] = s1, o[2] = s2, o[3] = s3;
+            }
+            return hs[slot].data();
+        };
+        std::vector<uint64_t> acc(size_t(n) * 4);
+        std::vector<uint32_t> argb(static_cast<size_t>(n)), out(static_cast<size_t>(n));
+        for (int32_t r = cy0; r < cy1; ++r) {
+            const size_t ky = size_t(r - cy0);
+            if (!ay.valid[ky])
+                continue;
+            std::fill(acc.begin(), acc.end(), 0);
+            const uint32_t *wy = ay.weights.data() + ay.woff[ky];
+            for (int32_t t = 0; t < ay.count[ky]; ++t) {
+                const uint32_t *h = horizontal(ay.first[ky] + t);
+                const uint64_t wv = wy[t];
+                for (size_t i = 0; i < size_t(n) * 4; ++i)
+                    acc[i] += uint64_t(h[i]) * wv;
+            }
+            const uint64_t ty = ay.total[ky];
+            for (int32_t k = 0; k < n; ++k) {
+                if (!ax.valid[size_t(k)])
+                    continue;
+                const uint64_t div = uint64_t(ax.total[size_t(k)]) * ty, half = div / 2;
+                const uint64_t *a = acc.data() + size_t(k) * 4;
+                argb[size_t(k)] = uint32_t((a[0] + half) / div) | (uint32_t((a[1] + half) / div) << 8) |
+                                  (uint32_t((a[2] + half) / div) << 16) |
+                                  (uint32_t((a[3] + half) / div) << 24);
+            }
+            conv.convert(argb.data(), n, out.data());
+            CombineRow(dst, pat, r, cx0, n, out.data(), rop, ax.valid.data());
+        }
+        return true;
+    }
+
+    // nearest samples, AND or OR, in the destination's native values
+    RowConverter conv(*s, dst, cc);
+    const bool mergeX = mxMode != Merge::Nearest;
+    std::vector<uint32_t> raw(static_cast<size_t>(rangeN)), conv_row(mergeX ? size_t(rangeN) : 0),
+        picked(static_cast<size_t>(n)), merged(static_cast<size_t>(n)), one(static_cast<size_t>(n));
+    int32_t cachedRow = INT32_MIN;
+    auto sourceRow = [&](int32_t sr, uint32_t *o) {
+        ReadRow(*s, sr, ax.lo, rangeN, raw.data());
+        if (!mergeX) {
+            for (int32_t k = 0; k < n; ++k)
+                picked[size_t(k)] = ax.valid[size_t(k)] ? raw[size_t(ax.first[size_t(k)] - ax.lo)] : 0;
+            conv.convert(picked.data(), n, o);
+            return;
+        }
+        conv.convert(raw.data(), rangeN, conv_row.data());
+        const bool isAnd = mxMode == Merge::And;
+        for (int32_t k = 0; k < n; ++k) {
+            if (!ax.valid[size_t(k)])
+                continue;
+            const uint32_t *q = conv_row.data() + (ax.first[size_t(k)] - ax.lo);
+            uint32_t v = q[0];
+            for (int32_t t = 1; t < ax.count[size_t(k)]; ++t)
+                v = isAnd ? (v & q[t]) : (v | q[t]);
+            o[size_t(k)] = v;
+        }
+    };
+    for (int32_t r = cy0; r < cy1; ++r) {
+        const size_t ky = size_t(r - cy0);
+        if (!ay.valid[ky])
+            continue;
+        if (ay.count[ky] == 1) {
+            if (ay.first[ky] != cachedRow) {
+                sourceRow(ay.first[ky], merged.data());
+                cachedRow = ay.first[ky];
+            }
+        } else {
+            cachedRow = INT32_MIN;
+            const bool isAnd = myMode == Merge::And;
+            sourceRow(ay.first[ky], merged.data());
+            for (int32_t t = 1; t < ay.count[ky]; ++t) {
+                sourceRow(ay.first[ky] + t, one.data());
+                for (int32_t k = 0; k < n; ++k)
+                    merged[size_t(k)] =
+                        isAnd ? (merged[size_t(k)] & one[size_t(k)]) : (merged[size_t(k)] | one[size_t(k)]);
+            }
+        }
+        CombineRow(dst, pat, r, cx0, n, merged.data(), rop, ax.valid.data());
+    }
+    return true;
+}
+
+} // namespace detail
+
+using namespace detail;
+
+bool StretchBlt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, uint32_t rop) {
+    DCObj *d = FindDC(dest);
+    if (!d)
+        return false;
+    DCObj *s = nullptr;
+    const Bitmap *sb = nullptr;
+    if (RopUsesSource(rop)) {
+        s = FindDC(src);
+        if (!s)
+            return false;
+        sb = DCBitmap(s);
+        if (!sb)
+            return s->screen;
+    }
+    if (d->screen)
+        return true;
+    Bitmap *db = DCBitmap(d);
+    if (!db)
+        return false;
+    return Stretch(*db, StateOf(d), x, y, w, h, sb, s ? s->bk : 0, sx, sy, sw, sh, rop);
+}
+
+} // namespace gdi
