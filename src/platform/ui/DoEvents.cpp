@@ -1,0 +1,15 @@
+#include "platform/ui/DoEvents.h"
+
+#include "platform/ui/Forms.h"
+
+#include <QCoreApplication>
+
+namespace ui {
+
+int DoEvents() {
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return Forms::Count();
+}
+
+} // namespace ui

@@ -1,0 +1,472 @@
+// Forms: the life cycle and its events, modal forms that return, the list of loaded forms, the
+// MDI frame with its children and menu bar, menus and control arrays.
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/ControlArray.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MDIForm.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/PictureBox.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/UiTestInput.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ui;
+
+namespace {
+
+// A form that writes down its events.
+class LoggingForm : public Form {
+public:
+    explicit LoggingForm(const QString &name, std::vector<std::string> *log) : Form(name), log_(log) {}
+    int16_t cancelQuery = 0, cancelUnload = 0;
+    int16_t lastMode = -1;
+    void Form_Load() override { add("Load"); }
+    void Form_Activate() override { add("Activate"); }
+    void Form_Deactivate() override { add("Deactivate"); }
+    void Form_Resize() override { ++resizes; }
+    void Form_QueryUnload(int16_t &Cancel, int16_t UnloadMode) override {
+        lastMode = UnloadMode;
+        add("QueryUnload" + std::to_string(UnloadMode));
+        Cancel = cancelQuery;
+    }
+    void Form_Unload(int16_t &Cancel) override {
+        add("Unload");
+        Cancel = cancelUnload;
+    }
+    int resizes = 0;
+
+private:
+    void add(const std::string &e) { log_->push_back(Name().toStdString() + "." + e); }
+    std::vector<std::string> *log_;
+};
+
+using Log = std::vector<std::string>;
+
+TEST(FormLifeCycle, ShowLoadsActivatesAndUnloadAsks) {
+    Log log;
+    LoggingForm a("frmA", &log), b("frmB", &log);
+    a.Show();
+    EXPECT_TRUE(a.IsLoaded());
+    EXPECT_TRUE(a.Visible());
+    b.Show();
+    EXPECT_EQ(log, (Log{"frmA.Load", "frmA.Activate", "frmB.Load", "frmA.Deactivate", "frmB.Activate"}));
+    log.clear();
+    b.cancelQuery = -1;
+    EXPECT_FALSE(b.Unload());
+    EXPECT_TRUE(b.IsLoaded());
+    EXPECT_EQ(b.lastMode, vbFormCode);
+    b.cancelQuery = 0;
+    b.cancelUnload = -1;
+    EXPECT_FALSE(b.Unload()) << "Form_Unload can cancel too";
+    b.cancelUnload = 0;
+    log.clear();
+    EXPECT_TRUE(b.Unload());
+    EXPECT_FALSE(b.IsLoaded());
+    EXPECT_FALSE(b.Visible());
+    EXPECT_EQ(log, (Log{"frmB.QueryUnload1", "frmB.Unload", "frmA.Activate"}))
+        << "the form that was active before takes over, without a Deactivate of the unloaded one";
+    // Shown again, the form loads again.
+    log.clear();
+    b.Show();
+    EXPECT_EQ(log.front(), "frmB.Load");
+    a.Unload();
+    b.Unload();
+}
+
+TEST(FormLifeCycle, TheCloseBoxUnloadsWithControlMenu) {
+    Log log;
+    LoggingForm a("frmA", &log);
+    a.Show();
+    a.cancelQuery = -1;
+    a.window()->close();
+    EXPECT_TRUE(a.IsLoaded()) << "a cancelled close keeps the form";
+    EXPECT_EQ(a.lastMode, vbFormControlMenu);
+    a.cancelQuery = 0;
+    a.window()->close();
+    EXPECT_FALSE(a.IsLoaded());
+}
+
+TEST(FormLifeCycle, ResizeAfterLoadAndSizesInTwips) {
+    Log log;
+    LoggingForm a("frmA", &log);
+    a.setWidth(6000); // before the load: no Resize
+    EXPECT_EQ(a.resizes, 0);
+    a.Show();
+    const int afterShow = a.resizes;
+    a.setWidth(7500);
+    a.setHeight(4500);
+    EXPECT_GT(a.resizes, afterShow);
+    EXPECT_DOUBLE_EQ(a.Width(), 7500);
+    EXPECT_DOUBLE_EQ(a.Height(), 4500);
+    // The width includes the window's frame; the scale width is the client's.
+    const int frame = a.window()->frameGeometry().width() - a.window()->width();
+    EXPECT_DOUBLE_EQ(a.ScaleWidth(), 7500 - frame * Twips::PerPixelX());
+    a.setScaleMode(vbPixels);
+    EXPECT_DOUBLE_EQ(a.ScaleWidth(), Twips::ToPixelsX(7500) - frame);
+    a.Unload();
+}
+
+TEST(FormLifeCycle, MinimisingRaisesResize) {
+    Log log;
+    LoggingForm a("frmA", &log);
+    a.Show();
+    const int before = a.resizes;
+    a.setWindowState(vbMinimized);
+    QApplication::processEvents();
+    EXPECT_EQ(a.WindowState(), vbMinimized);
+    EXPECT_GT(a.resizes, before);
+    a.setWindowState(vbNormal);
+    QApplication::processEvents();
+    EXPECT_EQ(a.WindowState(), vbNormal);
+    a.Unload();
+}
+
+TEST(FormLifeCycle, ModalShowReturnsThroughTheDriver) {
+    Log log;
+    LoggingForm dlg("frmDialog", &log);
+    CommandButton cmdOK(dlg, "cmdOK");
+    int answer = 0;
+    cmdOK.Click.connect([&] {
+        answer = 1;
+        dlg.Unload();
+    });
+    bool modalInside = false;
+    Forms::setModalDriver([&](Form &f) {
+        modalInside = f.IsModal();
+        static_cast<CommandButton &>(cmdOK).setValue(true);
+    });
+    dlg.Show(vbModal);
+    Forms::clearModalDriver();
+    EXPECT_TRUE(modalInside);
+    EXPECT_EQ(answer, 1);
+    EXPECT_FALSE(dlg.IsLoaded());
+    EXPECT_EQ(dlg.lastMode, vbFormCode);
+    EXPECT_FALSE(dlg.IsModal());
+}
+
+TEST(FormLifeCycle, ModalShowWithoutADriverClosesAsByTheCloseBox) {
+    Log log;
+    LoggingForm dlg("frmDialog", &log);
+    ASSERT_TRUE(Forms::Headless());
+    dlg.Show(vbModal); // must not wait
+    EXPECT_FALSE(dlg.IsLoaded());
+    EXPECT_EQ(dlg.lastMode, vbFormControlMenu);
+    // A form that refuses to close is hidden so that Show still returns.
+    dlg.cancelQuery = -1;
+    dlg.Show(vbModal);
+    EXPECT_TRUE(dlg.IsLoaded());
+    EXPECT_FALSE(dlg.Visible());
+    dlg.cancelQuery = 0;
+    dlg.Unload();
+}
+
+TEST(FormsRegistry, LoadedFormsByNameWithoutCase) {
+    const int before = Forms::Count();
+    Log log;
+    LoggingForm a("frmQvPanoramic", &log), b("frmQuillora", &log), c("frmQuillora", &log);
+    a.Load();
+    b.Load();
+    c.Load();
+    EXPECT_EQ(Forms::Count(), before + 3);
+    EXPECT_TRUE(Forms::IsLoaded("FRMQVPANORAMIC"));
+    EXPECT_EQ(Forms::Find("frmquillora"), &c) << "the most recently loaded first";
+    EXPECT_EQ(Forms::Item(before), &a);
+    c.Unload();
+    EXPECT_EQ(Forms::Find("frmQuillora"), &b);
+    a.Unload();
+    b.Unload();
+    EXPECT_FALSE(Forms::IsLoaded("frmQuillora"));
+    EXPECT_EQ(Forms::Count(), before);
+    {
+        LoggingForm gone("frmGone", &log);
+        gone.Load();
+    }
+    EXPECT_FALSE(Forms::IsLoaded("frmGone")) << "a destroyed form leaves the list";
+}
+
+// ---- MDI ---------------------------------------------------------------------------------------
+class Child : public LoggingForm {
+public:
+    Child(const QString &name, Log *log, bool withMenu) : LoggingForm(name, log) {
+        setMDIChild(true);
+        if (withMenu) {
+            mnuFile = std::make_unique<Menu>(*this, "mnuFile");
+            mnuFile->setCaption("&File");
+        }
+    }
+    std::unique_ptr<Menu> mnuFile;
+};
+
+class Frame : public MDIForm {
+public:
+    explicit Frame(Log *log) : MDIForm("frmMain"), log_(log) {
+        mnuFile.setCaption("&File");
+        mnuHelp.setCaption("&Help");
+    }
+    Menu mnuFile{*this, "mnuFile"};
+    Menu mnuHelp{*this, "mnuHelp"};
+    void Form_QueryUnload(int16_t &Cancel, int16_t mode) override {
+        log_->push_back("frmMain.QueryUnload" + std::to_string(mode));
+        Cancel = cancel;
+    }
+    void Form_Unload(int16_t &) override { log_->push_back("frmMain.Unload"); }
+    int16_t cancel = 0;
+
+private:
+    Log *log_;
+};
+
+QStringList barTitles(QMenuBar *bar) {
+    QStringList t;
+    if (bar)
+        for (QAction *a : bar->actions())
+            if (a->isVisible())
+                t << a->text();
+    return t;
+}
+QMenuBar *shownBar(Form &f) {
+    for (QObject *o : f.window()->children())
+        if (auto *b = qobject_cast<QMenuBar *>(o); b && !b->isHidden())
+            return b;
+    return nullptr;
+}
+
+TEST(MDI, TheActiveChildsMenuBarReplacesTheFramesAndChildrenUnloadWithTheFrame) {
+    Log log;
+    Frame frame(&log);
+    Child doc1("frmQuillora", &log, true), doc2("frmQuillora", &log, true), plain("frmPlain", &log, false);
+    doc1.mnuFile->setCaption("&File of doc 1");
+    doc2.mnuFile->setCaption("&File of doc 2");
+    frame.Show();
+    EXPECT_EQ(barTitles(shownBar(frame)), (QStringList{"&File", "&Help"}));
+    doc1.Show();
+    EXPECT_EQ(frame.ActiveForm(), &doc1);
+    EXPECT_EQ(Screen::ActiveForm(), &doc1);
+    EXPECT_EQ(barTitles(shownBar(frame)), QStringList{"&File of doc 1"});
+    doc2.Show();
+    EXPECT_EQ(frame.ActiveForm(), &doc2);
+    EXPECT_EQ(barTitles(shownBar(frame)), QStringList{"&File of doc 2"});
+    plain.Show(); // no menus: the frame's own bar
+    EXPECT_EQ(barTitles(shownBar(frame)), (QStringList{"&File", "&Help"}));
+    // Activating a child from the area (the user clicking it).
+    frame.area()->setActiveSubWindow(doc1.subWindow());
+    EXPECT_EQ(frame.ActiveForm(), &doc1);
+    EXPECT_EQ(barTitles(shownBar(frame)), QStringList{"&File of doc 1"});
+    // Unloading the active child activates another.
+    doc1.Unload();
+    EXPECT_NE(frame.ActiveForm(), &doc1);
+    EXPECT_NE(frame.ActiveForm(), nullptr);
+    EXPECT_EQ(frame.Children().size(), 2u);
+    // The frame asks its children with vbFormMDIForm; a child's refusal stops everything.
+    log.clear();
+    doc2.cancelQuery = -1;
+    EXPECT_FALSE(frame.Unload());
+    EXPECT_TRUE(frame.IsLoaded());
+    EXPECT_TRUE(doc2.IsLoaded());
+    EXPECT_EQ(doc2.lastMode, vbFormMDIForm);
+    doc2.cancelQuery = 0;
+    log.clear();
+    EXPECT_TRUE(frame.Unload());
+    EXPECT_FALSE(doc2.IsLoaded());
+    EXPECT_FALSE(plain.IsLoaded());
+    EXPECT_EQ(log, (Log{"frmMain.QueryUnload1", "frmQuillora.QueryUnload4", "frmPlain.QueryUnload4",
+                        "frmQuillora.Unload", "frmPlain.Unload", "frmMain.Unload"}));
+}
+
+TEST(MDI, AlignedPictureBoxesDockAndTheAreaTakesTheRest) {
+    Log log;
+    Frame frame(&log);
+    PictureBox picToolBar(frame, "picToolBar"), picStatusBar(frame, "picStatusBar"),
+        picContainerLeft(frame, "picContainerLeft");
+    picToolBar.setHeight(555);
+    picToolBar.setAlign(vbAlignTop);
+    picStatusBar.setHeight(360);
+    picStatusBar.setAlign(vbAlignBottom);
+    picContainerLeft.setWidth(2100);
+    picContainerLeft.setAlign(vbAlignLeft);
+    frame.setWidth(12000);
+    frame.setHeight(9000);
+    frame.Show();
+    const QRect client = frame.clientWidget()->rect();
+    EXPECT_EQ(picToolBar.widget()->geometry(), QRect(0, 0, client.width(), 37));
+    EXPECT_EQ(picStatusBar.widget()->geometry(), QRect(0, client.height() - 24, client.width(), 24));
+    EXPECT_EQ(picContainerLeft.widget()->geometry(), QRect(0, 37, 140, client.height() - 37 - 24));
+    EXPECT_EQ(frame.area()->geometry(), QRect(140, 37, client.width() - 140, client.height() - 61));
+    EXPECT_DOUBLE_EQ(picToolBar.Width(), Twips::FromPixelsX(client.width()))
+        << "an aligned box spans the frame";
+    picToolBar.setHeight(900);
+    EXPECT_EQ(frame.area()->geometry().top(), 60);
+    frame.Unload();
+}
+
+// ---- menus -----------------------------------------------------------------------------------------
+class MenuForm : public Form {
+public:
+    MenuForm() : Form("frmMenus") {
+        mnuFile.setCaption("&File");
+        mnuFileSub.Add(0, mnuFile).setCaption("&New");
+        mnuFileSub.Add(1, mnuFile).setCaption("-");
+        mnuFileSub.Add(2, mnuFile).setCaption("E&xit");
+        mnuFileSub.connect(&Menu::Click, [this](int16_t Index) { clicked.push_back(Index); });
+        mnuFileRecent.setCaption("&Recent");
+        mnuFileRecent.placeAfter(mnuFileSub(2)); // members are made before the constructor's body
+        mnuRecentSub.Add(0, mnuFileRecent).setCaption("(none)");
+    }
+    Menu mnuFile{*this, "mnuFile"};
+    ControlArray<Menu> mnuFileSub{"mnuFileSub"};
+    Menu mnuFileRecent{mnuFile, "mnuFileRecent"};
+    ControlArray<Menu> mnuRecentSub{"mnuRecentSub"};
+    std::vector<int16_t> clicked;
+};
+
+QStringList texts(QMenu *m) {
+    QStringList t;
+    for (QAction *a : m->actions())
+        t << (a->isSeparator() ? QString("-") : a->text());
+    return t;
+}
+
+TEST(Menus, ArraysCountSeparatorsAndLoadItemsInIndexOrder) {
+    MenuForm f;
+    EXPECT_EQ(f.mnuFileSub.Count(), 3);
+    EXPECT_TRUE(f.mnuFileSub(1).IsSeparator());
+    EXPECT_EQ(texts(f.mnuFile.submenu()), (QStringList{"&New", "-", "E&xit", "&Recent"}));
+    f.mnuFileSub(2).action()->trigger();
+    f.mnuFileSub(0).action()->trigger();
+    EXPECT_EQ(f.clicked, (std::vector<int16_t>{2, 0}));
+    // Items loaded at run time copy the lowest member and go after their predecessor.
+    ASSERT_TRUE(f.mnuRecentSub.Load(1));
+    ASSERT_TRUE(f.mnuRecentSub.Load(2));
+    f.mnuRecentSub(1).setCaption("&1 a.bmp");
+    f.mnuRecentSub(2).setCaption("&2 b.png");
+    EXPECT_EQ(texts(f.mnuFileRecent.submenu()), (QStringList{"(none)", "&1 a.bmp", "&2 b.png"}));
+    ASSERT_TRUE(f.mnuFileSub.Load(3));
+    EXPECT_EQ(f.mnuFileSub(3).Caption(), QString("&New"));
+    f.mnuFileSub(3).action()->trigger();
+    EXPECT_EQ(f.clicked.back(), 3) << "handlers reach members loaded later";
+    EXPECT_FALSE(f.mnuFileSub.Load(3)) << "already loaded";
+    EXPECT_FALSE(f.mnuFileSub.Unload(0)) << "design-time members stay";
+    EXPECT_TRUE(f.mnuRecentSub.Unload(2));
+    EXPECT_EQ(texts(f.mnuFileRecent.submenu()), (QStringList{"(none)", "&1 a.bmp"}));
+    EXPECT_EQ(f.mnuRecentSub.UBound(), 1);
+}
+
+TEST(Menus, CheckedIsSetByCodeOnlyAndTitlesClickWhenOpened) {
+    MenuForm f;
+    Menu &item = f.mnuFileSub(0);
+    item.setChecked(true);
+    item.action()->trigger();
+    EXPECT_TRUE(item.Checked());
+    EXPECT_TRUE(item.action()->isChecked()) << "choosing an item does not toggle its mark";
+    item.setChecked(false);
+    EXPECT_FALSE(item.action()->isChecked());
+    int opened = 0;
+    f.mnuFile.Click.connect([&] { ++opened; });
+    emit f.mnuFile.submenu()->aboutToShow();
+    EXPECT_EQ(opened, 1);
+    item.setEnabled(false);
+    EXPECT_FALSE(item.action()->isEnabled());
+    f.mnuFileRecent.setVisible(false);
+    EXPECT_FALSE(f.mnuFileRecent.action()->isVisible());
+}
+
+TEST(Menus, PopupMenuUsesTheDriverWhenHeadless) {
+    MenuForm f;
+    int popped = 0;
+    Forms::setPopupDriver([&](Menu &m) {
+        ++popped;
+        EXPECT_EQ(&m, &f.mnuFile);
+        f.mnuFileSub(2).Click();
+    });
+    f.PopupMenu(f.mnuFile);
+    Forms::setPopupDriver(nullptr);
+    EXPECT_EQ(popped, 1);
+    EXPECT_EQ(f.clicked, std::vector<int16_t>{2});
+}
+
+// ---- control arrays of controls -----------------------------------------------------------
+TEST(ControlArrays, HandlersReceiveTheIndexAndLoadedMembersCopyTheFirst) {
+    uitest::TestForm f;
+    ControlArray<CommandButton> cmdZoom("cmdZoom");
+    for (int16_t i = 0; i < 3; ++i)
+        cmdZoom.Add(i, f).Move(360.0 * i, 0, 345, 315);
+    cmdZoom(0).setToolTipText("Zoom in");
+    std::vector<int16_t> clicks;
+    cmdZoom.connect(&Control::Click, [&](int16_t Index) { clicks.push_back(Index); });
+    std::vector<std::pair<int16_t, int16_t>> downs;
+    cmdZoom.connect(&Control::MouseDown, [&](int16_t Index, int16_t Button, int16_t, float, float) {
+        downs.push_back({Index, Button});
+    });
+    cmdZoom(2).setValue(true);
+    cmdZoom(0).setValue(true);
+    EXPECT_EQ(clicks, (std::vector<int16_t>{2, 0}));
+    uitest::mouse(cmdZoom(1).widget(), QEvent::MouseButtonPress, QPoint(3, 3), Qt::RightButton);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0], (std::pair<int16_t, int16_t>{1, vbRightButton}));
+    EXPECT_EQ(cmdZoom(1).Index(), 1);
+    EXPECT_EQ(cmdZoom(1).Name(), QString("cmdZoom"));
+
+    ASSERT_TRUE(cmdZoom.Load(5));
+    CommandButton &loaded = cmdZoom(5);
+    EXPECT_FALSE(loaded.Visible()) << "a loaded control starts hidden";
+    EXPECT_EQ(loaded.ToolTipText(), QString("Zoom in"));
+    EXPECT_DOUBLE_EQ(loaded.Left(), cmdZoom(0).Left());
+    loaded.setValue(true);
+    EXPECT_EQ(clicks.back(), 5);
+    EXPECT_EQ(cmdZoom.Count(), 4);
+    EXPECT_EQ(cmdZoom.UBound(), 5);
+    EXPECT_EQ(cmdZoom.Item(4), nullptr);
+    EXPECT_TRUE(cmdZoom.Unload(5));
+    EXPECT_FALSE(cmdZoom.Exists(5));
+    EXPECT_EQ(cmdZoom.Indexes(), (std::vector<int16_t>{0, 1, 2}));
+}
+
+TEST(ControlArrays, ArraysOfPictureBoxesAndLabelsInContainers) {
+    uitest::TestForm f;
+    PictureBox picStatusBar(f, "picStatusBar");
+    ControlArray<PictureBox> picStatusPanel("picStatusPanel");
+    ControlArray<Label> lblStatusPanel("lblStatusPanel");
+    for (int16_t i = 0; i < 3; ++i) {
+        PictureBox &p = picStatusPanel.Add(i, picStatusBar);
+        lblStatusPanel.Add(i, p).setCaption(QString("Panel%1").arg(i));
+    }
+    EXPECT_EQ(lblStatusPanel(2).widget()->parentWidget(), picStatusPanel(2).clientWidget());
+    EXPECT_EQ(lblStatusPanel(1).Caption(), QString("Panel1"));
+    std::vector<int16_t> clicks;
+    lblStatusPanel.connect(&Control::Click, [&](int16_t Index) { clicks.push_back(Index); });
+    uitest::click(lblStatusPanel(1).widget(), QPoint(1, 1));
+    EXPECT_EQ(clicks, std::vector<int16_t>{1});
+}
+
+TEST(ScreenAndTwips, FifteenTwipsAPixelAtNinetySixDots) {
+    ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
+    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchX();
+    EXPECT_DOUBLE_EQ(Twips::PerPixelX(), 1440.0 / dpi);
+    if (dpi == 96.0) {
+        EXPECT_DOUBLE_EQ(Screen::TwipsPerPixelX(), 15.0);
+        EXPECT_EQ(Twips::ToPixelsX(555), 37);
+    }
+    EXPECT_DOUBLE_EQ(Screen::Width(),
+                     QGuiApplication::primaryScreen()->geometry().width() * Twips::PerPixelX());
+    Screen::setMousePointer(vbHourglass);
+    EXPECT_EQ(Screen::MousePointer(), vbHourglass);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    Screen::setMousePointer(vbDefault);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+#include "platform/ui/ListBox.h"
+
+#include "platform/ui/Constants.h"
+
+#include <QListWidget>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+namespace ui {
+
+ListBox::ListBox(Container &parent, const QString &name, int16_t multiSelect)
+    : Control(parent, name), multiSelect_(multiSelect) {
+    build(parent);
+}
+
+ListBox::ListBox(const ListBox &proto, CloneTag)
+    : Control(proto.ContainerOf(), proto.Name()), multiSelect_(proto.multiSelect_) {
+    build(proto.ContainerOf());
+    copyCommon(proto);
+    sorted_ = proto.sorted_;
+    inCode_ = true;
+    for (int32_t i = 0; i < proto.ListCount(); ++i) {
+        list()->addItem(proto.List(i));
+        itemData_.push_back(proto.ItemData(i));
+    }
+    inCode_ = false;
+}
+
+void ListBox::build(Container &parent) {
+    setDefaultColors(vbWindowBackground, vbWindowText);
+    auto *l = new QListWidget(parent.clientWidget());
+    l->resize(120, 97);
+    l->setSelectionMode(multiSelect_ == vbMultiSelectSimple     ? QAbstractItemView::MultiSelection
+                        : multiSelect_ == vbMultiSelectExtended ? QAbstractItemView::ExtendedSelection
+                                                                : QAbstractItemView::SingleSelection);
+    QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this] {
+        if (!inCode_)
+            Click();
+    });
+    QObject::connect(l, &QListWidget::itemDoubleClicked, l, [this](QListWidgetItem *) { DblClick(); });
+    QObject::connect(l->verticalScrollBar(), &QScrollBar::valueChanged, l, [this] { Scroll(); });
+    attach(l);
+    addPart(l->viewport());
+}
+
+QListWidget *ListBox::list() const {
+    return static_cast<QListWidget *>(widget());
+}
+
+void ListBox::AddItem(const QString &item, int32_t index) {
+    int32_t at = index;
+    if (at < 0 || at > ListCount()) {
+        at = ListCount();
+        if (sorted_ && index < 0) {
+            at = 0;
+            while (at < ListCount() && List(at).compare(item, Qt::CaseInsensitive) <= 0)
+                ++at;
+        }
+    }
+    inCode_ = true;
+    list()->insertItem(at, item);
+    inCode_ = false;
+    itemData_.insert(itemData_.begin() + at, 0);
+    newIndex_ = at;
+}
+
+void ListBox::RemoveItem(int32_t index) {
+    if (index < 0 || index >= ListCount())
+        return;
+    inCode_ = true;
+    delete list()->takeItem(index);
+    inCode_ = false;
+    itemData_.erase(itemData_.begin() + index);
+}
+
+void ListBox::Clear() {
+    inCode_ = true;
+    list()->clear();
+    inCode_ = false;
+    itemData_.clear();
+    newIndex_ = -1;
+}
+
+int32_t ListBox::ListCount() const {
+    return list()->count();
+}
+QString ListBox::List(int32_t index) const {
+    const QListWidgetItem *it = index >= 0 ? list()->item(index) : nullptr;
+    return it ? it->text() : QString();
+}
+void ListBox::setList(int32_t index, const QString &text) {
+    if (QListWidgetItem *it = index >= 0 ? list()->item(index) : nullptr)
+        it->setText(text);
+}
+
+int32_t ListBox::ListIndex() const {
+    const int row = list()->currentRow();
+    if (row < 0)
+        return -1;
+    if (multiSelect_ == vbMultiSelectNone && !list()->item(row)->isSelected())
+        return -1;
+    return row;
+}
+
+void ListBox::setListIndex(int32_t index) {
+    if (index < -1 || index >= ListCount() || index == ListIndex())
+        return;
+    inCode_ = true;
+    if (index < 0) {
+        list()->setCurrentRow(-1);
+        if (multiSelect_ == vbMultiSelectNone)
+            list()->clearSelection();
+    } else if (multiSelect_ == vbMultiSelectNone) {
+        list()->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    } else {
+        list()->setCurrentRow(index, QItemSelectionModel::NoUpdate);
+        list()->item(index)->setSelected(true);
+    }
+    inCode_ = false;
+    Click();
+}
+
+int32_t ListBox::ItemData(int32_t index) const {
+    return index >= 0 && size_t(index) < itemData_.size() ? itemData_[size_t(index)] : 0;
+}
+void ListBox::setItemData(int32_t index, int32_t value) {
+    if (index >= 0 && size_t(index) < itemData_.size())
+        itemData_[size_t(index)] = value;
+}
+
+bool ListBox::Selected(int32_t index) const {
+    const QListWidgetItem *it = index >= 0 ? list()->item(index) : nullptr;
+    return it && it->isSelected();
+}
+
+void ListBox::setSelected(int32_t index, bool on) {
+    QListWidgetItem *it = index >= 0 ? list()->item(index) : nullptr;
+    if (!it || it->isSelected() == on)
+        return;
+    inCode_ = true;
+    if (multiSelect_ == vbMultiSelectNone) {
+        if (on)
+            list()->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+        else
+            list()->clearSelection();
+    } else {
+        it->setSelected(on);
+        list()->setCurrentRow(index, QItemSelectionModel::NoUpdate);
+    }
+    inCode_ = false;
+    Click();
+}
+
+int32_t ListBox::SelCount() const {
+    return int32_t(list()->selectedItems().size());
+}
+
+int32_t ListBox::TopIndex() const {
+    const QModelIndex i = list()->indexAt(QPoint(2, 2));
+    return i.isValid() ? i.row() : (ListCount() > 0 ? 0 : -1);
+}
+void ListBox::setTopIndex(int32_t index) {
+    if (QListWidgetItem *it = index >= 0 ? list()->item(index) : nullptr)
+        list()->scrollToItem(it, QAbstractItemView::PositionAtTop);
+}
+
+} // namespace ui

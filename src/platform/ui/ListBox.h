@@ -1,0 +1,55 @@
+#pragma once
+// The list box, with ItemData numbers, sorting and multi-selection (MultiSelect 0 none, 1 simple,
+// 2 extended). Click is raised when the selected item changes, by the user or by code (ListIndex,
+// Selected); DblClick when an item is double-clicked.
+#include "platform/ui/Control.h"
+
+#include <vector>
+
+class QListWidget;
+
+namespace ui {
+
+class ListBox : public Control {
+public:
+    ListBox(Container &parent, const QString &name, int16_t multiSelect = 0);
+    ListBox(const ListBox &proto, CloneTag);
+
+    void AddItem(const QString &item, int32_t index = -1);
+    void RemoveItem(int32_t index);
+    void Clear();
+    int32_t ListCount() const;
+    QString List(int32_t index) const;
+    void setList(int32_t index, const QString &text);
+    // The selected item (with multi-selection: the item with the focus); -1 for none.
+    int32_t ListIndex() const;
+    void setListIndex(int32_t index);
+    int32_t ItemData(int32_t index) const;
+    void setItemData(int32_t index, int32_t value);
+    bool Selected(int32_t index) const;
+    void setSelected(int32_t index, bool on);
+    int32_t SelCount() const;
+    int16_t MultiSelect() const { return multiSelect_; }
+    int32_t NewIndex() const { return newIndex_; }
+    int32_t TopIndex() const;
+    void setTopIndex(int32_t index);
+    bool Sorted() const { return sorted_; }
+    void setSorted(bool on) { sorted_ = on; }
+    // The selected item's text.
+    QString Text() const { return List(ListIndex()); }
+
+    Event<> Scroll;
+
+protected:
+    QListWidget *list() const;
+
+private:
+    void build(Container &parent);
+    int16_t multiSelect_;
+    std::vector<int32_t> itemData_;
+    int32_t newIndex_ = -1;
+    bool sorted_ = false;
+    bool inCode_ = false;
+};
+
+} // namespace ui

@@ -1,0 +1,51 @@
+#pragma once
+// The MDI frame: a form whose client area is a QMdiArea holding the child forms (forms with
+// MDIChild set), after the picture boxes aligned to its edges. Its menu bar is replaced by the
+// active child's while that child has menus. There is at most one in the application.
+#include "platform/ui/Form.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace ui {
+
+class MDIForm : public Form {
+public:
+    explicit MDIForm(const QString &name);
+    ~MDIForm() override;
+
+    // The active child form, or nullptr.
+    Form *ActiveForm() const { return activeChild_; }
+    // The loaded child forms in the order they were loaded.
+    std::vector<Form *> Children() const;
+    void Arrange(int16_t arrangement);
+    // Inner size of the MDI area in twips.
+    double ScaleWidth() const override;
+    double ScaleHeight() const override;
+    // The frame asks its children with vbFormMDIForm after its own QueryUnload, then unloads them
+    // and itself.
+    bool UnloadWith(int16_t unloadMode) override;
+
+    // ---- for the layer ------------------------------------------------------------------------
+    QMdiArea *area() const { return area_; }
+    QMdiSubWindow *adoptChild(Form *child);
+    void activateChild(Form *child);
+    void childHidden(Form *child);
+    void childUnloaded(Form *child);
+    void childGone(Form *child);
+    void refreshMenuBar();
+
+protected:
+    void layoutRemainder(const QRect &r) override;
+
+private:
+    void subWindowActivated(QMdiSubWindow *w);
+    Form *formOf(QMdiSubWindow *w) const;
+    void activateNextChild(Form *except);
+
+    QMdiArea *area_ = nullptr;
+    Form *activeChild_ = nullptr;
+    std::vector<Form *> children_;
+};
+
+} // namespace ui

@@ -1,0 +1,62 @@
+#include "platform/ui/OptionButton.h"
+
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+namespace ui {
+
+OptionButton::OptionButton(Container &parent, const QString &name) : Control(parent, name) {
+    build(parent);
+}
+
+OptionButton::OptionButton(const OptionButton &proto, CloneTag) : Control(proto.ContainerOf(), proto.Name()) {
+    build(proto.ContainerOf());
+    copyCommon(proto);
+    setCaption(proto.caption_);
+    setAlignment(proto.alignment_);
+}
+
+void OptionButton::build(Container &parent) {
+    auto *b = new QRadioButton(parent.clientWidget());
+    b->resize(120, 21);
+    QObject::connect(b, &QRadioButton::clicked, b, [this] { Click(); });
+    attach(b);
+}
+
+QRadioButton *OptionButton::button() const {
+    return static_cast<QRadioButton *>(widget());
+}
+
+void OptionButton::setCaption(const QString &c) {
+    caption_ = c;
+    button()->setText(c);
+}
+
+bool OptionButton::Value() const {
+    return button()->isChecked();
+}
+
+void OptionButton::setValue(bool on) {
+    if (on == Value())
+        return;
+    if (!on) {
+        // The group must allow an empty selection for a moment.
+        const QSignalBlocker block(button());
+        button()->setAutoExclusive(false);
+        button()->setChecked(false);
+        button()->setAutoExclusive(true);
+        return;
+    }
+    {
+        const QSignalBlocker block(button());
+        button()->setChecked(true);
+    }
+    Click();
+}
+
+void OptionButton::setAlignment(int16_t a) {
+    alignment_ = a == 1 ? int16_t(1) : int16_t(0);
+    button()->setLayoutDirection(alignment_ == 1 ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+} // namespace ui

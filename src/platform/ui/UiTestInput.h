@@ -1,0 +1,64 @@
+#pragma once
+// Test helpers of the window layer: a user's mouse and key input sent to widgets as Qt events,
+// a bare form to hold controls, and a guard that resets the message-box service.
+#include "platform/ui/Form.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace uitest {
+
+inline void mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton,
+                  Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    const Qt::MouseButtons buttons =
+        type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : Qt::MouseButtons(button);
+    QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)),
+                  type == QEvent::MouseMove ? Qt::NoButton : button,
+                  type == QEvent::MouseMove ? Qt::MouseButtons() : buttons, mods);
+    QApplication::sendEvent(w, &e);
+}
+
+inline void click(QWidget *w, QPoint pos, Qt::MouseButton button = Qt::LeftButton,
+                  Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    mouse(w, QEvent::MouseButtonPress, pos, button, mods);
+    mouse(w, QEvent::MouseButtonRelease, pos, button, mods);
+}
+
+// A key pressed and released on the widget with the focus (the form is shown and active).
+inline void key(int qtKey, const QString &text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget *w = QApplication::focusWidget();
+    if (!w)
+        return;
+    QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, mods, text);
+    QApplication::sendEvent(w, &release);
+}
+
+// Shows the form and waits until its window has the focus.
+inline void showActive(ui::Form &f) {
+    f.Show();
+    QWidget *w = f.window();
+    w->activateWindow();
+    for (int i = 0; i < 50 && QApplication::activeWindow() != w; ++i)
+        QApplication::processEvents();
+}
+
+class TestForm : public ui::Form {
+public:
+    explicit TestForm(const QString &name = QStringLiteral("frmTest")) : Form(name) {}
+};
+
+// Resets the message-box service (scripted, empty log) for the length of a test.
+struct MsgBoxGuard {
+    MsgBoxGuard() {
+        ui::MsgBoxService::Reset();
+        ui::MsgBoxService::setScripted(true);
+    }
+    ~MsgBoxGuard() { ui::MsgBoxService::Reset(); }
+};
+
+} // namespace uitest
