@@ -1,0 +1,584 @@
+#include "gif/basGIFaniMinimize.h"
+
+#include "core/clsDIB.h"
+#include "gif/basGIFaniChangePal.h"
+#include "gif/clsGIF.h"
+#include "platform/sys/Numbers.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using Pal1024 = std::array<uint8_t, 1024>;
+
+bool Is8(const clsDIB &d) {
+    return d.DIBhDIB() != 0 && d.DIBBitsPtr() != nullptr && d.DIBbpp() == 8;
+}
+int16_t Frames(const clsGIF &g) {
+    return std::max<int16_t>(g.FramesCount(), 0);
+}
+bool SameRGB(const uint8_t *a, int32_t i, const uint8_t *b, int32_t j) {
+    return a[4 * i] == b[4 * j] && a[4 * i + 1] == b[4 * j + 1] && a[4 * i + 2] == b[4 * j + 2];
+}
+std::vector<uint8_t> Vec(const Pal1024 &p) {
+    return std::vector<uint8_t>(p.begin(), p.end());
+}
+
+void ApplyMap(clsDIB &img, const GIFIndexMap &map) {
+    RemapDIBIndices(img, map);
+}
+
+// Matches a local palette L of m entries against the working global palette G of n entries and
+// appends the unmatched ones; map receives the new index of every local entry. False, with G and n
+// untouched, when the new entries would not fit.
+bool MergeInto(const uint8_t *L, int32_t m, Pal1024 &G, int32_t &n, GIFIndexMap &map) {
+    map.fill(0);
+    std::array<bool, 256> claimed{}, matched{};
+    int32_t count = 0;
+    if (n > 0) {
+        for (int32_t l = 0; l < m; ++l) {
+            for (int32_t g = 0; g < n; ++g) {
+                if (!claimed[size_t(g)] && SameRGB(L, l, G.data(), g)) {
+                    claimed[size_t(g)] = true;
+                    matched[size_t(l)] = true;
+                    map[size_t(l)] = uint8_t(g);
+                    ++count;
+                    break;
+                }
+            }
+        }
+    }
+    if (m - count > 256 - n)
+        return false;
+    int32_t next = n;
+    for (int32_t l = 0; l < m; ++l) {
+        if (matched[size_t(l)])
+            continue;
+        G[size_t(4 * next)] = L[4 * l];
+        G[size_t(4 * next + 1)] = L[4 * l + 1];
+        G[size_t(4 * next + 2)] = L[4 * l + 2];
+        G[size_t(4 * next + 3)] = 0;
+        map[size_t(l)] = uint8_t(next);
+        ++next;
+    }
+    n = next;
+    return true;
+}
+
+// The working global palette: a copy of the document's, or an empty one (and the document's
+// background index and entry count reset) when it has none.
+void WorkingGlobal(clsGIF &g, Pal1024 &G, int32_t &n) {
+    if (g.GlobalPaletteExists()) {
+        std::memcpy(G.data(), g.GlobalPalettePtr(), 1024);
+        n = std::clamp<int32_t>(g.GlobalPaletteEntries(), 0, 256);
+    } else {
+        G.fill(0);
+        g.setBgdColorIndex(0);
+        g.setGlobalPaletteEntries(0);
+        n = 0;
+    }
+}
+
+void MarkUsed(const clsDIB &img, std::array<bool, 256> &used) {
+    if (!Is8(img))
+        return;
+    for (int32_t y = 0; y < img.DIBHeight(); ++y) {
+        const uint8_t *row = clsGIF::PixelRow(img, y);
+        for (int32_t x = 0; x < img.DIBWidth(); ++x)
+            used[row[x]] = true;
+    }
+}
+
+// The used entries of a palette of n entries keep their order at 0 .. k - 1.
+struct Compaction {
+    GIFIndexMap oldToNew{};
+    std::array<bool, 256> used{};
+    int32_t k = 0;
+    Pal1024 pal{};
+};
+void Compact(const uint8_t *P, int32_t n, Compaction &c) {
+    c.k = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        if (!c.used[size_t(i)])
+            continue;
+        c.oldToNew[size_t(i)] = uint8_t(c.k);
+        c.pal[size_t(4 * c.k)] = P[4 * i];
+        c.pal[size_t(4 * c.k + 1)] = P[4 * i + 1];
+        c.pal[size_t(4 * c.k + 2)] = P[4 * i + 2];
+        c.pal[size_t(4 * c.k + 3)] = 0;
+        ++c.k;
+    }
+}
+
+// Pixels and transparent index of a frame mapped to the compacted palette; indexes beyond the old
+// entry count, and a transparent index whose entry no pixel uses, become 0.
+void ApplyCompaction(clsGIF &g, int16_t f, const Compaction &c, int32_t n) {
+    GIFIndexMap map{};
+    for (int32_t i = 0; i < n; ++i)
+        map[size_t(i)] = c.used[size_t(i)] ? c.oldToNew[size_t(i)] : 0;
+    ApplyMap(g.FrameDIBXOR(f), map);
+    const int32_t t = g.FrameTransparentColorIndex(f);
+    g.setFrameTransparentColorIndex(f, t < n && c.used[size_t(t)] ? c.oldToNew[size_t(t)] : 0);
+    const int16_t count = int16_t(std::max(c.k, 1));
+    g.FrameDIBXOR(f).SetPaletteToDIB8BPP(Vec(c.pal));
+    std::memcpy(g.LocalPalettePtr(f), c.pal.data(), 1024);
+    g.setLocalPaletteEntries(f, count);
+}
+
+// ---- duplicate entries -------------------------------------------------------------------------
+
+bool FindFirstPair(clsGIF &g, int16_t f, const uint8_t *P, int32_t &outP, int32_t &outQ) {
+    const int32_t e = std::min<int32_t>(g.LocalPaletteEntries(f) - 1, 255);
+    if (e < 0)
+        return false;
+    std::array<int8_t, 256> cache;
+    cache.fill(-1);
+    auto uses = [&](int32_t i) {
+        if (cache[size_t(i)] < 0)
+            cache[size_t(i)] = FrameUsesPaletteIndex(g, f, int16_t(i)) ? 1 : 0;
+        return cache[size_t(i)] == 1;
+    };
+    int32_t counter = 0;
+    for (int32_t p = 0; p <= e; ++p) {
+        const bool black = P[4 * p] == 0 && P[4 * p + 1] == 0 && P[4 * p + 2] == 0;
+        bool takes;
+        if (black) {
+            if (counter == 4)
+                return false;
+            ++counter;
+            takes = uses(p);
+        } else {
+            if (counter > 0)
+                --counter;
+            takes = true;
+        }
+        if (!takes || p >= e)
+            continue;
+        for (int32_t q = p + 1; q <= e; ++q) {
+            if (!SameRGB(P, p, P, q))
+                continue;
+            if (black && !uses(q))
+                continue; // a black entry takes part only when the pixels use it
+            outP = p;
+            outQ = q;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The darkest grey that no entry 0 .. e of P has: RGB(1, 1, 1), RGB(2, 2, 2), ... up to white.
+bool FreeGrey(const uint8_t *P, int32_t e, int32_t &outColour) {
+    for (int32_t w = 254; w >= 0; --w) {
+        const int32_t grey = BlendColors(0, 0xFFFFFF, w);
+        const uint8_t r = uint8_t(grey), gg = uint8_t(grey >> 8), b = uint8_t(grey >> 16);
+        bool present = false;
+        for (int32_t i = 0; i <= e && !present; ++i)
+            present = P[4 * i] == b && P[4 * i + 1] == gg && P[4 * i + 2] == r;
+        if (!present) {
+            outColour = grey;
+            return true;
+        }
+    }
+    return false;
+}
+
+struct Rect {
+    int32_t l = 0, t = 0, r = 0, b = 0;
+    bool empty() const { return r <= l || b <= t; }
+};
+Rect Intersect(const Rect &a, const Rect &b) {
+    return Rect{std::max(a.l, b.l), std::max(a.t, b.t), std::min(a.r, b.r), std::min(a.b, b.b)};
+}
+bool Overlap(const Rect &a, const Rect &b) {
+    return !Intersect(a, b).empty();
+}
+bool Inside(const Rect &a, const Rect &b) {
+    const Rect i = Intersect(a, b);
+    return !i.empty() && i.l == a.l && i.t == a.t && i.r == a.r && i.b == a.b;
+}
+Rect FrameRect(clsGIF &g, int16_t f) {
+    const clsDIB &img = g.FrameDIBXOR(f);
+    Rect r;
+    r.l = g.FrameLeft(f);
+    r.t = g.FrameTop(f);
+    r.r = r.l + img.DIBWidth();
+    r.b = r.t + img.DIBHeight();
+    return r;
+}
+bool Restoring(uint8_t disposal) {
+    return disposal == 2 || disposal == 3;
+}
+
+} // namespace
+
+// ---- merging -----------------------------------------------------------------------------------
+
+bool ConvertFrameToGlobalPalette(clsGIF &inGIF, int16_t inFrame) {
+    if (!inGIF.LocalPaletteUsed(inFrame))
+        return false;
+    Pal1024 G;
+    int32_t n = 0;
+    WorkingGlobal(inGIF, G, n);
+    const int32_t m = std::clamp<int32_t>(inGIF.LocalPaletteEntries(inFrame), 0, 256);
+    GIFIndexMap map;
+    if (!MergeInto(inGIF.LocalPalettePtr(inFrame), m, G, n, map))
+        return false;
+    ApplyMap(inGIF.FrameDIBXOR(inFrame), map);
+    inGIF.setFrameTransparentColorIndex(inFrame, map[inGIF.FrameTransparentColorIndex(inFrame)]);
+    inGIF.setGlobalPaletteEntries(int16_t(n));
+    inGIF.setGlobalPaletteExists(true);
+    std::memcpy(inGIF.GlobalPalettePtr(), G.data(), 1024);
+    inGIF.setLocalPaletteUsed(inFrame, false);
+    inGIF.setLocalPaletteEntries(inFrame, int16_t(n));
+    inGIF.FrameDIBXOR(inFrame).SetPaletteToDIB8BPP(Vec(G));
+    std::memcpy(inGIF.LocalPalettePtr(inFrame), G.data(), 1024);
+    return true;
+}
+
+bool CanMergeLocalPalettes(clsGIF &inGIF) {
+    const bool exists = inGIF.GlobalPaletteExists();
+    Pal1024 G;
+    int32_t n = 0;
+    WorkingGlobal(inGIF, G, n);
+    int32_t count = 0;
+    for (int16_t f = 1; f <= Frames(inGIF) && n <= 256; ++f) {
+        if (!inGIF.LocalPaletteUsed(f))
+            continue;
+        GIFIndexMap map;
+        if (MergeInto(inGIF.LocalPalettePtr(f), std::clamp<int32_t>(inGIF.LocalPaletteEntries(f), 0, 256), G,
+                      n, map))
+            ++count;
+    }
+    return exists ? count >= 1 : count >= 2;
+}
+
+int16_t ConvertAllFramesToGlobalPalette(clsGIF &inGIF) {
+    if (!CanMergeLocalPalettes(inGIF))
+        return 0;
+    Pal1024 G;
+    int32_t n = 0;
+    WorkingGlobal(inGIF, G, n);
+    int16_t converted = 0;
+    for (int16_t f = 1; f <= Frames(inGIF) && n <= 256; ++f) {
+        if (!inGIF.LocalPaletteUsed(f))
+            continue;
+        GIFIndexMap map;
+        if (!MergeInto(inGIF.LocalPalettePtr(f), std::clamp<int32_t>(inGIF.LocalPaletteEntries(f), 0, 256), G,
+                       n, map))
+            continue;
+        ApplyMap(inGIF.FrameDIBXOR(f), map);
+        inGIF.setFrameTransparentColorIndex(f, map[inGIF.FrameTransparentColorIndex(f)]);
+        inGIF.setGlobalPaletteEntries(int16_t(n));
+        inGIF.setGlobalPaletteExists(true);
+        std::memcpy(inGIF.GlobalPalettePtr(), G.data(), 1024);
+        inGIF.setLocalPaletteUsed(f, false);
+        ++converted;
+    }
+    if (converted > 0) {
+        for (int16_t f = 1; f <= Frames(inGIF); ++f) {
+            if (inGIF.LocalPaletteUsed(f))
+                continue;
+            inGIF.setLocalPaletteEntries(f, inGIF.GlobalPaletteEntries());
+            inGIF.FrameDIBXOR(f).SetPaletteToDIB8BPP(Vec(G));
+            std::memcpy(inGIF.LocalPalettePtr(f), G.data(), 1024);
+        }
+    }
+    return converted;
+}
+
+// ---- unused entries ----------------------------------------------------------------------------
+
+bool RemoveUnusedGlobalPaletteEntries(clsGIF &inGIF) {
+    NormalizeGlobalPaletteUse(inGIF);
+    if (!inGIF.GlobalPaletteExists())
+        return false;
+    const int32_t n = std::clamp<int32_t>(inGIF.GlobalPaletteEntries(), 0, 256);
+    Compaction c;
+    for (int16_t f = 1; f <= Frames(inGIF); ++f)
+        if (!inGIF.LocalPaletteUsed(f))
+            MarkUsed(inGIF.FrameDIBXOR(f), c.used);
+    Compact(inGIF.GlobalPalettePtr(), n, c);
+    if (c.k == n)
+        return true;
+    const uint8_t bgd = inGIF.BgdColorIndex();
+    std::memcpy(inGIF.GlobalPalettePtr(), c.pal.data(), 1024);
+    inGIF.setGlobalPaletteEntries(int16_t(std::max(c.k, 1)));
+    inGIF.setBgdColorIndex(bgd < n && c.used[bgd] ? c.oldToNew[bgd] : 0);
+    for (int16_t f = 1; f <= Frames(inGIF); ++f)
+        if (!inGIF.LocalPaletteUsed(f))
+            ApplyCompaction(inGIF, f, c, n);
+    return true;
+}
+
+bool RemoveUnusedLocalPaletteEntries(clsGIF &inGIF, int16_t inFrame) {
+    if (!inGIF.LocalPaletteUsed(inFrame))
+        return false;
+    const int32_t n = std::clamp<int32_t>(inGIF.LocalPaletteEntries(inFrame), 0, 256);
+    Compaction c;
+    MarkUsed(inGIF.FrameDIBXOR(inFrame), c.used);
+    Compact(inGIF.LocalPalettePtr(inFrame), n, c);
+    if (c.k != n)
+        ApplyCompaction(inGIF, inFrame, c, n);
+    return true;
+}
+
+// ---- duplicate entries -------------------------------------------------------------------------
+
+bool FrameUsesPaletteIndex(clsGIF &inGIF, int16_t inFrame, int16_t inIndex) {
+    const clsDIB &img = inGIF.FrameDIBXOR(inFrame);
+    if (!Is8(img) || inIndex < 0 || inIndex > 255)
+        return false;
+    for (int32_t y = 0; y < img.DIBHeight(); ++y)
+        if (std::memchr(clsGIF::PixelRow(img, y), inIndex, size_t(img.DIBWidth())) != nullptr)
+            return true;
+    return false;
+}
+
+int32_t BlendColors(int32_t inColor1, int32_t inColor2, int32_t inWeight) {
+    const double w = inWeight;
+    int32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const double a = (inColor1 >> shift) & 0xFF, b = (inColor2 >> shift) & 0xFF;
+        const double v = w * a / 255.0 + (255.0 - w) * b / 255.0;
+        if (!(v > -0.5 && v < 255.5))
+            return 0;
+        const int32_t ch = num::CLng(v);
+        if (ch < 0 || ch > 255)
+            return 0;
+        out |= ch << shift;
+    }
+    return out;
+}
+
+void RectifyDuplicateLocalPaletteEntries(clsGIF &inGIF, int16_t inFrame) {
+    if (!inGIF.LocalPaletteUsed(inFrame))
+        return;
+    const uint8_t *P = inGIF.LocalPalettePtr(inFrame);
+    int32_t p = 0, q = 0;
+    if (!FindFirstPair(inGIF, inFrame, P, p, q))
+        return;
+    int32_t target = q;
+    if (inGIF.FrameUseTransparentColor(inFrame) && inGIF.FrameTransparentColorIndex(inFrame) == q)
+        target = p;
+    const int32_t e = std::min<int32_t>(inGIF.LocalPaletteEntries(inFrame) - 1, 255);
+    int32_t grey = 0;
+    if (!FreeGrey(P, e, grey))
+        return;
+    inGIF.LocalPaletteR_G_B_Change(inFrame, int16_t(target), uint8_t(grey), uint8_t(grey >> 8),
+                                   uint8_t(grey >> 16));
+}
+
+void RectifyDuplicateGlobalPaletteEntries(clsGIF &inGIF) {
+    if (!inGIF.GlobalPaletteExists())
+        return;
+    const int16_t fc = Frames(inGIF);
+    // Each frame is examined with its palette copy as it stood when the run began.
+    std::vector<std::pair<int16_t, Pal1024>> copies;
+    for (int16_t f = 1; f <= fc; ++f) {
+        if (inGIF.LocalPaletteUsed(f))
+            continue;
+        Pal1024 p;
+        std::memcpy(p.data(), inGIF.LocalPalettePtr(f), 1024);
+        copies.emplace_back(f, p);
+    }
+    bool found = false;
+    for (const auto &[f, P] : copies) {
+        int32_t p = 0, q = 0;
+        if (!FindFirstPair(inGIF, f, P.data(), p, q))
+            continue;
+        found = true;
+        // A pair that an earlier frame has already made distinct is left alone, so that two
+        // frames protecting different entries of the pair do not both recolour theirs.
+        const uint8_t *G = inGIF.GlobalPalettePtr();
+        if (!SameRGB(G, p, G, q))
+            continue;
+        int32_t target = q;
+        if (inGIF.FrameUseTransparentColor(f) && inGIF.FrameTransparentColorIndex(f) == q)
+            target = p;
+        const int32_t e = std::min<int32_t>(inGIF.LocalPaletteEntries(f) - 1, 255);
+        int32_t grey = 0;
+        if (!FreeGrey(P.data(), e, grey))
+            continue;
+        inGIF.GlobalPaletteR_G_B_Change(int16_t(target), uint8_t(grey), uint8_t(grey >> 8),
+                                        uint8_t(grey >> 16));
+    }
+    if (found)
+        for (int16_t f = 1; f <= fc; ++f)
+            if (!inGIF.LocalPaletteUsed(f))
+                inGIF.UpdateLocalPalettePerGlobal(f);
+}
+
+// ---- slack transparent areas -------------------------------------------------------------------
+
+bool RemoveSlackTransparentAreas(clsGIF &inGIF) {
+    const int16_t fc = Frames(inGIF);
+    bool any = false;
+    for (int16_t f = 1; f <= fc; ++f)
+        any = any || inGIF.FrameUseTransparentColor(f);
+    if (!any)
+        return false;
+    struct Box {
+        int16_t frame;
+        Rect r;
+    };
+    std::vector<Box> marked;
+    for (int16_t f = 1; f <= fc; ++f) {
+        if (!inGIF.FrameUseTransparentColor(f))
+            continue;
+        const clsDIB &img = inGIF.FrameDIBXOR(f);
+        if (!Is8(img))
+            continue;
+        const uint8_t t = inGIF.FrameTransparentColorIndex(f);
+        const int32_t w = img.DIBWidth(), h = img.DIBHeight();
+        Rect box{w, h, 0, 0};
+        for (int32_t y = 0; y < h; ++y) {
+            const uint8_t *row = clsGIF::PixelRow(img, y);
+            int32_t x0 = 0;
+            while (x0 < w && row[x0] == t)
+                ++x0;
+            if (x0 == w)
+                continue;
+            int32_t x1 = w - 1;
+            while (row[x1] == t)
+                --x1;
+            box.l = std::min(box.l, x0);
+            box.r = std::max(box.r, x1 + 1);
+            box.t = std::min(box.t, y);
+            box.b = std::max(box.b, y + 1);
+        }
+        if (box.empty())
+            box = Rect{};
+        if (box.empty() || box.l != 0 || box.t != 0 || box.r != w || box.b != h)
+            marked.push_back({f, box});
+    }
+    if (marked.empty())
+        return false;
+    for (const Box &m : marked) {
+        if (m.r.empty())
+            continue; // wholly transparent: left as it is
+        const int16_t f = m.frame;
+        clsDIB &img = inGIF.FrameDIBXOR(f);
+        clsDIB old;
+        img.CloneDIB(img, old, 0xFFFFFF, img.BottomUp());
+        const int32_t nw = m.r.r - m.r.l, nh = m.r.b - m.r.t;
+        if (!img.CreateBlankDIB(nw, nh, 8, 0xFFFFFF, true))
+            continue;
+        const uint8_t *pal = inGIF.LocalPaletteUsed(f) ? inGIF.LocalPalettePtr(f) : inGIF.GlobalPalettePtr();
+        img.SetPaletteToDIB8BPP(std::vector<uint8_t>(pal, pal + 1024));
+        for (int32_t y = 0; y < nh; ++y)
+            std::memcpy(clsGIF::PixelRow(img, y), clsGIF::PixelRow(old, m.r.t + y) + m.r.l, size_t(nw));
+        inGIF.FrameDIBAND(f).CreateBlankDIB(nw, nh, 1, 0xFFFFFF, true);
+        const int32_t left = inGIF.FrameLeft(f) + m.r.l, top = inGIF.FrameTop(f) + m.r.t;
+        inGIF.setFrameLeft(f, int16_t(left > 0 ? left : 0));
+        inGIF.setFrameTop(f, int16_t(top > 0 ? top : 0));
+    }
+    return true;
+}
+
+// ---- frame differences -------------------------------------------------------------------------
+
+bool RebuildFramesPerFrameDifferences(clsGIF &inGIF) {
+    const int16_t N = Frames(inGIF);
+    if (N < 1)
+        return false;
+    bool changed = false;
+    std::vector<Rect> rect(size_t(N) + 1);
+    for (int16_t f = 1; f <= N; ++f)
+        rect[size_t(f)] = FrameRect(inGIF, f);
+
+    // 1. A restoring disposal is not needed when the next frame covers the frame completely.
+    for (int16_t n = 2; n <= N; ++n) {
+        if (Restoring(inGIF.FrameDisposalMethod(int16_t(n - 1))) &&
+            Inside(rect[size_t(n - 1)], rect[size_t(n)])) {
+            inGIF.setFrameDisposalMethod(int16_t(n - 1), 0);
+            changed = true;
+        }
+    }
+    if (inGIF.FrameDisposalMethod(N) != 0) {
+        inGIF.setFrameDisposalMethod(N, 0);
+        changed = true;
+    }
+
+    // 2. A transparent entry for every frame that can show the frame before it through itself.
+    int32_t knownGlobal = -1;
+    if (!inGIF.LocalPaletteUsed(1) && inGIF.FrameUseTransparentColor(1))
+        knownGlobal = inGIF.FrameTransparentColorIndex(1);
+    for (int16_t n = 2; n <= N; ++n) {
+        if (Restoring(inGIF.FrameDisposalMethod(int16_t(n - 1))) ||
+            !Overlap(rect[size_t(n - 1)], rect[size_t(n)]) || inGIF.FrameUseTransparentColor(n))
+            continue;
+        if (inGIF.LocalPaletteUsed(n)) {
+            const int16_t e = inGIF.LocalPaletteEntries(n);
+            if (e < 256 && e >= 0) {
+                inGIF.setLocalPaletteEntries(n, int16_t(e + 1));
+                inGIF.setFrameTransparentColorIndex(n, uint8_t(e));
+                inGIF.setFrameUseTransparentColor(n, true);
+                const uint8_t *p = inGIF.LocalPalettePtr(n);
+                inGIF.FrameDIBXOR(n).SetPaletteToDIB8BPP(std::vector<uint8_t>(p, p + 1024));
+                changed = true;
+            }
+        } else if (knownGlobal >= 0) {
+            inGIF.setFrameTransparentColorIndex(n, uint8_t(knownGlobal));
+            inGIF.setFrameUseTransparentColor(n, true);
+            changed = true;
+        } else if (inGIF.GlobalPaletteEntries() < 256 && inGIF.GlobalPaletteEntries() >= 0) {
+            const int16_t count = int16_t(inGIF.GlobalPaletteEntries() + 1);
+            inGIF.setGlobalPaletteEntries(count);
+            for (int16_t f = 1; f <= N; ++f)
+                if (!inGIF.LocalPaletteUsed(f))
+                    inGIF.setLocalPaletteEntries(f, count);
+            const uint8_t *g = inGIF.GlobalPalettePtr();
+            inGIF.FrameDIBXOR(n).SetPaletteToDIB8BPP(std::vector<uint8_t>(g, g + 1024));
+            inGIF.setFrameTransparentColorIndex(n, uint8_t(count - 1));
+            knownGlobal = count - 1;
+            inGIF.setFrameUseTransparentColor(n, true);
+            changed = true;
+        }
+    }
+
+    // 3. Pixels that repeat what the frame before shows become transparent, last pair first.
+    for (int16_t n = int16_t(N - 1); n >= 1; --n) {
+        const int16_t n1 = int16_t(n + 1);
+        if (Restoring(inGIF.FrameDisposalMethod(n)) || !Overlap(rect[size_t(n)], rect[size_t(n1)]) ||
+            !inGIF.FrameUseTransparentColor(n1))
+            continue;
+        clsDIB &a = inGIF.FrameDIBXOR(n);
+        clsDIB &b = inGIF.FrameDIBXOR(n1);
+        if (!Is8(a) || !Is8(b))
+            continue;
+        const Rect ov = Intersect(rect[size_t(n)], rect[size_t(n1)]);
+        const int32_t tn = inGIF.FrameUseTransparentColor(n) ? inGIF.FrameTransparentColorIndex(n) : -1;
+        const uint8_t t1 = inGIF.FrameTransparentColorIndex(n1);
+        const uint8_t *pa = inGIF.LocalPalettePtr(n);
+        const uint8_t *pb = inGIF.LocalPalettePtr(n1);
+        // Whether entry i of frame n shows the colour of entry j of frame n + 1 (all four bytes).
+        uint32_t ca[256], cb[256];
+        for (int32_t i = 0; i < 256; ++i) {
+            std::memcpy(&ca[i], pa + 4 * i, 4);
+            std::memcpy(&cb[i], pb + 4 * i, 4);
+        }
+        const Rect &ra = rect[size_t(n)], &rb = rect[size_t(n1)];
+        for (int32_t y = ov.t; y < ov.b; ++y) {
+            const uint8_t *rowA = clsGIF::PixelRow(a, y - ra.t);
+            uint8_t *rowB = clsGIF::PixelRow(b, y - rb.t);
+            for (int32_t x = ov.l; x < ov.r; ++x) {
+                const uint8_t pn = rowA[x - ra.l];
+                if (int32_t(pn) == tn)
+                    continue;
+                uint8_t &p1 = rowB[x - rb.l];
+                if (cb[p1] == ca[pn] && p1 != t1) {
+                    p1 = t1;
+                    changed = true;
+                }
+            }
+        }
+    }
+
+    // 4. Masks from the transparent indexes.
+    inGIF.Remask_All_Frames();
+    return changed;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The steps that make an animation smaller or tidier: merging local palettes into the global one,
+// removing palette entries no pixel uses, giving one of two identical entries a colour of its own,
+// cropping transparent frames to their visible pixels, and rebuilding frames from their differences
+// to the frame shown before them. Stateless; each step changes the document in place, answers with a
+// flag or a count and shows no message.
+#include <cstdint>
+
+class clsGIF;
+
+bool ConvertFrameToGlobalPalette(clsGIF &inGIF, int16_t inFrame);
+// The number of frames put on the global palette (0 when the dry run says a merge would not pay).
+int16_t ConvertAllFramesToGlobalPalette(clsGIF &inGIF);
+bool CanMergeLocalPalettes(clsGIF &inGIF);
+
+bool RemoveUnusedGlobalPaletteEntries(clsGIF &inGIF);
+bool RemoveUnusedLocalPaletteEntries(clsGIF &inGIF, int16_t inFrame);
+
+void RectifyDuplicateGlobalPaletteEntries(clsGIF &inGIF);
+void RectifyDuplicateLocalPaletteEntries(clsGIF &inGIF, int16_t inFrame);
+// Each channel w x c1 / 255 + (255 - w) x c2 / 255, rounded halves to even; 0 on a failure.
+int32_t BlendColors(int32_t inColor1, int32_t inColor2, int32_t inWeight);
+bool FrameUsesPaletteIndex(clsGIF &inGIF, int16_t inFrame, int16_t inIndex);
+
+// True when at least one transparent frame was found to have slack (even one wholly transparent,
+// which is left as it is); the cropped frames' masks wait for the caller's Remask_All_Frames.
+bool RemoveSlackTransparentAreas(clsGIF &inGIF);
+
+// True when the run changed the animation.
+bool RebuildFramesPerFrameDifferences(clsGIF &inGIF);

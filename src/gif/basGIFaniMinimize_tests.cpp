@@ -1,0 +1,366 @@
+#include "gif/basGIFaniMinimize.h"
+
+#include "gif/GIFTestSupport.h"
+#include "gif/basGIFaniChangePal.h"
+
+#include <gtest/gtest.h>
+
+using namespace giftest;
+
+namespace {
+
+std::vector<uint8_t> Fill(int n, uint8_t v) {
+    return std::vector<uint8_t>(size_t(n), v);
+}
+int32_t C(const RGB &c) {
+    return c.r + c.g * 256 + c.b * 65536;
+}
+std::vector<RGB> Distinct(int n, int salt) {
+    std::vector<RGB> p;
+    for (int i = 0; i < n; ++i)
+        p.push_back({uint8_t(i), uint8_t(salt), uint8_t(200 - salt)});
+    return p;
+}
+
+} // namespace
+
+TEST(Minimize, MergingAFrameClaimsEachGlobalEntryOnce) {
+    clsGIF g;
+    const RGB red{255, 0, 0}, green{0, 255, 0};
+    ASSERT_EQ(Load(g, GifBuilder()
+                          .screen(4, 1, {red, green})
+                          .image(0, 0, 4, 1, {0, 1, 0, 1}, {}, false, 2)
+                          .gce(0, 0, true, 1)
+                          .image(0, 0, 4, 1, {0, 1, 2, 3}, {red, red, {1, 2, 3}, green}, false, 2)
+                          .trailer()
+                          .data()),
+              0);
+    EXPECT_FALSE(ConvertFrameToGlobalPalette(g, 1));
+    ASSERT_TRUE(ConvertFrameToGlobalPalette(g, 2));
+    EXPECT_FALSE(g.LocalPaletteUsed(2));
+    EXPECT_EQ(g.GlobalPaletteEntries(), 4); // red, green, then the second red and (1, 2, 3)
+    EXPECT_EQ(g.GlobalPaletteColor(2), C(red));
+    EXPECT_EQ(g.GlobalPaletteColor(3), C({1, 2, 3}));
+    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(2)), (std::vector<uint8_t>{0, 2, 3, 1}));
+    EXPECT_EQ(g.FrameTransparentColorIndex(2), 2);
+    EXPECT_EQ(g.LocalPaletteEntries(2), 4);
+    EXPECT_EQ(TableColour(g.FrameDIBXOR(2), 3), C({1, 2, 3}));
+    EXPECT_EQ(g.LocalPaletteEntries(1), 2); // the other frames wait for the repair
+}
+
+TEST(Minimize, MergingStopsAtTheTableLimit) {
+    for (int extra : {6, 7}) {
+        clsGIF g;
+        ASSERT_EQ(Load(g, GifBuilder()
+                              .screen(2, 1, Distinct(250, 1))
+                              .image(0, 0, 2, 1, {0, 1}, {}, false, 8)
+                              .image(0, 0, 2, 1, {0, 1}, Distinct(extra, 9), false, 3)
+                              .trailer()
+                              .data()),
+                  0);
+        g.setGlobalPaletteEntries(250);
+        g.setLocalPaletteEntries(2, int16_t(extra));
+        EXPECT_EQ(ConvertFrameToGlobalPalette(g, 2), extra == 6) << extra;
+        EXPECT_EQ(g.GlobalPaletteEntries(), extra == 6 ? 256 : 250);
+        EXPECT_EQ(g.LocalPaletteUsed(2), extra == 7);
+    }
+}
+
+TEST(Minimize, MergingAllFrames) {
+    clsGIF g;
+    // Without a global palette a single local frame is not worth merging.
+    ASSERT_EQ(
+        Load(g,
+             GifBuilder().screen(2, 1).image(0, 0, 2, 1, {0, 1}, Distinct(4, 1), false, 2).trailer().data()),
+        0);
+    EXPECT_FALSE(CanMergeLocalPalettes(g));
+    EXPECT_EQ(ConvertAllFramesToGlobalPalette(g), 0);
+    EXPECT_TRUE(g.LocalPaletteUsed(1));
+
+    ASSERT_EQ(Load(g, GifBuilder()
+                          .screen(2, 1)
+                          .image(0, 0, 2, 1, {0, 1}, Distinct(4, 1), false, 2)
+                          .image(0, 0, 2, 1, {1, 3}, Distinct(4, 2), false, 2)
+                          .trailer()
+                          .data()),
+              0);
+    EXPECT_EQ(ConvertAllFramesToGlobalPalette(g), 2);
+    EXPECT_EQ(g.GlobalPaletteEntries(), 8);
+    EXPECT_EQ(g.LocalPaletteEntries(1), 8);
+    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(2)), (std::vector<uint8_t>{5, 7}));
+    EXPECT_EQ(g.LocalPaletteColor(1, 6), C(Distinct(4, 2)[2]));
+
+    // A frame that does not fit is skipped; a later, smaller one is still merged.
+    ASSERT_EQ(Load(g, GifBuilder()
+                          .screen(2, 1, Distinct(128, 1))
+                          .image(0, 0, 2, 1, {0, 1}, {}, false, 7)
+                          .image(0, 0, 2, 1, {0, 1}, Distinct(128, 2), false, 7)
+                          .image(0, 0, 2, 1, {0, 1}, Distinct(256, 3), false, 8)
+                          .image(0, 0, 2, 1, {0, 1}, Distinct(64, 4), false, 6)
+                          .trailer()
+                          .data()),
+              0);
+    EXPECT_EQ(ConvertAllFramesToGlobalPalette(g), 1);
+    EXPECT_FALSE(g.LocalPaletteUsed(2));
+    EXPECT_TRUE(g.LocalPaletteUsed(3));
+    EXPECT_TRUE(g.LocalPaletteUsed(4));
+    EXPECT_EQ(g.GlobalPaletteEntries(), 256);
+}
+
+TEST(Minimize, RemovingUnusedEntries) {
+    clsGIF g;
+    ASSERT_EQ(Load(g, GifBuilder()
+                          .screen(5, 1, Ramp(16), 6)
+                          .gce(0, 0, true, 9)
+                          .image(0, 0, 5, 1, {1, 9, 3, 9, 14}, {}, false, 4)
+                          .image(0, 0, 5, 1, {3, 1, 1, 12, 3}, {}, false, 4)
+                          .image(0, 0, 3, 1, {7, 7, 2}, Ramp(8), false, 3)
+                          .trailer()
+                          .data()),
+              0);
+    const auto ramp = Ramp(16);
+    ASSERT_TRUE(RemoveUnusedGlobalPaletteEntries(g));
+    EXPECT_EQ(g.GlobalPaletteEntries(), 5);
+    EXPECT_EQ(g.BgdColorIndex(), 0); // entry 6 was not used
+    EXPECT_EQ(g.GlobalPaletteColor(0), C(ramp[1]));
+    EXPECT_EQ(g.GlobalPaletteColor(4), C(ramp[14]));
+    EXPECT_EQ(g.GlobalPaletteColor(5), 0);
+    // Used: 1, 3, 9, 12, 14.
+    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(1)), (std::vector<uint8_t>{0, 2, 1, 2, 4}));
+    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(2)), (std::vector<uint8_t>{1, 0, 0, 3, 1}));
+    EXPECT_EQ(g.FrameTransparentColorIndex(1), 2);
+    EXPECT_EQ(g.LocalPaletteEntries(2), 5);
+    EXPECT_EQ(g.LocalPaletteColor(2, 3), C(ramp[12]));
+    EXPECT_EQ(TableColour(g.FrameDIBXOR(2), 3), C(ramp[12]));
+    EXPECT_TRUE(RemoveUnusedGlobalPaletteEntries(g)); // nothing more to remove
+    EXPECT_EQ(g.GlobalPaletteEntries(), 5);
+
+    EXPECT_FALSE(RemoveUnusedLocalPaletteEntries(g, 1));
+    ASSERT_TRUE(RemoveUnusedLocalPaletteEntries(g, 3));
+    EXPECT_EQ(g.LocalPaletteEntries(3), 2);
+    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(3)), (std::vector<uint8_t>{1, 1, 0}));
+    EXPECT_EQ(g.LocalPaletteColor(3, 1), C(Ramp(8)[7]));
+
+    // The background entry in use keeps its place in the new numbering.
+    ASSERT_EQ(Load(g, GifBuilder()
+                          .screen(3, 1, Ramp(8), 5)
+                          .image(0, 0, 3, 1, {2, 5, 7}, {}, false, 3)
+                          .trailer()
+                          .data()),
+              0);
+    ASSERT_TRUE(RemoveUnusedGlobalPaletteEntries(g));
+    EXPECT_EQ(g.BgdColorIndex(), 1);
+    EXPECT_EQ(g.GlobalPaletteEntries(), 3);
+}
+
+TEST(Minimize, RectifyingDuplicateEntries) {
+    const RGB red{255, 0, 0}, green{0, 255, 0};
+    clsGIF g;
+    auto local = [&](std::vector<RGB> pal, std::vector<uint8_t> px, int t = -1) {
+        GifBuilder b;
+        b.screen(int(px.size()), 1);
+        if (t >= 0)
+            b.gce(0, 0, true, uint8_t(t));
+        return b.image(0, 0, int(px.size()), 1, px, pal, false, 8).trailer().data();
+    };
+    std::vector<RGB> pal = {red, green, red, {9, 9, 9}};
+    ASSERT_EQ(Load(g, local(pal, {0, 1, 2, 3})), 0);
+    g.setLocalPaletteEntries(1, 3);
+    RectifyDuplicateLocalPaletteEntries(g, 1);
+    EXPECT_EQ(g.LocalPaletteColor(1, 2), 0x010101);
+    EXPECT_EQ(g.LocalPaletteColor(1, 0), C(red));
+
+    pal[3] = {1, 1, 1};
+    ASSERT_EQ(Load(g, local(pal, {0, 1, 2, 3})), 0);
+    RectifyDuplicateLocalPaletteEntries(g, 1);
+    EXPECT_EQ(g.LocalPaletteColor(1, 2), 0x020202);
+
+    // With the transparent index on the second of the pair, the first is recoloured.
+    ASSERT_EQ(Load(g, local(pal, {0, 1, 2, 3}, 2)), 0);
+    RectifyDuplicateLocalPaletteEntries(g, 1);
+    EXPECT_EQ(g.LocalPaletteColor(1, 0), 0x020202);
+    EXPECT_EQ(g.LocalPaletteColor(1, 2), C(red));
+
+    // Black entries no pixel uses take no part: eight of them at the end give no pair.
+    std::vector<RGB> blacks = {red,       green,     {3, 3, 3}, {4, 4, 4}, {0, 0, 0}, {0, 0, 0},
+                               {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+    ASSERT_EQ(Load(g, local(blacks, {0, 1, 2, 3})), 0);
+    g.setLocalPaletteEntries(1, 12);
+    RectifyDuplicateLocalPaletteEntries(g, 1);
+    for (int16_t i = 4; i < 12; ++i)
+        EXPECT_EQ(g.LocalPaletteColor(1, i), 0);
+    // Two used black entries do make a pair.
+    ASSERT_EQ(Load(g, local(blacks, {0, 4, 5, 3})), 0);
+    g.setLocalPaletteEntries(1, 12);
+    RectifyDuplicateLocalPaletteEntries(g, 1);
+    EXPECT_EQ(g.LocalPaletteColor(1, 5), 0x010101);
+
+    // The last entry RGB(1, 1, 1): the grey is RGB(2, 2, 2).
+    ASSERT_EQ(Load(g, local({red, red, green, {1, 1, 1}}, {0, 1, 2, 3})), 0);
+    RectifyDuplicateLocalPaletteEntries(g, 1);
+    EXPECT_EQ(g.LocalPaletteColor(1, 1), 0x020202);
+
+    // The global palette: one pair per run, the frames' copies refreshed afterwards.
+    ASSERT_EQ(Load(g, GifBuilder()
+                          .screen(4, 1, {red, green, red, green})
+                          .image(0, 0, 4, 1, {0, 1, 2, 3}, {}, false, 2)
+                          .image(0, 0, 4, 1, {0, 1, 2, 3}, {}, false, 2)
+                          .trailer()
+                          .data()),
+              0);
+    RectifyDuplicateGlobalPaletteEntries(g);
+    EXPECT_EQ(g.GlobalPaletteColor(2), 0x010101);
+    EXPECT_EQ(g.GlobalPaletteColor(3), C(green));
+    EXPECT_EQ(g.LocalPaletteColor(2, 2), 0x010101);
+    RectifyDuplicateGlobalPaletteEntries(g);
+    EXPECT_EQ(g.GlobalPaletteColor(3), 0x020202);
+
+    // Two frames protecting different entries of one pair: only one entry is recoloured.
+    ASSERT_EQ(Load(g, GifBuilder()
+                          .screen(4, 1, {red, green, red, {5, 5, 5}})
+                          .gce(0, 0, true, 2)
+                          .image(0, 0, 4, 1, {0, 1, 2, 3}, {}, false, 2)
+                          .gce(0, 0, true, 0)
+                          .image(0, 0, 4, 1, {0, 1, 2, 3}, {}, false, 2)
+                          .trailer()
+                          .data()),
+              0);
+    RectifyDuplicateGlobalPaletteEntries(g);
+    EXPECT_EQ(g.GlobalPaletteColor(0), 0x010101);
+    EXPECT_EQ(g.GlobalPaletteColor(2), C(red));
+
+    EXPECT_EQ(BlendColors(0, 0xFFFFFF, 254), 0x010101);
+    EXPECT_EQ(BlendColors(0, 0xFFFFFF, 0), 0xFFFFFF);
+    EXPECT_EQ(BlendColors(0x0000FF, 0xFF0000, 128), 0x7F0080);
+    EXPECT_EQ(BlendColors(0, 0xFFFFFF, 300), 0); // a channel below 0
+}
+
+TEST(Minimize, SlackTransparentAreas) {
+    clsGIF g;
+    std::vector<uint8_t> px(100, 0);
+    for (int y = 3; y <= 5; ++y)
+        for (int x = 2; x <= 7; ++x)
+            px[size_t(y * 10 + x)] = uint8_t(1 + (x + y) % 3);
+    ASSERT_EQ(Load(g, GifBuilder()
+                          .screen(20, 20, Ramp(4))
+                          .image(0, 0, 3, 3, Fill(9, 1), {}, false, 2)
+                          .gce(0, 0, true, 0)
+                          .image(4, 4, 10, 10, px, {}, false, 2)
+                          .gce(0, 0, true, 2)
+                          .image(1, 1, 4, 4, Fill(16, 2), {}, false, 2)
+                          .trailer()
+                          .data()),
+              0);
+    EXPECT_TRUE(RemoveSlackTransparentAreas(g));
+    EXPECT_EQ(g.FrameWidth(2), 6);
+    EXPECT_EQ(g.FrameHeight(2), 3);
+    EXPECT_EQ(g.FrameLeft(2), 6);
+    EXPECT_EQ(g.FrameTop(2), 7);
+    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(2))[0], px[32]);
+    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(2))[17], px[57]);
+    EXPECT_EQ(g.FrameDIBAND(2).DIBWidth(), 6);
+    EXPECT_EQ(TableColour(g.FrameDIBXOR(2), 1), g.GlobalPaletteColor(1));
+    EXPECT_EQ(g.FrameWidth(3), 4); // wholly transparent: left as it is
+    EXPECT_EQ(g.FrameWidth(1), 3); // not transparent: never cropped
+    ASSERT_TRUE(g.Remask_All_Frames());
+    EXPECT_TRUE(MaskBit(g.FrameDIBAND(2), 5, 0) == (PixelsOf(g.FrameDIBXOR(2))[5] == 0));
+    // Once cropped, only the wholly transparent frame is still marked.
+    EXPECT_TRUE(RemoveSlackTransparentAreas(g));
+    g.setFrameUseTransparentColor(3, false);
+    EXPECT_FALSE(RemoveSlackTransparentAreas(g));
+    g.setFrameUseTransparentColor(2, false);
+    EXPECT_FALSE(RemoveSlackTransparentAreas(g));
+}
+
+TEST(Minimize, FrameDifferences) {
+    clsGIF g;
+    // One frame: only its disposal.
+    ASSERT_EQ(Load(g, GifBuilder()
+                          .screen(2, 2, Ramp(4))
+                          .gce(2, 5)
+                          .image(0, 0, 2, 2, Fill(4, 1), {}, false, 2)
+                          .trailer()
+                          .data()),
+              0);
+    EXPECT_TRUE(RebuildFramesPerFrameDifferences(g));
+    EXPECT_EQ(g.FrameDisposalMethod(1), 0);
+    EXPECT_FALSE(RebuildFramesPerFrameDifferences(g));
+
+    // A restoring disposal goes when the next frame covers the frame; not otherwise.
+    auto covered = [](int x) {
+        return GifBuilder()
+            .screen(120, 120, Ramp(256))
+            .gce(2, 5)
+            .image(x, x, 50, 50, Fill(2500, 1), {}, false, 8)
+            .gce(1, 5)
+            .image(0, 0, 100, 100, Fill(10000, 2), {}, false, 8)
+            .trailer()
+            .data();
+    };
+    ASSERT_EQ(Load(g, covered(0)), 0);
+    RebuildFramesPerFrameDifferences(g);
+    EXPECT_EQ(g.FrameDisposalMethod(1), 0);
+    ASSERT_EQ(Load(g, covered(60)), 0);
+    RebuildFramesPerFrameDifferences(g);
+    EXPECT_EQ(g.FrameDisposalMethod(1), 2);
+    EXPECT_FALSE(g.FrameUseTransparentColor(2)); // 256 global entries: no room for a transparent one
+    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(2)), Fill(10000, 2));
+}
+
+TEST(Minimize, FrameDifferencesKeepWhatTheViewerShows) {
+    clsGIF g;
+    std::vector<uint8_t> a(64), b(64), c(64);
+    for (int i = 0; i < 64; ++i) {
+        a[size_t(i)] = uint8_t(i % 5);
+        b[size_t(i)] = uint8_t(i < 20 ? (i + 1) % 5 : i % 5);
+        c[size_t(i)] = uint8_t(i % 3);
+    }
+    ASSERT_EQ(Load(g, GifBuilder()
+                          .screen(12, 10, Ramp(5))
+                          .gce(1, 5)
+                          .image(0, 0, 8, 8, a, {}, false, 3)
+                          .gce(1, 5)
+                          .image(0, 0, 8, 8, a, {}, false, 3) // identical: becomes all transparent
+                          .gce(1, 5)
+                          .image(2, 1, 8, 8, b, {}, false, 3)
+                          .gce(0, 5)
+                          .image(4, 2, 8, 8, c, Ramp(5), false, 3)
+                          .trailer()
+                          .data()),
+              0);
+    const auto before = Composite(g);
+    ASSERT_TRUE(RebuildFramesPerFrameDifferences(g));
+    EXPECT_TRUE(g.FrameUseTransparentColor(2));
+    const uint8_t t = g.FrameTransparentColorIndex(2);
+    EXPECT_EQ(t, 8); // the global palette (8 entries as read) grew by one: its new last entry
+    EXPECT_EQ(g.GlobalPaletteEntries(), 9);
+    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(2)), Fill(64, t));
+    EXPECT_EQ(g.FrameTransparentColorIndex(3), t); // the known global index is reused
+    EXPECT_TRUE(g.FrameUseTransparentColor(4));
+    EXPECT_EQ(g.LocalPaletteEntries(4), 9); // 8 entries read, one added
+    EXPECT_EQ(Composite(g), before);
+}
+
+TEST(Minimize, FrameDifferencesReuseFrame1sTransparentIndex) {
+    clsGIF g;
+    ASSERT_EQ(Load(g, GifBuilder()
+                          .screen(4, 1, Ramp(4))
+                          .gce(1, 5, true, 0)
+                          .image(0, 0, 4, 1, {0, 1, 2, 3}, {}, false, 2)
+                          .gce(1, 5)
+                          .image(0, 0, 4, 1, {3, 1, 2, 2}, {}, false, 2)
+                          .gce(1, 5)
+                          .image(0, 0, 4, 1, {3, 1, 1, 2}, {}, false, 2)
+                          .trailer()
+                          .data()),
+              0);
+    const auto before = Composite(g);
+    ASSERT_TRUE(RebuildFramesPerFrameDifferences(g));
+    EXPECT_EQ(g.GlobalPaletteEntries(), 4);
+    EXPECT_EQ(g.FrameTransparentColorIndex(2), 0);
+    EXPECT_EQ(g.FrameTransparentColorIndex(3), 0);
+    // Frame 1 is transparent at its first pixel: frame 2's pixel there stays as it is.
+    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(2)), (std::vector<uint8_t>{3, 0, 0, 2}));
+    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(3)), (std::vector<uint8_t>{0, 0, 1, 0}));
+    EXPECT_EQ(Composite(g), before);
+}
