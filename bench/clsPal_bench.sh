@@ -10,16 +10,12 @@
 # Benchmark executable (in memory, after loading). The ratio is ImageMagick's time over ours: above 1
 # means we are faster.
 #   bench/clsPal_bench.sh [build folder] [inputs folder]
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-${QUILLORA_BUILD_DIR:-$root/build}}
-inputs=${2:-$build/bench-inputs}
+. "$(dirname "$0")/common.sh" "$@"
 bench="$build/src/core/quillora_core_benchmark"
 image="$inputs/photo-12mp.ppm"
 
-command -v convert >/dev/null || { echo "ImageMagick's convert is needed"; exit 1; }
-[ -x "$bench" ] || { echo "build $bench first (ninja -C $build quillora_core_benchmark)"; exit 1; }
-[ -s "$image" ] || "$root/../shared/tools/make-bench-inputs" "$inputs" >/dev/null
+bench_need convert "ImageMagick's convert is needed"
+bench_prepare "$bench" quillora_core_benchmark "$image"
 
 export MAGICK_WIDTH_LIMIT=20000 MAGICK_HEIGHT_LIMIT=20000 MAGICK_AREA_LIMIT=1GP MAGICK_MEMORY_LIMIT=4GiB
 

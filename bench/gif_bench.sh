@@ -10,16 +10,12 @@
 # giflib's over ours (above 1: we are faster); for sizes it is ours over gifsicle's (below 1: we
 # are smaller).
 #   bench/gif_bench.sh [build folder] [inputs folder]
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-${QUILLORA_BUILD_DIR:-$root/build}}
-inputs=${2:-$build/bench-inputs}
+. "$(dirname "$0")/common.sh" "$@"
 bench="$build/src/gif/quillora_gif_benchmark"
 anim="$inputs/anim-120.gif"
 
-command -v gifsicle >/dev/null || { echo "gifsicle is needed"; exit 1; }
-[ -x "$bench" ] || { echo "build $bench first (ninja -C $build quillora_gif_benchmark)"; exit 1; }
-[ -s "$anim" ] || "$root/../shared/tools/make-bench-inputs" "$inputs" >/dev/null
+bench_need gifsicle "gifsicle is needed"
+bench_prepare "$bench" quillora_gif_benchmark "$anim"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -114,6 +114,19 @@ public:
             nbits -= width;
             return true;
         };
+        // Moves the column on by n pixels of the row, to the next row at its end; false once the
+        // image is full.
+        auto advance = [&](int32_t n) -> bool {
+            col += n;
+            if (col == w) {
+                col = 0;
+                rows.next();
+                if (rows.done())
+                    return false;
+                row = rows.row();
+            }
+            return true;
+        };
         // Writes the string of code c; false once the image is full.
         auto putString = [&](int32_t c) -> bool {
             const int32_t L = len_[c];
@@ -123,15 +136,7 @@ public:
                     *p-- = suffix_[c];
                     c = prefix_[c];
                 }
-                col += L;
-                if (col == w) {
-                    col = 0;
-                    rows.next();
-                    if (rows.done())
-                        return false;
-                    row = rows.row();
-                }
-                return true;
+                return advance(L);
             }
             int32_t sp = L;
             for (int32_t k = 0; k < L; ++k) {
@@ -142,15 +147,9 @@ public:
             while (i < L) {
                 const int32_t chunk = std::min(L - i, w - col);
                 std::memcpy(row + col, stack_.data() + i, size_t(chunk));
-                col += chunk;
                 i += chunk;
-                if (col == w) {
-                    col = 0;
-                    rows.next();
-                    if (rows.done())
-                        return false;
-                    row = rows.row();
-                }
+                if (!advance(chunk))
+                    return false;
             }
             return true;
         };

@@ -209,6 +209,36 @@ Rect FrameRect(clsGIF &g, int16_t f) {
     r.b = r.t + img.DIBHeight();
     return r;
 }
+// Frame f's pixels and transparent index through map; the merged palette G of n entries made the
+// global palette and the frame taken off its own.
+void TakeMergedFrame(clsGIF &g, int16_t f, const GIFIndexMap &map, const Pal1024 &G, int32_t n) {
+    ApplyMap(g.FrameDIBXOR(f), map);
+    g.setFrameTransparentColorIndex(f, map[g.FrameTransparentColorIndex(f)]);
+    g.setGlobalPaletteEntries(int16_t(n));
+    g.setGlobalPaletteExists(true);
+    std::memcpy(g.GlobalPalettePtr(), G.data(), 1024);
+    g.setLocalPaletteUsed(f, false);
+}
+
+// Frame f's copy of the global palette G with 'entries' entries, its image given the same colours.
+void CopyGlobalToFrame(clsGIF &g, int16_t f, const Pal1024 &G, int16_t entries) {
+    g.setLocalPaletteEntries(f, entries);
+    g.FrameDIBXOR(f).SetPaletteToDIB8BPP(Vec(G));
+    std::memcpy(g.LocalPalettePtr(f), G.data(), 1024);
+}
+
+// Merges the local palette of each frame that has one into G (n entries) while n stays within 256,
+// calling onMerged(frame, map) for every palette that fits.
+template <class OnMerged> void MergeLocalPalettes(clsGIF &g, Pal1024 &G, int32_t &n, OnMerged onMerged) {
+    for (int16_t f = 1; f <= Frames(g) && n <= 256; ++f) {
+        if (!g.LocalPaletteUsed(f))
+            continue;
+        GIFIndexMap map;
+        if (MergeInto(g.LocalPalettePtr(f), std::clamp<int32_t>(g.LocalPaletteEntries(f), 0, 256), G, n, map))
+            onMerged(f, map);
+    }
+}
+
 bool Restoring(uint8_t disposal) {
     return disposal == 2 || disposal == 3;
 }
@@ -227,15 +257,8 @@ bool ConvertFrameToGlobalPalette(clsGIF &inGIF, int16_t inFrame) {
     GIFIndexMap map;
     if (!MergeInto(inGIF.LocalPalettePtr(inFrame), m, G, n, map))
         return false;
-    ApplyMap(inGIF.FrameDIBXOR(inFrame), map);
-    inGIF.setFrameTransparentColorIndex(inFrame, map[inGIF.FrameTransparentColorIndex(inFrame)]);
-    inGIF.setGlobalPaletteEntries(int16_t(n));
-    inGIF.setGlobalPaletteExists(true);
-    std::memcpy(inGIF.GlobalPalettePtr(), G.data(), 1024);
-    inGIF.setLocalPaletteUsed(inFrame, false);
-    inGIF.setLocalPaletteEntries(inFrame, int16_t(n));
-    inGIF.FrameDIBXOR(inFrame).SetPaletteToDIB8BPP(Vec(G));
-    std::memcpy(inGIF.LocalPalettePtr(inFrame), G.data(), 1024);
+    TakeMergedFrame(inGIF, inFrame, map, G, n);
+    CopyGlobalToFrame(inGIF, inFrame, G, int16_t(n));
     return true;
 }
 
@@ -245,14 +268,7 @@ bool CanMergeLocalPalettes(clsGIF &inGIF) {
     int32_t n = 0;
     WorkingGlobal(inGIF, G, n);
     int32_t count = 0;
-    for (int16_t f = 1; f <= Frames(inGIF) && n <= 256; ++f) {
-        if (!inGIF.LocalPaletteUsed(f))
-            continue;
-        GIFIndexMap map;
-        if (MergeInto(inGIF.LocalPalettePtr(f), std::clamp<int32_t>(inGIF.LocalPaletteEntries(f), 0, 256), G,
-                      n, map))
-            ++count;
-    }
+    MergeLocalPalettes(inGIF, G, n, [&](int16_t, const GIFIndexMap &) { ++count; });
     return exists ? count >= 1 : count >= 2;
 }
 
@@ -263,29 +279,14 @@ int16_t ConvertAllFramesToGlobalPalette(clsGIF &inGIF) {
     int32_t n = 0;
     WorkingGlobal(inGIF, G, n);
     int16_t converted = 0;
-    for (int16_t f = 1; f <= Frames(inGIF) && n <= 256; ++f) {
-        if (!inGIF.LocalPaletteUsed(f))
-            continue;
-        GIFIndexMap map;
-        if (!MergeInto(inGIF.LocalPalettePtr(f), std::clamp<int32_t>(inGIF.LocalPaletteEntries(f), 0, 256), G,
-                       n, map))
-            continue;
-        ApplyMap(inGIF.FrameDIBXOR(f), map);
-        inGIF.setFrameTransparentColorIndex(f, map[inGIF.FrameTransparentColorIndex(f)]);
-        inGIF.setGlobalPaletteEntries(int16_t(n));
-        inGIF.setGlobalPaletteExists(true);
-        std::memcpy(inGIF.GlobalPalettePtr(), G.data(), 1024);
-        inGIF.setLocalPaletteUsed(f, false);
+    MergeLocalPalettes(inGIF, G, n, [&](int16_t f, const GIFIndexMap &map) {
+        TakeMergedFrame(inGIF, f, map, G, n);
         ++converted;
-    }
+    });
     if (converted > 0) {
-        for (int16_t f = 1; f <= Frames(inGIF); ++f) {
-            if (inGIF.LocalPaletteUsed(f))
-                continue;
-            inGIF.setLocalPaletteEntries(f, inGIF.GlobalPaletteEntries());
-            inGIF.FrameDIBXOR(f).SetPaletteToDIB8BPP(Vec(G));
-            std::memcpy(inGIF.LocalPalettePtr(f), G.data(), 1024);
-        }
+        for (int16_t f = 1; f <= Frames(inGIF); ++f)
+            if (!inGIF.LocalPaletteUsed(f))
+                CopyGlobalToFrame(inGIF, f, G, inGIF.GlobalPaletteEntries());
     }
     return converted;
 }

@@ -88,6 +88,96 @@ void StoreTable(std::span<const uint8_t> tab, int32_t entries, std::array<uint8_
     }
 }
 
+// Reads a colour table of 'entries' triplets at pos into pal and moves pos past it: 0, or 20 when
+// the table runs past the data, 11 when nothing follows it.
+int16_t ReadColorTable(const io::ByteReader &r, size_t &pos, int32_t entries,
+                       std::array<uint8_t, 1024> &pal) {
+    const auto tab = r.at(pos, size_t(3 * entries));
+    if (tab.empty())
+        return 20;
+    StoreTable(tab, entries, pal);
+    pos += size_t(3 * entries);
+    if (pos >= r.size())
+        return 11;
+    return 0;
+}
+
+// An application extension from its block size byte at pos: 0 with pos on the chain's terminating 0
+// and loops the NETSCAPE2.0 loop count (-1 for any other application), or 11, 20.
+int16_t ReadApplicationExtension(const io::ByteReader &r, size_t &pos, std::vector<uint8_t> &data,
+                                 int32_t &loops) {
+    loops = -1;
+    const auto app = r.at(pos, 12);
+    if (app.empty())
+        return 11;
+    pos += 12;
+    if (pos >= r.size())
+        return 11;
+    if (!ReadDataSubBlocks(r, pos, data))
+        return 20;
+    if (std::memcmp(app.data() + 1, "NETSCAPE2.0", 11) == 0) {
+        if (data.size() < 3)
+            return 20;
+        // After the sub-block id byte: the loop count, low byte first.
+        loops = data[1] | (data[2] << 8);
+    }
+    return 0;
+}
+
+// Answers of the block handlers of WalkBlocks besides 0 and the load error codes.
+constexpr int16_t kEndOfBlocks = -1; // stop reading: what is read is the whole file
+constexpr int16_t kNotHandled = -2;  // an extension the reader has no use for: skipped
+
+// Walks the blocks from pos (the first after the global colour table) up to the trailer. An extension
+// goes to onExtension(label, pos), pos on the byte after the label; an image to onImage(pos), pos on
+// the byte after the separator. A handler answers 0 with pos on the last byte of its block,
+// kEndOfBlocks (images) to stop, kNotHandled (extensions) to skip the block's sub-blocks, or a load
+// error code. Any other byte is passed over. 0 at the trailer or a stop, else the error code.
+template <class OnExtension, class OnImage>
+int16_t WalkBlocks(const io::ByteReader &r, size_t pos, OnExtension onExtension, OnImage onImage) {
+    const std::span<const uint8_t> s = r.data();
+    const size_t size = r.size();
+    for (;;) {
+        const uint8_t b = s[pos];
+        if (b == 0x21) {
+            if (++pos >= size)
+                return 11;
+            const uint8_t label = s[pos];
+            if (++pos >= size)
+                return 11;
+            int16_t code = onExtension(label, pos);
+            if (code == kNotHandled)
+                code = SkipDataSubBlocks(r, pos) ? 0 : 20;
+            if (code != 0)
+                return code;
+        } else if (b == 0x2C) {
+            if (++pos >= size)
+                return 11;
+            const int16_t code = onImage(pos);
+            if (code == kEndOfBlocks)
+                return 0;
+            if (code != 0)
+                return code;
+        } else if (b == 0x3B) {
+            return 0;
+        }
+        if (++pos >= size)
+            return 11;
+    }
+}
+
+// An image descriptor's 9 bytes at pos; pos moved past them. Empty when they, or anything after them,
+// are missing.
+std::span<const uint8_t> ReadImageDescriptor(const io::ByteReader &r, size_t &pos) {
+    const auto desc = r.at(pos, 9);
+    if (desc.empty())
+        return {};
+    pos += 9;
+    if (pos >= r.size())
+        return {};
+    return desc;
+}
+
 // Windows-1252, the code page in which GIF comments are stored as bytes.
 uint8_t AnsiByte(char16_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
@@ -117,6 +207,139 @@ void WriteComment(io::ByteWriter &w, const QString &comment) {
         w.bytes(bytes.data() + at, n);
         at += n;
     }
+    w.u8(0);
+}
+
+// Blue, green, red of palette entry pos, as red, green, blue.
+void EntryGet(const std::array<uint8_t, 1024> &pal, int16_t pos, int16_t &inR, int16_t &inG, int16_t &inB) {
+    inB = pal[size_t(4 * pos)];
+    inG = pal[size_t(4 * pos + 1)];
+    inR = pal[size_t(4 * pos + 2)];
+}
+
+void EntrySet(std::array<uint8_t, 1024> &pal, int16_t pos, uint8_t inR, uint8_t inG, uint8_t inB) {
+    pal[size_t(4 * pos)] = inB;
+    pal[size_t(4 * pos + 1)] = inG;
+    pal[size_t(4 * pos + 2)] = inR;
+}
+
+// The whole 1024-byte block into inArr (grown to 1024 bytes when shorter).
+void PaletteOut(const std::array<uint8_t, 1024> &pal, std::vector<uint8_t> &inArr) {
+    if (inArr.size() < 1024)
+        inArr.resize(1024);
+    std::memcpy(inArr.data(), pal.data(), 1024);
+}
+
+// Up to 1024 bytes from inPtr into the block; nothing for a null pointer or a length of 0 or less.
+void PaletteIn(std::array<uint8_t, 1024> &pal, const uint8_t *inPtr, int32_t inLength) {
+    if (inPtr == nullptr || inLength <= 0)
+        return;
+    std::memcpy(pal.data(), inPtr, size_t(std::min(inLength, 1024)));
+}
+
+// The first of the first n entries with colour rgb; 0 when none has it.
+uint8_t FindEntry(const std::array<uint8_t, 1024> &pal, int32_t n, int32_t rgb) {
+    for (int32_t i = 0; i < n; ++i)
+        if (EntryRGB(pal, i) == rgb)
+            return uint8_t(i);
+    return 0;
+}
+
+// Record inFrame (numbered from 1) of a record list.
+template <class Records> auto &RecordAt(Records &v, int16_t inFrame) {
+    if (inFrame < 1 || size_t(inFrame) > v.size())
+        throw GIFRangeError("frame number out of range");
+    return v[size_t(inFrame - 1)];
+}
+
+// Inserts a frame and its control record at index at, padding both lists to at records first.
+void InsertRecords(std::vector<GIFFrame> &frames, std::vector<GIFFrameControl> &controls, size_t at,
+                   GIFFrame &&frame) {
+    if (frames.size() < at)
+        frames.resize(at);
+    if (controls.size() < at)
+        controls.resize(at);
+    frames.insert(frames.begin() + ptrdiff_t(at), std::move(frame));
+    controls.insert(controls.begin() + ptrdiff_t(at), GIFFrameControl{});
+}
+
+void SwapRecords(std::vector<GIFFrame> &frames, std::vector<GIFFrameControl> &controls, size_t a, size_t b) {
+    std::swap(frames[a], frames[b]);
+    std::swap(controls[a], controls[b]);
+}
+
+// Header test on a file's first bytes: 0, 3, 4 or 6; the screen size tested only when maxScreenPixels
+// is above 0.
+int16_t HeaderCode(std::span<const uint8_t> head, int64_t maxScreenPixels) {
+    if (head.size() < 3 || std::memcmp(head.data(), "GIF", 3) != 0)
+        return 3;
+    if (head.size() < 6 ||
+        (std::memcmp(head.data() + 3, "89a", 3) != 0 && std::memcmp(head.data() + 3, "87a", 3) != 0))
+        return 4;
+    if (maxScreenPixels <= 0)
+        return 0;
+    if (head.size() < 10)
+        return 6;
+    const int32_t w = I16(head.data() + 6), h = I16(head.data() + 8);
+    if (w < 1 || h < 1 || int64_t(w) * h > maxScreenPixels)
+        return 6;
+    return 0;
+}
+
+// Reads a GIF file whole and tests its header: code 0 with the bytes, or 1 (missing), 8 (unreadable),
+// 2 (too short), 3, 4, 6 (HeaderCode).
+int16_t ReadGifFile(const QString &inFileSpec, std::vector<uint8_t> &out, int64_t maxScreenPixels) {
+    if (!FileExists(inFileSpec))
+        return 1;
+    auto bytes = sys::ReadFileBytes(inFileSpec);
+    if (!bytes)
+        return 8;
+    if (bytes->size() < kMinGifFile)
+        return 2;
+    if (const int16_t code = HeaderCode(*bytes, maxScreenPixels); code != 0)
+        return code;
+    out = std::move(*bytes);
+    return 0;
+}
+
+// A colour table of 2^bits triplets red, green, blue: the first 'entries' from pal, the rest black.
+void WriteTable(io::ByteWriter &w, const std::array<uint8_t, 1024> &pal, int32_t entries, int32_t bits) {
+    for (int32_t i = 0; i < (1 << bits); ++i) {
+        if (i < entries) {
+            w.u8(pal[size_t(4 * i + 2)]);
+            w.u8(pal[size_t(4 * i + 1)]);
+            w.u8(pal[size_t(4 * i)]);
+        } else {
+            w.fill(0, 3);
+        }
+    }
+}
+
+// The graphic control extension: 21 F9 04, packed flags, delay, transparent index, 00.
+void WriteControlExtension(io::ByteWriter &w, uint8_t packed, int16_t delay, uint8_t index) {
+    w.u8(0x21);
+    w.u8(0xF9);
+    w.u8(0x04);
+    w.u8(packed);
+    w.i16le(delay);
+    w.u8(index);
+    w.u8(0);
+}
+
+// An image: descriptor (2C, position, size, packed), then the LZW data with code size mcs and the
+// block terminator. The local colour table, when there is one, goes between the two (writeTable).
+template <class WriteLocalTable>
+void WriteImage(io::ByteWriter &w, const clsDIB &img, int16_t left, int16_t top, uint8_t packed, int32_t mcs,
+                bool interlaced, WriteLocalTable writeTable) {
+    w.u8(0x2C);
+    w.i16le(left);
+    w.i16le(top);
+    w.u16le(uint16_t(img.DIBWidth()));
+    w.u16le(uint16_t(img.DIBHeight()));
+    w.u8(packed);
+    writeTable();
+    w.u8(uint8_t(mcs));
+    GifLzw::LZWEncodeDIB(w, img, mcs + 1, interlaced);
     w.u8(0);
 }
 
@@ -167,24 +390,16 @@ void clsGIF::ClearUp() {
 // ---- record access ---------------------------------------------------------------------------
 
 GIFFrame &clsGIF::Rec(int16_t inFrame) {
-    if (inFrame < 1 || size_t(inFrame) > m_Frames.size())
-        throw GIFRangeError("frame number out of range");
-    return m_Frames[size_t(inFrame - 1)];
+    return RecordAt(m_Frames, inFrame);
 }
 const GIFFrame &clsGIF::Rec(int16_t inFrame) const {
-    if (inFrame < 1 || size_t(inFrame) > m_Frames.size())
-        throw GIFRangeError("frame number out of range");
-    return m_Frames[size_t(inFrame - 1)];
+    return RecordAt(m_Frames, inFrame);
 }
 GIFFrameControl &clsGIF::Ctl(int16_t inFrame) {
-    if (inFrame < 1 || size_t(inFrame) > m_Controls.size())
-        throw GIFRangeError("frame number out of range");
-    return m_Controls[size_t(inFrame - 1)];
+    return RecordAt(m_Controls, inFrame);
 }
 const GIFFrameControl &clsGIF::Ctl(int16_t inFrame) const {
-    if (inFrame < 1 || size_t(inFrame) > m_Controls.size())
-        throw GIFRangeError("frame number out of range");
-    return m_Controls[size_t(inFrame - 1)];
+    return RecordAt(m_Controls, inFrame);
 }
 void clsGIF::CheckPos(int16_t inPos) {
     if (inPos < 0 || inPos > 255)
@@ -219,15 +434,11 @@ void clsGIF::setPixelAspectRatio(float inVal) {
 void clsGIF::getGlobalPalette(std::vector<uint8_t> &inArr) const {
     if (!m_GlobalPaletteExists)
         return;
-    if (inArr.size() < 1024)
-        inArr.resize(1024);
-    std::memcpy(inArr.data(), m_GlobalPalette.data(), 1024);
+    PaletteOut(m_GlobalPalette, inArr);
 }
 
 void clsGIF::CopyToGlobalPalette(const uint8_t *inPtr, int32_t inLength) {
-    if (inPtr == nullptr || inLength <= 0)
-        return;
-    std::memcpy(m_GlobalPalette.data(), inPtr, size_t(std::min(inLength, 1024)));
+    PaletteIn(m_GlobalPalette, inPtr, inLength);
 }
 
 int32_t clsGIF::GlobalPaletteColor(int16_t inPos) const {
@@ -239,18 +450,14 @@ int32_t clsGIF::GlobalPaletteColor(int16_t inPos) const {
 
 void clsGIF::GlobalPaletteR_G_B_Get(int16_t inPos, int16_t &inR, int16_t &inG, int16_t &inB) const {
     CheckPos(inPos);
-    inB = m_GlobalPalette[size_t(4 * inPos)];
-    inG = m_GlobalPalette[size_t(4 * inPos + 1)];
-    inR = m_GlobalPalette[size_t(4 * inPos + 2)];
+    EntryGet(m_GlobalPalette, inPos, inR, inG, inB);
 }
 
 void clsGIF::GlobalPaletteR_G_B_Change(int16_t inPos, uint8_t inR, uint8_t inG, uint8_t inB) {
     CheckPos(inPos);
     if (!m_GlobalPaletteExists)
         return;
-    m_GlobalPalette[size_t(4 * inPos)] = inB;
-    m_GlobalPalette[size_t(4 * inPos + 1)] = inG;
-    m_GlobalPalette[size_t(4 * inPos + 2)] = inR;
+    EntrySet(m_GlobalPalette, inPos, inR, inG, inB);
 }
 
 int16_t clsGIF::GlobalPaletteR_G_B_Find(uint8_t inR, uint8_t inG, uint8_t inB) const {
@@ -368,17 +575,11 @@ uint8_t *clsGIF::LocalPalettePtr(int16_t inFrame) {
 }
 
 void clsGIF::getLocalPalette(int16_t inFrame, std::vector<uint8_t> &inArr) const {
-    const GIFFrame &r = Rec(inFrame);
-    if (inArr.size() < 1024)
-        inArr.resize(1024);
-    std::memcpy(inArr.data(), r.Palette.data(), 1024);
+    PaletteOut(Rec(inFrame).Palette, inArr);
 }
 
 void clsGIF::CopyToLocalPalette(int16_t inFrame, const uint8_t *inPtr, int32_t inLength) {
-    GIFFrame &r = Rec(inFrame);
-    if (inPtr == nullptr || inLength <= 0)
-        return;
-    std::memcpy(r.Palette.data(), inPtr, size_t(std::min(inLength, 1024)));
+    PaletteIn(Rec(inFrame).Palette, inPtr, inLength);
 }
 
 int32_t clsGIF::LocalPaletteColor(int16_t inFrame, int16_t inPos) const {
@@ -391,17 +592,13 @@ void clsGIF::LocalPaletteR_G_B_Get(int16_t inFrame, int16_t inPos, int16_t &inR,
                                    int16_t &inB) const {
     const GIFFrame &r = Rec(inFrame);
     CheckPos(inPos);
-    inB = r.Palette[size_t(4 * inPos)];
-    inG = r.Palette[size_t(4 * inPos + 1)];
-    inR = r.Palette[size_t(4 * inPos + 2)];
+    EntryGet(r.Palette, inPos, inR, inG, inB);
 }
 
 void clsGIF::LocalPaletteR_G_B_Change(int16_t inFrame, int16_t inPos, uint8_t inR, uint8_t inG, uint8_t inB) {
     GIFFrame &r = Rec(inFrame);
     CheckPos(inPos);
-    r.Palette[size_t(4 * inPos)] = inB;
-    r.Palette[size_t(4 * inPos + 1)] = inG;
-    r.Palette[size_t(4 * inPos + 2)] = inR;
+    EntrySet(r.Palette, inPos, inR, inG, inB);
 }
 
 bool clsGIF::LocalPaletteUsed(int16_t inFrame) const {
@@ -609,29 +806,11 @@ void clsGIF::FlagErrMessage(int16_t inRef, const QString &inText, const QString 
 }
 
 int16_t clsGIF::TestHeader(std::span<const uint8_t> head) {
-    if (head.size() < 3 || std::memcmp(head.data(), "GIF", 3) != 0)
-        return 3;
-    if (head.size() < 6 ||
-        (std::memcmp(head.data() + 3, "89a", 3) != 0 && std::memcmp(head.data() + 3, "87a", 3) != 0))
-        return 4;
-    if (head.size() < 10)
-        return 6;
-    const int32_t w = I16(head.data() + 6), h = I16(head.data() + 8);
-    if (w < 1 || h < 1 || int64_t(w) * h > kMaxScreenPixels)
-        return 6;
-    return 0;
+    return HeaderCode(head, kMaxScreenPixels);
 }
 
 int16_t clsGIF::ReadWholeFile(const QString &inFileSpec, std::vector<uint8_t> &out) {
-    if (!FileExists(inFileSpec))
-        return 1;
-    auto bytes = sys::ReadFileBytes(inFileSpec);
-    if (!bytes)
-        return 8;
-    if (bytes->size() < kMinGifFile)
-        return 2;
-    out = std::move(*bytes);
-    return 0;
+    return ReadGifFile(inFileSpec, out, kMaxScreenPixels);
 }
 
 int16_t clsGIF::PreliminaryTest(const QString &inFileSpec) {
@@ -651,8 +830,6 @@ int16_t clsGIF::PreliminaryTest(const QString &inFileSpec) {
 int16_t clsGIF::LoadFromGIFFile(const QString &inFileSpec) {
     std::vector<uint8_t> bytes;
     int16_t code = ReadWholeFile(inFileSpec, bytes);
-    if (code == 0)
-        code = TestHeader(bytes);
     if (code != 0) {
         ClearUp();
         return code;
@@ -663,8 +840,6 @@ int16_t clsGIF::LoadFromGIFFile(const QString &inFileSpec) {
 int16_t clsGIF::LoadFromGIFFile2(const QString &inFileSpec) {
     std::vector<uint8_t> bytes;
     int16_t code = ReadWholeFile(inFileSpec, bytes);
-    if (code == 0)
-        code = TestHeader(bytes);
     if (code != 0) {
         ClearUp();
         return code;
@@ -695,11 +870,7 @@ int16_t clsGIF::LoadStream(std::vector<uint8_t> &Stream, bool inDecodeImage) {
     return code;
 }
 
-int16_t clsGIF::ParseStream(std::span<const uint8_t> s, bool inDecodeImage) {
-    ClearUp();
-    const io::ByteReader r(s);
-    const size_t size = s.size();
-
+int16_t clsGIF::ReadScreenAndGlobalTable(const io::ByteReader &r, size_t &pos) {
     const auto sig = r.at(0, 3);
     if (sig.empty())
         return 11;
@@ -719,169 +890,136 @@ int16_t clsGIF::ParseStream(std::span<const uint8_t> s, bool inDecodeImage) {
     const int32_t sw = BgdWidth(), sh = BgdHeight();
     if (sw < 1 || sh < 1 || sw > kMaxScreenSide || sh > kMaxScreenSide || int64_t(sw) * sh > kMaxScreenPixels)
         return 6;
-    m_StaticBgdWidth = int16_t(sw);
-    m_StaticBgdHeight = int16_t(sh);
-    size_t pos = 13;
-    if (pos >= size)
+    pos = 13;
+    if (pos >= r.size())
         return 11;
-
     const uint8_t packed = m_Screen[4];
     m_GlobalPaletteExists = (packed & 0x80) != 0;
     if (m_GlobalPaletteExists) {
         m_GlobalPaletteSorted = (packed & 0x08) != 0;
         const int32_t entries = 2 << (packed & 0x07);
         m_GlobalPaletteEntries = int16_t(entries);
-        const auto tab = r.at(pos, size_t(3 * entries));
-        if (tab.empty())
-            return 20;
-        StoreTable(tab, entries, m_GlobalPalette);
-        pos += size_t(3 * entries);
-        if (pos >= size)
-            return 11;
+        return ReadColorTable(r, pos, entries, m_GlobalPalette);
     }
+    return 0;
+}
+
+int16_t clsGIF::ParseStream(std::span<const uint8_t> s, bool inDecodeImage) {
+    ClearUp();
+    const io::ByteReader r(s);
+    const size_t size = s.size();
+
+    size_t pos = 0;
+    if (const int16_t code = ReadScreenAndGlobalTable(r, pos); code != 0)
+        return code;
+    m_StaticBgdWidth = BgdWidth();
+    m_StaticBgdHeight = BgdHeight();
 
     int16_t count = 0;
     GIFFrameControl pending;
     bool havePending = false;
     std::vector<uint8_t> data;
     data.reserve(size);
-    for (;;) {
-        const uint8_t b = s[pos];
-        if (b == 0x21) {
-            if (++pos >= size)
+    auto onExtension = [&](uint8_t label, size_t &pos) -> int16_t {
+        if (label == 0xF9) {
+            const auto g = r.at(pos, 5);
+            if (g.empty())
                 return 11;
-            const uint8_t label = s[pos];
-            if (label == 0xF9) {
-                if (++pos >= size)
-                    return 11;
-                const auto g = r.at(pos, 5);
-                if (g.empty())
-                    return 11;
-                // The extension belongs to the image that follows it.
-                pending = GIFFrameControl{};
-                pending.Delay = I16(g.data() + 2);
-                pending.DisposalMethod = uint8_t((g[1] >> 2) & 0x07);
-                pending.UserInput = (g[1] & 0x02) != 0;
-                pending.UseTransparentColor = (g[1] & 0x01) != 0;
-                if (pending.UseTransparentColor)
-                    pending.TransparentColorIndex = g[4];
-                havePending = true;
-                pos += 5;
-                if (pos >= size)
-                    return 11;
-            } else if (label == 0xFE) {
-                if (++pos >= size)
-                    return 11;
-                if (m_Version == QLatin1String("89a") && m_CommentText.isEmpty()) {
-                    if (!ReadDataSubBlocks(r, pos, data))
-                        return 20;
-                    QString text;
-                    for (uint8_t ch : data)
-                        if ((ch >= 32 && ch <= 126) || ch == 10 || ch == 13)
-                            text.append(QChar(ch));
-                    m_CommentText = text;
-                } else if (!SkipDataSubBlocks(r, pos)) {
-                    return 20;
-                }
-            } else if (label == 0xFF) {
-                if (++pos >= size)
-                    return 11;
-                const auto app = r.at(pos, 12);
-                if (app.empty())
-                    return 11;
-                pos += 12;
-                if (pos >= size)
-                    return 11;
-                if (!ReadDataSubBlocks(r, pos, data))
-                    return 20;
-                if (std::memcmp(app.data() + 1, "NETSCAPE2.0", 11) == 0) {
-                    if (data.size() < 3)
-                        return 20;
-                    // After the sub-block id byte: the loop count, low byte first.
-                    int32_t loops = data[1] | (data[2] << 8);
-                    if (loops >= 50000)
-                        loops = 50000;
-                    m_NetscapeLoops = int16_t(uint16_t(loops));
-                }
-            } else {
-                if (++pos >= size)
-                    return 11;
-                if (!SkipDataSubBlocks(r, pos))
-                    return 20;
-            }
-        } else if (b == 0x2C) {
-            if (++pos >= size)
-                return 11;
-            const int32_t nf = count + 1;
-            if (nf > m_MaxFrameCount)
-                return 12;
-            if (m_Frames.size() < size_t(nf))
-                m_Frames.emplace_back();
-            if (m_Controls.size() < size_t(nf))
-                m_Controls.emplace_back();
-            const auto desc = r.at(pos, 9);
-            if (desc.empty())
-                return 11;
-            pos += 9;
-            if (pos >= size)
-                return 11;
-            const int32_t fw = I16(desc.data() + 4), fh = I16(desc.data() + 6);
-            if (nf == 1) {
-                if (fw < 1 || fh < 1 || fw > kMaxScreenSide || fh > kMaxScreenSide ||
-                    int64_t(fw) * fh > kMaxScreenPixels)
-                    return 6;
-                m_StaticFirstWidth = int16_t(fw);
-                m_StaticFirstHeight = int16_t(fh);
-            } else if (fw < 1 || fh < 1 || fw > kMaxLaterSide || fh > kMaxLaterSide ||
-                       int64_t(fw) * fh > kMaxLaterPixels) {
-                return 6;
-            }
-            GIFFrame &fr = m_Frames[size_t(nf - 1)];
-            const uint8_t ip = desc[8];
-            fr.Left = I16(desc.data());
-            fr.Top = I16(desc.data() + 2);
-            fr.Interlaced = (ip & 0x40) != 0;
-            fr.LocalPaletteUsed = (ip & 0x80) != 0;
-            if (fr.LocalPaletteUsed) {
-                fr.LocalPaletteSorted = (ip & 0x20) != 0;
-                const int32_t entries = 2 << (ip & 0x07);
-                fr.LocalPaletteEntries = int16_t(entries);
-                const auto tab = r.at(pos, size_t(3 * entries));
-                if (tab.empty())
-                    return 20;
-                StoreTable(tab, entries, fr.Palette);
-                pos += size_t(3 * entries);
-                if (pos >= size)
-                    return 11;
-            } else {
-                fr.LocalPaletteSorted = m_GlobalPaletteSorted;
-                fr.LocalPaletteEntries = m_GlobalPaletteEntries;
-                fr.Palette = m_GlobalPalette;
-            }
-            const uint8_t mcs = s[pos];
-            if (++pos >= size)
-                return 11;
+            // The extension belongs to the image that follows it.
+            pending = GIFFrameControl{};
+            pending.Delay = I16(g.data() + 2);
+            pending.DisposalMethod = uint8_t((g[1] >> 2) & 0x07);
+            pending.UserInput = (g[1] & 0x02) != 0;
+            pending.UseTransparentColor = (g[1] & 0x01) != 0;
+            if (pending.UseTransparentColor)
+                pending.TransparentColorIndex = g[4];
+            havePending = true;
+            pos += 5;
+            return pos >= size ? 11 : 0;
+        }
+        if (label == 0xFE) {
+            if (m_Version != QLatin1String("89a") || !m_CommentText.isEmpty())
+                return kNotHandled;
             if (!ReadDataSubBlocks(r, pos, data))
                 return 20;
-            m_Controls[size_t(nf - 1)] = havePending ? pending : GIFFrameControl{};
-            havePending = false;
-            if (data.empty())
-                break; // an image without data ends the file here
-            if (inDecodeImage) {
-                if (!fr.DIBXOR->CreateBlankDIB(fw, fh, 8, 0xFFFFFF, true) ||
-                    !fr.DIBAND->CreateBlankDIB(fw, fh, 1, 0xFFFFFF, true))
-                    return 20;
-                if (!GifLzw::DecodeFrameImage(*fr.DIBXOR, fr.Interlaced, mcs, data))
-                    return 20;
-                FrameMask(int16_t(nf), m_Controls[size_t(nf - 1)].TransparentColorIndex);
-            }
-            count = int16_t(nf);
-        } else if (b == 0x3B) {
-            break;
+            QString text;
+            for (uint8_t ch : data)
+                if ((ch >= 32 && ch <= 126) || ch == 10 || ch == 13)
+                    text.append(QChar(ch));
+            m_CommentText = text;
+            return 0;
         }
+        if (label == 0xFF) {
+            int32_t loops = -1;
+            if (const int16_t code = ReadApplicationExtension(r, pos, data, loops); code != 0)
+                return code;
+            if (loops >= 0)
+                m_NetscapeLoops = int16_t(uint16_t(std::min(loops, 50000)));
+            return 0;
+        }
+        return kNotHandled;
+    };
+    auto onImage = [&](size_t &pos) -> int16_t {
+        const int32_t nf = count + 1;
+        if (nf > m_MaxFrameCount)
+            return 12;
+        if (m_Frames.size() < size_t(nf))
+            m_Frames.emplace_back();
+        if (m_Controls.size() < size_t(nf))
+            m_Controls.emplace_back();
+        const auto desc = ReadImageDescriptor(r, pos);
+        if (desc.empty())
+            return 11;
+        const int32_t fw = I16(desc.data() + 4), fh = I16(desc.data() + 6);
+        if (nf == 1) {
+            if (fw < 1 || fh < 1 || fw > kMaxScreenSide || fh > kMaxScreenSide ||
+                int64_t(fw) * fh > kMaxScreenPixels)
+                return 6;
+            m_StaticFirstWidth = int16_t(fw);
+            m_StaticFirstHeight = int16_t(fh);
+        } else if (fw < 1 || fh < 1 || fw > kMaxLaterSide || fh > kMaxLaterSide ||
+                   int64_t(fw) * fh > kMaxLaterPixels) {
+            return 6;
+        }
+        GIFFrame &fr = m_Frames[size_t(nf - 1)];
+        const uint8_t ip = desc[8];
+        fr.Left = I16(desc.data());
+        fr.Top = I16(desc.data() + 2);
+        fr.Interlaced = (ip & 0x40) != 0;
+        fr.LocalPaletteUsed = (ip & 0x80) != 0;
+        if (fr.LocalPaletteUsed) {
+            fr.LocalPaletteSorted = (ip & 0x20) != 0;
+            const int32_t entries = 2 << (ip & 0x07);
+            fr.LocalPaletteEntries = int16_t(entries);
+            if (const int16_t code = ReadColorTable(r, pos, entries, fr.Palette); code != 0)
+                return code;
+        } else {
+            fr.LocalPaletteSorted = m_GlobalPaletteSorted;
+            fr.LocalPaletteEntries = m_GlobalPaletteEntries;
+            fr.Palette = m_GlobalPalette;
+        }
+        const uint8_t mcs = s[pos];
         if (++pos >= size)
             return 11;
-    }
+        if (!ReadDataSubBlocks(r, pos, data))
+            return 20;
+        m_Controls[size_t(nf - 1)] = havePending ? pending : GIFFrameControl{};
+        havePending = false;
+        if (data.empty())
+            return kEndOfBlocks; // an image without data ends the file here
+        if (inDecodeImage) {
+            if (!fr.DIBXOR->CreateBlankDIB(fw, fh, 8, 0xFFFFFF, true) ||
+                !fr.DIBAND->CreateBlankDIB(fw, fh, 1, 0xFFFFFF, true))
+                return 20;
+            if (!GifLzw::DecodeFrameImage(*fr.DIBXOR, fr.Interlaced, mcs, data))
+                return 20;
+            FrameMask(int16_t(nf), m_Controls[size_t(nf - 1)].TransparentColorIndex);
+        }
+        count = int16_t(nf);
+        return 0;
+    };
+    if (const int16_t code = WalkBlocks(r, pos, onExtension, onImage); code != 0)
+        return code;
     // Exactly one record per frame (one empty record when there is none).
     const size_t keep = size_t(std::max<int16_t>(count, 1));
     m_Frames.resize(keep);
@@ -915,17 +1053,8 @@ bool clsGIF::SaveToBytes(std::vector<uint8_t> &outBytes, int16_t inFrame, const 
             m_Screen[5] = 0;
         }
         w.bytes(m_Screen.data(), m_Screen.size());
-        if (m_GlobalPaletteExists) {
-            for (int32_t i = 0; i < (1 << g); ++i) {
-                if (i < m_GlobalPaletteEntries) {
-                    w.u8(m_GlobalPalette[size_t(4 * i + 2)]);
-                    w.u8(m_GlobalPalette[size_t(4 * i + 1)]);
-                    w.u8(m_GlobalPalette[size_t(4 * i)]);
-                } else {
-                    w.fill(0, 3);
-                }
-            }
-        }
+        if (m_GlobalPaletteExists)
+            WriteTable(w, m_GlobalPalette, m_GlobalPaletteEntries, g);
         if (m_FramesCount > 0) {
             const uint8_t loop[] = {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S',  'C',
                                     'A',  'P',  'E',  '2', '.', '0', 0x03, 0x01};
@@ -947,38 +1076,18 @@ bool clsGIF::SaveToBytes(std::vector<uint8_t> &outBytes, int16_t inFrame, const 
                 return false;
             if (!fr.LocalPaletteUsed && !m_GlobalPaletteExists)
                 return false;
-            w.u8(0x21);
-            w.u8(0xF9);
-            w.u8(0x04);
-            w.u8(uint8_t(((c.DisposalMethod & 0x07) << 2) | (c.UserInput ? 2 : 0) |
-                         (c.UseTransparentColor ? 1 : 0)));
-            w.i16le(c.Delay);
-            w.u8(c.UseTransparentColor ? c.TransparentColorIndex : 0);
-            w.u8(0);
+            WriteControlExtension(w,
+                                  uint8_t(((c.DisposalMethod & 0x07) << 2) | (c.UserInput ? 2 : 0) |
+                                          (c.UseTransparentColor ? 1 : 0)),
+                                  c.Delay, c.UseTransparentColor ? c.TransparentColorIndex : 0);
 
             const int32_t l = fr.LocalPaletteUsed ? TableBits(fr.LocalPaletteEntries) : g;
-            w.u8(0x2C);
-            w.i16le(fr.Left);
-            w.i16le(fr.Top);
-            w.u16le(uint16_t(img.DIBWidth()));
-            w.u16le(uint16_t(img.DIBHeight()));
-            w.u8(uint8_t((l - 1) + (fr.LocalPaletteSorted ? 0x20 : 0) + (fr.Interlaced ? 0x40 : 0) +
-                         (fr.LocalPaletteUsed ? 0x80 : 0)));
-            if (fr.LocalPaletteUsed) {
-                for (int32_t i = 0; i < (1 << l); ++i) {
-                    if (i < fr.LocalPaletteEntries) {
-                        w.u8(fr.Palette[size_t(4 * i + 2)]);
-                        w.u8(fr.Palette[size_t(4 * i + 1)]);
-                        w.u8(fr.Palette[size_t(4 * i)]);
-                    } else {
-                        w.fill(0, 3);
-                    }
-                }
-            }
-            const int32_t mcs = l > 1 ? l : 2;
-            w.u8(uint8_t(mcs));
-            GifLzw::LZWEncodeDIB(w, img, mcs + 1, fr.Interlaced);
-            w.u8(0);
+            const uint8_t packed = uint8_t((l - 1) + (fr.LocalPaletteSorted ? 0x20 : 0) +
+                                           (fr.Interlaced ? 0x40 : 0) + (fr.LocalPaletteUsed ? 0x80 : 0));
+            WriteImage(w, img, fr.Left, fr.Top, packed, l > 1 ? l : 2, fr.Interlaced, [&] {
+                if (fr.LocalPaletteUsed)
+                    WriteTable(w, fr.Palette, fr.LocalPaletteEntries, l);
+            });
             if (inFrame > 0)
                 break;
         }
@@ -1041,22 +1150,9 @@ bool clsGIF::SaveGIFFrom_BPP8_DIB_ToBytes(std::vector<uint8_t> &outBytes, clsDIB
             }
         }
     }
-    w.u8(0x21);
-    w.u8(0xF9);
-    w.u8(0x04);
-    w.u8(isTransparent ? 1 : 0);
-    w.u16le(0);
-    w.u8(index);
-    w.u8(0);
-    w.u8(0x2C);
-    w.u16le(0);
-    w.u16le(0);
-    w.u16le(uint16_t(inDIB8BPP.DIBWidth()));
-    w.u16le(uint16_t(inDIB8BPP.DIBHeight()));
-    w.u8(uint8_t((bits - 1) + (IsInterlaced ? 0x40 : 0)));
-    w.u8(uint8_t(bits));
-    GifLzw::LZWEncodeDIB(w, inDIB8BPP, bits + 1, IsInterlaced);
-    w.u8(0);
+    WriteControlExtension(w, isTransparent ? 1 : 0, 0, index);
+    WriteImage(w, inDIB8BPP, 0, 0, uint8_t((bits - 1) + (IsInterlaced ? 0x40 : 0)), bits, IsInterlaced,
+               [] {});
     w.u8(0x3B);
     outBytes = std::move(w.buffer());
     return true;
@@ -1082,8 +1178,6 @@ int16_t clsGIF::LoadFromGIFFileAddOn(const QString &inFileSpec, int16_t inFrame,
         return 0;
     std::vector<uint8_t> bytes;
     int16_t code = ReadWholeFile(inFileSpec, bytes);
-    if (code == 0)
-        code = TestHeader(bytes);
     if (code != 0) {
         ClearUp();
         return code;
@@ -1128,43 +1222,9 @@ int16_t clsGIF::LoadGIFStreamAddOn(std::span<const uint8_t> s, int16_t inFrame, 
     try {
         const io::ByteReader r(s);
         const size_t size = s.size();
-        const auto sig = r.at(0, 3);
-        if (sig.empty())
-            return 11;
-        m_Signature = Latin1Text(sig);
-        if (m_Signature != QLatin1String("GIF"))
-            return 3;
-        const auto ver = r.at(3, 3);
-        if (ver.empty())
-            return 11;
-        m_Version = Latin1Text(ver);
-        if (m_Version != QLatin1String("89a") && m_Version != QLatin1String("87a"))
-            return 4;
-        const auto lsd = r.at(6, 7);
-        if (lsd.empty())
-            return 11;
-        std::copy(lsd.begin(), lsd.end(), m_Screen.begin());
-        const int32_t sw = BgdWidth(), sh = BgdHeight();
-        if (sw < 1 || sh < 1 || sw > kMaxScreenSide || sh > kMaxScreenSide ||
-            int64_t(sw) * sh > kMaxScreenPixels)
-            return 6;
-        size_t pos = 13;
-        if (pos >= size)
-            return 11;
-        const uint8_t packed = m_Screen[4];
-        m_GlobalPaletteExists = (packed & 0x80) != 0;
-        if (m_GlobalPaletteExists) {
-            m_GlobalPaletteSorted = (packed & 0x08) != 0;
-            const int32_t entries = 2 << (packed & 0x07);
-            m_GlobalPaletteEntries = int16_t(entries);
-            const auto tab = r.at(pos, size_t(3 * entries));
-            if (tab.empty())
-                return 20;
-            StoreTable(tab, entries, m_GlobalPalette);
-            pos += size_t(3 * entries);
-            if (pos >= size)
-                return 11;
-        }
+        size_t pos = 0;
+        if (const int16_t code = ReadScreenAndGlobalTable(r, pos); code != 0)
+            return code;
 
         bool got = false;
         bool fileInterlaced = false, local = false, sorted = false;
@@ -1173,97 +1233,57 @@ int16_t clsGIF::LoadGIFStreamAddOn(std::span<const uint8_t> s, int16_t inFrame, 
         int32_t fw = 0, fh = 0;
         uint8_t mcs = 0;
         std::vector<uint8_t> data;
-        for (;;) {
-            const uint8_t b = s[pos];
-            if (b == 0x21) {
-                if (++pos >= size)
+        // Only the first image is taken; comments and control extensions of the file are not.
+        auto onExtension = [&](uint8_t label, size_t &pos) -> int16_t {
+            if (label == 0xF9) {
+                if (r.at(pos, 5).empty())
                     return 11;
-                const uint8_t label = s[pos];
-                if (label == 0xF9) {
-                    if (++pos >= size)
-                        return 11;
-                    if (r.at(pos, 5).empty())
-                        return 11;
-                    pos += 5;
-                    if (pos >= size)
-                        return 11;
-                } else if (label == 0xFE) {
-                    if (++pos >= size)
-                        return 11;
-                    if (m_Version == QLatin1String("89a")) {
-                        if (!ReadDataSubBlocks(r, pos, data))
-                            return 20;
-                    } else if (!SkipDataSubBlocks(r, pos)) {
-                        return 20;
-                    }
-                } else if (label == 0xFF) {
-                    if (++pos >= size)
-                        return 11;
-                    const auto app = r.at(pos, 12);
-                    if (app.empty())
-                        return 11;
-                    pos += 12;
-                    if (pos >= size)
-                        return 11;
-                    if (!ReadDataSubBlocks(r, pos, data))
-                        return 20;
-                    if (std::memcmp(app.data() + 1, "NETSCAPE2.0", 11) == 0) {
-                        if (data.size() < 3)
-                            return 20;
-                        m_NetscapeLoops = int16_t(uint16_t(data[1] | (data[2] << 8)));
-                    }
-                } else {
-                    if (++pos >= size)
-                        return 11;
-                    if (!SkipDataSubBlocks(r, pos))
-                        return 20;
-                }
-            } else if (b == 0x2C) {
-                if (++pos >= size)
-                    return 11;
-                const auto desc = r.at(pos, 9);
-                if (desc.empty())
-                    return 11;
-                pos += 9;
-                if (pos >= size)
-                    return 11;
-                fw = I16(desc.data() + 4);
-                fh = I16(desc.data() + 6);
-                if (fw < 1 || fh < 1 || fw > kMaxScreenSide || fh > kMaxScreenSide ||
-                    int64_t(fw) * fh > kMaxScreenPixels)
-                    return 6;
-                const uint8_t ip = desc[8];
-                fileInterlaced = (ip & 0x40) != 0;
-                local = (ip & 0x80) != 0;
-                if (local) {
-                    sorted = (ip & 0x20) != 0;
-                    const int32_t n = 2 << (ip & 0x07);
-                    entries = int16_t(n);
-                    const auto tab = r.at(pos, size_t(3 * n));
-                    if (tab.empty())
-                        return 20;
-                    StoreTable(tab, n, palette);
-                    pos += size_t(3 * n);
-                    if (pos >= size)
-                        return 11;
-                } else {
-                    sorted = m_GlobalPaletteSorted;
-                    entries = m_GlobalPaletteEntries;
-                    palette = m_GlobalPalette;
-                }
-                mcs = s[pos];
-                if (++pos >= size)
-                    return 11;
-                if (!ReadDataSubBlocks(r, pos, data))
-                    return 20;
-                got = !data.empty();
-                break;
-            } else if (b == 0x3B) {
-                break;
+                pos += 5;
+                return pos >= size ? 11 : 0;
             }
+            if (label == 0xFF) {
+                int32_t loops = -1;
+                if (const int16_t code = ReadApplicationExtension(r, pos, data, loops); code != 0)
+                    return code;
+                if (loops >= 0)
+                    m_NetscapeLoops = int16_t(uint16_t(loops));
+                return 0;
+            }
+            return kNotHandled;
+        };
+        auto onImage = [&](size_t &pos) -> int16_t {
+            const auto desc = ReadImageDescriptor(r, pos);
+            if (desc.empty())
+                return 11;
+            fw = I16(desc.data() + 4);
+            fh = I16(desc.data() + 6);
+            if (fw < 1 || fh < 1 || fw > kMaxScreenSide || fh > kMaxScreenSide ||
+                int64_t(fw) * fh > kMaxScreenPixels)
+                return 6;
+            const uint8_t ip = desc[8];
+            fileInterlaced = (ip & 0x40) != 0;
+            local = (ip & 0x80) != 0;
+            if (local) {
+                sorted = (ip & 0x20) != 0;
+                const int32_t n = 2 << (ip & 0x07);
+                entries = int16_t(n);
+                if (const int16_t code = ReadColorTable(r, pos, n, palette); code != 0)
+                    return code;
+            } else {
+                sorted = m_GlobalPaletteSorted;
+                entries = m_GlobalPaletteEntries;
+                palette = m_GlobalPalette;
+            }
+            mcs = s[pos];
             if (++pos >= size)
                 return 11;
-        }
+            if (!ReadDataSubBlocks(r, pos, data))
+                return 20;
+            got = !data.empty();
+            return kEndOfBlocks;
+        };
+        if (const int16_t code = WalkBlocks(r, pos, onExtension, onImage); code != 0)
+            return code;
         if (!got)
             return 13;
 
@@ -1277,15 +1297,8 @@ int16_t clsGIF::LoadGIFStreamAddOn(std::span<const uint8_t> s, int16_t inFrame, 
         if (!fr.DIBXOR->CreateBlankDIB(fw, fh, 8, 0xFFFFFF, true) ||
             !fr.DIBAND->CreateBlankDIB(fw, fh, 1, 0xFFFFFF, true))
             return 20;
-        uint8_t index = 0;
-        if (inUseTransp) {
-            const int32_t n = std::clamp<int32_t>(entries, 0, 256);
-            for (int32_t i = 0; i < n; ++i)
-                if (EntryRGB(fr.Palette, i) == inTranspColor) {
-                    index = uint8_t(i);
-                    break;
-                }
-        }
+        const uint8_t index =
+            inUseTransp ? FindEntry(fr.Palette, std::clamp<int32_t>(entries, 0, 256), inTranspColor) : 0;
         if (inDisposal >= 0 && inDisposal <= 3)
             c.DisposalMethod = uint8_t(inDisposal);
         c.UserInput = false;
@@ -1365,22 +1378,7 @@ namespace {
 // A GIF file that a frame operation may read: present, long enough for its header, signature and
 // version right; with a screen test when maxScreenPixels is above 0.
 bool ReadFrameFile(const QString &path, std::vector<uint8_t> &bytes, int64_t maxScreenPixels) {
-    if (!FileExists(path))
-        return false;
-    auto data = sys::ReadFileBytes(path);
-    if (!data || data->size() < kMinGifFile)
-        return false;
-    if (std::memcmp(data->data(), "GIF", 3) != 0)
-        return false;
-    if (std::memcmp(data->data() + 3, "89a", 3) != 0 && std::memcmp(data->data() + 3, "87a", 3) != 0)
-        return false;
-    if (maxScreenPixels > 0) {
-        const int32_t w = I16(data->data() + 6), h = I16(data->data() + 8);
-        if (w < 1 || h < 1 || int64_t(w) * h > maxScreenPixels)
-            return false;
-    }
-    bytes = std::move(*data);
-    return true;
+    return ReadGifFile(path, bytes, maxScreenPixels) == 0;
 }
 } // namespace
 
@@ -1433,12 +1431,7 @@ bool clsGIF::FrameInsertImage(const QString &inFileSpec, int16_t inFrame) {
     if (wasEmpty) {
         ResetRecords();
     } else {
-        if (m_Frames.size() < at)
-            m_Frames.resize(at);
-        if (m_Controls.size() < at)
-            m_Controls.resize(at);
-        m_Frames.insert(m_Frames.begin() + ptrdiff_t(at), GIFFrame{});
-        m_Controls.insert(m_Controls.begin() + ptrdiff_t(at), GIFFrameControl{});
+        InsertRecords(m_Frames, m_Controls, at, GIFFrame{});
     }
     m_FramesCount = int16_t(m_FramesCount + 1);
     const int16_t code =
@@ -1520,12 +1513,7 @@ bool clsGIF::FrameInsertBlank(int16_t inFrame, int32_t inWidth, int32_t inHeight
         BgdChangeSize(int16_t(w), int16_t(h));
     fresh.LocalPaletteEntries = 256;
     if (hadFrames) {
-        if (m_Frames.size() < at)
-            m_Frames.resize(at);
-        if (m_Controls.size() < at)
-            m_Controls.resize(at);
-        m_Frames.insert(m_Frames.begin() + ptrdiff_t(at), std::move(fresh));
-        m_Controls.insert(m_Controls.begin() + ptrdiff_t(at), GIFFrameControl{});
+        InsertRecords(m_Frames, m_Controls, at, std::move(fresh));
     } else {
         m_Frames.clear();
         m_Controls.clear();
@@ -1562,13 +1550,7 @@ bool clsGIF::FrameInsertBlank(int16_t inFrame, int32_t inWidth, int32_t inHeight
             c.TransparentColorIndex = index;
             FillDIB8BPPWithIndex(*fr.DIBXOR, index);
         } else {
-            uint8_t white = 0;
-            for (int32_t i = 0; i < 256; ++i)
-                if (EntryRGB(m_GlobalPalette, i) == 0xFFFFFF) {
-                    white = uint8_t(i);
-                    break;
-                }
-            FillDIB8BPPWithIndex(*fr.DIBXOR, white);
+            FillDIB8BPPWithIndex(*fr.DIBXOR, FindEntry(m_GlobalPalette, 256, 0xFFFFFF));
         }
     } else {
         fr.LocalPaletteUsed = true;
@@ -1609,8 +1591,7 @@ void clsGIF::FrameMoveUp(int16_t inFrame) {
     Ctl(inFrame);
     if (inFrame == 1)
         return;
-    std::swap(m_Frames[size_t(inFrame - 1)], m_Frames[size_t(inFrame - 2)]);
-    std::swap(m_Controls[size_t(inFrame - 1)], m_Controls[size_t(inFrame - 2)]);
+    SwapRecords(m_Frames, m_Controls, size_t(inFrame - 1), size_t(inFrame - 2));
 }
 
 void clsGIF::FrameMoveDown(int16_t inFrame) {
@@ -1620,8 +1601,7 @@ void clsGIF::FrameMoveDown(int16_t inFrame) {
         return;
     Rec(int16_t(inFrame + 1));
     Ctl(int16_t(inFrame + 1));
-    std::swap(m_Frames[size_t(inFrame - 1)], m_Frames[size_t(inFrame)]);
-    std::swap(m_Controls[size_t(inFrame - 1)], m_Controls[size_t(inFrame)]);
+    SwapRecords(m_Frames, m_Controls, size_t(inFrame - 1), size_t(inFrame));
 }
 
 bool clsGIF::FrameMoveTo(int16_t inFrom, int16_t inTo) {
@@ -1644,7 +1624,6 @@ bool clsGIF::FrameSwap(int16_t inFrom, int16_t inTo) {
         return false;
     if (size_t(m_FramesCount) > m_Frames.size() || size_t(m_FramesCount) > m_Controls.size())
         return false;
-    std::swap(m_Frames[size_t(inFrom - 1)], m_Frames[size_t(inTo - 1)]);
-    std::swap(m_Controls[size_t(inFrom - 1)], m_Controls[size_t(inTo - 1)]);
+    SwapRecords(m_Frames, m_Controls, size_t(inFrom - 1), size_t(inTo - 1));
     return true;
 }

@@ -28,6 +28,9 @@
 #include <vector>
 
 class clsPal;
+namespace io {
+class ByteReader;
+}
 
 class clsGIF {
 public:
@@ -223,11 +226,14 @@ private:
     int16_t ScreenI16(int at) const { return int16_t(uint16_t(m_Screen[at] | (m_Screen[at + 1] << 8))); }
     void ResetRecords();
 
+    // Header, logical screen and global colour table: 0 with pos on the first block, or 3, 4, 6, 11, 20.
+    int16_t ReadScreenAndGlobalTable(const io::ByteReader &r, size_t &pos);
     int16_t ParseStream(std::span<const uint8_t> s, bool inDecodeImage);
     int16_t LoadGIFStreamAddOn(std::span<const uint8_t> s, int16_t inFrame, int32_t inDelay,
                                int32_t inDisposal, bool inIsGlobal, bool inUseTransp, int32_t inTranspColor,
                                int32_t inLeft, int32_t inTop, bool inInterlaced);
-    // Reads a file for the file loaders: code 0 with the bytes, or 1, 2, 8.
+    // Reads a file for the file loaders and tests its header: code 0 with the bytes, or 1, 2, 8 or a
+    // TestHeader code.
     static int16_t ReadWholeFile(const QString &inFileSpec, std::vector<uint8_t> &out);
     // Header test of the loaders on the first bytes: 0, 3, 4 or 6 (screen size, no per-side limit).
     static int16_t TestHeader(std::span<const uint8_t> head);
