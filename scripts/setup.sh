@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang
   xvfb xauth fonts-dejavu-core fonts-liberation2
-  imagemagick icoutils gifsicle libtiff-tools giflib-tools
+  imagemagick icoutils gifsicle libtiff-tools giflib-tools pngcheck libjpeg-turbo-progs
 )
 
 missing=()

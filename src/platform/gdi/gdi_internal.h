@@ -18,6 +18,14 @@ namespace gdi::detail {
 // at 32 bits. Raster operations work bitwise on native values.
 enum class Fmt { Idx1, Idx4, Idx8, Rgb16, Rgb24, Argb32, Masked32 };
 
+// Pixel memory: large bitmaps are mapped straight from the system (pages arrive zeroed, on first
+// touch, in huge pages where the system has them); small ones come from the heap.
+struct BitsDeleter {
+    size_t mapped = 0; // bytes mapped, 0 for heap memory
+    void operator()(uint8_t *p) const;
+};
+uint8_t *AllocBits(size_t size, bool zeroed, size_t &mapped);
+
 struct Bitmap {
     int32_t width = 0, height = 0, bpp = 0, stride = 0;
     bool topDown = false;
@@ -26,7 +34,7 @@ struct Bitmap {
     Fmt fmt = Fmt::Argb32;
     uint32_t masks[3] = {0, 0, 0};  // red, green, blue at 16 and 32 bits
     std::vector<RGBQUAD> colors;    // sections of 8 bits or less: 2^bpp entries
-    std::unique_ptr<uint8_t[]> mem; // allocated once, zeroed; never moves
+    std::unique_ptr<uint8_t[], BitsDeleter> mem; // allocated once, zeroed; never moves
     size_t size = 0;
 
     uint8_t *row(int32_t y) { return mem.get() + size_t(topDown ? y : height - 1 - y) * size_t(stride); }

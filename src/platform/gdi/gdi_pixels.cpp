@@ -1,5 +1,7 @@
 // Pixel formats of the raster layer: allocation, reading and writing rows of native values, and the
 // conversions between formats that the transfers use.
+#include <sys/mman.h>
+#include <cstdlib>
 #include "platform/gdi/gdi_internal.h"
 
 #include <algorithm>
@@ -89,6 +91,31 @@ uint32_t Bitmap::indexRgb(uint32_t i) const {
     return (uint32_t(q.rgbRed) << 16) | (uint32_t(q.rgbGreen) << 8) | q.rgbBlue;
 }
 
+namespace {
+constexpr size_t kMapThreshold = size_t(8) << 20;
+constexpr size_t kHugePage = size_t(2) << 20;
+} // namespace
+
+void BitsDeleter::operator()(uint8_t *p) const {
+    if (!p) return;
+    if (mapped) ::munmap(p, mapped);
+    else std::free(p);
+}
+
+uint8_t *AllocBits(size_t size, bool zeroed, size_t &mapped) {
+    mapped = 0;
+    if (size >= kMapThreshold) {
+        const size_t len = (size + kHugePage - 1) / kHugePage * kHugePage;
+        void *m = ::mmap(nullptr, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m != MAP_FAILED) {
+            ::madvise(m, len, MADV_HUGEPAGE);
+            mapped = len;
+            return static_cast<uint8_t *>(m);
+        }
+    }
+    return static_cast<uint8_t *>(zeroed ? std::calloc(size ? size : 1, 1) : std::malloc(size ? size : 1));
+}
+
 bool AllocBitmap(Bitmap &b, int32_t width, int32_t height, int bpp, bool topDown, bool isSection,
                  const uint32_t *masks, bool zeroed) {
     if (width <= 0 || height <= 0)
@@ -144,11 +171,11 @@ bool AllocBitmap(Bitmap &b, int32_t width, int32_t height, int bpp, bool topDown
             b.masks[0] = 0xFF0000, b.masks[1] = 0xFF00, b.masks[2] = 0xFF;
         }
     }
-    uint8_t *p =
-        zeroed ? new (std::nothrow) uint8_t[size_t(size)]() : new (std::nothrow) uint8_t[size_t(size)];
+    size_t mapped = 0;
+    uint8_t *p = AllocBits(size_t(size), zeroed, mapped);
     if (!p)
         return false;
-    b.mem.reset(p);
+    b.mem = std::unique_ptr<uint8_t[], BitsDeleter>(p, BitsDeleter{mapped});
     b.size = size_t(size);
     b.width = width;
     b.height = height;
