@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# PNG decoding and encoding against libpng on the standard inputs of ../shared/tools/make-bench-inputs:
+#   decode rgba-24mp.png (24 MP RGBA), palette-interlaced.png (12 MP, 256 colours, Adam7) and
+#   photo-24mp.png (24 MP RGB), from the file's bytes in memory to decoded pixels in new memory;
+#   encode photo-2mp.png at 24 bits and rgba-24mp.png at 32 bits, from pixels to a file on disk,
+#   libpng set as our writer works (compression level 9, filter None).
+# Both codecs run in the same process on the same bytes (src/codecs/clsPNG_benchmark.cpp); the ratio
+# is our time over libpng's: below 1 means we are faster. The aim for decoding is 1.3 or below.
+#   bench/png-vs-libpng.sh [build folder] [inputs folder]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-${QUILLORA_BUILD_DIR:-$root/build}}
+inputs=${2:-$build/bench-inputs}
+bench="$build/src/codecs/quillora_codecs_benchmark"
+
+[ -x "$bench" ] || { echo "build $bench first (ninja -C $build quillora_codecs_benchmark)"; exit 1; }
+for f in rgba-24mp.png palette-interlaced.png photo-24mp.png photo-2mp.png; do
+  [ -s "$inputs/$f" ] || { "$root/../shared/tools/make-bench-inputs" "$inputs" >/dev/null; break; }
+done
+
+echo "Inputs: $inputs"
+QUILLORA_BENCH_INPUTS="$inputs" "$bench" --benchmark_filter='BM_PNG_' 2>/dev/null | grep -E '^(decode|encode) '
