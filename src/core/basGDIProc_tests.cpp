@@ -7,25 +7,30 @@
 #include <png.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 namespace {
 
 // ---- a tiny PNG builder: chunks are written as they are, CRCs left zero (the scanner does not check them)
+constexpr uint8_t kPngSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
 struct PngBytes {
-    std::vector<uint8_t> b{137, 80, 78, 71, 13, 10, 26, 10};
+    std::vector<uint8_t> b = std::vector<uint8_t>(std::begin(kPngSignature), std::end(kPngSignature));
     PngBytes &chunk(const char *type, std::vector<uint8_t> data, bool withCrc = true) {
         const uint32_t n = uint32_t(data.size());
-        for (int i = 3; i >= 0; --i) b.push_back(uint8_t(n >> (8 * i)));
+        for (int i = 3; i >= 0; --i)
+            b.push_back(uint8_t(n >> (8 * i)));
         b.insert(b.end(), type, type + 4);
         b.insert(b.end(), data.begin(), data.end());
-        if (withCrc) b.insert(b.end(), 4, 0);
+        if (withCrc)
+            b.insert(b.end(), 4, 0);
         return *this;
     }
     PngBytes &ihdr(uint32_t w, uint32_t h, uint8_t depth, uint8_t type) {
         std::vector<uint8_t> d;
         for (uint32_t v : {w, h})
-            for (int i = 3; i >= 0; --i) d.push_back(uint8_t(v >> (8 * i)));
+            for (int i = 3; i >= 0; --i)
+                d.push_back(uint8_t(v >> (8 * i)));
         d.insert(d.end(), {depth, type, 0, 0, 0});
         return chunk("IHDR", d);
     }
@@ -33,11 +38,14 @@ struct PngBytes {
     PngBytes &pad() { return chunk("teXt", std::vector<uint8_t>(30, 'a')); }
 };
 
-bool Scan(const PngBytes &p) { return ScanPNGChunksInMemory(p.b); }
+bool Scan(const PngBytes &p) {
+    return ScanPNGChunksInMemory(p.b);
+}
 
 std::vector<uint8_t> BE16s(std::initializer_list<int> v) {
     std::vector<uint8_t> d;
-    for (int x : v) d.insert(d.end(), {uint8_t(x >> 8), uint8_t(x)});
+    for (int x : v)
+        d.insert(d.end(), {uint8_t(x >> 8), uint8_t(x)});
     return d;
 }
 
@@ -57,10 +65,10 @@ TEST(ScanPNGChunks, DepthsAndBitsPerPixel) {
 
 TEST(ScanPNGChunks, RefusesBrokenStructure) {
     const PngBytes base = PngBytes().ihdr(1, 1, 8, 2).pad();
-    EXPECT_FALSE(Scan(PngBytes().ihdr(1, 1, 8, 1).pad()));             // colour type 1
-    EXPECT_FALSE(Scan(PngBytes().ihdr(1, 1, 8, 7).pad()));             // colour type 7
-    EXPECT_FALSE(Scan(PngBytes().ihdr(1, 1, 3, 2).pad()));             // no such depth for RGB
-    EXPECT_FALSE(Scan(PngBytes().ihdr(1, 1, 16, 3).pad()));            // nor for a palette
+    EXPECT_FALSE(Scan(PngBytes().ihdr(1, 1, 8, 1).pad()));                        // colour type 1
+    EXPECT_FALSE(Scan(PngBytes().ihdr(1, 1, 8, 7).pad()));                        // colour type 7
+    EXPECT_FALSE(Scan(PngBytes().ihdr(1, 1, 3, 2).pad()));                        // no such depth for RGB
+    EXPECT_FALSE(Scan(PngBytes().ihdr(1, 1, 16, 3).pad()));                       // nor for a palette
     EXPECT_FALSE(Scan(PngBytes().chunk("IH1R", std::vector<uint8_t>(13)).pad())); // a digit in the type
     EXPECT_FALSE(Scan(PngBytes().chunk("IHDR", std::vector<uint8_t>(12)).pad())); // IHDR not 13 bytes
     PngBytes cut = base;
@@ -96,12 +104,17 @@ TEST(ScanPNGChunks, TransparentColours) {
     EXPECT_EQ(gPNGTransparentColor, 70 | 80 << 8 | 90 << 16);
     EXPECT_FALSE(gPNGPaletteAlpha);
 
-    ASSERT_TRUE(Scan(PngBytes().ihdr(1, 1, 8, 3).chunk("PLTE", {1, 2, 3, 4, 5, 6}).chunk("tRNS", {100, 200}).pad()));
+    ASSERT_TRUE(
+        Scan(PngBytes().ihdr(1, 1, 8, 3).chunk("PLTE", {1, 2, 3, 4, 5, 6}).chunk("tRNS", {100, 200}).pad()));
     EXPECT_EQ(gPNGTransparentColor, -1);
     EXPECT_FALSE(gPNGPaletteAlpha);
 
     // Four black entries, entry 1 transparent: black, and the palette is uniform.
-    ASSERT_TRUE(Scan(PngBytes().ihdr(1, 1, 2, 3).chunk("PLTE", std::vector<uint8_t>(12, 0)).chunk("tRNS", {255, 0}).pad()));
+    ASSERT_TRUE(Scan(PngBytes()
+                         .ihdr(1, 1, 2, 3)
+                         .chunk("PLTE", std::vector<uint8_t>(12, 0))
+                         .chunk("tRNS", {255, 0})
+                         .pad()));
     EXPECT_EQ(gPNGTransparentColor, 0);
     EXPECT_TRUE(gPNGPaletteAlpha);
 
@@ -163,7 +176,8 @@ int32_t Scale(uint32_t s, int depth) {
 LibpngFacts ReadWithLibpng(const QString &path) {
     LibpngFacts f;
     FILE *fp = fopen(QFile::encodeName(path).constData(), "rb");
-    if (!fp) return f;
+    if (!fp)
+        return f;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
@@ -187,23 +201,28 @@ LibpngFacts ReadWithLibpng(const QString &path) {
         if (f.type == 3) {
             for (int i = 0; i < ntrans; ++i)
                 if (alpha[i] == 0) {
-                    if (i < npal) f.trans = pal[i].red | pal[i].green << 8 | pal[i].blue << 16;
+                    if (i < npal)
+                        f.trans = pal[i].red | pal[i].green << 8 | pal[i].blue << 16;
                     break;
                 }
         } else if (f.type == 0) {
             f.trans = Scale(tc->gray, f.depth) * 0x010101;
         } else {
-            f.trans = Scale(tc->red, f.depth) | Scale(tc->green, f.depth) << 8 | Scale(tc->blue, f.depth) << 16;
+            f.trans =
+                Scale(tc->red, f.depth) | Scale(tc->green, f.depth) << 8 | Scale(tc->blue, f.depth) << 16;
         }
     }
     png_color_16p bg = nullptr;
     if (f.type != 4 && f.type != 6 && png_get_bKGD(png, info, &bg)) {
         if (f.type == 3)
-            f.bkgd = bg->index < npal ? pal[bg->index].red | pal[bg->index].green << 8 | pal[bg->index].blue << 16 : -1;
+            f.bkgd = bg->index < npal
+                         ? pal[bg->index].red | pal[bg->index].green << 8 | pal[bg->index].blue << 16
+                         : -1;
         else if (f.type == 0)
             f.bkgd = Scale(bg->gray, f.depth) * 0x010101;
         else
-            f.bkgd = Scale(bg->red, f.depth) | Scale(bg->green, f.depth) << 8 | Scale(bg->blue, f.depth) << 16;
+            f.bkgd =
+                Scale(bg->red, f.depth) | Scale(bg->green, f.depth) << 8 | Scale(bg->blue, f.depth) << 16;
     }
     f.ok = true;
     png_destroy_read_struct(&png, &info, nullptr);
@@ -217,7 +236,8 @@ TEST(ScanPNGChunks, AgreesWithLibpngOnTheSuite) {
     ASSERT_GT(files.size(), 100);
     int checked = 0;
     for (const QString &name : files) {
-        if (name.startsWith('x')) continue;
+        if (name.startsWith('x'))
+            continue;
         const QString path = dir.filePath(name);
         const LibpngFacts ref = ReadWithLibpng(path);
         ASSERT_TRUE(ref.ok) << name.toStdString();
@@ -238,8 +258,10 @@ TEST(ScanPNGChunks, CorruptSuiteFiles) {
     const char *refused[] = {"xc1n0g08", "xc9n2c08", "xcrn0g04", "xlfn0g04", "xd0n2c08", "xd3n2c08",
                              "xd9n2c08", "xs1n0g01", "xs2n0g01", "xs4n0g01", "xs7n0g01"};
     const QString dir = QString(QUILLORA_TESTDATA_DIR) + "/pngsuite/png/";
-    for (const char *n : refused) EXPECT_FALSE(ScanPNGChunks(dir + n + ".png")) << n;
-    for (const char *n : {"xcsn0g01", "xhdn0g08", "xdtn0g01"}) ScanPNGChunks(dir + n + ".png"); // no crash
+    for (const char *n : refused)
+        EXPECT_FALSE(ScanPNGChunks(dir + n + ".png")) << n;
+    for (const char *n : {"xcsn0g01", "xhdn0g08", "xdtn0g01"})
+        ScanPNGChunks(dir + n + ".png"); // no crash
     EXPECT_FALSE(ScanPNGChunks(dir + "no-such-file.png"));
 }
 

@@ -4,3 +4,10 @@ int16_t gWinVersion = 0;
 QString gProgramFolder;
 QString gDataFolder;
 QString gTempFolder;
+
+bool gGdiPlusAvailable = false;
+bool gGdiPlusStartFailed = false;
+bool gFreeImageAvailable = false;
+QString gFreeImageVersion;
+QString gFreeImagePath;
+void *gFreeImageModule = nullptr;

@@ -7,3 +7,11 @@ extern int16_t gWinVersion;    // version code of the running system (20 here: a
 extern QString gProgramFolder; // the executable's folder, ends with "/"
 extern QString gDataFolder;    // the per-user data folder, ends with "/"
 extern QString gTempFolder;    // the program's private temporary folder, ends with "/"
+
+// The optional libraries (set by the start-up's library tests).
+extern bool gGdiPlusAvailable;   // the graphics library may be used; cleared for good when a start fails
+extern bool gGdiPlusStartFailed; // the library is there but a start failed (chooses the missing-library text)
+extern bool gFreeImageAvailable; // the FreeImage library was found (and the system is recent enough)
+extern QString gFreeImageVersion; // its version text, shown by the acknowledgement window
+extern QString gFreeImagePath;    // the library file found, in the program folder or the system's
+extern void *gFreeImageModule;    // the library handle while the main window keeps it loaded, else null

@@ -1,0 +1,282 @@
+// Loading images through the graphics library into 32-bit bitmaps, and the two pixel passes shared
+// with resampling (the alpha-in-use test and the un-premultiplication).
+#include "core/DIBViews.h"
+#include "core/basGDIProc.h"
+#include "core/clsDIB.h"
+#include "platform/gdiplus/Graphics.h"
+#include "platform/gdiplus/Image.h"
+#include "platform/sys/Numbers.h"
+
+#include <QImage>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The last four characters of the path in capitals; empty for a path of four characters or fewer.
+QString ExtensionKey(const QString &path) {
+    return path.size() <= 4 ? QString() : path.right(4).toUpper();
+}
+// The key looked for as a part of the list text (an empty key is found in every list).
+bool KeyIn(const QString &key, const char *list) {
+    return QString::fromLatin1(list).contains(key);
+}
+
+constexpr const char *kMultiFrameKinds = ".TIF/TIFF/.GIF";
+constexpr const char *kKindsWithoutAlpha = ".JPG/JPEG/.JPE/.GIF";
+constexpr const char *kJPEGKinds = ".JPG/JPEG/.JPE";
+
+bool SelectFrame(gdiplus::Image &img, const gdiplus::GUID &dim, int32_t index) {
+    uint32_t count = 0;
+    img.GetFrameCount(dim, &count);
+    if (count > 0 && uint32_t(index) < count)
+        return img.SelectActiveFrame(dim, uint32_t(index)) == gdiplus::Status::Ok;
+    return true; // the default frame stays
+}
+
+// Steps 3 to 6 of the whole-image loaders: the destination, the target, the drawing.
+bool DrawIntoTarget(gdiplus::Image &img, clsDIB &inDIB, int32_t inBgdColor, bool &inCreate, int32_t inLeft,
+                    int32_t inTop, int32_t inWidth, int32_t inHeight, bool inHighQuality,
+                    bool inPixelOffset) {
+    const int32_t w = int32_t(img.GetWidth()), h = int32_t(img.GetHeight());
+    if (!(inWidth >= 32 && inHeight >= 32 && inLeft + inWidth >= 32 && inTop + inHeight >= 32 &&
+          inLeft <= inWidth - 32 && inTop <= inHeight - 32)) {
+        inLeft = 0, inTop = 0, inWidth = w, inHeight = h;
+    }
+    if (!inCreate && (inDIB.DIBWidth() != inWidth || inDIB.DIBHeight() != inHeight))
+        inCreate = true;
+    if (inCreate && !inDIB.CreateBlankDIB(inWidth, inHeight, 32, inBgdColor))
+        return false;
+    auto g = gdiplus::Graphics::FromHDC(inDIB.DIBhDC());
+    if (!g)
+        return false;
+    using IM = gdiplus::InterpolationMode;
+    if (g->SetInterpolationMode(inHighQuality ? IM::HighQualityBicubic : IM::NearestNeighbor) !=
+        gdiplus::Status::Ok)
+        return false;
+    if (inPixelOffset && g->SetPixelOffsetMode(gdiplus::PixelOffsetMode::HighQuality) != gdiplus::Status::Ok)
+        return false;
+    return g->DrawImage(img, inLeft, inTop, inWidth, inHeight, 0, 0, w, h, gdiplus::Unit::Pixel) ==
+           gdiplus::Status::Ok;
+}
+
+bool FrameIntoTarget(gdiplus::Image &img, clsDIB &inDIB, int32_t inFrameIndex) {
+    if (inFrameIndex > 0 && !SelectFrame(img, gdiplus::FrameDimensionPage, inFrameIndex))
+        return false;
+    const int32_t w = int32_t(img.GetWidth()), h = int32_t(img.GetHeight());
+    if (!inDIB.CreateBlankDIB(w, h, 32, 0))
+        return false;
+    auto g = gdiplus::Graphics::FromHDC(inDIB.DIBhDC());
+    if (!g)
+        return false;
+    return g->DrawImage(img, 0, 0, w, h, 0, 0, w, h, gdiplus::Unit::Pixel) == gdiplus::Status::Ok;
+}
+
+} // namespace
+
+bool GdipLoadFileToDIB(const QString &inFileSpec, clsDIB &inDIB, bool &inAlphaInUse, int32_t inBgdColor,
+                       int32_t inAlphaThreshold, int32_t inOpacityPct, bool inCreate, int32_t inLeft,
+                       int32_t inTop, int32_t inWidth, int32_t inHeight, bool inHighQuality,
+                       int32_t inFrameIndex) {
+    auto img = gdiplus::Image::FromFile(inFileSpec);
+    if (!img)
+        return false;
+    const QString key = ExtensionKey(inFileSpec);
+    if (inFrameIndex > 0 && KeyIn(key, kMultiFrameKinds)) {
+        const bool pages = key == ".TIF" || key == "TIFF";
+        if (!SelectFrame(*img, pages ? gdiplus::FrameDimensionPage : gdiplus::FrameDimensionTime,
+                         inFrameIndex))
+            return false;
+    }
+    if (!DrawIntoTarget(*img, inDIB, inBgdColor, inCreate, inLeft, inTop, inWidth, inHeight, inHighQuality,
+                        true))
+        return false;
+    img.reset();
+    inAlphaInUse = false;
+    if (!KeyIn(key, kKindsWithoutAlpha))
+        inAlphaInUse = DIBAlphaInUse(inDIB);
+    if (inCreate && inOpacityPct == 100 && inAlphaInUse && inAlphaThreshold > 0) {
+        PixelArrayView px;
+        MapDIBToPixelArray(px, inDIB);
+        const uint8_t r = uint8_t(inBgdColor), g = uint8_t(inBgdColor >> 8), b = uint8_t(inBgdColor >> 16);
+        for (int32_t y = 0; y < px.height(); ++y) {
+            BGRA *row = px.row(y);
+            for (int32_t x = 0; x < px.width(); ++x)
+                if (row[x].a <= inAlphaThreshold)
+                    row[x].b = b, row[x].g = g, row[x].r = r;
+        }
+    }
+    return true;
+}
+
+bool GdipLoadBytesToDIB(const std::vector<uint8_t> &inBytes, clsDIB &inDIB, bool &inAlphaInUse,
+                        int32_t inBgdColor, int32_t, int32_t, bool inCreate, int32_t inLeft, int32_t inTop,
+                        int32_t inWidth, int32_t inHeight, bool inHighQuality, int32_t inFrameIndex) {
+    auto stream = StreamFromBytes(inBytes);
+    if (!stream)
+        return false;
+    auto img = gdiplus::Image::FromStream(*stream);
+    if (!img)
+        return false;
+    if (inFrameIndex > 0 && !SelectFrame(*img, gdiplus::FrameDimensionPage, inFrameIndex))
+        return false;
+    if (!DrawIntoTarget(*img, inDIB, inBgdColor, inCreate, inLeft, inTop, inWidth, inHeight, inHighQuality,
+                        false))
+        return false;
+    img.reset();
+    inAlphaInUse = DIBAlphaInUse(inDIB);
+    return true;
+}
+
+bool GdipLoadFileFrameToDIB(const QString &inFileSpec, clsDIB &inDIB, int32_t inColor, int32_t inFrameIndex) {
+    auto img = gdiplus::Image::FromFile(inFileSpec);
+    if (!img)
+        return false;
+    if (!FrameIntoTarget(*img, inDIB, inFrameIndex))
+        return false;
+    if (inFileSpec.size() >= 5 && !KeyIn(ExtensionKey(inFileSpec), kKindsWithoutAlpha) &&
+        DIBAlphaInUse(inDIB))
+        UnpremultiplyDIB(inDIB, inColor);
+    return true;
+}
+
+bool GdipLoadBytesFrameToDIB(const std::vector<uint8_t> &inBytes, clsDIB &inDIB, int32_t inColor,
+                             int32_t inFrameIndex) {
+    auto stream = StreamFromBytes(inBytes);
+    if (!stream)
+        return false;
+    auto img = gdiplus::Image::FromStream(*stream);
+    if (!img)
+        return false;
+    if (!FrameIntoTarget(*img, inDIB, inFrameIndex))
+        return false;
+    if (DIBAlphaInUse(inDIB))
+        UnpremultiplyDIB(inDIB, inColor);
+    return true;
+}
+
+bool GdipLoadThumbnail(const QString &inFileSpec, clsDIB &inDIB, int32_t &inBoxWidth, int32_t &inBoxHeight,
+                       int32_t &inBgdColor, bool inDirect, bool) {
+    if (inBoxWidth < 16)
+        inBoxWidth = 16;
+    if (inBoxHeight < 16)
+        inBoxHeight = 16;
+    if (inBgdColor < 0 || inBgdColor > 0xFFFFFF)
+        inBgdColor = 0xFFFFFF;
+    auto img = gdiplus::Image::FromFile(inFileSpec);
+    if (!img)
+        return false;
+    const QString key = ExtensionKey(inFileSpec);
+    const bool jpeg = KeyIn(key, kJPEGKinds);
+    int32_t w = int32_t(img->GetWidth()), h = int32_t(img->GetHeight());
+    if (w == 0 || h == 0) {
+        // The library could not size it: the platform's own picture loader gets a try at JPEG files.
+        if (!jpeg)
+            return false;
+        QImage pic(inFileSpec);
+        if (pic.isNull() || !inDIB.CreateBlankDIB(pic.width(), pic.height(), 32, 0xFFFFFF))
+            return false;
+        pic = pic.convertToFormat(QImage::Format_RGB32);
+        PixelArrayView px;
+        MapDIBToPixelArray(px, inDIB);
+        for (int32_t y = 0; y < px.height(); ++y) // bottom-up memory
+            std::memcpy(px.row(px.height() - 1 - y), pic.constScanLine(y), size_t(px.width()) * 4);
+        img = gdiplus::Image::FromHBITMAP(inDIB.DIBhDIB(), 0);
+        if (!img)
+            return false;
+        w = inDIB.DIBWidth(), h = inDIB.DIBHeight();
+    }
+    int32_t fw = 0, fh = 0;
+    FitSizeInBox(w, h, inBoxWidth, inBoxHeight, fw, fh, false);
+    if (!inDIB.CreateBlankDIB(fw, fh, 32, inBgdColor))
+        return false;
+    auto g = gdiplus::Graphics::FromHDC(inDIB.DIBhDC());
+    if (!g)
+        return false;
+    const auto direct = [&]() {
+        g->SetInterpolationMode(gdiplus::InterpolationMode::HighQualityBicubic);
+        return g->DrawImage(*img, 0, 0, fw, fh, 0, 0, w, h, gdiplus::Unit::Pixel) == gdiplus::Status::Ok;
+    };
+    if (inDirect)
+        return direct();
+    auto thumb = img->GetThumbnail(uint32_t(fw), uint32_t(fh));
+    if (!thumb)
+        return jpeg ? direct() : false;
+    return g->DrawImage(*thumb, 0.0f, 0.0f, float(fw), float(fh)) == gdiplus::Status::Ok;
+}
+
+void FitSizeInBox(int32_t inWidth, int32_t inHeight, int32_t inBoxWidth, int32_t inBoxHeight,
+                  int32_t &outWidth, int32_t &outHeight, bool inForce) {
+    if (inWidth <= 0 || inHeight <= 0)
+        return;
+    if (inBoxWidth < inWidth || inBoxHeight < inHeight || inForce) {
+        const float rw = num::Sng(double(inBoxWidth) / inWidth);
+        const float rh = num::Sng(double(inBoxHeight) / inHeight);
+        if (rw >= rh) {
+            outHeight = inBoxHeight;
+            outWidth = num::CLng(double(inWidth) * double(rh));
+        } else {
+            outWidth = inBoxWidth;
+            outHeight = num::CLng(double(rw) * double(inHeight));
+        }
+    } else {
+        outWidth = inWidth;
+        outHeight = inHeight;
+    }
+}
+
+bool DIBAlphaInUse(clsDIB &inDIB) {
+    if (inDIB.DIBhDIB() == 0 || int64_t(inDIB.DIBSize()) != int64_t(inDIB.DIBWidth()) * inDIB.DIBHeight() * 4)
+        return false;
+    PixelArrayView px;
+    MapDIBToPixelArray(px, inDIB);
+    if (!px.attached())
+        return false;
+    bool seen0 = false, seen255 = false;
+    for (int32_t y = 0; y < px.height(); ++y) {
+        const BGRA *row = px.row(y);
+        for (int32_t x = 0; x < px.width(); ++x) {
+            const uint8_t a = row[x].a;
+            if (a == 0)
+                seen0 = true;
+            else if (a == 255)
+                seen255 = true;
+            else
+                return true;
+            if (seen0 && seen255)
+                return true;
+        }
+    }
+    return false;
+}
+
+void UnpremultiplyDIB(clsDIB &inDIB, int32_t inColor) {
+    if (inDIB.DIBhDIB() == 0 || int64_t(inDIB.DIBSize()) != int64_t(inDIB.DIBWidth()) * inDIB.DIBHeight() * 4)
+        return;
+    PixelArrayView px;
+    MapDIBToPixelArray(px, inDIB);
+    if (!px.attached())
+        return;
+    const uint8_t r = uint8_t(inColor), g = uint8_t(inColor >> 8), b = uint8_t(inColor >> 16);
+    // Each pixel depends on itself only, so working in place is working from a copy.
+    for (int32_t y = 0; y < px.height(); ++y) {
+        BGRA *row = px.row(y);
+        for (int32_t x = 0; x < px.width(); ++x) {
+            BGRA &p = row[x];
+            if (p.a >= 1 && p.a <= 254) {
+                const auto un = [&](uint8_t c) {
+                    const int32_t v = num::CLng(double(c) * 255.0 / p.a);
+                    return uint8_t(v > 255 ? 255 : v);
+                };
+                p.b = un(p.b), p.g = un(p.g), p.r = un(p.r);
+            } else if (p.a == 0 && p.b == 0 && p.g == 0 && p.r == 0) {
+                p.b = b, p.g = g, p.r = r;
+            }
+        }
+    }
+}
+
+std::unique_ptr<gdiplus::Stream> StreamFromBytes(const std::vector<uint8_t> &inBytes) {
+    return gdiplus::Stream::FromBytes(inBytes);
+}

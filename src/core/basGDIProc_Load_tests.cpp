@@ -1,0 +1,232 @@
+#include "core/basGDIProc_testkit.h"
+#include "platform/sys/FileIO.h"
+
+#include <gif_lib.h>
+#include <tiffio.h>
+
+using gdiptest::At;
+using gdiptest::Rgba;
+using gdiptest::Started;
+
+namespace {
+
+void WriteTwoPageTiff(const QString &file) {
+    TIFF *t = TIFFOpen(file.toLocal8Bit().constData(), "w");
+    const int sizes[2][2] = {{40, 40}, {36, 33}};
+    for (int page = 0; page < 2; ++page) {
+        const int w = sizes[page][0], h = sizes[page][1];
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(t, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+        std::vector<uint8_t> row(size_t(w) * 3);
+        for (int x = 0; x < w; ++x)
+            row[3 * x] = page ? 0 : 255, row[3 * x + 2] = page ? 255 : 0;
+        for (int y = 0; y < h; ++y)
+            TIFFWriteScanline(t, row.data(), uint32_t(y), 0);
+        TIFFWriteDirectory(t);
+    }
+    TIFFClose(t);
+}
+
+// Four full-screen frames of 40 x 40 in red, green, blue and white.
+void WriteFourFrameGif(const QString &file) {
+    int err = 0;
+    GifFileType *g = EGifOpenFileName(file.toLocal8Bit().constData(), false, &err);
+    GifColorType colors[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    ColorMapObject *map = GifMakeMapObject(4, colors);
+    EGifSetGifVersion(g, true);
+    EGifPutScreenDesc(g, 40, 40, 2, 0, map);
+    for (int f = 0; f < 4; ++f) {
+        GraphicsControlBlock gcb{DISPOSE_DO_NOT, false, 10, NO_TRANSPARENT_COLOR};
+        GifByteType ext[4];
+        EGifGCBToExtension(&gcb, ext);
+        EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, 4, ext);
+        EGifPutImageDesc(g, 0, 0, 40, 40, false, nullptr);
+        std::vector<GifPixelType> line(40, GifPixelType(f));
+        for (int y = 0; y < 40; ++y)
+            EGifPutLine(g, line.data(), 40);
+    }
+    EGifCloseFile(g, &err);
+    GifFreeMapObject(map);
+}
+
+// A PNG written by Qt from straight ARGB pixels f(x, y).
+void WritePng(const QString &file, int w, int h, const std::function<QRgb(int, int)> &f) {
+    QImage q(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            q.setPixel(x, y, f(x, y));
+    ASSERT_TRUE(q.save(file, "PNG"));
+}
+
+} // namespace
+
+TEST_F(Started, PagesOfTiffAndFramesOfGif) {
+    WriteTwoPageTiff(path("two.tif"));
+    clsDIB d;
+    bool alpha = true;
+    ASSERT_TRUE(GdipLoadFileToDIB(path("two.tif"), d, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 1));
+    EXPECT_EQ(d.DIBWidth(), 36);
+    EXPECT_EQ(d.DIBHeight(), 33);
+    EXPECT_TRUE(gdiptest::Same(At(d, 5, 5), Rgba(0, 0, 255, 255)));
+    EXPECT_FALSE(alpha);
+    ASSERT_TRUE(GdipLoadFileToDIB(path("two.tif"), d, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 5));
+    EXPECT_EQ(d.DIBWidth(), 40); // beyond the count: the first page
+    EXPECT_EQ(d.DIBbpp(), 32);
+
+    WriteFourFrameGif(path("four.gif"));
+    ASSERT_TRUE(
+        GdipLoadFileToDIB(path("four.gif"), d, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 3));
+    EXPECT_TRUE(gdiptest::Same(At(d, 7, 7), Rgba(255, 255, 255, 255))); // the fourth frame
+    ASSERT_TRUE(
+        GdipLoadFileToDIB(path("four.gif"), d, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 1));
+    EXPECT_TRUE(gdiptest::Same(At(d, 7, 7), Rgba(0, 255, 0, 255)));
+
+    WritePng(path("one.png"), 40, 40, [](int, int) { return qRgba(10, 20, 30, 255); });
+    ASSERT_TRUE(GdipLoadFileToDIB(path("one.png"), d, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 3));
+    EXPECT_TRUE(gdiptest::Same(At(d, 1, 1), Rgba(10, 20, 30, 255)));
+
+    // The page loaders, from the file and from its bytes.
+    ASSERT_TRUE(GdipLoadFileFrameToDIB(path("two.tif"), d, 0xFFFFFF, 1));
+    EXPECT_EQ(d.DIBWidth(), 36);
+    const auto bytes = *sys::ReadFileBytes(path("two.tif"));
+    ASSERT_TRUE(GdipLoadBytesFrameToDIB(bytes, d, 0xFFFFFF, 1));
+    EXPECT_EQ(d.DIBHeight(), 33);
+    ASSERT_TRUE(GdipLoadBytesToDIB(bytes, d, alpha, 0xFFFFFF, 0, 100, true, 0, 0, -1, -1, true, 1));
+    EXPECT_EQ(d.DIBWidth(), 36);
+    EXPECT_FALSE(GdipLoadBytesToDIB(std::vector<uint8_t>(100, 7), d, alpha));
+    EXPECT_FALSE(GdipLoadFileToDIB(path("missing.png"), d, alpha));
+}
+
+TEST_F(Started, AlphaInUseByKindOfFile) {
+    clsDIB d;
+    bool alpha = true;
+    QImage jpg(40, 40, QImage::Format_RGB32);
+    jpg.fill(QColor(90, 100, 110));
+    ASSERT_TRUE(jpg.save(path("p.jpg"), "JPEG"));
+    ASSERT_TRUE(GdipLoadFileToDIB(path("p.jpg"), d, alpha));
+    EXPECT_FALSE(alpha); // JPEG never, although every alpha byte is 255
+    EXPECT_EQ(At(d, 3, 3).a, 255);
+    WritePng(path("opaque.png"), 40, 40, [](int x, int y) { return qRgba(x, y, 9, 255); });
+    ASSERT_TRUE(GdipLoadFileToDIB(path("opaque.png"), d, alpha));
+    EXPECT_FALSE(alpha);
+    WritePng(path("holes.png"), 40, 40, [](int x, int y) { return qRgba(x, y, 9, (x + y) % 2 ? 255 : 0); });
+    ASSERT_TRUE(GdipLoadFileToDIB(path("holes.png"), d, alpha, 0x00FF00));
+    EXPECT_TRUE(alpha);
+    EXPECT_TRUE(gdiptest::Same(At(d, 0, 0), Rgba(0, 255, 0, 0))); // the background under a hole
+}
+
+TEST_F(Started, ThresholdPass) {
+    WritePng(path("t.png"), 40, 40, [](int x, int) {
+        return x == 0 ? qRgba(0, 0, 0, 20) : x == 1 ? qRgba(0, 0, 0, 26) : qRgba(0, 0, 0, 255);
+    });
+    clsDIB d;
+    bool alpha = false;
+    ASSERT_TRUE(GdipLoadFileToDIB(path("t.png"), d, alpha, 0xFFFFFF, 25));
+    ASSERT_TRUE(alpha);
+    EXPECT_TRUE(gdiptest::Same(At(d, 0, 5), Rgba(255, 255, 255, 20)));
+    const BGRA p = At(d, 1, 5); // black at 26 over white: 255 x 229 / 255
+    EXPECT_EQ(p.a, 26);
+    EXPECT_NEAR(p.r, 229, 1);
+    // No pass with threshold 0.
+    ASSERT_TRUE(GdipLoadFileToDIB(path("t.png"), d, alpha, 0xFFFFFF, 0));
+    EXPECT_NEAR(At(d, 0, 5).r, 235, 1);
+}
+
+TEST_F(Started, DestinationRectangleRule) {
+    WritePng(path("big.png"), 64, 48, [](int, int) { return qRgba(1, 2, 3, 255); });
+    clsDIB d;
+    bool alpha = false;
+    ASSERT_TRUE(GdipLoadFileToDIB(path("big.png"), d, alpha, 0xFFFFFF, 25, 100, true, 0, 0, 32, 40));
+    EXPECT_EQ(d.DIBWidth(), 32); // kept: at least 32 x 32 and inside
+    ASSERT_TRUE(GdipLoadFileToDIB(path("big.png"), d, alpha, 0xFFFFFF, 25, 100, true, 0, 0, 31, 40));
+    EXPECT_EQ(d.DIBWidth(), 64); // too small: the image's own size
+    // Create flag False but the size differs: made anew anyway.
+    clsDIB small;
+    small.CreateBlankDIB(5, 5, 32, 0);
+    ASSERT_TRUE(GdipLoadFileToDIB(path("big.png"), small, alpha, 0xFFFFFF, 25, 100, false));
+    EXPECT_EQ(small.DIBWidth(), 64);
+}
+
+TEST(UnpremultiplyDIB, ThePixelRule) {
+    clsDIB d;
+    gdiptest::Make(d, 4, 1, [](int x, int) {
+        switch (x) {
+        case 0:
+            return Rgba(0, 0, 100, 128);
+        case 1:
+            return Rgba(0, 0, 200, 128);
+        case 2:
+            return Rgba(0, 0, 0, 0);
+        default:
+            return Rgba(5, 6, 7, 0);
+        }
+    });
+    UnpremultiplyDIB(d, 0x0A0B0C); // red 0C, green 0B, blue 0A... as 0x00BBGGRR: r 0x0C
+    EXPECT_EQ(At(d, 0, 0).b, 199);
+    EXPECT_EQ(At(d, 1, 0).b, 255);
+    EXPECT_TRUE(gdiptest::Same(At(d, 2, 0), Rgba(0x0C, 0x0B, 0x0A, 0)));
+    EXPECT_TRUE(gdiptest::Same(At(d, 3, 0), Rgba(5, 6, 7, 0)));
+    clsDIB grey;
+    grey.CreateBlankDIB(3, 3, 24, 0);
+    EXPECT_FALSE(DIBAlphaInUse(grey));
+}
+
+TEST(FitSizeInBox, Table) {
+    struct Case {
+        int w, h, bw, bh;
+        bool force;
+        int ow, oh;
+    } cases[] = {{400, 200, 100, 100, false, 100, 50},
+                 {50, 40, 100, 100, false, 50, 40},
+                 {50, 40, 100, 100, true, 100, 80},
+                 {200, 400, 100, 100, false, 50, 100},
+                 {3, 1, 100, 100, true, 100, 33}};
+    for (const Case &c : cases) {
+        int ow = -1, oh = -1;
+        FitSizeInBox(c.w, c.h, c.bw, c.bh, ow, oh, c.force);
+        EXPECT_EQ(ow, c.ow) << c.w << "x" << c.h;
+        EXPECT_EQ(oh, c.oh) << c.w << "x" << c.h;
+    }
+    int ow = 7, oh = 8;
+    FitSizeInBox(0, 10, 100, 100, ow, oh, true);
+    EXPECT_EQ(ow, 7);
+    EXPECT_EQ(oh, 8);
+}
+
+TEST_F(Started, Thumbnails) {
+    WritePng(path("wide.png"), 400, 200, [](int x, int) { return qRgba(x / 2, 100, 50, 255); });
+    for (bool direct : {true, false}) {
+        clsDIB d;
+        int32_t bw = 100, bh = 100, bg = 0xFFFFFF;
+        ASSERT_TRUE(GdipLoadThumbnail(path("wide.png"), d, bw, bh, bg, direct));
+        EXPECT_EQ(d.DIBWidth(), 100);
+        EXPECT_EQ(d.DIBHeight(), 50);
+        EXPECT_NEAR(At(d, 50, 25).r, 100, 3);
+    }
+    clsDIB d;
+    int32_t bw = 10, bh = 10, bg = -5;
+    ASSERT_TRUE(GdipLoadThumbnail(path("wide.png"), d, bw, bh, bg, false));
+    EXPECT_EQ(bw, 16);
+    EXPECT_EQ(bh, 16);
+    EXPECT_EQ(bg, 0xFFFFFF);
+    EXPECT_EQ(d.DIBWidth(), 16);
+    EXPECT_FALSE(GdipLoadThumbnail(path("missing.png"), d, bw, bh, bg, true));
+}
+
+TEST_F(Started, FrameLoaderGivesStraightColours) {
+    WritePng(path("half.png"), 8, 8,
+             [](int x, int) { return x < 4 ? qRgba(200, 100, 50, 128) : qRgba(0, 0, 0, 0); });
+    clsDIB d;
+    ASSERT_TRUE(GdipLoadFileFrameToDIB(path("half.png"), d, 0x00FFFF));
+    const BGRA p = At(d, 1, 1);
+    EXPECT_EQ(p.a, 128);
+    EXPECT_NEAR(p.r, 200, 1);
+    EXPECT_NEAR(p.g, 100, 1);
+    EXPECT_TRUE(gdiptest::Same(At(d, 6, 6), Rgba(255, 255, 0, 0))); // transparent black takes the colour
+    EXPECT_FALSE(GdipLoadFileFrameToDIB(path("nothing.png"), d, 0));
+}

@@ -1,0 +1,288 @@
+// TIFF through libtiff, over the bytes in memory. Pages are the directories. Palette and bilevel
+// pages stay indexed, 8-bit RGB pages are read row by row (straight or premultiplied alpha as the
+// file says), everything else goes through libtiff's RGBA reader. Written pages use LZW.
+#include "platform/gdiplus/Codecs.h"
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace gdiplus {
+
+namespace {
+
+// A file in memory for libtiff's client procedures.
+struct MemFile {
+    const std::vector<uint8_t> *in = nullptr; // reading
+    std::vector<uint8_t> out;                 // writing
+    uint64_t pos = 0;
+    uint64_t size() const { return in ? in->size() : out.size(); }
+};
+
+tmsize_t MemRead(thandle_t h, void *buf, tmsize_t n) {
+    auto *f = static_cast<MemFile *>(h);
+    const uint64_t size = f->size();
+    if (n <= 0 || f->pos >= size)
+        return 0;
+    const uint64_t take = std::min<uint64_t>(uint64_t(n), size - f->pos);
+    const uint8_t *src = f->in ? f->in->data() : f->out.data();
+    std::memcpy(buf, src + f->pos, size_t(take));
+    f->pos += take;
+    return tmsize_t(take);
+}
+
+tmsize_t MemWrite(thandle_t h, void *buf, tmsize_t n) {
+    auto *f = static_cast<MemFile *>(h);
+    if (f->in || n < 0)
+        return -1;
+    const uint64_t end = f->pos + uint64_t(n);
+    if (end > (uint64_t(1) << 32))
+        return -1;
+    if (end > f->out.size())
+        f->out.resize(size_t(end));
+    std::memcpy(f->out.data() + f->pos, buf, size_t(n));
+    f->pos = end;
+    return n;
+}
+
+toff_t MemSeek(thandle_t h, toff_t off, int whence) {
+    auto *f = static_cast<MemFile *>(h);
+    int64_t base = whence == SEEK_CUR ? int64_t(f->pos) : (whence == SEEK_END ? int64_t(f->size()) : 0);
+    const int64_t p = base + int64_t(off);
+    if (p < 0)
+        return toff_t(-1);
+    f->pos = uint64_t(p);
+    return f->pos;
+}
+int MemClose(thandle_t) {
+    return 0;
+}
+toff_t MemSize(thandle_t h) {
+    return static_cast<MemFile *>(h)->size();
+}
+int MemMap(thandle_t, void **, toff_t *) {
+    return 0;
+}
+void MemUnmap(thandle_t, void *, toff_t) {}
+int Quiet(TIFF *, void *, const char *, const char *, va_list) {
+    return 1;
+}
+
+TIFF *Open(MemFile &f, const char *mode) {
+    TIFFOpenOptions *opts = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(opts, Quiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(opts, Quiet, nullptr);
+    TIFF *t = TIFFClientOpenExt("memory", mode, &f, MemRead, MemWrite, MemSeek, MemClose, MemSize, MemMap,
+                                MemUnmap, opts);
+    TIFFOpenOptionsFree(opts);
+    return t;
+}
+
+struct TiffCloser {
+    void operator()(TIFF *t) const { TIFFClose(t); }
+};
+
+class TIFFDecoder : public Decoder {
+public:
+    TIFFDecoder(Bytes b, std::unique_ptr<MemFile> f, std::unique_ptr<TIFF, TiffCloser> t, uint32_t pages)
+        : bytes_(std::move(b)), file_(std::move(f)), tif_(std::move(t)), pages_(pages) {}
+    GUID RawFormat() const override { return ImageFormatTIFF; }
+    uint32_t FrameCount() const override { return pages_; }
+
+    bool Decode(uint32_t index, PixelStore &out) override {
+        if (index >= pages_ || !TIFFSetDirectory(tif_.get(), tdir_t(index)))
+            return false;
+        TIFF *t = tif_.get();
+        uint32_t w = 0, h = 0;
+        uint16_t bps = 1, spp = 1, photometric = PHOTOMETRIC_MINISBLACK, planar = PLANARCONFIG_CONTIG;
+        TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
+        TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
+        TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bps);
+        TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &spp);
+        TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric);
+        TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
+        uint16_t extraCount = 0;
+        uint16_t *extra = nullptr;
+        TIFFGetFieldDefaulted(t, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+        if (!PixelStore::sizeAllowed(w, h))
+            return false;
+        const bool rows = !TIFFIsTiled(t) && planar == PLANARCONFIG_CONTIG && spp >= 1;
+        PixelStore px;
+        if (rows && spp == 1 && (bps == 1 || bps == 4 || bps == 8) &&
+            (photometric == PHOTOMETRIC_PALETTE || (bps == 1 && (photometric == PHOTOMETRIC_MINISBLACK ||
+                                                                 photometric == PHOTOMETRIC_MINISWHITE)))) {
+            const PixelFormat f = bps == 1 ? PixelFormat1bppIndexed
+                                           : (bps == 4 ? PixelFormat4bppIndexed : PixelFormat8bppIndexed);
+            if (!px.allocate(int32_t(w), int32_t(h), f))
+                return false;
+            if (photometric == PHOTOMETRIC_PALETTE) {
+                uint16_t *r = nullptr, *g = nullptr, *b = nullptr;
+                if (!TIFFGetField(t, TIFFTAG_COLORMAP, &r, &g, &b))
+                    return false;
+                for (size_t k = 0; k < px.palette.size(); ++k)
+                    px.palette[k] = MakeARGB(255, uint8_t(r[k] >> 8), uint8_t(g[k] >> 8), uint8_t(b[k] >> 8));
+            } else {
+                const bool white0 = photometric == PHOTOMETRIC_MINISWHITE;
+                px.palette[0] = white0 ? 0xFFFFFFFF : 0xFF000000;
+                px.palette[1] = white0 ? 0xFF000000 : 0xFFFFFFFF;
+            }
+            if (!ReadRows(px, (size_t(w) * bps + 7) / 8))
+                return false;
+        } else if (rows && bps == 8 && photometric == PHOTOMETRIC_RGB && (spp == 3 || spp == 4)) {
+            const bool alpha = spp == 4;
+            const bool assoc = alpha && extraCount > 0 && extra && extra[0] == EXTRASAMPLE_ASSOCALPHA;
+            const PixelFormat f =
+                alpha ? (assoc ? PixelFormat32bppPARGB : PixelFormat32bppARGB) : PixelFormat24bppRGB;
+            if (!px.allocate(int32_t(w), int32_t(h), f))
+                return false;
+            if (!ReadRows(px, size_t(w) * spp))
+                return false;
+            for (int32_t y = 0; y < px.height(); ++y) { // red, green, blue to blue, green, red
+                uint8_t *r = px.row(y);
+                for (uint32_t x = 0; x < w; ++x)
+                    std::swap(r[x * spp], r[x * spp + 2]);
+            }
+        } else {
+            std::vector<uint32_t> rgba;
+            try {
+                rgba.resize(size_t(w) * h);
+            } catch (const std::bad_alloc &) {
+                return false;
+            }
+            if (!TIFFReadRGBAImageOriented(t, w, h, rgba.data(), ORIENTATION_TOPLEFT, 0))
+                return false;
+            const bool alpha = extraCount > 0;
+            if (!px.allocate(int32_t(w), int32_t(h), alpha ? PixelFormat32bppPARGB : PixelFormat24bppRGB))
+                return false;
+            for (uint32_t y = 0; y < h; ++y) {
+                uint8_t *r = px.row(int32_t(y));
+                for (uint32_t x = 0; x < w; ++x) {
+                    const uint32_t v = rgba[size_t(y) * w + x];
+                    uint8_t *p = r + (alpha ? 4 : 3) * x;
+                    p[0] = uint8_t(TIFFGetB(v)), p[1] = uint8_t(TIFFGetG(v)), p[2] = uint8_t(TIFFGetR(v));
+                    if (alpha)
+                        p[3] = uint8_t(TIFFGetA(v));
+                }
+            }
+        }
+        out = std::move(px);
+        return true;
+    }
+
+private:
+    // Scanlines straight into the rows (each row needs `bytes` bytes of the store's stride).
+    bool ReadRows(PixelStore &px, size_t bytes) {
+        const tmsize_t line = TIFFScanlineSize(tif_.get());
+        if (line <= 0 || size_t(line) > size_t(px.stride()) || size_t(line) < bytes)
+            return false;
+        for (int32_t y = 0; y < px.height(); ++y)
+            if (TIFFReadScanline(tif_.get(), px.row(y), uint32_t(y), 0) < 0)
+                return false;
+        return true;
+    }
+
+    Bytes bytes_;
+    std::unique_ptr<MemFile> file_;
+    std::unique_ptr<TIFF, TiffCloser> tif_;
+    uint32_t pages_;
+};
+
+} // namespace
+
+std::unique_ptr<Decoder> OpenTIFF(const Bytes &bytes) {
+    const auto &b = *bytes;
+    if (b.size() < 8 || !((b[0] == 'I' && b[1] == 'I') || (b[0] == 'M' && b[1] == 'M')))
+        return nullptr;
+    auto f = std::make_unique<MemFile>();
+    f->in = bytes.get();
+    std::unique_ptr<TIFF, TiffCloser> t(Open(*f, "rm"));
+    if (!t)
+        return nullptr;
+    const tdir_t pages = TIFFNumberOfDirectories(t.get());
+    if (pages == 0)
+        return nullptr;
+    return std::make_unique<TIFFDecoder>(bytes, std::move(f), std::move(t), uint32_t(pages));
+}
+
+bool EncodeTIFF(const PixelStore &px, int32_t depth, std::vector<uint8_t> &out) {
+    if (!px.valid())
+        return false;
+    const PixelFormat f = px.format();
+    if (depth == 0)
+        depth = IsIndexed(f) ? BitsOf(f) : (HasAlpha(f) ? 32 : 24);
+    if (depth != 1 && depth != 4 && depth != 8 && depth != 24 && depth != 32)
+        return false;
+    PixelStore idx;
+    if (depth <= 8 && !ToIndexed(px, depth, idx))
+        return false;
+    MemFile file;
+    std::unique_ptr<TIFF, TiffCloser> t(Open(file, "w"));
+    if (!t)
+        return false;
+    TIFF *tif = t.get();
+    const uint32_t w = uint32_t(px.width()), h = uint32_t(px.height());
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    std::vector<uint16_t> cmap;
+    if (depth <= 8) {
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(depth));
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(1));
+        const size_t n = size_t(1) << depth;
+        const auto entry = [&](size_t k) { return k < idx.palette.size() ? idx.palette[k] & 0xFFFFFF : 0u; };
+        if (depth == 1 && entry(0) == 0 && entry(1) == 0xFFFFFF) {
+            TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        } else if (depth == 1 && entry(0) == 0xFFFFFF && entry(1) == 0) {
+            TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+        } else {
+            TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
+            cmap.assign(3 * n, 0);
+            for (size_t k = 0; k < n; ++k) {
+                const ARGB c = entry(k);
+                cmap[k] = uint16_t(((c >> 16) & 0xFF) * 257);
+                cmap[n + k] = uint16_t(((c >> 8) & 0xFF) * 257);
+                cmap[2 * n + k] = uint16_t((c & 0xFF) * 257);
+            }
+            TIFFSetField(tif, TIFFTAG_COLORMAP, cmap.data(), cmap.data() + n, cmap.data() + 2 * n);
+        }
+    } else {
+        const uint16_t spp = depth == 32 ? 4 : 3;
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, spp);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        if (spp == 4) {
+            const uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
+            TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, uint16_t(1), extra);
+        }
+    }
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+    std::vector<uint8_t> row(size_t(w) * 4 + 4);
+    for (uint32_t y = 0; y < h; ++y) {
+        uint8_t *data;
+        if (depth <= 8) {
+            data = idx.row(int32_t(y));
+        } else {
+            px.readStraight(int32_t(y), row.data());
+            const int spp = depth == 32 ? 4 : 3;
+            for (uint32_t x = 0; x < w; ++x) {
+                const uint8_t b = row[4 * x], g = row[4 * x + 1], r = row[4 * x + 2], a = row[4 * x + 3];
+                row[spp * x] = r, row[spp * x + 1] = g, row[spp * x + 2] = b;
+                if (spp == 4)
+                    row[4 * x + 3] = a;
+            }
+            data = row.data();
+        }
+        if (TIFFWriteScanline(tif, data, y, 0) < 0)
+            return false;
+    }
+    if (!TIFFWriteDirectory(tif))
+        return false;
+    t.reset();
+    out = std::move(file.out);
+    return !out.empty();
+}
+
+} // namespace gdiplus

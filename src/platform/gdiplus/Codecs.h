@@ -1,0 +1,53 @@
+#pragma once
+// The layer's decoders and encoders over the outside libraries (libpng, libjpeg, giflib, libtiff)
+// and the raster layer's BMP loader. Internal to the layer.
+#include "platform/gdiplus/GdiplusTypes.h"
+#include "platform/gdiplus/PixelStore.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace gdiplus {
+
+using Bytes = std::shared_ptr<const std::vector<uint8_t>>;
+
+// One decoded file: its format, its frames and how to decode each.
+class Decoder {
+public:
+    virtual ~Decoder() = default;
+    virtual GUID RawFormat() const = 0;
+    virtual GUID Dimension() const { return FrameDimensionPage; }
+    virtual uint32_t FrameCount() const { return 1; }
+    // Frame i into out; false when it cannot be decoded.
+    virtual bool Decode(uint32_t index, PixelStore &out) = 0;
+};
+
+// A decoder for the bytes, chosen by their signature; nothing for an unknown format.
+std::unique_ptr<Decoder> OpenDecoder(const Bytes &bytes);
+
+std::unique_ptr<Decoder> OpenBMP(const Bytes &bytes);
+std::unique_ptr<Decoder> OpenPNG(const Bytes &bytes);
+std::unique_ptr<Decoder> OpenJPEG(const Bytes &bytes);
+std::unique_ptr<Decoder> OpenGIF(const Bytes &bytes);
+std::unique_ptr<Decoder> OpenTIFF(const Bytes &bytes);
+
+// A bitmap handle's pixels, upright, in the nearest format of the layer.
+bool BitmapToPixels(uint32_t bmp, PixelStore &out);
+
+// Encoders of one frame; false when the image cannot be written.
+bool EncodeBMP(const PixelStore &px, std::vector<uint8_t> &out);
+bool EncodePNG(const PixelStore &px, std::vector<uint8_t> &out);
+bool EncodeJPEG(const PixelStore &px, int32_t quality, std::vector<uint8_t> &out);
+bool EncodeGIF(const PixelStore &px, std::vector<uint8_t> &out);
+// depth 1, 4, 8, 24 or 32; 0 for the image's own.
+bool EncodeTIFF(const PixelStore &px, int32_t depth, std::vector<uint8_t> &out);
+
+// An indexed copy of at most 2^bits entries: the image's own palette when it fits, the exact
+// colours when there are few enough, else a fixed palette (black and white at 1 bit, the sixteen
+// standard colours at 4, the 216-colour cube and forty greys at 8) by nearest colour. Fully
+// transparent pixels of an image with alpha get a transparent entry where there is room.
+bool ToIndexed(const PixelStore &px, int32_t bits, PixelStore &out);
+
+} // namespace gdiplus

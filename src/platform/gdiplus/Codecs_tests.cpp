@@ -1,0 +1,542 @@
+// The decoders and encoders against the outside world: files written by the real libraries (and by
+// Qt, and ImageMagick) are read by ours, and what ours write is read back by them.
+#include "platform/gdiplus/Codecs.h"
+#include "platform/gdiplus/Stream.h"
+#include "platform/gdiplus/gdiplus_testkit.h"
+#include "platform/sys/FileIO.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <gif_lib.h>
+#include <tiffio.h>
+
+#include <array>
+#include <cstring>
+
+using namespace gdiplus;
+using gptest::At;
+using gptest::Pattern;
+
+namespace {
+
+std::unique_ptr<Image> Load(const std::vector<uint8_t> &bytes) {
+    auto s = Stream::FromBytes(bytes);
+    return s ? Image::FromStream(*s) : nullptr;
+}
+
+std::vector<uint8_t> Save(const Image &img, const CLSID &enc, int32_t param = -1,
+                          const GUID *which = nullptr) {
+    EncoderParameters p;
+    if (which) {
+        p.Count = 1;
+        p.Parameter[0].Guid = *which;
+        p.Parameter[0].NumberOfValues = 1;
+        p.Parameter[0].Value = &param;
+    }
+    std::vector<uint8_t> out;
+    EXPECT_EQ(img.SaveToBytes(out, enc, &p), Status::Ok);
+    return out;
+}
+
+uint32_t QtPixel(const QImage &q, int x, int y) {
+    return uint32_t(q.pixel(x, y));
+} // 0xAARRGGBB
+// Our straight BGRA value as Qt's 0xAARRGGBB: the same number.
+
+using Session = gptest::Session;
+
+} // namespace
+
+TEST_F(Session, PngSuiteDecodesAsQtReadsIt) {
+    const QDir dir(QString(QUILLORA_TESTDATA_DIR) + "/pngsuite/png");
+    const QStringList files = dir.entryList({"*.png"}, QDir::Files);
+    ASSERT_GT(files.size(), 100);
+    int compared = 0;
+    for (const QString &f : files) {
+        auto bytes = sys::ReadFileBytes(dir.filePath(f));
+        ASSERT_TRUE(bytes);
+        auto img = Load(*bytes);
+        QImage q(dir.filePath(f));
+        if (f.startsWith('x')) { // the corrupt files
+            EXPECT_EQ(img, nullptr) << f.toStdString();
+            continue;
+        }
+        ASSERT_NE(img, nullptr) << f.toStdString();
+        ASSERT_FALSE(q.isNull()) << f.toStdString();
+        q = q.convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(int(img->GetWidth()), q.width());
+        ASSERT_EQ(int(img->GetHeight()), q.height());
+        const bool sixteen = f.contains("16");
+        // Qt misreads 16-bit colour files with a transparent colour: there ImageMagick judges the
+        // alpha (its colours are gamma-converted, so they are not compared).
+        std::vector<uint8_t> im;
+        if (sixteen && f.startsWith("tb")) {
+            if (!gptest::HaveConvert())
+                continue;
+            int32_t iw = 0, ih = 0;
+            im = gptest::ConvertToRGBA(dir.filePath(f), iw, ih);
+            ASSERT_EQ(im.size(), size_t(q.width()) * q.height() * 4);
+        }
+        int worst = 0;
+        for (int y = 0; y < q.height(); ++y)
+            for (int x = 0; x < q.width(); ++x) {
+                uint32_t ours = At(img->pixels(), x, y), theirs = QtPixel(q, x, y);
+                if (!im.empty()) {
+                    const uint8_t *p = &im[size_t(y * q.width() + x) * 4];
+                    worst = std::max(worst, std::abs(int(ours >> 24) - int(p[3])));
+                    continue;
+                }
+                if ((ours >> 24) == 0 && (theirs >> 24) == 0)
+                    continue; // colour under alpha 0 is free
+                worst = std::max(worst, gptest::ChannelDiff(ours, theirs));
+            }
+        EXPECT_LE(worst, sixteen ? 1 : 0) << f.toStdString();
+        ++compared;
+    }
+    EXPECT_GT(compared, 100);
+}
+
+TEST_F(Session, PngEncoderAtEveryKind) {
+    // Indexed at 1, 4 and 8 bits with transparency in the palette, 24-bit, 32-bit with alpha.
+    for (PixelFormat f : {PixelFormat1bppIndexed, PixelFormat4bppIndexed, PixelFormat8bppIndexed}) {
+        auto img = Image::Create(13, 7, f);
+        ASSERT_NE(img, nullptr);
+        PixelStore &px = img->pixels();
+        const uint32_t n = 1u << BitsOf(f);
+        for (uint32_t k = 0; k < n; ++k)
+            px.palette[k] = MakeARGB(k == 1 ? 0 : 255, uint8_t(k * 7), uint8_t(k * 3), uint8_t(255 - k));
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 13; ++x)
+                px.setIndex(x, y, uint32_t(x + y) % n);
+        const auto bytes = Save(*img, EncoderPNG);
+        QImage q;
+        ASSERT_TRUE(q.loadFromData(bytes.data(), int(bytes.size()), "PNG"));
+        q = q.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 13; ++x) {
+                const uint32_t want = px.palette[(x + y) % n];
+                if ((want >> 24) == 0)
+                    EXPECT_EQ(qAlpha(q.pixel(x, y)), 0);
+                else
+                    EXPECT_EQ(QtPixel(q, x, y), want) << BitsOf(f) << " " << x << "," << y;
+            }
+        auto back = Load(bytes); // and ours keeps it indexed
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetPixelFormat(), PixelFormat8bppIndexed);
+    }
+    for (bool alpha : {false, true}) {
+        auto img = gptest::PatternImage(17, 9, alpha ? PixelFormat32bppARGB : PixelFormat24bppRGB, alpha);
+        const auto bytes = Save(*img, EncoderPNG);
+        QImage q;
+        ASSERT_TRUE(q.loadFromData(bytes.data(), int(bytes.size()), "PNG"));
+        EXPECT_EQ(q.hasAlphaChannel(), alpha);
+        q = q.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 17; ++x)
+                EXPECT_EQ(QtPixel(q, x, y), Pattern(x, y, alpha));
+    }
+}
+
+TEST_F(Session, JpegBothWaysAndTheQualityParameter) {
+    auto img = gptest::PatternImage(40, 24, PixelFormat24bppRGB);
+    const auto q90 = Save(*img, EncoderJPEG, 90, &EncoderQuality);
+    const auto q50 = Save(*img, EncoderJPEG, 50, &EncoderQuality);
+    const auto dflt = Save(*img, EncoderJPEG);
+    EXPECT_GT(q90.size(), q50.size());
+    EXPECT_EQ(dflt, Save(*img, EncoderJPEG, 75, &EncoderQuality)); // the default quality is 75
+    std::vector<uint8_t> out;
+    EncoderParameters bad;
+    int32_t v = 101;
+    bad.Count = 1, bad.Parameter[0] = {EncoderQuality, 1, EncoderParameterValueType::Long, &v};
+    EXPECT_EQ(img->SaveToBytes(out, EncoderJPEG, &bad), Status::InvalidParameter);
+
+    QImage q;
+    ASSERT_TRUE(q.loadFromData(q90.data(), int(q90.size()), "JPEG"));
+    auto ours = Load(q90);
+    ASSERT_NE(ours, nullptr);
+    EXPECT_EQ(ours->GetRawFormat(), ImageFormatJPEG);
+    EXPECT_EQ(ours->GetPixelFormat(), PixelFormat24bppRGB);
+    q = q.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 40; ++x)
+            EXPECT_LE(gptest::ChannelDiff(At(ours->pixels(), x, y), QtPixel(q, x, y)), 1);
+    // Qt's writing read by ours.
+    QImage src(20, 10, QImage::Format_RGB32);
+    src.fill(QColor(200, 40, 90));
+    QByteArray qb;
+    {
+        QBuffer buf(&qb);
+        buf.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(src.save(&buf, "JPEG", 95));
+    }
+    auto fromQt = Load(std::vector<uint8_t>(qb.begin(), qb.end()));
+    ASSERT_NE(fromQt, nullptr);
+    EXPECT_LE(gptest::ChannelDiff(At(fromQt->pixels(), 10, 5), 0xFFC8285A), 3);
+}
+
+namespace {
+
+// A GIF of a 4 x 4 screen written by giflib: frame 0 red all over; frame 1 a green 2 x 2 square at
+// (1, 1) disposed to the background; frame 2 a blue pixel at (0, 0) kept; frame 3 a 2 x 1 white
+// strip at (2, 3) restored to the previous picture; frame 4 one yellow pixel at (3, 0).
+std::vector<uint8_t> FiveFrameGif() {
+    std::vector<uint8_t> bytes;
+    int err = 0;
+    GifFileType *g = EGifOpen(
+        &bytes,
+        [](GifFileType *gif, const GifByteType *d, int n) {
+            auto *v = static_cast<std::vector<uint8_t> *>(gif->UserData);
+            v->insert(v->end(), d, d + n);
+            return n;
+        },
+        &err);
+    GifColorType colors[8] = {{255, 0, 0},   {0, 255, 0}, {0, 0, 255}, {255, 255, 255},
+                              {255, 255, 0}, {0, 0, 0},   {0, 0, 0},   {0, 0, 0}};
+    ColorMapObject *map = GifMakeMapObject(8, colors);
+    EGifSetGifVersion(g, true);
+    EGifPutScreenDesc(g, 4, 4, 8, 0, map);
+    struct F {
+        int x, y, w, h, index, disposal;
+    } frames[] = {{0, 0, 4, 4, 0, DISPOSE_DO_NOT},
+                  {1, 1, 2, 2, 1, DISPOSE_BACKGROUND},
+                  {0, 0, 1, 1, 2, DISPOSE_DO_NOT},
+                  {2, 3, 2, 1, 3, DISPOSE_PREVIOUS},
+                  {3, 0, 1, 1, 4, DISPOSE_DO_NOT}};
+    for (const F &f : frames) {
+        GraphicsControlBlock gcb{f.disposal, false, 10, NO_TRANSPARENT_COLOR};
+        GifByteType ext[4];
+        EGifGCBToExtension(&gcb, ext);
+        EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, 4, ext);
+        EGifPutImageDesc(g, f.x, f.y, f.w, f.h, false, nullptr);
+        std::vector<GifPixelType> line(size_t(f.w), GifPixelType(f.index));
+        for (int y = 0; y < f.h; ++y)
+            EGifPutLine(g, line.data(), f.w);
+    }
+    EGifCloseFile(g, &err);
+    GifFreeMapObject(map);
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(Session, GifFramesAreComposited) {
+    auto img = Load(FiveFrameGif());
+    ASSERT_NE(img, nullptr);
+    uint32_t n = 0;
+    EXPECT_EQ(img->GetFrameCount(FrameDimensionPage, &n), Status::InvalidParameter);
+    ASSERT_EQ(img->GetFrameCount(FrameDimensionTime, &n), Status::Ok);
+    EXPECT_EQ(n, 5u);
+    EXPECT_EQ(img->GetPixelFormat(), PixelFormat8bppIndexed); // frame 0 covers the screen
+    const uint32_t red = 0xFFFF0000, green = 0xFF00FF00, blue = 0xFF0000FF, white = 0xFFFFFFFF,
+                   yellow = 0xFFFFFF00;
+    ASSERT_EQ(img->SelectActiveFrame(FrameDimensionTime, 1), Status::Ok);
+    EXPECT_EQ(At(img->pixels(), 1, 1), green);
+    EXPECT_EQ(At(img->pixels(), 0, 0), red);
+    ASSERT_EQ(img->SelectActiveFrame(FrameDimensionTime, 2), Status::Ok);
+    EXPECT_EQ(At(img->pixels(), 0, 0), blue);
+    EXPECT_EQ(At(img->pixels(), 1, 1) >> 24, 0u); // the square went back to the (transparent) background
+    EXPECT_EQ(At(img->pixels(), 3, 3), red);
+    ASSERT_EQ(img->SelectActiveFrame(FrameDimensionTime, 3), Status::Ok);
+    EXPECT_EQ(At(img->pixels(), 2, 3), white);
+    ASSERT_EQ(img->SelectActiveFrame(FrameDimensionTime, 4), Status::Ok);
+    EXPECT_EQ(At(img->pixels(), 2, 3), red); // restored to what was there before frame 3
+    EXPECT_EQ(At(img->pixels(), 3, 0), yellow);
+    EXPECT_EQ(At(img->pixels(), 0, 0), blue);
+    EXPECT_EQ(img->SelectActiveFrame(FrameDimensionTime, 5), Status::InvalidParameter);
+    // Cut inside the last frame: the whole frames before it stay.
+    auto cut = FiveFrameGif();
+    cut.resize(cut.size() - 3); // the trailer, the end of the data and one byte of the last frame
+    auto partial = Load(cut);
+    ASSERT_NE(partial, nullptr);
+    ASSERT_EQ(partial->GetFrameCount(FrameDimensionTime, &n), Status::Ok);
+    EXPECT_EQ(n, 4u);
+}
+
+TEST_F(Session, GifEncoderReadBackByGiflib) {
+    // Few colours: exact palette, the transparent pixels on an entry of their own.
+    auto img = Image::Create(6, 3, PixelFormat32bppARGB);
+    PixelStore &px = img->pixels();
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const uint32_t c = x == 0 ? 0x00000000 : (x < 3 ? 0xFF102030 : 0xFFFFEEDD);
+            std::memcpy(px.row(y) + 4 * x, &c, 4);
+        }
+    const auto bytes = Save(*img, EncoderGIF);
+    struct Reader {
+        const std::vector<uint8_t> *b;
+        size_t pos = 0;
+    } rd{&bytes};
+    int err = 0;
+    GifFileType *g = DGifOpen(
+        &rd,
+        [](GifFileType *gif, GifByteType *d, int n) {
+            auto *r = static_cast<Reader *>(gif->UserData);
+            const int k = int(std::min<size_t>(size_t(n), r->b->size() - r->pos));
+            std::memcpy(d, r->b->data() + r->pos, size_t(k));
+            r->pos += size_t(k);
+            return k;
+        },
+        &err);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(DGifSlurp(g), GIF_OK);
+    ASSERT_EQ(g->ImageCount, 1);
+    GraphicsControlBlock gcb;
+    ASSERT_EQ(DGifSavedExtensionToGCB(g, 0, &gcb), GIF_OK);
+    const ColorMapObject *m = g->SColorMap;
+    const GifByteType *bits = g->SavedImages[0].RasterBits;
+    EXPECT_EQ(bits[0], gcb.TransparentColor);
+    const GifColorType c1 = m->Colors[bits[1]], c2 = m->Colors[bits[5]];
+    EXPECT_EQ((std::array<int, 3>{c1.Red, c1.Green, c1.Blue}), (std::array<int, 3>{0x10, 0x20, 0x30}));
+    EXPECT_EQ((std::array<int, 3>{c2.Red, c2.Green, c2.Blue}), (std::array<int, 3>{0xFF, 0xEE, 0xDD}));
+    DGifCloseFile(g, &err);
+    // Many colours: the fixed 216-colour cube, nearest colour.
+    auto photo = gptest::PatternImage(64, 64, PixelFormat24bppRGB);
+    auto back = Load(Save(*photo, EncoderGIF));
+    ASSERT_NE(back, nullptr);
+    for (int y = 0; y < 64; y += 9)
+        for (int x = 0; x < 64; x += 7)
+            EXPECT_LE(gptest::ChannelDiff(At(back->pixels(), x, y), Pattern(x, y)), 26);
+}
+
+namespace {
+
+// Reads a TIFF file with libtiff's RGBA reader: 0xAABBGGRR values, top row first.
+std::vector<uint32_t> TiffRGBA(const QString &file, uint32_t &w, uint32_t &h, uint16_t &bps, uint16_t &spp,
+                               int page = 0) {
+    TIFF *t = TIFFOpen(file.toLocal8Bit().constData(), "r");
+    if (!t)
+        return {};
+    TIFFSetDirectory(t, tdir_t(page));
+    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
+    TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bps);
+    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    std::vector<uint32_t> v(size_t(w) * h);
+    TIFFReadRGBAImageOriented(t, w, h, v.data(), ORIENTATION_TOPLEFT, 0);
+    TIFFClose(t);
+    return v;
+}
+
+uint32_t FromTiff(uint32_t v) { // to straight 0xAARRGGBB
+    return TIFFGetA(v) << 24 | TIFFGetR(v) << 16 | TIFFGetG(v) << 8 | TIFFGetB(v);
+}
+
+} // namespace
+
+TEST_F(Session, TiffAtEveryDepthReadBackByLibtiff) {
+    auto rgb = gptest::PatternImage(19, 11, PixelFormat24bppRGB);
+    auto argb = gptest::PatternImage(19, 11, PixelFormat32bppARGB, true);
+    auto idx4 = Image::Create(19, 11, PixelFormat4bppIndexed);
+    auto idx8 = Image::Create(19, 11, PixelFormat8bppIndexed);
+    auto bw = Image::Create(19, 11, PixelFormat1bppIndexed);
+    for (auto *i : {idx4.get(), idx8.get(), bw.get()}) {
+        PixelStore &px = i->pixels();
+        const uint32_t n = uint32_t(px.palette.size());
+        for (uint32_t k = 0; k < n; ++k)
+            px.palette[k] = MakeARGB(255, uint8_t(k * 17), uint8_t(255 - k), uint8_t(k * 5));
+        if (n == 2)
+            px.palette = {0xFF000000, 0xFFFFFFFF};
+        for (int y = 0; y < 11; ++y)
+            for (int x = 0; x < 19; ++x)
+                px.setIndex(x, y, uint32_t(x * 3 + y) % n);
+    }
+    struct Case {
+        Image *img;
+        int32_t depth;
+        uint16_t bps, spp;
+    } cases[] = {{rgb.get(), 24, 8, 3},
+                 {argb.get(), 32, 8, 4},
+                 {idx8.get(), 8, 8, 1},
+                 {idx4.get(), 4, 4, 1},
+                 {bw.get(), 1, 1, 1}};
+    for (const Case &c : cases) {
+        const QString file = path(QString("d%1.tif").arg(c.depth));
+        int32_t depth = c.depth;
+        EncoderParameters p;
+        p.Count = 1, p.Parameter[0] = {EncoderColorDepth, 1, EncoderParameterValueType::Long, &depth};
+        ASSERT_EQ(c.img->Save(file, EncoderTIFF, &p), Status::Ok) << c.depth;
+        uint32_t w = 0, h = 0;
+        uint16_t bps = 0, spp = 0;
+        const auto v = TiffRGBA(file, w, h, bps, spp);
+        ASSERT_EQ(w, 19u);
+        ASSERT_EQ(h, 11u);
+        EXPECT_EQ(bps, c.bps) << c.depth;
+        EXPECT_EQ(spp, c.spp) << c.depth;
+        for (int y = 0; y < 11; ++y)
+            for (int x = 0; x < 19; ++x) {
+                const uint32_t want = At(c.img->pixels(), x, y), got = FromTiff(v[size_t(y) * 19 + x]);
+                if (c.depth == 32) // libtiff premultiplies on reading: compare premultiplied
+                    EXPECT_LE(gptest::ChannelDiff(got,
+                                                  [&] {
+                                                      const uint32_t a = want >> 24;
+                                                      uint32_t r = a << 24;
+                                                      for (int k = 0; k < 24; k += 8)
+                                                          r |= ((((want >> k) & 0xFF) * a + 127) / 255) << k;
+                                                      return r;
+                                                  }()),
+                              1);
+                else
+                    EXPECT_EQ(got, want) << c.depth << " " << x << "," << y;
+            }
+        // And ours reads its own file back the same.
+        auto back = Image::FromFile(file);
+        ASSERT_NE(back, nullptr);
+        for (int y = 0; y < 11; y += 3)
+            for (int x = 0; x < 19; x += 4)
+                EXPECT_EQ(At(back->pixels(), x, y), At(c.img->pixels(), x, y)) << c.depth;
+    }
+}
+
+TEST_F(Session, MultiPageTiffWrittenByLibtiff) {
+    const QString file = path("two.tif");
+    TIFF *t = TIFFOpen(file.toLocal8Bit().constData(), "w");
+    ASSERT_NE(t, nullptr);
+    const int sizes[2][2] = {{8, 8}, {6, 4}};
+    for (int page = 0; page < 2; ++page) {
+        const int w = sizes[page][0], h = sizes[page][1];
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, page ? COMPRESSION_DEFLATE : COMPRESSION_NONE);
+        TIFFSetField(t, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+        std::vector<uint8_t> row(size_t(w) * 3);
+        for (int x = 0; x < w; ++x)
+            row[3 * x] = page ? 0 : 255, row[3 * x + 2] = page ? 255 : 0;
+        for (int y = 0; y < h; ++y)
+            TIFFWriteScanline(t, row.data(), uint32_t(y), 0);
+        TIFFWriteDirectory(t);
+    }
+    TIFFClose(t);
+    auto img = Image::FromFile(file);
+    ASSERT_NE(img, nullptr);
+    uint32_t n = 0;
+    ASSERT_EQ(img->GetFrameCount(FrameDimensionPage, &n), Status::Ok);
+    EXPECT_EQ(n, 2u);
+    EXPECT_EQ(img->GetFrameCount(FrameDimensionTime, &n), Status::InvalidParameter);
+    EXPECT_EQ(At(img->pixels(), 3, 3), 0xFFFF0000u);
+    ASSERT_EQ(img->SelectActiveFrame(FrameDimensionPage, 1), Status::Ok);
+    EXPECT_EQ(img->GetWidth(), 6u);
+    EXPECT_EQ(img->GetHeight(), 4u);
+    EXPECT_EQ(At(img->pixels(), 5, 3), 0xFF0000FFu);
+}
+
+TEST_F(Session, BmpBothWays) {
+    for (PixelFormat f : {PixelFormat24bppRGB, PixelFormat32bppARGB, PixelFormat8bppIndexed}) {
+        auto img = gptest::PatternImage(9, 5, f == PixelFormat8bppIndexed ? PixelFormat24bppRGB : f,
+                                        f == PixelFormat32bppARGB);
+        if (f == PixelFormat8bppIndexed) {
+            img = Image::Create(9, 5, f);
+            for (size_t k = 0; k < 256; ++k)
+                img->pixels().palette[k] = MakeARGB(255, uint8_t(k), uint8_t(k / 2), 7);
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 9; ++x)
+                    img->pixels().setIndex(x, y, uint32_t(x * 20 + y));
+        }
+        const QString file = path("x.bmp");
+        ASSERT_EQ(img->Save(file, EncoderBMP, nullptr), Status::Ok);
+        QImage q(file);
+        ASSERT_FALSE(q.isNull());
+        q = q.convertToFormat(QImage::Format_ARGB32);
+        auto back = Image::FromFile(file);
+        ASSERT_NE(back, nullptr);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 9; ++x) {
+                EXPECT_EQ(QtPixel(q, x, y) & 0xFFFFFF, At(img->pixels(), x, y) & 0xFFFFFF);
+                EXPECT_EQ(At(back->pixels(), x, y) & 0xFFFFFF, At(img->pixels(), x, y) & 0xFFFFFF);
+            }
+    }
+    // Qt's BMP read by ours (through the raster layer's loader).
+    QImage src(5, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            src.setPixel(x, y, Pattern(x, y));
+    ASSERT_TRUE(src.save(path("qt.bmp"), "BMP"));
+    auto ours = Image::FromFile(path("qt.bmp"));
+    ASSERT_NE(ours, nullptr);
+    EXPECT_EQ(ours->GetRawFormat(), ImageFormatBMP);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(At(ours->pixels(), x, y), Pattern(x, y));
+}
+
+TEST_F(Session, ImageMagickReadsWhatWeWrite) {
+    if (!gptest::HaveConvert())
+        GTEST_SKIP() << "ImageMagick is not installed";
+    auto img = gptest::PatternImage(21, 13, PixelFormat32bppARGB, true);
+    auto smooth = Image::Create(21, 13, PixelFormat24bppRGB); // JPEG keeps smooth pictures close
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 21; ++x) {
+            const uint8_t p[3] = {uint8_t(40 + 6 * x), uint8_t(200 - 9 * y), uint8_t(90 + 3 * (x + y))};
+            std::memcpy(smooth->pixels().row(y) + 3 * x, p, 3);
+        }
+    struct Case {
+        const char *name;
+        CLSID enc;
+        bool alpha;
+        int tolerance;
+    } cases[] = {{"a.png", EncoderPNG, true, 0},
+                 {"a.tif", EncoderTIFF, true, 1},
+                 {"a.bmp", EncoderBMP, true, 0},
+                 {"a.jpg", EncoderJPEG, false, 12}};
+    for (const Case &c : cases) {
+        const Image &src = c.alpha ? *img : *smooth;
+        ASSERT_EQ(src.Save(path(c.name), c.enc, nullptr), Status::Ok);
+        int32_t w = 0, h = 0;
+        const auto rgba = gptest::ConvertToRGBA(path(c.name), w, h);
+        ASSERT_EQ(w, 21) << c.name;
+        ASSERT_EQ(h, 13) << c.name;
+        ASSERT_EQ(rgba.size(), size_t(21 * 13 * 4)) << c.name;
+        int worst = 0;
+        for (int y = 0; y < 13; ++y)
+            for (int x = 0; x < 21; ++x) {
+                const uint8_t *p = &rgba[size_t(y * 21 + x) * 4];
+                const uint32_t want = At(src.pixels(), x, y);
+                const uint32_t got =
+                    uint32_t(p[2]) | uint32_t(p[1]) << 8 | uint32_t(p[0]) << 16 | uint32_t(p[3]) << 24;
+                if (!c.alpha) {
+                    worst = std::max(worst, gptest::ChannelDiff(got & 0xFFFFFF, want & 0xFFFFFF));
+                    continue;
+                }
+                if ((want >> 24) < 8)
+                    continue; // colours under near-zero alpha carry no information
+                worst = std::max(worst, gptest::ChannelDiff(got, want));
+            }
+        EXPECT_LE(worst, c.tolerance) << c.name;
+    }
+}
+
+TEST_F(Session, HostileBytesAreRefused) {
+    for (const char *head : {"\x89PNG\r\n\x1a\n", "GIF89a", "\xFF\xD8\xFF", "II*\0", "BM"}) {
+        std::vector<uint8_t> b(head, head + std::strlen(head) + (head[0] == 'I' ? 1 : 0));
+        b.resize(64, 0xFF);
+        EXPECT_EQ(Load(b), nullptr) << head;
+    }
+    EXPECT_EQ(Load({}), nullptr);
+    Status s = Status::Ok;
+    EXPECT_EQ(Image::FromFile(path("missing.png"), &s), nullptr);
+    EXPECT_EQ(s, Status::FileNotFound);
+}
+
+TEST_F(Session, RotateFlipAndViewsOverOutsideMemory) {
+    std::vector<uint8_t> mem(3 * 2 * 4);
+    for (int i = 0; i < 6; ++i)
+        mem[size_t(4 * i)] = uint8_t(i); // blue = index, rows of 3
+    auto view = Image::FromScan0(3, 2, 12, PixelFormat32bppARGB, mem.data());
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->RotateFlip(RotateFlipType::RotateNoneFlipY), Status::Ok);
+    EXPECT_EQ(mem[0], 3); // the caller's own memory turned
+    EXPECT_EQ(view->RotateFlip(RotateFlipType::Rotate90FlipNone), Status::InvalidParameter);
+    auto own = Image::Create(3, 2, PixelFormat24bppRGB);
+    for (int i = 0; i < 6; ++i)
+        own->pixels().row(i / 3)[3 * (i % 3)] = uint8_t(i);
+    ASSERT_EQ(own->RotateFlip(RotateFlipType::Rotate90FlipNone), Status::Ok);
+    ASSERT_EQ(own->GetWidth(), 2u);
+    EXPECT_EQ(own->pixels().row(0)[0], 3); // clockwise: the bottom-left comes to the top-left
+    EXPECT_EQ(own->pixels().row(0)[3], 0);
+    EXPECT_EQ(own->pixels().row(2)[3], 2);
+}

@@ -1,0 +1,83 @@
+#pragma once
+// An image of the graphics library layer: decoded from a file or a stream (BMP, GIF, JPEG, PNG,
+// TIFF), copied from a bitmap handle, wrapped around a caller's memory, or made blank. Multi-page
+// TIFF files have pages (the page dimension), animated GIF files frames in time (the time
+// dimension); selecting one decodes it as the platform shows it, a GIF frame composited over the
+// frames before it by their disposal methods. Images are saved through the encoders of
+// GetImageEncoders, always through a temporary file beside the target and a rename.
+#include "platform/gdi/gdi.h"
+#include "platform/gdiplus/GdiplusTypes.h"
+#include "platform/gdiplus/PixelStore.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace gdiplus {
+
+class Decoder;
+class Stream;
+
+class Image {
+public:
+    ~Image();
+    Image(const Image &) = delete;
+    Image &operator=(const Image &) = delete;
+
+    // Decoders. Status: FileNotFound, UnknownImageFormat, OutOfMemory, GdiplusNotInitialized.
+    static std::unique_ptr<Image> FromFile(const QString &path, Status *status = nullptr);
+    static std::unique_ptr<Image> FromStream(const Stream &stream, Status *status = nullptr);
+    // A copy of a bitmap's pixels, upright as its header describes its rows. With no palette given,
+    // a section's colour table is the palette of an indexed copy; 32-bit pixels become
+    // PixelFormat32bppRGB (the alpha bytes are not carried), 16-bit ones 24-bit.
+    static std::unique_ptr<Image> FromHBITMAP(gdi::HBITMAP bmp, gdi::HPALETTE pal, Status *status = nullptr);
+    // A view over the caller's memory, which must outlive the image: rows of stride bytes from scan0.
+    static std::unique_ptr<Image> FromScan0(int32_t width, int32_t height, int32_t stride, PixelFormat format,
+                                            uint8_t *scan0, Status *status = nullptr);
+    // A new image of its own memory, zeroed (indexed formats get a black palette).
+    static std::unique_ptr<Image> Create(int32_t width, int32_t height, PixelFormat format,
+                                         Status *status = nullptr);
+
+    uint32_t GetWidth() const { return uint32_t(px_.width()); }
+    uint32_t GetHeight() const { return uint32_t(px_.height()); }
+    PixelFormat GetPixelFormat() const { return px_.format(); }
+    GUID GetRawFormat() const { return raw_; }
+
+    // The dimensions an image has frames in: page (TIFF, and every single-frame image) or time (GIF).
+    GUID FrameDimension() const { return dimension_; }
+    // Count of frames in a dimension; InvalidParameter (count 0) for a dimension the image lacks.
+    Status GetFrameCount(const GUID &dimension, uint32_t *count) const;
+    Status SelectActiveFrame(const GUID &dimension, uint32_t index);
+    uint32_t ActiveFrame() const { return active_; }
+
+    // Turns or mirrors the pixels in place (for a view: the caller's memory). Types that exchange
+    // width and height are refused for views.
+    Status RotateFlip(RotateFlipType type);
+    // A new image of about that size holding the picture, made with high-quality bicubic filtering.
+    std::unique_ptr<Image> GetThumbnail(uint32_t width, uint32_t height, Status *status = nullptr) const;
+    // Encodes the active frame with the encoder of that identifier; the parameters of each encoder:
+    // JPEG quality 0..100 (default 75), TIFF colour depth 1, 4, 8, 24 or 32 (default: the image's).
+    Status Save(const QString &path, const CLSID &encoder, const EncoderParameters *params) const;
+    // The same into bytes.
+    Status SaveToBytes(std::vector<uint8_t> &out, const CLSID &encoder,
+                       const EncoderParameters *params) const;
+
+    PixelStore &pixels() { return px_; }
+    const PixelStore &pixels() const { return px_; }
+
+private:
+    Image() = default;
+    static std::unique_ptr<Image> FromBytes(std::shared_ptr<const std::vector<uint8_t>> bytes,
+                                            Status *status);
+
+    PixelStore px_;
+    GUID raw_ = ImageFormatMemoryBMP;
+    GUID dimension_ = FrameDimensionPage;
+    uint32_t active_ = 0;
+    std::unique_ptr<Decoder> decoder_;
+};
+
+} // namespace gdiplus
