@@ -1,0 +1,191 @@
+// The per-user local socket of the single-instance test and hand-over.
+#include "shell/InstanceChannel.h"
+
+#include "platform/sys/FileIO.h"
+
+#include <QDataStream>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString &folderOverride() {
+    static QString f;
+    return f;
+}
+
+// The folder holds the endpoint only when it is ours and closed to everyone else.
+bool IsPrivateFolder(const QString &folder) {
+    struct stat st {};
+    if (stat(folder.toLocal8Bit().constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
+}
+
+// The endpoint is a socket of this user.
+bool IsOwnSocket(const QString &path) {
+    struct stat st {};
+    if (lstat(path.toLocal8Bit().constData(), &st) != 0)
+        return false;
+    return S_ISSOCK(st.st_mode) && st.st_uid == getuid();
+}
+
+// The process at the other end runs as this user.
+bool PeerIsSameUser(const QLocalSocket &s) {
+    const qintptr fd = s.socketDescriptor();
+    if (fd < 0)
+        return false;
+    struct ucred cred {};
+    socklen_t len = sizeof cred;
+    if (getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
+        return false;
+    return cred.uid == getuid();
+}
+
+constexpr int kConnectMs = 1000;
+constexpr int kReplyMs = 120000; // the running instance may be in a message box of its own
+
+// Connects to the running instance of this user, or nothing.
+std::unique_ptr<QLocalSocket> Connect() {
+    const QString path = InstanceChannel::EndpointPath();
+    if (path.isEmpty() || !IsOwnSocket(path))
+        return nullptr;
+    auto s = std::make_unique<QLocalSocket>();
+    s->connectToServer(path);
+    if (!s->waitForConnected(kConnectMs) || !PeerIsSameUser(*s))
+        return nullptr;
+    return s;
+}
+
+// One request and its answer: a command word and two texts; the answer is a list of texts.
+std::optional<QStringList> Ask(const QString &command, const QString &a, const QString &b) {
+    auto s = Connect();
+    if (!s)
+        return std::nullopt;
+    QByteArray req;
+    {
+        QDataStream out(&req, QIODevice::WriteOnly);
+        out << command << a << b;
+    }
+    s->write(req);
+    if (!s->waitForBytesWritten(kConnectMs))
+        return std::nullopt;
+    QDataStream in(s.get());
+    for (;;) {
+        in.startTransaction();
+        QStringList reply;
+        in >> reply;
+        if (in.commitTransaction())
+            return reply;
+        if (!s->waitForReadyRead(kReplyMs))
+            return std::nullopt;
+    }
+}
+
+} // namespace
+
+InstanceChannel::InstanceChannel() = default;
+InstanceChannel::~InstanceChannel() {
+    Close();
+}
+
+void InstanceChannel::setEndpointFolder(const QString &folder) {
+    folderOverride() = folder;
+}
+
+QString InstanceChannel::EndpointPath() {
+    QString folder = folderOverride().isEmpty() ? sys::PrivateTempFolder() : folderOverride();
+    if (folder.isEmpty())
+        return QString();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    if (!IsPrivateFolder(folder))
+        return QString();
+    return folder + QStringLiteral("Quillora-%1.sock").arg(getuid());
+}
+
+bool InstanceChannel::Listen() {
+    const QString path = EndpointPath();
+    if (path.isEmpty())
+        return false;
+    // Whatever is there has not answered as our running instance: it is stale or not ours.
+    QLocalServer::removeServer(path);
+    server_ = std::make_unique<QLocalServer>();
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(path)) {
+        server_.reset();
+        return false;
+    }
+    QObject::connect(server_.get(), &QLocalServer::newConnection, [this] { serve(); });
+    return true;
+}
+
+void InstanceChannel::Close() {
+    if (!server_)
+        return;
+    server_->close();
+    server_.reset();
+}
+
+bool InstanceChannel::IsListening() const {
+    return server_ && server_->isListening();
+}
+
+void InstanceChannel::serve() {
+    while (server_ && server_->hasPendingConnections()) {
+        QPointer<QLocalSocket> s = server_->nextPendingConnection();
+        if (!s)
+            continue;
+        if (!PeerIsSameUser(*s)) {
+            s->abort();
+            s->deleteLater();
+            continue;
+        }
+        QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+        QObject::connect(s, &QLocalSocket::readyRead, s, [this, s] {
+            if (!s)
+                return;
+            QDataStream in(s.data());
+            in.startTransaction();
+            QString command, a, b;
+            in >> command >> a >> b;
+            if (!in.commitTransaction())
+                return;
+            QStringList reply;
+            if (command == QLatin1String("TITLES")) {
+                if (titlesProvider)
+                    reply = titlesProvider();
+            } else if (command == QLatin1String("COMMAND")) {
+                const bool ok = commandReceiver && commandReceiver(a, b);
+                reply << (ok ? QStringLiteral("1") : QStringLiteral("0"));
+            }
+            if (!s)
+                return;
+            QByteArray out;
+            {
+                QDataStream o(&out, QIODevice::WriteOnly);
+                o << reply;
+            }
+            s->write(out);
+            s->flush();
+        });
+    }
+}
+
+bool InstanceChannel::RunningInstanceAnswers() {
+    return Ask(QStringLiteral("TITLES"), {}, {}).has_value();
+}
+
+std::optional<QStringList> InstanceChannel::QueryWindowTitles() {
+    return Ask(QStringLiteral("TITLES"), {}, {});
+}
+
+bool InstanceChannel::SendCommandLine(const QString &handle, const QString &commandLine) {
+    const auto r = Ask(QStringLiteral("COMMAND"), handle, commandLine);
+    return r && r->value(0) == QLatin1String("1");
+}

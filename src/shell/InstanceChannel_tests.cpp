@@ -1,0 +1,122 @@
+// The single-instance channel: a running instance answers this user's later starts with its window
+// titles and takes their command line; a stale endpoint is ignored and replaced.
+#include "shell/InstanceChannel.h"
+#include "shell/basStartup.h"
+
+#include "platform/ui/Constants.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <atomic>
+
+namespace {
+
+// A running instance on a thread of its own, so that this thread can wait for its answers.
+class RunningInstance {
+public:
+    explicit RunningInstance(QStringList titles) {
+        thread_.reset(QThread::create([this, titles] {
+            InstanceChannel channel;
+            channel.titlesProvider = [titles] { return titles; };
+            channel.commandReceiver = [this](const QString &handle, const QString &text) {
+                if (handle != QLatin1String("42"))
+                    return false;
+                received = text;
+                return true;
+            };
+            listening = channel.Listen();
+            ready = true;
+            QEventLoop loop;
+            while (!stop) {
+                loop.processEvents(QEventLoop::AllEvents, 20);
+                QThread::msleep(5);
+            }
+        }));
+        thread_->start();
+        while (!ready)
+            QThread::msleep(5);
+    }
+    ~RunningInstance() {
+        stop = true;
+        thread_->wait();
+    }
+    std::atomic<bool> ready{false}, stop{false}, listening{false};
+    QString received;
+
+private:
+    std::unique_ptr<QThread> thread_;
+};
+
+class InstanceChannelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        chmod(dir.path().toLocal8Bit().constData(), 0700);
+        InstanceChannel::setEndpointFolder(dir.path());
+    }
+    void TearDown() override { InstanceChannel::setEndpointFolder(QString()); }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(InstanceChannelTest, EndpointIsPerUserInsideAPrivateFolder) {
+    const QString path = InstanceChannel::EndpointPath();
+    EXPECT_TRUE(path.startsWith(dir.path() + QStringLiteral("/")));
+    EXPECT_TRUE(path.contains(QString::number(getuid())));
+    chmod(dir.path().toLocal8Bit().constData(), 0755); // open to others: not used
+    EXPECT_TRUE(InstanceChannel::EndpointPath().isEmpty());
+    EXPECT_FALSE(InstanceChannel::RunningInstanceAnswers());
+}
+
+TEST_F(InstanceChannelTest, NoInstanceOrAStaleEndpointMeansThisIsTheFirst) {
+    EXPECT_FALSE(IsPreviousInstanceRunning());
+    // A left-over file where the socket would be (a crashed run, or something planted).
+    QFile f(InstanceChannel::EndpointPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_FALSE(IsPreviousInstanceRunning());
+    EXPECT_FALSE(IsEditorWindowOpen());
+    RunningInstance first({QStringLiteral("Quillora")});
+    EXPECT_TRUE(first.listening);
+    EXPECT_TRUE(IsPreviousInstanceRunning());
+}
+
+TEST_F(InstanceChannelTest, EditorTitlesBlockTheHandOver) {
+    {
+        RunningInstance first({QStringLiteral("Quillora"), QStringLiteral("  icon editor of QUILLORA ")});
+        EXPECT_TRUE(IsEditorWindowOpen());
+        EXPECT_EQ(gWindowTitleCount, 2);
+        EXPECT_EQ(gWindowTitles[1], QStringLiteral("Quillora "));
+    }
+    RunningInstance first({QStringLiteral("Quillora"), QStringLiteral("Animated GIF Main Screen - x")});
+    EXPECT_FALSE(IsEditorWindowOpen());
+}
+
+TEST_F(InstanceChannelTest, CommandLineReachesTheReceiverOfTheHandle) {
+    RunningInstance first({QStringLiteral("Quillora")});
+    EXPECT_TRUE(InstanceChannel::SendCommandLine(QStringLiteral("42"), QStringLiteral("\"/tmp/a b.png\"")));
+    EXPECT_EQ(first.received, QStringLiteral("\"/tmp/a b.png\""));
+    EXPECT_FALSE(InstanceChannel::SendCommandLine(QStringLiteral("7"), QStringLiteral("/tmp/c.png")));
+    EXPECT_EQ(first.received, QStringLiteral("\"/tmp/a b.png\""));
+}
+
+TEST_F(InstanceChannelTest, SecondStartWithoutAFileSaysTheProgramIsRunning) {
+    ui::MsgBoxService::Reset();
+    ui::MsgBoxService::setScripted(true);
+    HandOverToRunningInstance(QString());
+    ASSERT_EQ(ui::MsgBoxService::Log().size(), 1u);
+    EXPECT_EQ(ui::MsgBoxService::Log()[0].prompt, QStringLiteral("Program is already running.\r\n\r\n"));
+    EXPECT_EQ(ui::MsgBoxService::Log()[0].buttons, ui::vbExclamation);
+    EXPECT_EQ(ui::MsgBoxService::Log()[0].title, QStringLiteral("Quillora"));
+    ui::MsgBoxService::Reset();
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The small modal window that acknowledges the optional FreeImage library.
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Label.h"
+
+class frmQvAcknowledge : public ui::Form {
+public:
+    frmQvAcknowledge();
+    ui::Label lblText;
+    ui::CommandButton cmdOK;
+    void Form_Load() override;
+    void cmdOK_Click();
+    // The acknowledgement text for a library version.
+    static QString AcknowledgementText(const QString &inVersion);
+};
