@@ -11,3 +11,8 @@ bool gFreeImageAvailable = false;
 QString gFreeImageVersion;
 QString gFreeImagePath;
 void *gFreeImageModule = nullptr;
+
+QString gFileToOpen;
+QString gDialogString;
+int32_t gMultiIconPickMode = 0;
+bool gMultiIconPickOption = false;

@@ -15,3 +15,9 @@ extern bool gFreeImageAvailable; // the FreeImage library was found (and the sys
 extern QString gFreeImageVersion; // its version text, shown by the acknowledgement window
 extern QString gFreeImagePath;    // the library file found, in the program folder or the system's
 extern void *gFreeImageModule;    // the library handle while the main window keeps it loaded, else null
+
+// Hand-over between a window and the dialog or editor it opens.
+extern QString gFileToOpen;         // the file handed to the next window or dialog
+extern QString gDialogString;       // a modal dialog's text result, empty when nothing was chosen
+extern int32_t gMultiIconPickMode;  // the icon chooser's mode: 0 every entry, 3 cursor sizes only
+extern bool gMultiIconPickOption;   // the icon chooser may offer PNG-form entries

@@ -3,6 +3,8 @@
 // read (core/basGlobals.h), the zlib test's results, the dialog hand-over variables, the options
 // that the main window keeps in its settings file, and the remembered last choices of the dialogs.
 // Booleans are 16-bit, -1 on and 0 off, as the windows store and compare them.
+#include "core/basGlobals.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -23,10 +25,9 @@ extern QString gDllFileVersion;
 
 // ---- dialogs, documents and hand-over ------------------------------------------------------------
 extern int32_t gOpenMode;
-extern QString gFileToOpen;
+// gFileToOpen and gDialogString: core/basGlobals.h
 extern int16_t gClosingAll;
 extern int16_t gDialogMode;
-extern QString gDialogString;
 extern QString gDialogString2;
 extern int16_t gDialogFlag;
 extern int16_t gCancelFlag;

@@ -459,4 +459,283 @@ private:
     PicturePtr picture_;
 };
 
+// ==== drawing: pens, lines, shapes, regions, paths, mapping, text, flood fill ==================
+// Coordinates of the calls below are logical: the context's world transform, then its mapping
+// mode (window and viewport origins and extents) take them to device pixels, rounded to the
+// nearest. Every drawing call is clipped to the context's clip region (device coordinates) and
+// to its bitmap. Pixel rules: a line leaves out its last pixel; a rectangle of (l, t, r, b)
+// covers columns l .. r - 1 and rows t .. b - 1; closed shapes are filled with the brush first,
+// inside the pen's outline, then framed with the pen; with the null pen the filled area is one
+// pixel smaller at the right and bottom. Pens and brushes combine with the destination by the
+// context's binary raster operation (SetROP2), applied to native pixel values as the block
+// transfers do (alpha 0 at 32 bits).
+
+struct SIZE {
+    int32_t cx = 0, cy = 0;
+};
+struct XFORM {
+    float eM11 = 1, eM12 = 0, eM21 = 0, eM22 = 1, eDx = 0, eDy = 0;
+};
+
+enum : int { OBJ_METAFILE = 9, OBJ_ENHMETAFILE = 13 };
+
+// ExtCreatePen style bits (the PS_ line styles above, plus these).
+enum : uint32_t {
+    PS_USERSTYLE = 7,
+    PS_ALTERNATE = 8,
+    PS_STYLE_MASK = 0x0000000F,
+    PS_ENDCAP_ROUND = 0x00000000,
+    PS_ENDCAP_SQUARE = 0x00000100,
+    PS_ENDCAP_FLAT = 0x00000200,
+    PS_ENDCAP_MASK = 0x00000F00,
+    PS_JOIN_ROUND = 0x00000000,
+    PS_JOIN_BEVEL = 0x00001000,
+    PS_JOIN_MITER = 0x00002000,
+    PS_JOIN_MASK = 0x0000F000,
+    PS_COSMETIC = 0x00000000,
+    PS_GEOMETRIC = 0x00010000,
+    PS_TYPE_MASK = 0x000F0000,
+};
+// Brush styles of LOGBRUSH: 0 solid (the default), 1 hollow (null), 2 hatched, 3 pattern.
+enum : uint32_t { BS_HOLLOW = 1, BS_HATCHED = 2 };
+enum : int {
+    HS_HORIZONTAL = 0,
+    HS_VERTICAL = 1,
+    HS_FDIAGONAL = 2,
+    HS_BDIAGONAL = 3,
+    HS_CROSS = 4,
+    HS_DIAGCROSS = 5
+};
+struct LOGBRUSH {
+    uint32_t lbStyle = 0;
+    COLORREF lbColor = 0;
+    uint32_t lbHatch = 0; // the hatch style; for pattern brushes the bitmap handle
+};
+
+// Polygon fill modes, region combinations and region kinds.
+enum : int { ALTERNATE = 1, WINDING = 2 };
+enum : int { RGN_AND = 1, RGN_OR = 2, RGN_XOR = 3, RGN_DIFF = 4, RGN_COPY = 5 };
+enum : int { RGN_ERROR = 0, NULLREGION = 1, SIMPLEREGION = 2, COMPLEXREGION = 3 };
+// Mapping modes, graphics modes, world transform changes, arc directions.
+enum : int {
+    MM_TEXT = 1,
+    MM_LOMETRIC = 2,
+    MM_HIMETRIC = 3,
+    MM_LOENGLISH = 4,
+    MM_HIENGLISH = 5,
+    MM_TWIPS = 6,
+    MM_ISOTROPIC = 7,
+    MM_ANISOTROPIC = 8,
+};
+enum : int { GM_COMPATIBLE = 1, GM_ADVANCED = 2 };
+enum : int { MWT_IDENTITY = 1, MWT_LEFTMULTIPLY = 2, MWT_RIGHTMULTIPLY = 3, MWT_SET = 4 };
+enum : int { AD_COUNTERCLOCKWISE = 1, AD_CLOCKWISE = 2 };
+// Text alignment and ExtTextOut options.
+enum : uint32_t {
+    TA_NOUPDATECP = 0,
+    TA_UPDATECP = 1,
+    TA_LEFT = 0,
+    TA_RIGHT = 2,
+    TA_CENTER = 6,
+    TA_TOP = 0,
+    TA_BOTTOM = 8,
+    TA_BASELINE = 24,
+    TA_RTLREADING = 256,
+};
+enum : uint32_t { ETO_OPAQUE = 2, ETO_CLIPPED = 4 };
+enum : unsigned { FLOODFILLBORDER = 0, FLOODFILLSURFACE = 1 };
+enum : int { FW_DONTCARE = 0, FW_NORMAL = 400, FW_BOLD = 700 };
+// Device capabilities.
+enum : int {
+    HORZSIZE = 4,
+    VERTSIZE = 6,
+    HORZRES = 8,
+    VERTRES = 10,
+    BITSPIXEL = 12,
+    LOGPIXELSX = 88,
+    LOGPIXELSY = 90
+};
+
+// Capabilities of a context: memory contexts and the screen's report 96 pixels per inch; HORZRES
+// and VERTRES are the bitmap's size for a memory context and the primary screen's size for the
+// screen's context (1920 x 1080 when no screen is known); HORZSIZE and VERTSIZE the same in
+// millimetres at 96 pixels per inch. 0 for other indices or a bad context.
+int GetDeviceCaps(HDC hdc, int index);
+
+// ---- pens and brushes ------------------------------------------------------------------------
+// Cosmetic pens (PS_COSMETIC) are one pixel wide whatever the transform, styled with PS_DASH,
+// PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_ALTERNATE or a user style (pixels). Geometric pens have a
+// width in logical units, end caps, joins (miter limit of the context), a brush (solid, hatched,
+// pattern) and dashes whose lengths are multiples of the width. CreatePen makes a geometric pen
+// with round caps and joins when its width exceeds one device pixel; its styles then draw solid.
+HPEN ExtCreatePen(uint32_t style, uint32_t width, const LOGBRUSH &brush, uint32_t styleCount,
+                  const uint32_t *styles);
+// Hatched brushes draw their lines in the brush colour and their gaps in the context's background
+// colour when the background mode is OPAQUE, not at all when TRANSPARENT (8 x 8 cells tiled from
+// the brush origin).
+HBRUSH CreateHatchBrush(int hatch, COLORREF c);
+HBRUSH CreateBrushIndirect(const LOGBRUSH &lb);
+int SetPolyFillMode(HDC hdc, int mode); // previous, 0 on failure
+int GetPolyFillMode(HDC hdc);
+int SetArcDirection(HDC hdc, int dir);
+int GetArcDirection(HDC hdc);
+bool SetMiterLimit(HDC hdc, float limit, float *old);
+
+// ---- lines and shapes ------------------------------------------------------------------------
+bool MoveToEx(HDC hdc, int x, int y, POINT *previous);
+bool GetCurrentPositionEx(HDC hdc, POINT *pos);
+bool LineTo(HDC hdc, int x, int y);
+bool Polyline(HDC hdc, const POINT *pts, int count);
+bool PolylineTo(HDC hdc, const POINT *pts, int count);
+bool PolyPolyline(HDC hdc, const POINT *pts, const uint32_t *counts, int polylines);
+// count = 1 + 3k: a start point then k end-point triples (two control points and an end point).
+bool PolyBezier(HDC hdc, const POINT *pts, int count);
+// count = 3k, from the current position, which moves to the last point.
+bool PolyBezierTo(HDC hdc, const POINT *pts, int count);
+bool Polygon(HDC hdc, const POINT *pts, int count);
+bool PolyPolygon(HDC hdc, const POINT *pts, const int *counts, int polygons);
+bool Rectangle(HDC hdc, int left, int top, int right, int bottom);
+bool RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height);
+bool Ellipse(HDC hdc, int left, int top, int right, int bottom);
+// Arcs of the ellipse of the box from where the ray from its centre through (xs, ys) meets it to
+// where the ray through (xe, ye) does, in the context's arc direction (counterclockwise unless
+// set). ArcTo draws a line from the current position to the start and moves it to the end; Pie
+// closes with two radii, Chord with a straight line, and both are filled.
+bool Arc(HDC hdc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
+bool ArcTo(HDC hdc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
+bool Pie(HDC hdc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
+bool Chord(HDC hdc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
+// A line from the current position to the start of an arc of a circle (angles in degrees,
+// counterclockwise), then the arc; the position moves to its end.
+bool AngleArc(HDC hdc, int x, int y, uint32_t radius, float startAngle, float sweepAngle);
+
+// ---- regions ---------------------------------------------------------------------------------
+// Regions are sets of pixels in device units. Non-rectangular shapes are built within the 16-bit
+// coordinate range (-32768 .. 32767); rectangles keep any 32-bit extent.
+HRGN CreateRectRgn(int left, int top, int right, int bottom);
+HRGN CreateRectRgnIndirect(const RECT &r);
+HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
+HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int height);
+HRGN CreatePolygonRgn(const POINT *pts, int count, int fillMode);
+HRGN CreatePolyPolygonRgn(const POINT *pts, const int *counts, int polygons, int fillMode);
+// The result's kind (NULLREGION, SIMPLEREGION, COMPLEXREGION) or RGN_ERROR; dest may be a source.
+int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode);
+bool SetRectRgn(HRGN rgn, int left, int top, int right, int bottom);
+bool EqualRgn(HRGN a, HRGN b);
+bool PtInRegion(HRGN rgn, int x, int y);
+bool RectInRegion(HRGN rgn, const RECT &r);
+int GetRgnBox(HRGN rgn, RECT *box);
+int OffsetRgn(HRGN rgn, int dx, int dy);
+// Painting regions (device coordinates of the region, clipped to the context).
+bool FillRgn(HDC hdc, HRGN rgn, HBRUSH brush);
+bool PaintRgn(HDC hdc, HRGN rgn); // with the selected brush
+bool InvertRgn(HDC hdc, HRGN rgn);
+// A frame w pixels wide and h high along the inside of the region's edges.
+bool FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int w, int h);
+
+// Clipping (device coordinates for regions, logical for rectangles). SelectClipRgn copies the
+// region (0: no clipping). Results are region kinds, RGN_ERROR on failure.
+int SelectClipRgn(HDC hdc, HRGN rgn);
+int ExtSelectClipRgn(HDC hdc, HRGN rgn, int mode);
+int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
+int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom);
+int OffsetClipRgn(HDC hdc, int dx, int dy);
+// The clip box in logical coordinates (the bitmap's bounds when nothing is clipped).
+int GetClipBox(HDC hdc, RECT *box);
+// 1 and a copy in rgn when the context clips, 0 when it does not, -1 on error.
+int GetClipRgn(HDC hdc, HRGN rgn);
+bool PtVisible(HDC hdc, int x, int y);
+
+// ---- paths -----------------------------------------------------------------------------------
+// Between BeginPath and EndPath the line and shape calls add figures to the path instead of
+// drawing. StrokePath, FillPath and StrokeAndFillPath draw the path and discard it; PathToRegion
+// turns it into a region (polygon fill mode of the context) and discards it.
+bool BeginPath(HDC hdc);
+bool EndPath(HDC hdc);
+bool AbortPath(HDC hdc);
+bool CloseFigure(HDC hdc);
+bool FlattenPath(HDC hdc);
+bool WidenPath(HDC hdc);
+bool StrokePath(HDC hdc);
+bool FillPath(HDC hdc);
+bool StrokeAndFillPath(HDC hdc);
+HRGN PathToRegion(HDC hdc);
+bool SelectClipPath(HDC hdc, int mode);
+
+// ---- mapping and transforms ------------------------------------------------------------------
+// Device point = viewport origin + (world-transformed point - window origin) x viewport extent /
+// window extent. MM_TEXT: one unit a pixel; MM_LOMETRIC, MM_HIMETRIC, MM_LOENGLISH, MM_HIENGLISH,
+// MM_TWIPS: physical units at 96 pixels per inch, y upwards; MM_ISOTROPIC keeps units square by
+// shrinking the viewport extent on its larger axis; MM_ANISOTROPIC uses the extents as set.
+// Extents can be set only in the last two modes. The world transform (GM_ADVANCED only) comes
+// first.
+int SetMapMode(HDC hdc, int mode); // previous, 0 on failure
+int GetMapMode(HDC hdc);
+bool SetWindowOrgEx(HDC hdc, int x, int y, POINT *previous);
+bool SetWindowExtEx(HDC hdc, int x, int y, SIZE *previous);
+bool SetViewportOrgEx(HDC hdc, int x, int y, POINT *previous);
+bool SetViewportExtEx(HDC hdc, int x, int y, SIZE *previous);
+bool OffsetWindowOrgEx(HDC hdc, int dx, int dy, POINT *previous);
+bool OffsetViewportOrgEx(HDC hdc, int dx, int dy, POINT *previous);
+bool ScaleWindowExtEx(HDC hdc, int xNum, int xDenom, int yNum, int yDenom, SIZE *previous);
+bool ScaleViewportExtEx(HDC hdc, int xNum, int xDenom, int yNum, int yDenom, SIZE *previous);
+bool GetWindowOrgEx(HDC hdc, POINT *p);
+bool GetWindowExtEx(HDC hdc, SIZE *s);
+bool GetViewportOrgEx(HDC hdc, POINT *p);
+bool GetViewportExtEx(HDC hdc, SIZE *s);
+int SetGraphicsMode(HDC hdc, int mode);
+int GetGraphicsMode(HDC hdc);
+bool SetWorldTransform(HDC hdc, const XFORM &x);
+bool ModifyWorldTransform(HDC hdc, const XFORM *x, int mode);
+bool GetWorldTransform(HDC hdc, XFORM *x);
+bool LPtoDP(HDC hdc, POINT *pts, int count);
+bool DPtoLP(HDC hdc, POINT *pts, int count);
+
+// SaveDC keeps the selected objects, colours, modes, mapping, world transform, clip region and
+// current position; RestoreDC(n) goes back to saved state n (a negative n counts back from the
+// latest) and drops it and every later one. Objects deleted meanwhile are not reselected.
+int SaveDC(HDC hdc); // the new state's number (1 for the first), 0 on failure
+bool RestoreDC(HDC hdc, int saved);
+
+// ---- text ------------------------------------------------------------------------------------
+// Text is drawn through Qt (needs a QGuiApplication; without one text calls fail): the face is
+// matched by the font system, a negative height is the character (em) height and a positive one
+// the cell height, in logical units; escapement in tenths of a degree counterclockwise.
+struct LOGFONT {
+    int32_t lfHeight = 0, lfWidth = 0, lfEscapement = 0, lfOrientation = 0, lfWeight = FW_NORMAL;
+    uint8_t lfItalic = 0, lfUnderline = 0, lfStrikeOut = 0, lfCharSet = 0, lfOutPrecision = 0,
+            lfClipPrecision = 0, lfQuality = 0, lfPitchAndFamily = 0;
+    QString lfFaceName;
+};
+struct TEXTMETRIC {
+    int32_t tmHeight = 0, tmAscent = 0, tmDescent = 0, tmInternalLeading = 0, tmExternalLeading = 0,
+            tmAveCharWidth = 0, tmMaxCharWidth = 0, tmWeight = 0;
+    uint8_t tmItalic = 0, tmUnderlined = 0, tmStruckOut = 0;
+};
+HFONT CreateFontIndirect(const LOGFONT &lf);
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, uint32_t italic,
+                 uint32_t underline, uint32_t strikeOut, uint32_t charSet, uint32_t outPrecision,
+                 uint32_t clipPrecision, uint32_t quality, uint32_t pitchAndFamily, const QString &face);
+bool GetObject(HFONT font, LOGFONT &out);
+uint32_t SetTextAlign(HDC hdc, uint32_t align); // previous, 0xFFFFFFFF on failure
+uint32_t GetTextAlign(HDC hdc);
+int SetTextCharacterExtra(HDC hdc, int extra);
+// The text at (x, y) by the text alignment (or at the current position with TA_UPDATECP), in the
+// text colour, on the background colour when the background mode is OPAQUE.
+bool TextOut(HDC hdc, int x, int y, const QString &text);
+// ETO_OPAQUE fills `rect` with the background colour first; ETO_CLIPPED clips the text to it;
+// `dx` (may be nullptr): the advance after each character, logical units.
+bool ExtTextOut(HDC hdc, int x, int y, uint32_t options, const RECT *rect, const QString &text,
+                const int *dx);
+bool GetTextExtentPoint32(HDC hdc, const QString &text, SIZE *size); // logical units
+bool GetTextMetrics(HDC hdc, TEXTMETRIC *tm);
+
+// ---- flood fill ------------------------------------------------------------------------------
+// Fills with the selected brush from (x, y) (logical): FLOODFILLBORDER through every pixel that is
+// not `color`, FLOODFILLSURFACE through every pixel that is `color`; four-connected, clipped.
+// False when the start pixel is outside the clip or bitmap, or is already a border (or is not
+// the surface colour).
+bool ExtFloodFill(HDC hdc, int x, int y, COLORREF color, unsigned type);
+bool FloodFill(HDC hdc, int x, int y, COLORREF color);
+
 } // namespace gdi

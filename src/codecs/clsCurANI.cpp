@@ -1,0 +1,755 @@
+#include "codecs/clsCurANI.h"
+
+#include "codecs/basCodecMessage.h"
+#include "codecs/basICOaux.h"
+#include "codecs/clsICO.h"
+#include "core/DIBViews.h"
+#include "core/basQvMainPro.h"
+#include "platform/sys/ByteReader.h"
+#include "platform/sys/FileIO.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const QString kCRLF = QStringLiteral("\r\n");
+
+int32_t I32(std::span<const uint8_t> f, int64_t at) {
+    if (at < 0 || at + 4 > int64_t(f.size()))
+        return 0;
+    return int32_t(uint32_t(f[size_t(at)]) | (uint32_t(f[size_t(at) + 1]) << 8) |
+                   (uint32_t(f[size_t(at) + 2]) << 16) | (uint32_t(f[size_t(at) + 3]) << 24));
+}
+
+bool IdAt(std::span<const uint8_t> f, uint64_t at, const char *id) {
+    return at + 4 <= f.size() && std::memcmp(f.data() + at, id, 4) == 0;
+}
+
+bool IconIdAt(std::span<const uint8_t> f, uint64_t at) {
+    if (at + 4 > f.size())
+        return false;
+    static const char kIcon[4] = {'i', 'c', 'o', 'n'};
+    for (int i = 0; i < 4; ++i)
+        if (std::tolower(f[at + i]) != kIcon[i])
+            return false;
+    return true;
+}
+
+uint8_t ClampRate(uint32_t v) {
+    return uint8_t(v == 0 ? 1 : (v > 90 ? 90 : v));
+}
+
+} // namespace
+
+// ---- the loaded animation -----------------------------------------------------------------------
+
+// What loading an animated cursor file gives: its frames' icon data and the frame of every step; a
+// cursor or icon file without animation is one frame drawn at every step.
+struct clsCurANI::LoadedCursor {
+    bool animated = false;
+    std::vector<std::vector<uint8_t>> frames;
+    std::vector<int32_t> sequence;
+    int32_t steps = 1;
+    int32_t decodedFrame = -1;
+    clsICO ico;
+
+    bool Decode(int32_t inFrame) {
+        if (decodedFrame == inFrame)
+            return true;
+        decodedFrame = -1;
+        const auto &data = frames[size_t(inFrame)];
+        const int16_t type = data.size() > 2 && data[2] == 2 ? 2 : 1;
+        // PNG images drawn over black keep their colours multiplied by their alpha.
+        if (!ico.OpenICOBytes(data, type, gGdiPlusAvailable, false, false, false, 0x000000))
+            return false;
+        decodedFrame = inFrame;
+        return true;
+    }
+
+    bool Draw(gdi::HDC inHDC, int32_t inStep, int32_t cx, int32_t cy, gdi::HBRUSH inBrush, int32_t inFlag);
+};
+
+bool clsCurANI::LoadedCursor::Draw(gdi::HDC inHDC, int32_t inStep, int32_t cx, int32_t cy,
+                                   gdi::HBRUSH inBrush, int32_t inFlag) {
+    int32_t frame = 0;
+    if (animated) {
+        if (inStep < 0 || inStep >= steps)
+            return false;
+        frame = sequence[size_t(inStep)];
+    }
+    if (!Decode(frame))
+        return false;
+    // The image nearest to the size asked, the deeper one among equals.
+    int16_t best = -1;
+    int64_t bestDist = 0;
+    for (int16_t i = 0; i < ico.IconCount(); ++i) {
+        const IconEntryData *e = ico.Entry(i);
+        if (!e || e->Skipped || !e->DIBXOR.DIBhDIB())
+            continue;
+        const int64_t d = std::abs(e->DIBXOR.DIBWidth() - cx) + std::abs(e->DIBXOR.DIBHeight() - cy);
+        if (best < 0 || d < bestDist || (d == bestDist && e->IconBPP > ico.Entry(best)->IconBPP))
+            best = i, bestDist = d;
+    }
+    if (best < 0)
+        return false;
+    const IconEntryData &e = *ico.Entry(best);
+    clsDIB *xorDIB = ico.DIBXOR(best), *andDIB = ico.DIBAND(best);
+    if (!xorDIB || !andDIB)
+        return false;
+
+    clsDIB canvas, img, msk;
+    if (!canvas.CreateBlankDIB(cx, cy, 32, 0, false))
+        return false;
+    if (inBrush) {
+        gdi::RECT r;
+        gdi::SetRect(r, 0, 0, cx, cy);
+        gdi::FillRect(canvas.DIBhDC(), r, inBrush);
+    } else {
+        gdi::BitBlt(canvas.DIBhDC(), 0, 0, cx, cy, inHDC, 0, 0, gdi::SRCCOPY);
+    }
+    if (!img.CreateBlankDIB(cx, cy, 32, 0, false) || !msk.CreateBlankDIB(cx, cy, 32, 0, false))
+        return false;
+    img.StretchPaintFromDIBtoDIB(*xorDIB, img, false, 0, 0, cx, cy);
+    msk.StretchPaintFromDIBtoDIB(*andDIB, msk, false, 0, 0, cx, cy);
+
+    const bool wantMask = inFlag & DI_MASK, wantImage = inFlag & DI_IMAGE;
+    if (wantMask && wantImage) {
+        bool anyAlpha = false;
+        if (e.IsIconPNG) {
+            anyAlpha = true;
+        } else if (e.IconBPP == 32) {
+            PixelArrayView v;
+            MapDIBToPixelArray(v, img);
+            for (int32_t y = 0; y < cy && !anyAlpha; ++y)
+                for (int32_t x = 0; x < cx; ++x)
+                    if (v(x, y).a) {
+                        anyAlpha = true;
+                        break;
+                    }
+            v.detach();
+        }
+        if (anyAlpha) {
+            PixelArrayView s, d;
+            MapDIBToPixelArray(s, img);
+            MapDIBToPixelArray(d, canvas);
+            for (int32_t y = 0; y < cy; ++y)
+                for (int32_t x = 0; x < cx; ++x) {
+                    const BGRA p = s(x, y);
+                    BGRA &q = d(x, y);
+                    const int a = p.a;
+                    if (e.IsIconPNG) { // colours already multiplied by alpha
+                        q.b = uint8_t(std::min(255, p.b + q.b * (255 - a) / 255));
+                        q.g = uint8_t(std::min(255, p.g + q.g * (255 - a) / 255));
+                        q.r = uint8_t(std::min(255, p.r + q.r * (255 - a) / 255));
+                    } else {
+                        q.b = uint8_t((p.b * a + q.b * (255 - a)) / 255);
+                        q.g = uint8_t((p.g * a + q.g * (255 - a)) / 255);
+                        q.r = uint8_t((p.r * a + q.r * (255 - a)) / 255);
+                    }
+                }
+            s.detach();
+            d.detach();
+        } else {
+            gdi::BitBlt(canvas.DIBhDC(), 0, 0, cx, cy, msk.DIBhDC(), 0, 0, gdi::SRCAND);
+            gdi::BitBlt(canvas.DIBhDC(), 0, 0, cx, cy, img.DIBhDC(), 0, 0, gdi::SRCINVERT);
+        }
+    } else if (wantMask) {
+        gdi::BitBlt(canvas.DIBhDC(), 0, 0, cx, cy, msk.DIBhDC(), 0, 0, gdi::SRCCOPY);
+    } else {
+        gdi::BitBlt(canvas.DIBhDC(), 0, 0, cx, cy, img.DIBhDC(), 0, 0, gdi::SRCCOPY);
+    }
+    return gdi::BitBlt(inHDC, 0, 0, cx, cy, canvas.DIBhDC(), 0, 0, gdi::SRCCOPY);
+}
+
+std::unique_ptr<clsCurANI::LoadedCursor> clsCurANI::LoadCursorFromBytes(std::span<const uint8_t> f) {
+    auto cur = std::make_unique<LoadedCursor>();
+    if (!(f.size() >= 12 && IdAt(f, 0, "RIFF"))) {
+        // A cursor or icon file without animation.
+        if (f.size() < 6 || (f[2] != 1 && f[2] != 2))
+            return nullptr;
+        cur->frames.emplace_back(f.begin(), f.end());
+        if (!cur->Decode(0))
+            return nullptr;
+        cur->animated = false;
+        cur->steps = 1;
+        return cur;
+    }
+    if (!IdAt(f, 8, "ACON"))
+        return nullptr;
+
+    // The top-level chunks, each padded to an even length; a second walk without pad bytes serves
+    // files whose writers left them out.
+    auto find = [&](const char *id, bool framList, uint64_t &pos, uint64_t &size) {
+        for (int pass = 0; pass < 2; ++pass) {
+            uint64_t p = 12;
+            while (p + 8 <= f.size()) {
+                const uint64_t s = uint32_t(I32(f, int64_t(p) + 4));
+                if (IdAt(f, p, id) && (!framList || (IdAt(f, p + 8, "fram")))) {
+                    pos = p, size = s;
+                    return true;
+                }
+                p += 8 + s + (pass == 0 ? (s & 1) : 0);
+            }
+        }
+        return false;
+    };
+    uint64_t aPos = 0, aSize = 0;
+    if (!find("anih", false, aPos, aSize) || aSize < 36 || aPos + 8 + 36 > f.size())
+        return nullptr;
+    const int32_t nFrames = I32(f, int64_t(aPos) + 12), nSteps = I32(f, int64_t(aPos) + 16);
+    if (nFrames < 1 || nSteps < 1)
+        return nullptr;
+
+    uint64_t lPos = 0, lSize = 0;
+    if (!find("LIST", true, lPos, lSize))
+        return nullptr;
+    const uint64_t listEnd = std::min<uint64_t>(f.size(), lPos + 8 + lSize);
+    uint64_t p = lPos + 12;
+    while (p + 8 <= listEnd && int64_t(cur->frames.size()) < nFrames) {
+        const uint64_t s = uint32_t(I32(f, int64_t(p) + 4));
+        if (p + 8 + s > f.size())
+            return nullptr;
+        if (IconIdAt(f, p))
+            cur->frames.emplace_back(f.begin() + int64_t(p) + 8, f.begin() + int64_t(p + 8 + s));
+        uint64_t next = p + 8 + s;
+        if ((s & 1) && !IconIdAt(f, next))
+            ++next;
+        p = next;
+    }
+    if (int64_t(cur->frames.size()) < nFrames)
+        return nullptr;
+
+    uint64_t sPos = 0, sSize = 0;
+    if (find("seq ", false, sPos, sSize)) {
+        if (sSize < uint64_t(nSteps) * 4 || sPos + 8 + uint64_t(nSteps) * 4 > f.size())
+            return nullptr;
+        cur->sequence.resize(size_t(nSteps));
+        for (int32_t k = 0; k < nSteps; ++k) {
+            const int32_t fr = I32(f, int64_t(sPos) + 8 + 4 * int64_t(k));
+            if (fr < 0 || fr >= nFrames)
+                return nullptr;
+            cur->sequence[size_t(k)] = fr;
+        }
+        cur->steps = nSteps;
+    } else {
+        cur->steps = std::min(nSteps, nFrames);
+        cur->sequence.resize(size_t(cur->steps));
+        for (int32_t k = 0; k < cur->steps; ++k)
+            cur->sequence[size_t(k)] = k;
+    }
+    for (int32_t i = 0; i < nFrames; ++i)
+        if (!cur->Decode(i))
+            return nullptr;
+    cur->animated = true;
+    return cur;
+}
+
+// ---- life cycle -------------------------------------------------------------------------------------
+
+clsCurANI::clsCurANI() = default;
+
+clsCurANI::~clsCurANI() = default;
+
+void clsCurANI::ClearUp() {
+    m_Cursor.reset();
+    m_FileBytes.assign(1, 0);
+}
+
+bool clsCurANI::ReadFile(const QString &inFileSpec) {
+    m_FileBytes.clear();
+    if (!FileExists(inFileSpec))
+        return false;
+    auto bytes = sys::ReadFileBytes(inFileSpec, kMaxFileBytes);
+    if (!bytes)
+        return false;
+    m_FileBytes = std::move(*bytes);
+    return true;
+}
+
+// ---- chunks -----------------------------------------------------------------------------------------
+
+bool clsCurANI::FindChunk(const char *inId, size_t &outPos, size_t &outDataEnd) const {
+    const std::span<const uint8_t> f(m_FileBytes);
+    if (f.size() < 12 || !IdAt(f, 0, "RIFF"))
+        return false;
+    for (int pass = 0; pass < 2; ++pass) {
+        uint64_t p = 12;
+        while (p + 8 <= f.size()) {
+            const uint64_t s = uint32_t(I32(f, int64_t(p) + 4));
+            if (IdAt(f, p, inId)) {
+                outPos = size_t(p);
+                outDataEnd = size_t(std::min<uint64_t>(f.size(), p + 8 + s));
+                return true;
+            }
+            p += 8 + s + (pass == 0 ? (s & 1) : 0);
+        }
+    }
+    return false;
+}
+
+bool clsCurANI::FindFrameList(size_t &outFram) const {
+    const std::span<const uint8_t> f(m_FileBytes);
+    if (f.size() < 12 || !IdAt(f, 0, "RIFF"))
+        return false;
+    for (int pass = 0; pass < 2; ++pass) {
+        uint64_t p = 12;
+        while (p + 8 <= f.size()) {
+            const uint64_t s = uint32_t(I32(f, int64_t(p) + 4));
+            if (IdAt(f, p, "LIST") && IdAt(f, p + 8, "fram") && IdAt(f, p + 12, "icon")) {
+                outFram = size_t(p + 8);
+                return true;
+            }
+            p += 8 + s + (pass == 0 ? (s & 1) : 0);
+        }
+    }
+    return false;
+}
+
+bool clsCurANI::WalkToFrame(size_t inFram, int32_t inIndex, std::span<const uint8_t> &outData) const {
+    const std::span<const uint8_t> f(m_FileBytes);
+    const int64_t L = int64_t(f.size());
+    if (inIndex < 0)
+        return false;
+    int64_t q = int64_t(inFram) + 8; // the first frame chunk's size
+    if (q + 4 > L)
+        return false;
+    int64_t s = I32(f, q);
+    for (int64_t k = 0; k <= inIndex; ++k) {
+        if (s < 0)
+            return false;
+        if (q > L - (kMinFileBytes + 1))
+            return false;
+        if (k < inIndex) {
+            q += s + 8;
+            if (q < 0 || q + 5 > L)
+                return false;
+            s = I32(f, q);
+        } else {
+            q += 4;
+            if (q < 0 || q >= L || q + s > L)
+                return false;
+            outData = f.subspan(size_t(q), size_t(s));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool clsCurANI::FirstFrameData(std::span<const uint8_t> &outData) const {
+    size_t fram = 0;
+    if (!FindFrameList(fram))
+        return false;
+    const std::span<const uint8_t> f(m_FileBytes);
+    const int64_t s = I32(f, int64_t(fram) + 8);
+    if (s < 0 || int64_t(fram) + 12 + s > int64_t(f.size()))
+        return false;
+    outData = f.subspan(fram + 12, size_t(s));
+    return true;
+}
+
+bool clsCurANI::SelectFirstFrameEntry(const QString &inFileSpec, int32_t inGroupIndex,
+                                      std::span<const uint8_t> &outData, size_t &outEntry) {
+    const int32_t g = GetGroupCount(inFileSpec, 0, false);
+    if (g == 0)
+        return false;
+    if (!ReadFile(inFileSpec) || !FirstFrameData(outData))
+        return false;
+    if (outData.size() < 5)
+        return false;
+    const int32_t c = outData[4];
+    const int32_t sel = (c != 1 && inGroupIndex >= 0 && inGroupIndex < g) ? inGroupIndex : 0;
+    outEntry = 6 + 16 * size_t(sel);
+    return outEntry + 16 <= outData.size();
+}
+
+// ---- opening and queries ------------------------------------------------------------------------------
+
+int32_t clsCurANI::OpenANI(const QString &inFileSpec) {
+    try {
+        if (!FileExists(inFileSpec)) {
+            m_ErrorNum = ErrFileNotFound;
+        } else if (!ReadFile(inFileSpec) || m_FileBytes.size() < size_t(kMinFileBytes)) {
+            // too short: a failure with no code of its own
+        } else if (!IdAt(m_FileBytes, 0, "RIFF")) {
+            m_ErrorNum = ErrNotRIFF;
+        } else {
+            const int32_t g = GetGroupCount(inFileSpec, 0, false);
+            if (g == 0) {
+                m_ErrorNum = ErrGroupCount;
+            } else {
+                m_GroupCount = g;
+                const int32_t n = GetFrameCount(inFileSpec);
+                if (n == 0) {
+                    m_ErrorNum = ErrFrameCount;
+                } else {
+                    m_FrameCount = n;
+                    m_FileSpec = inFileSpec;
+                    return 0;
+                }
+            }
+        }
+    } catch (...) {
+    }
+    if (m_ErrorNum == 0)
+        m_ErrorNum = ErrUnexpected;
+    return m_ErrorNum;
+}
+
+int32_t clsCurANI::GetFrameCount(const QString &inFileSpec) {
+    try {
+        m_Cursor.reset();
+        if (ReadFile(inFileSpec))
+            m_Cursor = LoadCursorFromBytes(m_FileBytes);
+        if (!m_Cursor) {
+            m_ErrorNum = ErrCursorHandle;
+            return 0;
+        }
+        const gdi::HDC dc = gdi::CreateCompatibleDC(0);
+        if (!dc) {
+            m_ErrorNum = ErrMemoryDC;
+            return 0;
+        }
+        gdi::DeleteDC(dc);
+        return m_Cursor->animated ? m_Cursor->steps : 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int32_t clsCurANI::GetGroupCount(const QString &inFileSpec, int32_t inIndex, bool inAllowAnySize) {
+    try {
+        if (!ReadFile(inFileSpec))
+            return 0;
+        size_t fram = 0;
+        if (!FindFrameList(fram))
+            return 0;
+        std::span<const uint8_t> data;
+        if (!WalkToFrame(fram, inIndex, data) || data.size() < 5)
+            return 0;
+        const int32_t c = data[4];
+        if (inAllowAnySize)
+            return c;
+        if (c == 1)
+            return 1;
+        int32_t n = 0;
+        for (int32_t j = 0; j < c; ++j) {
+            const size_t e = 6 + 16 * size_t(j);
+            if (e + 2 > data.size())
+                return 0;
+            const uint8_t w = data[e], h = data[e + 1];
+            if ((w == 32 && h == 32) || (w == 48 && h == 48))
+                ++n;
+        }
+        return n;
+    } catch (...) {
+        return 0;
+    }
+}
+
+void clsCurANI::GetFrameWidthAndHeight(const QString &inFileSpec, int32_t &inW, int32_t &inH,
+                                       int32_t inGroupIndex) {
+    std::span<const uint8_t> data;
+    size_t e = 0;
+    if (!SelectFirstFrameEntry(inFileSpec, inGroupIndex, data, e))
+        return;
+    inW = data[e];
+    inH = data[e + 1];
+}
+
+void clsCurANI::getFrameHotspot(const QString &inFileSpec, int32_t &inX, int32_t &inY, int32_t inGroupIndex) {
+    std::span<const uint8_t> data;
+    size_t e = 0;
+    if (!SelectFirstFrameEntry(inFileSpec, inGroupIndex, data, e))
+        return;
+    if (data[2] != 2)
+        return;
+    inX = data[e + 4];
+    inY = data[e + 6];
+}
+
+void clsCurANI::getFrameBPP(const QString &inFileSpec, int32_t &inBPP, int32_t inGroupIndex) {
+    std::span<const uint8_t> data;
+    size_t e = 0;
+    if (!SelectFirstFrameEntry(inFileSpec, inGroupIndex, data, e))
+        return;
+    const int64_t off = I32(data, int64_t(e) + 12);
+    if (off < 0 || off + 16 > int64_t(data.size()))
+        return;
+    inBPP = int16_t(uint16_t(data[size_t(off) + 14] | (data[size_t(off) + 15] << 8)));
+}
+
+void clsCurANI::GetJiffies(const QString &inFileSpec, std::vector<uint8_t> &inArr) {
+    try {
+        const int32_t n = GetFrameCount(inFileSpec);
+        if (n == 0)
+            return;
+        inArr.assign(size_t(n), 0);
+        if (!ReadFile(inFileSpec))
+            return;
+        size_t a = 0, aEnd = 0;
+        if (!FindChunk("anih", a, aEnd))
+            return;
+        const std::span<const uint8_t> f(m_FileBytes);
+        size_t r = 0, rEnd = 0;
+        if (FindChunk("rate", r, rEnd)) {
+            // The whole 32-bit rate is held to 1 .. 90; a rate list shorter than the steps leaves
+            // the later steps at 0.
+            for (int32_t k = 0; k < n; ++k) {
+                const size_t at = r + 8 + 4 * size_t(k);
+                if (at + 4 > rEnd)
+                    return;
+                inArr[size_t(k)] = ClampRate(uint32_t(I32(f, int64_t(at))));
+            }
+            return;
+        }
+        if (a + 40 > f.size())
+            return;
+        const uint8_t v = ClampRate(uint32_t(I32(f, int64_t(a) + 36)));
+        std::fill(inArr.begin(), inArr.end(), v);
+    } catch (...) {
+    }
+}
+
+bool clsCurANI::FrameDraw(gdi::HDC inHDC, int32_t inFrameIndex, int32_t inFlag, int32_t &inW, int32_t &inH,
+                          int32_t inBgdColor) {
+    try {
+        if (inFrameIndex < 0 || inFrameIndex > m_FrameCount - 1)
+            inFrameIndex = 0;
+        if (inFlag < 1 || inFlag > 3)
+            inFlag = DI_NORMAL;
+        if (!((inW == 32 && inH == 32) || (inW == 48 && inH == 48)))
+            inW = inH = 32;
+        gdi::HBRUSH brush = 0;
+        if (inBgdColor >= 0 && inBgdColor <= 0xFFFFFF)
+            brush = gdi::CreateSolidBrush(gdi::COLORREF(inBgdColor));
+        const bool ok = m_Cursor && m_Cursor->Draw(inHDC, inFrameIndex, inW, inH, brush, inFlag);
+        if (brush)
+            gdi::DeleteObject(brush);
+        return ok;
+    } catch (...) {
+        return false;
+    }
+}
+
+// ---- reports and messages -----------------------------------------------------------------------------
+
+QString clsCurANI::OpenErrorMessage(int32_t inErrNum) {
+    QString text;
+    switch (inErrNum) {
+    case ErrFileNotFound:
+        text = QStringLiteral("File not found.");
+        break;
+    case ErrNotRIFF:
+        text = QStringLiteral("File not beginning with RIFF.");
+        break;
+    case ErrGroupCount:
+        text = QStringLiteral("Failed to obtain cursor group count.");
+        break;
+    case ErrFrameCount:
+        text = QStringLiteral("Failed to obtain frame count.");
+        break;
+    case ErrCursorHandle:
+        text = QStringLiteral("Failed to get cursor handle.");
+        break;
+    case ErrMemoryDC:
+        text = QStringLiteral("Failed to get memory DC handle.");
+        break;
+    case ErrUnexpected:
+        text = QStringLiteral("Unexpected error occurred on open file.");
+        break;
+    default:
+        break;
+    }
+    return QStringLiteral("Error: ") + QString::number(inErrNum) + QStringLiteral("   ") + text;
+}
+
+void clsCurANI::FlagErrMsgOpen(int32_t inErrNum) {
+    codecs::ShowMessage(OpenErrorMessage(inErrNum), codecs::ProgramTitle(), codecs::MsgIcon::None);
+}
+
+QString clsCurANI::ANIHeaderText(const ANIHeaderRecord &h) {
+    const QString planes = QStringLiteral("width %1, height %2, bit count %3, planes %4")
+                               .arg(h.Width)
+                               .arg(h.Height)
+                               .arg(h.BitCount)
+                               .arg(h.Planes);
+    return QStringLiteral("ANI HEADER:") + kCRLF + kCRLF + QStringLiteral("Construc Size:  ") +
+           QString::number(h.cbSize) + kCRLF + QStringLiteral("Header Size:  ") +
+           QString::number(h.HeaderSize) + kCRLF + QStringLiteral("Frames:  ") + QString::number(h.Frames) +
+           kCRLF + QStringLiteral("Steps:  ") + QString::number(h.Steps) + kCRLF +
+           QStringLiteral("Planes:  ") + planes + kCRLF + QStringLiteral("Jiffies:  ") +
+           QString::number(h.JifRate) + kCRLF + QStringLiteral("Type:  ") + QString::number(h.Flags);
+}
+
+QString clsCurANI::FrameBitmapInfoText(int32_t inIndex, const gdi::BITMAPINFOHEADER &b) {
+    const int64_t bits = int16_t(b.biBitCount);
+    const int64_t perLine = ((bits * b.biWidth + 31) / 32) * 4;
+    const int64_t h = b.biHeight / 2;
+    // A product past 64 bits is no size at all: nothing to report.
+    int64_t total = 0;
+    if (__builtin_mul_overflow(h, perLine, &total))
+        return QString();
+    return QStringLiteral("Bitmap info of Frame ") + QString::number(int64_t(inIndex) + 1) + kCRLF + kCRLF +
+           QStringLiteral("BIH size:   ") + QString::number(b.biSize) + kCRLF + QStringLiteral("Width:   ") +
+           QString::number(b.biWidth) + kCRLF + QStringLiteral("Height:   ") + QString::number(b.biHeight) +
+           QStringLiteral("   (height x 2)") + kCRLF + QStringLiteral("BPP (BitCount):   ") +
+           QString::number(bits) + kCRLF + QStringLiteral("Planes:   ") +
+           QString::number(int16_t(b.biPlanes)) + kCRLF + QStringLiteral("SizeImage:   ") +
+           QString::number(b.biSizeImage) +
+           QStringLiteral("   (Be left 0 if uncompressed.   If calculated,  ") + kCRLF +
+           QStringLiteral("  then  Bytes Per Scanline  ") + QString::number(perLine) +
+           QStringLiteral("  x  ") + QStringLiteral(" Height  ") + QString::number(h) +
+           QStringLiteral("  =  ") + QStringLiteral(" ") + QString::number(total) + QStringLiteral(")");
+}
+
+void clsCurANI::showANIheader(const QString &inFileSpec) {
+    try {
+        if (!ReadFile(inFileSpec) || m_FileBytes.empty())
+            return;
+        size_t a = 0, aEnd = 0;
+        if (FindChunk("anih", a, aEnd) && a + 4 + 40 <= m_FileBytes.size()) {
+            const std::span<const uint8_t> f(m_FileBytes);
+            int32_t *fields[] = {
+                &m_Header.cbSize, &m_Header.HeaderSize, &m_Header.Frames, &m_Header.Steps,   &m_Header.Width,
+                &m_Header.Height, &m_Header.BitCount,   &m_Header.Planes, &m_Header.JifRate, &m_Header.Flags};
+            for (int i = 0; i < 10; ++i)
+                *fields[i] = I32(f, int64_t(a) + 4 + 4 * i);
+        }
+        codecs::ShowMessage(ANIHeaderText(m_Header), codecs::ProgramTitle(), codecs::MsgIcon::None);
+    } catch (...) {
+    }
+}
+
+void clsCurANI::showFrameBitmapInfo(const QString &inFileSpec, int32_t inIndex) {
+    try {
+        if (!ReadFile(inFileSpec))
+            return;
+        size_t fram = 0;
+        if (!FindFrameList(fram))
+            return;
+        std::span<const uint8_t> data;
+        if (!WalkToFrame(fram, inIndex, data) || data.size() < 5)
+            return;
+        const int64_t at = 6 + 16 * int64_t(data[4]);
+        gdi::BITMAPINFOHEADER b;
+        if (!clsICO::ReadInfoHeader(data, at, b))
+            return;
+        const QString text = FrameBitmapInfoText(inIndex, b);
+        if (!text.isEmpty())
+            codecs::ShowMessage(text, codecs::ProgramTitle(), codecs::MsgIcon::None);
+    } catch (...) {
+    }
+}
+
+// ---- extraction -------------------------------------------------------------------------------------
+
+bool clsCurANI::OneImageData(std::span<const uint8_t> inFrame, int32_t inGroup, std::vector<uint8_t> &out) {
+    const size_t e = 6 + 16 * size_t(inGroup);
+    if (inGroup < 0 || e + 16 > inFrame.size())
+        return false;
+    const int64_t n = I32(inFrame, int64_t(e) + 8);
+    const int64_t off = I32(inFrame, int64_t(e) + 12);
+    if (n < 0 || off < 0 || off + n > int64_t(inFrame.size()))
+        return false;
+    out.assign(inFrame.begin(), inFrame.begin() + 6);
+    out[4] = 1;
+    out[5] = 0;
+    out.insert(out.end(), inFrame.begin() + int64_t(e), inFrame.begin() + int64_t(e) + 16);
+    out[18] = 22, out[19] = 0, out[20] = 0, out[21] = 0;
+    out.insert(out.end(), inFrame.begin() + off, inFrame.begin() + off + n);
+    return true;
+}
+
+bool clsCurANI::ExtractFrame(const QString &inDestFileSpec, const QString &inFileSpec, int32_t inFrameIndex,
+                             int32_t inGroupIndex) {
+    try {
+        const int32_t g = GetGroupCount(inFileSpec, 0, false);
+        if (g == 0)
+            return false;
+        if (!ReadFile(inFileSpec))
+            return false;
+        size_t fram = 0;
+        std::span<const uint8_t> data;
+        if (!FindFrameList(fram) || !WalkToFrame(fram, inFrameIndex, data) || data.size() < 5)
+            return false;
+        std::vector<uint8_t> out;
+        if (data[4] != 1 && inGroupIndex >= 0 && inGroupIndex < g) {
+            if (!OneImageData(data, inGroupIndex, out))
+                return false;
+        } else {
+            out.assign(data.begin(), data.end());
+        }
+        if (out.size() < 14)
+            return false;
+        if (out[2] == 1) {
+            out[2] = 2;
+            std::fill(out.begin() + 10, out.begin() + 14, uint8_t(0));
+        }
+        return sys::WriteFileAtomic(inDestFileSpec, out);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool clsCurANI::ExtractGroup(const QString &inDestFileSpec, const QString &inFileSpec, int32_t inGroupIndex) {
+    try {
+        const int32_t g = GetGroupCount(inFileSpec, 0, false);
+        if (g == 0)
+            return false;
+        if (g == 1) {
+            if (!ReadFile(inFileSpec))
+                return false;
+            const std::vector<uint8_t> copy = m_FileBytes;
+            if (!sys::WriteFileAtomic(inDestFileSpec, copy))
+                return false;
+            if (QCoreApplication::instance())
+                QCoreApplication::processEvents();
+            const auto back = sys::ReadFileBytes(inDestFileSpec, kMaxFileBytes);
+            return back && back->size() == copy.size();
+        }
+        if (inGroupIndex < 0 || inGroupIndex >= g)
+            return false;
+        // Every frame chunk of the animation is rewritten; without a loadable animation nothing is
+        // written.
+        if (GetFrameCount(inFileSpec) == 0 || !m_Cursor)
+            return false;
+        const size_t n = m_Cursor->animated ? m_Cursor->frames.size() : 0;
+        if (n == 0)
+            return false;
+        if (!ReadFile(inFileSpec))
+            return false;
+        size_t fram = 0;
+        if (!FindFrameList(fram) || fram < 8)
+            return false;
+        const std::span<const uint8_t> f(m_FileBytes);
+        io::ByteWriter out;
+        out.bytes(f.subspan(0, fram + 4)); // everything up to and including "fram"
+        uint64_t q = fram + 4;
+        std::vector<uint8_t> one;
+        for (size_t k = 0; k < n; ++k) {
+            if (!IconIdAt(f, q))
+                return false;
+            const int64_t s = I32(f, int64_t(q) + 4);
+            if (s < 0 || q + 8 + uint64_t(s) > f.size())
+                return false;
+            const auto data = f.subspan(size_t(q) + 8, size_t(s));
+            if (!OneImageData(data, inGroupIndex, one))
+                return false;
+            out.bytes("icon", 4);
+            out.u32le(uint32_t(one.size()));
+            out.bytes(one);
+            q += 8 + uint64_t(s);
+        }
+        // The sizes of the new file as written.
+        out.patch32le(4, uint32_t(out.size() - 8));
+        out.patch32le(fram - 4, uint32_t(out.size() - fram));
+        return sys::WriteFileAtomic(inDestFileSpec, out.buffer());
+    } catch (...) {
+        return false;
+    }
+}

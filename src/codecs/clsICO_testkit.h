@@ -1,0 +1,246 @@
+#pragma once
+// Hand-made icon, cursor and animated cursor files for the tests of the icon codecs: bitmap entries
+// of any depth with their masks, PNG entries, directories with chosen fields, RIFF chunks, and the
+// few readers of results the tests share.
+#include "codecs/MemoryIconPicture.h"
+#include "core/clsDIB.h"
+#include "platform/gdi/gdi.h"
+#include "platform/sys/ByteReader.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace icotest {
+
+using Bytes = std::vector<uint8_t>;
+
+// Colours are 0x00BBGGRR, as the program's.
+constexpr int32_t Rgb(int r, int g, int b) {
+    return r | (g << 8) | (b << 16);
+}
+
+// A bitmap entry: for 8 bits or less `pixel` gives palette indices, above it colours 0x00BBGGRR
+// and `alpha` the fourth byte at 32 bits; `transparent` gives the mask bit.
+struct BmpEntry {
+    int32_t w = 0, h = 0, bpp = 32;
+    std::vector<int32_t> palette; // 2^bpp colours at 8 bits or less (missing ones black)
+    std::function<uint32_t(int32_t, int32_t)> pixel = [](int32_t, int32_t) { return 0u; };
+    std::function<uint8_t(int32_t, int32_t)> alpha = [](int32_t, int32_t) { return uint8_t(255); };
+    std::function<bool(int32_t, int32_t)> transparent = [](int32_t, int32_t) { return false; };
+    int32_t headerHeight = 0; // biHeight written (0: 2 * h)
+};
+
+inline Bytes BitmapData(const BmpEntry &e) {
+    io::ByteWriter w;
+    w.u32le(40);
+    w.i32le(e.w);
+    w.i32le(e.headerHeight ? e.headerHeight : 2 * e.h);
+    w.u16le(1);
+    w.u16le(uint16_t(e.bpp));
+    w.fill(0, 24);
+    if (e.bpp <= 8) {
+        for (int i = 0; i < (1 << e.bpp); ++i) {
+            const int32_t c = i < int(e.palette.size()) ? e.palette[size_t(i)] : 0;
+            w.u8(uint8_t(c >> 16));
+            w.u8(uint8_t(c >> 8));
+            w.u8(uint8_t(c));
+            w.u8(0);
+        }
+    }
+    const int32_t stride = ((e.bpp * e.w + 31) / 32) * 4;
+    for (int32_t y = e.h - 1; y >= 0; --y) {
+        Bytes row(size_t(stride), 0);
+        for (int32_t x = 0; x < e.w; ++x) {
+            const uint32_t v = e.pixel(x, y);
+            switch (e.bpp) {
+            case 1:
+                if (v & 1)
+                    row[size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
+                break;
+            case 4:
+                row[size_t(x / 2)] |= uint8_t((v & 15) << ((x & 1) ? 0 : 4));
+                break;
+            case 8:
+                row[size_t(x)] = uint8_t(v);
+                break;
+            case 24:
+                row[size_t(3 * x)] = uint8_t(v >> 16), row[size_t(3 * x + 1)] = uint8_t(v >> 8);
+                row[size_t(3 * x + 2)] = uint8_t(v);
+                break;
+            case 32:
+                row[size_t(4 * x)] = uint8_t(v >> 16), row[size_t(4 * x + 1)] = uint8_t(v >> 8);
+                row[size_t(4 * x + 2)] = uint8_t(v), row[size_t(4 * x + 3)] = e.alpha(x, y);
+                break;
+            default:
+                break;
+            }
+        }
+        w.bytes(row);
+    }
+    const int32_t mstride = ((e.w + 31) / 32) * 4;
+    for (int32_t y = e.h - 1; y >= 0; --y) {
+        Bytes row(size_t(mstride), 0);
+        for (int32_t x = 0; x < e.w; ++x)
+            if (e.transparent(x, y))
+                row[size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
+        w.bytes(row);
+    }
+    return w.buffer();
+}
+
+// A PNG file from Qt's writer (straight alpha), pixels 0x00BBGGRR with their alpha.
+inline Bytes PngData(int32_t w, int32_t h, const std::function<int32_t(int32_t, int32_t)> &color,
+                     const std::function<uint8_t(int32_t, int32_t)> &alpha) {
+    QImage img(w, h, QImage::Format_ARGB32);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const int32_t c = color(x, y);
+            img.setPixel(x, y, qRgba(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, alpha(x, y)));
+        }
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return Bytes(out.begin(), out.end());
+}
+
+struct DirEntry {
+    uint8_t w = 0, h = 0, colors = 0;
+    uint16_t planes = 1, bits = 0; // cursors: hotspot x and y
+    Bytes data;
+    int32_t bytesInRes = kAuto; // kAuto: the data's size
+    int32_t offset = kAuto;     // kAuto: where the data lands
+    static constexpr int32_t kAuto = INT32_MIN;
+};
+
+inline DirEntry Entry(const BmpEntry &e, uint16_t planes = 1, int colorsOverride = -1) {
+    DirEntry d;
+    d.w = uint8_t(e.w >= 256 ? 0 : e.w);
+    d.h = uint8_t(e.h >= 256 ? 0 : e.h);
+    d.colors = uint8_t(colorsOverride >= 0 ? colorsOverride : e.bpp == 1 ? 2 : e.bpp == 4 ? 16 : 0);
+    d.planes = planes;
+    d.bits = uint16_t(e.bpp);
+    d.data = BitmapData(e);
+    return d;
+}
+
+inline Bytes IconFile(uint16_t type, const std::vector<DirEntry> &entries) {
+    io::ByteWriter w;
+    w.u16le(0);
+    w.u16le(type);
+    w.u16le(uint16_t(entries.size()));
+    int64_t at = 6 + 16 * int64_t(entries.size());
+    for (const auto &e : entries) {
+        w.u8(e.w);
+        w.u8(e.h);
+        w.u8(e.colors);
+        w.u8(0);
+        w.u16le(e.planes);
+        w.u16le(e.bits);
+        w.i32le(e.bytesInRes != DirEntry::kAuto ? e.bytesInRes : int32_t(e.data.size()));
+        w.i32le(e.offset != DirEntry::kAuto ? e.offset : int32_t(at));
+        at += int64_t(e.data.size());
+    }
+    for (const auto &e : entries)
+        w.bytes(e.data);
+    return w.buffer();
+}
+
+// RIFF chunks of animated cursors.
+inline Bytes Chunk(const std::string &id, const Bytes &data, bool pad = true) {
+    io::ByteWriter w;
+    w.text(id);
+    w.u32le(uint32_t(data.size()));
+    w.bytes(data);
+    if (pad && (data.size() & 1))
+        w.u8(0);
+    return w.buffer();
+}
+inline Bytes U32s(const std::vector<uint32_t> &v) {
+    io::ByteWriter w;
+    for (uint32_t x : v)
+        w.u32le(x);
+    return w.buffer();
+}
+inline Bytes Concat(const std::vector<Bytes> &parts) {
+    Bytes out;
+    for (const auto &p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+inline Bytes Anih(uint32_t frames, uint32_t steps, uint32_t jifRate, uint32_t flags = 1) {
+    return Chunk("anih", U32s({36, frames, steps, 0, 0, 0, 0, jifRate, flags}));
+}
+inline Bytes FrameList(const std::vector<Bytes> &frames) {
+    io::ByteWriter w;
+    w.text("fram");
+    for (const auto &f : frames)
+        w.bytes(Chunk("icon", f));
+    return Chunk("LIST", w.buffer());
+}
+inline Bytes Riff(const std::vector<Bytes> &chunks, const std::string &form = "ACON") {
+    io::ByteWriter body;
+    body.text(form);
+    for (const auto &c : chunks)
+        body.bytes(c);
+    return Chunk("RIFF", body.buffer());
+}
+
+inline bool WriteBytes(const QString &path, const Bytes &b) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(reinterpret_cast<const char *>(b.data()), qint64(b.size())) == qint64(b.size());
+}
+inline Bytes ReadBytes(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray a = f.readAll();
+    return Bytes(a.begin(), a.end());
+}
+
+// A pixel of a bitmap at image coordinates (y = 0 the top row), 0x00BBGGRR.
+inline int32_t Px(const clsDIB &d, int32_t x, int32_t y) {
+    return int32_t(gdi::GetPixel(d.DIBhDC(), x, y) & 0xFFFFFF);
+}
+inline uint8_t AlphaByte(const clsDIB &d, int32_t x, int32_t y) {
+    gdi::BitmapView v;
+    if (!gdi::GetBitmapView(d.DIBhDIB(), v) || v.bpp != 32)
+        return 0;
+    const int32_t row = v.topDown ? y : v.height - 1 - y;
+    return v.bits[size_t(row) * size_t(v.stride) + size_t(x) * 4 + 3];
+}
+
+inline void Paint(MemoryIconPicture &p, const std::function<int32_t(int32_t, int32_t)> &fn) {
+    for (int32_t y = 0; y < p.Height(); ++y)
+        for (int32_t x = 0; x < p.Width(); ++x)
+            p.SetPixelColor(x, y, fn(x, y));
+}
+
+inline bool HaveTool(const char *name) {
+    return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty();
+}
+
+// Runs a tool; its standard output, or nothing when it failed.
+inline std::optional<QByteArray> RunTool(const QString &tool, const QStringList &args) {
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    return p.readAllStandardOutput();
+}
+
+} // namespace icotest

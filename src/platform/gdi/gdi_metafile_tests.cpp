@@ -1,0 +1,517 @@
+// The metafile players: pictures written by Inkscape (src/codecs/testdata/metafiles, see its
+// README) compared with Inkscape's own PNG of the same drawing, records built here for what the
+// fixtures do not use (text, clipping, saved states, embedded bitmaps, the object table), the
+// writer read back by the player, and hostile bytes.
+#include "platform/gdi/gdi_metafile.h"
+
+#include "platform/sys/ByteReader.h"
+#include "platform/sys/FileIO.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+using namespace gdi;
+
+namespace {
+
+const QString kDir = QStringLiteral(QUILLORA_SOURCE_DIR "/src/codecs/testdata/metafiles/");
+
+std::vector<uint8_t> Bytes(const QString &name) {
+    auto b = sys::ReadFileBytes(kDir + name);
+    return b ? *b : std::vector<uint8_t>{};
+}
+
+void EnsureGui() {
+    if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char arg0[] = "gdi_metafile_tests";
+        static char *argv[] = {arg0, nullptr};
+        new QGuiApplication(argc, argv);
+    }
+}
+
+struct Canvas {
+    HDC dc = 0;
+    HBITMAP bmp = 0;
+    HGDIOBJ old = 0;
+    uint8_t *bits = nullptr;
+    int w, h;
+    Canvas(int width, int height) : w(width), h(height) {
+        dc = CreateCompatibleDC(0);
+        BITMAPINFO bi;
+        bi.bmiHeader.biWidth = w;
+        bi.bmiHeader.biHeight = -h;
+        bi.bmiHeader.biBitCount = 32;
+        bmp = CreateDIBSection(dc, bi, DIB_RGB_COLORS, &bits);
+        old = SelectObject(dc, bmp);
+        std::memset(bits, 0xFF, size_t(w) * h * 4);
+    }
+    ~Canvas() {
+        SelectObject(dc, old);
+        DeleteObject(bmp);
+        DeleteDC(dc);
+    }
+    COLORREF at(int x, int y) const { return GetPixel(dc, x, y); }
+    QImage image() const {
+        QImage im(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(im.scanLine(y), bits + size_t(y) * w * 4, size_t(w) * 4);
+        return im;
+    }
+    // writes the picture where QUILLORA_METAFILE_DUMP points (for looking at it)
+    void dump(const QString &name) const {
+        const QByteArray dir = qgetenv("QUILLORA_METAFILE_DUMP");
+        if (!dir.isEmpty())
+            image().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+    }
+};
+
+int DistRgb(COLORREF a, QRgb b) {
+    return std::max({std::abs(int(GetRValue(a)) - qRed(b)), std::abs(int(GetGValue(a)) - qGreen(b)),
+                     std::abs(int(GetBValue(a)) - qBlue(b))});
+}
+int Dist(COLORREF a, COLORREF b) {
+    return DistRgb(a, qRgb(GetRValue(b), GetGValue(b), GetBValue(b)));
+}
+
+// The share of pixels that differ clearly (more than 96 in a channel) from the reference, and the
+// share that differ once the reference may move by a pixel (antialiased edges).
+double Mismatch(const Canvas &c, const QImage &ref) {
+    int bad = 0;
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            int best = 255;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int rx = std::clamp(x + dx, 0, ref.width() - 1),
+                              ry = std::clamp(y + dy, 0, ref.height() - 1);
+                    best = std::min(best, DistRgb(c.at(x, y), ref.pixel(rx, ry)));
+                }
+            bad += best > 96;
+        }
+    return double(bad) / (c.w * c.h);
+}
+
+struct Box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+};
+Box BoxOf(const Canvas &c, COLORREF col, int tol) {
+    Box b;
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x)
+            if (Dist(c.at(x, y), col) <= tol) {
+                b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y);
+                b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+            }
+    return b;
+}
+
+bool PlayFile(Canvas &c, const QString &name) {
+    const std::vector<uint8_t> b = Bytes(name);
+    const RECT r{0, 0, c.w, c.h};
+    if (name.endsWith(".emf")) {
+        const HENHMETAFILE h = SetEnhMetaFileBits(b);
+        if (!h)
+            return false;
+        const bool ok = PlayEnhMetaFile(c.dc, h, r);
+        DeleteEnhMetaFile(h);
+        return ok;
+    }
+    PlaceableHeader ph;
+    const bool placeable = ReadPlaceableHeader(b, ph);
+    const auto body = std::span<const uint8_t>(b).subspan(placeable ? 22 : 0);
+    const RECT bounds{ph.left, ph.top, ph.right, ph.bottom};
+    const HENHMETAFILE h = SetWinMetaFileBits(body, c.dc, nullptr, placeable ? &bounds : nullptr);
+    if (!h)
+        return false;
+    const bool ok = PlayEnhMetaFile(c.dc, h, r);
+    DeleteEnhMetaFile(h);
+    return ok;
+}
+
+// ---- record builders -------------------------------------------------------------------------
+
+struct Emf {
+    io::ByteWriter w;
+    uint32_t records = 0;
+    Emf(RECT frameHiMetric, uint16_t handles = 8) {
+        w.u32le(1);
+        w.u32le(88);
+        for (int32_t v : {0, 0, 99, 99})
+            w.i32le(v);
+        for (int32_t v : {frameHiMetric.left, frameHiMetric.top, frameHiMetric.right, frameHiMetric.bottom})
+            w.i32le(v);
+        w.u32le(0x464D4520);
+        w.u32le(0x10000);
+        w.u32le(0); // bytes, patched
+        w.u32le(0); // records, patched
+        w.u16le(handles);
+        w.u16le(0);
+        w.u32le(0);
+        w.u32le(0);
+        w.u32le(0);
+        // a 96 dpi reference: 1000 x 1000 pixels on 264.58 mm
+        w.i32le(1000);
+        w.i32le(1000);
+        w.i32le(264);
+        w.i32le(264);
+        records = 1;
+    }
+    void rec(uint32_t type, std::initializer_list<int32_t> v) {
+        w.u32le(type);
+        w.u32le(uint32_t(8 + 4 * v.size()));
+        for (int32_t x : v)
+            w.i32le(x);
+        ++records;
+    }
+    void raw(uint32_t type, const std::vector<uint8_t> &body) {
+        w.u32le(type);
+        w.u32le(uint32_t(8 + body.size()));
+        w.bytes(body);
+        ++records;
+    }
+    std::vector<uint8_t> finish() {
+        rec(14, {0, 16, 20});
+        w.patch32le(48, uint32_t(w.size()));
+        w.patch32le(52, records);
+        return w.buffer();
+    }
+};
+
+// 1000 px reference on 264 mm: a frame of f pixels is f * 26400 / 1000 hundredths of a mm
+RECT FramePx(int wpx, int hpx) {
+    return RECT{0, 0, wpx * 26400 / 1000, hpx * 26400 / 1000};
+}
+
+std::vector<uint8_t> Le32(std::initializer_list<int32_t> v) {
+    io::ByteWriter w;
+    for (int32_t x : v)
+        w.i32le(x);
+    return w.buffer();
+}
+
+} // namespace
+
+TEST(GdiMetafileFixtures, InkscapeShapesMatchInkscapesRaster) {
+    for (const char *name : {"shapes.emf", "shapes.wmf"}) {
+        SCOPED_TRACE(name);
+        Canvas c(200, 100);
+        ASSERT_TRUE(PlayFile(c, name));
+        c.dump(QString(name).replace('.', '_'));
+        const QImage ref(kDir + "shapes.png");
+        ASSERT_FALSE(ref.isNull());
+        ASSERT_EQ(ref.width(), 200);
+        EXPECT_LT(Mismatch(c, ref), 0.02);
+        // colours inside each shape, and the shapes' extents within a pixel or two
+        EXPECT_LE(Dist(c.at(40, 30), RGB(255, 0, 0)), 8);
+        EXPECT_LE(Dist(c.at(130, 35), RGB(0, 0, 255)), 8);
+        EXPECT_LE(Dist(c.at(60, 82), RGB(0, 192, 0)), 8);
+        EXPECT_LE(Dist(c.at(155, 82), RGB(255, 0, 255)), 8);
+        EXPECT_LE(Dist(c.at(190, 10), RGB(255, 255, 255)), 8);
+        const Box red = BoxOf(c, RGB(255, 0, 0), 40);
+        EXPECT_NEAR(red.x0, 10, 1);
+        EXPECT_NEAR(red.y0, 10, 1);
+        EXPECT_NEAR(red.x1, 69, 1);
+        EXPECT_NEAR(red.y1, 49, 1);
+        const Box blue = BoxOf(c, RGB(0, 0, 255), 40);
+        EXPECT_NEAR(blue.x0, 90, 2);
+        EXPECT_NEAR(blue.x1, 169, 2);
+        EXPECT_NEAR(blue.y0, 10, 2);
+        EXPECT_NEAR(blue.y1, 59, 2);
+    }
+}
+
+TEST(GdiMetafileFixtures, InkscapeBitmapRotationDashesAndCurves) {
+    for (const char *name : {"mixed.emf", "mixed.wmf"}) {
+        SCOPED_TRACE(name);
+        Canvas c(160, 120);
+        ASSERT_TRUE(PlayFile(c, name));
+        c.dump(QString(name).replace('.', '_'));
+        const QImage ref(kDir + "mixed.png");
+        ASSERT_FALSE(ref.isNull());
+        EXPECT_LT(Mismatch(c, ref), 0.04);
+        // the embedded 8 x 8 checker stretched to 40 x 40: black top left, yellow top right
+        EXPECT_LE(Dist(c.at(18, 18), RGB(0, 0, 0)), 16);
+        EXPECT_LE(Dist(c.at(42, 18), RGB(255, 255, 0)), 16);
+        EXPECT_LE(Dist(c.at(42, 42), RGB(0, 0, 0)), 16);
+        // the rotated teal rectangle
+        EXPECT_LE(Dist(c.at(105, 30), RGB(0, 128, 128)), 16);
+        EXPECT_GT(Dist(c.at(81, 16), RGB(0, 128, 128)), 64) << "its corner is turned away";
+        // the dashed line: dashes and gaps along y = 110
+        int on = 0, off = 0;
+        for (int x = 12; x < 148; ++x)
+            (Dist(c.at(x, 110), RGB(0, 0, 128)) < 64 ? on : off)++;
+        EXPECT_GT(on, 60);
+        EXPECT_GT(off, 30);
+        // the lettering (as curves) in red
+        EXPECT_GT(BoxOf(c, RGB(192, 0, 0), 60).x1, 55);
+    }
+}
+
+TEST(GdiMetafileFixtures, HeadersAndBounds) {
+    const std::vector<uint8_t> e = Bytes("shapes.emf");
+    const HENHMETAFILE h = SetEnhMetaFileBits(e);
+    ASSERT_NE(h, 0u);
+    ENHMETAHEADER hd;
+    EXPECT_EQ(GetEnhMetaFileHeader(h, &hd), 216u) << "Inkscape's header with its description";
+    // a 200 x 100 pixel drawing: about 53 x 26.5 mm (Inkscape rounds its frame up a little)
+    EXPECT_NEAR(hd.rclFrame.right - hd.rclFrame.left, 5292, 80);
+    EXPECT_NEAR(hd.rclFrame.bottom - hd.rclFrame.top, 2646, 80);
+    EXPECT_EQ(GetEnhMetaFileBits(h, 0, nullptr), e.size());
+    EXPECT_TRUE(DeleteEnhMetaFile(h));
+    EXPECT_FALSE(DeleteEnhMetaFile(h));
+    const std::vector<uint8_t> w = Bytes("shapes.wmf");
+    PlaceableHeader ph;
+    ASSERT_TRUE(ReadPlaceableHeader(w, ph));
+    EXPECT_TRUE(ph.checksumOk);
+    EXPECT_EQ(ph.inch, 1200);
+    EXPECT_EQ(ph.right - ph.left, 2499);
+    RECT b;
+    ASSERT_TRUE(GetWmfBounds(std::span<const uint8_t>(w).subspan(22), b));
+    EXPECT_EQ(b.right, 2499);
+    EXPECT_EQ(b.bottom, 1249);
+    EXPECT_FALSE(ReadPlaceableHeader(e, ph));
+    EXPECT_EQ(SetEnhMetaFileBits(w), 0u) << "a WMF is no EMF";
+    EXPECT_EQ(SetMetaFileBitsEx(e), 0u) << "an EMF is no WMF";
+    EXPECT_EQ(GetMetaFile(kDir + "shapes.wmf"), 0u) << "placeable files are not taken by GetMetaFile";
+    const HMETAFILE m = SetMetaFileBitsEx(std::span<const uint8_t>(w).subspan(22));
+    ASSERT_NE(m, 0u);
+    EXPECT_EQ(GetMetaFileBitsEx(m, 0, nullptr), w.size() - 22);
+    EXPECT_TRUE(DeleteMetaFile(m));
+}
+
+TEST(GdiMetafileRecords, ClippingSavedStatesObjectsAndBitmaps) {
+    Emf e(FramePx(40, 40));
+    e.rec(39, {1, 0, int32_t(RGB(255, 0, 0)), 0}); // brush 1: red
+    e.rec(37, {1});                                // select it
+    e.rec(37, {int32_t(0x80000008)});              // the stock null pen
+    e.rec(33, {});                                 // SaveDC
+    e.rec(30, {0, 0, 20, 40});                     // IntersectClipRect: the left half
+    e.rec(43, {0, 0, 40, 10});                     // a clipped band
+    e.rec(34, {-1});                               // RestoreDC: clip gone
+    e.rec(43, {0, 20, 40, 30});                    // an unclipped band
+    e.rec(40, {1});                                // delete the brush (still selected)
+    e.rec(43, {0, 30, 10, 40});                    // still red
+    e.rec(34, {-5});                               // beyond the play's own state: ignored
+    // StretchDIBits of a 2 x 2 bottom-up DIB (blue, green bottom row; black, white top row)
+    {
+        std::vector<uint8_t> body =
+            Le32({0, 0, 0, 0, 30, 30, 0, 0, 2, 2, 80, 40, 120, 16, 0, int32_t(SRCCOPY), 10, 10});
+        body.resize(72, 0);
+        io::ByteWriter bi;
+        bi.u32le(40);
+        bi.i32le(2);
+        bi.i32le(2);
+        bi.u16le(1);
+        bi.u16le(32);
+        for (int i = 0; i < 6; ++i)
+            bi.u32le(0);
+        for (uint32_t px : {0x000000FFu, 0x0000FF00u, 0x00000000u, 0x00FFFFFFu}) // blue, green, black, white
+            bi.u32le(px);
+        body.insert(body.end(), bi.buffer().begin(), bi.buffer().end());
+        e.raw(81, body);
+    }
+    // a pattern fill without a source: BitBlt of BLACKNESS
+    e.rec(76, {0, 0, 0, 0, 12, 12, 4, 4, int32_t(0x00000042), 0, 0, 0x3F800000, 0, 0, 0x3F800000,
+               0, 0, 0, 0, 0,  0,  0, 0});
+    const std::vector<uint8_t> bytes = e.finish();
+    const HENHMETAFILE h = SetEnhMetaFileBits(bytes);
+    ASSERT_NE(h, 0u);
+    Canvas c(40, 40);
+    const size_t live = LiveObjectCount();
+    ASSERT_TRUE(PlayEnhMetaFile(c.dc, h, RECT{0, 0, 40, 40}));
+    EXPECT_EQ(LiveObjectCount(), live) << "the play deletes what it made";
+    c.dump("records");
+    EXPECT_EQ(c.at(5, 5), RGB(255, 0, 0));
+    EXPECT_EQ(c.at(25, 5), RGB(255, 255, 255)) << "outside the clip";
+    EXPECT_EQ(c.at(25, 25), RGB(255, 0, 0)) << "the clip went with RestoreDC";
+    EXPECT_EQ(c.at(5, 35), RGB(255, 0, 0));
+    // the DIB: its top row (black, white) at y 30..34, bottom row (blue, green) at 35..39
+    EXPECT_EQ(c.at(31, 31), RGB(0, 0, 0));
+    EXPECT_EQ(c.at(37, 31), RGB(255, 255, 255));
+    EXPECT_EQ(c.at(31, 37), RGB(0, 0, 255));
+    EXPECT_EQ(c.at(37, 37), RGB(0, 255, 0));
+    EXPECT_EQ(c.at(13, 13), RGB(0, 0, 0));
+    EXPECT_EQ(c.at(17, 13), RGB(255, 255, 255));
+    // the context is as it was
+    EXPECT_EQ(GetCurrentObject(c.dc, OBJ_PEN), GetStockObject(BLACK_PEN));
+    EXPECT_EQ(GetMapMode(c.dc), MM_TEXT);
+    HRGN r = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetClipRgn(c.dc, r), 0);
+    DeleteObject(r);
+    // played into half the size, the picture scales
+    Canvas s(20, 20);
+    ASSERT_TRUE(PlayEnhMetaFile(s.dc, h, RECT{0, 0, 20, 20}));
+    EXPECT_EQ(s.at(2, 2), RGB(255, 0, 0));
+    EXPECT_EQ(s.at(12, 2), RGB(255, 255, 255));
+    EXPECT_EQ(s.at(16, 16), RGB(0, 0, 0));
+    DeleteEnhMetaFile(h);
+}
+
+TEST(GdiMetafileRecords, TextRecords) {
+    EnsureGui();
+    Emf e(FramePx(200, 60));
+    io::ByteWriter f;
+    f.u32le(1);
+    for (int32_t v : {-30, 0, 0, 0, 700})
+        f.i32le(v);
+    for (int i = 0; i < 8; ++i)
+        f.u8(0);
+    const QString face = "DejaVu Sans";
+    for (int i = 0; i < 32; ++i)
+        f.u16le(i < face.size() ? face.at(i).unicode() : 0);
+    e.raw(82, f.buffer());
+    e.rec(37, {1});
+    e.rec(24, {int32_t(RGB(0, 0, 200))});
+    e.rec(18, {TRANSPARENT});
+    // ExtTextOutW "Hi" at (10, 10)
+    {
+        const QString s = "Hi";
+        std::vector<uint8_t> body =
+            Le32({0, 0, 0, 0, GM_COMPATIBLE, 0x3F800000, 0x3F800000, 10, 10, 2, 76, 0, 0, 0, 0, 0, 0});
+        for (int i = 0; i < 2; ++i)
+            body.push_back(uint8_t(s.at(i).unicode())), body.push_back(0);
+        e.raw(84, body);
+    }
+    const HENHMETAFILE h = SetEnhMetaFileBits(e.finish());
+    ASSERT_NE(h, 0u);
+    Canvas c(200, 60);
+    ASSERT_TRUE(PlayEnhMetaFile(c.dc, h, RECT{0, 0, 200, 60}));
+    c.dump("text");
+    const Box b = BoxOf(c, RGB(0, 0, 200), 60);
+    EXPECT_GE(b.x0, 10);
+    EXPECT_LE(b.x0, 14);
+    EXPECT_GE(b.y0, 10);
+    EXPECT_LE(b.y1, 45);
+    EXPECT_GT(b.x1, 30);
+    DeleteEnhMetaFile(h);
+}
+
+TEST(GdiMetafileRecords, WmfObjectTableTakesTheLowestFreeSlot) {
+    io::ByteWriter w;
+    for (int v : {1, 9, 0x300})
+        w.u16le(uint16_t(v));
+    w.u32le(0);
+    w.u16le(2);
+    w.u32le(0);
+    w.u16le(0);
+    auto rec = [&](uint16_t fn, std::initializer_list<int> words) {
+        w.u32le(uint32_t(3 + words.size()));
+        w.u16le(fn);
+        for (int x : words)
+            w.u16le(uint16_t(x));
+    };
+    rec(0x0103, {MM_ANISOTROPIC});
+    rec(0x020B, {0, 0});                 // window origin (y, x)
+    rec(0x020C, {10, 10});               // window extent
+    rec(0x02FC, {0, 0x00FF, 0x0000, 0}); // brush 0: red
+    rec(0x02FC, {0, 0xFF00, 0x0000, 0}); // brush 1: green
+    rec(0x01F0, {0});                    // free slot 0
+    rec(0x02FC, {0, 0x0000, 0x00FF, 0}); // blue, into slot 0
+    rec(0x012D, {0});
+    rec(0x02FA, {PS_NULL, 0, 0, 0, 0}); // pen: null (slot 2 does not exist: dropped)
+    rec(0x041B, {10, 10, 0, 0});        // rectangle (b, r, t, l)
+    rec(0x0000, {});
+    std::vector<uint8_t> b = w.buffer();
+    io::ByteWriter fix;
+    fix.bytes(b);
+    fix.patch32le(6, uint32_t(b.size() / 2));
+    const HENHMETAFILE h = SetWinMetaFileBits(fix.buffer(), 0, nullptr);
+    ASSERT_NE(h, 0u);
+    Canvas c(20, 20);
+    ASSERT_TRUE(PlayEnhMetaFile(c.dc, h, RECT{0, 0, 20, 20}));
+    EXPECT_EQ(c.at(10, 10), RGB(0, 0, 255)) << "the new brush went into the freed slot";
+    EXPECT_EQ(c.at(0, 0), RGB(0, 0, 0)) << "the pen was dropped: the black pen stays";
+    DeleteEnhMetaFile(h);
+}
+
+TEST(GdiMetafileWriter, OneStretchBltReadsBack) {
+    Canvas src(30, 20);
+    HBRUSH b = CreateSolidBrush(RGB(10, 200, 30));
+    RECT r{5, 5, 25, 15};
+    FillRect(src.dc, r, b);
+    DeleteObject(b);
+    const QString path = QDir::tempPath() + "/quillora_emf_writer_test.emf";
+    ASSERT_TRUE(WriteEnhMetaFileFromDC(path, src.dc, RECT{0, 0, 794, 529}, RECT{0, 0, 30, 20}, src.dc,
+                                       RECT{0, 0, 30, 20}));
+    const HENHMETAFILE h = GetEnhMetaFile(path);
+    ASSERT_NE(h, 0u);
+    Canvas c(30, 20);
+    ASSERT_TRUE(PlayEnhMetaFile(c.dc, h, RECT{0, 0, 30, 20}));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            ASSERT_EQ(c.at(x, y), src.at(x, y)) << x << "," << y;
+    DeleteEnhMetaFile(h);
+    QFile::remove(path);
+}
+
+TEST(GdiMetafileHostile, TruncatedAndCorruptedFilesNeverCrash) {
+    for (const char *name : {"shapes.emf", "shapes.wmf", "mixed.emf", "mixed.wmf"}) {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> good = Bytes(name);
+        ASSERT_FALSE(good.empty());
+        const bool emf = QString(name).endsWith(".emf");
+        Canvas c(64, 48);
+        auto play = [&](std::span<const uint8_t> b) {
+            if (emf) {
+                if (HENHMETAFILE h = SetEnhMetaFileBits(b)) {
+                    PlayEnhMetaFile(c.dc, h, RECT{0, 0, 64, 48});
+                    DeleteEnhMetaFile(h);
+                }
+            } else if (b.size() > 22) {
+                if (HENHMETAFILE h = SetWinMetaFileBits(b.subspan(22), c.dc, nullptr)) {
+                    PlayEnhMetaFile(c.dc, h, RECT{0, 0, 64, 48});
+                    DeleteEnhMetaFile(h);
+                }
+            }
+        };
+        for (size_t n = 0; n < good.size(); n += 7)
+            play(std::span<const uint8_t>(good).subspan(0, n));
+        uint32_t seed = 12345;
+        for (int round = 0; round < 150; ++round) {
+            std::vector<uint8_t> b = good;
+            for (int k = 0; k < 4; ++k) {
+                seed = seed * 1103515245 + 12345;
+                const size_t at = (seed >> 8) % b.size();
+                seed = seed * 1103515245 + 12345;
+                b[at] = uint8_t(seed >> 16);
+            }
+            play(b);
+        }
+        SUCCEED();
+    }
+    // records that lie about their sizes and counts
+    Emf e(FramePx(10, 10), 0xFFFF);
+    e.rec(86, {0, 0, 0, 0, 0x7FFFFFFF});             // 16-bit polygon of two billion points
+    e.rec(91, {0, 0, 0, 0, 0x40000000, 3, 1, 1, 1}); // polypolygon counts beyond the bytes
+    e.rec(81, {0, 0, 0, 0, 0, 0, 0, 0, 100000, 100000, 80, 40, 120, 0, 0, int32_t(SRCCOPY), 10,
+               10});                                         // DIB past the end
+    e.rec(42, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}); // an ellipse of the whole plane
+    e.rec(75, {int32_t(0x7FFFFFF0), RGN_COPY});              // region data past the end
+    std::vector<uint8_t> b = e.finish();
+    const HENHMETAFILE h = SetEnhMetaFileBits(b);
+    ASSERT_NE(h, 0u);
+    Canvas c(10, 10);
+    EXPECT_TRUE(PlayEnhMetaFile(c.dc, h, RECT{0, 0, 10, 10}));
+    DeleteEnhMetaFile(h);
+    // a record of size 0 ends the play without an end-of-file record
+    Emf z(FramePx(10, 10));
+    z.w.u32le(43);
+    z.w.u32le(0);
+    std::vector<uint8_t> zb = z.w.buffer();
+    io::ByteWriter fix;
+    fix.bytes(zb);
+    fix.patch32le(48, uint32_t(zb.size()));
+    const HENHMETAFILE hz = SetEnhMetaFileBits(fix.buffer());
+    ASSERT_NE(hz, 0u);
+    EXPECT_FALSE(PlayEnhMetaFile(c.dc, hz, RECT{0, 0, 10, 10}));
+    DeleteEnhMetaFile(hz);
+}
