@@ -8,6 +8,7 @@
 #include "core/basQvMainPro.h"
 #include "platform/sys/FileIO.h"
 #include "platform/sys/Numbers.h"
+#include "platform/sys/Text1252.h"
 
 #include <QFileInfo>
 
@@ -17,30 +18,6 @@
 #include <cstring>
 
 namespace {
-
-// The characters of a text as bytes of the Windows-1252 code page; a character the page lacks
-// becomes '?'.
-std::vector<uint8_t> ToWindows1252(const QString &s) {
-    static const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    std::vector<uint8_t> out;
-    out.reserve(size_t(s.size()));
-    for (const QChar ch : s) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.push_back(uint8_t(u));
-            continue;
-        }
-        uint8_t b = '?';
-        for (int i = 0; i < 32; ++i)
-            if (high[i] != 0 && high[i] == u)
-                b = uint8_t(0x80 + i);
-        out.push_back(b);
-    }
-    return out;
-}
 
 int32_t RowBytesFor(int32_t width, int32_t bpp) {
     return int32_t((int64_t(width) * bpp + 7) / 8);
@@ -463,7 +440,8 @@ int32_t clsPNG::WritePNGFile(const QString &inFileSpec, std::vector<uint8_t> &in
             return fail(SaveErrUnexpected);
 
         if (!m_CommentText.isEmpty()) {
-            const std::vector<uint8_t> text = ToWindows1252(m_CommentText);
+            const QByteArray ansi = sys::ToCp1252(m_CommentText);
+            const std::vector<uint8_t> text(ansi.begin(), ansi.end());
             WritePNGChunk(file, "tEXt", text, int32_t(text.size()));
         }
         WritePNGChunk(file, "IEND", {}, 0);

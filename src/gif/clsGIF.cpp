@@ -7,6 +7,7 @@
 #include "gif/GifLzw.h"
 #include "platform/sys/FileIO.h"
 #include "platform/sys/Numbers.h"
+#include "platform/sys/Text1252.h"
 
 #include <QFile>
 
@@ -178,26 +179,11 @@ std::span<const uint8_t> ReadImageDescriptor(const io::ByteReader &r, size_t &po
     return desc;
 }
 
-// Windows-1252, the code page in which GIF comments are stored as bytes.
-uint8_t AnsiByte(char16_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return uint8_t(c);
-    static const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    for (int i = 0; i < 32; ++i)
-        if (high[i] != 0 && high[i] == c)
-            return uint8_t(0x80 + i);
-    return uint8_t('?');
-}
-
 // The comment extension: 21 FE, the text in sub-blocks of up to 255 bytes, 00.
 void WriteComment(io::ByteWriter &w, const QString &comment) {
-    std::vector<uint8_t> bytes;
-    bytes.reserve(size_t(comment.size()));
-    for (QChar ch : comment)
-        bytes.push_back(AnsiByte(ch.unicode()));
+    // The text is stored in Windows-1252.
+    const QByteArray ansi = sys::ToCp1252(comment);
+    const std::vector<uint8_t> bytes(ansi.begin(), ansi.end());
     w.u8(0x21);
     w.u8(0xFE);
     size_t at = 0;

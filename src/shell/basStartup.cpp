@@ -16,6 +16,7 @@
 #include "shell/InstanceChannel.h"
 #include "shell/WindowRegistry.h"
 #include "shell/basLibraryTests.h"
+#include "shell/basMessageHooks.h"
 #include "shell/basQvMDIPublicPro.h"
 #include "shell/basQvMainProState.h"
 #include "shell/basQvMainProUI.h"
@@ -168,6 +169,8 @@ void HandOverToRunningInstance(const QString &inCommandLine) {
 StartupResult Main() {
     int32_t step = 0;
     try {
+        // The lower layers' messages and hourglass go through the toolkit from here on.
+        InstallMessageHooks();
         step = 1;
         const QString commandLine = ProcessCommandLine();
         if (IsPreviousInstanceRunning()) {

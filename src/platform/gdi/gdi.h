@@ -498,6 +498,7 @@ enum : uint32_t {
 };
 // Brush styles of LOGBRUSH: 0 solid (the default), 1 hollow (null), 2 hatched, 3 pattern.
 enum : uint32_t { BS_HOLLOW = 1, BS_HATCHED = 2 };
+enum : uint32_t { BS_SOLID = 0, BS_NULL = 1, BS_PATTERN = 3 };
 enum : int {
     HS_HORIZONTAL = 0,
     HS_VERTICAL = 1,

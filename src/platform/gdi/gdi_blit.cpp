@@ -8,7 +8,7 @@
 // alpha 0 at 32 bits). Transfers are clipped at both bitmaps' edges: destination pixels whose
 // source pixel lies outside the source bitmap stay as they are. Source and destination may be the
 // same bitmap, overlapping or not: the source rectangle is copied aside first.
-#include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/gdi_draw_internal.h"
 
 #include <algorithm>
 
@@ -227,6 +227,35 @@ static void ClampSpan(int64_t a0, int64_t a1, int32_t &origin, int32_t &size) {
     size = a1 > a0 ? int32_t(a1 - a0) : 0;
 }
 
+namespace {
+thread_local int tClipDepth = 0; // clipped transfers under way on this thread
+} // namespace
+
+bool ClipPending(HDC hdc) {
+    if (tClipDepth > 0)
+        return false;
+    const DrawDC *d = Draw(hdc);
+    return d && d->hasClip;
+}
+
+bool RunClipped(HDC hdc, const RECT &area, bool (*fn)(void *), void *ctx) {
+    DCObj *dc = FindDC(hdc);
+    DrawDC *d = Draw(hdc);
+    if (!dc || !d)
+        return fn(ctx);
+    struct Depth {
+        Depth() { ++tClipDepth; }
+        ~Depth() { --tClipDepth; }
+    } depth;
+    return WithClip(dc, *d, area, [&] { return fn(ctx); });
+}
+
+RECT TransferArea(int64_t x, int64_t y, int64_t w, int64_t h) {
+    auto c = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); };
+    return RECT{c(std::min(x, x + w) - 1), c(std::min(y, y + h) - 1), c(std::max(x, x + w) + 1),
+                c(std::max(y, y + h) + 1)};
+}
+
 } // namespace detail
 
 using namespace detail;
@@ -251,7 +280,8 @@ int FillRect(HDC hdc, const RECT &r, HBRUSH brush) {
     int32_t x, y, w, h;
     ClampSpan(r.left, r.right, x, w);
     ClampSpan(r.top, r.bottom, y, h);
-    Blit(*bm, ds, x, y, w, h, nullptr, 0, 0, 0, PATCOPY);
+    Clipped(hdc, TransferArea(x, y, w, h),
+            [&] { return Blit(*bm, ds, x, y, w, h, nullptr, 0, 0, 0, PATCOPY); });
     return 1;
 }
 
@@ -268,7 +298,8 @@ bool PatBlt(HDC hdc, int x, int y, int w, int h, uint32_t rop) {
     int32_t x0, y0, cw, ch;
     ClampSpan(w < 0 ? int64_t(x) + w : x, w < 0 ? x : int64_t(x) + w, x0, cw);
     ClampSpan(h < 0 ? int64_t(y) + h : y, h < 0 ? y : int64_t(y) + h, y0, ch);
-    return Blit(*bm, StateOf(dc), x0, y0, cw, ch, nullptr, 0, 0, 0, rop);
+    return Clipped(hdc, TransferArea(x0, y0, cw, ch),
+                   [&] { return Blit(*bm, StateOf(dc), x0, y0, cw, ch, nullptr, 0, 0, 0, rop); });
 }
 
 bool BitBlt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, uint32_t rop) {
@@ -290,7 +321,8 @@ bool BitBlt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, uint3
     Bitmap *db = DCBitmap(d);
     if (!db)
         return false;
-    return Blit(*db, StateOf(d), x, y, w, h, sb, s ? s->bk : 0, sx, sy, rop);
+    return Clipped(dest, TransferArea(x, y, w, h),
+                   [&] { return Blit(*db, StateOf(d), x, y, w, h, sb, s ? s->bk : 0, sx, sy, rop); });
 }
 
 COLORREF GetPixel(HDC hdc, int x, int y) {
@@ -303,6 +335,9 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF c) {
     Bitmap *b = DCBitmap(FindDC(hdc));
     if (!b || x < 0 || y < 0 || x >= b->width || y >= b->height)
+        return CLR_INVALID;
+    // a pixel outside the clip region is not set
+    if (ClipPending(hdc) && !Draw(hdc)->clip.contains(x, y))
         return CLR_INVALID;
     uint32_t v = BrushColorToNative(*b, c);
     WritePixel(*b, x, y, v);

@@ -188,7 +188,9 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
     DrawState ds = StateOf(dc);
     ds.dibSource = true;
     if (!useS) {
-        Stretch(*db, ds, xDest, yDest, destWidth, destHeight, nullptr, 0, 0, 0, 0, 0, rop);
+        Clipped(hdc, TransferArea(xDest, yDest, destWidth, destHeight), [&] {
+            return Stretch(*db, ds, xDest, yDest, destWidth, destHeight, nullptr, 0, 0, 0, 0, 0, rop);
+        });
         return srcHeight < 0 ? -srcHeight : srcHeight;
     }
     const int32_t absH = bmi.bmiHeader.biHeight < 0 ? -bmi.bmiHeader.biHeight : bmi.bmiHeader.biHeight;
@@ -201,8 +203,10 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
         sy = srcHeight > 0 ? int64_t(absH) - ySrc - srcHeight : int64_t(absH) - ySrc - srcHeight - 2;
     if (sy < INT32_MIN || sy > INT32_MAX)
         return 0;
-    if (!Stretch(*db, ds, xDest, yDest, destWidth, destHeight, &s, dc->bk, xSrc, int32_t(sy), srcWidth,
-                 srcHeight, rop))
+    if (!Clipped(hdc, TransferArea(xDest, yDest, destWidth, destHeight), [&] {
+            return Stretch(*db, ds, xDest, yDest, destWidth, destHeight, &s, dc->bk, xSrc, int32_t(sy),
+                           srcWidth, srcHeight, rop);
+        }))
         return 0;
     return srcHeight < 0 ? -srcHeight : srcHeight;
 }
@@ -235,7 +239,8 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, int w, int h, int xSrc, int
         top = int64_t(ySrc) - startScan;
     if (top < INT32_MIN || top > INT32_MAX)
         return 0;
-    Blit(*db, ds, xDest, yDest, w, h, &s, dc->bk, xSrc, int32_t(top), SRCCOPY);
+    Clipped(hdc, TransferArea(xDest, yDest, w, h),
+            [&] { return Blit(*db, ds, xDest, yDest, w, h, &s, dc->bk, xSrc, int32_t(top), SRCCOPY); });
     return n;
 }
 

@@ -32,8 +32,8 @@ struct Bitmap {
     bool isSection = false;
     bool bitfields = false; // created with BI_BITFIELDS
     Fmt fmt = Fmt::Argb32;
-    uint32_t masks[3] = {0, 0, 0};  // red, green, blue at 16 and 32 bits
-    std::vector<RGBQUAD> colors;    // sections of 8 bits or less: 2^bpp entries
+    uint32_t masks[3] = {0, 0, 0};               // red, green, blue at 16 and 32 bits
+    std::vector<RGBQUAD> colors;                 // sections of 8 bits or less: 2^bpp entries
     std::unique_ptr<uint8_t[], BitsDeleter> mem; // allocated once, zeroed; never moves
     size_t size = 0;
 
@@ -161,10 +161,8 @@ struct BitmapObj : Object {
     HDC selectedIn = 0;
 };
 
-enum : int { BS_SOLID = 0, BS_NULL = 1, BS_PATTERN = 3 };
-
 struct BrushObj : Object {
-    int style = BS_SOLID;
+    int style = BS_SOLID; // BS_SOLID, BS_NULL, BS_PATTERN (gdi.h) or a hatch
     COLORREF color = 0;
     // pattern brushes: a copy of the pattern, top row first; monochrome patterns hold 0/1 (drawn
     // with the text and background colours), colour patterns 0x00RRGGBB
@@ -268,5 +266,23 @@ void CombineRow(Bitmap &dst, const Pattern &pat, int32_t y, int32_t x, int32_t n
 // A copy of the rectangle [x, x + w) x [y, y + h) of a bitmap (inside it), same format.
 bool CopyRect(const Bitmap &src, int32_t x, int32_t y, int32_t w, int32_t h, Bitmap &out);
 ConvColors ColorsOf(const DrawState &ds, COLORREF srcBk);
+
+// ---- clipping of block transfers -------------------------------------------------------------
+// True when the context has a clip region selected and no clipped transfer is under way on this
+// thread already (a transfer run by another one is clipped by the outer one).
+bool ClipPending(HDC hdc);
+// Runs `fn(ctx)` and puts back every pixel of `area` (device) outside the context's clip region.
+bool RunClipped(HDC hdc, const RECT &area, bool (*fn)(void *), void *ctx);
+// A block transfer that writes at most the pixels of `area`, clipped to the context's clip region;
+// without one it runs as it is.
+template <class F> bool Clipped(HDC hdc, const RECT &area, F op) {
+    if (!ClipPending(hdc))
+        return op();
+    return RunClipped(
+        hdc, area, [](void *p) { return (*static_cast<F *>(p))(); }, &op);
+}
+// The device rectangle [x, x + w) x [y, y + h) of either sign of extent, one pixel wider on every
+// side (mirrored transfers may reach one pixel past the origin), clamped to 32 bits.
+RECT TransferArea(int64_t x, int64_t y, int64_t w, int64_t h);
 
 } // namespace gdi::detail

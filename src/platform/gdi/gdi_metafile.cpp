@@ -369,8 +369,7 @@ protected:
         const HGDIOBJ old = SelectObject(tmp, bmp);
         if (old) {
             SetBkColor(tmp, srcBk);
-            WithClip(dc_, *d_, area(X, Y, W, H),
-                     [&] { return StretchBlt(hdc_, X, Y, W, H, tmp, sx, sy, sw, sh, rop); });
+            StretchBlt(hdc_, X, Y, W, H, tmp, sx, sy, sw, sh, rop); // the transfer clips itself
             SelectObject(tmp, old);
         }
         DeleteDC(tmp);
@@ -381,7 +380,7 @@ protected:
         devRect(x, y, cx, cy, X, Y, W, H);
         if (W == 0 || H == 0)
             return;
-        WithClip(dc_, *d_, area(X, Y, W, H), [&] { return PatBlt(hdc_, X, Y, W, H, rop); });
+        PatBlt(hdc_, X, Y, W, H, rop); // the transfer clips itself
     }
 
     // Blends a bitmap onto the logical rectangle: by its alpha bytes and a constant alpha

@@ -242,6 +242,11 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
     case OBJ_FONT:
         slot = &dc->font;
         break;
+    case OBJ_REGION: {
+        // a region becomes (a copy of) the clip region; the result is the region's type
+        int k = SelectClipRgn(hdc, obj);
+        return k == RGN_ERROR ? 0 : HGDIOBJ(k);
+    }
     default:
         return 0;
     }

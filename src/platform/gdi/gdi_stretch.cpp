@@ -350,7 +350,9 @@ bool StretchBlt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, i
     Bitmap *db = DCBitmap(d);
     if (!db)
         return false;
-    return Stretch(*db, StateOf(d), x, y, w, h, sb, s ? s->bk : 0, sx, sy, sw, sh, rop);
+    return Clipped(dest, TransferArea(x, y, w, h), [&] {
+        return Stretch(*db, StateOf(d), x, y, w, h, sb, s ? s->bk : 0, sx, sy, sw, sh, rop);
+    });
 }
 
 } // namespace gdi
