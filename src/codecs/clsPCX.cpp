@@ -25,11 +25,6 @@ uint8_t *ImageRow(const gdi::BitmapView &v, int32_t y) {
     return v.bits + size_t(my) * size_t(v.stride);
 }
 
-QString TempFolder() {
-    if (!gTempFolder.isEmpty())
-        return gTempFolder;
-    return sys::PrivateTempFolder();
-}
 
 } // namespace
 
@@ -403,7 +398,7 @@ bool clsPCX::ReduceToPalette(gdi::HDC inHDC, int32_t inW, int32_t inH, int32_t i
     }
 
     // The reduced indices travel through a paletted bitmap file in the private temporary folder.
-    const QString folder = TempFolder();
+    const QString folder = ProgramTempFolder();
     if (folder.isEmpty()) {
         cleanUp();
         return false;

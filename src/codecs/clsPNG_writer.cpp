@@ -566,7 +566,7 @@ int32_t clsPNG::SavePNG_Paletted(const QString &inFileSpec, clsDIB &inDIB, int32
             return fail();
 
         // The reduced image goes through a palette BMP in the program's private temporary folder.
-        QString folder = gTempFolder.isEmpty() ? sys::PrivateTempFolder() : gTempFolder;
+        QString folder = ProgramTempFolder();
         if (folder.isEmpty())
             return fail();
         if (!folder.endsWith(QLatin1Char('/')))

@@ -20,11 +20,6 @@ uint8_t *BottomRow(const gdi::BitmapView &v, int32_t m) {
     return v.bits + size_t(my) * size_t(v.stride);
 }
 
-QString TempFolder() {
-    if (!gTempFolder.isEmpty())
-        return gTempFolder;
-    return sys::PrivateTempFolder();
-}
 
 bool ValidEntrySize(uint8_t s, bool zeroAllowed) {
     return (zeroAllowed && s == 0) || s == 8 || s == 15 || s == 16 || s == 24 || s == 32;
@@ -502,7 +497,7 @@ bool clsTGA::SaveTGA_8BPP(const QString &inFileSpec, gdi::HDC inHDC, int32_t inW
             cleanUp();
             return false;
         }
-        const QString folder = TempFolder();
+        const QString folder = ProgramTempFolder();
         if (folder.isEmpty()) {
             cleanUp();
             return false;

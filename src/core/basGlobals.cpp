@@ -1,5 +1,7 @@
 #include "core/basGlobals.h"
 
+#include "platform/sys/FileIO.h"
+
 int16_t gWinVersion = 0;
 QString gProgramFolder;
 QString gDataFolder;
@@ -16,3 +18,7 @@ QString gFileToOpen;
 QString gDialogString;
 int32_t gMultiIconPickMode = 0;
 bool gMultiIconPickOption = false;
+
+QString ProgramTempFolder() {
+    return gTempFolder.isEmpty() ? sys::PrivateTempFolder() : gTempFolder;
+}
