@@ -17,18 +17,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Runs a change of palette controls with gSettingControls set, and puts the flag back.
-template <class F> void underSettingControls(F f) {
-    const int16_t before = gSettingControls;
-    gSettingControls = -1;
-    f();
-    gSettingControls = before;
-}
-
-bool settingControls() {
-    return gSettingControls != 0;
-}
-
 // Places a control in pixels of its container.
 void at(ui::Control &c, double x, double y, double w, double h) {
     const ui::Container &k = c.ContainerOf();
@@ -129,6 +117,9 @@ MainToolPalette::MainToolPalette(ui::Container &host, IPaletteHost &window)
       picGridContainer(host, QStringLiteral("picGridContainer")),
       picCustomBrushMask(host, QStringLiteral("picCustomBrushMask")),
       picStampMask(host, QStringLiteral("picStampMask")),
+      picGrid(picGridContainer, QStringLiteral("picGrid")),
+      lblRGB(picGridContainer, QStringLiteral("lblRGB")),
+      picGridColor(picGridContainer, QStringLiteral("picGridColor")),
       cboBrushSize(fraBrushAndColors(0), QStringLiteral("cboBrushSize"), 2),
       imgPencil(fraBrushAndColors(0), QStringLiteral("imgPencil")),
       shpFirstColor(fraBrushAndColors(1), QStringLiteral("shpFirstColor")),
@@ -271,6 +262,15 @@ MainToolPalette::MainToolPalette(ui::Container &host, IPaletteHost &window)
     cboStampTextureWeight.setVisible(false);
     lblStampTextureWeight.setVisible(false);
     picGridContainer.setVisible(false);
+    picGridContainer.setBorderStyle(1);
+    picGrid.setBorderStyle(0);
+    lblRGB.Move(0, 0, 128, 14);
+    picGridColor.Move(0, 0, 20, 20);
+    for (int16_t i = 0; i < 3; ++i) {
+        ui::PictureBox &c = PicRGB.Add(i, picGridContainer);
+        c.Move(0, 0, 16, 16);
+        c.setBackColor(i == 0 ? 0x0000FF : (i == 1 ? 0x00FF00 : 0xFF0000));
+    }
     picCustomBrushMask.setVisible(false);
     picStampMask.setVisible(false);
     for (ui::ComboBox *c : {&cboLineOpacity, &cboArcOpacity, &cboBezierOpacity, &cboRectangleOpacity,
@@ -285,7 +285,7 @@ MainToolPalette::MainToolPalette(ui::Container &host, IPaletteHost &window)
     shpTool(1).Move(t0.Left(), t0.Top(), t0.Width() + 60, t0.Height() + 60);
     shpFirstColor.Move(picColorToUse(0).Left() - 25, picColorToUse(0).Top() - 25,
                        picColorToUse(0).Width() + 55, picColorToUse(0).Height() + 55);
-    underSettingControls([this] {
+    UnderSettingControls([this] {
         FlatAllToolsImages();
         fillLists();
     });
@@ -484,7 +484,7 @@ void MainToolPalette::cboBrushSize_Click() {
     const int32_t i = cboBrushSize.ListIndex();
     cmdAdjBrushSize(0).setEnabled(i < cboBrushSize.ListCount() - 1);
     cmdAdjBrushSize(1).setEnabled(i > 0);
-    if (settingControls())
+    if (SettingControls())
         return;
     divertFocus();
     if (IDocumentWindow *d = doc())
@@ -511,7 +511,7 @@ void MainToolPalette::imgPencil_Click() {
 
 void MainToolPalette::optBrushStyle_Click(int16_t Index) {
     IDocumentWindow *d = doc();
-    if (!d || settingControls() || mRevertingOption)
+    if (!d || SettingControls() || mRevertingOption)
         return;
     cboBrushTranslucencyPercent.setEnabled(Index >= 2);
     if (!cboBrushTranslucencyPercent.Enabled())
@@ -547,7 +547,7 @@ void MainToolPalette::imgBrushStyle_Click(int16_t Index) {
 }
 
 void MainToolPalette::cboBrushTranslucencyPercent_Click() {
-    if (settingControls())
+    if (SettingControls())
         return;
     divertFocus();
     if (IDocumentWindow *d = doc())
@@ -555,7 +555,7 @@ void MainToolPalette::cboBrushTranslucencyPercent_Click() {
 }
 
 void MainToolPalette::cboCustomBrushShape_Click() {
-    if (settingControls())
+    if (SettingControls())
         return;
     divertFocus();
     if (IDocumentWindow *d = doc())
@@ -563,7 +563,7 @@ void MainToolPalette::cboCustomBrushShape_Click() {
 }
 
 void MainToolPalette::cboCustomBrushApplyManner_Click() {
-    if (settingControls())
+    if (SettingControls())
         return;
     divertFocus();
     if (IDocumentWindow *d = doc())
@@ -583,7 +583,7 @@ void MainToolPalette::optEraseOrFilterPixels_Click(int16_t Index) {
 }
 
 void MainToolPalette::cboErasePaintColorRef_Click() {
-    if (settingControls())
+    if (SettingControls())
         return;
     divertFocus();
     const int32_t i = cboErasePaintColorRef.ListIndex();
@@ -595,7 +595,7 @@ void MainToolPalette::cboErasePaintColorRef_Click() {
 }
 
 void MainToolPalette::cboFilterPixelsType_Click() {
-    if (settingControls())
+    if (SettingControls())
         return;
     divertFocus();
     if (IDocumentWindow *d = doc())
@@ -603,7 +603,7 @@ void MainToolPalette::cboFilterPixelsType_Click() {
 }
 
 void MainToolPalette::cboFilterPixelsWeight_Click() {
-    if (settingControls())
+    if (SettingControls())
         return;
     divertFocus();
     if (IDocumentWindow *d = doc())
@@ -614,7 +614,7 @@ void MainToolPalette::cboFilterPixelsWeight_Click() {
 
 void MainToolPalette::optFillPattern_Click(int16_t Index) {
     IDocumentWindow *d = doc();
-    if (!d || settingControls() || mRevertingOption)
+    if (!d || SettingControls() || mRevertingOption)
         return;
     if (Index != 9 || picCustomPattern.Picture()) {
         d->Notify_FillPattern_FromMDI(Index);
@@ -653,7 +653,7 @@ void MainToolPalette::imgToolOptionLine_Click(int16_t Index) {
 }
 
 void MainToolPalette::cboLineOpacity_Click() {
-    if (settingControls())
+    if (SettingControls())
         return;
     divertFocus();
     if (IDocumentWindow *d = doc())
@@ -661,7 +661,7 @@ void MainToolPalette::cboLineOpacity_Click() {
 }
 
 void MainToolPalette::cboAmplitude_Click() {
-    if (settingControls())
+    if (SettingControls())
         return;
     divertFocus();
     if (IDocumentWindow *d = doc())
@@ -669,7 +669,7 @@ void MainToolPalette::cboAmplitude_Click() {
 }
 
 void MainToolPalette::cboNumOfCycle_Click() {
-    if (settingControls())
+    if (SettingControls())
         return;
     divertFocus();
     if (IDocumentWindow *d = doc())
@@ -679,7 +679,7 @@ void MainToolPalette::cboNumOfCycle_Click() {
 // ---- frames 5 and 6: arc and Bezier --------------------------------------------------------------
 
 void MainToolPalette::optArcType_Click(int16_t Index) {
-    if (settingControls())
+    if (SettingControls())
         return;
     divertFocus();
     if (IDocumentWindow *d = doc())
@@ -687,7 +687,7 @@ void MainToolPalette::optArcType_Click(int16_t Index) {
 }
 
 void MainToolPalette::cboArcOpacity_Click() {
-    if (settingControls())
+    if (SettingControls())
         return;
     divertFocus();
     if (IDocumentWindow *d = doc())
@@ -695,7 +695,7 @@ void MainToolPalette::cboArcOpacity_Click() {
 }
 
 void MainToolPalette::optBezierCap_Click(int16_t Index) {
-    if (settingControls())
+    if (SettingControls())
         return;
     divertFocus();
     if (IDocumentWindow *d = doc())
@@ -703,7 +703,7 @@ void MainToolPalette::optBezierCap_Click(int16_t Index) {
 }
 
 void MainToolPalette::cboBezierOpacity_Click() {
-    if (settingControls())
+    if (SettingControls())
         return;
     divertFocus();
     if (IDocumentWindow *d = doc())
@@ -727,7 +727,7 @@ void MainToolPalette::imgRectangleOption_Click(int16_t Index) {
 }
 
 void MainToolPalette::cboRectangleOpacity_Click() {
-    if (settingControls())
+    if (SettingControls())
         return;
     divertFocus();
     if (IDocumentWindow *d = doc())
@@ -739,7 +739,7 @@ void MainToolPalette::cboRectangleOpacity_Click() {
 void MainToolPalette::optOvalType_Click(int16_t Index) {
     cboOvalOpacity.setEnabled(gGdiPlusAvailable);
     if (!cboOvalOpacity.Enabled())
-        underSettingControls([this] { cboOvalOpacity.setListIndex(0); });
+        UnderSettingControls([this] { cboOvalOpacity.setListIndex(0); });
     if (IDocumentWindow *d = doc())
         d->Notify_OvalType_FromMDI(Index);
 }
@@ -751,7 +751,7 @@ void MainToolPalette::imgOvalType_Click(int16_t Index) {
 }
 
 void MainToolPalette::cboOvalOpacity_Click() {
-    if (settingControls())
+    if (SettingControls())
         return;
     divertFocus();
     if (IDocumentWindow *d = doc())
@@ -764,7 +764,7 @@ void MainToolPalette::ckbOvalOverEdgeAllowed_Click() {
 }
 
 void MainToolPalette::cboOvalSpanWidth_Click() {
-    if (settingControls())
+    if (SettingControls())
         return;
     divertFocus();
     if (IDocumentWindow *d = doc())
@@ -772,7 +772,7 @@ void MainToolPalette::cboOvalSpanWidth_Click() {
 }
 
 void MainToolPalette::cboOvalShadeSpanWidth_Click() {
-    if (settingControls())
+    if (SettingControls())
         return;
     divertFocus();
     if (IDocumentWindow *d = doc())
@@ -787,14 +787,14 @@ void MainToolPalette::cmdStampLoad_Click(int16_t Index) {
 }
 
 void MainToolPalette::ckbStampTopLeft_Click() {
-    if (settingControls())
+    if (SettingControls())
         return;
     if (IDocumentWindow *d = doc())
         d->Notify_StampTopLeft_FromMDI(ckbStampTopLeft.Value() == 1);
 }
 
 void MainToolPalette::cboStampStyle_Click() {
-    if (settingControls())
+    if (SettingControls())
         return;
     divertFocus();
     const bool texture = cboStampStyle.ListIndex() > 0;
@@ -805,7 +805,7 @@ void MainToolPalette::cboStampStyle_Click() {
 }
 
 void MainToolPalette::cboStampTextureWeight_Click() {
-    if (settingControls())
+    if (SettingControls())
         return;
     divertFocus();
     if (IDocumentWindow *d = doc())
@@ -813,7 +813,7 @@ void MainToolPalette::cboStampTextureWeight_Click() {
 }
 
 void MainToolPalette::cboSprayDensity_Click() {
-    if (settingControls())
+    if (SettingControls())
         return;
     divertFocus();
     if (IDocumentWindow *d = doc())
@@ -821,7 +821,7 @@ void MainToolPalette::cboSprayDensity_Click() {
 }
 
 void MainToolPalette::cboSprayTranslucencyPercent_Click() {
-    if (settingControls())
+    if (SettingControls())
         return;
     divertFocus();
     if (IDocumentWindow *d = doc())
@@ -842,11 +842,11 @@ void MainToolPalette::imgHelpRegion_Click(int16_t) {
 
 void MainToolPalette::optLassoFillMode_Click(int16_t Index) {
     IDocumentWindow *d = doc();
-    if (settingControls() || !d)
+    if (SettingControls() || !d)
         return;
     if (d->RegionMoveReady() && d->CanvasOp() == 15) {
         const int16_t actual = d->LassoIsAlternate() ? int16_t(1) : int16_t(0);
-        underSettingControls([&] { optLassoFillMode(actual).setValue(true); });
+        UnderSettingControls([&] { optLassoFillMode(actual).setValue(true); });
         showMessage(QStringLiteral("Can't retroactively reset current lasso."));
         return;
     }
@@ -854,7 +854,7 @@ void MainToolPalette::optLassoFillMode_Click(int16_t Index) {
 }
 
 void MainToolPalette::cboLassoMarkPen_Click() {
-    if (settingControls())
+    if (SettingControls())
         return;
     divertFocus();
     if (IDocumentWindow *d = doc())
@@ -870,13 +870,13 @@ void MainToolPalette::cmdColorPickDesktop_Click() {
 // ---- frame 3: polygon ----------------------------------------------------------------------------
 
 void MainToolPalette::cboPolygonOperationType_Click() {
-    if (settingControls())
+    if (SettingControls())
         return;
     divertFocus();
     const int32_t op = cboPolygonOperationType.ListIndex();
     optPolygonDrawMethod(1).setEnabled(op >= 4);
     if (!optPolygonDrawMethod(1).Enabled() && optPolygonDrawMethod(1).Value())
-        underSettingControls([this] { optPolygonDrawMethod(0).setValue(true); });
+        UnderSettingControls([this] { optPolygonDrawMethod(0).setValue(true); });
     if (PolygonAutoChosen())
         DrawPolygonSpecimen();
     if (IDocumentWindow *d = doc())
@@ -903,12 +903,12 @@ void MainToolPalette::optPolygonDrawMethod_Click(int16_t Index) {
 }
 
 void MainToolPalette::cboPolygonSetting_Click(int16_t Index) {
-    if (settingControls())
+    if (SettingControls())
         return;
     divertFocus();
     if (PolygonAutoChosen()) {
         if (Index == 0) {
-            underSettingControls([this] { cboPolygonSetting(3).setListIndex(180); });
+            UnderSettingControls([this] { cboPolygonSetting(3).setListIndex(180); });
             if (IDocumentWindow *d = doc())
                 d->Notify_PolygonSetting_FromMDI(3);
         } else if (Index == 3) {
@@ -930,7 +930,7 @@ void MainToolPalette::cmdAdjPolygonAngle_Click(int16_t Index) {
 }
 
 void MainToolPalette::cboPolygonOpacity_Click() {
-    if (settingControls())
+    if (SettingControls())
         return;
     divertFocus();
     if (IDocumentWindow *d = doc())

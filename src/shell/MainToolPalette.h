@@ -74,6 +74,12 @@ public:
     ui::PictureBox picGridContainer;
     ui::PictureBox picCustomBrushMask;
     ui::PictureBox picStampMask;
+    // The pixel readout inside picGridContainer (shown by the document for the fill and
+    // replace-colour tools): the zoom box, the RGB text, the three channel boxes and the colour.
+    ui::PictureBox picGrid;
+    ui::Label lblRGB;
+    ui::ControlArray<ui::PictureBox> PicRGB{QStringLiteral("PicRGB")};
+    ui::PictureBox picGridColor;
 
     // ---- brush -----------------------------------------------------------------------------------
     ui::ComboBox cboBrushSize;

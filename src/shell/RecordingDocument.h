@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-class RecordingDocument : public IDocumentWindow {
+class RecordingDocument : public virtual IDocumentWindow {
 public:
     QStringList calls;
     // Answers of the canvas queries and of the members that return a result.

@@ -1,5 +1,7 @@
 // The main window on a real X server: the test starts itself again under Xvfb, where the child
-// shows the main frame window, grabs it from the screen and writes down its title and menu bar.
+// shows the main frame window at its minimum size, grabs it from the screen and writes down its
+// title, its menu bar and where its bars and status panels stand. The grab is kept beside the test
+// as main-window-minimum.png.
 #include "shell/ShellTestSupport.h"
 #include "shell/frmQvMainPro.h"
 
@@ -18,6 +20,7 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <map>
 
 namespace {
 const char *kChildEnv = "QUILLORA_SCREENSHOT_CHILD";
@@ -63,14 +66,59 @@ TEST(Screenshot, MainWindowUnderXvfbShowsItsTitleAndMenuBar) {
                              "&Layer|Resi&ze|&BPP|I&nquiry|&Options|&Windows|&Help"));
     const QImage shot(out.path() + QStringLiteral("/main.png"));
     ASSERT_FALSE(shot.isNull());
-    EXPECT_GT(shot.width(), 200);
-    // The menu bar's strip is drawn: the grab is not one flat colour.
-    const QRgb first = shot.pixel(0, 0);
-    bool varied = false;
-    for (int y = 0; y < std::min(shot.height(), 40) && !varied; ++y)
-        for (int x = 0; x < shot.width() && !varied; ++x)
-            varied = shot.pixel(x, y) != first;
-    EXPECT_TRUE(varied);
+    shot.save(QStringLiteral("main-window-minimum.png"));
+    EXPECT_EQ(shot.width(), 800); // 12000 twips
+
+    // Rectangles in window pixels: x, y, width, height, visible.
+    std::map<QString, QRect> r;
+    std::map<QString, bool> shown;
+    for (int i = 2; i < lines.size(); ++i) {
+        const QStringList f = lines[i].split(QLatin1Char(' '));
+        if (f.size() != 6)
+            continue;
+        r[f[0]] = QRect(f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4].toInt());
+        shown[f[0]] = f[5] == QLatin1String("1");
+    }
+    const QRect tb = r[QStringLiteral("picToolBar")], pr = r[QStringLiteral("Progress")],
+                pal = r[QStringLiteral("picContainerLeft")], sb = r[QStringLiteral("picStatusBar")];
+    // The toolbar across the top, the progress strip right under it, the palette on the left
+    // between the strip and the status bar, the status bar along the bottom.
+    EXPECT_EQ(tb.height(), 37);
+    EXPECT_EQ(tb.width(), shot.width());
+    EXPECT_EQ(pr.top(), tb.bottom() + 1);
+    EXPECT_EQ(pr.height(), 8);
+    EXPECT_EQ(pr.width(), tb.width());
+    EXPECT_EQ(pal.left(), 0);
+    EXPECT_EQ(pal.top(), pr.bottom() + 1);
+    EXPECT_EQ(pal.width(), 140);
+    EXPECT_EQ(pal.bottom() + 1, sb.top());
+    EXPECT_EQ(sb.height(), 24);
+    EXPECT_EQ(sb.bottom() + 1, shot.height());
+    EXPECT_EQ(sb.width(), shot.width());
+    // Six panels, left to right, panel 5 flush right and panel 4 kept clear of it.
+    for (int i = 0; i <= 5; ++i) {
+        const QString name = QStringLiteral("picStatusPanel(%1)").arg(i);
+        ASSERT_TRUE(shown[name]) << i;
+        EXPECT_TRUE(sb.contains(r[name])) << i;
+        if (i > 0)
+            EXPECT_GT(r[name].left(), r[QStringLiteral("picStatusPanel(%1)").arg(i - 1)].right()) << i;
+    }
+    EXPECT_EQ(r[QStringLiteral("picStatusPanel(5)")].right(), sb.right());
+    EXPECT_NEAR(r[QStringLiteral("picStatusPanel(4)")].right() + 1,
+                sb.right() + 1 - r[QStringLiteral("picStatusPanel(5)")].width() - (50 + 30) / 15.0, 1.5);
+    EXPECT_FALSE(shown[QStringLiteral("picContainer(8)")]); // the rotate buttons need more than 14000
+
+    // The bars are drawn: neither the toolbar nor the palette is one flat colour.
+    const auto varied = [&shot](const QRect &area) {
+        const QRgb first = shot.pixel(area.topLeft());
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (shot.pixel(x, y) != first)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(varied(tb.intersected(shot.rect())));
+    EXPECT_TRUE(varied(pal.intersected(shot.rect())));
 }
 
 namespace {
@@ -83,7 +131,7 @@ TEST_F(ScreenshotChild, ShowsTheMainWindow) {
         GTEST_SKIP() << "runs only under Xvfb, started by the screenshot test";
     frmQvMainPro w;
     w.Load();
-    w.Move(0, 0, 9000, 6000);
+    w.Move(0, 0, 11000, 8000); // raised to the minimum size
     w.Show();
     Pump(800);
     QWidget *win = w.window();
@@ -97,10 +145,28 @@ TEST_F(ScreenshotChild, ShowsTheMainWindow) {
         for (QAction *a : bar->actions())
             if (a->isVisible())
                 titles << a->text();
+    QString text =
+        win->windowTitle() + QStringLiteral("\n") + titles.join(QLatin1Char('|')) + QStringLiteral("\n");
+    const auto place = [&](const QString &name, const ui::Control &c) {
+        const QWidget *cw = c.widget();
+        const QPoint at = cw->mapTo(win, QPoint(0, 0));
+        text += QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                    .arg(name)
+                    .arg(at.x())
+                    .arg(at.y())
+                    .arg(cw->width())
+                    .arg(cw->height())
+                    .arg(cw->isVisibleTo(win) ? 1 : 0);
+    };
+    place(QStringLiteral("picToolBar"), w.picToolBar);
+    place(QStringLiteral("Progress"), w.Progress);
+    place(QStringLiteral("picContainerLeft"), w.picContainerLeft);
+    place(QStringLiteral("picStatusBar"), w.picStatusBar);
+    for (int16_t i = 0; i <= 5; ++i)
+        place(QStringLiteral("picStatusPanel(%1)").arg(i), w.picStatusPanel(i));
+    place(QStringLiteral("picContainer(8)"), w.toolbar.picContainer(8));
     QFile facts(QString::fromLocal8Bit(outDir) + QStringLiteral("/facts.txt"));
     ASSERT_TRUE(facts.open(QIODevice::WriteOnly));
-    facts.write(
-        (win->windowTitle() + QStringLiteral("\n") + titles.join(QLatin1Char('|')) + QStringLiteral("\n"))
-            .toUtf8());
+    facts.write(text.toUtf8());
     w.Unload();
 }

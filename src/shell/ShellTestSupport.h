@@ -4,6 +4,7 @@
 #include "core/basGlobals.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
+#include "shell/RecordingDocument.h"
 #include "shell/WindowRegistry.h"
 #include "shell/basQvMDIPublicPro.h"
 #include "shell/basQvMainProState.h"
@@ -20,20 +21,18 @@
 namespace shelltest {
 
 // A document window that remembers the calls it received.
-class FakeDocument : public DocumentWindow {
+class FakeDocument : public DocumentWindow, public RecordingDocument {
 public:
     std::vector<QString> loaded;
     int moves = 0;
-    bool LoadOpenFile(const QString &inFileSpec, int16_t inType, bool) override {
+    bool LoadOpenFile(const QString &inFileSpec, int16_t inType, bool inUpdateFileHistory) override {
         loaded.push_back(inFileSpec + QStringLiteral("|") + QString::number(inType));
-        return true;
+        return RecordingDocument::LoadOpenFile(inFileSpec, inType, inUpdateFileHistory);
     }
-    void doFileNew() override {}
-    void doFileOpen() override {}
-    void mnuFileBrowseSub_Click(int16_t) override {}
-    void mnuIconEditorSub_Click(int16_t) override {}
-    void mnuAnimatedGIFNewSub_Click(int16_t) override {}
-    void NotifyMDIFormMove() override { ++moves; }
+    void NotifyMDIFormMove() override {
+        ++moves;
+        RecordingDocument::NotifyMDIFormMove();
+    }
     // Frees its slot when it unloads, as a document window does.
     void Form_Unload(int16_t &) override {
         const int slot = Tag().toInt();

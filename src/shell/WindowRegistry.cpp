@@ -2,8 +2,11 @@
 #include "shell/WindowRegistry.h"
 
 #include "platform/ui/Constants.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QDebug>
+#include <QFileDialog>
+#include <QStringList>
 
 #include <map>
 
@@ -14,6 +17,10 @@ struct Registrations {
     std::map<QString, WindowRegistry::FormFactory> forms;
     WindowRegistry::PathHandler gifEditor;
     WindowRegistry::Action createDialog, releaseDialog;
+    std::map<QString, std::unique_ptr<ui::Form>> modeless;
+    WindowRegistry::FileBrowserHooks fileBrowser;
+    WindowRegistry::ColorValuesViewer colorValues;
+    WindowRegistry::OpenDialog openDialog;
 };
 
 Registrations &reg() {
@@ -69,6 +76,73 @@ bool WindowRegistry::ShowModal(const QString &name) {
     return true;
 }
 
+ui::Form *WindowRegistry::ShowModeless(const QString &name) {
+    auto &slot = reg().modeless[key(name)];
+    if (!slot || !slot->IsLoaded()) {
+        auto form = NewForm(name);
+        if (!form)
+            return nullptr;
+        slot = std::move(form);
+    }
+    slot->Show(ui::vbModeless);
+    return slot.get();
+}
+
+void WindowRegistry::setFileBrowserHooks(FileBrowserHooks h) {
+    reg().fileBrowser = std::move(h);
+}
+
+void WindowRegistry::FileBrowserShowModeButton(int16_t index) {
+    if (reg().fileBrowser.showModeButton)
+        reg().fileBrowser.showModeButton(index);
+}
+
+void WindowRegistry::FileBrowserDoAlign() {
+    if (reg().fileBrowser.doAlign)
+        reg().fileBrowser.doAlign();
+}
+
+void WindowRegistry::setColorValuesViewer(ColorValuesViewer v) {
+    reg().colorValues = std::move(v);
+}
+
+bool WindowRegistry::ShowColorValues(const ColorValuesRequest &r) {
+    if (!reg().colorValues) {
+        qInfo("shell: no colour-values window is registered");
+        return false;
+    }
+    reg().colorValues(r);
+    return true;
+}
+
+void WindowRegistry::setOpenDialog(OpenDialog d) {
+    reg().openDialog = std::move(d);
+}
+
+namespace {
+// "(gif)|*.gif|(ico)|*.ico|" -> "(gif) (*.gif);;(ico) (*.ico)"
+QString qtFilter(const QString &filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty() && parts[i + 1].isEmpty())
+            continue;
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return out.join(QStringLiteral(";;"));
+}
+} // namespace
+
+QString WindowRegistry::ShowOpenDialog(const QString &filter) {
+    if (reg().openDialog)
+        return reg().openDialog(filter);
+    if (ui::MsgBoxService::Scripted())
+        return QString();
+    return QFileDialog::getOpenFileName(nullptr, QString(), QString(), qtFilter(filter));
+}
+
 void WindowRegistry::setGIFEditorOpener(PathHandler h) {
     reg().gifEditor = std::move(h);
 }
@@ -98,5 +172,7 @@ void WindowRegistry::ReleaseCommonDialog() {
 }
 
 void WindowRegistry::Clear() {
+    // Modeless forms left by a test are dropped before the factories that made them.
+    reg().modeless.clear();
     reg() = Registrations{};
 }

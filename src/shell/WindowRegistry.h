@@ -1,8 +1,10 @@
 #pragma once
 // The windows that the shell opens but other folders build: the document window, the icon editor,
-// the GIF editor and the common-dialog object. Each registers itself here at start-up; until one
+// the GIF editor, the tool windows (file browser, colour chart, colour values) and the common-dialog
+// object with its open dialog. Each registers itself here at start-up; until one
 // is registered the shell's call does nothing (and says so in the log).
 #include "shell/DocumentWindow.h"
+#include "shell/IPaletteHost.h"
 
 #include <QString>
 
@@ -26,6 +28,32 @@ public:
     static std::unique_ptr<ui::Form> NewForm(const QString &name);
     // Makes the named form and shows it modally; false when no factory is registered.
     static bool ShowModal(const QString &name);
+
+    // Makes the named form and shows it modeless; the registry keeps it until it is shown again
+    // (a form unloaded meanwhile is replaced by a new one). Returns nullptr when none is registered.
+    static ui::Form *ShowModeless(const QString &name);
+
+    // The file browser's own members the main window calls: its two mode buttons (index 0 shows
+    // button 0, as the main window shows cmdMode(0)) and its placement beside the main window.
+    struct FileBrowserHooks {
+        std::function<void(int16_t)> showModeButton;
+        Action doAlign;
+    };
+    static void setFileBrowserHooks(FileBrowserHooks h);
+    static void FileBrowserShowModeButton(int16_t index);
+    static void FileBrowserDoAlign();
+
+    // The colour-values window, filled and shown modally.
+    using ColorValuesViewer = std::function<void(const ColorValuesRequest &)>;
+    static void setColorValuesViewer(ColorValuesViewer v);
+    static bool ShowColorValues(const ColorValuesRequest &r);
+
+    // The open dialog with preview for a filter ("(gif)|*.gif|"): the chosen path, "" when cancelled.
+    // Until the common dialog registers itself a plain file dialog stands in (none while the
+    // message-box service is scripted, so tests never block).
+    using OpenDialog = std::function<QString(const QString &filter)>;
+    static void setOpenDialog(OpenDialog d);
+    static QString ShowOpenDialog(const QString &filter);
 
     // The GIF editor on a file ("" for none).
     static void setGIFEditorOpener(PathHandler h);

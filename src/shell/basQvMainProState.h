@@ -39,6 +39,17 @@ extern int32_t gPickedPixelX;
 extern int32_t gPickedPixelY;
 extern QString gFrameNumberText;
 extern int16_t gSettingControls;
+// True while code changes controls (gSettingControls set).
+inline bool SettingControls() {
+    return gSettingControls != 0;
+}
+// Runs f with gSettingControls set, then puts back the value it had.
+template <class F> void UnderSettingControls(F f) {
+    const int16_t before = gSettingControls;
+    gSettingControls = -1;
+    f();
+    gSettingControls = before;
+}
 extern int32_t gNewSwatchColor;
 extern int16_t gEditFirstColor;
 extern int16_t gEditSecondColor;

@@ -5,18 +5,25 @@
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
+#include "gif/clsGIF.h"
+#include "platform/sys/Clipboard.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/HtmlHelp.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
+#include "shell/MainLayout.h"
+#include "shell/ScreenMode.h"
+#include "shell/ShellPictures.h"
 #include "shell/WindowRegistry.h"
 #include "shell/basQvMDIPublicPro.h"
 #include "shell/basQvMainProState.h"
 #include "shell/basQvMainProUI.h"
+#include "shell/basSettingsText.h"
 #include "shell/frmQvAboutPro.h"
 #include "shell/frmQvAcknowledge.h"
 
@@ -45,170 +52,104 @@ void SetMainWindow(std::unique_ptr<frmQvMainPro> w) {
 }
 
 frmQvMainPro::frmQvMainPro()
-    : ui::MDIForm(QStringLiteral("frmQvMainPro")), mnuFile(*this, QStringLiteral("mnuFile")),
-      mnuFileExit(mnuFile, QStringLiteral("mnuFileExit")),
-      mnuIconEditor(*this, QStringLiteral("mnuIconEditor")),
-      mnuAnimatedGIF(*this, QStringLiteral("mnuAnimatedGIF")),
-      mnuDigitalPhoto(*this, QStringLiteral("mnuDigitalPhoto")), mnuEdit(*this, QStringLiteral("mnuEdit")),
-      mnuRotate(*this, QStringLiteral("mnuRotate")), mnuText(*this, QStringLiteral("mnuText")),
-      mnuEffects(*this, QStringLiteral("mnuEffects")), mnuLayer(*this, QStringLiteral("mnuLayer")),
-      mnuResize(*this, QStringLiteral("mnuResize")), mnuBPP(*this, QStringLiteral("mnuBPP")),
-      mnuInquiry(*this, QStringLiteral("mnuInquiry")), mnuOptions(*this, QStringLiteral("mnuOptions")),
-      mnuWindows(*this, QStringLiteral("mnuWindows")), mnuHelpTop(*this, QStringLiteral("mnuHelpTop")),
-      picToolbar(*this, QStringLiteral("picToolbar")),
-      txbCommandHidden(picToolbar, QStringLiteral("txbCommandHidden")),
-      Progress(*this, QStringLiteral("Progress")),
-      picContainerLeft(*this, QStringLiteral("picContainerLeft")),
-      cboBrushSize(picContainerLeft, QStringLiteral("cboBrushSize"), 2),
-      picStatusBar(*this, QStringLiteral("picStatusBar")) {
+    : ui::MDIForm(QStringLiteral("frmQvMainPro")), menus(*this, *this), toolbar(*this, *this),
+      txbCommandHidden(toolbar.picToolBar, QStringLiteral("txbCommandHidden")),
+      Progress(*this, QStringLiteral("Progress")), picStatusBar(*this, QStringLiteral("picStatusBar")),
+      picContainerLeft(*this, QStringLiteral("picContainerLeft")), palette(picContainerLeft, *this) {
     setCaption(kTitle);
-    // A frame of three quarters of the screen until the layout gives it its own place.
-    if (ui::Screen::Width() > 0)
-        Move(ui::Screen::Width() / 8, ui::Screen::Height() / 8, ui::Screen::Width() * 3 / 4,
-             ui::Screen::Height() * 3 / 4);
-    buildMenus();
+    // A frame of three quarters of the screen, never below its minimum size.
+    if (ui::Screen::Width() > 0) {
+        double w = ui::Screen::Width() * 3 / 4, h = ui::Screen::Height() * 3 / 4;
+        MainLayout::EnforceMinimumSize(w, h);
+        Move(ui::Screen::Width() / 8, ui::Screen::Height() / 8, w, h);
+    }
     buildControls();
 }
 
 frmQvMainPro::~frmQvMainPro() = default;
 
-void frmQvMainPro::buildMenus() {
-    mnuFile.setCaption(QStringLiteral("&File"));
-    mnuIconEditor.setCaption(QStringLiteral("&Icon Editor"));
-    mnuAnimatedGIF.setCaption(QStringLiteral("&Animated GIF"));
-    mnuDigitalPhoto.setCaption(QStringLiteral("Digi&Photo"));
-    mnuEdit.setCaption(QStringLiteral("&Edit"));
-    mnuRotate.setCaption(QStringLiteral("&Rotate"));
-    mnuText.setCaption(QStringLiteral("Te&xt"));
-    mnuEffects.setCaption(QStringLiteral("Effe&cts"));
-    mnuLayer.setCaption(QStringLiteral("&Layer"));
-    mnuResize.setCaption(QStringLiteral("Resi&ze"));
-    mnuBPP.setCaption(QStringLiteral("&BPP"));
-    mnuInquiry.setCaption(QStringLiteral("I&nquiry"));
-    mnuInquiry.setEnabled(false);
-    mnuOptions.setCaption(QStringLiteral("&Options"));
-    mnuWindows.setCaption(QStringLiteral("&Windows"));
-    mnuHelpTop.setCaption(QStringLiteral("&Help"));
-
-    // The three recent-file lists: a separator and eight entries, all hidden until listed.
-    auto history = [](ui::ControlArray<ui::Menu> &arr, ui::Menu &parent) {
-        for (int16_t i = 0; i <= 8; ++i) {
-            ui::Menu &m = arr.Add(i, parent);
-            m.setCaption(i == 0 ? QStringLiteral("-") : QString::number(i));
-            m.setVisible(false);
-        }
-    };
-    history(mnuFileHistory, mnuFile);
-    mnuFileExit.setCaption(QStringLiteral("E&xit"));
-    mnuFileExit.placeAfter(mnuFileHistory(8));
-    history(mnuFileHistoryIconEditor, mnuIconEditor);
-    history(mnuFileHistoryGIFani, mnuAnimatedGIF);
+void frmQvMainPro::buildControls() {
+    // The recent-file lists are the frame's own.
     mnuFileHistory.connect(&ui::Menu::Click, [this](int16_t i) { mnuFileHistory_Click(i); });
     mnuFileHistoryIconEditor.connect(&ui::Menu::Click,
                                      [this](int16_t i) { mnuFileHistoryIconEditor_Click(i); });
     mnuFileHistoryGIFani.connect(&ui::Menu::Click, [this](int16_t i) { mnuFileHistoryGIFani_Click(i); });
-    mnuFileExit.Click.connect([this] { mnuFileExit_Click(); });
 
-    // The Options menu.
-    static const char *const options[] = {
-        "-",
-        "Set To &SDI Only  (Default Is MDI- Multi-Document-Interface)",
-        "-",
-        "&Watch RAM Memory Level ",
-        "Re&mind Windows Color Setting If Not At 32-Bit",
-        "-",
-        "&Number Of Thumbnails In Each Panel Of File Browser",
-        "-",
-        "Auto &Load To Icon Editor If Program Started With ICO/CUR File",
-        "-",
-        "&Fit-In Even If Picutre Is Smaller When Fit In Set In View Mode",
-        "-",
-        "&Add Back EXIF (If Any) On Save JPG File",
-        "-",
-        "Show &Pixel RGB When Fill / Replace Color Tool Selected",
-        "&Turn On [X, Y] Axis Lines And Show Pos && Pixel RGB (With Ctrl)",
-        "Canvas Resi&ze By Edge Dragging",
-        "-",
-        "No Background M&usic During Slide Show",
-        "-",
-        "&Rulers  (For Current Session Only)",
-        "-",
-        "&2nd Color As Bkgd Color If 32-BPP  (For Current Session Only)",
-        "-",
-        "&Other Options  (For Current Session Only)",
-    };
-    for (int16_t i = 0; i <= 24; ++i)
-        mnuOptionsSub.Add(i, mnuOptions).setCaption(QString::fromUtf8(options[i]));
-    mnuOptionsSub(8).setEnabled(false);
-    mnuOptionsSub(15).setChecked(true);
-    mnuOptionsSub(15).setEnabled(false);
-    auto sub = [](ui::ControlArray<ui::Menu> &arr, ui::Menu &parent,
-                  std::initializer_list<const char *> caps) {
-        int16_t i = 0;
-        for (const char *c : caps)
-            arr.Add(i++, parent).setCaption(QString::fromUtf8(c));
-    };
-    sub(mnuSubMonitorRAM, mnuOptionsSub(3),
-        {"Do Not Monitor", "Monitor If Free RAM Below &10 MB", "Monitor If Free RAM Below &20 MB",
-         "Monitor If Free RAM Below &30 MB", "Monitor If Free RAM Below &40 MB"});
-    sub(mnuSubThumbnailsInPanel, mnuOptionsSub(6), {"&32 Images", "&40 Images", "4&8 Images"});
-    sub(mnuOptionsGripsForCanvasResizeSub, mnuOptionsSub(16),
-        {"Show &All Grips -- At Mid Points && Corners", "Show Grips At &Mid Points Only",
-         "&Don't Show Any Grip"});
-    sub(mnuOptionsRulersSub, mnuOptionsSub(20),
-        {"&Don't Show Rulers", "-", "Show Rulers In Units Of &Pixels", "Show Rulers In Units Of &Inches",
-         "Show Rulers In Units Of &CM"});
-    mnuOptionsRulersSub(0).setShortcut(QKeySequence(Qt::Key_F11));
-    mnuOptionsRulersSub(2).setShortcut(QKeySequence(Qt::Key_F12));
-    sub(mnuOptionsSessionOnlySub, mnuOptionsSub(24),
-        {"&Use Alternative Region Marquee  (If Entire Image Is Dark Greyish)",
-         "Suspend &Canvas Resize by Edge Dragging  (If Canvas Is Tiny)",
-         "Suspend &Region Resize by Edge Dragging  (If Region Is Tiny)",
-         "&Sharp Corners Inside Round Corner Unfilled Rectangle When Brush Size 10 Or Over"});
-
-    // The Help menu: help, about, and the acknowledgement item after its separator.
-    sub(mnuHelpSub, mnuHelpTop, {"&Help ....", "&About ....", "-", "Ac&knowledgement ...."});
-    mnuHelpSub(0).setShortcut(QKeySequence(Qt::Key_F1));
-    mnuHelpSub.connect(&ui::Menu::Click, [this](int16_t i) { mnuHelpSub_Click(i); });
-}
-
-void frmQvMainPro::buildControls() {
-    picToolbar.setAlign(ui::vbAlignTop);
-    picToolbar.setBorderStyle(0);
-    picToolbar.setHeight(450);
     txbCommandHidden.setText(QStringLiteral("Text1"));
     txbCommandHidden.setVisible(false);
     txbCommandHidden.Change.connect([this] { txbCommandHidden_Change(); });
 
-    Progress.setAlign(ui::vbAlignTop);
-    Progress.setHeight(60);
+    // The progress strip lies directly under the toolbar, across the whole width.
+    Progress.setHeight(MainLayout::kProgressHeight);
     Progress.NotifyProgressMouseMove.connect([this] { Progress_NotifyProgressMouseMove(); });
 
-    picContainerLeft.setAlign(ui::vbAlignLeft);
-    picContainerLeft.setBorderStyle(0);
-    picContainerLeft.setWidth(2100);
-    picContainerLeft.setScaleMode(ui::vbPixels);
-    cboBrushSize.Move(4, 4, 60);
-    for (int i = 1; i <= 20; ++i)
-        cboBrushSize.AddItem(QString::number(i));
-    for (int16_t i = 0; i <= 1; ++i) {
-        ui::PictureBox &p = picColorToUse.Add(i, picContainerLeft);
-        p.Move(4 + i * 36, 40, 32, 32);
-    }
+    picContainerLeft.MouseMove.connect([this](int16_t, int16_t, float, float) {
+        if (IDocumentWindow *doc = ActiveDocument())
+            doc->NotifyMDIFormMove();
+    });
 
-    picStatusBar.setAlign(ui::vbAlignBottom);
-    picStatusBar.setHeight(330);
+    picStatusBar.setBorderStyle(0);
+    picStatusBar.setHeight(MainLayout::kStatusBarHeight);
     picStatusBar.setScaleMode(ui::vbTwips);
     static const char *const captions[] = {"Panel0", "MDI", "RegionInfo", "WxH", "WxH"};
-    double left = 0;
+    static const char *const tips[] = {"", "", "", "Net image size", "Size on screen"};
     for (int16_t i = 0; i <= 5; ++i) {
+        const MainLayout::PanelRect &r = MainLayout::kPanels[size_t(i)];
         ui::PictureBox &p = picStatusPanel.Add(i, picStatusBar);
-        const double w = i == 0 ? 4500 : 1500;
-        p.Move(left, 0, w, 300);
-        left += w;
-        if (i <= 4)
-            lblStatusPanel.Add(i, p).setCaption(QString::fromUtf8(captions[i]));
+        p.setBorderStyle(i == 5 ? 0 : 1);
+        p.setScaleMode(ui::vbTwips);
+        p.Move(r.left, r.top, r.width, r.height);
+        if (i <= 4) {
+            ui::Label &l = lblStatusPanel.Add(i, p);
+            l.setFontName(QStringLiteral("Tahoma"));
+            l.setFontSize(8.25);
+            l.Move(30, 1, r.width - 60, r.height - 30);
+            l.setCaption(QString::fromUtf8(captions[i]));
+            if (*tips[i])
+                l.setToolTipText(QString::fromUtf8(tips[i]));
+        }
     }
+    // The grip: a 14 x 14 pixel picture filling panel 5.
+    picStatusPanel(5).setPicture(ShellPictures::Picture(ShellPictures::Grip()));
+    picStatusBar.Resize.connect([this] { picStatusBar_Resize(); });
+}
+
+bool frmQvMainPro::preparePaletteContainer() {
+    // Docking order: toolbar, progress strip, status bar, then the palette in what is left.
+    Progress.setAlign(ui::vbAlignTop);
+    picStatusBar.setAlign(ui::vbAlignBottom);
+    picContainerLeft.setAlign(ui::vbAlignLeft);
+    picContainerLeft.setBorderStyle(0);
+    picContainerLeft.setWidth(MainLayout::kPaletteWidth);
+    picContainerLeft.setScaleMode(ui::vbPixels);
+    return true;
+}
+
+// The pixel readout of the fill and replace-colour tools, in the palette container's pixels.
+void frmQvMainPro::placePixelReadout() {
+    ui::PictureBox &outer = palette.picGridContainer;
+    const ui::Frame &above = palette.fraBrushAndColors(0);
+    outer.Move(4, above.Top() + above.Height() + 15, 132, 176);
+    outer.setScaleMode(ui::vbUser);
+    outer.setScaleWidth(130);
+    outer.setScaleHeight(174);
+    outer.setVisible(false);
+    ui::PictureBox &grid = palette.picGrid;
+    grid.Move(0, 0, 130, 130);
+    grid.setScaleMode(ui::vbUser);
+    grid.setScaleWidth(128);
+    grid.setScaleHeight(128);
+    ui::Label &rgb = palette.lblRGB;
+    rgb.Move(grid.Left() + 1, grid.Top() + grid.Height() + 4, grid.Width() - 1, rgb.Height());
+    const double labelBottom = rgb.Top() + rgb.Height();
+    ui::PictureBox &color = palette.picGridColor;
+    color.Move(grid.Width() / 6, labelBottom + 3);
+    for (int16_t i = 0; i < 3; ++i)
+        palette.PicRGB(i).setTop(labelBottom + 4);
+    ui::PictureBox &r0 = palette.PicRGB(0);
+    r0.setLeft((grid.Width() * 4 / 5 - 3 * r0.Width()) / 2 + color.Left() + color.Width());
+    for (int16_t i = 1; i < 3; ++i)
+        palette.PicRGB(i).setLeft(palette.PicRGB(i - 1).Left() + palette.PicRGB(i - 1).Width() + 2);
 }
 
 QString frmQvMainPro::iniPath() const {
@@ -216,13 +157,7 @@ QString frmQvMainPro::iniPath() const {
 }
 
 void frmQvMainPro::setStatusPanelMode() {
-    if (gSDIOnly) {
-        lblStatusPanel(1).setCaption(QStringLiteral("SDI"));
-        lblStatusPanel(1).setForeColor(8421504);
-    } else {
-        lblStatusPanel(1).setCaption(QStringLiteral("MDI"));
-        lblStatusPanel(1).setForeColor(0);
-    }
+    SetStatusPanelMode(gSDIOnly != 0);
 }
 
 // ---- life cycle ------------------------------------------------------------------------------------
@@ -244,12 +179,33 @@ void frmQvMainPro::Form_Load() {
     if (gFreeImageAvailable)
         mFreeImagePreloaded = FreeImagePreload();
 
+    // The palette placed its highlight shapes and swatch frame, flattened the tools and filled its
+    // lists when it was built; the opacity lists follow the GDI+ start just made.
+    for (ui::ComboBox *c : {&palette.cboLineOpacity, &palette.cboRectangleOpacity, &palette.cboOvalOpacity,
+                            &palette.cboPolygonOpacity, &palette.cboBezierOpacity, &palette.cboArcOpacity})
+        c->setEnabled(gGdiPlusAvailable);
+    palette.FlatAllToolsImages();
+
+    // Paint mode.
     gScreenModeFlag = 0;
+    toolbar.cmdMode(0).setVisible(true);
+    toolbar.cmdMode(1).setVisible(false);
+    toolbar.fraPaintMagnify.setVisible(true);
+    toolbar.fraViewMagnify.setVisible(false);
 
     double panels = 0;
     for (int16_t i = 1; i <= 4; ++i)
         panels += picStatusPanel(i).Width();
     mStatusPanelsWidth = int16_t(num::CLng(panels));
+
+    // The navigation pictures and their disabled twins.
+    toolbar.imgUpperLeft(0).setLeft(toolbar.imgLowerRight(0).Left() - 20);
+    for (auto *arr :
+         {&toolbar.imgUpperLeft, &toolbar.imgLowerRight, &toolbar.imgPanoramic, &toolbar.imgFullScreenView})
+        (*arr)(1).Move((*arr)(0).Left(), (*arr)(0).Top());
+
+    placePixelReadout();
+    MDI_disableAllButtonsOnToolBar();
 
     for (int16_t i = 0; i <= 4; ++i) {
         lblStatusPanel(i).setTop(1);
@@ -257,6 +213,7 @@ void frmQvMainPro::Form_Load() {
     }
     ui::PictureBox &last = picStatusPanel(4);
     last.Move(picStatusBar.ScaleWidth() - last.Width(), picStatusBar.ScaleHeight() - last.Height());
+    picStatusBar_Resize();
 
     ReadColorChartPos(gColorChartLeft, gColorChartTop);
     ClampColorChartPos(gColorChartLeft, gColorChartTop);
@@ -287,8 +244,7 @@ void frmQvMainPro::Form_Load() {
     for (ui::Menu *m : {&mnuRotate, &mnuText, &mnuEffects, &mnuLayer, &mnuBPP})
         m->setEnabled(false);
 
-    mnuHelpSub(2).setVisible(gFreeImageAvailable);
-    mnuHelpSub(kHelpAcknowledgeIndex).setVisible(gFreeImageAvailable);
+    menus.SetAcknowledgeVisibility();
 
     gSettingControls = 0;
 }
@@ -328,7 +284,7 @@ void frmQvMainPro::Form_Activate() {
     int32_t W = 0, H = 0;
     GetWorkAreaSize(W, H);
     gMaxChildWidth = num::CLng(tx * (W - 2) - 2.0 * gFrameWidthTwips);
-    gMaxChildHeight = num::CLng(ty * (H - 2) - picToolbar.Height() - Progress.Height() -
+    gMaxChildHeight = num::CLng(ty * (H - 2) - picToolBar.Height() - Progress.Height() -
                                 picStatusBar.Height() - 2.0 * gFrameHeightTwips - captionTwips - menuTwips);
 }
 
@@ -362,6 +318,7 @@ void frmQvMainPro::Form_Unload(int16_t &Cancel) {
         mFreeImagePreloaded = false;
     }
     WindowRegistry::ReleaseCommonDialog();
+    mGIFTest.reset();
 
     ClampColorChartPos(gColorChartLeft, gColorChartTop);
     WriteColorChartPos(gColorChartLeft, gColorChartTop);
@@ -377,34 +334,334 @@ void frmQvMainPro::Form_Unload(int16_t &Cancel) {
 }
 
 void frmQvMainPro::MDI_ResetPaintOptions() {
-    // The brush style buttons belong to the tool palette; choosing style 0 runs its own handler.
+    // Brush style 0; its Click handler does the rest.
+    palette.optBrushStyle(0).setValue(true);
+}
+
+void frmQvMainPro::MDI_DivertFocus() {
+    toolbar.picContainer(2).SetFocus();
 }
 
 void frmQvMainPro::Progress_NotifyProgressMouseMove() {
-    if (!AnyDocumentOpen())
-        return;
-    if (auto *doc = dynamic_cast<DocumentWindow *>(ActiveForm()))
+    if (IDocumentWindow *doc = ActiveDocument())
         doc->NotifyMDIFormMove();
 }
 
 void frmQvMainPro::mnuFileExit_Click() {
-    Unload();
+    menus.mnuFileExit_Click();
 }
 
 void frmQvMainPro::mnuHelpSub_Click(int16_t Index) {
-    if (Index == 1) {
-        if (!IsFormLoaded(QStringLiteral("frmQvAboutPro"))) {
-            gSplashMode = 0;
-            frmQvAboutPro about;
-            about.Show(ui::vbModal);
-            if (about.IsLoaded())
-                about.Unload();
+    menus.mnuHelpSub_Click(Index);
+}
+
+// ---- layout --------------------------------------------------------------------------------------
+
+void frmQvMainPro::Form_Resize() {
+    if (WindowState() == ui::vbMinimized) {
+        ::UnloadToolWindows();
+        if (IDocumentWindow *doc = ActiveDocument())
+            doc->Do_imgToolsClick(int16_t(palette.imgTools.Count() - 1));
+        return;
+    }
+    if (WindowState() == ui::vbNormal) {
+        double w = Width(), h = Height();
+        MainLayout::EnforceMinimumSize(w, h);
+        if (w != Width())
+            setWidth(w);
+        if (h != Height())
+            setHeight(h);
+    }
+    toolbar.picContainer(8).setLeft(MainLayout::kRotateContainerLeft);
+    toolbar.picContainer(8).setVisible(MainLayout::RotateButtonsVisible(Width()));
+}
+
+void frmQvMainPro::picStatusBar_Resize() {
+    std::array<double, 6> widths{};
+    for (int16_t i = 0; i <= 5; ++i)
+        widths[size_t(i)] = picStatusPanel(i).Width();
+    const MainLayout::StatusBar bar = MainLayout::LayoutStatusBar(
+        Width(), picStatusBar.ScaleWidth(), WindowState() == ui::vbMaximized, mStatusPanelsWidth, widths);
+    for (int16_t i = 1; i <= 5; ++i)
+        picStatusPanel(i).setVisible(bar.visible[size_t(i)]);
+    const bool wide = bar.label0WidthSet;
+    if (wide)
+        for (int16_t i = 1; i <= 5; ++i)
+            if (bar.visible[size_t(i)])
+                picStatusPanel(i).setLeft(bar.left[size_t(i)]);
+    if (bar.panel0Width > 0) {
+        picStatusPanel(0).setWidth(bar.panel0Width);
+        if (wide)
+            lblStatusPanel(0).setWidth(bar.label0Width);
+    }
+}
+
+// ---- screen mode ---------------------------------------------------------------------------------
+
+void frmQvMainPro::cmdMode_Click(int16_t Index) {
+    const bool paint = Index == 1;
+    const ScreenMode::Layout mode = ScreenMode::ForIndex(Index);
+    picToolBar.SetFocus();
+    ::UnloadPanoramicAndColorChart();
+    const bool browser = ::IsFormLoaded(QStringLiteral("frmQvFileBrowser"));
+    if (browser)
+        UnderSettingControls([&] { WindowRegistry::FileBrowserShowModeButton(paint ? 0 : 1); });
+
+    toolbar.cmdMode(0).setVisible(mode.cmdMode0Visible);
+    toolbar.cmdMode(1).setVisible(mode.cmdMode1Visible);
+    gScreenModeFlag = mode.screenModeFlag;
+    picContainerLeft.setVisible(mode.paletteVisible);
+
+    IDocumentWindow *doc = ActiveDocument();
+    if (paint && doc)
+        if (const auto left = ScreenMode::DocumentLeftInPaintMode(doc->DocumentLeft(), Width()))
+            doc->setDocumentLeft(*left);
+
+    toolbar.fraPaintMagnify.setVisible(mode.paintMagnifyVisible);
+    toolbar.fraViewMagnify.setVisible(mode.viewMagnifyVisible);
+
+    UnderSettingControls([&] {
+        if (paint) {
+            const double v = ValOf(toolbar.txbZoomScale.Text());
+            toolbar.cboMagnify.setListIndex(
+                int16_t(ScreenMode::MagnifyIndexFromZoom(v, toolbar.cboMagnify.ListCount())));
+            if (toolbar.ckbFitIn.Value() != 0)
+                toolbar.ckbFitIn.setValue(0);
+        } else {
+            toolbar.txbZoomScale.setText(
+                QString::number(ScreenMode::ZoomFromMagnifyIndex(toolbar.cboMagnify.ListIndex())));
+            if (toolbar.ckbFitIn.Value() == 0)
+                toolbar.ckbFitIn.setValue(1);
         }
-    } else if (Index == kHelpAcknowledgeIndex) {
+    });
+
+    if (!doc) {
+        MDI_disableAllButtonsOnToolBar();
+    } else {
+        doc->Do_ckbFitInClick();
+        if (!paint && doc->RegionPastedOrMoved()) {
+            doc->MarkDirty(true);
+            doc->prepareRedo();
+        }
+        if (!paint)
+            palette.FlatAllToolsImages();
+        doc->updateEditButtons();
+        doc->UpdateAllowableMenusForScreenMode();
+        doc->Do_UpdateGlassButton();
+        doc->Do_UpdateModeChange();
+
+        const auto zoom =
+            ScreenMode::ZoomButtons(paint, toolbar.cboMagnify.ListIndex(), toolbar.cboMagnify.ListCount(),
+                                    toolbar.ckbFitIn.Value() != 0, ValOf(toolbar.txbZoomScale.Text()));
+        for (int16_t k = 0; k < 6; ++k)
+            if (zoom[size_t(k)])
+                toolbar.cmdZoom(k).setEnabled(*zoom[size_t(k)]);
+
+        if (paint) {
+            const bool fit = toolbar.ckbFitIn.Value() != 0;
+            for (size_t i = 0; i < gDocSlots.size() && i < gDocWindows.size(); ++i) {
+                if (gDocSlots[i].Free != 0 || !gDocWindows[i])
+                    continue;
+                IDocumentWindow &d = *gDocWindows[i];
+                if (d.FitInView() != fit) {
+                    d.setFitInView(fit);
+                    d.ViewportResize();
+                }
+            }
+        }
+    }
+
+    if (::IsFormLoaded(QStringLiteral("frmQvFileBrowser"))) {
+        UnderSettingControls([&] {
+            if (ui::Form *f = ui::Forms::Find(QStringLiteral("frmQvFileBrowser")))
+                if (f->WindowState() == ui::vbMinimized)
+                    f->setWindowState(ui::vbNormal);
+            WindowRegistry::FileBrowserShowModeButton(paint ? 0 : 1);
+        });
+        WindowRegistry::FileBrowserDoAlign();
+    }
+}
+
+// ---- what the menus, the palette and the toolbar ask of the frame ----------------------------------
+
+IDocumentWindow *frmQvMainPro::ActiveDocument() {
+    if (!AnyDocumentOpen())
+        return nullptr;
+    return dynamic_cast<DocumentWindow *>(ActiveForm());
+}
+
+bool frmQvMainPro::IsFormLoaded(const QString &inName) {
+    return ::IsFormLoaded(inName);
+}
+
+void frmQvMainPro::UnloadForm(const QString &inName) {
+    for (ui::Form *f : ui::Forms::All())
+        if (f->IsLoaded() && f->Name().compare(inName, Qt::CaseInsensitive) == 0)
+            f->Unload();
+}
+
+void frmQvMainPro::ActivateForm(const QString &inName) {
+    ActivateFormByName(inName);
+}
+
+void frmQvMainPro::ShowModal(const QString &inName) {
+    // The about and acknowledgement windows are the shell's own.
+    if (inName == QLatin1String("frmQvAboutPro")) {
+        frmQvAboutPro about;
+        about.Show(ui::vbModal);
+        if (about.IsLoaded())
+            about.Unload();
+    } else if (inName == QLatin1String("frmQvAcknowledge")) {
         frmQvAcknowledge ack;
         ack.Show(ui::vbModal);
         if (ack.IsLoaded())
             ack.Unload();
+    } else {
+        WindowRegistry::ShowModal(inName);
+    }
+}
+
+void frmQvMainPro::ShowModeless(const QString &inName) {
+    WindowRegistry::ShowModeless(inName);
+}
+
+void frmQvMainPro::FileBrowserDoAlign() {
+    WindowRegistry::FileBrowserDoAlign();
+}
+
+QString frmQvMainPro::ShowOpenDialog(const QString &inFilter) {
+    return WindowRegistry::ShowOpenDialog(inFilter);
+}
+
+void frmQvMainPro::UnloadToolWindows() {
+    ::UnloadToolWindows();
+}
+
+void frmQvMainPro::UnloadPanoramicAndColorChart() {
+    ::UnloadPanoramicAndColorChart();
+}
+
+void frmQvMainPro::CheckLowMemory() {
+    ::CheckLowMemory();
+}
+
+void frmQvMainPro::DoEvents() {
+    ui::DoEvents();
+}
+
+void frmQvMainPro::StartFirstDocument(int32_t inOpenMode, const QString &inFile, const QString &inCaption) {
+    ResetDocumentRegistry();
+    gOpenMode = int16_t(inOpenMode);
+    gFileToOpen = inFile;
+    ShowDocumentInSlot(0, inCaption);
+}
+
+void frmQvMainPro::ReportGdiplusMissing(const QString &inLead) {
+    ::ReportGdiplusMissing(inLead);
+}
+
+bool frmQvMainPro::ModeButtonVisible(int16_t Index) {
+    return toolbar.cmdMode(Index).Visible();
+}
+
+bool frmQvMainPro::ViewMagnifyVisible() {
+    return toolbar.fraViewMagnify.Visible();
+}
+
+bool frmQvMainPro::FitInChecked() {
+    return toolbar.ckbFitIn.Value() != 0;
+}
+
+void frmQvMainPro::setFitInChecked(bool inChecked) {
+    toolbar.ckbFitIn.setValue(inChecked ? 1 : 0);
+}
+
+void frmQvMainPro::ckbFitIn_Click() {
+    toolbar.ckbFitIn_Click();
+}
+
+bool frmQvMainPro::ClipboardHasPicture() {
+    for (uint32_t f : {sys::CF_BITMAP, sys::CF_METAFILEPICT, sys::CF_DIB, sys::CF_PALETTE})
+        if (sys::IsClipboardFormatAvailable(f))
+            return true;
+    return false;
+}
+
+void frmQvMainPro::ClearClipboard() {
+    if (sys::OpenClipboard(hWnd())) {
+        sys::EmptyClipboard();
+        sys::CloseClipboard();
+    }
+}
+
+int16_t frmQvMainPro::FrameWindowState() {
+    return WindowState();
+}
+
+void frmQvMainPro::setFrameWindowState(int16_t inState) {
+    setWindowState(inState);
+}
+
+void frmQvMainPro::setFrameVisible(bool inVisible) {
+    setVisible(inVisible);
+}
+
+void frmQvMainPro::UnloadMainWindow() {
+    Unload();
+}
+
+void frmQvMainPro::SetStatusPanelMode(bool inSDI) {
+    lblStatusPanel(1).setCaption(inSDI ? QStringLiteral("SDI") : QStringLiteral("MDI"));
+    lblStatusPanel(1).setForeColor(inSDI ? 8421504 : 0);
+}
+
+void frmQvMainPro::OpenHelpFile(const QString &inPath) {
+    ui::HtmlHelpA(hWnd(), inPath, ui::HH_DISPLAY_TOPIC, 0);
+}
+
+bool frmQvMainPro::IsColorChartLoaded() {
+    return ::IsFormLoaded(QStringLiteral("frmQvColorChart"));
+}
+
+void frmQvMainPro::UnloadColorChart() {
+    UnloadForm(QStringLiteral("frmQvColorChart"));
+}
+
+void frmQvMainPro::ActivateColorChart() {
+    ActivateFormByName(QStringLiteral("frmQvColorChart"));
+}
+
+void frmQvMainPro::ShowColorChart() {
+    WindowRegistry::ShowModeless(QStringLiteral("frmQvColorChart"));
+}
+
+void frmQvMainPro::ShowColorValues(const ColorValuesRequest &inRequest) {
+    WindowRegistry::ShowColorValues(inRequest);
+}
+
+void frmQvMainPro::RunFrameCommand(FrameCommand inCommand) {
+    switch (inCommand) {
+    case FrameCommand::FileNew:
+        menus.mnuFileSub_Click(0);
+        break;
+    case FrameCommand::FileOpen:
+        menus.mnuFileSub_Click(1);
+        break;
+    case FrameCommand::BrowseFitIn:
+        menus.mnuFileBrowseSub_Click(0);
+        break;
+    case FrameCommand::BrowsePaint:
+        menus.mnuFileBrowseSub_Click(1);
+        break;
+    case FrameCommand::IconEditor:
+        menus.mnuIconEditorSub_Click(0);
+        break;
+    case FrameCommand::GIFaniAssemble:
+        menus.mnuAnimatedGIFNewSub_Click(0);
+        break;
+    case FrameCommand::GIFaniOpen:
+        menus.mnuAnimatedGIFOpen_Click();
+        break;
     }
 }
 
@@ -452,8 +709,22 @@ void frmQvMainPro::MDI_LoadOpenFileIconEditor(const QString &inFileSpec) {
     }
 }
 
-void frmQvMainPro::OpenGIFEditor(const QString &inFileSpec) {
-    UnloadToolWindows();
+int16_t frmQvMainPro::OpenGIFEditorOn(const QString &inFileSpec) {
+    if (!mGIFTest)
+        mGIFTest = std::make_unique<clsGIF>();
+    if (const int16_t code = mGIFTest->PreliminaryTest(inFileSpec); code != 0) {
+        mGIFTest->FlagErrMessage(code, inFileSpec, kTitle);
+        return 0;
+    }
+    mGIFTest->ClearUp();
+    gDialogString = inFileSpec;
+    gDialogString2.clear();
+    ui::Screen::setMousePointer(ui::vbHourglass);
+    ::UnloadToolWindows();
     WindowRegistry::OpenGIFEditor(inFileSpec);
+    ui::Screen::setMousePointer(ui::vbDefault);
     MDI_List_File_History_GIFani();
+    if (gDialogString == QLatin1String("2") && !gFileToOpen.isEmpty() && FileExists(gFileToOpen))
+        StartFirstDocument(8, gFileToOpen, QStringLiteral("Untitled1_GIFFrame"));
+    return 0;
 }

@@ -1,22 +1,35 @@
 #pragma once
 // The main frame window: an MDI frame whose menu bar, toolbar, progress strip, tool palette and
 // status bar serve every document window inside it. This class holds its life cycle (load, first
-// activation, close question, unload), the hidden text box through which a second instance hands
-// over its command line, the opening of command-line files, the settings file sections it owns,
-// the Options menu's mirror of the option variables and the three recent-file menus.
+// activation, close question, unload), the layout of its bars, the switch between paint and view
+// mode, the hidden text box through which a second instance hands over its command line, the
+// opening of command-line files, the settings file sections it owns, the Options menu's mirror of
+// the option variables and the three recent-file menus. The menus, the toolbar and the tool palette
+// are groups of their own (MainMenus, MainToolbar, MainToolPalette) that call back through the
+// three host interfaces this window implements.
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlArray.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MDIForm.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/TextBox.h"
+#include "shell/IMenuHost.h"
+#include "shell/IPaletteHost.h"
+#include "shell/IToolbarHost.h"
+#include "shell/MainMenus.h"
+#include "shell/MainToolPalette.h"
+#include "shell/MainToolbar.h"
 #include "shell/ucProgress.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <memory>
+
+class clsGIF;
 
 // The recent-file lists: entry k is what menu item k + 1 shows.
 extern std::array<QString, 8> gFileHistory;
@@ -25,57 +38,71 @@ extern std::array<QString, 8> gFileHistoryGIFani;
 // The command line of this process, as one text (set by the start-up).
 extern QString gCommandLine;
 
-class frmQvMainPro : public ui::MDIForm {
+class frmQvMainPro : public ui::MDIForm, public IMenuHost, public IPaletteHost, public IToolbarHost {
 public:
     frmQvMainPro();
     ~frmQvMainPro() override;
 
     // ---- menus -----------------------------------------------------------------------------------
-    ui::Menu mnuFile;
-    ui::ControlArray<ui::Menu> mnuFileHistory{QStringLiteral("mnuFileHistory")};
-    ui::Menu mnuFileExit;
-    ui::Menu mnuIconEditor;
-    ui::ControlArray<ui::Menu> mnuFileHistoryIconEditor{QStringLiteral("mnuFileHistoryIconEditor")};
-    ui::Menu mnuAnimatedGIF;
-    ui::ControlArray<ui::Menu> mnuFileHistoryGIFani{QStringLiteral("mnuFileHistoryGIFani")};
-    ui::Menu mnuDigitalPhoto;
-    ui::Menu mnuEdit;
-    ui::Menu mnuRotate;
-    ui::Menu mnuText;
-    ui::Menu mnuEffects;
-    ui::Menu mnuLayer;
-    ui::Menu mnuResize;
-    ui::Menu mnuBPP;
-    ui::Menu mnuInquiry;
-    ui::Menu mnuOptions;
-    ui::ControlArray<ui::Menu> mnuOptionsSub{QStringLiteral("mnuOptionsSub")};
-    ui::ControlArray<ui::Menu> mnuSubMonitorRAM{QStringLiteral("mnuSubMonitorRAM")};
-    ui::ControlArray<ui::Menu> mnuSubThumbnailsInPanel{QStringLiteral("mnuSubThumbnailsInPanel")};
-    ui::ControlArray<ui::Menu> mnuOptionsGripsForCanvasResizeSub{
-        QStringLiteral("mnuOptionsGripsForCanvasResizeSub")};
-    ui::ControlArray<ui::Menu> mnuOptionsRulersSub{QStringLiteral("mnuOptionsRulersSub")};
-    ui::ControlArray<ui::Menu> mnuOptionsSessionOnlySub{QStringLiteral("mnuOptionsSessionOnlySub")};
-    ui::Menu mnuWindows;
-    ui::Menu mnuHelpTop;
-    ui::ControlArray<ui::Menu> mnuHelpSub{QStringLiteral("mnuHelpSub")};
+    MainMenus menus;
+    ui::Menu &mnuFile = menus.mnuFile;
+    ui::ControlArray<ui::Menu> &mnuFileHistory = menus.mnuFileHistory;
+    ui::Menu &mnuFileExit = menus.mnuFileExit;
+    ui::Menu &mnuIconEditor = menus.mnuIconEditor;
+    ui::ControlArray<ui::Menu> &mnuFileHistoryIconEditor = menus.mnuFileHistoryIconEditor;
+    ui::Menu &mnuAnimatedGIF = menus.mnuAnimatedGIF;
+    ui::ControlArray<ui::Menu> &mnuFileHistoryGIFani = menus.mnuFileHistoryGIFani;
+    ui::Menu &mnuRotate = menus.mnuRotate;
+    ui::Menu &mnuText = menus.mnuText;
+    ui::Menu &mnuEffects = menus.mnuEffects;
+    ui::Menu &mnuLayer = menus.mnuLayer;
+    ui::Menu &mnuBPP = menus.mnuBPP;
+    ui::Menu &mnuOptions = menus.mnuOptions;
+    ui::ControlArray<ui::Menu> &mnuOptionsSub = menus.mnuOptionsSub;
+    ui::ControlArray<ui::Menu> &mnuSubMonitorRAM = menus.mnuSubMonitorRAM;
+    ui::ControlArray<ui::Menu> &mnuSubThumbnailsInPanel = menus.mnuSubThumbnailsInPanel;
+    ui::ControlArray<ui::Menu> &mnuOptionsGripsForCanvasResizeSub = menus.mnuOptionsGripsForCanvasResizeSub;
+    ui::ControlArray<ui::Menu> &mnuOptionsRulersSub = menus.mnuOptionsRulersSub;
+    ui::ControlArray<ui::Menu> &mnuOptionsSessionOnlySub = menus.mnuOptionsSessionOnlySub;
+    ui::Menu &mnuHelpTop = menus.mnuHelpTop;
+    ui::ControlArray<ui::Menu> &mnuHelpSub = menus.mnuHelpSub;
 
-    // ---- controls --------------------------------------------------------------------------------
-    ui::PictureBox picToolbar;
+    // ---- bars --------------------------------------------------------------------------------------
+    MainToolbar toolbar;
+    ui::PictureBox &picToolBar = toolbar.picToolBar;
     ui::TextBox txbCommandHidden;
     ucProgress Progress;
-    ui::PictureBox picContainerLeft;
-    ui::ComboBox cboBrushSize;
-    ui::ControlArray<ui::PictureBox> picColorToUse{QStringLiteral("picColorToUse")};
+    // The status bar is docked before the palette, so the palette stands between the progress
+    // strip and the status bar.
     ui::PictureBox picStatusBar;
     ui::ControlArray<ui::PictureBox> picStatusPanel{QStringLiteral("picStatusPanel")};
     ui::ControlArray<ui::Label> lblStatusPanel{QStringLiteral("lblStatusPanel")};
+    ui::PictureBox picContainerLeft;
+
+private:
+    bool preparePaletteContainer();
+    bool paletteContainerReady_ = preparePaletteContainer(); // the palette is laid out in pixels
+
+public:
+    MainToolPalette palette;
+    ui::ComboBox &cboBrushSize = palette.cboBrushSize;
+    ui::ControlArray<ui::PictureBox> &picColorToUse = palette.picColorToUse;
 
     // ---- life cycle ------------------------------------------------------------------------------
     void Form_Load() override;
     void Form_Activate() override;
     void Form_QueryUnload(int16_t &Cancel, int16_t UnloadMode) override;
     void Form_Unload(int16_t &Cancel) override;
+    // The frame's size rules; minimising unloads the tool windows and drops the document's tool.
+    void Form_Resize() override;
+    void picStatusBar_Resize();
     void MDI_ResetPaintOptions();
+    void MDI_DivertFocus();
+    void MDI_disableAllButtonsOnToolBar() { toolbar.MDI_disableAllButtonsOnToolBar(); }
+    // Index 0 switches to view mode, 1 to paint mode.
+    void cmdMode_Click(int16_t Index) override;
+    void imgFullScreenView_Click(int16_t Index) { toolbar.imgFullScreenView_Click(Index); }
+    void cmdGlass_Click() { toolbar.cmdGlass_Click(); }
     void Progress_NotifyProgressMouseMove();
     void mnuFileExit_Click();
     void mnuHelpSub_Click(int16_t Index);
@@ -85,8 +112,10 @@ public:
     // ---- command line and hand-over ----------------------------------------------------------------
     void txbCommandHidden_Change();
     void OpenFileFromCommand(const QString &inPath);
-    void MDI_LoadOpenFileIconEditor(const QString &inFileSpec);
-    void OpenGIFEditor(const QString &inFileSpec);
+    void MDI_LoadOpenFileIconEditor(const QString &inFileSpec) override;
+    // Tests the file, then shows the GIF editor on it; always 0.
+    int16_t OpenGIFEditorOn(const QString &inFileSpec);
+    void OpenGIFEditor(const QString &inFileSpec) override { OpenGIFEditorOn(inFileSpec); }
 
     // ---- settings ------------------------------------------------------------------------------------
     void LoadOptionsFromIni();
@@ -121,12 +150,51 @@ public:
     bool mFreeImagePreloaded = false;
     bool mFirstActivation = false;
     int16_t mStatusPanelsWidth = 0;
+    std::unique_ptr<clsGIF> mGIFTest;
     // The index of the acknowledgement item of the Help menu.
-    static constexpr int16_t kHelpAcknowledgeIndex = 3;
+    static constexpr int16_t kHelpAcknowledgeIndex = MainMenus::kHelpAcknowledgeIndex;
+
+    // ---- IMenuHost -------------------------------------------------------------------------------
+    bool IsFormLoaded(const QString &inName) override;
+    void UnloadForm(const QString &inName) override;
+    void ActivateForm(const QString &inName) override;
+    void ShowModal(const QString &inName) override;
+    void ShowModeless(const QString &inName) override;
+    void FileBrowserDoAlign() override;
+    QString ShowOpenDialog(const QString &inFilter) override;
+    void UnloadToolWindows() override;
+    void UnloadPanoramicAndColorChart() override;
+    void CheckLowMemory() override;
+    void DoEvents() override;
+    void StartFirstDocument(int32_t inOpenMode, const QString &inFile, const QString &inCaption) override;
+    void ReportGdiplusMissing(const QString &inLead) override;
+    bool ModeButtonVisible(int16_t Index) override;
+    bool ViewMagnifyVisible() override;
+    bool FitInChecked() override;
+    void setFitInChecked(bool inChecked) override;
+    void ckbFitIn_Click() override;
+    bool ClipboardHasPicture() override;
+    void ClearClipboard() override;
+    int16_t FrameWindowState() override;
+    void setFrameWindowState(int16_t inState) override;
+    void setFrameVisible(bool inVisible) override;
+    void UnloadMainWindow() override;
+    void SetStatusPanelMode(bool inSDI) override;
+    void OpenHelpFile(const QString &inPath) override;
+
+    // ---- IPaletteHost and IToolbarHost ---------------------------------------------------------------
+    IDocumentWindow *ActiveDocument() override;
+    bool IsColorChartLoaded() override;
+    void UnloadColorChart() override;
+    void ActivateColorChart() override;
+    void ShowColorChart() override;
+    void ShowColorValues(const ColorValuesRequest &inRequest) override;
+    void RunFrameCommand(FrameCommand inCommand) override;
+    bool RevertingOption() override { return palette.mRevertingOption; }
 
 private:
-    void buildMenus();
     void buildControls();
+    void placePixelReadout();
     void rebuildHistory(const QString &inSection, std::array<QString, 8> &ioList,
                         ui::ControlArray<ui::Menu> &ioMenu);
     void setStatusPanelMode();

@@ -575,9 +575,14 @@ void Form::alignedChanged(Control *c) {
     auto *p = dynamic_cast<PictureBox *>(c);
     if (!p)
         return;
-    aligned_.erase(std::remove(aligned_.begin(), aligned_.end(), p), aligned_.end());
-    if (p->Align() != vbAlignNone)
+    // Boxes dock in the order they were first aligned; a change of size or edge keeps that order.
+    const auto it = std::find(aligned_.begin(), aligned_.end(), p);
+    if (p->Align() == vbAlignNone) {
+        if (it != aligned_.end())
+            aligned_.erase(it);
+    } else if (it == aligned_.end()) {
         aligned_.push_back(p);
+    }
     layoutAligned();
 }
 
