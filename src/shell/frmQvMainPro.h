@@ -97,7 +97,7 @@ public:
     void Form_Resize() override;
     void picStatusBar_Resize();
     void MDI_ResetPaintOptions();
-    void MDI_DivertFocus();
+    void MDI_DivertFocus() override;
     void MDI_disableAllButtonsOnToolBar() { toolbar.MDI_disableAllButtonsOnToolBar(); }
     // Index 0 switches to view mode, 1 to paint mode.
     void cmdMode_Click(int16_t Index) override;
