@@ -103,6 +103,22 @@ public:
     void cmdMode_Click(int16_t Index) override;
     void imgFullScreenView_Click(int16_t Index) { toolbar.imgFullScreenView_Click(Index); }
     void cmdGlass_Click() { toolbar.cmdGlass_Click(); }
+
+    // ---- what document windows and tool windows call on the main window -----------------------------
+    void updateColorToUse() { palette.updateColorToUse(); }
+    void ShowColorValues(int16_t inSwatch, bool inCopyMode) { palette.ShowColorValues(inSwatch, inCopyMode); }
+    void SetOptionFrame(int16_t inIndex) { palette.SetOptionFrame(inIndex); }
+    void cmdRegionOperation_Click(int16_t Index) { palette.cmdRegionOperation_Click(Index); }
+    void mnuFileBrowseSub_Click(int16_t Index) { menus.mnuFileBrowseSub_Click(Index); }
+    void mnuFileMultiPageTIFFSub_Click(int16_t Index) { menus.mnuFileMultiPageTIFFSub_Click(Index); }
+    void mnuFileSubFileConvertSub_Click(int16_t Index) { menus.mnuFileSubFileConvertSub_Click(Index); }
+    void mnuFileBatchConvertSub_Click(int16_t Index) { menus.mnuFileBatchConvertSub_Click(Index); }
+    void mnuAnimatedGIFAuto_Click() { menus.mnuAnimatedGIFAuto_Click(); }
+    void mnuAnimatedGIFImportSub_Click(int16_t Index) { menus.mnuAnimatedGIFImportSub_Click(Index); }
+    void mnuDigitalPhotoSub_Click(int16_t Index) { menus.mnuDigitalPhotoSub_Click(Index); }
+    void mnuDigiPhotoBrowseSub_Click(int16_t Index) { menus.mnuDigiPhotoBrowseSub_Click(Index); }
+    void mnuEditCaptureRegionFromDesktop_Click() { menus.mnuEditCaptureRegionFromDesktop_Click(); }
+    void mnuResizeSubStreamlineSub_Click(int16_t Index) { menus.mnuResizeSubStreamlineSub_Click(Index); }
     void Progress_NotifyProgressMouseMove();
     void mnuFileExit_Click();
     void mnuHelpSub_Click(int16_t Index);
