@@ -51,7 +51,17 @@ Pattern::Pattern(const Bitmap &dst, const DrawState &ds) {
     pw = b->patW, ph = b->patH;
     orgX = ds.brushOrg.x, orgY = ds.brushOrg.y;
     cells.resize(b->pat.size());
-    if (b->patMono) {
+    if (b->style == BS_HATCHED_STYLE) {
+        const uint32_t line = BrushColorToNative(dst, b->color), gap = BrushColorToNative(dst, ds.bk);
+        for (size_t i = 0; i < cells.size(); ++i)
+            cells[i] = b->pat[i] ? line : gap;
+        if (ds.transparentBk) {
+            linesOnly = true;
+            lineCells.resize(b->pat.size());
+            for (size_t i = 0; i < lineCells.size(); ++i)
+                lineCells[i] = b->pat[i] ? 1 : 0;
+        }
+    } else if (b->patMono) {
         // a monochrome pattern draws its 0 bits in the text colour, its 1 bits in the background colour
         const uint32_t v0 = BrushColorToNative(dst, ds.text), v1 = BrushColorToNative(dst, ds.bk);
         for (size_t i = 0; i < cells.size(); ++i)
@@ -75,6 +85,21 @@ void Pattern::row(int32_t y, int32_t x, int32_t n, uint32_t *out) const {
     if (py < 0)
         py += ph;
     const uint32_t *r = cells.data() + size_t(py) * size_t(pw);
+    int64_t px = (int64_t(x) - orgX) % pw;
+    if (px < 0)
+        px += pw;
+    for (int32_t i = 0; i < n; ++i) {
+        out[i] = r[px];
+        if (++px == pw)
+            px = 0;
+    }
+}
+
+void Pattern::lineMask(int32_t y, int32_t x, int32_t n, uint8_t *out) const {
+    int64_t py = (int64_t(y) - orgY) % ph;
+    if (py < 0)
+        py += ph;
+    const uint8_t *r = lineCells.data() + size_t(py) * size_t(pw);
     int64_t px = (int64_t(x) - orgX) % pw;
     if (px < 0)
         px += pw;
@@ -187,8 +212,15 @@ bool Blit(Bitmap &dst, const DrawState &ds, int32_t x, int32_t y, int32_t w, int
         return true;
     const int32_t n = int32_t(x1 - x0);
     if (!useS) {
-        for (int64_t r = y0; r < y1; ++r)
-            CombineRow(dst, pat, int32_t(r), int32_t(x0), n, nullptr, rop, nullptr);
+        std::vector<uint8_t> mask;
+        const bool masked = pat.linesOnly && RopUsesPattern(rop);
+        if (masked)
+            mask.resize(size_t(n));
+        for (int64_t r = y0; r < y1; ++r) {
+            if (masked)
+                pat.lineMask(int32_t(r), int32_t(x0), n, mask.data());
+            CombineRow(dst, pat, int32_t(r), int32_t(x0), n, nullptr, rop, masked ? mask.data() : nullptr);
+        }
         return true;
     }
     int64_t scol = int64_t(sx) + (x0 - x), srow0 = int64_t(sy) + (y0 - y);

@@ -81,14 +81,14 @@ std::unique_ptr<HatchBrushObj> MakeHatch(int hatch, COLORREF c) {
     b->style = BS_HATCHED_STYLE;
     b->color = c;
     b->hatch = hatch;
-    // a colour pattern for the block transfers, which know no hatching: lines on white
+    // the 8 x 8 cells of the block transfers: 1 where a line is (drawn in the brush's colour, the
+    // gaps in the background colour of the context)
     b->patW = b->patH = 8;
     b->patMono = false;
     b->pat.resize(64);
-    const uint32_t rgb = ColorrefToRgb(ResolveColor(c));
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            b->pat[size_t(y * 8 + x)] = HatchOn(hatch, x, y) ? rgb : 0xFFFFFF;
+            b->pat[size_t(y * 8 + x)] = HatchOn(hatch, x, y) ? 1u : 0u;
     return b;
 }
 

@@ -327,6 +327,25 @@ TEST(GdiBrushes, HatchLinesGapsAndBrushOrigin) {
     EXPECT_EQ(c.at(3, 0), kBlue) << "opaque gaps, lines moved with the origin";
 }
 
+TEST(GdiBrushes, BlockTransfersWithAHatchedBrushHonourTheBackground) {
+    Canvas c(16, 16, kGreen);
+    HBRUSH br = CreateHatchBrush(HS_VERTICAL, kRed);
+    const RECT all{0, 0, 16, 16};
+    SetBkMode(c.dc, OPAQUE);
+    SetBkColor(c.dc, kBlue);
+    FillRect(c.dc, all, br);
+    EXPECT_EQ(c.at(0, 5), kRed);
+    EXPECT_EQ(c.at(8, 5), kRed);
+    EXPECT_EQ(c.at(3, 5), kBlue) << "gaps in the background colour";
+    SetBkMode(c.dc, TRANSPARENT);
+    Using sel(c.dc, CreateHatchBrush(HS_HORIZONTAL, kWhite));
+    PatBlt(c.dc, 0, 0, 16, 16, PATCOPY);
+    EXPECT_EQ(c.at(3, 0), kWhite);
+    EXPECT_EQ(c.at(3, 5), kBlue) << "transparent gaps leave what was there";
+    EXPECT_EQ(c.at(0, 5), kRed);
+    DeleteObject(br);
+}
+
 TEST(GdiRegions, CombinationsKindsAndQueries) {
     HRGN a = CreateRectRgn(0, 0, 10, 10), b = CreateRectRgn(5, 5, 15, 15), r = CreateRectRgn(0, 0, 0, 0);
     struct Case {

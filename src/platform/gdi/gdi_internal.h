@@ -223,7 +223,8 @@ struct DrawState {
     const BrushObj *brush = nullptr;
     POINT brushOrg;
     int stretchMode = BLACKONWHITE;
-    bool dibSource = false; // the source is device-independent rows (see ConvColors::monoByNearest)
+    bool dibSource = false;     // the source is device-independent rows (see ConvColors::monoByNearest)
+    bool transparentBk = false; // the background mode is TRANSPARENT
 };
 DrawState StateOf(const DCObj *dc);
 bool RopUsesSource(uint32_t rop);
@@ -255,8 +256,13 @@ struct Pattern {
     uint32_t value = 0;
     int32_t pw = 0, ph = 0, orgX = 0, orgY = 0;
     std::vector<uint32_t> cells;
+    // A hatched brush under the TRANSPARENT background mode draws its lines only: lineCells holds
+    // 1 where a line is, and lineMask gives the row's mask.
+    bool linesOnly = false;
+    std::vector<uint8_t> lineCells;
     Pattern(const Bitmap &dst, const DrawState &ds);
     void row(int32_t y, int32_t x, int32_t n, uint32_t *out) const;
+    void lineMask(int32_t y, int32_t x, int32_t n, uint8_t *out) const;
 };
 
 // Combines a row of converted source values (nullptr when the code does not use them) with the

@@ -164,6 +164,7 @@ DrawState StateOf(const DCObj *dc) {
     ds.brush = FindBrush(dc->brush);
     ds.brushOrg = dc->brushOrg;
     ds.stretchMode = dc->stretchMode;
+    ds.transparentBk = dc->bkMode == TRANSPARENT;
     return ds;
 }
 
