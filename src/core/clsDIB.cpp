@@ -872,7 +872,8 @@ void clsDIB::CloneDIB(clsDIB &SrcDIB, clsDIB &DestDIB, int32_t inBgdColor, bool 
 }
 
 void clsDIB::PaintFromDIBtoDIB(clsDIB &SrcDIB, clsDIB &dstDIB, int32_t dstLeft, int32_t dstTop,
-                               int32_t dstWidth, int32_t dstHeight, int32_t srcLeft, int32_t srcTop) {
+                               int32_t dstWidth, int32_t dstHeight, int32_t srcLeft, int32_t srcTop,
+                               uint32_t eRop) {
     if (SrcDIB.DIBhDIB() == 0 || dstDIB.DIBhDIB() == 0)
         return;
     if (dstWidth <= 0)
@@ -880,7 +881,7 @@ void clsDIB::PaintFromDIBtoDIB(clsDIB &SrcDIB, clsDIB &dstDIB, int32_t dstLeft, 
     if (dstHeight <= 0)
         dstHeight = SrcDIB.DIBHeight();
     gdi::BitBlt(dstDIB.DIBhDC(), dstLeft, dstTop, dstWidth, dstHeight, SrcDIB.DIBhDC(), srcLeft, srcTop,
-                gdi::SRCCOPY);
+                eRop);
 }
 
 void clsDIB::StretchPaintFromDIBtoDIB(clsDIB &SrcDIB, clsDIB &dstDIB, bool isHalfTone, int32_t dstLeft,

@@ -76,7 +76,7 @@ public:
     void CloneDIB(clsDIB &SrcDIB, clsDIB &DestDIB, int32_t inBgdColor = 0xFFFFFF, bool inBottomUp = false);
     void PaintFromDIBtoDIB(clsDIB &SrcDIB, clsDIB &dstDIB, int32_t dstLeft = 0, int32_t dstTop = 0,
                            int32_t dstWidth = -1, int32_t dstHeight = -1, int32_t srcLeft = 0,
-                           int32_t srcTop = 0);
+                           int32_t srcTop = 0, uint32_t eRop = gdi::SRCCOPY);
     void StretchPaintFromDIBtoDIB(clsDIB &SrcDIB, clsDIB &dstDIB, bool isHalfTone = true, int32_t dstLeft = 0,
                                   int32_t dstTop = 0, int32_t dstWidth = -1, int32_t dstHeight = -1,
                                   int32_t srcLeft = 0, int32_t srcTop = 0, int32_t srcWidth = -1,

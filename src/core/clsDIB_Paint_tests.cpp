@@ -114,6 +114,14 @@ TEST(DibPaint, DibToDibRectangles) {
     EXPECT_EQ(gdi::GetPixel(dst.DIBhDC(), 15, 1), 0u);
     EXPECT_EQ(gdi::GetPixel(dst.DIBhDC(), 5, 7), 0u);
 
+    // With a raster operation: SRCINVERT twice gives the destination back.
+    ASSERT_TRUE(dst.CreateBlankDIB(30, 10, 32, 0x123456));
+    const uint32_t before = gdi::GetPixel(dst.DIBhDC(), 3, 3);
+    src.PaintFromDIBtoDIB(src, dst, 0, 0, -1, -1, 0, 0, gdi::SRCINVERT);
+    EXPECT_NE(gdi::GetPixel(dst.DIBhDC(), 3, 3), before);
+    src.PaintFromDIBtoDIB(src, dst, 0, 0, -1, -1, 0, 0, gdi::SRCINVERT);
+    EXPECT_EQ(gdi::GetPixel(dst.DIBhDC(), 3, 3), before);
+
     clsDIB empty;
     src.PaintFromDIBtoDIB(empty, dst); // nothing, no crash
     src.PaintFromDIBtoDIB(src, empty);
