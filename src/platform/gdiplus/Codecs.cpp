@@ -19,6 +19,12 @@ std::unique_ptr<Decoder> OpenDecoder(const Bytes &bytes) {
         return d;
     if (auto d = OpenTIFF(bytes))
         return d;
+    if (auto d = OpenICO(bytes))
+        return d;
+    if (auto d = OpenEMF(bytes))
+        return d;
+    if (auto d = OpenWMF(bytes))
+        return d;
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The layer's decoders and encoders over the outside libraries (libpng, libjpeg, giflib, libtiff)
-// and the raster layer's BMP loader. Internal to the layer.
+// The layer's decoders and encoders over the outside libraries (libpng, libjpeg, giflib, libtiff),
+// the raster layer's BMP loader and metafile player, and our own icon reader. Internal to the
+// layer.
 #include "platform/gdiplus/GdiplusTypes.h"
 #include "platform/gdiplus/PixelStore.h"
 
@@ -32,6 +33,12 @@ std::unique_ptr<Decoder> OpenPNG(const Bytes &bytes);
 std::unique_ptr<Decoder> OpenJPEG(const Bytes &bytes);
 std::unique_ptr<Decoder> OpenGIF(const Bytes &bytes);
 std::unique_ptr<Decoder> OpenTIFF(const Bytes &bytes);
+// Icons and cursors: one entry as 32-bit straight ARGB (Codec_ico.cpp tells which).
+std::unique_ptr<Decoder> OpenICO(const Bytes &bytes);
+// Metafiles rendered at their own size in pixels, transparent where nothing is drawn, as
+// premultiplied ARGB.
+std::unique_ptr<Decoder> OpenEMF(const Bytes &bytes);
+std::unique_ptr<Decoder> OpenWMF(const Bytes &bytes); // placeable or bare
 
 // A bitmap handle's pixels, upright, in the nearest format of the layer.
 bool BitmapToPixels(uint32_t bmp, PixelStore &out);

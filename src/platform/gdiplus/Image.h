@@ -1,7 +1,7 @@
 #pragma once
 // An image of the graphics library layer: decoded from a file or a stream (BMP, GIF, JPEG, PNG,
-// TIFF), copied from a bitmap handle, wrapped around a caller's memory, or made blank. Multi-page
-// TIFF files have pages (the page dimension), animated GIF files frames in time (the time
+// TIFF, ICO, CUR, WMF, EMF), copied from a bitmap handle, wrapped around a caller's memory, or made blank.
+// Multi-page TIFF files have pages (the page dimension), animated GIF files frames in time (the time
 // dimension); selecting one decodes it as the platform shows it, a GIF frame composited over the
 // frames before it by their disposal methods. Images are saved through the encoders of
 // GetImageEncoders, always through a temporary file beside the target and a rename.
