@@ -513,6 +513,20 @@ TEST(GdiMapping, ModesExtentsOriginsAndWorldTransform) {
     EXPECT_FALSE(SetWorldTransform(c.dc, bad));
 }
 
+TEST(GdiMapping, FiguresFarBeyondTheSurfaceDrawNothing) {
+    // A huge scale puts the figure billions of pixels away, above and below the 32-bit range.
+    for (float s : {4.2e6f, -4.2e6f}) {
+        Canvas c(16, 16);
+        SetGraphicsMode(c.dc, GM_ADVANCED);
+        XFORM x{s, 0, 0, s, 0, 0};
+        ASSERT_TRUE(SetWorldTransform(c.dc, x));
+        Using br(c.dc, CreateSolidBrush(kRed));
+        const POINT pts[] = {{1000, 1000}, {1010, 1000}, {1010, 1010}};
+        Polygon(c.dc, pts, 3);
+        EXPECT_EQ(c.count(kRed), 0) << s;
+    }
+}
+
 TEST(GdiMapping, RotatedShapesAreDrawnAsPolygons) {
     Canvas c(40, 40);
     SetGraphicsMode(c.dc, GM_ADVANCED);

@@ -255,10 +255,11 @@ Region FillPolygons(const std::vector<Poly> &polys, int fillMode, const RECT &li
     if (edges.empty())
         return Region{};
     RECT lim = limit;
-    lim.top = std::max<int64_t>(lim.top, int64_t(std::floor(std::max(minY, -2e9))));
-    lim.bottom = std::min<int64_t>(lim.bottom, int64_t(std::ceil(std::min(maxY, 2e9))) + 1);
-    lim.left = std::max<int64_t>(lim.left, int64_t(std::floor(std::max(minX, -2e9))) - 1);
-    lim.right = std::min<int64_t>(lim.right, int64_t(std::ceil(std::min(maxX, 2e9))) + 1);
+    // Both sides clamped: a figure lying wholly beyond the limit must not overflow the 32-bit edges.
+    lim.top = int32_t(std::max<int64_t>(lim.top, int64_t(std::floor(std::clamp(minY, -2e9, 2e9)))));
+    lim.bottom = int32_t(std::min<int64_t>(lim.bottom, int64_t(std::ceil(std::clamp(maxY, -2e9, 2e9))) + 1));
+    lim.left = int32_t(std::max<int64_t>(lim.left, int64_t(std::floor(std::clamp(minX, -2e9, 2e9))) - 1));
+    lim.right = int32_t(std::min<int64_t>(lim.right, int64_t(std::ceil(std::clamp(maxX, -2e9, 2e9))) + 1));
     if (lim.top >= lim.bottom || lim.left >= lim.right)
         return Region{};
     std::sort(edges.begin(), edges.end(), [](const Edge &a, const Edge &b) { return a.y0 < b.y0; });
