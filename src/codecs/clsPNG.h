@@ -246,6 +246,9 @@ private:
     // Indices (rows of srcStride bytes) to 4-byte pixels in out; False at an index past the palette.
     bool ExpandIndexedToBGRA(const uint8_t *src, size_t srcLen, size_t srcStride, std::vector<uint8_t> &out,
                              int32_t inWidth, int32_t inHeight, int32_t inDepth);
+    // The same into out, inWidth x inHeight x 4 bytes that are zero.
+    bool ExpandIndexedToBGRA(const uint8_t *src, size_t srcLen, size_t srcStride, uint8_t *out,
+                             int32_t inWidth, int32_t inHeight, int32_t inDepth);
     static std::vector<uint8_t> MakeGreyRamp(int32_t inDepth, bool inAsColorTable);
     static std::vector<uint8_t> MakeMonoColorTable();
     void MakeBackgroundDIB(int32_t inWidth, int32_t inHeight);
@@ -254,15 +257,25 @@ private:
     void BlendOverBackground(std::vector<uint8_t> &buf, int32_t inWidth, int32_t inHeight,
                              int32_t inThreshold, bool inBottomUp, const Background &inBg);
     // Grey and alpha or RGBA samples straight to composited 3-byte rows.
-    void AlphaSamplesToBGR(std::vector<uint8_t> &out, bool inBottomUp, const Background *inBg);
+    // out: rows of BytesPerScanline(Width, 24) bytes, Height of them, zero.
+    void AlphaSamplesToBGR(uint8_t *out, bool inBottomUp, const Background *inBg);
     void ApplyGreyKey(std::vector<uint8_t> &buf, int32_t depth, bool onePerByte);
     std::vector<uint8_t> Key16Mask() const;
     static bool ClassifyAlpha(const std::vector<uint8_t> &buf);
     bool ClassifySampleAlpha() const;
 
     // writing (clsPNG_writer.cpp)
+    // inFiltered: inScanLines already hold the rows as they are to be filtered (red first, alpha put in,
+    // each row behind its filter-type byte).
     int32_t WritePNGFile(const QString &inFileSpec, std::vector<uint8_t> &inScanLines, int32_t inWidth,
-                         int32_t inHeight, int32_t inBPP, const std::vector<uint8_t> &inPalette);
+                         int32_t inHeight, int32_t inBPP, const std::vector<uint8_t> &inPalette,
+                         bool inFiltered = false);
+    // A 32-bit bitmap of blue, green, red bytes (and a fourth byte) that TrueColorRows can read.
+    static bool PlainTrueColor(const gdi::BitmapView &inView);
+    // The 24- or 32-bit rows of the top left inWidth x inHeight pixels of such a bitmap, laid out for
+    // WritePNGFile's inFiltered.
+    std::vector<uint8_t> TrueColorRows(const gdi::BitmapView &inView, int32_t inWidth, int32_t inHeight,
+                                       int32_t inBPP) const;
     // In place: blue and red swapped in every pixel, and at 32 bits the alpha plane put in.
     void ConvertBGRToRGB(std::vector<uint8_t> &ioScanLines, int32_t inWidth, int32_t inHeight,
                          int32_t inBPP) const;

@@ -176,6 +176,12 @@ void clsPNG::FlipRows(std::vector<uint8_t> &buf, int32_t inRowLength) {
 bool clsPNG::ExpandIndexedToBGRA(const uint8_t *src, size_t srcLen, size_t srcStride,
                                  std::vector<uint8_t> &out, int32_t inWidth, int32_t inHeight,
                                  int32_t inDepth) {
+    out = NewBuffer(size_t(inWidth) * size_t(inHeight) * 4);
+    return ExpandIndexedToBGRA(src, srcLen, srcStride, out.data(), inWidth, inHeight, inDepth);
+}
+
+bool clsPNG::ExpandIndexedToBGRA(const uint8_t *src, size_t srcLen, size_t srcStride, uint8_t *out,
+                                 int32_t inWidth, int32_t inHeight, int32_t inDepth) {
     const int32_t entries = int32_t(m_PaletteBytes.size() / 3);
     m_PaletteEntryCount = entries;
     // The palette as 4-byte pixels by index.
@@ -190,14 +196,13 @@ bool clsPNG::ExpandIndexedToBGRA(const uint8_t *src, size_t srcLen, size_t srcSt
             lut[i] = 0;
         }
     }
-    out = NewBuffer(size_t(inWidth) * size_t(inHeight) * 4);
     const int32_t perByte = 8 / inDepth;
     const int32_t mask = (1 << inDepth) - 1;
     for (int32_t y = 0; y < inHeight; ++y) {
         const size_t rowStart = size_t(y) * srcStride;
         if (rowStart >= srcLen)
             break; // the source ends: the other pixels stay 0
-        uint8_t *dst = out.data() + size_t(y) * size_t(inWidth) * 4;
+        uint8_t *dst = out + size_t(y) * size_t(inWidth) * 4;
         if (inDepth == 8) {
             const size_t n = std::min(size_t(inWidth), srcLen - rowStart);
             const uint8_t *s = src + rowStart;
@@ -360,14 +365,13 @@ void clsPNG::BlendOverBackground(std::vector<uint8_t> &buf, int32_t inWidth, int
     buf = std::move(out);
 }
 
-void clsPNG::AlphaSamplesToBGR(std::vector<uint8_t> &out, bool inBottomUp, const Background *inBg) {
+void clsPNG::AlphaSamplesToBGR(uint8_t *out, bool inBottomUp, const Background *inBg) {
     const int32_t W = m_Width, H = m_Height;
     const size_t s = m_BitDepth == 16 ? 2 : 1; // bytes a sample; the high byte comes first
     const bool grey = m_ColorType == 4;
     const size_t px = s * (grey ? 2 : 4);
     const size_t srcRow = px * size_t(W);
     const int32_t stride = BytesPerScanline(W, 24);
-    out = NewBuffer(size_t(stride) * size_t(H));
     const AlphaWeights weights(25);
     // Suspended: every pixel opaque, the fully transparent ones in the owner's colour if asked.
     const bool suspended = inBg == nullptr;
@@ -387,7 +391,7 @@ void clsPNG::AlphaSamplesToBGR(std::vector<uint8_t> &out, bool inBottomUp, const
             if ((size_t(y) + 1) * srcRow > m_SampleBuffer.size())
                 break;
             const uint8_t *f = m_SampleBuffer.data() + size_t(y) * srcRow;
-            uint8_t *dst = out.data() + size_t(inBottomUp ? H - 1 - y : y) * size_t(stride);
+            uint8_t *dst = out + size_t(inBottomUp ? H - 1 - y : y) * size_t(stride);
             if (grey) {
                 for (int32_t x = 0; x < W; ++x, f += px, dst += 3) {
                     const uint8_t a = f[s];
@@ -406,7 +410,7 @@ void clsPNG::AlphaSamplesToBGR(std::vector<uint8_t> &out, bool inBottomUp, const
         if ((size_t(y) + 1) * srcRow > m_SampleBuffer.size())
             break;
         const uint8_t *f = m_SampleBuffer.data() + size_t(y) * srcRow;
-        uint8_t *dst = out.data() + size_t(inBottomUp ? H - 1 - y : y) * size_t(stride);
+        uint8_t *dst = out + size_t(inBottomUp ? H - 1 - y : y) * size_t(stride);
         const uint8_t *bgRow = nullptr;
         if (inBg && !inBg->plain) {
             const int32_t memRow = inBg->view.topDown ? y : H - 1 - y;
@@ -496,6 +500,22 @@ clsPNG::ConvertResult clsPNG::ProcessImageData(clsDIB &inDIB) {
         std::vector<uint8_t> table;
         const bool interlaced = m_Interlacing != 0;
         const bool keyed = m_HasTranspColor && !m_SuspendTransparency;
+        // Results of 24 and 32 bits are written straight into the new bitmap's memory, which
+        // arrives zeroed as a working buffer would (rows in the order given, top row first when
+        // bottomUp; the bitmap's own rows lie in memory in the same order).
+        bool built = false;
+        const auto target = [&](int32_t inDepth, bool bottomUp) -> uint8_t * {
+            if (!inDIB.CreateBlankDIB(W, H, inDepth, 0, bottomUp))
+                return nullptr;
+            gdi::BitmapView v;
+            if (!gdi::GetBitmapView(inDIB.DIBhDIB(), v) || !v.bits ||
+                v.stride != BytesPerScanline(W, int16_t(inDepth)) || v.height != H) {
+                inDIB.ClearUp();
+                return nullptr;
+            }
+            built = true;
+            return v.bits;
+        };
 
         switch (m_ColorType) {
         case 0: {
@@ -562,12 +582,14 @@ clsPNG::ConvertResult clsPNG::ProcessImageData(clsDIB &inDIB) {
                 // The high bytes, red and blue swapped, at the bitmap stride: one pass.
                 const int32_t stride = BytesPerScanline(W, 24);
                 const size_t srcRow = size_t(W) * 3 * s;
-                buf = NewBuffer(size_t(stride) * size_t(H));
+                uint8_t *const bits = target(24, true);
+                if (!bits)
+                    return ConvertResult::Failed;
                 for (int32_t y = 0; y < H; ++y) {
                     if ((size_t(y) + 1) * srcRow > samples.size())
                         break;
                     const uint8_t *f = samples.data() + size_t(y) * srcRow;
-                    uint8_t *d = buf.data() + size_t(y) * size_t(stride);
+                    uint8_t *d = bits + size_t(y) * size_t(stride);
                     for (int32_t x = 0; x < W; ++x, f += 3 * s, d += 3)
                         d[0] = f[2 * s], d[1] = f[s], d[2] = f[0];
                 }
@@ -609,32 +631,51 @@ clsPNG::ConvertResult clsPNG::ProcessImageData(clsDIB &inDIB) {
             } else {
                 return ConvertResult::Failed;
             }
-            if (!ExpandIndexedToBGRA(indices->data(), indices->size(), rowLen, buf, W, H, idxDepth))
-                return ConvertResult::PaletteIndex;
             depth = 32;
-            if (!m_HasTranspColor)
-                break;
-            if (m_SuspendTransparency) {
-                const bool useColor = m_TranspColor >= 0 && m_TranspColor <= 0xFFFFFF;
-                for (size_t i = 0; i + 3 < buf.size(); i += 4) {
-                    if (buf[i + 3] == 0 && useColor) {
-                        buf[i] = uint8_t(m_TranspColor >> 16);
-                        buf[i + 1] = uint8_t(m_TranspColor >> 8);
-                        buf[i + 2] = uint8_t(m_TranspColor);
-                    }
-                    buf[i + 3] = 255;
-                }
-                break;
-            }
-            if (m_UseOwnerBkgdColor || m_UseOwnerBkgdPattern || m_UseOwnerBkgdImage) {
+            const bool blend = m_HasTranspColor && !m_SuspendTransparency &&
+                               (m_UseOwnerBkgdColor || m_UseOwnerBkgdPattern || m_UseOwnerBkgdImage);
+            if (blend) {
+                if (!ExpandIndexedToBGRA(indices->data(), indices->size(), rowLen, buf, W, H, idxDepth))
+                    return ConvertResult::PaletteIndex;
                 BlendOverBackground(buf, W, H, 25, flipped, PrepareBackground(W, H));
                 depth = 24;
-            } else {
-                for (size_t i = 0; i + 3 < buf.size(); i += 4) {
-                    if (buf[i + 3] == 0)
-                        buf[i] = buf[i + 1] = buf[i + 2] = 255;
-                    buf[i + 3] = 255;
+                break;
+            }
+            uint8_t *const bits = target(32, true);
+            if (!bits)
+                return ConvertResult::Failed;
+            if (!ExpandIndexedToBGRA(indices->data(), indices->size(), rowLen, bits, W, H, idxDepth)) {
+                inDIB.ClearUp();
+                return ConvertResult::PaletteIndex;
+            }
+            uint8_t *const end = bits + size_t(W) * size_t(H) * 4;
+            if (m_HasTranspColor && m_SuspendTransparency) {
+                const bool useColor = m_TranspColor >= 0 && m_TranspColor <= 0xFFFFFF;
+                for (uint8_t *p = bits; p < end; p += 4) {
+                    if (p[3] == 0 && useColor) {
+                        p[0] = uint8_t(m_TranspColor >> 16);
+                        p[1] = uint8_t(m_TranspColor >> 8);
+                        p[2] = uint8_t(m_TranspColor);
+                    }
+                    p[3] = 255;
                 }
+            } else if (m_HasTranspColor) {
+                for (uint8_t *p = bits; p < end; p += 4) {
+                    if (p[3] == 0)
+                        p[0] = p[1] = p[2] = 255;
+                    p[3] = 255;
+                }
+            }
+            // A 32-bit bitmap carries alpha when any alpha byte is not 0; one whose alpha bytes are
+            // all 0 is recorded as 24 bits, which only building it from an array does.
+            bool anyAlpha = false;
+            for (const uint8_t *p = bits + 3; p < end && !anyAlpha; p += 4)
+                anyAlpha = *p != 0;
+            if (anyAlpha) {
+                inDIB.setDIBhasAlpha(true);
+            } else {
+                buf.assign(bits, end);
+                built = false;
             }
             break;
         }
@@ -645,12 +686,11 @@ clsPNG::ConvertResult clsPNG::ProcessImageData(clsDIB &inDIB) {
             // Grey and alpha rows come out bottom-up, RGBA rows top-down.
             flipped = m_ColorType == 4;
             m_HasAlpha = ClassifySampleAlpha();
-            if (m_SuspendTransparency) {
-                AlphaSamplesToBGR(buf, flipped, nullptr);
-            } else {
-                const Background bg = PrepareBackground(W, H);
-                AlphaSamplesToBGR(buf, flipped, &bg);
-            }
+            const Background bg = m_SuspendTransparency ? Background{} : PrepareBackground(W, H);
+            uint8_t *const bits = target(24, !flipped);
+            if (!bits)
+                return ConvertResult::Failed;
+            AlphaSamplesToBGR(bits, flipped, m_SuspendTransparency ? nullptr : &bg);
             depth = 24;
             break;
         }
@@ -658,8 +698,9 @@ clsPNG::ConvertResult clsPNG::ProcessImageData(clsDIB &inDIB) {
             return ConvertResult::Failed;
         }
 
-        const bool ok = inDIB.CreateDIBFromArray(W, H, depth, *result, depth <= 8 ? table : kNoColorTable,
-                                                 !flipped, false);
+        const bool ok =
+            built || inDIB.CreateDIBFromArray(W, H, depth, *result, depth <= 8 ? table : kNoColorTable,
+                                              !flipped, false);
         if (!ok)
             return ConvertResult::Failed;
         m_BkgdDIB.ClearUp();

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -305,30 +306,76 @@ int32_t clsPNG::CompressIDATData(std::vector<uint8_t> &ioBuffer) {
     return rc;
 }
 
+// The image data are compressed as one zlib stream at level 9 (what compress2 makes of them) and
+// the stream is laid straight into the file's chunks: every chunk holds the split size, the last
+// one the rest, and no chunk is empty.
 int32_t clsPNG::WriteIDATChunks(std::vector<uint8_t> &inData, io::ByteWriter &inFile) const {
-    const int64_t split = m_IDATchunkSplitSize >= 1 ? m_IDATchunkSplitSize : 204800;
-    const int32_t rc = CompressIDATData(inData);
-    if (rc != Z_OK)
-        return rc;
-    const int64_t n = int64_t(inData.size());
-    if (n <= split) {
-        WritePNGChunk(inFile, "IDAT", inData, int32_t(n));
+    const size_t split = size_t(m_IDATchunkSplitSize >= 1 ? m_IDATchunkSplitSize : 204800);
+    const size_t n = inData.size();
+    if (n == 0) {
+        WritePNGChunk(inFile, "IDAT", {}, 0);
         return 0;
     }
-    int64_t pos = 0;
-    for (int64_t k = 0; k < n / split; ++k, pos += split)
-        WritePNGChunk(inFile, "IDAT", std::span<const uint8_t>(inData).subspan(size_t(pos), size_t(split)),
-                      int32_t(split));
-    if (n % split > 0)
-        WritePNGChunk(inFile, "IDAT", std::span<const uint8_t>(inData).subspan(size_t(pos)),
-                      int32_t(n % split));
+    if (n > size_t(std::numeric_limits<uInt>::max()))
+        return Z_MEM_ERROR;
+    // The room the compressed stream may take, as ZlibCompress gives it.
+    const size_t room = size_t(num::RoundHalfEven(double(n) + double(n) * 0.001 + 15.0));
+    z_stream z{};
+    int rc = deflateInit(&z, 9);
+    if (rc != Z_OK)
+        return rc;
+    const size_t bound = size_t(deflateBound(&z, uLong(n)));
+    std::vector<uint8_t> &buf = inFile.buffer();
+    buf.reserve(buf.size() + bound + (bound / split + 1) * 12);
+    z.next_in = inData.data();
+    z.avail_in = uInt(n);
+    static const uint8_t kType[4] = {'I', 'D', 'A', 'T'};
+    const uLong typeCrc = crc32(0L, kType, 4);
+    size_t total = 0;
+    for (;;) {
+        // A chunk's slot: the split size, or less where the whole rest of the stream fits.
+        const size_t slot = std::min(split, bound - std::min(bound, total) + 1);
+        const size_t at = buf.size();
+        buf.resize(at + 8 + slot);
+        z.next_out = buf.data() + at + 8;
+        z.avail_out = uInt(slot);
+        rc = deflate(&z, Z_FINISH);
+        if (rc != Z_OK && rc != Z_STREAM_END) {
+            buf.resize(at);
+            deflateEnd(&z);
+            return rc == Z_BUF_ERROR ? Z_BUF_ERROR : rc;
+        }
+        const size_t produced = slot - z.avail_out;
+        total += produced;
+        if (produced == 0) {
+            buf.resize(at);
+        } else {
+            uint8_t *head = buf.data() + at;
+            const uint32_t len = uint32_t(produced);
+            head[0] = uint8_t(len >> 24), head[1] = uint8_t(len >> 16), head[2] = uint8_t(len >> 8),
+            head[3] = uint8_t(len);
+            std::memcpy(head + 4, kType, 4);
+            const uint32_t crc = uint32_t(crc32_z(typeCrc, head + 8, produced));
+            buf.resize(at + 8 + produced);
+            inFile.u32be(crc);
+        }
+        if (rc == Z_STREAM_END)
+            break;
+    }
+    deflateEnd(&z);
+    // compress2 would have refused a stream larger than the room it was given.
+    if (total > room)
+        return Z_BUF_ERROR;
+    inData.clear();
+    inData.shrink_to_fit();
     return 0;
 }
 
 // ---- the file ------------------------------------------------------------------------------------
 
 int32_t clsPNG::WritePNGFile(const QString &inFileSpec, std::vector<uint8_t> &inScanLines, int32_t inWidth,
-                             int32_t inHeight, int32_t inBPP, const std::vector<uint8_t> &inPalette) {
+                             int32_t inHeight, int32_t inBPP, const std::vector<uint8_t> &inPalette,
+                             bool inFiltered) {
     const auto fail = [this](int32_t code) {
         m_ErrorNum = code;
         return code;
@@ -361,7 +408,7 @@ int32_t clsPNG::WritePNGFile(const QString &inFileSpec, std::vector<uint8_t> &in
         const uint8_t interlace = (m_Interlacing != 0 && inWidth >= 5 && inHeight >= 5) ? 1 : 0;
 
         io::ByteWriter file;
-        file.reserve(inScanLines.size() / 2 + 1024);
+        file.reserve(4096);
         file.bytes(m_Signature.data(), m_Signature.size());
 
         std::vector<uint8_t> ihdr(13, 0), four(4);
@@ -417,17 +464,20 @@ int32_t clsPNG::WritePNGFile(const QString &inFileSpec, std::vector<uint8_t> &in
         if ((colorType == 2 || colorType == 6) && m_HasBKGDChunk)
             WritePNGChunk(file, "bKGD", {}, 6, true, m_BKGDColorToUse);
 
-        if (inBPP == 24 || inBPP == 32)
-            ConvertBGRToRGB(inScanLines, inWidth, inHeight, inBPP);
-
-        std::vector<uint8_t> filters;
-        if (m_ToSetFilter && m_SaveFilterTypes.size() == size_t(std::max(inHeight, 0)))
-            filters = m_SaveFilterTypes;
-        else
-            filters.assign(size_t(std::max(inHeight, 0)), 0);
         std::vector<uint8_t> filtered;
-        if (!AddFilterBytes(inScanLines, filtered, filters, inHeight))
-            return fail(SaveErrRows);
+        if (inFiltered) {
+            filtered = std::move(inScanLines);
+        } else {
+            if (inBPP == 24 || inBPP == 32)
+                ConvertBGRToRGB(inScanLines, inWidth, inHeight, inBPP);
+            std::vector<uint8_t> filters;
+            if (m_ToSetFilter && m_SaveFilterTypes.size() == size_t(std::max(inHeight, 0)))
+                filters = m_SaveFilterTypes;
+            else
+                filters.assign(size_t(std::max(inHeight, 0)), 0);
+            if (!AddFilterBytes(inScanLines, filtered, filters, inHeight))
+                return fail(SaveErrRows);
+        }
         inScanLines.clear();
         inScanLines.shrink_to_fit();
         if (m_Interlacing != 0)
@@ -456,6 +506,41 @@ int32_t clsPNG::WritePNGFile(const QString &inFileSpec, std::vector<uint8_t> &in
 
 // ---- the save operations -------------------------------------------------------------------------
 
+bool clsPNG::PlainTrueColor(const gdi::BitmapView &inView) {
+    const bool standard =
+        (inView.masks[0] == 0xFF0000 && inView.masks[1] == 0xFF00 && inView.masks[2] == 0xFF) ||
+        (inView.masks[0] == 0 && inView.masks[1] == 0 && inView.masks[2] == 0);
+    return inView.bpp == 32 && inView.bits && inView.stride >= 4 * inView.width && standard;
+}
+
+std::vector<uint8_t> clsPNG::TrueColorRows(const gdi::BitmapView &inView, int32_t inWidth, int32_t inHeight,
+                                           int32_t inBPP) const {
+    const size_t w = size_t(inWidth), h = size_t(inHeight);
+    const size_t px = inBPP == 32 ? 4 : 3;
+    const size_t stride = w * px + 1;
+    const bool listed = m_ToSetFilter && m_SaveFilterTypes.size() == h;
+    const bool alphaPlane = inBPP == 32 && m_SaveAlphaBytes.size() == w * h;
+    std::vector<uint8_t> out = NewBuffer(stride * h);
+    for (size_t y = 0; y < h; ++y) {
+        const size_t row = inView.topDown ? y : size_t(inView.height) - 1 - y;
+        const uint8_t *src = inView.bits + row * size_t(inView.stride);
+        uint8_t *dst = out.data() + y * stride;
+        *dst++ = listed ? m_SaveFilterTypes[y] : 0;
+        if (px == 3) {
+            for (size_t x = 0; x < w; ++x, src += 4, dst += 3)
+                dst[0] = src[2], dst[1] = src[1], dst[2] = src[0];
+        } else if (alphaPlane) {
+            const uint8_t *a = m_SaveAlphaBytes.data() + y * w;
+            for (size_t x = 0; x < w; ++x, src += 4, dst += 4)
+                dst[0] = src[2], dst[1] = src[1], dst[2] = src[0], dst[3] = a[x];
+        } else {
+            for (size_t x = 0; x < w; ++x, src += 4, dst += 4)
+                dst[0] = src[2], dst[1] = src[1], dst[2] = src[0], dst[3] = 255;
+        }
+    }
+    return out;
+}
+
 int32_t clsPNG::SavePNG(const QString &inFileSpec, gdi::HDC inSrcHDC, int32_t inWidth, int32_t inHeight,
                         int32_t inBPP) {
     if (inBPP != 1 && inBPP != 4 && inBPP != 8 && inBPP != 24 && inBPP != 32) {
@@ -470,11 +555,36 @@ int32_t clsPNG::SavePNG(const QString &inFileSpec, gdi::HDC inSrcHDC, int32_t in
     }
     try {
         const int32_t rowBytes = RowBytesFor(inWidth, inBPP);
+        if (inBPP == 24 || inBPP == 32) {
+            // A 32-bit source that covers the whole image is read in place, as the copy below would
+            // hold exactly its pixels.
+            gdi::BitmapView v;
+            const gdi::HBITMAP sel = gdi::GetSelectedBitmap(inSrcHDC);
+            if (sel && gdi::GetBitmapView(sel, v) && PlainTrueColor(v) && v.width >= inWidth &&
+                v.height >= inHeight) {
+                m_ScratchDIB.ClearUp();
+                std::vector<uint8_t> filtered = TrueColorRows(v, inWidth, inHeight, inBPP);
+                return WritePNGFile(inFileSpec, filtered, inWidth, inHeight, inBPP, {}, true);
+            }
+        }
         if (!m_ScratchDIB.CreateBlankDIB(inWidth, inHeight, 32, 0xFFFFFF)) {
             m_ErrorNum = SaveErrUnexpected;
             return SaveErrUnexpected;
         }
         gdi::BitBlt(m_ScratchDIB.DIBhDC(), 0, 0, inWidth, inHeight, inSrcHDC, 0, 0, gdi::SRCCOPY);
+
+        if (inBPP == 24 || inBPP == 32) {
+            // True-colour rows come straight from the copy's memory: each row behind its filter-type
+            // byte, red first, and at 32 bits the alpha plane put in (opaque without one of the
+            // image's size).
+            gdi::BitmapView v;
+            if (gdi::GetBitmapView(m_ScratchDIB.DIBhDIB(), v) && PlainTrueColor(v) && v.width == inWidth &&
+                v.height == inHeight) {
+                std::vector<uint8_t> filtered = TrueColorRows(v, inWidth, inHeight, inBPP);
+                m_ScratchDIB.ClearUp();
+                return WritePNGFile(inFileSpec, filtered, inWidth, inHeight, inBPP, {}, true);
+            }
+        }
 
         gdi::BITMAPINFO bmi;
         bmi.bmiHeader.biWidth = inWidth;

@@ -152,6 +152,47 @@ TEST_F(PngWriter, TrueColourSavesReadBackByLibpng) {
     }
 }
 
+// The rows come from whatever the source context holds: a larger bitmap gives its top-left corner
+// in either row order, a smaller one leaves the rest white, a 24-bit one is read through the copy.
+TEST_F(PngWriter, TrueColourSavesFromSourcesOfOtherSizesAndLayouts) {
+    struct Case {
+        const char *name;
+        int srcW, srcH, bpp;
+        bool topDown;
+    };
+    const Case cases[] = {{"larger top-down", 30, 21, 32, true},
+                          {"larger bottom-up", 30, 21, 32, false},
+                          {"smaller", 9, 6, 32, false},
+                          {"24-bit", 23, 17, 24, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clsDIB src;
+        ASSERT_TRUE(src.CreateBlankDIB(c.srcW, c.srcH, c.bpp, 0xFFFFFF, c.topDown));
+        for (int y = 0; y < c.srcH; ++y)
+            for (int x = 0; x < c.srcW; ++x) {
+                const Px p = Photo(x, y);
+                gdi::SetPixel(src.DIBhDC(), x, y, gdi::COLORREF(p.r | (p.g << 8) | (p.b << 16)));
+            }
+        for (const int bpp : {24, 32}) {
+            clsPNG png;
+            const QString out = path(QString("src_%1.png").arg(bpp));
+            ASSERT_EQ(png.SavePNG(out, src.DIBhDC(), 23, 17, bpp), 0);
+            RefImage ref;
+            ASSERT_TRUE(LibpngRead(out.toStdString(), ref));
+            ASSERT_EQ(ref.w, 23);
+            int bad = 0;
+            for (int y = 0; y < 17; ++y)
+                for (int x = 0; x < 23; ++x) {
+                    const bool inside = x < c.srcW && y < c.srcH;
+                    const Px want = inside ? Photo(x, y) : Px{255, 255, 255, 255};
+                    const Px got = ref.at(x, y);
+                    bad += got.r != want.r || got.g != want.g || got.b != want.b || got.a != 255;
+                }
+            EXPECT_EQ(bad, 0) << bpp << " bpp";
+        }
+    }
+}
+
 TEST_F(PngWriter, PalettedSavesKeepEveryColour) {
     clsDIB src;
     Fill(src, 10, 9, Four);
