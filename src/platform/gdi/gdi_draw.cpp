@@ -136,7 +136,8 @@ void WriteRegion(Bitmap &bm, const Region &r, const Pattern &pat, uint32_t rop, 
 
 // Round caps and joins.
 Poly Circle(const PtF &c, double r) {
-    const int n = std::clamp(int(std::ceil(r * 4)), 8, 128);
+    const double want = std::ceil(r * 4);
+    const int n = std::isfinite(want) ? int(std::clamp(want, 8.0, 128.0)) : 8;
     Poly p;
     p.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
@@ -577,7 +578,9 @@ void RestoreOutsideClip(DCObj *dc, DrawDC &d, const Bitmap &snap, const RECT &sr
 Poly ArcPoints(double cx, double cy, double rx, double ry, double a0, double sweep) {
     Poly p;
     const double r = std::max(std::fabs(rx), std::fabs(ry));
-    const int n = std::clamp(int(std::ceil(std::fabs(sweep) * std::max(r, 1.0) / 1.5)), 4, 20000);
+    // the step count is bounded before it becomes an integer (huge or non-finite radii)
+    const double want = std::ceil(std::fabs(sweep) * std::max(r, 1.0) / 1.5);
+    const int n = std::isfinite(want) ? int(std::clamp(want, 4.0, 20000.0)) : 4;
     p.reserve(size_t(n) + 1);
     for (int i = 0; i <= n; ++i) {
         const double a = a0 + sweep * i / n;
@@ -590,7 +593,7 @@ void FlattenBezier(const PtF &p0, const PtF &p1, const PtF &p2, const PtF &p3, P
     // uniform steps by the control polygon's length, fine enough for pixel work
     const double len = std::hypot(p1.x - p0.x, p1.y - p0.y) + std::hypot(p2.x - p1.x, p2.y - p1.y) +
                        std::hypot(p3.x - p2.x, p3.y - p2.y);
-    const int n = std::clamp(int(std::isfinite(len) ? std::ceil(len / 2) : 1), 1, 4096);
+    const int n = std::isfinite(len) ? int(std::clamp(std::ceil(len / 2), 1.0, 4096.0)) : 1;
     for (int i = 1; i <= n; ++i) {
         const double t = double(i) / n, u = 1 - t;
         const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, e = t * t * t;

@@ -79,7 +79,7 @@ DevFont MakeFont(const LOGFONT &lf, const Affine &m) {
         QFontMetricsF fm(f);
         const double avg = fm.averageCharWidth();
         if (avg > 0)
-            f.setStretch(std::clamp(int(std::lround(100.0 * lf.lfWidth * df.scaleX / avg)), 1, 4000));
+            f.setStretch(int(std::lround(std::clamp(100.0 * lf.lfWidth * df.scaleX / avg, 1.0, 4000.0))));
     }
     QFontMetricsF fm(f);
     df.font = f;
