@@ -739,4 +739,65 @@ bool GetTextMetrics(HDC hdc, TEXTMETRIC *tm);
 bool ExtFloodFill(HDC hdc, int x, int y, COLORREF color, unsigned type);
 bool FloodFill(HDC hdc, int x, int y, COLORREF color);
 
+// ==== gradients, masked and parallelogram transfers ==========================================
+
+// A gradient vertex: a logical point and its colour, 16 bits a channel of which the high 8 count.
+struct TRIVERTEX {
+    int32_t x = 0, y = 0;
+    uint16_t Red = 0, Green = 0, Blue = 0, Alpha = 0;
+};
+// Meshes of GradientFill: two vertex indices of a rectangle's opposite corners, or three of a
+// triangle.
+struct GRADIENT_RECT {
+    uint32_t UpperLeft = 0, LowerRight = 0;
+};
+struct GRADIENT_TRIANGLE {
+    uint32_t Vertex1 = 0, Vertex2 = 0, Vertex3 = 0;
+};
+enum : uint32_t { GRADIENT_FILL_RECT_H = 0, GRADIENT_FILL_RECT_V = 1, GRADIENT_FILL_TRIANGLE = 2 };
+
+// Fills rectangles or triangles with colours interpolated between their vertices. `meshes` points
+// to nMeshes GRADIENT_RECT (the two rectangle modes) or GRADIENT_TRIANGLE (triangle mode). The
+// vertices are logical points (world transform and mapping mode apply), the result is clipped to
+// the clip region and the bitmap, and pixels are written as they are (no raster operation).
+// - Rectangles cover columns left .. right - 1 and rows top .. bottom - 1 of their two corners in
+//   device space. GRADIENT_FILL_RECT_H runs from the colour of the corner on the left to that of the
+//   corner on the right: column d (0 at the left edge, of w columns) gets c0 + (c1 - c0) x d / w in
+//   16 bits (truncated toward zero), of which the high byte is written; GRADIENT_FILL_RECT_V the
+//   same from top to bottom. Under a rotating transform the rectangle is the mapped parallelogram
+//   and each pixel centre takes the value of its logical position.
+// - Triangles cover the pixels whose centres lie inside (the polygon rule) and take the barycentric
+//   mix of the three colours at the pixel centre, truncated to 16 bits, high byte written.
+// The alpha channel goes into the alpha bytes of 32-bit (blue, green, red, alpha) targets; other
+// formats take the colour only (the nearest entry on palette targets). False for a bad context, an
+// unknown mode, missing arrays or a mesh naming a vertex that does not exist (nothing is drawn).
+bool GradientFill(HDC hdc, const TRIVERTEX *vertices, uint32_t nVertices, const void *meshes,
+                  uint32_t nMeshes, uint32_t mode);
+
+// A raster operation of MaskBlt from two ternary codes: `fore` applies where the mask bit is 1,
+// `back` (its table byte goes to bits 24..31) where it is 0.
+inline constexpr uint32_t MAKEROP4(uint32_t fore, uint32_t back) {
+    return ((back << 8) & 0xFF000000u) | fore;
+}
+
+// A block transfer with two raster operations chosen per pixel by a monochrome mask: where the mask
+// bit at (xMask + i, yMask + j) is 1 the foreground code (bits 16..23 of rop4) combines pattern,
+// source and destination, where it is 0 (or the position lies outside the mask) the background
+// code (bits 24..31). Device coordinates, clipped like BitBlt. Without a mask (0) it is BitBlt with
+// the foreground code. The mask must be a 1-bit bitmap (its bits are taken as they are); false for
+// any other, a bad context or a missing source that a code needs.
+bool MaskBlt(HDC dest, int x, int y, int w, int h, HDC src, int xSrc, int ySrc, HBITMAP mask, int xMask,
+             int yMask, uint32_t rop4);
+
+// Maps the source rectangle (xSrc, ySrc, w, h) onto the parallelogram whose corners are pts[0] (the
+// source's upper left), pts[1] (upper right) and pts[2] (lower left), device coordinates. Every
+// destination pixel whose centre lies inside takes the nearest source pixel (the one under the
+// centre's preimage); with a mask (a 1-bit bitmap, its pixel at (xMask, yMask) plus the same source
+// offset) only where the mask bit is 1. Source pixels outside the source bitmap leave the
+// destination as it is; the result is clipped to the destination's clip region; the depth
+// conversions of BitBlt apply. False for a bad context, a source without a bitmap, w or h below 1,
+// corners on one line or a mask that is not 1-bit.
+bool PlgBlt(HDC dest, const POINT pts[3], HDC src, int xSrc, int ySrc, int w, int h, HBITMAP mask, int xMask,
+            int yMask);
+
 } // namespace gdi

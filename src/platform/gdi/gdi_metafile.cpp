@@ -116,43 +116,230 @@ HBITMAP DibToBitmap(std::span<const uint8_t> bmi, std::span<const uint8_t> bits)
     return LoadBitmapFromMemory(f.buffer());
 }
 
-// A packed DIB (header, table, bits together) as in the WMF records.
-HBITMAP PackedDibToBitmap(std::span<const uint8_t> dib) {
-    io::ByteReader r(dib);
-    const uint32_t hsize = r.u32le();
-    if (!r.ok() || (hsize != 12 && hsize < 40) || hsize > dib.size())
-        return 0;
-    // the colour table's size decides where the bits begin
-    size_t tableBytes = 0;
-    if (hsize == 12) {
-        r.u16le();
-        r.u16le();
-        r.u16le();
-        const uint16_t bpp = r.u16le();
-        if (bpp <= 8)
-            tableBytes = size_t(3) << bpp;
+// Colour usage of device-independent bitmaps in records: a table of RGB entries, or one of 16-bit
+// indices into the logical palette selected into the playing context.
+constexpr uint32_t kDibPalColors = 1;
+
+struct DibShape {
+    uint32_t hsize = 0;
+    int32_t width = 0, height = 0;
+    uint16_t planes = 1, bpp = 0;
+    uint32_t compression = BI_RGB;
+    uint32_t tableEntries = 0; // entries of the colour table (8 bits or less), 0 above
+};
+
+bool ReadDibShape(std::span<const uint8_t> bmi, DibShape &d) {
+    io::ByteReader r(bmi);
+    d.hsize = r.u32le();
+    if (d.hsize == 12) {
+        d.width = r.u16le();
+        d.height = r.u16le();
+        d.planes = r.u16le();
+        d.bpp = r.u16le();
+        if (d.bpp >= 1 && d.bpp <= 8)
+            d.tableEntries = 1u << d.bpp;
+        return r.ok();
+    }
+    if (d.hsize < 40)
+        return false;
+    d.width = r.i32le();
+    d.height = r.i32le();
+    d.planes = r.u16le();
+    d.bpp = r.u16le();
+    d.compression = r.u32le();
+    r.skip(12); // image size, resolution
+    const uint32_t used = r.u32le();
+    if (d.bpp >= 1 && d.bpp <= 8)
+        d.tableEntries = used && used < (1u << d.bpp) ? used : (1u << d.bpp);
+    return r.ok();
+}
+
+// The entries of a logical palette (none for 0 or a bad handle).
+std::vector<PALETTEENTRY> PaletteColors(HPALETTE pal) {
+    const unsigned n = pal ? GetPaletteEntries(pal, 0, 0, nullptr) : 0;
+    std::vector<PALETTEENTRY> e(n);
+    if (n)
+        GetPaletteEntries(pal, 0, n, e.data());
+    return e;
+}
+
+// A header whose colour table holds palette indices, rewritten with the palette's colours as an
+// information header followed by RGB entries; indices past the palette's end give black. False
+// when the indices are not all there. `tableEnd`: the offset just after the indices.
+bool PalIndexHeader(std::span<const uint8_t> bmi, const DibShape &d, HPALETTE pal, std::vector<uint8_t> &out,
+                    size_t &tableEnd) {
+    tableEnd = size_t(d.hsize) + size_t(d.tableEntries) * 2;
+    if (tableEnd > bmi.size())
+        return false;
+    io::ByteWriter w;
+    if (d.hsize == 12) {
+        w.u32le(40);
+        w.i32le(d.width);
+        w.i32le(d.height);
+        w.u16le(d.planes);
+        w.u16le(d.bpp);
+        for (int i = 0; i < 4; ++i)
+            w.u32le(0);
+        w.u32le(d.tableEntries);
+        w.u32le(0);
     } else {
-        r.i32le();
-        r.i32le();
-        r.u16le();
-        const uint16_t bpp = r.u16le();
-        const uint32_t comp = r.u32le();
-        r.u32le();
-        r.i32le();
-        r.i32le();
-        const uint32_t used = r.u32le();
-        if (!r.ok())
+        w.bytes(bmi.subspan(0, d.hsize));
+        if (d.hsize >= 40)
+            w.patch32le(32, d.tableEntries);
+    }
+    const std::vector<PALETTEENTRY> colors = PaletteColors(pal);
+    io::ByteReader r(bmi.subspan(d.hsize, size_t(d.tableEntries) * 2));
+    for (uint32_t i = 0; i < d.tableEntries; ++i) {
+        const uint16_t k = r.u16le();
+        const PALETTEENTRY e = k < colors.size() ? colors[k] : PALETTEENTRY{};
+        w.u8(e.peBlue);
+        w.u8(e.peGreen);
+        w.u8(e.peRed);
+        w.u8(0);
+    }
+    out = std::move(w.buffer());
+    return r.ok();
+}
+
+// A bitmap of a record's header (+ table) and bits by the record's colour usage.
+HBITMAP UsageDibToBitmap(std::span<const uint8_t> bmi, std::span<const uint8_t> bits, uint32_t usage,
+                         HPALETTE pal) {
+    DibShape d;
+    if (usage == kDibPalColors && ReadDibShape(bmi, d) && d.tableEntries) {
+        std::vector<uint8_t> rgb;
+        size_t end = 0;
+        if (!PalIndexHeader(bmi, d, pal, rgb, end))
             return 0;
-        if (bpp <= 8)
-            tableBytes = size_t(used && used < (1u << bpp) ? used : (1u << bpp)) * 4;
-        else if (used && used <= 65536)
+        return DibToBitmap(rgb, bits);
+    }
+    return DibToBitmap(bmi, bits);
+}
+
+// A packed DIB (header, table, bits together) as in the WMF records.
+HBITMAP PackedDibToBitmap(std::span<const uint8_t> dib, uint32_t usage = 0, HPALETTE pal = 0) {
+    DibShape d;
+    if (!ReadDibShape(dib, d) || d.hsize > dib.size())
+        return 0;
+    if (usage == kDibPalColors && d.tableEntries) {
+        std::vector<uint8_t> rgb;
+        size_t end = 0;
+        if (!PalIndexHeader(dib, d, pal, rgb, end))
+            return 0;
+        return DibToBitmap(rgb, dib.subspan(end));
+    }
+    // the colour table's size decides where the bits begin
+    size_t tableBytes = size_t(d.tableEntries) * (d.hsize == 12 ? 3 : 4);
+    if (d.hsize != 12) {
+        io::ByteReader r(dib);
+        r.skip(32);
+        const uint32_t used = r.u32le();
+        if (!d.tableEntries && used && used <= 65536)
             tableBytes = size_t(used) * 4;
-        if (comp == BI_BITFIELDS && hsize == 40)
+        if (d.compression == BI_BITFIELDS && d.hsize == 40)
             tableBytes += 12;
     }
-    if (hsize + tableBytes > dib.size())
+    if (d.hsize + tableBytes > dib.size())
         return 0;
-    return DibToBitmap(dib.subspan(0, hsize + tableBytes), dib.subspan(hsize + tableBytes));
+    return DibToBitmap(dib.subspan(0, d.hsize + tableBytes), dib.subspan(d.hsize + tableBytes));
+}
+
+// The sixteen colours of the standard VGA palette (0x00RRGGBB).
+constexpr uint32_t kVga16[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                 0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+
+// A device-dependent bitmap of the old WMF records: a 10-byte header (type, width, height, bytes
+// per row, planes, bits per pixel), sometimes followed by a 4-byte pointer field, then the rows
+// top first. One bit per pixel becomes a monochrome bitmap (drawn in the context's text and
+// background colours), 4 bits take the VGA colours, 8 bits the colours of the context's palette, 24
+// and 32 bits are blue, green, red (and a fourth byte). Anything else, or rows that are not all
+// there, gives 0.
+HBITMAP Bitmap16ToBitmap(std::span<const uint8_t> data, HPALETTE pal) {
+    io::ByteReader r(data);
+    r.i16le(); // type
+    const int16_t w = r.i16le(), h = r.i16le(), widthBytes = r.i16le();
+    const uint8_t planes = r.u8(), bpp = r.u8();
+    if (!r.ok() || w <= 0 || h <= 0 || planes != 1 || int64_t(w) * h > kMaxDibPixels)
+        return 0;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)
+        return 0;
+    const size_t minStride = (size_t(w) * bpp + 15) / 16 * 2;
+    if (widthBytes <= 0 || size_t(widthBytes) < minStride)
+        return 0;
+    const size_t need = size_t(widthBytes) * size_t(h);
+    if (r.remaining() == need + 4)
+        r.skip(4);
+    const auto rows = r.bytes(need);
+    if (!r.ok())
+        return 0;
+    auto row = [&](int y) { return rows.subspan(size_t(y) * size_t(widthBytes), minStride); };
+    if (bpp == 1) {
+        std::vector<uint8_t> bits;
+        bits.reserve(minStride * size_t(h));
+        for (int y = 0; y < h; ++y) {
+            const auto s = row(y);
+            bits.insert(bits.end(), s.begin(), s.end());
+        }
+        return CreateBitmap(w, h, 1, 1, bits.data());
+    }
+    if (bpp == 24 || bpp == 32) {
+        std::vector<uint8_t> bits(size_t(w) * 4 * size_t(h));
+        for (int y = 0; y < h; ++y) {
+            const auto s = row(y);
+            for (int x = 0; x < w; ++x) {
+                uint8_t *o = bits.data() + (size_t(y) * size_t(w) + size_t(x)) * 4;
+                const size_t k = size_t(x) * (bpp / 8);
+                o[0] = s[k], o[1] = s[k + 1], o[2] = s[k + 2], o[3] = bpp == 32 ? s[k + 3] : 0;
+            }
+        }
+        return CreateBitmap(w, h, 1, 32, bits.data());
+    }
+    // 4 and 8 bits: a top-down section with the colours the indices stand for
+    io::ByteWriter bmi;
+    const uint32_t n = 1u << bpp;
+    bmi.u32le(40);
+    bmi.i32le(w);
+    bmi.i32le(-int32_t(h));
+    bmi.u16le(1);
+    bmi.u16le(bpp);
+    for (int i = 0; i < 4; ++i)
+        bmi.u32le(0);
+    bmi.u32le(n);
+    bmi.u32le(0);
+    const std::vector<PALETTEENTRY> colors = bpp == 8 ? PaletteColors(pal) : std::vector<PALETTEENTRY>{};
+    for (uint32_t i = 0; i < n; ++i) {
+        uint32_t rgb = 0;
+        if (bpp == 4)
+            rgb = kVga16[i];
+        else if (i < colors.size())
+            rgb = (uint32_t(colors[i].peRed) << 16) | (uint32_t(colors[i].peGreen) << 8) | colors[i].peBlue;
+        bmi.u32le(rgb);
+    }
+    const size_t stride = (size_t(w) * bpp + 31) / 32 * 4;
+    std::vector<uint8_t> bits(stride * size_t(h), 0);
+    for (int y = 0; y < h; ++y) {
+        const auto s = row(y);
+        std::memcpy(bits.data() + size_t(y) * stride, s.data(), std::min(stride, s.size()));
+    }
+    return DibToBitmap(bmi.buffer(), bits);
+}
+
+// A monochrome mask of a record's bitmap: 1 where a pixel is nearer to white than to black.
+HBITMAP MonoMaskOf(HBITMAP b) {
+    BitmapObj *o = FindBitmap(b);
+    if (!o)
+        return 0;
+    const Bitmap &src = o->bm;
+    const HBITMAP m = CreateBitmap(src.width, src.height, 1, 1, nullptr);
+    BitmapObj *mo = FindBitmap(m);
+    if (!mo)
+        return 0;
+    for (int32_t y = 0; y < src.height; ++y)
+        for (int32_t x = 0; x < src.width; ++x) {
+            const uint32_t rgb = NativeToArgb(src, ReadPixel(src, x, y)) & 0xFFFFFF;
+            WritePixel(mo->bm, x, y, DistSq(rgb, 0xFFFFFF) < DistSq(rgb, 0) ? 1u : 0u);
+        }
+    return m;
 }
 
 // A logical pen of the records: the line style in the low bits, end cap and join above them.
@@ -538,6 +725,8 @@ enum : uint32_t {
     EMR_EXTSELECTCLIPRGN = 75,
     EMR_BITBLT = 76,
     EMR_STRETCHBLT = 77,
+    EMR_MASKBLT = 78,
+    EMR_PLGBLT = 79,
     EMR_SETDIBITSTODEVICE = 80,
     EMR_STRETCHDIBITS = 81,
     EMR_EXTCREATEFONTINDIRECTW = 82,
@@ -557,6 +746,7 @@ enum : uint32_t {
     EMR_SETTEXTCHAREXTRA = 0xFFFF, // no EMF record; kept out of the way
     EMR_ALPHABLEND = 114,
     EMR_TRANSPARENTBLT = 116,
+    EMR_GRADIENTFILL = 118,
 };
 
 float ReadFloat(io::ByteReader &r) {
@@ -674,11 +864,11 @@ private:
     }
 
     HBITMAP dib(std::span<const uint8_t> rec, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
-                uint32_t cbBits) {
+                uint32_t cbBits, uint32_t usage = 0) {
         const auto bmi = Sub(rec, offBmi, cbBmi), bits = Sub(rec, offBits, cbBits);
         if (bmi.empty())
             return 0;
-        return DibToBitmap(bmi, bits);
+        return UsageDibToBitmap(bmi, bits, usage, dc_->palette);
     }
 
     static int32_t DibHeight(std::span<const uint8_t> bmi) {
@@ -823,7 +1013,7 @@ private:
             const int32_t xs = r.i32le(), ys = r.i32le();
             ReadXform(r);
             const COLORREF bk = r.u32le();
-            r.u32le(); // usage
+            const uint32_t usage = r.u32le();
             const uint32_t offBmi = r.u32le(), cbBmi = r.u32le(), offBits = r.u32le(), cbBits = r.u32le();
             int32_t cxs = cxd, cys = cyd;
             if (type != EMR_BITBLT) {
@@ -837,7 +1027,7 @@ private:
                     patBlt(xd, yd, cxd, cyd, rop);
                 return;
             }
-            const HBITMAP b = dib(rec, offBmi, cbBmi, offBits, cbBits);
+            const HBITMAP b = dib(rec, offBmi, cbBmi, offBits, cbBits, usage);
             if (!b)
                 return;
             if (type == EMR_ALPHABLEND)
@@ -854,7 +1044,7 @@ private:
         const int32_t xd = r.i32le(), yd = r.i32le(), xs = r.i32le(), ys = r.i32le(), cxs = r.i32le(),
                       cys = r.i32le();
         const uint32_t offBmi = r.u32le(), cbBmi = r.u32le(), offBits = r.u32le(), cbBits = r.u32le();
-        r.u32le(); // usage
+        const uint32_t usage = r.u32le();
         uint32_t rop = SRCCOPY;
         int32_t cxd = cxs, cyd = cys;
         if (type == EMR_STRETCHDIBITS) {
@@ -868,7 +1058,7 @@ private:
             patBlt(xd, yd, cxd, cyd, rop);
             return;
         }
-        const HBITMAP b = dib(rec, offBmi, cbBmi, offBits, cbBits);
+        const HBITMAP b = dib(rec, offBmi, cbBmi, offBits, cbBits, usage);
         if (!b)
             return;
         // bottom-up rows count the source origin from the lower-left corner
@@ -877,6 +1067,209 @@ private:
         if (top >= INT32_MIN && top <= INT32_MAX)
             blitBitmap(b, xd, yd, cxd, cyd, xs, int32_t(top), cxs, cys, rop, 0xFFFFFF);
         DeleteObject(b);
+    }
+
+    // The source and mask parts shared by the masked and parallelogram transfers.
+    struct SrcPart {
+        int32_t xs = 0, ys = 0;
+        COLORREF bk = 0xFFFFFF;
+        uint32_t usage = 0, offBmi = 0, cbBmi = 0, offBits = 0, cbBits = 0;
+    };
+    struct MaskPart {
+        int32_t xm = 0, ym = 0;
+        uint32_t usage = 0, offBmi = 0, cbBmi = 0, offBits = 0, cbBits = 0;
+    };
+    static void ReadSrc(io::ByteReader &r, SrcPart &s, bool withOrigin) {
+        if (withOrigin) {
+            s.xs = r.i32le();
+            s.ys = r.i32le();
+        }
+        ReadXform(r);
+        s.bk = r.u32le();
+        s.usage = r.u32le();
+        s.offBmi = r.u32le();
+        s.cbBmi = r.u32le();
+        s.offBits = r.u32le();
+        s.cbBits = r.u32le();
+    }
+    static void ReadMask(io::ByteReader &r, MaskPart &m) {
+        m.xm = r.i32le();
+        m.ym = r.i32le();
+        m.usage = r.u32le();
+        m.offBmi = r.u32le();
+        m.cbBmi = r.u32le();
+        m.offBits = r.u32le();
+        m.cbBits = r.u32le();
+    }
+    // The record's mask as a monochrome bitmap (0 when it has none or it cannot be read).
+    HBITMAP maskOf(std::span<const uint8_t> rec, const MaskPart &m) {
+        if (!m.cbBmi)
+            return 0;
+        const HBITMAP b = dib(rec, m.offBmi, m.cbBmi, m.offBits, m.cbBits, m.usage);
+        const HBITMAP mono = b ? MonoMaskOf(b) : 0;
+        if (b)
+            DeleteObject(b);
+        return mono;
+    }
+
+    void maskBlt(io::ByteReader &r, std::span<const uint8_t> rec) {
+        ReadRect(r);
+        const int32_t xd = r.i32le(), yd = r.i32le(), cxd = r.i32le(), cyd = r.i32le();
+        const uint32_t rop = r.u32le();
+        SrcPart s;
+        MaskPart m;
+        ReadSrc(r, s, true);
+        ReadMask(r, m);
+        if (!r.ok())
+            return;
+        const uint32_t fore = rop & 0x00FFFFFFu, back = (rop >> 8) & 0x00FF0000u;
+        const bool needSrc = RopUsesSource(fore) || RopUsesSource(back);
+        const HBITMAP src = s.cbBmi ? dib(rec, s.offBmi, s.cbBmi, s.offBits, s.cbBits, s.usage) : 0;
+        const HBITMAP mask = src || !needSrc ? maskOf(rec, m) : 0;
+        if ((needSrc && !src) || (m.cbBmi && !mask)) {
+            // a bitmap the record promises but does not hold: the record is skipped
+        } else if (!mask) {
+            if (src)
+                blitBitmap(src, xd, yd, cxd, cyd, s.xs, s.ys, cxd, cyd, fore, s.bk);
+            else
+                patBlt(xd, yd, cxd, cyd, fore);
+        } else {
+            maskedTransfer(src, mask, xd, yd, cxd, cyd, s, m, rop);
+        }
+        if (src)
+            DeleteObject(src);
+        if (mask)
+            DeleteObject(mask);
+    }
+
+    // The source and the mask stretched to the device size of the destination (mirrored for
+    // negative extents), then combined 1:1.
+    void maskedTransfer(HBITMAP src, HBITMAP mask, int32_t xd, int32_t yd, int32_t cxd, int32_t cyd,
+                        const SrcPart &s, const MaskPart &m, uint32_t rop) {
+        int32_t X, Y, W, H;
+        devRect(xd, yd, cxd, cyd, X, Y, W, H);
+        if (W == 0 || H == 0 || int64_t(std::abs(W)) * std::abs(H) > kMaxDibPixels)
+            return;
+        const HBITMAP ss = src ? stretched(src, s.xs, s.ys, cxd, cyd, W, H) : 0;
+        const HBITMAP ms = stretched(mask, m.xm, m.ym, cxd, cyd, W, H);
+        if (ms && (ss || !src)) {
+            const HDC tmp = CreateCompatibleDC(0);
+            const HGDIOBJ old = ss ? SelectObject(tmp, ss) : 0;
+            SetBkColor(tmp, s.bk);
+            MaskBlt(hdc_, int32_t(std::min<int64_t>(X, int64_t(X) + W)),
+                    int32_t(std::min<int64_t>(Y, int64_t(Y) + H)), std::abs(W), std::abs(H), ss ? tmp : 0, 0,
+                    0, ms, 0, 0, rop);
+            if (old)
+                SelectObject(tmp, old);
+            DeleteDC(tmp);
+        }
+        if (ss)
+            DeleteObject(ss);
+        if (ms)
+            DeleteObject(ms);
+    }
+
+    // A copy of (sx, sy, sw, sh) of a bitmap at |W| x |H| in the bitmap's own format.
+    static HBITMAP stretched(HBITMAP b, int32_t sx, int32_t sy, int32_t sw, int32_t sh, int32_t W,
+                             int32_t H) {
+        const int32_t aw = std::abs(W), ah = std::abs(H);
+        const HDC sdc = CreateCompatibleDC(0), tdc = CreateCompatibleDC(0);
+        const HGDIOBJ o1 = SelectObject(sdc, b);
+        const HBITMAP out = o1 ? CreateCompatibleBitmap(sdc, aw, ah) : 0;
+        const HGDIOBJ o2 = out ? SelectObject(tdc, out) : 0;
+        if (o2) {
+            SetStretchBltMode(tdc, COLORONCOLOR);
+            StretchBlt(tdc, W < 0 ? aw - 1 : 0, H < 0 ? ah - 1 : 0, W, H, sdc, sx, sy, sw, sh, SRCCOPY);
+            SelectObject(tdc, o2);
+        }
+        if (o1)
+            SelectObject(sdc, o1);
+        DeleteDC(sdc);
+        DeleteDC(tdc);
+        if (out && !o2) {
+            DeleteObject(out);
+            return 0;
+        }
+        return out;
+    }
+
+    void plgBlt(io::ByteReader &r, std::span<const uint8_t> rec) {
+        ReadRect(r);
+        POINT p[3];
+        for (POINT &q : p) {
+            q.x = r.i32le();
+            q.y = r.i32le();
+        }
+        SrcPart s;
+        s.xs = r.i32le();
+        s.ys = r.i32le();
+        const int32_t cxs = r.i32le(), cys = r.i32le();
+        ReadSrc(r, s, false);
+        MaskPart m;
+        ReadMask(r, m);
+        if (!r.ok() || !s.cbBmi)
+            return;
+        const HBITMAP src = dib(rec, s.offBmi, s.cbBmi, s.offBits, s.cbBits, s.usage);
+        const HBITMAP mask = src ? maskOf(rec, m) : 0;
+        if (src && (mask || !m.cbBmi)) {
+            // the corners through the whole mapping, so that turned and mirrored mappings hold
+            const Affine t = Transform(*d_);
+            POINT dp[3];
+            for (int i = 0; i < 3; ++i) {
+                const PtF q = t.map(p[i].x, p[i].y);
+                dp[i] = POINT{ToDev(q.x), ToDev(q.y)};
+            }
+            const HDC tmp = CreateCompatibleDC(0);
+            const HGDIOBJ old = SelectObject(tmp, src);
+            if (old) {
+                SetBkColor(tmp, s.bk);
+                PlgBlt(hdc_, dp, tmp, s.xs, s.ys, cxs, cys, mask, m.xm, m.ym);
+                SelectObject(tmp, old);
+            }
+            DeleteDC(tmp);
+        }
+        if (src)
+            DeleteObject(src);
+        if (mask)
+            DeleteObject(mask);
+    }
+
+    void gradientFill(io::ByteReader &r) {
+        ReadRect(r);
+        const uint32_t nVer = r.u32le(), nTri = r.u32le(), mode = r.u32le();
+        if (!r.ok() || mode > GRADIENT_FILL_TRIANGLE)
+            return;
+        // the counts cannot exceed what the record's bytes hold
+        if (nVer > r.remaining() / 16)
+            return;
+        std::vector<TRIVERTEX> v(nVer);
+        for (TRIVERTEX &t : v) {
+            t.x = r.i32le();
+            t.y = r.i32le();
+            t.Red = r.u16le();
+            t.Green = r.u16le();
+            t.Blue = r.u16le();
+            t.Alpha = r.u16le();
+        }
+        const bool tri = mode == GRADIENT_FILL_TRIANGLE;
+        if (!r.ok() || nTri > r.remaining() / (tri ? 12 : 8))
+            return;
+        std::vector<uint32_t> idx(size_t(nTri) * (tri ? 3 : 2));
+        for (uint32_t &i : idx)
+            i = r.u32le();
+        if (!r.ok() || idx.empty())
+            return;
+        if (tri) {
+            std::vector<GRADIENT_TRIANGLE> g(nTri);
+            for (size_t i = 0; i < g.size(); ++i)
+                g[i] = GRADIENT_TRIANGLE{idx[3 * i], idx[3 * i + 1], idx[3 * i + 2]};
+            GradientFill(hdc_, v.data(), nVer, g.data(), nTri, mode);
+        } else {
+            std::vector<GRADIENT_RECT> g(nTri);
+            for (size_t i = 0; i < g.size(); ++i)
+                g[i] = GRADIENT_RECT{idx[2 * i], idx[2 * i + 1]};
+            GradientFill(hdc_, v.data(), nVer, g.data(), nTri, mode);
+        }
     }
 
     void region(uint32_t type, io::ByteReader &r) {
@@ -1174,11 +1567,12 @@ private:
         case EMR_CREATEMONOBRUSH:
         case EMR_CREATEDIBPATTERNBRUSHPT: {
             const uint32_t ih = r.u32le();
-            r.u32le(); // usage
+            const uint32_t usage = r.u32le();
             const uint32_t offBmi = r.u32le(), cbBmi = r.u32le(), offBits = r.u32le(), cbBits = r.u32le();
             if (!r.ok())
                 return;
-            const HBITMAP b = dib(rec, offBmi, cbBmi, offBits, cbBits);
+            const HBITMAP b =
+                dib(rec, offBmi, cbBmi, offBits, cbBits, type == EMR_CREATEDIBPATTERNBRUSHPT ? usage : 0);
             HBRUSH br = b ? CreatePatternBrush(b) : CreateSolidBrush(0x808080);
             if (b)
                 DeleteObject(b);
@@ -1338,6 +1732,15 @@ private:
         case EMR_ALPHABLEND:
         case EMR_TRANSPARENTBLT:
             blit(type, r, rec);
+            return;
+        case EMR_MASKBLT:
+            maskBlt(r, rec);
+            return;
+        case EMR_PLGBLT:
+            plgBlt(r, rec);
+            return;
+        case EMR_GRADIENTFILL:
+            gradientFill(r);
             return;
         case EMR_EXTTEXTOUTA:
         case EMR_EXTTEXTOUTW:
@@ -1569,10 +1972,8 @@ private:
         uint32_t rop = r.u32le();
         int16_t sh = 0, sw = 0, sy, sx, dh, dw, dy, dx;
         uint16_t usage = 0;
-        if (fn == META_STRETCHDIB) {
+        if (fn == META_STRETCHDIB)
             usage = r.u16le();
-            (void)usage;
-        }
         if (fn == META_DIBSTRETCHBLT || fn == META_STRETCHDIB) {
             sh = r.i16le();
             sw = r.i16le();
@@ -1594,7 +1995,7 @@ private:
             return;
         }
         const auto dib = rec.subspan(r.pos());
-        const HBITMAP b = PackedDibToBitmap(dib);
+        const HBITMAP b = PackedDibToBitmap(dib, usage, dc_->palette);
         if (!b)
             return;
         int32_t top = sy;
@@ -1614,6 +2015,27 @@ private:
                 top = h - sy - sh;
         }
         blitBitmap(b, dx, dy, dw, dh, sx, top, sw, sh, rop, 0xFFFFFF);
+        DeleteObject(b);
+    }
+
+    // The old form of the transfers with a device-dependent bitmap inside the record.
+    void ddbBlit(uint16_t fn, io::ByteReader &r, std::span<const uint8_t> rec) {
+        const uint32_t rop = r.u32le();
+        int16_t sh = 0, sw = 0;
+        if (fn == META_STRETCHBLT) {
+            sh = r.i16le();
+            sw = r.i16le();
+        }
+        const int16_t sy = r.i16le(), sx = r.i16le(), dh = r.i16le(), dw = r.i16le(), dy = r.i16le(),
+                      dx = r.i16le();
+        if (!r.ok())
+            return;
+        if (fn == META_BITBLT)
+            sw = dw, sh = dh;
+        const HBITMAP b = Bitmap16ToBitmap(rec.subspan(r.pos()), dc_->palette);
+        if (!b)
+            return;
+        blitBitmap(b, dx, dy, dw, dh, sx, sy, sw, sh, rop, GetBkColor(hdc_));
         DeleteObject(b);
     }
 
@@ -1939,9 +2361,9 @@ private:
             HBRUSH br = 0;
             if (fn == META_DIBCREATEPATTERNBRUSH) {
                 r.u16le(); // style
-                r.u16le(); // colour usage
+                const uint16_t usage = r.u16le();
                 if (r.ok())
-                    if (const HBITMAP b = PackedDibToBitmap(rec.subspan(r.pos()))) {
+                    if (const HBITMAP b = PackedDibToBitmap(rec.subspan(r.pos()), usage, dc_->palette)) {
                         br = CreatePatternBrush(b);
                         DeleteObject(b);
                     }
@@ -2024,14 +2446,15 @@ private:
             dibBlit(fn, words, r, rec);
             return;
         case META_BITBLT:
-        case META_STRETCHBLT: {
-            // the old device-dependent form: only its pattern fills (no bitmap) are drawn
+        case META_STRETCHBLT:
             if (words == uint32_t(fn >> 8) + 3)
-                dibBlit(fn == META_BITBLT ? META_DIBBITBLT : META_DIBSTRETCHBLT, words, r, rec);
+                dibBlit(fn == META_BITBLT ? META_DIBBITBLT : META_DIBSTRETCHBLT, words, r,
+                        rec); // a pattern fill
+            else
+                ddbBlit(fn, r, rec);
             return;
-        }
         case META_SETDIBTODEV: {
-            r.u16le(); // usage
+            const uint16_t usage = r.u16le();
             const uint16_t scans = r.u16le(), start = r.u16le();
             const int16_t ySrc = r.i16le(), xSrc = r.i16le(), h = r.i16le(), w = r.i16le(), yd = r.i16le(),
                           xd = r.i16le();
@@ -2040,7 +2463,7 @@ private:
             if (!r.ok())
                 return;
             const auto dib = rec.subspan(r.pos());
-            if (const HBITMAP b = PackedDibToBitmap(dib)) {
+            if (const HBITMAP b = PackedDibToBitmap(dib, usage, dc_->palette)) {
                 BITMAP bm;
                 GetObject(b, bm);
                 blitBitmap(b, xd, yd, w, h, xSrc, bm.bmHeight - ySrc - h, w, h, SRCCOPY, 0xFFFFFF);

@@ -4,7 +4,10 @@
 // raster layer: mapping modes and world transforms, pens, brushes, fonts and text, lines,
 // polylines, polygons, rectangles, ellipses, arcs, Bezier curves, paths, regions and clipping,
 // device-independent bitmaps (StretchDIBits, BitBlt and StretchBlt records with embedded bitmaps,
-// pattern brushes), SaveDC and RestoreDC, object tables and the context's modes.
+// masked and parallelogram transfers, pattern brushes), gradient fills, the old WMF transfers with
+// a device-dependent bitmap inside the record, SaveDC and RestoreDC, object tables and the
+// context's modes. Bitmaps whose colour table holds palette indices take the colours of the palette
+// selected into the playing context (an index past its end gives black).
 //
 // Hostile input: every record's length, offset and count is checked against the bytes present; a
 // record that does not fit ends the play, one that names a missing object is skipped, and no

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -514,4 +515,299 @@ TEST(GdiMetafileHostile, TruncatedAndCorruptedFilesNeverCrash) {
     ASSERT_NE(hz, 0u);
     EXPECT_FALSE(PlayEnhMetaFile(c.dc, hz, RECT{0, 0, 10, 10}));
     DeleteEnhMetaFile(hz);
+}
+
+namespace {
+
+// A device-independent bitmap of a record: the header with its table, and the rows (bottom-up).
+struct Dib {
+    std::vector<uint8_t> bmi, bits;
+};
+Dib MakeDib(int w, int h, int bpp, const std::vector<uint32_t> &table, const std::vector<uint8_t> &rows,
+            bool indexTable = false) {
+    io::ByteWriter b;
+    b.u32le(40);
+    b.i32le(w);
+    b.i32le(h);
+    b.u16le(1);
+    b.u16le(uint16_t(bpp));
+    for (int i = 0; i < 4; ++i)
+        b.u32le(0);
+    b.u32le(uint32_t(table.size()));
+    b.u32le(0);
+    for (uint32_t t : table)
+        indexTable ? b.u16le(uint16_t(t)) : b.u32le(t);
+    return Dib{b.buffer(), rows};
+}
+
+// The fixed part of a masked (78) or parallelogram (79) transfer, then the source and mask.
+std::vector<uint8_t> TransferBody(std::initializer_list<int32_t> head, const Dib &src, const Dib *mask,
+                                  int32_t xm, int32_t ym, uint32_t usage = 0) {
+    const uint32_t fixed = uint32_t(8 + 16 + 4 * head.size() + 24 + 8 + 16 + 8 + 4 + 16);
+    io::ByteWriter w;
+    for (int i = 0; i < 4; ++i)
+        w.i32le(0); // bounds
+    const auto h = std::vector<int32_t>(head);
+    for (int32_t v : h)
+        w.i32le(v);
+    for (float f : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}) {
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        w.u32le(u);
+    }
+    w.u32le(0xFFFFFF); // the source's background colour
+    w.u32le(usage);
+    const uint32_t offBmi = fixed, offBits = offBmi + uint32_t(src.bmi.size());
+    w.u32le(offBmi);
+    w.u32le(uint32_t(src.bmi.size()));
+    w.u32le(offBits);
+    w.u32le(uint32_t(src.bits.size()));
+    w.i32le(xm);
+    w.i32le(ym);
+    w.u32le(0);
+    const uint32_t offMask = offBits + uint32_t(src.bits.size());
+    w.u32le(mask ? offMask : 0);
+    w.u32le(mask ? uint32_t(mask->bmi.size()) : 0);
+    w.u32le(mask ? offMask + uint32_t(mask->bmi.size()) : 0);
+    w.u32le(mask ? uint32_t(mask->bits.size()) : 0);
+    w.bytes(src.bmi);
+    w.bytes(src.bits);
+    if (mask) {
+        w.bytes(mask->bmi);
+        w.bytes(mask->bits);
+    }
+    return w.buffer();
+}
+
+std::vector<uint8_t> Px32(std::initializer_list<uint32_t> px) {
+    io::ByteWriter w;
+    for (uint32_t p : px)
+        w.u32le(p);
+    return w.buffer();
+}
+
+// A gradient record: vertices (x, y, 16-bit red, green, blue, alpha) and mesh indices.
+std::vector<uint8_t> GradientBody(uint32_t mode, const std::vector<std::array<int32_t, 6>> &v,
+                                  const std::vector<uint32_t> &idx, uint32_t nMeshes) {
+    io::ByteWriter w;
+    for (int i = 0; i < 4; ++i)
+        w.i32le(0);
+    w.u32le(uint32_t(v.size()));
+    w.u32le(nMeshes);
+    w.u32le(mode);
+    for (const auto &t : v) {
+        w.i32le(t[0]);
+        w.i32le(t[1]);
+        for (int k = 2; k < 6; ++k)
+            w.u16le(uint16_t(t[k]));
+    }
+    for (uint32_t i : idx)
+        w.u32le(i);
+    return w.buffer();
+}
+
+bool PlayEmf(Canvas &c, const std::vector<uint8_t> &bytes) {
+    const HENHMETAFILE h = SetEnhMetaFileBits(bytes);
+    if (!h)
+        return false;
+    const bool ok = PlayEnhMetaFile(c.dc, h, RECT{0, 0, c.w, c.h});
+    DeleteEnhMetaFile(h);
+    return ok;
+}
+
+} // namespace
+
+TEST(GdiMetafileRecords, GradientFills) {
+    Emf e(FramePx(20, 10));
+    // a horizontal ramp from black to red over columns 0..7, rows 0..3
+    e.raw(118, GradientBody(GRADIENT_FILL_RECT_H, {{0, 0, 0, 0, 0, 0}, {8, 4, 0xFF00, 0, 0, 0}}, {0, 1}, 1));
+    // a blue triangle
+    e.raw(118, GradientBody(GRADIENT_FILL_TRIANGLE,
+                            {{10, 0, 0, 0, 0xFF00, 0}, {20, 0, 0, 0, 0xFF00, 0}, {10, 10, 0, 0, 0xFF00, 0}},
+                            {0, 1, 2}, 1));
+    Canvas c(20, 10);
+    const size_t live = LiveObjectCount();
+    ASSERT_TRUE(PlayEmf(c, e.finish()));
+    EXPECT_EQ(LiveObjectCount(), live);
+    const int ramp[8] = {0, 31, 63, 95, 127, 159, 191, 223};
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(c.at(x, 2), RGB(uint8_t(ramp[x]), 0, 0)) << x;
+    EXPECT_EQ(c.at(8, 2), RGB(255, 255, 255));
+    EXPECT_EQ(c.at(3, 4), RGB(255, 255, 255));
+    EXPECT_EQ(c.at(11, 1), RGB(0, 0, 255));
+    EXPECT_EQ(c.at(18, 8), RGB(255, 255, 255)) << "beyond the hypotenuse";
+}
+
+TEST(GdiMetafileRecords, MaskedAndParallelogramTransfers) {
+    Emf e(FramePx(8, 4));
+    // a 4 x 1 source: red, green, blue, yellow; a 1-bit mask 1 0 1 0 (table black, white)
+    const Dib src = MakeDib(4, 1, 32, {}, Px32({0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFF00}));
+    const Dib mask = MakeDib(4, 1, 1, {0x000000, 0xFFFFFF}, {0xA0, 0, 0, 0});
+    e.raw(78, TransferBody({0, 0, 4, 1, int32_t(MAKEROP4(SRCCOPY, BLACKNESS)), 0, 0}, src, &mask, 0, 0));
+    // the source mirrored onto row 2 through a parallelogram (upper-left corner on the right)
+    e.raw(79, TransferBody({4, 2, 0, 2, 4, 3, 0, 0, 4, 1}, src, nullptr, 0, 0));
+    // a mask whose table is white, black: its 0 bits are the white ones
+    const Dib inverted = MakeDib(4, 1, 1, {0xFFFFFF, 0x000000}, {0xA0, 0, 0, 0});
+    e.raw(78, TransferBody({4, 0, 4, 1, int32_t(MAKEROP4(SRCCOPY, 0x00AA0029)), 0, 0}, src, &inverted, 0, 0));
+    Canvas c(8, 4);
+    const size_t live = LiveObjectCount();
+    ASSERT_TRUE(PlayEmf(c, e.finish()));
+    EXPECT_EQ(LiveObjectCount(), live);
+    const COLORREF red = RGB(255, 0, 0), green = RGB(0, 255, 0), blue = RGB(0, 0, 255),
+                   yellow = RGB(255, 255, 0), black = 0, white = RGB(255, 255, 255);
+    const COLORREF row0[8] = {red, black, blue, black, white, green, white, yellow};
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(c.at(x, 0), row0[x]) << x;
+    const COLORREF row2[4] = {yellow, blue, green, red};
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(c.at(x, 2), row2[x]) << x;
+    EXPECT_EQ(c.at(0, 3), white);
+}
+
+TEST(GdiMetafileRecords, PaletteIndexBitmapsUseTheSelectedPalette) {
+    Emf e(FramePx(4, 2));
+    // palette 1: red, green, blue
+    e.rec(49, {1, int32_t(0x00030300), int32_t(0x000000FF), int32_t(0x0000FF00), int32_t(0x00FF0000)});
+    e.rec(48, {1});
+    // StretchDIBits of an 8-bit 4 x 1 DIB whose table holds palette indices 2, 0, 99 (past the end)
+    const Dib d = MakeDib(4, 1, 8, {2, 0, 99}, {0, 1, 2, 0}, true);
+    std::vector<uint8_t> body =
+        Le32({0, 0, 0, 0, 0, 0, 0, 0, 4, 1, 80, int32_t(d.bmi.size()), 80 + int32_t(d.bmi.size()),
+              int32_t(d.bits.size()), 1, int32_t(SRCCOPY), 4, 1});
+    body.resize(72, 0);
+    body.insert(body.end(), d.bmi.begin(), d.bmi.end());
+    body.insert(body.end(), d.bits.begin(), d.bits.end());
+    e.raw(81, body);
+    // the same rows without a palette-index table the record claims: refused, row 1 untouched
+    std::vector<uint8_t> shortBody =
+        Le32({0, 0, 0, 0, 0, 1, 0, 0, 4, 1, 80, 40, 120, 4, 1, int32_t(SRCCOPY), 4, 1});
+    shortBody.resize(72, 0);
+    shortBody.insert(shortBody.end(), d.bmi.begin(), d.bmi.begin() + 40);
+    shortBody.insert(shortBody.end(), d.bits.begin(), d.bits.end());
+    e.raw(81, shortBody);
+    Canvas c(4, 2);
+    ASSERT_TRUE(PlayEmf(c, e.finish()));
+    EXPECT_EQ(c.at(0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(c.at(1, 0), RGB(255, 0, 0));
+    EXPECT_EQ(c.at(2, 0), RGB(0, 0, 0)) << "an index past the palette's end is black";
+    EXPECT_EQ(c.at(3, 0), RGB(0, 0, 255));
+    EXPECT_EQ(c.at(0, 1), RGB(255, 255, 255));
+}
+
+TEST(GdiMetafileRecords, WmfOldTransfersDrawTheirDeviceBitmaps) {
+    io::ByteWriter w;
+    for (int v : {1, 9, 0x300})
+        w.u16le(uint16_t(v));
+    w.u32le(0);
+    w.u16le(1);
+    w.u32le(0);
+    w.u16le(0);
+    auto words = [&](uint16_t fn, std::initializer_list<int> v, const std::vector<uint8_t> &tail = {}) {
+        w.u32le(uint32_t(3 + v.size() + tail.size() / 2));
+        w.u16le(fn);
+        for (int x : v)
+            w.u16le(uint16_t(x));
+        w.bytes(tail);
+    };
+    words(0x0103, {MM_ANISOTROPIC});
+    words(0x020B, {0, 0});
+    words(0x020C, {8, 4});           // window extent (y, x)
+    words(0x0209, {0x00FF, 0x0000}); // text colour red: the 0 bits
+    words(0x0201, {0xFF00, 0x0000}); // background colour green: the 1 bits
+    // BitBlt of a monochrome 4 x 2 bitmap (rows 1010, 0101), 10-byte header
+    {
+        io::ByteWriter b;
+        for (int v : {0, 4, 2, 2})
+            b.i16le(int16_t(v));
+        b.u8(1);
+        b.u8(1);
+        for (int v : {0xA0, 0, 0x50, 0})
+            b.u8(uint8_t(v));
+        words(0x0922, {0x0020, 0x00CC, 0, 0, 2, 4, 0, 0}, b.buffer()); // rop, ySrc, xSrc, h, w, yDest, xDest
+    }
+    // StretchBlt of a 24-bit 1 x 1 bitmap (blue) with the pointer field, onto 4 x 2 at row 2
+    {
+        io::ByteWriter b;
+        for (int v : {0, 1, 1, 4})
+            b.i16le(int16_t(v));
+        b.u8(1);
+        b.u8(24);
+        b.u32le(0); // pointer field
+        for (int v : {0xFF, 0, 0, 0})
+            b.u8(uint8_t(v));
+        words(0x0B23, {0x0020, 0x00CC, 1, 1, 0, 0, 2, 4, 2, 0}, b.buffer());
+    }
+    // a bitmap whose rows are cut short: skipped
+    {
+        io::ByteWriter b;
+        for (int v : {0, 100, 100, 14})
+            b.i16le(int16_t(v));
+        b.u8(1);
+        b.u8(1);
+        words(0x0922, {0x0020, 0x00CC, 0, 0, 2, 4, 4, 0}, b.buffer());
+    }
+    words(0x0000, {});
+    std::vector<uint8_t> bytes = w.buffer();
+    io::ByteWriter fix;
+    fix.bytes(bytes);
+    fix.patch32le(6, uint32_t(bytes.size() / 2));
+    const HENHMETAFILE h = SetWinMetaFileBits(fix.buffer(), 0, nullptr);
+    ASSERT_NE(h, 0u);
+    Canvas c(4, 8);
+    const size_t live = LiveObjectCount();
+    ASSERT_TRUE(PlayEnhMetaFile(c.dc, h, RECT{0, 0, 4, 8}));
+    EXPECT_EQ(LiveObjectCount(), live);
+    const COLORREF r = RGB(255, 0, 0), g = RGB(0, 255, 0);
+    const COLORREF want[2][4] = {{g, r, g, r}, {r, g, r, g}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(c.at(x, y), want[y][x]) << x << "," << y;
+    EXPECT_EQ(c.at(0, 2), RGB(0, 0, 255));
+    EXPECT_EQ(c.at(3, 3), RGB(0, 0, 255));
+    EXPECT_EQ(c.at(0, 4), RGB(255, 255, 255)) << "the cut-short bitmap draws nothing";
+    DeleteEnhMetaFile(h);
+}
+
+TEST(GdiMetafileHostile, NewRecordsThatLieAboutTheirContents) {
+    Emf e(FramePx(10, 10));
+    // two billion vertices, and meshes beyond the bytes
+    e.raw(118, GradientBody(GRADIENT_FILL_RECT_H, {}, {}, 0));
+    {
+        std::vector<uint8_t> b =
+            GradientBody(GRADIENT_FILL_RECT_H, {{0, 0, 0xFF00, 0, 0, 0}}, {}, 0x40000000);
+        io::ByteWriter f;
+        f.bytes(b);
+        f.patch32le(16, 0x7FFFFFFF);
+        e.raw(118, f.buffer());
+        e.raw(118, b);
+    }
+    // a mesh naming a vertex that does not exist: nothing drawn
+    e.raw(118, GradientBody(GRADIENT_FILL_RECT_H, {{0, 0, 0xFF00, 0, 0, 0}, {10, 10, 0xFF00, 0, 0, 0}},
+                            {0, 7}, 1));
+    // masked and parallelogram transfers whose bitmaps lie past the record's end
+    const Dib src = MakeDib(4, 1, 32, {}, Px32({0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000}));
+    std::vector<uint8_t> m =
+        TransferBody({0, 0, 4, 1, int32_t(MAKEROP4(SRCCOPY, BLACKNESS)), 0, 0}, src, &src, 0, 0);
+    m.resize(m.size() - 8);
+    e.raw(78, m);
+    std::vector<uint8_t> p =
+        TransferBody({0, 0, 1000000, 0, 0, 1000000, 4, 0, 30000, 30000}, src, nullptr, 0, 0);
+    e.raw(79, p); // a huge source rectangle starting past the 4 x 1 bitmap: nothing to sample
+    Canvas c(10, 10);
+    const size_t live = LiveObjectCount();
+    EXPECT_TRUE(PlayEmf(c, e.finish()));
+    EXPECT_EQ(LiveObjectCount(), live);
+    EXPECT_EQ(c.at(5, 5), RGB(255, 255, 255));
+    // a gradient record cut short by the file's end: the play stops without an end record
+    Emf t(FramePx(10, 10));
+    const std::vector<uint8_t> g =
+        GradientBody(GRADIENT_FILL_RECT_H, {{0, 0, 0, 0, 0, 0}, {4, 4, 0, 0, 0, 0}}, {0, 1}, 1);
+    t.w.u32le(118);
+    t.w.u32le(uint32_t(8 + g.size()));
+    t.w.bytes(std::span<const uint8_t>(g).subspan(0, g.size() - 6));
+    std::vector<uint8_t> tb = t.w.buffer();
+    io::ByteWriter fix;
+    fix.bytes(tb);
+    fix.patch32le(48, uint32_t(tb.size()));
+    EXPECT_FALSE(PlayEmf(c, fix.buffer()));
 }
