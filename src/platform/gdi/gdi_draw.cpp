@@ -993,7 +993,7 @@ bool DrawShape(HDC hdc, Shape s, int l, int t, int r, int b, int cw, int ch) {
             {}, nullptr);
         return true;
     }
-    if (box.right - box.left < 1 || box.bottom - box.top < 1)
+    if (int64_t(box.right) - box.left < 1 || int64_t(box.bottom) - box.top < 1)
         return true;
     int64_t L = box.left, T = box.top, R = box.right, B = box.bottom;
     if (pen.thin && pen.dashes.empty()) {
@@ -1050,9 +1050,10 @@ bool DrawArc(HDC hdc, ArcKind kind, int l, int t, int r, int b, int xs, int ys, 
     bool ccw = c.d->arcDir == AD_COUNTERCLOCKWISE;
     if (c.m.axisAligned()) {
         const RECT box = DeviceBox(c, l, t, r, b);
-        const double cx = (box.left + box.right - 1) / 2.0, cy = (box.top + box.bottom - 1) / 2.0;
-        const double rx = std::max(0.0, (box.right - box.left - 1) / 2.0),
-                     ry = std::max(0.0, (box.bottom - box.top - 1) / 2.0);
+        const double cx = (double(box.left) + box.right - 1) / 2.0,
+                     cy = (double(box.top) + box.bottom - 1) / 2.0;
+        const double rx = std::max(0.0, (double(box.right) - box.left - 1) / 2.0),
+                     ry = std::max(0.0, (double(box.bottom) - box.top - 1) / 2.0);
         if (c.m.det() < 0)
             ccw = !ccw; // the direction belongs to logical space
         const PtF s = c.map(xs, ys), e = c.map(xe, ye);
@@ -1068,8 +1069,8 @@ bool DrawArc(HDC hdc, ArcKind kind, int l, int t, int r, int b, int xs, int ys, 
         arc = ArcPoints(cx, cy, rx, ry, a0, ccw ? sweep : -sweep);
         centre = PtF{cx, cy};
     } else {
-        const double cx = (l + r) / 2.0, cy = (t + b) / 2.0, rx = std::fabs(r - l) / 2.0,
-                     ry = std::fabs(b - t) / 2.0;
+        const double cx = (double(l) + r) / 2.0, cy = (double(t) + b) / 2.0,
+                     rx = std::fabs(double(r) - l) / 2.0, ry = std::fabs(double(b) - t) / 2.0;
         auto angle = [&](double x, double y) {
             return std::atan2(-(y - cy) / std::max(ry, 1e-9), (x - cx) / std::max(rx, 1e-9));
         };
