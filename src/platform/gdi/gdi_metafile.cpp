@@ -2367,6 +2367,18 @@ private:
                         br = CreatePatternBrush(b);
                         DeleteObject(b);
                     }
+            } else {
+                // the old form: a bitmap header of 14 bytes (its pointer field unused), 18 reserved
+                // bytes, then the pattern's rows
+                const std::span<const uint8_t> params = rec.subspan(r.pos());
+                if (params.size() > 32) {
+                    std::vector<uint8_t> bm(params.begin(), params.begin() + 10);
+                    bm.insert(bm.end(), params.begin() + 32, params.end());
+                    if (const HBITMAP b = Bitmap16ToBitmap(bm, dc_->palette)) {
+                        br = CreatePatternBrush(b);
+                        DeleteObject(b);
+                    }
+                }
             }
             add(br ? br : CreateSolidBrush(0x808080));
             return;

@@ -768,6 +768,59 @@ TEST(GdiMetafileRecords, WmfOldTransfersDrawTheirDeviceBitmaps) {
     DeleteEnhMetaFile(h);
 }
 
+TEST(GdiMetafileRecords, WmfOldPatternBrushUsesItsBitmap) {
+    io::ByteWriter w;
+    for (int v : {1, 9, 0x300})
+        w.u16le(uint16_t(v));
+    w.u32le(0);
+    w.u16le(1);
+    w.u32le(0);
+    w.u16le(0);
+    auto words = [&](uint16_t fn, std::initializer_list<int> v, const std::vector<uint8_t> &tail = {}) {
+        w.u32le(uint32_t(3 + v.size() + tail.size() / 2));
+        w.u16le(fn);
+        for (int x : v)
+            w.u16le(uint16_t(x));
+        w.bytes(tail);
+    };
+    words(0x0103, {MM_ANISOTROPIC});
+    words(0x020B, {0, 0});
+    words(0x020C, {8, 8});
+    words(0x0209, {0x00FF, 0x0000}); // text colour red: the 0 bits
+    words(0x0201, {0xFF00, 0x0000}); // background colour green: the 1 bits
+    {
+        // a monochrome 8 x 8 pattern, every row 10101010: header, pointer field, 18 reserved bytes
+        io::ByteWriter b;
+        for (int v : {0, 8, 8, 2})
+            b.i16le(int16_t(v));
+        b.u8(1);
+        b.u8(1);
+        b.u32le(0);
+        for (int i = 0; i < 18; ++i)
+            b.u8(0);
+        for (int row = 0; row < 8; ++row) {
+            b.u8(0xAA);
+            b.u8(0);
+        }
+        words(0x01F9, {}, b.buffer());
+    }
+    words(0x012D, {0});                          // select object 0
+    words(0x061D, {0x0021, 0x00F0, 8, 8, 0, 0}); // PATCOPY over the whole window
+    words(0x0000, {});
+    std::vector<uint8_t> bytes = w.buffer();
+    io::ByteWriter fix;
+    fix.bytes(bytes);
+    fix.patch32le(6, uint32_t(bytes.size() / 2));
+    const HENHMETAFILE h = SetWinMetaFileBits(fix.buffer(), 0, nullptr);
+    ASSERT_NE(h, 0u);
+    Canvas c(8, 8);
+    ASSERT_TRUE(PlayEnhMetaFile(c.dc, h, RECT{0, 0, 8, 8}));
+    EXPECT_EQ(c.at(0, 3), RGB(0, 255, 0));
+    EXPECT_EQ(c.at(1, 3), RGB(255, 0, 0));
+    EXPECT_EQ(c.at(6, 7), RGB(0, 255, 0));
+    DeleteEnhMetaFile(h);
+}
+
 TEST(GdiMetafileHostile, NewRecordsThatLieAboutTheirContents) {
     Emf e(FramePx(10, 10));
     // two billion vertices, and meshes beyond the bytes
