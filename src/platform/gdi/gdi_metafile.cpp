@@ -490,10 +490,11 @@ protected:
 
     void saveDC() { SaveDC(hdc_); }
     void restoreDC(int n) {
-        const int depth = int(d_->saved.size());
-        const int idx = n > 0 ? n + save0_ : depth + n + 1;
+        // wide arithmetic: the record's level is any 32-bit value
+        const int64_t depth = int64_t(d_->saved.size());
+        const int64_t idx = n > 0 ? int64_t(n) + save0_ : depth + n + 1;
         if (idx > save0_ && idx <= depth)
-            RestoreDC(hdc_, idx);
+            RestoreDC(hdc_, int(idx));
     }
 
     // A clip region (device) joined with the current clip by mode, never leaving the play's area.
