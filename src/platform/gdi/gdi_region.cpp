@@ -285,7 +285,7 @@ Region FillPolygons(const std::vector<Poly> &polys, int fillMode, const RECT &li
         auto addSpan = [&](double xa, double xb) {
             const double a = std::ceil(xa - 0.5), b = std::ceil(xb - 0.5);
             if (b > a)
-                sb.add(y, int64_t(std::max(a, -4e9)), int64_t(std::min(b, 4e9)));
+                sb.add(y, int64_t(std::clamp(a, -4e9, 4e9)), int64_t(std::clamp(b, -4e9, 4e9)));
         };
         if (fillMode == kWinding) {
             int w = 0;
