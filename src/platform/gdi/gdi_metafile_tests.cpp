@@ -615,6 +615,35 @@ bool PlayEmf(Canvas &c, const std::vector<uint8_t> &bytes) {
     return ok;
 }
 
+// A bare WMF built record by record: words(function, parameters, trailing bytes), then finish()
+// adds the end record and gives the bytes with the header's size filled in.
+struct Wmf {
+    io::ByteWriter w;
+    Wmf() {
+        for (int v : {1, 9, 0x300})
+            w.u16le(uint16_t(v));
+        w.u32le(0);
+        w.u16le(1);
+        w.u32le(0);
+        w.u16le(0);
+    }
+    void words(uint16_t fn, std::initializer_list<int> v, const std::vector<uint8_t> &tail = {}) {
+        w.u32le(uint32_t(3 + v.size() + tail.size() / 2));
+        w.u16le(fn);
+        for (int x : v)
+            w.u16le(uint16_t(x));
+        w.bytes(tail);
+    }
+    std::vector<uint8_t> finish() {
+        words(0x0000, {});
+        std::vector<uint8_t> bytes = w.buffer();
+        io::ByteWriter fix;
+        fix.bytes(bytes);
+        fix.patch32le(6, uint32_t(bytes.size() / 2));
+        return fix.buffer();
+    }
+};
+
 } // namespace
 
 TEST(GdiMetafileRecords, GradientFills) {
@@ -695,20 +724,9 @@ TEST(GdiMetafileRecords, PaletteIndexBitmapsUseTheSelectedPalette) {
 }
 
 TEST(GdiMetafileRecords, WmfOldTransfersDrawTheirDeviceBitmaps) {
-    io::ByteWriter w;
-    for (int v : {1, 9, 0x300})
-        w.u16le(uint16_t(v));
-    w.u32le(0);
-    w.u16le(1);
-    w.u32le(0);
-    w.u16le(0);
-    auto words = [&](uint16_t fn, std::initializer_list<int> v, const std::vector<uint8_t> &tail = {}) {
-        w.u32le(uint32_t(3 + v.size() + tail.size() / 2));
-        w.u16le(fn);
-        for (int x : v)
-            w.u16le(uint16_t(x));
-        w.bytes(tail);
-    };
+    Wmf m;
+    const auto words = [&m](uint16_t fn, std::initializer_list<int> v,
+                            const std::vector<uint8_t> &tail = {}) { m.words(fn, v, tail); };
     words(0x0103, {MM_ANISOTROPIC});
     words(0x020B, {0, 0});
     words(0x020C, {8, 4});           // window extent (y, x)
@@ -746,12 +764,7 @@ TEST(GdiMetafileRecords, WmfOldTransfersDrawTheirDeviceBitmaps) {
         b.u8(1);
         words(0x0922, {0x0020, 0x00CC, 0, 0, 2, 4, 4, 0}, b.buffer());
     }
-    words(0x0000, {});
-    std::vector<uint8_t> bytes = w.buffer();
-    io::ByteWriter fix;
-    fix.bytes(bytes);
-    fix.patch32le(6, uint32_t(bytes.size() / 2));
-    const HENHMETAFILE h = SetWinMetaFileBits(fix.buffer(), 0, nullptr);
+    const HENHMETAFILE h = SetWinMetaFileBits(m.finish(), 0, nullptr);
     ASSERT_NE(h, 0u);
     Canvas c(4, 8);
     const size_t live = LiveObjectCount();
@@ -769,20 +782,9 @@ TEST(GdiMetafileRecords, WmfOldTransfersDrawTheirDeviceBitmaps) {
 }
 
 TEST(GdiMetafileRecords, WmfOldPatternBrushUsesItsBitmap) {
-    io::ByteWriter w;
-    for (int v : {1, 9, 0x300})
-        w.u16le(uint16_t(v));
-    w.u32le(0);
-    w.u16le(1);
-    w.u32le(0);
-    w.u16le(0);
-    auto words = [&](uint16_t fn, std::initializer_list<int> v, const std::vector<uint8_t> &tail = {}) {
-        w.u32le(uint32_t(3 + v.size() + tail.size() / 2));
-        w.u16le(fn);
-        for (int x : v)
-            w.u16le(uint16_t(x));
-        w.bytes(tail);
-    };
+    Wmf m;
+    const auto words = [&m](uint16_t fn, std::initializer_list<int> v,
+                            const std::vector<uint8_t> &tail = {}) { m.words(fn, v, tail); };
     words(0x0103, {MM_ANISOTROPIC});
     words(0x020B, {0, 0});
     words(0x020C, {8, 8});
@@ -806,12 +808,7 @@ TEST(GdiMetafileRecords, WmfOldPatternBrushUsesItsBitmap) {
     }
     words(0x012D, {0});                          // select object 0
     words(0x061D, {0x0021, 0x00F0, 8, 8, 0, 0}); // PATCOPY over the whole window
-    words(0x0000, {});
-    std::vector<uint8_t> bytes = w.buffer();
-    io::ByteWriter fix;
-    fix.bytes(bytes);
-    fix.patch32le(6, uint32_t(bytes.size() / 2));
-    const HENHMETAFILE h = SetWinMetaFileBits(fix.buffer(), 0, nullptr);
+    const HENHMETAFILE h = SetWinMetaFileBits(m.finish(), 0, nullptr);
     ASSERT_NE(h, 0u);
     Canvas c(8, 8);
     ASSERT_TRUE(PlayEnhMetaFile(c.dc, h, RECT{0, 0, 8, 8}));
