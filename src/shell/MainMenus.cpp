@@ -752,10 +752,13 @@ void MainMenus::MarksFromVariables() {
     mnuOptionsSub(14).setChecked(gShowPixelRGB != 0);
     mnuOptionsSub(18).setChecked(gNoSlideShowMusic != 0);
     mnuOptionsSub(22).setChecked(gSecondColorAsBkgd != 0);
+    mnuOptionsSub(8).setChecked(mnuOptionsSub(8).Enabled() && gAutoLoadIconEditor == -1);
     markOnly(mnuSubMonitorRAM, gWatchRAMLevel);
     markOnly(mnuSubThumbnailsInPanel, gThumbnailsInPanel);
     markOnly(mnuOptionsGripsForCanvasResizeSub, int16_t(gGripsMode));
-    markOnly(mnuOptionsRulersSub, gShowRulers != 0 ? int16_t(gRulerUnit + 2) : int16_t(0));
+    markOnly(mnuOptionsRulersSub,
+             gShowRulers == 0 ? int16_t(0)
+                              : (gRulerUnit == 0 ? int16_t(2) : (gRulerUnit == 1 ? int16_t(3) : int16_t(4))));
     int16_t *vars[4] = {&gAltRegionMarquee, &gSuspendCanvasDrag, &gSuspendRegionDrag,
                         &gSharpRoundRectCorners};
     for (int16_t i = 0; i < 4; ++i)

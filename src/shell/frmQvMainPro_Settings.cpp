@@ -182,22 +182,7 @@ void frmQvMainPro::OptionsMenusToGlobals() {
 }
 
 void frmQvMainPro::MDI_UpdateOptionMenus() {
-    for (const BoolOption &o : kBoolOptions)
-        mnuOptionsSub(o.item).setChecked(*o.global == -1);
-    mnuOptionsSub(8).setChecked(mnuOptionsSub(8).Enabled() && gAutoLoadIconEditor == -1);
-    TickOnly(mnuSubMonitorRAM, gWatchRAMLevel);
-    TickOnly(mnuSubThumbnailsInPanel, gThumbnailsInPanel);
-    TickOnly(mnuOptionsGripsForCanvasResizeSub, gGripsMode);
-    mnuOptionsSub(22).setChecked(gSecondColorAsBkgd == -1);
-    mnuOptionsSessionOnlySub(0).setChecked(gAltRegionMarquee == -1);
-    mnuOptionsSessionOnlySub(1).setChecked(gSuspendCanvasDrag == -1);
-    mnuOptionsSessionOnlySub(2).setChecked(gSuspendRegionDrag == -1);
-    mnuOptionsSessionOnlySub(3).setChecked(gSharpRoundRectCorners == -1);
-    mnuOptionsRulersSub.forEach([](ui::Menu &m) { m.setChecked(false); });
-    if (gShowRulers)
-        mnuOptionsRulersSub(gRulerUnit == 0 ? 2 : (gRulerUnit == 1 ? 3 : 4)).setChecked(true);
-    else
-        mnuOptionsRulersSub(0).setChecked(true);
+    menus.MarksFromVariables();
 }
 
 void frmQvMainPro::ClampColorChartPos(int16_t &ioLeft, int16_t &ioTop) {
