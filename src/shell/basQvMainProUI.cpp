@@ -37,22 +37,21 @@ bool ActivateFormByName(const QString &inName) {
     return true;
 }
 
-namespace {
-void UnloadIfLoaded(const QString &name) {
-    if (ui::Form *f = ui::Forms::Find(name))
-        f->Unload();
+void UnloadFormByName(const QString &inName) {
+    while (ui::Form *f = ui::Forms::Find(inName))
+        if (!f->Unload() || f->IsLoaded())
+            break;
 }
-} // namespace
 
 void UnloadToolWindows() {
-    UnloadIfLoaded(QStringLiteral("frmQvPanoramic"));
-    UnloadIfLoaded(QStringLiteral("frmQvColorChart"));
-    UnloadIfLoaded(QStringLiteral("frmQvFileBrowser"));
+    UnloadFormByName(QStringLiteral("frmQvPanoramic"));
+    UnloadFormByName(QStringLiteral("frmQvColorChart"));
+    UnloadFormByName(QStringLiteral("frmQvFileBrowser"));
 }
 
 void UnloadPanoramicAndColorChart() {
-    UnloadIfLoaded(QStringLiteral("frmQvPanoramic"));
-    UnloadIfLoaded(QStringLiteral("frmQvColorChart"));
+    UnloadFormByName(QStringLiteral("frmQvPanoramic"));
+    UnloadFormByName(QStringLiteral("frmQvColorChart"));
 }
 
 void UnloadAllDocuments() {

@@ -17,6 +17,8 @@ class PictureBox;
 // ---- windows ---------------------------------------------------------------------------------
 bool IsFormLoaded(const QString &inName);
 bool ActivateFormByName(const QString &inName);
+// Unloads every loaded window of that name (a window that refuses stays).
+void UnloadFormByName(const QString &inName);
 void UnloadToolWindows();
 void UnloadPanoramicAndColorChart();
 void UnloadAllDocuments();

@@ -495,9 +495,7 @@ bool frmQvMainPro::IsFormLoaded(const QString &inName) {
 }
 
 void frmQvMainPro::UnloadForm(const QString &inName) {
-    for (ui::Form *f : ui::Forms::All())
-        if (f->IsLoaded() && f->Name().compare(inName, Qt::CaseInsensitive) == 0)
-            f->Unload();
+    UnloadFormByName(inName);
 }
 
 void frmQvMainPro::ActivateForm(const QString &inName) {
