@@ -6,5 +6,5 @@ build="${QUILLORA_BUILD_DIR:-$root/build}"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs="${QUILLORA_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 cmake --build "$build" -j "$jobs" "$@"
