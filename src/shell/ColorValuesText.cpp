@@ -1,7 +1,7 @@
 #include "shell/ColorValuesText.h"
 
+#include "app/basQvMainProUI.h"
 #include "platform/sys/Numbers.h"
-#include "shell/basQvMainProUI.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 #include "shell/MainMenus.h"
 
+#include "app/IMenuHost.h"
+#include "app/basQvMDIPublicPro.h"
+#include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/MsgBox.h"
-#include "shell/IMenuHost.h"
-#include "shell/basQvMDIPublicPro.h"
-#include "shell/basQvMainProState.h"
 
 #include <QKeySequence>
 

@@ -2,13 +2,13 @@
 // commands that start the first document or open other windows, and the Options and Help menus.
 #include "shell/MainMenus.h"
 
+#include "app/IMenuHost.h"
+#include "app/basQvMDIPublicPro.h"
+#include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
-#include "shell/IMenuHost.h"
-#include "shell/basQvMDIPublicPro.h"
-#include "shell/basQvMainProState.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,17 +1,17 @@
 #include "shell/MainToolPalette.h"
 
+#include "app/IDocumentWindow.h"
+#include "app/IPaletteHost.h"
+#include "app/basQvMainProState.h"
+#include "app/basQvMainProUI.h"
 #include "core/basGlobals.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/ColorValuesText.h"
-#include "shell/IDocumentWindow.h"
-#include "shell/IPaletteHost.h"
 #include "shell/PolygonSpecimen.h"
 #include "shell/ShellPictures.h"
-#include "shell/basQvMainProState.h"
-#include "shell/basQvMainProUI.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 // the polygon frame, the colour swatches and the region help text.
 #include "shell/MainToolPalette.h"
 
+#include "app/IPaletteHost.h"
+#include "app/RecordingDocument.h"
+#include "app/basQvMainProState.h"
+#include "app/basQvMainProUI.h"
 #include "core/basGlobals.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/PictureBox.h"
-#include "shell/IPaletteHost.h"
-#include "shell/RecordingDocument.h"
 #include "shell/ShellPictures.h"
-#include "shell/basQvMainProState.h"
-#include "shell/basQvMainProUI.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 #include "shell/MainToolbar.h"
 
+#include "app/IDocumentWindow.h"
+#include "app/IToolbarHost.h"
+#include "app/basQvMainProState.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
-#include "shell/IDocumentWindow.h"
-#include "shell/IToolbarHost.h"
 #include "shell/MainLayout.h"
 #include "shell/ShellPictures.h"
 #include "shell/ToolbarHover.h"
-#include "shell/basQvMainProState.h"
 #include "shell/basSettingsText.h"
 
 #include <QImage>

@@ -3,14 +3,14 @@
 // the navigation pictures, disabling the toolbar, the hover pictures and the right-hand layout.
 #include "shell/MainToolbar.h"
 
+#include "app/IToolbarHost.h"
+#include "app/RecordingDocument.h"
+#include "app/basQvMainProState.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiTestInput.h"
-#include "shell/IToolbarHost.h"
-#include "shell/RecordingDocument.h"
-#include "shell/basQvMainProState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The compression library's test.
 #include "shell/basLibraryTests.h"
 
+#include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/MsgBox.h"
-#include "shell/basQvMainProState.h"
 
 #include <QStringList>
 

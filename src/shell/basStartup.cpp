@@ -1,6 +1,10 @@
 // The start-up routine.
 #include "shell/basStartup.h"
 
+#include "app/WindowRegistry.h"
+#include "app/basQvMDIPublicPro.h"
+#include "app/basQvMainProState.h"
+#include "app/basQvMainProUI.h"
 #include "core/basFreeImage.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
@@ -14,12 +18,8 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/InstanceChannel.h"
-#include "shell/WindowRegistry.h"
 #include "shell/basLibraryTests.h"
 #include "shell/basMessageHooks.h"
-#include "shell/basQvMDIPublicPro.h"
-#include "shell/basQvMainProState.h"
-#include "shell/basQvMainProUI.h"
 #include "shell/basWinVer.h"
 #include "shell/frmQvAboutPro.h"
 #include "shell/frmQvMainPro.h"

@@ -1,6 +1,8 @@
 // The about window and start-up splash, and the system-information report.
 #include "shell/frmQvAboutPro.h"
 
+#include "app/basQvMainProState.h"
+#include "app/basQvMainProUI.h"
 #include "core/basGlobals.h"
 #include "core/basINI.h"
 #include "core/basQvMainPro.h"
@@ -13,8 +15,6 @@
 #include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
-#include "shell/basQvMainProState.h"
-#include "shell/basQvMainProUI.h"
 #include "shell/basQvRegPro.h"
 #include "shell/basWinVer.h"
 #include "shell/clsRC4.h"

@@ -1,6 +1,10 @@
 // The main frame window: construction, life cycle, command line and hand-over.
 #include "shell/frmQvMainPro.h"
 
+#include "app/WindowRegistry.h"
+#include "app/basQvMDIPublicPro.h"
+#include "app/basQvMainProState.h"
+#include "app/basQvMainProUI.h"
 #include "core/basFreeImage.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
@@ -19,10 +23,6 @@
 #include "shell/MainLayout.h"
 #include "shell/ScreenMode.h"
 #include "shell/ShellPictures.h"
-#include "shell/WindowRegistry.h"
-#include "shell/basQvMDIPublicPro.h"
-#include "shell/basQvMainProState.h"
-#include "shell/basQvMainProUI.h"
 #include "shell/basSettingsText.h"
 #include "shell/frmQvAboutPro.h"
 #include "shell/frmQvAcknowledge.h"

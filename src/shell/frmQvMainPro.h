@@ -7,6 +7,9 @@
 // the option variables and the three recent-file menus. The menus, the toolbar and the tool palette
 // are groups of their own (MainMenus, MainToolbar, MainToolPalette) that call back through the
 // three host interfaces this window implements.
+#include "app/IMenuHost.h"
+#include "app/IPaletteHost.h"
+#include "app/IToolbarHost.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Image.h"
@@ -15,9 +18,6 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/TextBox.h"
-#include "shell/IMenuHost.h"
-#include "shell/IPaletteHost.h"
-#include "shell/IToolbarHost.h"
 #include "shell/MainMenus.h"
 #include "shell/MainToolPalette.h"
 #include "shell/MainToolbar.h"

@@ -1,14 +1,14 @@
 // The main window's sections of the settings file, the mirror of the Options menu and the three
 // recent-file menus.
+#include "app/basQvMDIPublicPro.h"
+#include "app/basQvMainProState.h"
+#include "app/basQvMainProUI.h"
 #include "core/basINI.h"
 #include "core/basQvMainPro.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
-#include "shell/basQvMDIPublicPro.h"
-#include "shell/basQvMainProState.h"
-#include "shell/basQvMainProUI.h"
 #include "shell/basSettingsText.h"
 #include "shell/frmQvMainPro.h"
 

@@ -1,10 +1,10 @@
 #pragma once
-// The image document window as the shell sees it: a window of the frame's client area that
+// The image document window as the other windows see it: a window of the frame's client area that
 // answers the members the main window calls on the active document (IDocumentWindow). The
 // document window class derives from this and registers its factory with the window registry at
-// start-up, so the shell never includes it.
+// start-up, so no window below it includes it.
+#include "app/IDocumentWindow.h"
 #include "platform/ui/Form.h"
-#include "shell/IDocumentWindow.h"
 
 class DocumentWindow : public ui::Form, public virtual IDocumentWindow {
 public:

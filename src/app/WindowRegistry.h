@@ -1,10 +1,11 @@
 #pragma once
-// The windows that the shell opens but other folders build: the document window, the icon editor,
-// the GIF editor, the tool windows (file browser, colour chart, colour values) and the common-dialog
-// object with its open dialog. Each registers itself here at start-up; until one
-// is registered the shell's call does nothing (and says so in the log).
-#include "shell/DocumentWindow.h"
-#include "shell/IPaletteHost.h"
+// The windows that are opened from below the folder that builds them: the document window, the icon
+// editor, the GIF editor, the tool windows (file browser, colour chart, colour values) and the
+// common-dialog object with its open dialog. Each folder registers its own here at start-up (the
+// shell's start-up calls every folder's registration); until one is registered a call does nothing
+// (and says so in the log).
+#include "app/DocumentWindow.h"
+#include "app/IPaletteHost.h"
 
 #include <QString>
 

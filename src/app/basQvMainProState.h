@@ -1,7 +1,8 @@
 #pragma once
-// The program-wide variables of the shell: folders and environment beyond those the lower layers
-// read (core/basGlobals.h), the zlib test's results, the dialog hand-over variables, the options
-// that the main window keeps in its settings file, and the remembered last choices of the dialogs.
+// The program-wide variables that the windows share: folders and environment beyond those the
+// lower layers read (core/basGlobals.h), the zlib test's results, the dialog hand-over variables,
+// the options that the main window keeps in its settings file, and the remembered last choices of
+// the dialogs.
 // Booleans are 16-bit, -1 on and 0 off, as the windows store and compare them.
 #include "core/basGlobals.h"
 

@@ -1,10 +1,10 @@
 // The document window registry, the open-file filters and the shared pixel helpers.
-#include "shell/basQvMDIPublicPro.h"
+#include "app/basQvMDIPublicPro.h"
 
+#include "app/WindowRegistry.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/PictureBox.h"
-#include "shell/WindowRegistry.h"
 
 #include "platform/sys/Numbers.h"
 

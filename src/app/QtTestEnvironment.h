@@ -1,4 +1,6 @@
-// The application object the window tests need, made once for the whole test program.
+#pragma once
+// The application object the window tests need, made once for the whole test program: any test file
+// of the program that includes this header (app/AppTestSupport.h does) brings it in.
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -6,7 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
+namespace apptest {
 
 class QtEnvironment : public ::testing::Environment {
 public:
@@ -14,7 +16,7 @@ public:
         if (!std::getenv("QT_QPA_PLATFORM"))
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
         static int argc = 1;
-        static char name[] = "quillora_shell_tests";
+        static char name[] = "quillora_tests";
         static char *argv[] = {name, nullptr};
         app_ = std::make_unique<QApplication>(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);
@@ -25,7 +27,8 @@ private:
     std::unique_ptr<QApplication> app_;
 };
 
-[[maybe_unused]] ::testing::Environment *const gQtEnvironment =
+// An inline variable: one environment however many test files include this header.
+[[maybe_unused]] inline ::testing::Environment *const gQtEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-} // namespace
+} // namespace apptest

@@ -2,7 +2,7 @@
 // The document window registry (two parallel arrays indexed by slot number from 0, which do not
 // exist until the first document is made), the open-file filters and patterns built once at
 // start-up, and two small shared helpers.
-#include "shell/DocumentWindow.h"
+#include "app/DocumentWindow.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
-// The program-wide variables of the shell and their start values.
-#include "shell/basQvMainProState.h"
+// The program-wide variables and their start values.
+#include "app/basQvMainProState.h"
 
 #include "core/basGlobals.h"
 

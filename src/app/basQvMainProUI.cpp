@@ -1,6 +1,8 @@
 // The shared window helpers.
-#include "shell/basQvMainProUI.h"
+#include "app/basQvMainProUI.h"
 
+#include "app/basQvMDIPublicPro.h"
+#include "app/basQvMainProState.h"
 #include "platform/sys/Clipboard.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Colors.h"
@@ -13,8 +15,6 @@
 #include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
-#include "shell/basQvMDIPublicPro.h"
-#include "shell/basQvMainProState.h"
 
 #include <QFile>
 #include <QGuiApplication>

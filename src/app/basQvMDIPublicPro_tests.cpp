@@ -1,12 +1,12 @@
 // The document registry, the open-file filters and the colour split.
-#include "shell/ShellTestSupport.h"
-#include "shell/basQvMDIPublicPro.h"
+#include "app/AppTestSupport.h"
+#include "app/basQvMDIPublicPro.h"
 
 #include "platform/ui/Form.h"
 
-using shelltest::ShellTest;
+using apptest::AppTest;
 
-TEST_F(ShellTest, RegistrySlotsAreReusedLowestFirstAndGrowByOne) {
+TEST_F(AppTest, RegistrySlotsAreReusedLowestFirstAndGrowByOne) {
     EXPECT_EQ(AllocDocumentSlot(), 0);
     ASSERT_EQ(gDocSlots.size(), 1u);
     EXPECT_EQ(gDocSlots[0].Free, 0);
@@ -21,7 +21,7 @@ TEST_F(ShellTest, RegistrySlotsAreReusedLowestFirstAndGrowByOne) {
     EXPECT_EQ(gDocWindows.size(), 4u);
 }
 
-TEST_F(ShellTest, AnyDocumentOpenNeedsAnotherLoadedWindowAndASlotInUse) {
+TEST_F(AppTest, AnyDocumentOpenNeedsAnotherLoadedWindowAndASlotInUse) {
     ui::Form main(QStringLiteral("frmQvMainPro"));
     main.Load();
     AllocDocumentSlot();
@@ -36,7 +36,7 @@ TEST_F(ShellTest, AnyDocumentOpenNeedsAnotherLoadedWindowAndASlotInUse) {
     EXPECT_EQ(CountOpenDocuments(), 1);
 }
 
-TEST_F(ShellTest, CreateDocumentWindowTagsTheWindowWithItsSlot) {
+TEST_F(AppTest, CreateDocumentWindowTagsTheWindowWithItsSlot) {
     ui::Form main(QStringLiteral("frmQvMainPro"));
     main.Load();
     const int16_t a = CreateDocumentWindow();

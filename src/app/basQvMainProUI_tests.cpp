@@ -1,12 +1,12 @@
 // The shared window helpers: key filters, colour helpers, the memory reminder, picture-box sizing,
 // the content scan and the drawn progress bar.
-#include "shell/ShellTestSupport.h"
-#include "shell/basQvMainProUI.h"
+#include "app/AppTestSupport.h"
+#include "app/basQvMainProUI.h"
 
 #include "platform/ui/Form.h"
 #include "platform/ui/PictureBox.h"
 
-using shelltest::ShellTest;
+using apptest::AppTest;
 
 TEST(KeyFilters, DigitsAndHex) {
     const std::pair<int16_t, int16_t> digit[] = {{8, 8},  {48, 48}, {57, 57}, {45, 0},
@@ -34,7 +34,7 @@ TEST(ColourHelpers, HexAndClamp) {
     EXPECT_EQ(b, 128);
 }
 
-TEST_F(ShellTest, LowMemoryReminderBelowTheLevelsThreshold) {
+TEST_F(AppTest, LowMemoryReminderBelowTheLevelsThreshold) {
     gWatchRAMLevel = 2;
     SetFreeMemoryOverride(20000.0);
     CheckLowMemory();
@@ -59,7 +59,7 @@ TEST_F(ShellTest, LowMemoryReminderBelowTheLevelsThreshold) {
     gWatchRAMLevel = 0;
 }
 
-TEST_F(ShellTest, ErrorBoxLayout) {
+TEST_F(AppTest, ErrorBoxLayout) {
     ShowErrorMessage(QStringLiteral("GetFolderSpec"), 53, QStringLiteral("File not found"));
     ASSERT_EQ(ui::MsgBoxService::Log().size(), 1u);
     EXPECT_EQ(ui::MsgBoxService::Log()[0].prompt, QStringLiteral("GetFolderSpec\r\n53     File not found"));
@@ -67,10 +67,10 @@ TEST_F(ShellTest, ErrorBoxLayout) {
 }
 
 namespace {
-class BoxTest : public shelltest::ShellTest {
+class BoxTest : public apptest::AppTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
+        AppTest::SetUp();
         form.setScaleMode(ui::vbPixels);
         form.Load();
         for (ui::PictureBox *b : {&a, &c}) {

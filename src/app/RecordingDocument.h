@@ -1,8 +1,8 @@
 #pragma once
-// A document window for tests of the main window's parts: it writes down every call it receives,
-// as the member's name followed by its arguments in brackets ("Notify_LineType_FromMDI(8)"), and
-// answers the canvas queries from fields a test sets.
-#include "shell/IDocumentWindow.h"
+// A document window for tests of the windows that call the active document: it writes down every
+// call it receives, as the member's name followed by its arguments in brackets
+// ("Notify_LineType_FromMDI(8)"), and answers the canvas queries from fields a test sets.
+#include "app/IDocumentWindow.h"
 
 #include <QString>
 #include <QStringList>

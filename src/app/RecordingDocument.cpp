@@ -1,4 +1,4 @@
-#include "shell/RecordingDocument.h"
+#include "app/RecordingDocument.h"
 
 QStringList RecordingDocument::callsOf(const QString &name) const {
     QStringList out;

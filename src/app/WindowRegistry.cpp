@@ -1,5 +1,5 @@
 // The registrations of windows that other folders build.
-#include "shell/WindowRegistry.h"
+#include "app/WindowRegistry.h"
 
 #include "platform/ui/Constants.h"
 #include "platform/ui/MsgBox.h"

@@ -1,0 +1,83 @@
+#pragma once
+// Test support of the windows: a fresh data folder per test, the message-box service scripted, the
+// document and window registries emptied, and a stand-in document window that records what it is asked.
+#include "app/QtTestEnvironment.h"
+#include "app/RecordingDocument.h"
+#include "app/WindowRegistry.h"
+#include "app/basQvMDIPublicPro.h"
+#include "app/basQvMainProState.h"
+#include "core/basGlobals.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace apptest {
+
+// A document window that remembers the calls it received.
+class FakeDocument : public DocumentWindow, public RecordingDocument {
+public:
+    std::vector<QString> loaded;
+    int moves = 0;
+    bool LoadOpenFile(const QString &inFileSpec, int16_t inType, bool inUpdateFileHistory) override {
+        loaded.push_back(inFileSpec + QStringLiteral("|") + QString::number(inType));
+        return RecordingDocument::LoadOpenFile(inFileSpec, inType, inUpdateFileHistory);
+    }
+    void NotifyMDIFormMove() override {
+        ++moves;
+        RecordingDocument::NotifyMDIFormMove();
+    }
+    // Frees its slot when it unloads, as a document window does.
+    void Form_Unload(int16_t &) override {
+        const int slot = Tag().toInt();
+        if (slot >= 0 && size_t(slot) < gDocSlots.size())
+            gDocSlots[size_t(slot)].Free = -1;
+    }
+};
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        gDataFolder = dir.path() + QStringLiteral("/");
+        gProgramFolder = gDataFolder;
+        ui::MsgBoxService::Reset();
+        ui::MsgBoxService::setScripted(true);
+        ClearDocumentRegistry();
+        WindowRegistry::Clear();
+        WindowRegistry::setDocumentFactory([] { return std::make_unique<FakeDocument>(); });
+        gSDIOnly = 0;
+        gClosingAll = 0;
+        gOpenMode = 0;
+        gFileToOpen.clear();
+        InitOpenFileFilters(false);
+    }
+    void TearDown() override {
+        // Unload whatever a test left, newest first, then drop the documents.
+        std::vector<ui::Form *> all = ui::Forms::All();
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if ((*it)->IsLoaded())
+                (*it)->Unload();
+        ClearDocumentRegistry();
+        WindowRegistry::Clear();
+        ui::MsgBoxService::Reset();
+    }
+    QString ini() const { return gDataFolder + QStringLiteral("Quillora.ini"); }
+    QString makeFile(const QString &name, const QByteArray &bytes = QByteArray("x")) const {
+        const QString p = gDataFolder + name;
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return p;
+    }
+    QTemporaryDir dir;
+};
+
+} // namespace apptest
