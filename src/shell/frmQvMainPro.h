@@ -10,6 +10,7 @@
 #include "app/IMenuHost.h"
 #include "app/IPaletteHost.h"
 #include "app/IToolbarHost.h"
+#include "controls/ucProgress.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Image.h"
@@ -21,7 +22,6 @@
 #include "shell/MainMenus.h"
 #include "shell/MainToolPalette.h"
 #include "shell/MainToolbar.h"
-#include "shell/ucProgress.h"
 
 #include <QString>
 

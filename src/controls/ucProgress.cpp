@@ -1,5 +1,5 @@
 // The progress strip.
-#include "shell/ucProgress.h"
+#include "controls/ucProgress.h"
 
 #include "platform/sys/Numbers.h"
 
