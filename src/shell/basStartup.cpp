@@ -18,6 +18,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/InstanceChannel.h"
+#include "shell/ProgramWindows.h"
 #include "shell/basLibraryTests.h"
 #include "shell/basMessageHooks.h"
 #include "shell/basWinVer.h"
@@ -180,6 +181,8 @@ StartupResult Main() {
             HandOverToRunningInstance(commandLine);
             return StartupResult::HandedOver;
         }
+        // The windows that the folders below the shell build register their factories.
+        RegisterProgramWindows();
         gWinVersion = GetWindowsVersion();
         // This process is the running instance now: later starts find it at the endpoint.
         channelSlot() = std::make_unique<InstanceChannel>();
