@@ -113,15 +113,27 @@ void Compact(const uint8_t *P, int32_t n, Compaction &c) {
     }
 }
 
+// The transparent entry of a transparent frame counts as used even where no pixel shows it (a frame
+// cropped to its opaque box): another colour moved to its index would turn transparent.
+void MarkTransparentUsed(const clsGIF &g, int16_t f, int32_t n, std::array<bool, 256> &used) {
+    const int32_t t = g.FrameTransparentColorIndex(f);
+    if (g.FrameUseTransparentColor(f) && t < n)
+        used[size_t(t)] = true;
+}
+
 // Pixels and transparent index of a frame mapped to the compacted palette; indexes beyond the old
-// entry count, and a transparent index whose entry no pixel uses, become 0.
+// entry count, and a transparent index whose entry no pixel uses, become 0 (a transparent frame's
+// index beyond the count stays: no pixel can have it).
 void ApplyCompaction(clsGIF &g, int16_t f, const Compaction &c, int32_t n) {
     GIFIndexMap map{};
     for (int32_t i = 0; i < n; ++i)
         map[size_t(i)] = c.used[size_t(i)] ? c.oldToNew[size_t(i)] : 0;
     ApplyMap(g.FrameDIBXOR(f), map);
     const int32_t t = g.FrameTransparentColorIndex(f);
-    g.setFrameTransparentColorIndex(f, t < n && c.used[size_t(t)] ? c.oldToNew[size_t(t)] : 0);
+    if (t < n)
+        g.setFrameTransparentColorIndex(f, c.used[size_t(t)] ? c.oldToNew[size_t(t)] : 0);
+    else if (!g.FrameUseTransparentColor(f))
+        g.setFrameTransparentColorIndex(f, 0);
     const int16_t count = int16_t(std::max(c.k, 1));
     g.FrameDIBXOR(f).SetPaletteToDIB8BPP(Vec(c.pal));
     std::memcpy(g.LocalPalettePtr(f), c.pal.data(), 1024);
@@ -345,9 +357,12 @@ bool RemoveUnusedGlobalPaletteEntries(clsGIF &inGIF) {
         return false;
     const int32_t n = std::clamp<int32_t>(inGIF.GlobalPaletteEntries(), 0, 256);
     Compaction c;
-    for (int16_t f = 1; f <= Frames(inGIF); ++f)
-        if (!inGIF.LocalPaletteUsed(f))
-            MarkUsed(inGIF.FrameDIBXOR(f), c.used);
+    for (int16_t f = 1; f <= Frames(inGIF); ++f) {
+        if (inGIF.LocalPaletteUsed(f))
+            continue;
+        MarkUsed(inGIF.FrameDIBXOR(f), c.used);
+        MarkTransparentUsed(inGIF, f, n, c.used);
+    }
     Compact(inGIF.GlobalPalettePtr(), n, c);
     if (c.k == n)
         return true;
@@ -367,6 +382,7 @@ bool RemoveUnusedLocalPaletteEntries(clsGIF &inGIF, int16_t inFrame) {
     const int32_t n = std::clamp<int32_t>(inGIF.LocalPaletteEntries(inFrame), 0, 256);
     Compaction c;
     MarkUsed(inGIF.FrameDIBXOR(inFrame), c.used);
+    MarkTransparentUsed(inGIF, inFrame, n, c.used);
     Compact(inGIF.LocalPalettePtr(inFrame), n, c);
     if (c.k != n)
         ApplyCompaction(inGIF, inFrame, c, n);

@@ -99,11 +99,14 @@ size_t WrittenBytes(clsGIF &g) {
 }
 
 // The Minimize panel's run, in its order, with every option that is about size alone ticked (not
-// the removal of interlace, which changes the row order LZW sees and may cost a byte either way).
-// Merging local palettes must never make the file larger.
-void MinimizeEverything(clsGIF &g) {
+// the removal of interlace, which changes the row order LZW sees and may cost a byte either way),
+// and with "Remove unused palette entries" ticked or not: unticked, the unused entries go only
+// before the slack areas are cropped and again before the palettes are merged. Merging local
+// palettes must never make the file larger.
+void MinimizeEverything(clsGIF &g, bool removeUnusedTicked) {
     RepairPaletteConsistency(g);
-    RemoveUnusedEntries(g);
+    if (removeUnusedTicked)
+        RemoveUnusedEntries(g);
     if (g.GlobalPaletteExists())
         RectifyDuplicateGlobalPaletteEntries(g);
     for (int16_t f = 1; f <= g.FramesCount(); ++f)
@@ -112,6 +115,8 @@ void MinimizeEverything(clsGIF &g) {
     RemoveUnusedEntries(g);
     RemoveSlackTransparentAreas(g);
     g.setCommentText(QString());
+    if (!removeUnusedTicked)
+        RemoveUnusedEntries(g);
     int16_t local = 0;
     for (int16_t f = 1; f <= g.FramesCount(); ++f)
         local = int16_t(local + (g.LocalPaletteUsed(f) ? 1 : 0));
@@ -161,16 +166,19 @@ std::vector<Fixture> Fixtures() {
                                 "-dispose",   "Background", "@spr-1.png", "-dispose",   "Previous",
                                 "@spr-2.png", "-dispose",   "Undefined",  "@spr-3.png", "-dispose",
                                 "None",       "@spr-4.png", "-loop",      "0",          "@opaque.gif"};
-    // A restoring frame that the next frame covers, with a hole over it; interlaced.
+    // A restoring frame that the next frame covers, with a hole over it, then a sprite on a
+    // transparent screen; local palettes, interlaced.
     QStringList covered = {"+antialias"};
     covered << Box("32x24", "white", "red", "2,2 29,21") << "-size"
             << "8x8"
-            << "xc:green" << Box("32x24", "yellow", "black", "5,5 10,10") << "png8:@cov-%d.png";
+            << "xc:green" << Box("32x24", "yellow", "black", "5,5 10,10")
+            << Box("32x24", "black", "lime", "12,6 20,14") << "png8:@cov-%d.png";
     const QStringList coveredGif = {
-        "-delay",     "10",         "-dispose",   "None",        "@cov-0.png",   "-dispose",
-        "Background", "(",          "@cov-1.png", "-repage",     "32x24+4+4",    ")",
-        "-dispose",   "None",       "(",          "@cov-2.png",  "-transparent", "black",
-        ")",          "-interlace", "GIF",        "@covered.gif"};
+        "-delay",     "10",   "-dispose",    "None",         "@cov-0.png",   "-dispose",
+        "Background", "(",    "@cov-1.png",  "-repage",      "32x24+4+4",    ")",
+        "-dispose",   "None", "(",           "@cov-2.png",   "-transparent", "black",
+        ")",          "(",    "@cov-3.png",  "-transparent", "black",        ")",
+        "-interlace", "GIF",  "@covered.gif"};
     // One global palette; red is transparent in frame 1 only, and a colour of frame 2.
     QStringList plain = {"+antialias"};
     plain << Box("16x16", "red", "blue", "4,4 11,11") << Box("16x16", "blue", "red", "1,1 2,2")
@@ -274,8 +282,11 @@ TEST_P(MinimizeOracle, MinimisingKeepsEveryComposedPixelAndNeverGrows) {
     ASSERT_EQ(plain.LoadFromGIFFile(input), 0);
     const qint64 bound =
         std::max(QFile(input).size() + qint64(WriterBlocks(input)), qint64(WrittenBytes(plain)));
-    Run(MinimizeEverything, "-min.gif");
-    EXPECT_LE(QFile(output).size(), bound);
+    for (const bool removeUnused : {true, false}) {
+        SCOPED_TRACE(removeUnused ? "unused entries removed first" : "unused entries removed after cropping");
+        Run([&](clsGIF &g) { MinimizeEverything(g, removeUnused); }, "-min.gif");
+        EXPECT_LE(QFile(output).size(), bound);
+    }
 }
 
 TEST_P(MinimizeOracle, FrameDifferencesKeepEveryComposedPixel) {

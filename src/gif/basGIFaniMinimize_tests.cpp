@@ -491,3 +491,28 @@ TEST(Minimize, FrameDifferencesNeverMakeAColourTransparent) {
     EXPECT_FALSE(g.FrameUseTransparentColor(3));
     EXPECT_EQ(PixelsOf(g.FrameDIBXOR(3)), (std::vector<uint8_t>{0, 1, 2, 4}));
 }
+
+TEST(Minimize, RemovingUnusedEntriesKeepsTheTransparentOne) {
+    // Cropped to its opaque box, a transparent frame no longer shows its transparent entry; the
+    // entry stays, so that no colour takes its index and turns transparent.
+    std::vector<uint8_t> sprite(64, 3);
+    for (int y = 2; y < 5; ++y)
+        for (int x = 3; x < 6; ++x)
+            sprite[size_t(y * 8 + x)] = uint8_t(1 + x % 2);
+    for (bool local : {false, true}) {
+        clsGIF g;
+        GifBuilder b;
+        b.screen(8, 8, Ramp(4)).gce(1, 5).image(0, 0, 8, 8, Fill(64, 0), {}, false, 2);
+        b.gce(1, 5, true, 3).image(0, 0, 8, 8, sprite, local ? Ramp(4) : std::vector<RGB>{}, false, 2);
+        ASSERT_EQ(Load(g, b.trailer().data()), 0);
+        const auto before = Composite(g);
+        ASSERT_TRUE(RemoveSlackTransparentAreas(g));
+        if (local)
+            RemoveUnusedLocalPaletteEntries(g, 2);
+        else
+            RemoveUnusedGlobalPaletteEntries(g);
+        g.Remask_All_Frames();
+        EXPECT_EQ(Composite(g), before) << local;
+        EXPECT_EQ(g.LocalPaletteEntries(2), local ? 3 : 4) << local;
+    }
+}
