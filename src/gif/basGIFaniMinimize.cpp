@@ -113,15 +113,27 @@ void Compact(const uint8_t *P, int32_t n, Compaction &c) {
     }
 }
 
+// The transparent entry of a transparent frame counts as used even where no pixel shows it (a frame
+// cropped to its opaque box): another colour moved to its index would turn transparent.
+void MarkTransparentUsed(const clsGIF &g, int16_t f, int32_t n, std::array<bool, 256> &used) {
+    const int32_t t = g.FrameTransparentColorIndex(f);
+    if (g.FrameUseTransparentColor(f) && t < n)
+        used[size_t(t)] = true;
+}
+
 // Pixels and transparent index of a frame mapped to the compacted palette; indexes beyond the old
-// entry count, and a transparent index whose entry no pixel uses, become 0.
+// entry count, and a transparent index whose entry no pixel uses, become 0 (a transparent frame's
+// index beyond the count stays: no pixel can have it).
 void ApplyCompaction(clsGIF &g, int16_t f, const Compaction &c, int32_t n) {
     GIFIndexMap map{};
     for (int32_t i = 0; i < n; ++i)
         map[size_t(i)] = c.used[size_t(i)] ? c.oldToNew[size_t(i)] : 0;
     ApplyMap(g.FrameDIBXOR(f), map);
     const int32_t t = g.FrameTransparentColorIndex(f);
-    g.setFrameTransparentColorIndex(f, t < n && c.used[size_t(t)] ? c.oldToNew[size_t(t)] : 0);
+    if (t < n)
+        g.setFrameTransparentColorIndex(f, c.used[size_t(t)] ? c.oldToNew[size_t(t)] : 0);
+    else if (!g.FrameUseTransparentColor(f))
+        g.setFrameTransparentColorIndex(f, 0);
     const int16_t count = int16_t(std::max(c.k, 1));
     g.FrameDIBXOR(f).SetPaletteToDIB8BPP(Vec(c.pal));
     std::memcpy(g.LocalPalettePtr(f), c.pal.data(), 1024);
@@ -243,6 +255,48 @@ bool Restoring(uint8_t disposal) {
     return disposal == 2 || disposal == 3;
 }
 
+// What merging changes in the size of the written file, in bytes (below 0: the file shrinks): the
+// global table grows from n0 to n1 entries, the merged frames lose their own tables and are coded
+// through their maps against the global table, and the frames already on the global palette are
+// coded at its new width. Frames that keep their own palette are written as before.
+int64_t MergedBytes(clsGIF &g, bool globalExists, int32_t n0, int32_t n1,
+                    const std::vector<std::pair<int16_t, GIFIndexMap>> &merged) {
+    const int32_t g0 = clsGIF::ColourTableBits(n0), g1 = clsGIF::ColourTableBits(n1);
+    int64_t delta = (int64_t(3) << g1) - (globalExists ? int64_t(3) << g0 : 0);
+    for (const auto &[f, map] : merged) {
+        const int32_t l = clsGIF::ColourTableBits(g.LocalPaletteEntries(f));
+        const clsDIB &img = g.FrameDIBXOR(f);
+        delta += int64_t(clsGIF::ImageDataBytes(img, g1, g.FrameInterlaced(f), &map)) -
+                 int64_t(clsGIF::ImageDataBytes(img, l, g.FrameInterlaced(f))) - (int64_t(3) << l);
+    }
+    if (globalExists && std::max(g0, 2) != std::max(g1, 2)) {
+        for (int16_t f = 1; f <= Frames(g); ++f) {
+            if (g.LocalPaletteUsed(f))
+                continue;
+            const clsDIB &img = g.FrameDIBXOR(f);
+            delta += int64_t(clsGIF::ImageDataBytes(img, g1, g.FrameInterlaced(f))) -
+                     int64_t(clsGIF::ImageDataBytes(img, g0, g.FrameInterlaced(f)));
+        }
+    }
+    return delta;
+}
+
+// Whether frame f's pixels over the rectangle r (in screen pixels, inside the frame) are all opaque.
+bool OpaqueOver(clsGIF &g, int16_t f, const Rect &frame, const Rect &r) {
+    if (!g.FrameUseTransparentColor(f))
+        return true;
+    const clsDIB &img = g.FrameDIBXOR(f);
+    if (!Is8(img))
+        return false;
+    const uint8_t t = g.FrameTransparentColorIndex(f);
+    for (int32_t y = r.t; y < r.b; ++y) {
+        const uint8_t *row = clsGIF::PixelRow(img, y - frame.t) + (r.l - frame.l);
+        if (std::memchr(row, t, size_t(r.r - r.l)) != nullptr)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // ---- merging -----------------------------------------------------------------------------------
@@ -267,9 +321,13 @@ bool CanMergeLocalPalettes(clsGIF &inGIF) {
     Pal1024 G;
     int32_t n = 0;
     WorkingGlobal(inGIF, G, n);
-    int32_t count = 0;
-    MergeLocalPalettes(inGIF, G, n, [&](int16_t, const GIFIndexMap &) { ++count; });
-    return exists ? count >= 1 : count >= 2;
+    const int32_t n0 = n;
+    std::vector<std::pair<int16_t, GIFIndexMap>> merged;
+    MergeLocalPalettes(inGIF, G, n, [&](int16_t f, const GIFIndexMap &map) { merged.emplace_back(f, map); });
+    const size_t count = merged.size();
+    if (!(exists ? count >= 1 : count >= 2))
+        return false;
+    return MergedBytes(inGIF, exists, n0, n, merged) <= 0;
 }
 
 int16_t ConvertAllFramesToGlobalPalette(clsGIF &inGIF) {
@@ -299,9 +357,12 @@ bool RemoveUnusedGlobalPaletteEntries(clsGIF &inGIF) {
         return false;
     const int32_t n = std::clamp<int32_t>(inGIF.GlobalPaletteEntries(), 0, 256);
     Compaction c;
-    for (int16_t f = 1; f <= Frames(inGIF); ++f)
-        if (!inGIF.LocalPaletteUsed(f))
-            MarkUsed(inGIF.FrameDIBXOR(f), c.used);
+    for (int16_t f = 1; f <= Frames(inGIF); ++f) {
+        if (inGIF.LocalPaletteUsed(f))
+            continue;
+        MarkUsed(inGIF.FrameDIBXOR(f), c.used);
+        MarkTransparentUsed(inGIF, f, n, c.used);
+    }
     Compact(inGIF.GlobalPalettePtr(), n, c);
     if (c.k == n)
         return true;
@@ -321,6 +382,7 @@ bool RemoveUnusedLocalPaletteEntries(clsGIF &inGIF, int16_t inFrame) {
     const int32_t n = std::clamp<int32_t>(inGIF.LocalPaletteEntries(inFrame), 0, 256);
     Compaction c;
     MarkUsed(inGIF.FrameDIBXOR(inFrame), c.used);
+    MarkTransparentUsed(inGIF, inFrame, n, c.used);
     Compact(inGIF.LocalPalettePtr(inFrame), n, c);
     if (c.k != n)
         ApplyCompaction(inGIF, inFrame, c, n);
@@ -428,7 +490,9 @@ bool RemoveSlackTransparentAreas(clsGIF &inGIF) {
     };
     std::vector<Box> marked;
     for (int16_t f = 1; f <= fc; ++f) {
-        if (!inGIF.FrameUseTransparentColor(f))
+        // A frame restored to the background clears its whole rectangle afterwards; cropped, it
+        // would clear less and leave earlier frames showing.
+        if (!inGIF.FrameUseTransparentColor(f) || inGIF.FrameDisposalMethod(f) == 2)
             continue;
         const clsDIB &img = inGIF.FrameDIBXOR(f);
         if (!Is8(img))
@@ -491,10 +555,13 @@ bool RebuildFramesPerFrameDifferences(clsGIF &inGIF) {
     for (int16_t f = 1; f <= N; ++f)
         rect[size_t(f)] = FrameRect(inGIF, f);
 
-    // 1. A restoring disposal is not needed when the next frame covers the frame completely.
+    // 1. A restoring disposal is not needed when the next frame covers the frame completely with
+    // opaque pixels (through transparent ones the restored area would show) and does not itself
+    // restore to the screen as it was before it (which would then hold the frame).
     for (int16_t n = 2; n <= N; ++n) {
-        if (Restoring(inGIF.FrameDisposalMethod(int16_t(n - 1))) &&
-            Inside(rect[size_t(n - 1)], rect[size_t(n)])) {
+        if (Restoring(inGIF.FrameDisposalMethod(int16_t(n - 1))) && inGIF.FrameDisposalMethod(n) != 3 &&
+            Inside(rect[size_t(n - 1)], rect[size_t(n)]) &&
+            OpaqueOver(inGIF, n, rect[size_t(n)], rect[size_t(n - 1)])) {
             inGIF.setFrameDisposalMethod(int16_t(n - 1), 0);
             changed = true;
         }
@@ -504,17 +571,19 @@ bool RebuildFramesPerFrameDifferences(clsGIF &inGIF) {
         changed = true;
     }
 
-    // 2. A transparent entry for every frame that can show the frame before it through itself.
-    int32_t knownGlobal = -1;
+    // 2. A transparent entry for every frame that can show the frame before it through itself; the
+    // entry is never one that the frame's pixels use as a colour. Frames on the global palette share
+    // the indexes given so far (frame 1's transparent index first), in the order they were given.
+    std::vector<int32_t> globalIndexes;
     if (!inGIF.LocalPaletteUsed(1) && inGIF.FrameUseTransparentColor(1))
-        knownGlobal = inGIF.FrameTransparentColorIndex(1);
+        globalIndexes.push_back(inGIF.FrameTransparentColorIndex(1));
     for (int16_t n = 2; n <= N; ++n) {
         if (Restoring(inGIF.FrameDisposalMethod(int16_t(n - 1))) ||
             !Overlap(rect[size_t(n - 1)], rect[size_t(n)]) || inGIF.FrameUseTransparentColor(n))
             continue;
         if (inGIF.LocalPaletteUsed(n)) {
             const int16_t e = inGIF.LocalPaletteEntries(n);
-            if (e < 256 && e >= 0) {
+            if (e < 256 && e >= 0 && !FrameUsesPaletteIndex(inGIF, n, e)) {
                 inGIF.setLocalPaletteEntries(n, int16_t(e + 1));
                 inGIF.setFrameTransparentColorIndex(n, uint8_t(e));
                 inGIF.setFrameUseTransparentColor(n, true);
@@ -522,20 +591,28 @@ bool RebuildFramesPerFrameDifferences(clsGIF &inGIF) {
                 inGIF.FrameDIBXOR(n).SetPaletteToDIB8BPP(std::vector<uint8_t>(p, p + 1024));
                 changed = true;
             }
-        } else if (knownGlobal >= 0) {
-            inGIF.setFrameTransparentColorIndex(n, uint8_t(knownGlobal));
-            inGIF.setFrameUseTransparentColor(n, true);
-            changed = true;
-        } else if (inGIF.GlobalPaletteEntries() < 256 && inGIF.GlobalPaletteEntries() >= 0) {
-            const int16_t count = int16_t(inGIF.GlobalPaletteEntries() + 1);
-            inGIF.setGlobalPaletteEntries(count);
+            continue;
+        }
+        int32_t t = -1;
+        for (const int32_t i : globalIndexes) {
+            if (!FrameUsesPaletteIndex(inGIF, n, int16_t(i))) {
+                t = i;
+                break;
+            }
+        }
+        const int16_t count = inGIF.GlobalPaletteEntries();
+        if (t < 0 && count < 256 && count >= 0 && !FrameUsesPaletteIndex(inGIF, n, count)) {
+            inGIF.setGlobalPaletteEntries(int16_t(count + 1));
             for (int16_t f = 1; f <= N; ++f)
                 if (!inGIF.LocalPaletteUsed(f))
-                    inGIF.setLocalPaletteEntries(f, count);
+                    inGIF.setLocalPaletteEntries(f, int16_t(count + 1));
             const uint8_t *g = inGIF.GlobalPalettePtr();
             inGIF.FrameDIBXOR(n).SetPaletteToDIB8BPP(std::vector<uint8_t>(g, g + 1024));
-            inGIF.setFrameTransparentColorIndex(n, uint8_t(count - 1));
-            knownGlobal = count - 1;
+            t = count;
+            globalIndexes.push_back(t);
+        }
+        if (t >= 0) {
+            inGIF.setFrameTransparentColorIndex(n, uint8_t(t));
             inGIF.setFrameUseTransparentColor(n, true);
             changed = true;
         }

@@ -11,6 +11,9 @@ class clsGIF;
 bool ConvertFrameToGlobalPalette(clsGIF &inGIF, int16_t inFrame);
 // The number of frames put on the global palette (0 when the dry run says a merge would not pay).
 int16_t ConvertAllFramesToGlobalPalette(clsGIF &inGIF);
+// Dry run of ConvertAllFramesToGlobalPalette: true when frames would be merged (one, or two when
+// there is no global palette yet) and the file written afterwards would not be larger: a wider
+// global palette codes every frame on it at more bits.
 bool CanMergeLocalPalettes(clsGIF &inGIF);
 
 bool RemoveUnusedGlobalPaletteEntries(clsGIF &inGIF);
@@ -24,7 +27,10 @@ bool FrameUsesPaletteIndex(clsGIF &inGIF, int16_t inFrame, int16_t inIndex);
 
 // True when at least one transparent frame was found to have slack (even one wholly transparent,
 // which is left as it is); the cropped frames' masks wait for the caller's Remask_All_Frames.
+// Frames restored to the background are never cropped: their disposal clears their whole area.
 bool RemoveSlackTransparentAreas(clsGIF &inGIF);
 
-// True when the run changed the animation.
+// True when the run changed the animation. Every frame shows what it showed before: a restoring
+// disposal goes only where the next frame covers the frame with opaque pixels, and a transparent
+// index given to a frame is never one of its colours.
 bool RebuildFramesPerFrameDifferences(clsGIF &inGIF);

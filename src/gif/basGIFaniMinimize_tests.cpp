@@ -94,17 +94,55 @@ TEST(Minimize, MergingAllFrames) {
     ASSERT_EQ(Load(g, GifBuilder()
                           .screen(2, 1, Distinct(128, 1))
                           .image(0, 0, 2, 1, {0, 1}, {}, false, 7)
-                          .image(0, 0, 2, 1, {0, 1}, Distinct(128, 2), false, 7)
+                          .image(0, 0, 2, 1, {0, 1}, Distinct(128, 1), false, 7)
                           .image(0, 0, 2, 1, {0, 1}, Distinct(256, 3), false, 8)
                           .image(0, 0, 2, 1, {0, 1}, Distinct(64, 4), false, 6)
                           .trailer()
                           .data()),
               0);
-    EXPECT_EQ(ConvertAllFramesToGlobalPalette(g), 1);
+    EXPECT_EQ(ConvertAllFramesToGlobalPalette(g), 2);
     EXPECT_FALSE(g.LocalPaletteUsed(2));
     EXPECT_TRUE(g.LocalPaletteUsed(3));
-    EXPECT_TRUE(g.LocalPaletteUsed(4));
-    EXPECT_EQ(g.GlobalPaletteEntries(), 256);
+    EXPECT_FALSE(g.LocalPaletteUsed(4));
+    EXPECT_EQ(g.GlobalPaletteEntries(), 192);
+    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(4)), (std::vector<uint8_t>{128, 129}));
+}
+
+TEST(Minimize, MergingOnlyWhenTheFileDoesNotGrow) {
+    // Frames of two colours each, their own on small local tables: on one global table of their
+    // sixteen colours every frame would be coded at four bits instead of two.
+    const auto pixels = [](int seed) {
+        std::vector<uint8_t> px(64 * 48);
+        for (size_t i = 0; i < px.size(); ++i)
+            px[i] = uint8_t(((i * 2654435761u + size_t(seed) * 40503u) >> 13) & 1);
+        return px;
+    };
+    GifBuilder b;
+    b.screen(64, 48, Distinct(2, 0));
+    b.image(0, 0, 64, 48, pixels(0), {}, false, 2);
+    for (int f = 1; f < 8; ++f)
+        b.image(0, 0, 64, 48, pixels(f), Distinct(2, 20 * f), false, 2);
+    clsGIF g;
+    ASSERT_EQ(Load(g, b.trailer().data()), 0);
+    std::vector<uint8_t> before, after;
+    ASSERT_TRUE(g.SaveToBytes(before));
+    EXPECT_FALSE(CanMergeLocalPalettes(g));
+    EXPECT_EQ(ConvertAllFramesToGlobalPalette(g), 0);
+    ASSERT_TRUE(g.SaveToBytes(after));
+    EXPECT_EQ(after, before);
+
+    // The same frames with one shared pair of colours: merging saves their tables.
+    GifBuilder s;
+    s.screen(64, 48, Distinct(2, 0));
+    s.image(0, 0, 64, 48, pixels(0), {}, false, 2);
+    for (int f = 1; f < 8; ++f)
+        s.image(0, 0, 64, 48, pixels(f), Distinct(2, 0), false, 2);
+    ASSERT_EQ(Load(g, s.trailer().data()), 0);
+    ASSERT_TRUE(g.SaveToBytes(before));
+    EXPECT_TRUE(CanMergeLocalPalettes(g));
+    EXPECT_EQ(ConvertAllFramesToGlobalPalette(g), 7);
+    ASSERT_TRUE(g.SaveToBytes(after));
+    EXPECT_LT(after.size(), before.size());
 }
 
 TEST(Minimize, RemovingUnusedEntries) {
@@ -341,19 +379,25 @@ TEST(Minimize, FrameDifferencesKeepWhatTheViewerShows) {
     EXPECT_EQ(Composite(g), before);
 }
 
+// Frames of 4 x 1 pixels, each kept on the screen, on a global palette of 'entries' colours; frame 1
+// is transparent at index 0. A frame given with a palette of its own (second) has that local table.
+std::vector<uint8_t> RowFrames(int entries, const std::vector<std::pair<std::vector<uint8_t>, int>> &frames) {
+    GifBuilder b;
+    b.screen(4, 1, Ramp(entries));
+    const int bits = entries > 4 ? 8 : 2;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        b.gce(1, 5, i == 0, 0);
+        if (frames[i].second > 0)
+            b.image(0, 0, 4, 1, frames[i].first, Ramp(frames[i].second), false, 3);
+        else
+            b.image(0, 0, 4, 1, frames[i].first, {}, false, bits);
+    }
+    return b.trailer().data();
+}
+
 TEST(Minimize, FrameDifferencesReuseFrame1sTransparentIndex) {
     clsGIF g;
-    ASSERT_EQ(Load(g, GifBuilder()
-                          .screen(4, 1, Ramp(4))
-                          .gce(1, 5, true, 0)
-                          .image(0, 0, 4, 1, {0, 1, 2, 3}, {}, false, 2)
-                          .gce(1, 5)
-                          .image(0, 0, 4, 1, {3, 1, 2, 2}, {}, false, 2)
-                          .gce(1, 5)
-                          .image(0, 0, 4, 1, {3, 1, 1, 2}, {}, false, 2)
-                          .trailer()
-                          .data()),
-              0);
+    ASSERT_EQ(Load(g, RowFrames(4, {{{0, 1, 2, 3}, 0}, {{3, 1, 2, 2}, 0}, {{3, 1, 1, 2}, 0}})), 0);
     const auto before = Composite(g);
     ASSERT_TRUE(RebuildFramesPerFrameDifferences(g));
     EXPECT_EQ(g.GlobalPaletteEntries(), 4);
@@ -363,4 +407,112 @@ TEST(Minimize, FrameDifferencesReuseFrame1sTransparentIndex) {
     EXPECT_EQ(PixelsOf(g.FrameDIBXOR(2)), (std::vector<uint8_t>{3, 0, 0, 2}));
     EXPECT_EQ(PixelsOf(g.FrameDIBXOR(3)), (std::vector<uint8_t>{0, 0, 1, 0}));
     EXPECT_EQ(Composite(g), before);
+}
+
+// An 8 x 8 screen: a kept opaque frame of index 1, the frames given, and a kept wholly transparent
+// frame that shows what they leave on the screen.
+struct Img {
+    int disposal;
+    bool transparent;
+    int left, top, w, h;
+    std::vector<uint8_t> px;
+};
+std::vector<uint8_t> Screen8(const std::vector<Img> &frames) {
+    GifBuilder b;
+    b.screen(8, 8, Ramp(4)).gce(1, 5).image(0, 0, 8, 8, Fill(64, 1), {}, false, 2);
+    for (const Img &i : frames)
+        b.gce(i.disposal, 5, i.transparent, 0).image(i.left, i.top, i.w, i.h, i.px, {}, false, 2);
+    return b.gce(1, 5, true, 0).image(0, 0, 8, 8, Fill(64, 0), {}, false, 2).trailer().data();
+}
+
+TEST(Minimize, SlackAreasOfFramesRestoredToTheBackgroundStay) {
+    // A sprite with a transparent margin; restored to the background, the whole margin is cleared
+    // afterwards, so only the other disposals let it be cropped.
+    std::vector<uint8_t> sprite(64, 0);
+    for (int y = 2; y < 5; ++y)
+        for (int x = 3; x < 6; ++x)
+            sprite[size_t(y * 8 + x)] = 2;
+    for (int disposal : {0, 1, 2, 3}) {
+        clsGIF g;
+        ASSERT_EQ(Load(g, Screen8({{disposal, true, 0, 0, 8, 8, sprite}})), 0);
+        const auto before = Composite(g);
+        RemoveSlackTransparentAreas(g);
+        EXPECT_EQ(g.FrameWidth(2), disposal == 2 ? 8 : 3) << disposal;
+        EXPECT_EQ(Composite(g), before) << disposal;
+    }
+}
+
+TEST(Minimize, FrameDifferencesKeepRestoringDisposalsTheNextFrameNeeds) {
+    // Frame 2 restores its 4 x 4 square at (2, 2); frame 3 covers the whole screen, in the cases
+    // below with a transparent pixel over the square, or restoring to what was before it.
+    struct Case {
+        bool hole;
+        int nextDisposal;
+        int expected;
+    };
+    for (const Case c : {Case{false, 1, 0}, Case{true, 1, 2}, Case{false, 3, 2}}) {
+        std::vector<uint8_t> cover = Fill(64, 3);
+        if (c.hole)
+            cover[size_t(3 * 8 + 3)] = 0;
+        clsGIF g;
+        ASSERT_EQ(Load(g, Screen8({{2, false, 2, 2, 4, 4, Fill(16, 2)},
+                                   {c.nextDisposal, true, 0, 0, 8, 8, cover}})),
+                  0);
+        const auto before = Composite(g);
+        RebuildFramesPerFrameDifferences(g);
+        EXPECT_EQ(g.FrameDisposalMethod(2), c.expected) << c.hole << " " << c.nextDisposal;
+        EXPECT_EQ(Composite(g), before) << c.hole << " " << c.nextDisposal;
+    }
+}
+
+TEST(Minimize, FrameDifferencesNeverMakeAColourTransparent) {
+    // Frame 1's transparent index 0 is a colour of frames 2 and 3: they get an entry of their own,
+    // the one added for frame 2 serving frame 3 too.
+    clsGIF g;
+    ASSERT_EQ(
+        Load(g, RowFrames(4, {{{0, 1, 2, 3}, 0}, {{0, 1, 3, 3}, 0}, {{0, 2, 3, 3}, 0}, {{1, 2, 3, 3}, 0}})),
+        0);
+    const auto before = Composite(g);
+    ASSERT_TRUE(RebuildFramesPerFrameDifferences(g));
+    EXPECT_EQ(g.GlobalPaletteEntries(), 5);
+    EXPECT_EQ(g.FrameTransparentColorIndex(2), 4);
+    EXPECT_EQ(g.FrameTransparentColorIndex(3), 4);
+    EXPECT_EQ(g.FrameTransparentColorIndex(4), 0); // frame 4 does not use index 0
+    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(2)), (std::vector<uint8_t>{0, 4, 3, 4}));
+    EXPECT_EQ(Composite(g), before);
+
+    // No free entry: the frame stays as it was; a local frame whose pixels use the entry past its
+    // count does too.
+    ASSERT_EQ(Load(g, RowFrames(256, {{{0, 1, 2, 3}, 0}, {{0, 1, 3, 3}, 0}, {{0, 1, 2, 4}, 4}})), 0);
+    RebuildFramesPerFrameDifferences(g);
+    EXPECT_FALSE(g.FrameUseTransparentColor(2));
+    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(2)), (std::vector<uint8_t>{0, 1, 3, 3}));
+    ASSERT_EQ(g.LocalPaletteEntries(3), 4);
+    EXPECT_FALSE(g.FrameUseTransparentColor(3));
+    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(3)), (std::vector<uint8_t>{0, 1, 2, 4}));
+}
+
+TEST(Minimize, RemovingUnusedEntriesKeepsTheTransparentOne) {
+    // Cropped to its opaque box, a transparent frame no longer shows its transparent entry; the
+    // entry stays, so that no colour takes its index and turns transparent.
+    std::vector<uint8_t> sprite(64, 3);
+    for (int y = 2; y < 5; ++y)
+        for (int x = 3; x < 6; ++x)
+            sprite[size_t(y * 8 + x)] = uint8_t(1 + x % 2);
+    for (bool local : {false, true}) {
+        clsGIF g;
+        GifBuilder b;
+        b.screen(8, 8, Ramp(4)).gce(1, 5).image(0, 0, 8, 8, Fill(64, 0), {}, false, 2);
+        b.gce(1, 5, true, 3).image(0, 0, 8, 8, sprite, local ? Ramp(4) : std::vector<RGB>{}, false, 2);
+        ASSERT_EQ(Load(g, b.trailer().data()), 0);
+        const auto before = Composite(g);
+        ASSERT_TRUE(RemoveSlackTransparentAreas(g));
+        if (local)
+            RemoveUnusedLocalPaletteEntries(g, 2);
+        else
+            RemoveUnusedGlobalPaletteEntries(g);
+        g.Remask_All_Frames();
+        EXPECT_EQ(Composite(g), before) << local;
+        EXPECT_EQ(g.LocalPaletteEntries(2), local ? 3 : 4) << local;
+    }
 }

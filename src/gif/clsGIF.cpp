@@ -46,6 +46,11 @@ int32_t TableBits(int32_t entries) {
     return k;
 }
 
+// The minimum code size of an image coded against a table of that many bits (never below 2).
+int32_t MinCodeSize(int32_t tableBits) {
+    return tableBits > 1 ? tableBits : 2;
+}
+
 // Reads a chain of data sub-blocks starting at the size byte at pos into out (the data bytes in
 // file order). Leaves pos on the terminating 0. False when the chain runs past the data.
 bool ReadDataSubBlocks(const io::ByteReader &r, size_t &pos, std::vector<uint8_t> &out) {
@@ -1070,7 +1075,7 @@ bool clsGIF::SaveToBytes(std::vector<uint8_t> &outBytes, int16_t inFrame, const 
             const int32_t l = fr.LocalPaletteUsed ? TableBits(fr.LocalPaletteEntries) : g;
             const uint8_t packed = uint8_t((l - 1) + (fr.LocalPaletteSorted ? 0x20 : 0) +
                                            (fr.Interlaced ? 0x40 : 0) + (fr.LocalPaletteUsed ? 0x80 : 0));
-            WriteImage(w, img, fr.Left, fr.Top, packed, l > 1 ? l : 2, fr.Interlaced, [&] {
+            WriteImage(w, img, fr.Left, fr.Top, packed, MinCodeSize(l), fr.Interlaced, [&] {
                 if (fr.LocalPaletteUsed)
                     WriteTable(w, fr.Palette, fr.LocalPaletteEntries, l);
             });
@@ -1083,6 +1088,31 @@ bool clsGIF::SaveToBytes(std::vector<uint8_t> &outBytes, int16_t inFrame, const 
     } catch (const std::exception &) {
         return false;
     }
+}
+
+int32_t clsGIF::ColourTableBits(int32_t inEntries) {
+    return TableBits(inEntries);
+}
+
+size_t clsGIF::ImageDataBytes(const clsDIB &inDIB8BPP, int32_t inTableBits, bool inInterlaced,
+                              const std::array<uint8_t, 256> *inMap) {
+    if (inDIB8BPP.DIBhDIB() == 0 || inDIB8BPP.DIBbpp() != 8 || inDIB8BPP.DIBBitsPtr() == nullptr)
+        return 0;
+    const int32_t mcs = MinCodeSize(inTableBits);
+    io::ByteWriter w;
+    if (inMap == nullptr) {
+        GifLzw::LZWEncodeDIB(w, inDIB8BPP, mcs + 1, inInterlaced);
+    } else {
+        const int32_t width = inDIB8BPP.DIBWidth(), height = inDIB8BPP.DIBHeight();
+        std::vector<uint8_t> px(size_t(width) * size_t(height));
+        for (int32_t y = 0; y < height; ++y) {
+            const uint8_t *row = PixelRow(inDIB8BPP, y);
+            for (int32_t x = 0; x < width; ++x)
+                px[size_t(y) * size_t(width) + size_t(x)] = (*inMap)[row[x]];
+        }
+        GifLzw::Encode(w, GifLzw::Target{px.data(), width, width, height, true}, mcs + 1, inInterlaced);
+    }
+    return w.size() + 2;
 }
 
 bool clsGIF::Save(const QString &inFileSpec, int16_t inFrame, const QString &inComment) {

@@ -73,6 +73,13 @@ public:
                               bool isTransparent = false, int32_t inTranspColor = -1,
                               bool IsInterlaced = false, const QString &inComment = QString(),
                               bool inForce256 = false);
+    // Bits of the colour table the writer writes for a palette of that many entries (1 to 8).
+    static int32_t ColourTableBits(int32_t inEntries);
+    // The bytes the writer writes for an image's data coded against a table of inTableBits bits:
+    // the minimum code size, the data sub-blocks and their terminator. With inMap, every pixel p is
+    // coded as inMap[p] (the image itself is not changed).
+    static size_t ImageDataBytes(const clsDIB &inDIB8BPP, int32_t inTableBits, bool inInterlaced,
+                                 const std::array<uint8_t, 256> *inMap = nullptr);
     static bool SaveGIFFrom_BPP8_DIB_ToBytes(std::vector<uint8_t> &outBytes, clsDIB &inDIB8BPP, clsPal &inPal,
                                              bool isTransparent, int32_t inTranspColor, bool IsInterlaced,
                                              const QString &inComment, bool inForce256);

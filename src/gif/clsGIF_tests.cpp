@@ -647,6 +647,17 @@ TEST(clsGIFWriter, LocalTableAndOneFrameSaves) {
     // In the bytes: descriptor packed 0x80 (local, size bits 0), then 2 entries, then code size 2.
     const std::vector<uint8_t> desc = {0x2C, 5, 0, 4, 0, 3, 0, 2, 0, 0x80, 9, 9, 9, 8, 8, 8, 2};
     EXPECT_NE(std::search(one.begin(), one.end(), desc.begin(), desc.end()), one.end());
+    // The bytes of the image data as the writer writes them: header, screen, global table, loop
+    // block, control extension, descriptor, local table, data, trailer. Through a map that leaves
+    // every index as it is, the same.
+    EXPECT_EQ(clsGIF::ColourTableBits(2), 1);
+    EXPECT_EQ(clsGIF::ColourTableBits(129), 8);
+    const size_t data = clsGIF::ImageDataBytes(g.FrameDIBXOR(3), clsGIF::ColourTableBits(2), false);
+    EXPECT_EQ(one.size(), size_t(13 + 12 + 19 + 8 + 10 + 6) + data + 1);
+    std::array<uint8_t, 256> same{};
+    for (int i = 0; i < 256; ++i)
+        same[size_t(i)] = uint8_t(i);
+    EXPECT_EQ(clsGIF::ImageDataBytes(g.FrameDIBXOR(3), 1, false, &same), data);
 
     // Frame 2 alone (interlaced, transparent) at its place on the full screen.
     ASSERT_TRUE(g.SaveToBytes(one, 2, QString()));
