@@ -736,27 +736,24 @@ bool clsEXIF::IsFromDigitalCamera(const QString &sFilename) {
 }
 
 bool clsEXIF::EraseEXIFData(const QString &EXIFfile, const QString &newEXIFFile) {
-    const auto file = sys::ReadFileBytes(EXIFfile);
-    if (!file || file->size() < 2)
+    // Only the start of the photo is read here; the rest goes from file to file.
+    const auto file = ReadFileHead(EXIFfile);
+    if (!file || !IsJpegByEnds(file->head, file->last2))
         return false;
-    const std::span<const uint8_t> bytes(*file);
-    const uint8_t last2[2] = {bytes[bytes.size() - 2], bytes[bytes.size() - 1]};
-    if (!IsJpegByEnds(bytes, last2))
-        return false;
-    const auto p = FindApp1(bytes);
+    const auto p = FindApp1(file->head);
     if (!p)
         return false;
-    const auto end = SegmentEnd(bytes, *p);
+    const auto end = SegmentEnd(file->head, *p);
     // The two bytes after the segment must be there.
-    if (!end || *end + 2 > bytes.size())
+    if (!end || *end + 2 > file->length)
         return false;
-    const auto rest = bytes.subspan(*end);
-    std::vector<uint8_t> out;
-    out.reserve(rest.size() + 2);
-    if (!(rest[0] == 0xFF && rest[1] == 0xD8))
-        out.insert(out.end(), {0xFF, 0xD8});
-    out.insert(out.end(), rest.begin(), rest.end());
-    return sys::WriteFileAtomic(newEXIFFile, out);
+    const auto next = io::ByteReader(file->head).at(*end, 2);
+    if (next.size() != 2)
+        return false;
+    static const uint8_t kStart[2] = {0xFF, 0xD8};
+    const bool hasStart = next[0] == 0xFF && next[1] == 0xD8;
+    return sys::WriteFileAtomicSpliced(newEXIFFile, hasStart ? std::span<const uint8_t>() : kStart, EXIFfile,
+                                       int64_t(*end));
 }
 
 namespace {
@@ -775,7 +772,8 @@ bool SameFile(const QString &a, const QString &b) {
 } // namespace
 
 bool clsEXIF::AddbackEXIFData(const QString &EXIFfile, const QString &tmpFile, const QString &newEXIFFile) {
-    // Every input is checked and read before anything is written; the source is never renamed.
+    // Every input is checked before anything is written; the source is never renamed, and the output
+    // replaces its target only once it is complete.
     const auto source = ReadFileHead(EXIFfile);
     if (!source || source->length < 100)
         return false;
@@ -788,28 +786,19 @@ bool clsEXIF::AddbackEXIFData(const QString &EXIFfile, const QString &tmpFile, c
     if (!end || *end > source->head.size())
         return false;
 
-    const auto tmp = sys::ReadFileBytes(tmpFile);
-    if (!tmp || tmp->size() < 2)
-        return false;
-    const std::span<const uint8_t> t(*tmp);
-    const uint8_t tLast2[2] = {t[t.size() - 2], t[t.size() - 1]};
-    if (!IsJpegByEnds(t, tLast2))
+    const auto tmp = ReadFileHead(tmpFile);
+    if (!tmp || !IsJpegByEnds(tmp->head, tmp->last2))
         return false;
     // A file that carries an EXIF block of its own would end up with two.
-    if (const auto tp = FindApp1(t); tp && HasExifHeaderAt(t, *tp + 4))
+    if (const auto tp = FindApp1(tmp->head); tp && HasExifHeaderAt(tmp->head, *tp + 4))
         return false;
 
-    std::vector<uint8_t> out;
-    out.reserve(*end + t.size() - 2);
-    out.insert(out.end(), source->head.begin(), source->head.begin() + std::ptrdiff_t(*end));
-    out.insert(out.end(), t.begin() + 2, t.end());
     // When the target is the source named in other letter case, the output takes the source's place.
     const bool replacesSource = newEXIFFile.compare(EXIFfile, Qt::CaseInsensitive) == 0 &&
                                 newEXIFFile != EXIFfile && !SameFile(newEXIFFile, EXIFfile);
-    if (!sys::WriteFileAtomic(newEXIFFile, out))
+    const auto segment = std::span<const uint8_t>(source->head).first(*end);
+    if (!sys::WriteFileAtomicSpliced(newEXIFFile, segment, tmpFile, 2))
         return false;
-    out.clear();
-    out.shrink_to_fit();
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
     if (replacesSource && !SameFile(newEXIFFile, EXIFfile))
