@@ -51,12 +51,24 @@ Bytes ReadAll(const QString &path) {
     return Bytes(a.begin(), a.end());
 }
 
-// exiftool's EXIF tags of a file (-n: numbers as stored), keyed "IFD0:Make" and so on.
-QJsonObject ExiftoolExif(const QString &path) {
-    const QString json = RunTool("exiftool", {"-j", "-n", "-G1", "-EXIF:all", path});
-    QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).array().at(0).toObject();
-    o.remove("SourceFile");
-    return o;
+// exiftool's EXIF tags of files (-n: numbers as stored), keyed "IFD0:Make" and so on, by path; one
+// run of the tool for all of them.
+std::map<QString, QJsonObject> ExiftoolExif(const QStringList &paths) {
+    const QString json = RunTool("exiftool", QStringList{"-j", "-n", "-G1", "-EXIF:all"} + paths);
+    std::map<QString, QJsonObject> tags;
+    for (const QJsonValue &v : QJsonDocument::fromJson(json.toUtf8()).array()) {
+        QJsonObject o = v.toObject();
+        const QString path = o.take("SourceFile").toString();
+        tags[path] = o;
+    }
+    return tags;
+}
+
+QStringList Prefixed(const QString &prefix, const QStringList &names) {
+    QStringList r;
+    for (const QString &n : names)
+        r << prefix + n;
+    return r;
 }
 
 // 0-based position of the first APP1 marker, as the reader's scan finds it.
@@ -215,10 +227,11 @@ TEST(clsEXIF_tools, NamedValuesAsExiftoolReadsThem) {
          }},
     };
     int compared = 0;
+    const auto all = ExiftoolExif(Prefixed(kFixtures, kWithExif));
     for (const QString &name : kWithExif) {
         clsEXIF exif;
         ASSERT_EQ(exif.ReadEXITInfo(kFixtures + name), "0");
-        const QJsonObject theirs = ExiftoolExif(kFixtures + name);
+        const QJsonObject theirs = all.count(kFixtures + name) ? all.at(kFixtures + name) : QJsonObject();
         ASSERT_FALSE(theirs.isEmpty()) << name.toStdString();
         for (const Pair &p : pairs) {
             if (!theirs.contains(p.key))
@@ -238,19 +251,26 @@ TEST(clsEXIF_tools, NamedValuesAsExiftoolReadsThem) {
 TEST(clsEXIF_tools, AfterRemovalExiftoolFindsNoExifAndTheSameImageData) {
     NEED("exiftool");
     QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    // exiftool's own removal, of every fixture in one run.
+    RunTool("exiftool",
+            QStringList{"-q", "-EXIF:all=", "-o", folder + "theirs-%f.%e"} + Prefixed(kFixtures, kWithExif));
     for (const QString &name : kWithExif) {
-        const Bytes src = ReadAll(kFixtures + name);
-        const QString ours = dir.filePath("ours-" + name), theirs = dir.filePath("theirs-" + name);
         clsEXIF exif;
-        ASSERT_TRUE(exif.EraseEXIFData(kFixtures + name, ours)) << name.toStdString();
-        EXPECT_TRUE(ExiftoolExif(ours).isEmpty()) << name.toStdString();
-        // exiftool's own removal keeps what stood before the EXIF segment; past that the two agree
-        // byte for byte (every other segment, the compressed image, the end marker).
-        RunTool("exiftool", {"-q", "-EXIF:all=", "-o", theirs, kFixtures + name});
-        const Bytes t = ReadAll(theirs), o = ReadAll(ours);
+        ASSERT_TRUE(exif.EraseEXIFData(kFixtures + name, folder + "ours-" + name)) << name.toStdString();
+    }
+    const auto after = ExiftoolExif(Prefixed(folder + "ours-", kWithExif));
+    EXPECT_EQ(after.size(), size_t(kWithExif.size()));
+    for (const QString &name : kWithExif) {
+        const QString ours = folder + "ours-" + name;
+        EXPECT_TRUE(after.count(ours) && after.at(ours).isEmpty()) << name.toStdString();
+        // exiftool's removal keeps what stood before the EXIF segment; past that the two agree byte
+        // for byte (every other segment, the compressed image, the end marker).
+        const Bytes src = ReadAll(kFixtures + name), t = ReadAll(folder + "theirs-" + name),
+                    o = ReadAll(ours);
         const size_t p = App1At(src);
         ASSERT_GT(p, 0u);
-        ASSERT_GT(t.size(), p);
+        ASSERT_GT(t.size(), p) << name.toStdString();
         EXPECT_TRUE(std::equal(src.begin(), src.begin() + std::ptrdiff_t(p), t.begin()))
             << name.toStdString();
         Bytes expected{0xFF, 0xD8};
@@ -262,25 +282,29 @@ TEST(clsEXIF_tools, AfterRemovalExiftoolFindsNoExifAndTheSameImageData) {
 TEST(clsEXIF_tools, AfterAddbackExiftoolReadsTheSourceTags) {
     NEED("exiftool");
     QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    // JPEGs without any metadata stand for the ones the program writes from the edited photos.
+    RunTool("exiftool",
+            QStringList{"-q", "-all=", "-o", folder + "resaved-%f.%e"} + Prefixed(kFixtures, kWithExif));
     for (const QString &name : kWithExif) {
-        // A JPEG without any metadata stands for the one the program writes from the edited photo.
-        const QString resaved = dir.filePath("resaved.jpg"), out = dir.filePath("out-" + name);
-        QFile::remove(resaved);
-        RunTool("exiftool", {"-q", "-all=", "-o", resaved, kFixtures + name});
-        ASSERT_TRUE(QFile::exists(resaved));
+        const QString resaved = folder + "resaved-" + name, out = folder + "out-" + name;
+        ASSERT_TRUE(QFile::exists(resaved)) << name.toStdString();
         clsEXIF exif;
         ASSERT_TRUE(exif.AddbackEXIFData(kFixtures + name, resaved, out)) << name.toStdString();
-        const QJsonObject before = ExiftoolExif(kFixtures + name);
-        EXPECT_FALSE(before.isEmpty());
-        EXPECT_EQ(ExiftoolExif(out), before) << name.toStdString();
         EXPECT_EQ(exif.ReadEXITInfo(out), "0");
-
         // In place, over a copy of the photo.
-        const QString copy = dir.filePath("copy.jpg");
-        QFile::remove(copy);
+        const QString copy = folder + "copy-" + name;
         ASSERT_TRUE(QFile::copy(kFixtures + name, copy));
         ASSERT_TRUE(exif.AddbackEXIFData(copy, resaved, copy));
         EXPECT_EQ(ReadAll(copy), ReadAll(out));
+    }
+    const auto before = ExiftoolExif(Prefixed(kFixtures, kWithExif));
+    const auto after = ExiftoolExif(Prefixed(folder + "out-", kWithExif));
+    for (const QString &name : kWithExif) {
+        ASSERT_TRUE(before.count(kFixtures + name) && after.count(folder + "out-" + name))
+            << name.toStdString();
+        EXPECT_FALSE(before.at(kFixtures + name).isEmpty());
+        EXPECT_EQ(after.at(folder + "out-" + name), before.at(kFixtures + name)) << name.toStdString();
     }
 }
 
