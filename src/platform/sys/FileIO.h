@@ -20,6 +20,12 @@ bool IsReadOnlyFile(const QString &path);
 // Refuses (false, target untouched) when the target exists and is read-only or is not a plain file.
 bool WriteFileAtomic(const QString &path, std::span<const uint8_t> data);
 
+// The same for a file made of head followed by the bytes of the file source from offset to its end
+// (copied by the kernel where it can, without passing through memory here). Fails, target untouched,
+// when source cannot be read or is shorter than offset. source may be path itself.
+bool WriteFileAtomicSpliced(const QString &path, std::span<const uint8_t> head, const QString &source,
+                            int64_t offset);
+
 // The program's private temporary folder: created with mode 0700 under $XDG_RUNTIME_DIR, or the
 // user's cache folder when there is none; ends with "/". Empty when it cannot be made.
 QString PrivateTempFolder();

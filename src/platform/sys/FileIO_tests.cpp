@@ -4,6 +4,7 @@
 #include "platform/sys/InOut.h"
 #include "platform/sys/Numbers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -75,7 +76,9 @@ TEST(Array2D, BoundsAndLayout) {
     EXPECT_EQ(a(3, 2), 0);
 }
 
-void Bump(InOut<int> v) { v.get() += 1; }
+void Bump(InOut<int> v) {
+    v.get() += 1;
+}
 
 TEST(InOut, ChangesReachVariablesOnly) {
     int x = 1;
@@ -101,6 +104,35 @@ TEST(FileIO, AtomicWriteKeepsTheOldFileOnFailure) {
     EXPECT_FALSE(sys::WriteFileAtomic(dir.path(), a)); // a folder is not a file
     EXPECT_FALSE(sys::ReadFileBytes(dir.filePath("missing")).has_value());
     EXPECT_FALSE(sys::ReadFileBytes(path, 1).has_value()); // larger than allowed
+}
+
+TEST(FileIO, SplicedWriteJoinsAHeadAndTheTailOfAFile) {
+    QTemporaryDir dir;
+    const QString src = dir.filePath("src.bin"), out = dir.filePath("out.bin");
+    std::vector<uint8_t> big(3 << 20);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = uint8_t(i * 7 + i / 251);
+    ASSERT_TRUE(sys::WriteFileAtomic(src, big));
+    const std::vector<uint8_t> head = {9, 8, 7};
+    ASSERT_TRUE(sys::WriteFileAtomicSpliced(out, head, src, 5));
+    std::vector<uint8_t> expected = head;
+    expected.insert(expected.end(), big.begin() + 5, big.end());
+    EXPECT_EQ(sys::ReadFileBytes(out).value(), expected);
+    ASSERT_TRUE(sys::WriteFileAtomicSpliced(out, {}, src, int64_t(big.size()))); // an empty tail
+    EXPECT_TRUE(sys::ReadFileBytes(out).value().empty());
+
+    // In place: the source is read whole before the rename replaces it.
+    ASSERT_TRUE(sys::WriteFileAtomicSpliced(src, head, src, 1));
+    expected.assign(head.begin(), head.end());
+    expected.insert(expected.end(), big.begin() + 1, big.end());
+    EXPECT_EQ(sys::ReadFileBytes(src).value(), expected);
+
+    // Failures leave the target as it was.
+    EXPECT_FALSE(sys::WriteFileAtomicSpliced(src, head, src, int64_t(expected.size()) + 1));
+    EXPECT_FALSE(sys::WriteFileAtomicSpliced(src, head, dir.filePath("missing"), 0));
+    EXPECT_EQ(sys::ReadFileBytes(src).value(), expected);
+    EXPECT_FALSE(sys::WriteFileAtomicSpliced(dir.filePath("no/such/folder/x.bin"), head, src, 0));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 }
 
 TEST(FileIO, PrivateTempFolderIsOursAlone) {
