@@ -2,6 +2,7 @@
 // the choice among entries, icons written by ImageMagick, Inkscape's metafiles against Inkscape's
 // own rendering, sizes and transparency, drawing the result, and hostile files.
 #include "platform/gdi/gdi_metafile.h"
+#include "platform/gdi/gdi_testkit.h"
 #include "platform/gdiplus/Codecs.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Stream.h"
@@ -570,5 +571,30 @@ TEST_F(MetafileCodec, DamagedMetafilesAreRefused) {
         if (img) {
             EXPECT_EQ(img->GetWidth(), 300u) << n;
         }
+    }
+}
+
+TEST_F(MetafileCodec, HugelyScaledPicturesDecodeInBoundedMemory) {
+    // headers that scale the records by tens of thousands over a picture of 40 x 40 pixels, with
+    // transfers stretched across the whole scaled device that land beside the picture
+    const QDir dir(QStringLiteral(QUILLORA_TESTDATA_DIR "/found"));
+    const QStringList files = dir.entryList({"*.emf"}, QDir::Files);
+    ASSERT_GE(files.size(), 4);
+    if (!gditest::AddressCapUsable())
+        GTEST_SKIP() << "no address-space cap under the address sanitizer";
+    for (const QString &f : files) {
+        SCOPED_TRACE(f.toStdString());
+        const QString file = dir.filePath(f);
+        const bool bounded = gditest::RunsWithinMemory(size_t(16) << 20, [&] {
+            auto img = Image::FromFile(file);
+            if (!img || img->GetWidth() != 40 || img->GetHeight() != 40)
+                return false;
+            for (int32_t y = 0; y < 40; ++y)
+                for (int32_t x = 0; x < 40; ++x)
+                    if (At(img->pixels(), x, y) >> 24 != 0)
+                        return false; // nothing of the records is on the picture
+            return true;
+        });
+        EXPECT_TRUE(bounded) << "the picture did not decode as expected within 16 MB";
     }
 }
