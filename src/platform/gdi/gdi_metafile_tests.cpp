@@ -1032,28 +1032,17 @@ TEST(GdiMetafileFixtures, PicturesCutByTheTargetKeepTheirPixels) {
 TEST(GdiMetafileHostile, HugelyScaledTransfersPlayInBoundedMemory) {
     // files whose header scales the play by tens of thousands, with transfers stretched across the
     // whole scaled device: only what lands on the few pixels of the target may cost memory
-    const QDir dir(QStringLiteral(QUILLORA_TESTDATA_DIR "/found"));
-    const QStringList files = dir.entryList({"*.emf"}, QDir::Files);
-    ASSERT_GE(files.size(), 4);
-    if (!gditest::AddressCapUsable())
-        GTEST_SKIP() << "no address-space cap under the address sanitizer";
     EnsureGui();
-    for (const QString &f : files) {
-        SCOPED_TRACE(f.toStdString());
-        const std::vector<uint8_t> bytes = Bytes(dir.filePath(f));
-        ASSERT_FALSE(bytes.empty());
-        const bool bounded = gditest::RunsWithinMemory(size_t(16) << 20, [&] {
-            const HENHMETAFILE h = SetEnhMetaFileBits(bytes);
-            if (!h)
-                return false;
-            bool ok = true;
-            for (const RECT &r : {RECT{0, 0, 48, 40}, RECT{40, 30, 4, 2}, RECT{0, 0, 400, 300}}) {
-                Canvas c(std::max(r.left, r.right), std::max(r.top, r.bottom));
-                ok = ok && PlayEnhMetaFile(c.dc, h, r);
-            }
-            DeleteEnhMetaFile(h);
-            return ok;
-        });
-        EXPECT_TRUE(bounded) << "the play failed or needed more than 16 MB";
-    }
+    gditest::ExpectFoundMetafilesWithinMemory(size_t(16) << 20, [](const QString &file) {
+        const HENHMETAFILE h = SetEnhMetaFileBits(Bytes(file));
+        if (!h)
+            return false;
+        bool ok = true;
+        for (const RECT &r : {RECT{0, 0, 48, 40}, RECT{40, 30, 4, 2}, RECT{0, 0, 400, 300}}) {
+            Canvas c(std::max(r.left, r.right), std::max(r.top, r.bottom));
+            ok = ok && PlayEnhMetaFile(c.dc, h, r);
+        }
+        DeleteEnhMetaFile(h);
+        return ok;
+    });
 }

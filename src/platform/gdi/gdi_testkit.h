@@ -2,6 +2,10 @@
 // Helpers of the raster layer's tests (and of the layers above it): work run in a child process
 // whose memory is capped, so that a test can tell bounded from unbounded allocation without
 // timing anything.
+#include <QDir>
+#include <QString>
+#include <gtest/gtest.h>
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,6 +65,23 @@ template <class F> bool RunsWithinMemory(size_t extraBytes, F work) {
     if (waitpid(pid, &status, 0) != pid)
         return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs `work(path)` for each hostile metafile of the conformance data (found/*.emf: inputs that
+// once took seconds or gigabytes), each in a child capped at `extraBytes` more address space,
+// and expects every run to succeed.
+template <class F> void ExpectFoundMetafilesWithinMemory(size_t extraBytes, F work) {
+    const QDir dir(QStringLiteral(QUILLORA_TESTDATA_DIR "/found"));
+    const QStringList files = dir.entryList({"*.emf"}, QDir::Files);
+    ASSERT_GE(files.size(), 4);
+    if (!AddressCapUsable())
+        GTEST_SKIP() << "no address-space cap under the address sanitizer";
+    for (const QString &f : files) {
+        SCOPED_TRACE(f.toStdString());
+        const QString path = dir.filePath(f);
+        EXPECT_TRUE(RunsWithinMemory(extraBytes, [&] { return work(path); }))
+            << "failed, or needed more than " << (extraBytes >> 20) << " MB";
+    }
 }
 
 } // namespace gditest

@@ -577,24 +577,14 @@ TEST_F(MetafileCodec, DamagedMetafilesAreRefused) {
 TEST_F(MetafileCodec, HugelyScaledPicturesDecodeInBoundedMemory) {
     // headers that scale the records by tens of thousands over a picture of 40 x 40 pixels, with
     // transfers stretched across the whole scaled device that land beside the picture
-    const QDir dir(QStringLiteral(QUILLORA_TESTDATA_DIR "/found"));
-    const QStringList files = dir.entryList({"*.emf"}, QDir::Files);
-    ASSERT_GE(files.size(), 4);
-    if (!gditest::AddressCapUsable())
-        GTEST_SKIP() << "no address-space cap under the address sanitizer";
-    for (const QString &f : files) {
-        SCOPED_TRACE(f.toStdString());
-        const QString file = dir.filePath(f);
-        const bool bounded = gditest::RunsWithinMemory(size_t(16) << 20, [&] {
-            auto img = Image::FromFile(file);
-            if (!img || img->GetWidth() != 40 || img->GetHeight() != 40)
-                return false;
-            for (int32_t y = 0; y < 40; ++y)
-                for (int32_t x = 0; x < 40; ++x)
-                    if (At(img->pixels(), x, y) >> 24 != 0)
-                        return false; // nothing of the records is on the picture
-            return true;
-        });
-        EXPECT_TRUE(bounded) << "the picture did not decode as expected within 16 MB";
-    }
+    gditest::ExpectFoundMetafilesWithinMemory(size_t(16) << 20, [](const QString &file) {
+        auto img = Image::FromFile(file);
+        if (!img || img->GetWidth() != 40 || img->GetHeight() != 40)
+            return false;
+        for (int32_t y = 0; y < 40; ++y)
+            for (int32_t x = 0; x < 40; ++x)
+                if (At(img->pixels(), x, y) >> 24 != 0)
+                    return false; // nothing of the records is on the picture
+        return true;
+    });
 }
