@@ -82,6 +82,20 @@ bool Render(gdi::HENHMETAFILE emf, int32_t w, int32_t h, PixelStore &out) {
             uint8_t *o = px.row(y); // the play over white
             const uint8_t *b = bits + size_t(y) * rowBytes;
             for (int32_t x = 0; x < w; ++x, o += 4, b += 4) {
+                uint32_t ow, bw;
+                std::memcpy(&ow, o, 4);
+                std::memcpy(&bw, b, 4);
+                ow &= 0xFFFFFF, bw &= 0xFFFFFF;
+                // the two common cases first: drawn (the same over both) and untouched
+                if (ow == bw) {
+                    bw |= 0xFF000000u;
+                    std::memcpy(o, &bw, 4);
+                    continue;
+                }
+                if (ow == 0xFFFFFF && bw == 0) {
+                    std::memset(o, 0, 4);
+                    continue;
+                }
                 int d = 0;
                 for (int k = 0; k < 3; ++k)
                     d = std::max(d, int(o[k]) - int(b[k]));
