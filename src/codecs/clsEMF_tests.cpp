@@ -6,6 +6,7 @@
 #include "core/basGlobals.h"
 #include "core/clsDIB.h"
 #include "platform/gdi/gdi_metafile.h"
+#include "platform/gdi/gdi_testkit.h"
 #include "platform/sys/ByteReader.h"
 #include "platform/sys/FileIO.h"
 
@@ -192,6 +193,16 @@ TEST_F(EmfLoader, HostileAndMissingFilesGiveFalse) {
     EXPECT_FALSE(emf.Load_EMForWMF(path("short.wmf"), dib, nullptr));
     ASSERT_TRUE(Write(path("empty.emf"), {}));
     EXPECT_FALSE(emf.Load_EMForWMF(path("empty.emf"), dib, nullptr));
+}
+
+TEST_F(EmfLoader, HugelyScaledFilesLoadInBoundedMemory) {
+    // 40 x 40 pixel pictures whose headers scale the records by tens of thousands
+    gditest::ExpectFoundMetafilesWithinMemory(size_t(16) << 20, [](const QString &file) {
+        clsEMF emf;
+        emf.SetScreenMetrics(1920, 1080, 96, 96);
+        clsDIB dib;
+        return emf.Load_EMForWMF(file, dib, nullptr) && dib.DIBWidth() == 40 && dib.DIBHeight() == 40;
+    });
 }
 
 TEST_F(EmfLoader, SaveEmfReadsBack) {

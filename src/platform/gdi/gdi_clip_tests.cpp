@@ -198,3 +198,119 @@ TEST(GdiClip, SelectObjectWithARegionSetsTheClipRegion) {
 }
 
 } // namespace
+
+namespace {
+
+// A 32-bit section of distinct colours in a memory context of its own.
+struct Colourful : Canvas {
+    Colourful(int width, int height) : Canvas(width, height, kWhite) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                SetPixelV(dc, x, y,
+                          RGB((x * 53 + y * 17) & 0xFF, (x * 29 + y * 71) & 0xFF, (x * 11 + y * 41) & 0xFF));
+    }
+};
+
+// The pixels of `cut` that differ from those of `whole` moved by (ox, oy), or (outside `clip`, when
+// given) from white.
+int Mismatches(const Canvas &whole, const Canvas &cut, int ox, int oy, HRGN clip = 0) {
+    int bad = 0;
+    for (int y = 0; y < cut.h; ++y)
+        for (int x = 0; x < cut.w; ++x) {
+            const bool inside = !clip || PtInRegion(clip, x, y);
+            bad += GetPixel(cut.dc, x, y) != (inside ? GetPixel(whole.dc, x + ox, y + oy) : kWhite);
+        }
+    return bad;
+}
+
+// Runs `op(dc, ox, oy)` (a transfer whose destination is moved by (-ox, -oy)) once onto a canvas that
+// holds all of it, then onto smaller canvases that cut it at several places, and through a clip
+// region: what lands inside must be what the whole transfer drew there.
+template <class Op> void ExpectCutsKeepPixels(Op op) {
+    constexpr int W = 60, H = 44, CW = 23, CH = 17;
+    Canvas whole(W, H, kWhite);
+    op(whole.dc, 0, 0);
+    ASSERT_GT(Mismatches(whole, Canvas(W, H, kWhite), 0, 0), 0) << "the transfer draws something";
+    const int offsets[][2] = {{0, 0}, {W - CW, H - CH}, {19, 11}, {3, H - CH}, {W - CW, 6}, {-5, -4}};
+    for (const auto &o : offsets) {
+        SCOPED_TRACE(testing::Message() << "cut at " << o[0] << ", " << o[1]);
+        Canvas cut(CW, CH, kWhite);
+        op(cut.dc, o[0], o[1]);
+        // a cut reaching before the whole canvas compares only what both hold
+        Canvas ref(CW, CH, kWhite);
+        BitBlt(ref.dc, 0, 0, CW, CH, whole.dc, o[0], o[1], SRCCOPY);
+        EXPECT_EQ(Mismatches(ref, cut, 0, 0), 0);
+    }
+    Canvas clipped(W, H, kWhite);
+    const HRGN rgn = CreateEllipticRgn(9, 5, 47, 38);
+    SelectClipRgn(clipped.dc, rgn);
+    op(clipped.dc, 0, 0);
+    EXPECT_EQ(Mismatches(whole, clipped, 0, 0, rgn), 0) << "through a clip region";
+    DeleteObject(rgn);
+}
+
+} // namespace
+
+TEST(GdiClip, CutTransfersAreTheWholeOnesCutToTheTarget) {
+    const Colourful src(9, 7);
+    std::vector<uint32_t> rows(9 * 7);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 9; ++x) {
+            const COLORREF c = GetPixel(src.dc, x, y);
+            rows[size_t(y) * 9 + size_t(x)] =
+                uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+        }
+    BITMAPINFO bi;
+    bi.bmiHeader.biWidth = 9;
+    bi.bmiHeader.biHeight = -7;
+    bi.bmiHeader.biBitCount = 32;
+    // destination and source rectangles of either sign of extent, enlarged and shrunk
+    const struct Pair {
+        int x, y, w, h, sx, sy, sw, sh;
+    } pairs[] = {
+        {3, 2, 50, 37, 0, 0, 9, 7},    {52, 38, -47, -33, 0, 0, 9, 7}, {5, 40, 40, -30, 8, 0, -9, 7},
+        {10, 5, 5, 3, 0, 0, 9, 7},     {20, 30, -6, -4, 8, 6, -9, -7}, {1, 1, 58, 42, 2, 1, 5, 5},
+        {4, 4, 40, 30, -2, -1, 12, 9}, {30, 20, 9, 7, 0, 0, 9, 7},     {38, 26, -9, -7, 0, 0, 9, 7},
+    };
+    for (const Pair &p : pairs)
+        for (int mode : {COLORONCOLOR, HALFTONE, BLACKONWHITE, WHITEONBLACK}) {
+            SCOPED_TRACE(testing::Message()
+                         << p.x << ", " << p.y << ", " << p.w << ", " << p.h << " from " << p.sx << ", "
+                         << p.sy << ", " << p.sw << ", " << p.sh << ", mode " << mode);
+            ExpectCutsKeepPixels([&](HDC dc, int ox, int oy) {
+                SetStretchBltMode(dc, mode);
+                StretchBlt(dc, p.x - ox, p.y - oy, p.w, p.h, src.dc, p.sx, p.sy, p.sw, p.sh, SRCCOPY);
+            });
+            ExpectCutsKeepPixels([&](HDC dc, int ox, int oy) {
+                SetStretchBltMode(dc, mode);
+                StretchDIBits(dc, p.x - ox, p.y - oy, p.w, p.h, p.sx, p.sy, p.sw, p.sh, rows.data(), bi,
+                              DIB_RGB_COLORS, SRCINVERT);
+            });
+        }
+    // a masked transfer, parallelograms (one mirrored, one turned) and gradient fills
+    const uint8_t maskBits[] = {0xB5, 0x80, 0x6A, 0x00, 0xF0, 0x80, 0x0F,
+                                0x00, 0xAA, 0x80, 0x55, 0x00, 0xC3, 0x00};
+    const HBITMAP mask = CreateBitmap(9, 7, 1, 1, maskBits);
+    ExpectCutsKeepPixels([&](HDC dc, int ox, int oy) {
+        MaskBlt(dc, 25 - ox, 17 - oy, 30, 20, src.dc, -1, 0, mask, 0, 0, MAKEROP4(SRCCOPY, SRCINVERT));
+    });
+    const POINT plgs[][3] = {{{50, 3}, {8, 6}, {52, 40}}, {{5, 20}, {30, 2}, {28, 42}}};
+    for (const auto &pts : plgs)
+        ExpectCutsKeepPixels([&](HDC dc, int ox, int oy) {
+            const POINT moved[3] = {{pts[0].x - ox, pts[0].y - oy},
+                                    {pts[1].x - ox, pts[1].y - oy},
+                                    {pts[2].x - ox, pts[2].y - oy}};
+            PlgBlt(dc, moved, src.dc, 0, 0, 9, 7, mask, 0, 0);
+        });
+    for (uint32_t mode : {GRADIENT_FILL_RECT_H, GRADIENT_FILL_RECT_V, GRADIENT_FILL_TRIANGLE})
+        ExpectCutsKeepPixels([&](HDC dc, int ox, int oy) {
+            TRIVERTEX v[3] = {{55 - ox, 2 - oy, 0xFF00, 0x2000, 0, 0},
+                              {4 - ox, 41 - oy, 0, 0x8000, 0xFF00, 0},
+                              {8 - ox, 3 - oy, 0x4000, 0xFF00, 0x1000, 0}};
+            const GRADIENT_RECT r{0, 1};
+            const GRADIENT_TRIANGLE t{0, 1, 2};
+            GradientFill(dc, v, 3, mode == GRADIENT_FILL_TRIANGLE ? static_cast<const void *>(&t) : &r, 1,
+                         mode);
+        });
+    DeleteObject(mask);
+}

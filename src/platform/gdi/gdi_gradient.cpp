@@ -303,21 +303,28 @@ bool PlgBlt(HDC dest, const POINT pts[3], HDC src, int xSrc, int ySrc, int w, in
     const Region area = Clip(*dd, FillPolygons({Poly{p0, p1, p3, p2}}, kAlternate, lim));
     if (area.empty())
         return true;
-    // the source rectangle, read before anything is written (the source may be the destination)
+    // the part of the source rectangle inside the source bitmap
     const int64_t cx0 = std::max<int64_t>(xSrc, 0), cy0 = std::max<int64_t>(ySrc, 0);
     const int64_t cx1 = std::min<int64_t>(int64_t(xSrc) + w, sb->width),
                   cy1 = std::min<int64_t>(int64_t(ySrc) + h, sb->height);
     if (cx0 >= cx1 || cy0 >= cy1)
         return true;
+    // a source or mask that is the destination is read from a copy made before anything is
+    // written (no bigger than the destination then); any other is read where it is
     Bitmap copy, mcopy;
-    if (!CopyRect(*sb, int32_t(cx0), int32_t(cy0), int32_t(cx1 - cx0), int32_t(cy1 - cy0), copy))
-        return false;
+    const Bitmap *rd = sb;
+    int64_t rx = 0, ry = 0; // source coordinates of rd's (0, 0)
+    if (sb == db) {
+        if (!CopyRect(*sb, int32_t(cx0), int32_t(cy0), int32_t(cx1 - cx0), int32_t(cy1 - cy0), copy))
+            return false;
+        rd = &copy, rx = cx0, ry = cy0;
+    }
     if (mk == db) {
         if (!CopyRect(*mk, 0, 0, mk->width, mk->height, mcopy))
             return false;
         mk = &mcopy;
     }
-    RowConverter conv(copy, *db, ColorsOf(StateOf(d), s->bk));
+    RowConverter conv(*rd, *db, ColorsOf(StateOf(d), s->bk));
     // the inverse: s = a dx + b dy, t = c dx + e dy from the offset (dx, dy) to the first corner
     const double a = vy / det, b = -vx / det, c = -uy / det, e = ux / det;
     for (const Band &band : area.bands)
@@ -332,7 +339,7 @@ bool PlgBlt(HDC dest, const POINT pts[3], HDC src, int xSrc, int ySrc, int w, in
                         continue;
                     if (mk && !MaskBit(mk, int64_t(xMask) + si, int64_t(yMask) + ti))
                         continue;
-                    WritePixel(*db, x, y, conv.one(ReadPixel(copy, int32_t(col - cx0), int32_t(row - cy0))));
+                    WritePixel(*db, x, y, conv.one(ReadPixel(*rd, int32_t(col - rx), int32_t(row - ry))));
                 }
     return true;
 }

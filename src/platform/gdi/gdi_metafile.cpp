@@ -522,12 +522,16 @@ protected:
     void devRect(double x, double y, double cx, double cy, int32_t &X, int32_t &Y, int32_t &W,
                  int32_t &H) const {
         const Affine m = Transform(*d_);
+        // the corners lie within +-2^30, so their difference may just miss 32 bits
+        auto extent = [](int32_t a, int32_t b) {
+            return int32_t(std::clamp<int64_t>(int64_t(b) - a, -INT32_MAX, INT32_MAX));
+        };
         if (m.axisAligned()) {
             const PtF a = m.map(x, y), b = m.map(x + cx, y + cy);
             X = ToDev(a.x);
             Y = ToDev(a.y);
-            W = ToDev(b.x) - X;
-            H = ToDev(b.y) - Y;
+            W = extent(X, ToDev(b.x));
+            H = extent(Y, ToDev(b.y));
             return;
         }
         double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
@@ -535,8 +539,64 @@ protected:
             x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
         X = ToDev(x0);
         Y = ToDev(y0);
-        W = ToDev(x1) - X;
-        H = ToDev(y1) - Y;
+        W = extent(X, ToDev(x1));
+        H = extent(Y, ToDev(y1));
+    }
+
+    // The part of the device rectangle (signed extents) that pixels may be written in: its box cut
+    // by the target bitmap and the clip region's box, relative to the box's top-left corner.
+    // False when nothing of it can be seen.
+    bool visiblePart(int32_t X, int32_t Y, int32_t W, int32_t H, RECT &part) const {
+        const RECT lim = TargetLimit(dc_, *d_);
+        const int64_t bx = std::min<int64_t>(X, int64_t(X) + W), by = std::min<int64_t>(Y, int64_t(Y) + H);
+        const int64_t x0 = std::max<int64_t>(lim.left, bx),
+                      x1 = std::min<int64_t>(lim.right, bx + std::abs(W));
+        const int64_t y0 = std::max<int64_t>(lim.top, by),
+                      y1 = std::min<int64_t>(lim.bottom, by + std::abs(H));
+        if (x0 >= x1 || y0 >= y1)
+            return false;
+        part = RECT{int32_t(x0 - bx), int32_t(y0 - by), int32_t(x1 - bx), int32_t(y1 - by)};
+        return true;
+    }
+
+    // The part `part` (see visiblePart) of the rectangle (sx, sy, sw, sh) of a bitmap stretched to
+    // |W| x |H| (mirrored for negative extents) with COLORONCOLOR: pixel (i, j) of the result is
+    // pixel (part.left + i, part.top + j) of the whole stretch, so only what can be seen is made.
+    // In the bitmap's own format, or as a 32-bit section when `argb`; 0 when it cannot be made.
+    static HBITMAP stretchedPart(HBITMAP b, int32_t sx, int32_t sy, int32_t sw, int32_t sh, int32_t W,
+                                 int32_t H, const RECT &part, bool argb) {
+        const int32_t pw = part.right - part.left, ph = part.bottom - part.top;
+        const HDC sdc = CreateCompatibleDC(0), tdc = CreateCompatibleDC(0);
+        const HGDIOBJ o1 = SelectObject(sdc, b);
+        HBITMAP out = 0;
+        if (o1 && argb) {
+            BITMAPINFO bi;
+            bi.bmiHeader.biWidth = pw;
+            bi.bmiHeader.biHeight = -ph;
+            bi.bmiHeader.biBitCount = 32;
+            out = CreateDIBSection(0, bi, DIB_RGB_COLORS, nullptr);
+        } else if (o1) {
+            out = CreateCompatibleBitmap(sdc, pw, ph);
+        }
+        const HGDIOBJ o2 = out ? SelectObject(tdc, out) : 0;
+        if (o2) {
+            // the whole stretch's origin in the part's coordinates (within 32 bits: the part
+            // starts inside the whole)
+            const int32_t ox = (W < 0 ? std::abs(W) - 1 : 0) - part.left,
+                          oy = (H < 0 ? std::abs(H) - 1 : 0) - part.top;
+            SetStretchBltMode(tdc, COLORONCOLOR);
+            StretchBlt(tdc, ox, oy, W, H, sdc, sx, sy, sw, sh, SRCCOPY);
+            SelectObject(tdc, o2);
+        }
+        if (o1)
+            SelectObject(sdc, o1);
+        DeleteDC(sdc);
+        DeleteDC(tdc);
+        if (out && !o2) {
+            DeleteObject(out);
+            return 0;
+        }
+        return out;
     }
 
     RECT area(int32_t X, int32_t Y, int32_t W, int32_t H) const {
@@ -572,49 +632,35 @@ protected:
     }
 
     // Blends a bitmap onto the logical rectangle: by its alpha bytes and a constant alpha
-    // (alpha blending), or leaving out one colour (transparent transfer).
+    // (alpha blending), or leaving out one colour (transparent transfer). The source is stretched
+    // to the destination's device size in 32 bits, only as far as the destination can be seen.
     void blendBitmap(HBITMAP bmp, double x, double y, double cx, double cy, int sx, int sy, int sw, int sh,
                      bool transparent, uint32_t key, uint8_t constAlpha, bool srcAlpha) {
         int32_t X, Y, W, H;
         devRect(x, y, cx, cy, X, Y, W, H);
-        if (W == 0 || H == 0)
+        RECT part;
+        if (W == 0 || H == 0 || !visiblePart(X, Y, W, H, part))
             return;
-        const RECT lim = TargetLimit(dc_, *d_);
-        const int64_t x0 = std::max<int64_t>(lim.left, std::min<int64_t>(X, int64_t(X) + W));
-        const int64_t x1 = std::min<int64_t>(lim.right, std::max<int64_t>(X, int64_t(X) + W));
-        const int64_t y0 = std::max<int64_t>(lim.top, std::min<int64_t>(Y, int64_t(Y) + H));
-        const int64_t y1 = std::min<int64_t>(lim.bottom, std::max<int64_t>(Y, int64_t(Y) + H));
-        if (x0 >= x1 || y0 >= y1)
-            return;
-        // the source stretched to the destination's size, in 32 bits
-        BITMAPINFO bi;
-        bi.bmiHeader.biWidth = std::abs(W);
-        bi.bmiHeader.biHeight = -std::abs(H);
-        bi.bmiHeader.biBitCount = 32;
-        if (int64_t(std::abs(W)) * std::abs(H) > kMaxDibPixels)
-            return;
-        const HDC sdc = CreateCompatibleDC(0), tdc = CreateCompatibleDC(0);
-        const HBITMAP scratch = CreateDIBSection(0, bi, DIB_RGB_COLORS, nullptr);
-        const HGDIOBJ o1 = SelectObject(sdc, bmp), o2 = SelectObject(tdc, scratch);
-        if (o1 && o2) {
-            SetStretchBltMode(tdc, COLORONCOLOR);
-            StretchBlt(tdc, W < 0 ? std::abs(W) - 1 : 0, H < 0 ? std::abs(H) - 1 : 0, W, H, sdc, sx, sy, sw,
-                       sh, SRCCOPY);
-            Bitmap *src = DCBitmap(FindDC(tdc));
-            Bitmap *dst = DCBitmap(dc_);
-            const int32_t ox = int32_t(std::min<int64_t>(X, int64_t(X) + W)),
-                          oy = int32_t(std::min<int64_t>(Y, int64_t(Y) + H));
-            for (int64_t yy = y0; yy < y1; ++yy)
-                for (int64_t xx = x0; xx < x1; ++xx) {
-                    if (d_->hasClip && !d_->clip.contains(int32_t(xx), int32_t(yy)))
+        const HBITMAP scratch = stretchedPart(bmp, sx, sy, sw, sh, W, H, part, true);
+        BitmapObj *so = scratch ? FindBitmap(scratch) : nullptr;
+        Bitmap *dst = DCBitmap(dc_);
+        if (so && dst) {
+            const Bitmap &src = so->bm;
+            // device coordinates of the part's first pixel
+            const int64_t ox = std::min<int64_t>(X, int64_t(X) + W) + part.left,
+                          oy = std::min<int64_t>(Y, int64_t(Y) + H) + part.top;
+            for (int32_t j = 0; j < src.height; ++j)
+                for (int32_t i = 0; i < src.width; ++i) {
+                    const int32_t xx = int32_t(ox + i), yy = int32_t(oy + j);
+                    if (d_->hasClip && !d_->clip.contains(xx, yy))
                         continue;
-                    const uint32_t s = ReadPixel(*src, int32_t(xx - ox), int32_t(yy - oy));
+                    const uint32_t s = ReadPixel(src, i, j);
                     if (transparent) {
                         if ((s & 0xFFFFFF) != (ColorrefToRgb(key) & 0xFFFFFF))
-                            WritePixel(*dst, int32_t(xx), int32_t(yy), ArgbToNative(*dst, s & 0xFFFFFF));
+                            WritePixel(*dst, xx, yy, ArgbToNative(*dst, s & 0xFFFFFF));
                         continue;
                     }
-                    const uint32_t dv = NativeToArgb(*dst, ReadPixel(*dst, int32_t(xx), int32_t(yy)));
+                    const uint32_t dv = NativeToArgb(*dst, ReadPixel(*dst, xx, yy));
                     const int a = srcAlpha ? int((s >> 24) & 0xFF) * constAlpha / 255 : constAlpha;
                     auto ch = [&](int shift) {
                         const int sv = int((s >> shift) & 0xFF), dv8 = int((dv >> shift) & 0xFF);
@@ -623,17 +669,11 @@ protected:
                                                : (sv * a + dv8 * (255 - a)) / 255;
                         return uint32_t(std::clamp(v, 0, 255));
                     };
-                    WritePixel(*dst, int32_t(xx), int32_t(yy),
-                               ArgbToNative(*dst, (ch(16) << 16) | (ch(8) << 8) | ch(0)));
+                    WritePixel(*dst, xx, yy, ArgbToNative(*dst, (ch(16) << 16) | (ch(8) << 8) | ch(0)));
                 }
         }
-        if (o1)
-            SelectObject(sdc, o1);
-        if (o2)
-            SelectObject(tdc, o2);
-        DeleteObject(scratch);
-        DeleteDC(sdc);
-        DeleteDC(tdc);
+        if (scratch)
+            DeleteObject(scratch);
     }
 
     void setPixel(int x, int y, COLORREF c) {
@@ -1144,22 +1184,24 @@ private:
     }
 
     // The source and the mask stretched to the device size of the destination (mirrored for
-    // negative extents), then combined 1:1.
+    // negative extents), then combined 1:1; only the part of the destination that can be seen is
+    // stretched and combined.
     void maskedTransfer(HBITMAP src, HBITMAP mask, int32_t xd, int32_t yd, int32_t cxd, int32_t cyd,
                         const SrcPart &s, const MaskPart &m, uint32_t rop) {
         int32_t X, Y, W, H;
         devRect(xd, yd, cxd, cyd, X, Y, W, H);
-        if (W == 0 || H == 0 || int64_t(std::abs(W)) * std::abs(H) > kMaxDibPixels)
+        RECT part;
+        if (W == 0 || H == 0 || !visiblePart(X, Y, W, H, part))
             return;
-        const HBITMAP ss = src ? stretched(src, s.xs, s.ys, cxd, cyd, W, H) : 0;
-        const HBITMAP ms = stretched(mask, m.xm, m.ym, cxd, cyd, W, H);
+        const HBITMAP ss = src ? stretchedPart(src, s.xs, s.ys, cxd, cyd, W, H, part, false) : 0;
+        const HBITMAP ms = stretchedPart(mask, m.xm, m.ym, cxd, cyd, W, H, part, false);
         if (ms && (ss || !src)) {
             const HDC tmp = CreateCompatibleDC(0);
             const HGDIOBJ old = ss ? SelectObject(tmp, ss) : 0;
             SetBkColor(tmp, s.bk);
-            MaskBlt(hdc_, int32_t(std::min<int64_t>(X, int64_t(X) + W)),
-                    int32_t(std::min<int64_t>(Y, int64_t(Y) + H)), std::abs(W), std::abs(H), ss ? tmp : 0, 0,
-                    0, ms, 0, 0, rop);
+            MaskBlt(hdc_, int32_t(std::min<int64_t>(X, int64_t(X) + W) + part.left),
+                    int32_t(std::min<int64_t>(Y, int64_t(Y) + H) + part.top), part.right - part.left,
+                    part.bottom - part.top, ss ? tmp : 0, 0, 0, ms, 0, 0, rop);
             if (old)
                 SelectObject(tmp, old);
             DeleteDC(tmp);
@@ -1168,30 +1210,6 @@ private:
             DeleteObject(ss);
         if (ms)
             DeleteObject(ms);
-    }
-
-    // A copy of (sx, sy, sw, sh) of a bitmap at |W| x |H| in the bitmap's own format.
-    static HBITMAP stretched(HBITMAP b, int32_t sx, int32_t sy, int32_t sw, int32_t sh, int32_t W,
-                             int32_t H) {
-        const int32_t aw = std::abs(W), ah = std::abs(H);
-        const HDC sdc = CreateCompatibleDC(0), tdc = CreateCompatibleDC(0);
-        const HGDIOBJ o1 = SelectObject(sdc, b);
-        const HBITMAP out = o1 ? CreateCompatibleBitmap(sdc, aw, ah) : 0;
-        const HGDIOBJ o2 = out ? SelectObject(tdc, out) : 0;
-        if (o2) {
-            SetStretchBltMode(tdc, COLORONCOLOR);
-            StretchBlt(tdc, W < 0 ? aw - 1 : 0, H < 0 ? ah - 1 : 0, W, H, sdc, sx, sy, sw, sh, SRCCOPY);
-            SelectObject(tdc, o2);
-        }
-        if (o1)
-            SelectObject(sdc, o1);
-        DeleteDC(sdc);
-        DeleteDC(tdc);
-        if (out && !o2) {
-            DeleteObject(out);
-            return 0;
-        }
-        return out;
     }
 
     void plgBlt(io::ByteReader &r, std::span<const uint8_t> rec) {

@@ -3,6 +3,7 @@
 // fixtures do not use (text, clipping, saved states, embedded bitmaps, the object table), the
 // writer read back by the player, and hostile bytes.
 #include "platform/gdi/gdi_metafile.h"
+#include "platform/gdi/gdi_testkit.h"
 
 #include "platform/sys/ByteReader.h"
 #include "platform/sys/FileIO.h"
@@ -22,9 +23,10 @@ using namespace gdi;
 namespace {
 
 const QString kDir = QStringLiteral(QUILLORA_SOURCE_DIR "/src/codecs/testdata/metafiles/");
+const QString kCorpus = QStringLiteral(QUILLORA_SOURCE_DIR "/fuzz/corpus/emf_player/");
 
 std::vector<uint8_t> Bytes(const QString &name) {
-    auto b = sys::ReadFileBytes(kDir + name);
+    auto b = sys::ReadFileBytes(name.startsWith('/') ? name : kDir + name);
     return b ? *b : std::vector<uint8_t>{};
 }
 
@@ -115,9 +117,11 @@ Box BoxOf(const Canvas &c, COLORREF col, int tol) {
     return b;
 }
 
-bool PlayFile(Canvas &c, const QString &name) {
+// Plays a fixture (a name in the fixtures' folder or a full path) onto `rect`, by default the
+// whole canvas.
+bool PlayFile(Canvas &c, const QString &name, const RECT *rect = nullptr) {
     const std::vector<uint8_t> b = Bytes(name);
-    const RECT r{0, 0, c.w, c.h};
+    const RECT r = rect ? *rect : RECT{0, 0, c.w, c.h};
     if (name.endsWith(".emf")) {
         const HENHMETAFILE h = SetEnhMetaFileBits(b);
         if (!h)
@@ -860,4 +864,185 @@ TEST(GdiMetafileHostile, NewRecordsThatLieAboutTheirContents) {
     fix.bytes(tb);
     fix.patch32le(48, uint32_t(tb.size()));
     EXPECT_FALSE(PlayEmf(c, fix.buffer()));
+}
+
+namespace {
+
+// A stretched (77), alpha-blended (114) or transparent (116) transfer: destination, rop (or the
+// blend function, or the transparent colour), source origin and extent, then the bitmap.
+std::vector<uint8_t> BlitBody(std::initializer_list<int32_t> dest, uint32_t rop, int32_t xs, int32_t ys,
+                              int32_t cxs, int32_t cys, const Dib &src) {
+    const uint32_t fixed = 8 + 16 + 16 + 4 + 8 + 24 + 4 + 4 + 16 + 8;
+    io::ByteWriter w;
+    for (int i = 0; i < 4; ++i)
+        w.i32le(0); // bounds
+    for (int32_t v : dest)
+        w.i32le(v);
+    w.u32le(rop);
+    w.i32le(xs);
+    w.i32le(ys);
+    for (float f : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}) {
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        w.u32le(u);
+    }
+    w.u32le(0xFFFFFF);
+    w.u32le(0);
+    w.u32le(fixed);
+    w.u32le(uint32_t(src.bmi.size()));
+    w.u32le(fixed + uint32_t(src.bmi.size()));
+    w.u32le(uint32_t(src.bits.size()));
+    w.i32le(cxs);
+    w.i32le(cys);
+    w.bytes(src.bmi);
+    w.bytes(src.bits);
+    return w.buffer();
+}
+
+// Every pixel of `cut` against the reference play moved by (ox, oy); outside `clip` (when given)
+// the cut canvas must have kept its white.
+int CutMismatches(const Canvas &ref, const Canvas &cut, int ox, int oy, HRGN clip = 0) {
+    int bad = 0;
+    for (int y = 0; y < cut.h; ++y)
+        for (int x = 0; x < cut.w; ++x) {
+            const bool inside = !clip || PtInRegion(clip, x, y);
+            const COLORREF want = inside ? ref.at(x + ox, y + oy) : RGB(255, 255, 255);
+            bad += cut.at(x, y) != want;
+        }
+    return bad;
+}
+
+// Plays `play` (a metafile onto a rectangle of a canvas) once onto the whole of a large canvas,
+// then onto smaller canvases that cut it at several places and onto the large one through an
+// elliptic clip region: the pixels that land inside must be those of the whole play.
+template <class Play> void ExpectCutsKeepPixels(int w, int h, Play play) {
+    Canvas ref(w, h);
+    ASSERT_TRUE(play(ref, RECT{0, 0, w, h}));
+    int drawn = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            drawn += ref.at(x, y) != RGB(255, 255, 255);
+    ASSERT_GT(drawn, 0) << "the reference play draws something";
+    const int cw = w * 2 / 5 + 1, ch = h * 2 / 5 + 1;
+    const int offsets[][2] = {{0, 0}, {w - cw, h - ch}, {w / 3, h / 4}, {w / 7, h - ch}, {w - cw, 1}};
+    for (const auto &o : offsets) {
+        SCOPED_TRACE(testing::Message() << "cut at " << o[0] << ", " << o[1]);
+        Canvas cut(cw, ch);
+        ASSERT_TRUE(play(cut, RECT{-o[0], -o[1], w - o[0], h - o[1]}));
+        EXPECT_EQ(CutMismatches(ref, cut, o[0], o[1]), 0);
+    }
+    Canvas clipped(w, h);
+    const HRGN rgn = CreateEllipticRgn(w / 5, h / 6, w - w / 4, h - h / 5);
+    SelectClipRgn(clipped.dc, rgn);
+    ASSERT_TRUE(play(clipped, RECT{0, 0, w, h}));
+    EXPECT_EQ(CutMismatches(ref, clipped, 0, 0, rgn), 0) << "through a clip region";
+    DeleteObject(rgn);
+}
+
+} // namespace
+
+TEST(GdiMetafileRecords, TransfersCutByTheTargetKeepTheirPixels) {
+    // a 10 x 8 source of distinct colours (rows bottom-up), a mask of stripes and a checker
+    std::vector<uint32_t> px;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x)
+            px.push_back(uint32_t(((x * 53 + y * 17) & 0xFF) << 16 | ((x * 29 + y * 71) & 0xFF) << 8 |
+                                  ((x * 11 + y * 41) & 0xFF)));
+    io::ByteWriter pw;
+    for (uint32_t p : px)
+        pw.u32le(p);
+    const Dib src = MakeDib(10, 8, 32, {}, pw.buffer());
+    std::vector<uint8_t> mrows;
+    for (int y = 0; y < 8; ++y)
+        for (uint8_t b : {uint8_t(y & 1 ? 0xB5 : 0x6A), uint8_t(0xC0), uint8_t(0), uint8_t(0)})
+            mrows.push_back(b);
+    const Dib mask = MakeDib(10, 8, 1, {0x000000, 0xFFFFFF}, mrows);
+    const uint32_t key = px[3 * 10 + 4] & 0xFFFFFF; // a colour the transparent transfer leaves out
+    const uint32_t keyRef = ((key & 0xFF) << 16) | (key & 0xFF00) | (key >> 16);
+    // destination rectangles of the 16 x 12 frame (either sign of extent) and source rectangles
+    const struct Dest {
+        int32_t x, y, cx, cy;
+    } dests[] = {{2, 1, 9, 7},    {13, 11, -9, -7}, {3, 10, 11, -8},
+                 {14, 2, -12, 5}, {0, 0, 16, 12},   {5, 4, 3, 2}};
+    const struct Src { int32_t x, y, cx, cy; } srcs[] = {{1, 1, 7, 5}, {8, 6, -7, -5}, {0, 0, 10, 8}};
+    for (const Dest &d : dests)
+        for (const Src &sr : srcs) {
+            SCOPED_TRACE(testing::Message()
+                         << "destination " << d.x << ", " << d.y << ", " << d.cx << ", " << d.cy
+                         << "; source " << sr.x << ", " << sr.y << ", " << sr.cx << ", " << sr.cy);
+            const struct Record {
+                const char *name;
+                uint32_t type;
+                std::vector<uint8_t> body;
+            } records[] = {
+                {"stretch", 77, BlitBody({d.x, d.y, d.cx, d.cy}, SRCCOPY, sr.x, sr.y, sr.cx, sr.cy, src)},
+                {"alpha blend", 114,
+                 BlitBody({d.x, d.y, d.cx, d.cy}, 0x00800000, sr.x, sr.y, sr.cx, sr.cy, src)},
+                {"transparent", 116, BlitBody({d.x, d.y, d.cx, d.cy}, keyRef, sr.x, sr.y, sr.cx, sr.cy, src)},
+                {"masked", 78,
+                 TransferBody(
+                     {d.x, d.y, d.cx, d.cy, int32_t(MAKEROP4(SRCCOPY, 0x00AA0029)), sr.x & 3, sr.y & 1}, src,
+                     &mask, sr.x & 1, 0)},
+                {"masked, pattern behind", 78,
+                 TransferBody({d.x, d.y, d.cx, d.cy, int32_t(MAKEROP4(SRCINVERT, PATCOPY)), 0, 0}, src, &mask,
+                              0, 1)},
+                {"parallelogram", 79,
+                 // (its source extents are positive: the corners do the mirroring)
+                 TransferBody({d.x, d.y, d.x + d.cx, d.y + 1, d.x + 2, d.y + d.cy,
+                               std::min(sr.x, sr.x + sr.cx + 1), std::min(sr.y, sr.y + sr.cy + 1),
+                               std::abs(sr.cx), std::abs(sr.cy)},
+                              src, &mask, 0, 0)},
+            };
+            for (const Record &rec : records) {
+                SCOPED_TRACE(rec.name);
+                Emf e(FramePx(16, 12));
+                e.rec(39, {1, 0, int32_t(RGB(0, 90, 200)), 0}); // a blue brush for the pattern codes
+                e.rec(37, {1});
+                e.raw(rec.type, rec.body);
+                const std::vector<uint8_t> bytes = e.finish();
+                ExpectCutsKeepPixels(48, 36, [&](Canvas &c, const RECT &r) {
+                    const HENHMETAFILE h = SetEnhMetaFileBits(bytes);
+                    const bool ok = h && PlayEnhMetaFile(c.dc, h, r);
+                    DeleteEnhMetaFile(h);
+                    return ok;
+                });
+            }
+        }
+}
+
+TEST(GdiMetafileFixtures, PicturesCutByTheTargetKeepTheirPixels) {
+    const struct Case {
+        QString file;
+        int w, h;
+    } cases[] = {
+        {"shapes.emf", 200, 100},
+        {"shapes.wmf", 200, 100},
+        {"mixed.emf", 160, 120},
+        {"mixed.wmf", 160, 120},
+        {kCorpus + "maskblt-plgblt.emf", 64, 48},
+        {kCorpus + "gradients.emf", 64, 48},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        ExpectCutsKeepPixels(c.w, c.h,
+                             [&](Canvas &canvas, const RECT &r) { return PlayFile(canvas, c.file, &r); });
+    }
+}
+
+TEST(GdiMetafileHostile, HugelyScaledTransfersPlayInBoundedMemory) {
+    // files whose header scales the play by tens of thousands, with transfers stretched across the
+    // whole scaled device: only what lands on the few pixels of the target may cost memory
+    EnsureGui();
+    gditest::ExpectFoundMetafilesWithinMemory(size_t(16) << 20, [](const QString &file) {
+        const HENHMETAFILE h = SetEnhMetaFileBits(Bytes(file));
+        if (!h)
+            return false;
+        bool ok = true;
+        for (const RECT &r : {RECT{0, 0, 48, 40}, RECT{40, 30, 4, 2}, RECT{0, 0, 400, 300}}) {
+            Canvas c(std::max(r.left, r.right), std::max(r.top, r.bottom));
+            ok = ok && PlayEnhMetaFile(c.dc, h, r);
+        }
+        DeleteEnhMetaFile(h);
+        return ok;
+    });
 }

@@ -8,7 +8,7 @@
 //   - bare WMF: the logical window its records set (else the box of the coordinates they use).
 // The picture is played by the raster layer's metafile player at that size when the image is
 // decoded. Where the records draw nothing the image is transparent: the records are played twice,
-// over white and over black, and every pixel's alpha is what the two plays tell apart (equal
+// over black and over white, and every pixel's alpha is what the two plays tell apart (equal
 // colours are opaque; white over black is clear; smoothed text edges come out partly
 // transparent), its colour the play over black, which is the colour premultiplied by that alpha.
 //
@@ -47,12 +47,11 @@ bool FitSize(double w, double h, int32_t &outW, int32_t &outH) {
     return outW >= 1 && outH >= 1;
 }
 
-// Plays the metafile over the whole of a top-down 32-bit section of w x h, once over white and
-// once over black, and keeps the pixels with the alpha the two plays give.
+// Plays the metafile over the whole of a top-down 32-bit section of w x h, once over black and
+// once over white, and keeps the pixels with the alpha the two plays give. The play over black
+// comes first, into the section's zeroed memory: records that cannot be played end the work
+// before the picture's own memory is taken or a pixel is filled.
 bool Render(gdi::HENHMETAFILE emf, int32_t w, int32_t h, PixelStore &out) {
-    PixelStore px;
-    if (!px.allocate(w, h, PixelFormat32bppPARGB))
-        return false;
     const gdi::HDC dc = gdi::CreateCompatibleDC(0);
     if (!dc)
         return false;
@@ -63,32 +62,42 @@ bool Render(gdi::HENHMETAFILE emf, int32_t w, int32_t h, PixelStore &out) {
     uint8_t *bits = nullptr;
     const gdi::HBITMAP bmp = gdi::CreateDIBSection(dc, bi, gdi::DIB_RGB_COLORS, &bits);
     const gdi::HGDIOBJ old = bmp && bits ? gdi::SelectObject(dc, bmp) : 0;
-    bool ok = old != 0;
     const size_t rowBytes = size_t(w) * 4;
-    const size_t total = rowBytes * size_t(h);
     const gdi::RECT whole{0, 0, w, h};
-    if (ok) {
-        std::memset(bits, 0xFF, total);
-        ok = gdi::PlayEnhMetaFile(dc, emf, whole);
-    }
+    PixelStore px;
+    bool ok = old != 0 && gdi::PlayEnhMetaFile(dc, emf, whole) && px.allocate(w, h, PixelFormat32bppPARGB);
     if (ok) {
         for (int32_t y = 0; y < h; ++y)
             std::memcpy(px.row(y), bits + size_t(y) * rowBytes, rowBytes);
-        std::memset(bits, 0, total);
+        std::memset(bits, 0xFF, rowBytes * size_t(h));
         ok = gdi::PlayEnhMetaFile(dc, emf, whole);
     }
     if (ok) {
         for (int32_t y = 0; y < h; ++y) {
-            uint8_t *o = px.row(y); // the play over white
-            const uint8_t *b = bits + size_t(y) * rowBytes;
+            uint8_t *b = px.row(y);                         // the play over black, and the result
+            const uint8_t *o = bits + size_t(y) * rowBytes; // the play over white
             for (int32_t x = 0; x < w; ++x, o += 4, b += 4) {
+                uint32_t ow, bw;
+                std::memcpy(&ow, o, 4);
+                std::memcpy(&bw, b, 4);
+                ow &= 0xFFFFFF, bw &= 0xFFFFFF;
+                // the two common cases first: drawn (the same over both) and untouched
+                if (ow == bw) {
+                    bw |= 0xFF000000u;
+                    std::memcpy(b, &bw, 4);
+                    continue;
+                }
+                if (ow == 0xFFFFFF && bw == 0) {
+                    std::memset(b, 0, 4);
+                    continue;
+                }
                 int d = 0;
                 for (int k = 0; k < 3; ++k)
                     d = std::max(d, int(o[k]) - int(b[k]));
                 const uint8_t a = uint8_t(255 - d);
                 for (int k = 0; k < 3; ++k)
-                    o[k] = std::min(b[k], a);
-                o[3] = a;
+                    b[k] = std::min(b[k], a);
+                b[3] = a;
             }
         }
     }

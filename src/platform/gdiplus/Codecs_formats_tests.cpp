@@ -2,6 +2,7 @@
 // the choice among entries, icons written by ImageMagick, Inkscape's metafiles against Inkscape's
 // own rendering, sizes and transparency, drawing the result, and hostile files.
 #include "platform/gdi/gdi_metafile.h"
+#include "platform/gdi/gdi_testkit.h"
 #include "platform/gdiplus/Codecs.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Stream.h"
@@ -571,4 +572,19 @@ TEST_F(MetafileCodec, DamagedMetafilesAreRefused) {
             EXPECT_EQ(img->GetWidth(), 300u) << n;
         }
     }
+}
+
+TEST_F(MetafileCodec, HugelyScaledPicturesDecodeInBoundedMemory) {
+    // headers that scale the records by tens of thousands over a picture of 40 x 40 pixels, with
+    // transfers stretched across the whole scaled device that land beside the picture
+    gditest::ExpectFoundMetafilesWithinMemory(size_t(16) << 20, [](const QString &file) {
+        auto img = Image::FromFile(file);
+        if (!img || img->GetWidth() != 40 || img->GetHeight() != 40)
+            return false;
+        for (int32_t y = 0; y < 40; ++y)
+            for (int32_t x = 0; x < 40; ++x)
+                if (At(img->pixels(), x, y) >> 24 != 0)
+                    return false; // nothing of the records is on the picture
+        return true;
+    });
 }
