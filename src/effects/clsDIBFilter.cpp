@@ -125,22 +125,39 @@ void clsDIBFilter::Texturize(clsDIB &TextureDIB, clsDIB &inDIB) {
     if (!Map(img, inDIB) || TooSmall(img))
         return;
     const int32_t w = img.width(), h = img.height();
-    clsDIB t;
-    if (!t.CreateBlankDIB(w, h, 32, 0xFFFFFF, false))
+    // The texture tiled over the image from its top-left corner, as Tile lays it: the pixel at
+    // column x and device row d is the tile's (x mod tw, d mod th). One top-down copy of the tile
+    // through its device context (whatever its depth) gives those pixels; no texture acts as
+    // white.
+    clsDIB tile;
+    const bool textured =
+        TextureDIB.DIBhDIB() != 0 && TextureDIB.DIBWidth() > 0 && TextureDIB.DIBHeight() > 0;
+    const int32_t tw = textured ? TextureDIB.DIBWidth() : 1, th = textured ? TextureDIB.DIBHeight() : 1;
+    if (!tile.CreateBlankDIB(tw, th, 32, 0xFFFFFF, true))
         return;
-    Tile(TextureDIB, t);
-    PixelArrayView tex;
-    if (!Map(tex, t))
+    if (textured)
+        tile.PaintFromDIBtoDIB(TextureDIB, tile, 0, 0, tw, th, 0, 0);
+    PixelArrayView tv;
+    if (!Map(tv, tile))
         return;
+    // Per tile pixel, the factor and the offset of the formula.
+    std::vector<int32_t> k(size_t(tw) * th), off(size_t(tw) * th);
+    for (int32_t ty = 0; ty < th; ++ty)
+        for (int32_t tx = 0; tx < tw; ++tx) {
+            const int32_t t = tv(tx, ty).b;
+            k[size_t(ty) * tw + tx] = RoundI(double(t) / 128.0);
+            off[size_t(ty) * tw + tx] = t - 128;
+        }
     for (int32_t y = 0; y < h; ++y) {
-        const BGRA *tr = tex.row(y);
+        const int32_t trow = ((h - 1 - y) % th) * tw; // bottom-up: pixel-view row y is device row h-1-y
         BGRA *p = img.row(y);
-        for (int32_t x = 0; x < w; ++x) {
-            const int32_t tv = tr[x].b;
-            const int32_t k = RoundI(double(tv) / 128.0), off = tv - 128;
-            p[x].b = Clamp(p[x].b * k + off);
-            p[x].g = Clamp(p[x].g * k + off);
-            p[x].r = Clamp(p[x].r * k + off);
+        for (int32_t x = 0, tx = 0; x < w; ++x) {
+            const int32_t kk = k[trow + tx], o = off[trow + tx];
+            p[x].b = Clamp(p[x].b * kk + o);
+            p[x].g = Clamp(p[x].g * kk + o);
+            p[x].r = Clamp(p[x].r * kk + o);
+            if (++tx == tw)
+                tx = 0;
         }
         RowProgress(y, h);
     }
@@ -401,10 +418,10 @@ void clsDIBFilter::SoftenPasses(clsDIB &inDIB, int32_t inExcludeColor, int32_t i
     const uint8_t *q = inStrong ? kDiv9.q : kDiv5.q;
     int32_t base = 0;
     for (int32_t pass = 1; pass <= inPasses; ++pass) {
-        const Snapshot s(img);
+        RowKeeper s(img, r); // the pass's snapshot, as far as the kernel reaches
         for (int32_t y = r; y <= h - 1 - r; ++y) {
-            const BGRA *c = s.row(y), *u1 = s.row(y - 1), *d1 = s.row(y + 1);
-            const BGRA *u2 = inStrong ? s.row(y - 2) : nullptr, *d2 = inStrong ? s.row(y + 2) : nullptr;
+            const BGRA *c = s.keep(y), *u1 = s.row(y - 1, y), *d1 = s.row(y + 1, y);
+            const BGRA *u2 = inStrong ? s.row(y - 2, y) : nullptr, *d2 = inStrong ? s.row(y + 2, y) : nullptr;
             BGRA *o = img.row(y);
             for (int32_t x = r; x <= w - 1 - r; ++x) {
                 if (ex.match(c[x]))
@@ -443,9 +460,9 @@ void clsDIBFilter::SoftenMilder(clsDIB &inDIB, int32_t inExcludeColor, InOut<flo
     double fc[256], ga[256];
     for (int32_t i = 0; i < 256; ++i)
         fc[i] = double(f) * i, ga[i] = double(g) * i;
-    const Snapshot s(img);
+    RowKeeper s(img, 1);
     for (int32_t y = 1; y <= h - 2; ++y) {
-        const BGRA *c = s.row(y), *u = s.row(y - 1), *d = s.row(y + 1);
+        const BGRA *c = s.keep(y), *u = s.row(y - 1, y), *d = s.row(y + 1, y);
         BGRA *o = img.row(y);
         for (int32_t x = 1; x <= w - 2; ++x) {
             if (ex.match(c[x]))

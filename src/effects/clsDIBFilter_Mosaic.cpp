@@ -129,7 +129,10 @@ void clsDIBFilter::AddShadow(clsDIB &inDIB, clsDIB &DIBmask, int16_t inLocation,
     // Signs of the offsets by corner; another location counts as the lower right.
     const int32_t sx = (inLocation == 1 || inLocation == 3) ? -1 : 1;
     const int32_t sy = (inLocation == 2 || inLocation == 3) ? 1 : -1;
-    const Snapshot snap(img);
+    // The object's own pixels come out as they were: the passes leave them alone (what the third
+    // pass would restore), and that pass only runs for its events. No target is reached twice in a
+    // pass, and a pixel's value depends only on its own earlier ones, so the rest is unchanged.
+    auto inObject = [&](int32_t x, int32_t y) { return x < mw && y < mh && IsBlack(mask(x, y)); };
     auto pass = [&](int32_t dist, int32_t depth, double tone, double keep) {
         const int32_t dx = sx * dist, dy = sy * depth;
         uint8_t lut[256];
@@ -141,7 +144,7 @@ void clsDIBFilter::AddShadow(clsDIB &inDIB, clsDIB &DIBmask, int16_t inLocation,
                 const BGRA *m = mask.row(y);
                 BGRA *t = img.row(ty);
                 for (int32_t x = std::max(0, -dx); x < std::min(mw, W - dx); ++x) {
-                    if (!IsBlack(m[x]))
+                    if (!IsBlack(m[x]) || inObject(x + dx, ty))
                         continue;
                     BGRA &p = t[x + dx];
                     p.b = lut[p.b], p.g = lut[p.g], p.r = lut[p.r];
@@ -153,15 +156,7 @@ void clsDIBFilter::AddShadow(clsDIB &inDIB, clsDIB &DIBmask, int16_t inLocation,
     };
     pass(inDistance, inDepth, 0.5 * outer, 0.5);
     pass(inDistance > 1 ? inDistance - 1 : inDistance, inDepth > 1 ? inDepth - 1 : inDepth, 0.7 * inner, 0.3);
-    for (int32_t y = 0; y < H; ++y) {
-        if (y < mh) {
-            const BGRA *m = mask.row(y), *s = snap.row(y);
-            BGRA *p = img.row(y);
-            for (int32_t x = 0; x < mw; ++x)
-                if (IsBlack(m[x]))
-                    p[x].b = s[x].b, p[x].g = s[x].g, p[x].r = s[x].r;
-        }
+    for (int32_t y = 0; y < H; ++y)
         RowProgress(y, H);
-    }
     RaiseProgressEnd();
 }

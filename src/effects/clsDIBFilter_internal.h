@@ -1,6 +1,7 @@
 #pragma once
 // What the sources of the filter class share: rounding, clamping, the excluded-colour test, the
-// pixel view of a 32-bit bitmap and snapshots. Not for use outside the filter class.
+// pixel view of a 32-bit bitmap and the rows kept as they were while an image is written. Not for
+// use outside the filter class.
 #include "core/DIBViews.h"
 #include "core/clsDIB.h"
 
@@ -74,22 +75,6 @@ inline bool Map(PixelArrayView &view, const clsDIB &dib) {
     return view.attached() && view.width() > 0 && view.height() > 0;
 }
 
-// A copy of the image's pixels as they stand, read while the image is written.
-class Snapshot {
-public:
-    explicit Snapshot(PixelArrayView &view)
-        : w_(view.width()),
-          px_(std::make_unique_for_overwrite<BGRA[]>(size_t(view.width()) * view.height())) {
-        std::memcpy(px_.get(), view.row(0), size_t(view.width()) * view.height() * 4);
-    }
-    const BGRA *row(int32_t y) const { return px_.get() + size_t(y) * w_; }
-    const BGRA &operator()(int32_t x, int32_t y) const { return px_[size_t(y) * w_ + x]; }
-
-private:
-    int32_t w_;
-    std::unique_ptr<BGRA[]> px_;
-};
-
 // One row through three lookup tables (blue, green, red), excluded pixels left.
 inline void MapRow(BGRA *p, int32_t w, const Exclude &ex, const uint8_t *tb, const uint8_t *tg,
                    const uint8_t *tr) {
@@ -99,6 +84,34 @@ inline void MapRow(BGRA *p, int32_t w, const Exclude &ex, const uint8_t *tb, con
         p[x].b = tb[p[x].b], p[x].g = tg[p[x].g], p[x].r = tr[p[x].r];
     }
 }
+
+// For members that write an image row by row upward in memory order while reading rows up to
+// `reach` on either side as they were: rows above the current one are still unchanged in the image,
+// and copies of the current row and the `reach` rows below it are kept here.
+class RowKeeper {
+public:
+    RowKeeper(PixelArrayView &view, int32_t reach)
+        : view_(view), slots_(reach + 1), w_(view.width()),
+          rows_(std::make_unique_for_overwrite<BGRA[]>(size_t(reach + 1) * view.width())) {
+        for (int32_t y = 0; y < reach && y < view.height(); ++y)
+            keep(y);
+    }
+    // Copies row y as it stands (before it is written) and returns the copy.
+    const BGRA *keep(int32_t y) {
+        BGRA *slot = rows_.get() + size_t(y % slots_) * w_;
+        std::memcpy(slot, view_.row(y), size_t(w_) * 4);
+        return slot;
+    }
+    // Row y as it was: a kept copy for rows up to the current one, the image beyond it.
+    const BGRA *row(int32_t y, int32_t current) const {
+        return y <= current ? rows_.get() + size_t(y % slots_) * w_ : view_.row(y);
+    }
+
+private:
+    PixelArrayView &view_;
+    int32_t slots_, w_;
+    std::unique_ptr<BGRA[]> rows_;
+};
 
 inline bool IsBlack(const BGRA &p) {
     return Bgr(p) == 0;

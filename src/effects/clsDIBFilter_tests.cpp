@@ -170,6 +170,22 @@ TEST(Texturize, ModulatesByTheTexturesBlue) {
     }
 }
 
+TEST(Texturize, TheTextureIsAnchoredAtTheTopLeftCorner) {
+    clsDIBFilter f;
+    Img img(8, 8, Grey(50)), tex(2, 3);
+    // Device rows of the texture from the top: 128, 192, 64 (pixel-view rows 2, 1, 0); the
+    // second column is 128 throughout.
+    tex.set(0, 2, Grey(128)), tex.set(0, 1, Grey(192)), tex.set(0, 0, Grey(64));
+    tex.set(1, 2, Grey(128)), tex.set(1, 1, Grey(128)), tex.set(1, 0, Grey(128));
+    f.Texturize(tex.dib, img.dib);
+    const int byDeviceRow[3] = {50, 164, 0};
+    for (int d = 0; d < 8; ++d) {
+        EXPECT_EQ(img.at(0, 7 - d), Grey(byDeviceRow[d % 3])) << "device row " << d;
+        EXPECT_EQ(img.at(4, 7 - d), Grey(byDeviceRow[d % 3]));
+        EXPECT_EQ(img.at(5, 7 - d), Grey(50));
+    }
+}
+
 // ---- relief ----------------------------------------------------------------------------------------
 
 TEST(Emboss, FlatAreasGiveTheBaseAndEdgesDepartFromIt) {
