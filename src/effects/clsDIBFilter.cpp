@@ -36,6 +36,13 @@ void clsDIBFilter::RowProgress(int32_t y, int32_t h, bool store) {
         RaiseProgress(ToInt16(double(y) / double(h - 1) * 100.0), store);
 }
 
+void clsDIBFilter::PassProgress(int32_t y, int32_t lastRow, int32_t passes, int32_t base) {
+    const int16_t percent = int16_t(base + RoundI(double(y) / double(lastRow) * 100.0 / passes));
+    m_LastPercent = percent;
+    if (percent <= 100)
+        RaiseProgress(percent, false);
+}
+
 float clsDIBFilter::MaxOfThree(const float &a, const float &b, const float &c) {
     if (a > b)
         return a > c ? a : c;
@@ -436,11 +443,7 @@ void clsDIBFilter::SoftenPasses(clsDIB &inDIB, int32_t inExcludeColor, int32_t i
                 }
                 o[x].b = q[sb], o[x].g = q[sg], o[x].r = q[sr];
             }
-            const int32_t p = RoundI(double(y) / double(h - 1 - r) * 100.0 / inPasses);
-            const int16_t percent = int16_t(base + p);
-            m_LastPercent = percent;
-            if (percent <= 100)
-                RaiseProgress(percent, false);
+            PassProgress(y, h - 1 - r, inPasses, base);
         }
         base = m_LastPercent;
     }
@@ -512,11 +515,7 @@ void clsDIBFilter::Sharpen(clsDIB &inDIB, int32_t inExcludeColor, InOut<float> i
                 o[x].g = t[size_t(c.g) * 256 + l.g];
                 o[x].r = t[size_t(c.r) * 256 + l.r];
             }
-            const int32_t p = RoundI(double(y) / double(h - 2) * 100.0 / passes);
-            const int16_t percent = int16_t(base + p);
-            m_LastPercent = percent;
-            if (percent <= 100)
-                RaiseProgress(percent, false);
+            PassProgress(y, h - 2, passes, base);
         }
         base = m_LastPercent;
     }

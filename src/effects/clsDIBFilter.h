@@ -127,6 +127,9 @@ private:
     void RaiseProgressEnd();
     // The row progress after row y of h rows (none for one row).
     void RowProgress(int32_t y, int32_t h, bool store = true);
+    // The progress of a multi-pass member after row y of a pass whose rows end at lastRow: its share
+    // of 100 on top of the previous passes' (base); stored always, raised only up to 100.
+    void PassProgress(int32_t y, int32_t lastRow, int32_t passes, int32_t base);
 
     int16_t m_LastPercent = 0;
 };
