@@ -87,6 +87,26 @@ template <class OnRow> void RotateMap(const RotateJob &j, OnRow onRow) {
             const BGRA &p01 = up ? r0[ix + j.W] : p00;
             const BGRA &p11 = right && up ? r0[ix + 1 + j.W] : p00;
             const float gy = 1.0f - fy, gx = 1.0f - fx;
+#if defined(__SSE2__)
+            // The same single-precision products and sums for blue, green, red (and the unused
+            // fourth byte) in the four lanes; conversions round to nearest, halves to even, and
+            // the saturating packs clamp to 0..255.
+            const __m128i zero = _mm_setzero_si128();
+            auto lanes = [&](const BGRA &p) {
+                const __m128i v = _mm_cvtsi32_si128(int32_t(Bgr(p)));
+                return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(v, zero), zero));
+            };
+            const __m128 vgy = _mm_set1_ps(gy), vfy = _mm_set1_ps(fy);
+            const __m128 a = _mm_cvtepi32_ps(
+                _mm_cvtps_epi32(_mm_add_ps(_mm_mul_ps(vgy, lanes(p00)), _mm_mul_ps(vfy, lanes(p01)))));
+            const __m128 b = _mm_cvtepi32_ps(
+                _mm_cvtps_epi32(_mm_add_ps(_mm_mul_ps(vgy, lanes(p10)), _mm_mul_ps(vfy, lanes(p11)))));
+            __m128i v =
+                _mm_cvtps_epi32(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(gx), a), _mm_mul_ps(_mm_set1_ps(fx), b)));
+            v = _mm_packs_epi32(v, v);
+            const uint32_t bgr = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+            o.b = uint8_t(bgr), o.g = uint8_t(bgr >> 8), o.r = uint8_t(bgr >> 16);
+#else
             auto lerp = [&](uint8_t v00, uint8_t v01, uint8_t v10, uint8_t v11) {
                 const float a = float(RoundF(gy * v00 + fy * v01));
                 const float b = float(RoundF(gy * v10 + fy * v11));
@@ -95,6 +115,7 @@ template <class OnRow> void RotateMap(const RotateJob &j, OnRow onRow) {
             o.b = lerp(p00.b, p01.b, p10.b, p11.b);
             o.g = lerp(p00.g, p01.g, p10.g, p11.g);
             o.r = lerp(p00.r, p01.r, p10.r, p11.r);
+#endif
         }
         onRow(y);
     }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -135,6 +137,80 @@ TEST(RotateDIB, BilinearSamplingAtTheEdgesUsesThePixelItself) {
     const std::set<int32_t> colours(all.begin(), all.end());
     EXPECT_EQ(colours, (std::set<int32_t>{Rgb(40, 80, 120), kWhite})) << "no blend with anything outside";
     EXPECT_NEAR(out.DIBWidth(), 22, 1); // 20 cos 30 + 10 sin 30
+}
+
+// The work square as the mapping defines it, written out plainly: single-precision cosine, sine,
+// positions and weights, floors, edge pixels standing in for missing neighbours.
+std::vector<int32_t> ReferenceSquare(const Img &src, int degree, bool antialias, int32_t screen) {
+    const int W = src.w(), H = src.h();
+    const int D = int(std::nearbyint(std::sqrt(double(W) * W + double(H) * H) + 2));
+    const double theta = degree * 0.017453292;
+    const float c = float(std::cos(theta)), s = float(std::sin(theta));
+    std::vector<int32_t> out;
+    for (int y = 0; y < D; ++y)
+        for (int x = 0; x < D; ++x) {
+            const int dx = x - D / 2, dy = y - D / 2;
+            const float sx = float(double(c) * dx - double(s) * dy + W / 2);
+            const float sy = float(double(s) * dx + double(c) * dy + H / 2);
+            const int ix = int(std::floor(sx)), iy = int(std::floor(sy));
+            if (ix < 0 || ix > W - 1 || iy < 0 || iy > H - 1) {
+                out.push_back(screen);
+                continue;
+            }
+            const BGRA &p00 = src.v(ix, iy);
+            if (!antialias) {
+                out.push_back(src.at(ix, iy));
+                continue;
+            }
+            const float fx = sx - float(ix), fy = sy - float(iy);
+            const bool right = ix + 1 <= W - 1, up = iy + 1 <= H - 1;
+            const BGRA &p10 = right ? src.v(ix + 1, iy) : p00;
+            const BGRA &p01 = up ? src.v(ix, iy + 1) : p00;
+            const BGRA &p11 = right && up ? src.v(ix + 1, iy + 1) : p00;
+            auto ch = [&](uint8_t v00, uint8_t v01, uint8_t v10, uint8_t v11) {
+                const float a = std::nearbyint((1.0f - fy) * float(v00) + fy * float(v01));
+                const float b = std::nearbyint((1.0f - fy) * float(v10) + fy * float(v11));
+                return std::clamp(int(std::nearbyint((1.0f - fx) * a + fx * b)), 0, 255);
+            };
+            out.push_back(Rgb(ch(p00.r, p01.r, p10.r, p11.r), ch(p00.g, p01.g, p10.g, p11.g),
+                              ch(p00.b, p01.b, p10.b, p11.b)));
+        }
+    return out;
+}
+
+TEST(RotateDIB, SamplingFollowsTheSinglePrecisionMappingExactly) {
+    Img src(37, 23);
+    uint32_t seed = 5;
+    src.fill([&](int, int) {
+        seed = seed * 1664525u + 1013904223u;
+        return int32_t(seed >> 8) & 0xFFFFFF;
+    });
+    for (int degree : {30, -17, 90, 135, 200}) {
+        for (bool antialias : {false, true}) {
+            clsDIBFilter f;
+            clsDIB out;
+            // Canvas rule 1 of a source without screen colour at a side of the square keeps the
+            // painted box, which for these angles is the square less its blank margin.
+            f.RotateDIB24_To_DIB24(src.dib, out, degree, 1, antialias, 0x010203);
+            const auto ref = ReferenceSquare(src, degree, antialias, 0x010203);
+            const int D = int(std::sqrt(ref.size()));
+            int x1 = D, y1 = D, x2 = -1, y2 = -1;
+            for (int y = 0; y < D; ++y)
+                for (int x = 0; x < D; ++x)
+                    if (ref[size_t(y) * D + x] != 0x010203)
+                        x1 = std::min(x1, x), x2 = std::max(x2, x), y1 = std::min(y1, y),
+                        y2 = std::max(y2, y);
+            ASSERT_EQ(out.DIBWidth(), std::max(x2 - x1 + 1, 37)) << degree;
+            ASSERT_EQ(out.DIBHeight(), std::max(y2 - y1 + 1, 23)) << degree;
+            const int ox = (out.DIBWidth() - (x2 - x1 + 1)) / 2, oy = (out.DIBHeight() - (y2 - y1 + 1)) / 2;
+            Result r(out);
+            int mismatches = 0;
+            for (int y = y1; y <= y2; ++y)
+                for (int x = x1; x <= x2; ++x)
+                    mismatches += r.at(x - x1 + ox, y - y1 + oy) != ref[size_t(y) * D + x];
+            EXPECT_EQ(mismatches, 0) << degree << " " << antialias;
+        }
+    }
 }
 
 TEST(RotateDIB, EmptySourceDoesNothing) {
