@@ -14,11 +14,12 @@
 # Rounds are interleaved: each round runs our benchmark executable once over all nine and every
 # ImageMagick command once, so that a change in the machine's load touches both alike. ImageMagick's
 # time is that of the command less that of reading the same file and writing nothing
-# (convert photo-12mp.ppm null:) in the same round; the two cheapest operations (gamma, negate) are
-# repeated within one command (10 and 20 times) and their time divided, since a single one is
+# (convert photo-12mp.ppm null:) run just before it; the two cheapest operations (gamma, negate) are
+# repeated within one command (20 and 100 times) and their time divided, since a single one is
 # smaller than the variation of the reading time. Ours is the filter alone on the photo in memory
-# (src/effects/clsDIBFilter_benchmark.cpp). Medians over the rounds; the ratio is ours over theirs
-# (1 or less: we are no slower).
+# (src/effects/clsDIBFilter_benchmark.cpp). Times are processor time (user + system) on both sides,
+# which a machine shared with other work disturbs far less than wall time; both run on one thread.
+# Medians over the rounds; the ratio is ours over theirs (1 or less: we are no slower).
 #   bench/filters-vs-imagemagick.sh [build folder [inputs folder]]
 # Environment: ROUNDS (default 5); the inputs also come from $QUILLORA_BENCH_INPUTS.
 . "$(dirname "$0")/common.sh" "$@"
@@ -43,26 +44,24 @@ magick_ops=(
   "-rotate 30"
   "+noise Uniform"
 )
-reps=(1 1 1 10 1 20 1 1 1)
+reps=(1 1 1 20 1 100 1 1 1)
 filter="^BM_($(IFS='|'; echo "${names[*]}"))/"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-ms_of() { # ms_of COMMAND...: wall time of one run in milliseconds
-  local s e
-  s=$(date +%s%N)
-  "$@" >/dev/null
-  e=$(date +%s%N)
-  echo $(( (e - s) / 1000000 ))
+ms_of() { # ms_of COMMAND...: processor time (user + system) of one run in milliseconds
+  local TIMEFORMAT='%3U %3S' t
+  t=$({ time "$@" >/dev/null 2>&1; } 2>&1)
+  awk -v t="$t" 'BEGIN { split(t, a, " "); printf "%d", (a[1] + a[2]) * 1000 }'
 }
 
 echo "Input: $image, $rounds interleaved rounds"
 for round in $(seq "$rounds"); do
   QUILLORA_BENCH_INPUTS="$inputs" "$exe" --benchmark_filter="$filter" --benchmark_min_time=0 \
     --benchmark_format=json >"$tmp/ours-$round.json" 2>/dev/null
-  base=$(ms_of convert -limit thread 1 "$image" null:)
   for i in "${!names[@]}"; do
+    base=$(ms_of convert -limit thread 1 "$image" null:)
     ops=()
     for _ in $(seq "${reps[$i]}"); do
       # shellcheck disable=SC2206 # the operation is several words on purpose
@@ -71,7 +70,7 @@ for round in $(seq "$rounds"); do
     t=$(ms_of convert -limit thread 1 "$image" "${ops[@]}" null:)
     echo "${names[$i]} $(( (t > base ? t - base : 1) / ${reps[$i]} ))" >>"$tmp/theirs-$round.txt"
   done
-  echo "round $round done (reading alone: $base ms)"
+  echo "round $round done"
 done
 
 python3 - "$tmp" "$rounds" "${names[@]}" <<'PY'
@@ -84,7 +83,7 @@ for r in range(1, rounds + 1):
     for b in json.load(open(f"{tmp}/ours-{r}.json"))["benchmarks"]:
         n = b["name"].split("/")[0][3:]
         if n in ours:
-            ours[n].append(b["real_time"] * unit[b["time_unit"]])
+            ours[n].append(b["cpu_time"] * unit[b["time_unit"]])
     for line in open(f"{tmp}/theirs-{r}.txt"):
         n, t = line.split()
         theirs[n].append(float(t))

@@ -78,6 +78,11 @@ inline bool Map(PixelArrayView &view, const clsDIB &dib) {
 // One row through three lookup tables (blue, green, red), excluded pixels left.
 inline void MapRow(BGRA *p, int32_t w, const Exclude &ex, const uint8_t *tb, const uint8_t *tg,
                    const uint8_t *tr) {
+    if (!ex.on) {
+        for (int32_t x = 0; x < w; ++x)
+            p[x].b = tb[p[x].b], p[x].g = tg[p[x].g], p[x].r = tr[p[x].r];
+        return;
+    }
     for (int32_t x = 0; x < w; ++x) {
         if (ex.match(p[x]))
             continue;
