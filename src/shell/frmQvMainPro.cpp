@@ -24,6 +24,7 @@
 #include "shell/ScreenMode.h"
 #include "shell/ShellPictures.h"
 #include "shell/basSettingsText.h"
+#include "shell/basStartup.h"
 #include "shell/frmQvAboutPro.h"
 #include "shell/frmQvAcknowledge.h"
 
@@ -250,7 +251,11 @@ void frmQvMainPro::Form_Load() {
 }
 
 void frmQvMainPro::RemindColorDepth() {
-    if (GetScreenBitsPerPixel() < 32 && gRemindColorSetting)
+    RemindColorDepthFor(GetScreenBitsPerPixel());
+}
+
+void frmQvMainPro::RemindColorDepthFor(int32_t inBitsPerPixel) {
+    if (inBitsPerPixel < 32 && gRemindColorSetting)
         ui::MsgBox(QStringLiteral("Your current display setting in Windows is below 32-bit True Color.\r\n"
                                   "(To stop this reminder, uncheck Options submenu)"),
                    ui::vbInformation | ui::vbOKOnly, kTitle);
@@ -330,7 +335,9 @@ void frmQvMainPro::Form_Unload(int16_t &Cancel) {
     WriteSlideShowSettings(gSlideSize, gSlideStyle, gSlidePace);
 
     UnloadAllFormsExcept(Name());
-    QCoreApplication::quit();
+    // Every way out of the main window ends here: File > Exit, the close box, Alt+F4, a close
+    // during the start-up's splash.
+    RequestProgramEnd();
 }
 
 void frmQvMainPro::MDI_ResetPaintOptions() {

@@ -122,8 +122,9 @@ public:
     void Progress_NotifyProgressMouseMove();
     void mnuFileExit_Click();
     void mnuHelpSub_Click(int16_t Index);
-    // The colour-depth reminder of the first activation.
+    // The colour-depth reminder of the first activation, for the screen's bits per pixel.
     void RemindColorDepth();
+    void RemindColorDepthFor(int32_t inBitsPerPixel);
 
     // ---- command line and hand-over ----------------------------------------------------------------
     void txbCommandHidden_Change();
