@@ -100,8 +100,9 @@ TEST(Screenshot, MainWindowUnderXvfbShowsItsTitleAndMenuBar) {
         const QString name = QStringLiteral("picStatusPanel(%1)").arg(i);
         ASSERT_TRUE(shown[name]) << i;
         EXPECT_TRUE(sb.contains(r[name])) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(r[name].left(), r[QStringLiteral("picStatusPanel(%1)").arg(i - 1)].right()) << i;
+        }
     }
     EXPECT_EQ(r[QStringLiteral("picStatusPanel(5)")].right(), sb.right());
     EXPECT_NEAR(r[QStringLiteral("picStatusPanel(4)")].right() + 1,

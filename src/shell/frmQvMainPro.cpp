@@ -65,6 +65,13 @@ frmQvMainPro::frmQvMainPro()
         Move(ui::Screen::Width() / 8, ui::Screen::Height() / 8, w, h);
     }
     buildControls();
+    // At the minimum frame width every menu title stays on the bar, none behind the overflow
+    // button: the bar's font is made smaller where our fonts measure the titles wider.
+    ui::Menu::FitMenuBarFont(menuBar(), MenuBarRoomAtMinimumWidth());
+}
+
+int frmQvMainPro::MenuBarRoomAtMinimumWidth() {
+    return ui::Twips::ToPixelsX(MainLayout::kMinFrameWidth) - MainLayout::kWindowFramePixels;
 }
 
 frmQvMainPro::~frmQvMainPro() = default;
@@ -418,6 +425,9 @@ void frmQvMainPro::cmdMode_Click(int16_t Index) {
     toolbar.cmdMode(1).setVisible(mode.cmdMode1Visible);
     gScreenModeFlag = mode.screenModeFlag;
     picContainerLeft.setVisible(mode.paletteVisible);
+    // Docked again, so that the work area takes the palette's strip in view mode and gives it back
+    // in paint mode.
+    picContainerLeft.setAlign(ui::vbAlignLeft);
 
     IDocumentWindow *doc = ActiveDocument();
     if (paint && doc)

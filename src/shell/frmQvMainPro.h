@@ -88,6 +88,9 @@ public:
     ui::ComboBox &cboBrushSize = palette.cboBrushSize;
     ui::ControlArray<ui::PictureBox> &picColorToUse = palette.picColorToUse;
 
+    // The pixels the menu bar has at the minimum frame width (a window frame allowed for).
+    static int MenuBarRoomAtMinimumWidth();
+
     // ---- life cycle ------------------------------------------------------------------------------
     void Form_Load() override;
     void Form_Activate() override;
