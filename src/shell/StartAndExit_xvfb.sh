@@ -2,7 +2,7 @@
 # Starts the real program on a private X display and leaves it as a user does:
 #   1. a start in a new account (no ~/.local/share), File > Exit once the main window is up: the
 #      process ends, the settings file is in the data folder it made, nothing on standard error
-#      about timers;
+#      about timers; the main window has an icon;
 #   2. a second start shows its main window (no running instance is left to hand over to), and
 #      File > Exit while the splash is still up ends that process too.
 # Usage: StartAndExit_xvfb.sh PATH-TO-quillora. Exits 77 (skipped) without Xvfb or xdotool.
@@ -105,6 +105,11 @@ for _ in $(seq 40); do
     [ "$(windows | grep -c .)" -le 1 ] && break
     sleep 0.1
 done
+# The main window carries the program's icon for the desktop's task list.
+if command -v xprop >/dev/null 2>&1; then
+    xprop -id "$main" _NET_WM_ICON 2>/dev/null | grep -q "_NET_WM_ICON(CARDINAL)" ||
+        fail "the main window has no icon"
+fi
 file_exit "$main"
 wait_gone || fail "the process is still running after File > Exit"
 [ -f "$HOME/.local/share/Brackwell/Quillora.ini" ] || fail "no settings file in the data folder"

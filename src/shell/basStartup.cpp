@@ -19,12 +19,14 @@
 #include "platform/ui/MsgBox.h"
 #include "shell/InstanceChannel.h"
 #include "shell/ProgramWindows.h"
+#include "shell/ShellPictures.h"
 #include "shell/basLibraryTests.h"
 #include "shell/basMessageHooks.h"
 #include "shell/basWinVer.h"
 #include "shell/frmQvAboutPro.h"
 #include "shell/frmQvMainPro.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -327,6 +329,8 @@ StartupResult Main() {
 
         step = 12;
         const double start = NowSeconds();
+        // Every window of the program, the splash first, carries the program's icon.
+        QApplication::setWindowIcon(ShellPictures::ProgramIconSet());
         gSplashMode = -1;
         splashSlot() = std::make_unique<frmQvAboutPro>();
         splashSlot()->Show(ui::vbModeless);

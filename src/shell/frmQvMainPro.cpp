@@ -58,6 +58,8 @@ frmQvMainPro::frmQvMainPro()
       Progress(*this, QStringLiteral("Progress")), picStatusBar(*this, QStringLiteral("picStatusBar")),
       picContainerLeft(*this, QStringLiteral("picContainerLeft")), palette(picContainerLeft, *this) {
     setCaption(kTitle);
+    // The desktop's task list shows the window with this icon.
+    setIcon(ShellPictures::ProgramIconSet());
     // A frame of three quarters of the screen, never below its minimum size.
     if (ui::Screen::Width() > 0) {
         double w = ui::Screen::Width() * 3 / 4, h = ui::Screen::Height() * 3 / 4;
