@@ -79,7 +79,6 @@ std::optional<QStringList> ReadAnswer(QLocalSocket &s, QDataStream &in, int wait
         in >> reply;
         if (in.commitTransaction())
             return reply;
-        in.rollbackTransaction();
         if (deadline.hasExpired() || !s.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
             return std::nullopt;
     }
