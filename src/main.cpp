@@ -12,7 +12,11 @@ int main(int argc, char **argv) {
     ui::App::setTitle(QStringLiteral("Quillora"));
     // The main window's unload ends the program, not the closing of the last visible window.
     QApplication::setQuitOnLastWindowClosed(false);
-    if (Main() != StartupResult::Running)
-        return 0;
-    return QApplication::exec();
+    int rc = 0;
+    // The main window may have closed while the start-up was still running.
+    if (Main() == StartupResult::Running && !ProgramEndRequested())
+        rc = QApplication::exec();
+    // The windows go while the application object still exists.
+    ReleaseStartupObjects();
+    return rc;
 }

@@ -176,5 +176,8 @@ void SetProgramStartValues() {
 }
 
 QString SettingsFilePath() {
+    // Without a data folder nothing is read or written (never a file in the current folder).
+    if (gDataFolder.isEmpty())
+        return QString();
     return gDataFolder + QStringLiteral("Quillora.ini");
 }

@@ -356,9 +356,19 @@ QString RGBToHexString(int32_t inRed, int32_t inGreen, int32_t inBlue) {
     return out;
 }
 
+int32_t ScreenBitsPerPixelOfDepth(int32_t inDepth) {
+    // X and Wayland store a 24-bit colour (and a 30-bit one) in a 32-bit pixel; 15-bit colour lies
+    // in 16 bits.
+    if (inDepth > 16)
+        return 32;
+    if (inDepth == 15)
+        return 16;
+    return inDepth > 0 ? inDepth : 0;
+}
+
 int32_t GetScreenBitsPerPixel() {
     const QScreen *s = QGuiApplication::primaryScreen();
-    return s ? s->depth() : 0;
+    return ScreenBitsPerPixelOfDepth(s ? s->depth() : 0);
 }
 
 void GetScreenPixelsPerInch(int16_t &outX, int16_t &outY) {

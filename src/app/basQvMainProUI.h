@@ -62,7 +62,11 @@ void SetFreeMemoryOverride(std::optional<double> inKB, bool inRestore = false);
 // ---- colours and screen --------------------------------------------------------------------------
 void ClampRGB(int16_t &ioRed, int16_t &ioGreen, int16_t &ioBlue);
 QString RGBToHexString(int32_t inRed, int32_t inGreen, int32_t inBlue);
+// The bits a pixel of the screen occupies (32 on an ordinary X display of colour depth 24).
 int32_t GetScreenBitsPerPixel();
+// The bits a pixel of a colour depth occupies on a display: depths above 16 are stored in 32 bits
+// (24 included), lower ones as they are; 0 (unknown) stays 0.
+int32_t ScreenBitsPerPixelOfDepth(int32_t inDepth);
 void GetScreenPixelsPerInch(int16_t &outX, int16_t &outY);
 int32_t GetTaskbarHeightTwips();
 void GetWorkAreaSize(int32_t &outWidth, int32_t &outHeight);

@@ -34,6 +34,14 @@ TEST(ColourHelpers, HexAndClamp) {
     EXPECT_EQ(b, 128);
 }
 
+TEST(ScreenQueries, BitsAPixelOccupiesForEachColourDepth) {
+    // An ordinary X display has colour depth 24 in 32-bit pixels; a 16-bit display stays below 32.
+    const std::pair<int32_t, int32_t> cases[] = {{24, 32}, {32, 32}, {30, 32}, {16, 16},
+                                                 {15, 16}, {8, 8},   {4, 4},   {0, 0}};
+    for (auto [depth, bits] : cases)
+        EXPECT_EQ(ScreenBitsPerPixelOfDepth(depth), bits) << depth;
+}
+
 TEST_F(AppTest, LowMemoryReminderBelowTheLevelsThreshold) {
     gWatchRAMLevel = 2;
     SetFreeMemoryOverride(20000.0);

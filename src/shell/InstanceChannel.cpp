@@ -4,6 +4,7 @@
 #include "platform/sys/FileIO.h"
 
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -11,6 +12,8 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,7 +51,12 @@ bool PeerIsSameUser(const QLocalSocket &s) {
 }
 
 constexpr int kConnectMs = 1000;
-constexpr int kReplyMs = 120000; // the running instance may be in a message box of its own
+// A running instance answers at once from its event loop (also inside its modal windows): one that
+// has not answered in this time is hung or stopping.
+constexpr int kDefaultAnswerMs = 2000;
+int sAnswerMs = kDefaultAnswerMs;
+// Handling a handed-over file may show the running instance's own messages first.
+constexpr int kHandledMs = 120000;
 
 // Connects to the running instance of this user, or nothing.
 std::unique_ptr<QLocalSocket> Connect() {
@@ -62,11 +70,25 @@ std::unique_ptr<QLocalSocket> Connect() {
     return s;
 }
 
-// One request and its answer: a command word and two texts; the answer is a list of texts.
-std::optional<QStringList> Ask(const QString &command, const QString &a, const QString &b) {
+// The next answer on the socket (a list of texts), waiting at most the given time for it.
+std::optional<QStringList> ReadAnswer(QLocalSocket &s, QDataStream &in, int waitMs) {
+    QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        in.startTransaction();
+        QStringList reply;
+        in >> reply;
+        if (in.commitTransaction())
+            return reply;
+        if (deadline.hasExpired() || !s.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+            return std::nullopt;
+    }
+}
+
+// Sends a request: a command word and two texts.
+std::unique_ptr<QLocalSocket> Send(const QString &command, const QString &a, const QString &b) {
     auto s = Connect();
     if (!s)
-        return std::nullopt;
+        return nullptr;
     QByteArray req;
     {
         QDataStream out(&req, QIODevice::WriteOnly);
@@ -74,17 +96,18 @@ std::optional<QStringList> Ask(const QString &command, const QString &a, const Q
     }
     s->write(req);
     if (!s->waitForBytesWritten(kConnectMs))
-        return std::nullopt;
-    QDataStream in(s.get());
-    for (;;) {
-        in.startTransaction();
-        QStringList reply;
-        in >> reply;
-        if (in.commitTransaction())
-            return reply;
-        if (!s->waitForReadyRead(kReplyMs))
-            return std::nullopt;
+        return nullptr;
+    return s;
+}
+
+void Answer(QLocalSocket &s, const QStringList &reply) {
+    QByteArray out;
+    {
+        QDataStream o(&out, QIODevice::WriteOnly);
+        o << reply;
     }
+    s.write(out);
+    s.flush();
 }
 
 } // namespace
@@ -156,36 +179,54 @@ void InstanceChannel::serve() {
             in >> command >> a >> b;
             if (!in.commitTransaction())
                 return;
-            QStringList reply;
             if (command == QLatin1String("TITLES")) {
-                if (titlesProvider)
-                    reply = titlesProvider();
+                Answer(*s, titlesProvider ? titlesProvider() : QStringList());
             } else if (command == QLatin1String("COMMAND")) {
-                const bool ok = commandReceiver && commandReceiver(a, b);
-                reply << (ok ? QStringLiteral("1") : QStringLiteral("0"));
+                // Taken or refused goes back at once, so that the later start can tell a running
+                // instance from a hung one; "handled" follows when the text has been handled.
+                const bool ok = commandAccepts && commandAccepts(a);
+                Answer(*s, {ok ? QStringLiteral("1") : QStringLiteral("0")});
+                if (!ok)
+                    return;
+                if (commandReceiver)
+                    commandReceiver(b);
+                if (s)
+                    Answer(*s, {QStringLiteral("handled")});
+            } else {
+                Answer(*s, {});
             }
-            if (!s)
-                return;
-            QByteArray out;
-            {
-                QDataStream o(&out, QIODevice::WriteOnly);
-                o << reply;
-            }
-            s->write(out);
-            s->flush();
         });
     }
 }
 
+void InstanceChannel::setAnswerWait(int milliseconds) {
+    sAnswerMs = milliseconds > 0 ? milliseconds : kDefaultAnswerMs;
+}
+
 bool InstanceChannel::RunningInstanceAnswers() {
-    return Ask(QStringLiteral("TITLES"), {}, {}).has_value();
+    return QueryWindowTitles().has_value();
 }
 
 std::optional<QStringList> InstanceChannel::QueryWindowTitles() {
-    return Ask(QStringLiteral("TITLES"), {}, {});
+    auto s = Send(QStringLiteral("TITLES"), {}, {});
+    if (!s)
+        return std::nullopt;
+    QDataStream in(s.get());
+    return ReadAnswer(*s, in, sAnswerMs);
 }
 
-bool InstanceChannel::SendCommandLine(const QString &handle, const QString &commandLine) {
-    const auto r = Ask(QStringLiteral("COMMAND"), handle, commandLine);
-    return r && r->value(0) == QLatin1String("1");
+InstanceChannel::HandOver InstanceChannel::SendCommandLine(const QString &handle,
+                                                           const QString &commandLine) {
+    auto s = Send(QStringLiteral("COMMAND"), handle, commandLine);
+    if (!s)
+        return HandOver::NoAnswer;
+    QDataStream in(s.get());
+    const auto taken = ReadAnswer(*s, in, sAnswerMs);
+    if (!taken)
+        return HandOver::NoAnswer;
+    if (taken->value(0) != QLatin1String("1"))
+        return HandOver::Refused;
+    // The text is the running instance's now; a late or missing "handled" changes nothing.
+    ReadAnswer(*s, in, kHandledMs);
+    return HandOver::Handled;
 }

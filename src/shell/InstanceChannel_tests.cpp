@@ -20,24 +20,22 @@
 
 namespace {
 
-// A running instance on a thread of its own, so that this thread can wait for its answers.
+// A running instance on a thread of its own, so that this thread can wait for its answers. A hung
+// one listens but never runs its event loop.
 class RunningInstance {
 public:
-    explicit RunningInstance(QStringList titles) {
-        thread_.reset(QThread::create([this, titles] {
+    explicit RunningInstance(QStringList titles, bool hung = false) {
+        thread_.reset(QThread::create([this, titles, hung] {
             InstanceChannel channel;
             channel.titlesProvider = [titles] { return titles; };
-            channel.commandReceiver = [this](const QString &handle, const QString &text) {
-                if (handle != QLatin1String("42"))
-                    return false;
-                received = text;
-                return true;
-            };
+            channel.commandAccepts = [](const QString &handle) { return handle == QLatin1String("42"); };
+            channel.commandReceiver = [this](const QString &text) { received = text; };
             listening = channel.Listen();
             ready = true;
             QEventLoop loop;
             while (!stop) {
-                loop.processEvents(QEventLoop::AllEvents, 20);
+                if (!hung)
+                    loop.processEvents(QEventLoop::AllEvents, 20);
                 QThread::msleep(5);
             }
         }));
@@ -103,11 +101,35 @@ TEST_F(InstanceChannelTest, EditorTitlesBlockTheHandOver) {
 }
 
 TEST_F(InstanceChannelTest, CommandLineReachesTheReceiverOfTheHandle) {
+    using H = InstanceChannel::HandOver;
     RunningInstance first({QStringLiteral("Quillora")});
-    EXPECT_TRUE(InstanceChannel::SendCommandLine(QStringLiteral("42"), QStringLiteral("\"/tmp/a b.png\"")));
+    EXPECT_EQ(InstanceChannel::SendCommandLine(QStringLiteral("42"), QStringLiteral("\"/tmp/a b.png\"")),
+              H::Handled);
     EXPECT_EQ(first.received, QStringLiteral("\"/tmp/a b.png\""));
-    EXPECT_FALSE(InstanceChannel::SendCommandLine(QStringLiteral("7"), QStringLiteral("/tmp/c.png")));
+    EXPECT_EQ(InstanceChannel::SendCommandLine(QStringLiteral("7"), QStringLiteral("/tmp/c.png")),
+              H::Refused);
     EXPECT_EQ(first.received, QStringLiteral("\"/tmp/a b.png\""));
+}
+
+TEST_F(InstanceChannelTest, AHungInstanceIsPassedOverAndReplaced) {
+    InstanceChannel::setAnswerWait(300);
+    {
+        RunningInstance hung({QStringLiteral("Quillora")}, true);
+        ASSERT_TRUE(hung.listening);
+        // The socket accepts, but nothing answers: this start is the first.
+        EXPECT_FALSE(IsPreviousInstanceRunning());
+        EXPECT_FALSE(IsEditorWindowOpen());
+        EXPECT_EQ(InstanceChannel::SendCommandLine(QStringLiteral("42"), QStringLiteral("/tmp/a.png")),
+                  InstanceChannel::HandOver::NoAnswer);
+        // A hand-over into nothing is not made: the caller goes on as the first instance.
+        EXPECT_FALSE(HandOverToRunningInstance(QStringLiteral("/tmp/a.png")));
+        EXPECT_TRUE(hung.received.isEmpty());
+        // It takes the endpoint over, and later starts find it.
+        RunningInstance next({QStringLiteral("Quillora")});
+        EXPECT_TRUE(next.listening);
+        EXPECT_TRUE(IsPreviousInstanceRunning());
+    }
+    InstanceChannel::setAnswerWait(0);
 }
 
 TEST_F(InstanceChannelTest, SecondStartWithoutAFileSaysTheProgramIsRunning) {

@@ -15,6 +15,8 @@ public:
     static constexpr double kMinFrameHeight = 9200;
     static constexpr double kRotateContainerLeft = 11000;
     static constexpr double kRotateShownAbove = 14000;
+    // What a window manager's frame may take of the frame's width, left and right together.
+    static constexpr int kWindowFramePixels = 16;
 
     // The design geometry of the status panels (left, top, width, height).
     struct PanelRect {

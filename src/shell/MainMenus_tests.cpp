@@ -10,8 +10,11 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -143,6 +146,45 @@ TEST_F(MenusTest, CaptionsShortcutsAndEnabledStates) {
     // Without FreeImage neither the acknowledgement item nor its separator shows.
     EXPECT_FALSE(m.mnuHelpSub(2).Visible());
     EXPECT_FALSE(m.mnuHelpSub(3).Visible());
+}
+
+// The separators of a menu and its sub-menus that a user would see out of place: a text on one, or
+// one first, last or right after another among the shown entries.
+void ExpectTidySeparators(QMenu *menu, const QString &path) {
+    QString seen;
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator()) {
+            EXPECT_TRUE(a->text().isEmpty()) << path.toStdString();
+        }
+        if (!a->isVisible())
+            continue;
+        seen += a->isSeparator() ? QLatin1Char('|') : QLatin1Char('x');
+        if (a->menu())
+            ExpectTidySeparators(a->menu(), path + QStringLiteral(" > ") + a->text());
+    }
+    EXPECT_FALSE(seen.startsWith(QLatin1Char('|'))) << path.toStdString() << " " << seen.toStdString();
+    EXPECT_FALSE(seen.endsWith(QLatin1Char('|'))) << path.toStdString() << " " << seen.toStdString();
+    EXPECT_FALSE(seen.contains(QStringLiteral("||"))) << path.toStdString() << " " << seen.toStdString();
+}
+
+TEST_F(MenusTest, NoMenuShowsASeparatorWithNothingOnItsOtherSide) {
+    // The Options menu's first entry is a separator; the recent-file lists and the Help menu's
+    // acknowledgement item are hidden with their neighbours.
+    for (bool freeImage : {false, true}) {
+        gFreeImageAvailable = freeImage;
+        menus->SetAcknowledgeVisibility();
+        for (QAction *title : form->menuBar()->actions()) {
+            ASSERT_TRUE(title->menu());
+            emit title->menu()->aboutToShow();
+            ExpectTidySeparators(title->menu(), title->text());
+        }
+    }
+    QAction *first = nullptr;
+    for (QAction *a : menus->mnuOptions.submenu()->actions())
+        if (a->isVisible() && !first)
+            first = a;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->text(), menus->mnuOptionsSub(1).Caption());
 }
 
 TEST_F(MenusTest, MenusOpeningRefreshTheirItems) {

@@ -1,7 +1,8 @@
 // The main window on a real X server: the test starts itself again under Xvfb, where the child
 // shows the main frame window at its minimum size, grabs it from the screen and writes down its
 // title, its menu bar and where its bars and status panels stand. The grab is kept beside the test
-// as main-window-minimum.png.
+// as main-window-minimum.png, and the program's icon as program-icon.png.
+#include "shell/ShellPictures.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/frmQvMainPro.h"
 
@@ -100,13 +101,18 @@ TEST(Screenshot, MainWindowUnderXvfbShowsItsTitleAndMenuBar) {
         const QString name = QStringLiteral("picStatusPanel(%1)").arg(i);
         ASSERT_TRUE(shown[name]) << i;
         EXPECT_TRUE(sb.contains(r[name])) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(r[name].left(), r[QStringLiteral("picStatusPanel(%1)").arg(i - 1)].right()) << i;
+        }
     }
     EXPECT_EQ(r[QStringLiteral("picStatusPanel(5)")].right(), sb.right());
     EXPECT_NEAR(r[QStringLiteral("picStatusPanel(4)")].right() + 1,
                 sb.right() + 1 - r[QStringLiteral("picStatusPanel(5)")].width() - (50 + 30) / 15.0, 1.5);
     EXPECT_FALSE(shown[QStringLiteral("picContainer(8)")]); // the rotate buttons need more than 14000
+    // Every menu title on the bar at the minimum width, none behind the overflow button.
+    ASSERT_TRUE(r.count(QStringLiteral("menuOverflow")));
+    EXPECT_FALSE(shown[QStringLiteral("menuOverflow")]);
+    QImage(out.path() + QStringLiteral("/icon.png")).save(QStringLiteral("program-icon.png"));
 
     // The bars are drawn: neither the toolbar nor the palette is one flat colour.
     const auto varied = [&shot](const QRect &area) {
@@ -165,6 +171,10 @@ TEST_F(ScreenshotChild, ShowsTheMainWindow) {
     for (int16_t i = 0; i <= 5; ++i)
         place(QStringLiteral("picStatusPanel(%1)").arg(i), w.picStatusPanel(i));
     place(QStringLiteral("picContainer(8)"), w.toolbar.picContainer(8));
+    // The menu bar's overflow button: shown only when a title did not fit.
+    const QWidget *overflow = w.menuBar()->findChild<QWidget *>(QStringLiteral("qt_menubar_ext_button"));
+    text += QStringLiteral("menuOverflow 0 0 0 0 %1\n").arg(overflow && overflow->isVisibleTo(win) ? 1 : 0);
+    ShellPictures::ProgramIcon(64).save(QString::fromLocal8Bit(outDir) + QStringLiteral("/icon.png"));
     QFile facts(QString::fromLocal8Bit(outDir) + QStringLiteral("/facts.txt"));
     ASSERT_TRUE(facts.open(QIODevice::WriteOnly));
     facts.write(text.toUtf8());

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPolygonF>
 
 #include <cmath>
@@ -678,4 +679,45 @@ QImage ShellPictures::Grip() {
 
 gdi::PicturePtr ShellPictures::Picture(const QImage &img) {
     return ui::Pictures::FromQImage(img);
+}
+
+QImage ShellPictures::ProgramIcon(int size) {
+    QImage img(size, size, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.scale(size / 64.0, size / 64.0); // drawn on a 64 x 64 grid
+    // The canvas: a rounded white sheet with a blue edge.
+    p.setPen(QPen(kBlue, 3));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(4, 6, 52, 52), 8, 8);
+    // Three colours dabbed on it.
+    const QColor dabs[] = {kRed, kGreen, kGold};
+    for (int i = 0; i < 3; ++i) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(dabs[i]);
+        p.drawEllipse(QPointF(16 + i * 11, 46), 5.5, 5.5);
+    }
+    // A stroke of paint and the quill that drew it.
+    p.setPen(QPen(kRed, 4, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath stroke(QPointF(12, 34));
+    stroke.cubicTo(QPointF(20, 22), QPointF(28, 38), QPointF(36, 26));
+    p.drawPath(stroke);
+    QPainterPath quill(QPointF(36, 26));
+    quill.cubicTo(QPointF(44, 12), QPointF(54, 4), QPointF(62, 2));
+    quill.cubicTo(QPointF(58, 12), QPointF(50, 22), QPointF(36, 26));
+    p.setPen(QPen(kInk, 1.5));
+    p.setBrush(QColor(250, 250, 245));
+    p.drawPath(quill);
+    p.setPen(QPen(kInk, 1.2));
+    p.drawLine(QPointF(37, 25), QPointF(58, 6));
+    return img;
+}
+
+QIcon ShellPictures::ProgramIconSet() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(ProgramIcon(size)));
+    return icon;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The pictures of the main window, drawn here at start-up: the toolbar buttons with their normal
 // and hover pictures, the tool palette's tool pictures, the pictures beside the option buttons,
-// the colour-frame pictures and the status bar's grip.
+// the colour-frame pictures, the status bar's grip and the program's own icon.
 #include "platform/gdi/gdi.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QString>
 
@@ -39,6 +40,10 @@ public:
     static QImage EraseWhite();                   // 20 x 20
     static QImage DropShadow();                   // 20 x 20
     static QImage Grip();                         // 14 x 14
+    // The program's icon: a canvas with a quill and three colours, size x size (transparent around).
+    static QImage ProgramIcon(int size);
+    // The same at the sizes a desktop asks for (16 to 256).
+    static QIcon ProgramIconSet();
 
     static gdi::PicturePtr Picture(const QImage &img);
 };

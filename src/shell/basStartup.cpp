@@ -19,18 +19,26 @@
 #include "platform/ui/MsgBox.h"
 #include "shell/InstanceChannel.h"
 #include "shell/ProgramWindows.h"
+#include "shell/ShellPictures.h"
 #include "shell/basLibraryTests.h"
 #include "shell/basMessageHooks.h"
 #include "shell/basWinVer.h"
 #include "shell/frmQvAboutPro.h"
 #include "shell/frmQvMainPro.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QThread>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
@@ -42,6 +50,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("Quillora");
 double sFirstWait = 2.0, sSecondWait = 1.0;
+bool sEndRequested = false;
 
 std::unique_ptr<InstanceChannel> &channelSlot() {
     static std::unique_ptr<InstanceChannel> c;
@@ -64,10 +73,10 @@ double NowSeconds() {
 }
 
 // Processes window events until the clock reaches the start instant, rounded to whole seconds,
-// plus the given seconds.
+// plus the given seconds, or until the main window has unloaded meanwhile.
 void WaitFrom(double start, double seconds) {
     const double until = num::RoundHalfEven(start) + seconds;
-    while (NowSeconds() < until) {
+    while (NowSeconds() < until && !sEndRequested) {
         ui::DoEvents();
         QThread::msleep(10);
     }
@@ -90,7 +99,79 @@ QString ProcessCommandLine() {
     std::_Exit(0);
 }
 
+// Makes one folder level, closed to other users; true when it exists afterwards.
+bool MakePrivateFolder(const QString &path) {
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    return QFileInfo(path).isDir();
+}
+
+void UnloadSplash() {
+    if (IsFormLoaded(QStringLiteral("frmQvAboutPro")))
+        if (ui::Form *about = ui::Forms::Find(QStringLiteral("frmQvAboutPro")))
+            about->Unload();
+}
+
 } // namespace
+
+QString PrepareDataFolder(const QString &inDataHome) {
+    QString home = inDataHome;
+    while (home.size() > 1 && home.endsWith(QLatin1Char('/')))
+        home.chop(1);
+    if (!home.startsWith(QLatin1Char('/')))
+        return QString(); // no data home, or not a full path: nowhere safe to write
+    const QString data = home + QStringLiteral("/Brackwell");
+    if (QFileInfo(data).isDir())
+        return data;
+    // Create the missing levels from the top down.
+    QStringList missing;
+    for (QString p = data; p.size() > 1 && !QFileInfo::exists(p); p = QFileInfo(p).path())
+        missing.prepend(p);
+    for (const QString &p : missing)
+        if (!MakePrivateFolder(p))
+            return QString();
+    return QFileInfo(data).isDir() ? data : QString();
+}
+
+QString ChooseDataFolder(const QString &inDataHome) {
+    const QString data = PrepareDataFolder(inDataHome);
+    if (!data.isEmpty())
+        return WithSlash(data);
+    const QString shown = inDataHome.isEmpty() ? QStringLiteral("(no data folder)")
+                                               : WithSlash(inDataHome) + QStringLiteral("Brackwell");
+    ui::MsgBox(QStringLiteral("The data folder ") + shown +
+                   QStringLiteral(" cannot be created.\r\nSettings and reports are not saved in this "
+                                  "session."),
+               ui::vbExclamation | ui::vbOKOnly, kTitle);
+    return QString();
+}
+
+void RequestProgramEnd() {
+    if (sEndRequested)
+        return;
+    sEndRequested = true;
+    // A later start no longer finds this process: it starts as the first instance.
+    if (channelSlot())
+        channelSlot()->Close();
+    // Leaves the event loop (and any loop nested in it) without asking the windows again; before
+    // the loop runs, the start-up sees the request and returns Ended.
+    QCoreApplication::exit(0);
+}
+
+bool ProgramEndRequested() {
+    return sEndRequested;
+}
+
+void ResetProgramEnd() {
+    sEndRequested = false;
+}
+
+void ReleaseStartupObjects() {
+    splashSlot().reset();
+    SetMainWindow(nullptr);
+    channelSlot().reset();
+}
 
 QString ReadHandOverEntry() {
     return HandOverStore().value(QStringLiteral("ActiveWindow/AsPrevInstQvmainPro")).toString();
@@ -155,16 +236,20 @@ QStringList OwnWindowTitles() {
     return out;
 }
 
-void HandOverToRunningInstance(const QString &inCommandLine) {
+bool HandOverToRunningInstance(const QString &inCommandLine) {
     if (!inCommandLine.isEmpty()) {
-        // A handle that names no window of the running instance makes the send fail silently.
-        InstanceChannel::SendCommandLine(ReadHandOverEntry(), inCommandLine);
+        // A handle that names no window of the running instance makes the send fail silently; a
+        // running instance that no longer answers takes nothing, and this process starts instead.
+        const auto result = InstanceChannel::SendCommandLine(ReadHandOverEntry(), inCommandLine);
+        if (result == InstanceChannel::HandOver::NoAnswer)
+            return false;
         ui::DoEvents();
-        return;
+        return true;
     }
     ui::MsgBox(QStringLiteral("Program is already running.\r\n\r\n"), ui::vbExclamation | ui::vbOKOnly,
                kTitle);
     ui::DoEvents();
+    return true;
 }
 
 StartupResult Main() {
@@ -178,8 +263,9 @@ StartupResult Main() {
             if (IsEditorWindowOpen())
                 return StartupResult::Ended;
             step = 2;
-            HandOverToRunningInstance(commandLine);
-            return StartupResult::HandedOver;
+            if (HandOverToRunningInstance(commandLine))
+                return StartupResult::HandedOver;
+            step = 1;
         }
         // The windows that the folders below the shell build register their factories.
         RegisterProgramWindows();
@@ -187,33 +273,25 @@ StartupResult Main() {
         // This process is the running instance now: later starts find it at the endpoint.
         channelSlot() = std::make_unique<InstanceChannel>();
         channelSlot()->titlesProvider = [] { return OwnWindowTitles(); };
-        channelSlot()->commandReceiver = [](const QString &handle, const QString &text) {
+        channelSlot()->commandAccepts = [](const QString &handle) {
             frmQvMainPro *w = MainWindow();
-            if (!w || !w->IsLoaded() || handle != QString::number(w->txbCommandHidden.hWnd()))
-                return false;
-            w->txbCommandHidden.setText(text);
-            return true;
+            return w && w->IsLoaded() && !sEndRequested &&
+                   handle == QString::number(w->txbCommandHidden.hWnd());
+        };
+        channelSlot()->commandReceiver = [](const QString &text) {
+            if (frmQvMainPro *w = MainWindow(); w && w->IsLoaded())
+                w->txbCommandHidden.setText(text);
         };
         channelSlot()->Listen();
 
         step = 3;
         const QString exeFolder = WithSlash(ui::App::Path());
-        gDataFolder = exeFolder;
-        if (gWinVersion >= 6) {
-            const QString appData = GetLocalAppDataFolder();
-            if (!appData.isEmpty() && DirExists(appData)) {
-                const QString data = WithSlash(appData) + QStringLiteral("Brackwell");
-                if (DirExists(data)) {
-                    gDataFolder = data;
-                } else {
-                    if (!QDir().mkdir(data))
-                        throw std::runtime_error("the data folder cannot be made");
-                    if (DirExists(data))
-                        gDataFolder = data;
-                }
-            }
-        }
-        gDataFolder = WithSlash(gDataFolder);
+        // The data home may not exist yet in a new account: it is made, never replaced by the
+        // program's own folder.
+        QString dataHome = GetLocalAppDataFolder();
+        if (dataHome.isEmpty())
+            dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        gDataFolder = ChooseDataFolder(dataHome);
 
         step = 4;
         gProgramFolder = exeFolder;
@@ -233,7 +311,8 @@ StartupResult Main() {
         gTempFolder = sys::PrivateTempFolder();
         if (gTempFolder.isEmpty())
             gTempFolder = gDataFolder;
-        gTempFolder = WithSlash(gTempFolder);
+        if (!gTempFolder.isEmpty())
+            gTempFolder = WithSlash(gTempFolder);
 
         step = 7;
         GetScreenPixelsPerInch(gScreenDpiX, gScreenDpiY);
@@ -250,27 +329,32 @@ StartupResult Main() {
 
         step = 12;
         const double start = NowSeconds();
+        // Every window of the program, the splash first, carries the program's icon.
+        QApplication::setWindowIcon(ShellPictures::ProgramIconSet());
         gSplashMode = -1;
         splashSlot() = std::make_unique<frmQvAboutPro>();
         splashSlot()->Show(ui::vbModeless);
         WaitFrom(start, sFirstWait);
         SetProgramStartValues();
         gCommandLine = ProcessCommandLine();
-        SetMainWindow(std::make_unique<frmQvMainPro>());
-        MainWindow()->Show(ui::vbModeless);
-        if (gCommandLine.isEmpty()) {
+        if (!sEndRequested) {
+            SetMainWindow(std::make_unique<frmQvMainPro>());
+            MainWindow()->Show(ui::vbModeless);
+        }
+        if (gCommandLine.isEmpty() || sEndRequested) {
             WaitFrom(NowSeconds(), sSecondWait);
-            if (IsFormLoaded(QStringLiteral("frmQvAboutPro")))
-                if (ui::Form *about = ui::Forms::Find(QStringLiteral("frmQvAboutPro")))
-                    about->Unload();
+            UnloadSplash();
             gSplashMode = 0;
         }
+        // The main window closed during the start-up: its unload has written the settings.
+        if (sEndRequested)
+            return StartupResult::Ended;
         WriteHandOverEntry(QString::number(MainWindow()->txbCommandHidden.hWnd()));
 
         step = 13;
         WindowRegistry::CreateCommonDialog();
         ui::DoEvents();
-        return StartupResult::Running;
+        return sEndRequested ? StartupResult::Ended : StartupResult::Running;
     } catch (const std::exception &) {
     } catch (...) {
     }

@@ -23,8 +23,10 @@ bool IsEditorWindowOpen();
 int32_t CollectWindowTitle(const QString &inTitle, int32_t inParam);
 // Compares the collected titles with the three editor window titles.
 bool EditorTitleAmongCollected();
-// Step 2: hands the command line to the running instance, or says "Program is already running.".
-void HandOverToRunningInstance(const QString &inCommandLine);
+// Step 2: hands the command line to the running instance, or says "Program is already running.";
+// false when the running instance stopped answering meanwhile (this process then starts as the
+// first).
+bool HandOverToRunningInstance(const QString &inCommandLine);
 // The titles of this instance's top-level windows (what a later start asks for).
 QStringList OwnWindowTitles();
 // The channel of the running instance (made by Main), nullptr before.
@@ -32,5 +34,20 @@ InstanceChannel *RunningChannel();
 // The hand-over entry of the per-user settings store.
 QString ReadHandOverEntry();
 void WriteHandOverEntry(const QString &inValue);
+// The per-user data folder: "Brackwell" in the given data home (the XDG data home), made with its
+// missing parents (private to the user) when it does not exist yet; "" when it cannot be made.
+QString PrepareDataFolder(const QString &inDataHome);
+// Step 3: the data folder of this run, ending with "/"; when it cannot be made, says so once and
+// gives "", so that nothing is written anywhere (never into the program folder).
+QString ChooseDataFolder(const QString &inDataHome);
+
+// The end of the program, once the main window has unloaded: stops answering later starts and
+// leaves the event loop, or, when the start-up is still running, has it stop and return Ended.
+void RequestProgramEnd();
+bool ProgramEndRequested();
+// Releases the windows and the channel before the application object goes (main calls it last).
+void ReleaseStartupObjects();
+// For tests: a new run may begin.
+void ResetProgramEnd();
 // The seconds the splash waits (2 and 1 by design; tests shorten them).
 void SetSplashWaits(double inFirst, double inSecond);

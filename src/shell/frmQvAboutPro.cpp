@@ -296,8 +296,8 @@ int32_t frmQvAboutPro::GetPercentFree(uint64_t inTotal, uint64_t inAvailable) {
 }
 
 QString frmQvAboutPro::ReportCipherKey() {
-    const QString key = ReadIniString(QStringLiteral("SysInfo"), QStringLiteral("ReportKey"), QString(),
-                                      gDataFolder + QStringLiteral("Quillora.ini"));
+    const QString key =
+        ReadIniString(QStringLiteral("SysInfo"), QStringLiteral("ReportKey"), QString(), SettingsFilePath());
     return key.isEmpty() ? QStringLiteral("Pelican5") : key;
 }
 
@@ -356,6 +356,15 @@ void frmQvAboutPro::CmdSystemInfo_Click() {
                              .arg(today.day(), 2, 10, QLatin1Char('0'))
                              .arg(separator)
                              .arg(today.year(), 4, 10, QLatin1Char('0'));
+    const auto memoOnly = [] {
+        ui::MsgBox(QStringLiteral("Memo only:  Info not saved to file."), ui::vbInformation,
+                   QStringLiteral("Quillora"));
+    };
+    // Without a data folder the report stays a memo (it is never written elsewhere).
+    if (gDataFolder.isEmpty()) {
+        memoOnly();
+        return;
+    }
     const QString plain = gDataFolder + QStringLiteral("zzSysInfoC.txt");
     const QByteArray bytes = sys::ToCp1252(ReportFileText(date));
     if (!sys::WriteFileAtomic(plain,
@@ -372,6 +381,5 @@ void frmQvAboutPro::CmdSystemInfo_Click() {
     }
     DeleteFileIfAllowed(plain);
     if (!FileExists(enc) || !ok)
-        ui::MsgBox(QStringLiteral("Memo only:  Info not saved to file."), ui::vbInformation,
-                   QStringLiteral("Quillora"));
+        memoOnly();
 }

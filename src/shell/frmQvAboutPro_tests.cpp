@@ -8,6 +8,7 @@
 #include "core/basINI.h"
 #include "platform/sys/FileIO.h"
 #include "platform/sys/Text1252.h"
+#include "platform/ui/Screen.h"
 
 #include <QFile>
 
@@ -107,4 +108,33 @@ TEST_F(ShellTest, AcknowledgementText) {
                         "For loading of JP2/J2K, PSD, PICT, JNG, PDM, HDR and EXR, the program")));
     f.cmdOK_Click();
     EXPECT_FALSE(f.IsLoaded());
+}
+
+TEST_F(ShellTest, AcknowledgementOpensInTheMiddleOfTheMainWindow) {
+    ui::Form main(QStringLiteral("frmQvMainPro"));
+    main.Move(1500, 1200, 12000, 9000);
+    main.Show();
+    frmQvAcknowledge f;
+    f.Load();
+    EXPECT_NEAR(f.Left() + f.Width() / 2, main.Left() + main.Width() / 2, 30);
+    EXPECT_NEAR(f.Top() + f.Height() / 2, main.Top() + main.Height() / 2, 30);
+    f.Unload();
+    main.Unload();
+    // Without the main window on screen: the middle of the screen.
+    f.Load();
+    EXPECT_NEAR(f.Left() + f.Width() / 2, ui::Screen::Width() / 2, 30);
+    f.Unload();
+}
+
+TEST_F(ShellTest, WithoutADataFolderTheReportStaysAMemo) {
+    gDataFolder.clear();
+    frmQvAboutPro f;
+    f.Load();
+    ui::MsgBoxService::ClearLog();
+    f.CmdSystemInfo_Click();
+    ASSERT_EQ(ui::MsgBoxService::Log().size(), 2u);
+    EXPECT_EQ(ui::MsgBoxService::Log()[1].prompt, QStringLiteral("Memo only:  Info not saved to file."));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("zzSysInfoC.txt")));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("zzSysInfoC.enc")));
+    f.Unload();
 }

@@ -2,6 +2,8 @@
 #include "shell/frmQvAcknowledge.h"
 
 #include "core/basGlobals.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Screen.h"
 
 frmQvAcknowledge::frmQvAcknowledge()
     : ui::Form(QStringLiteral("frmQvAcknowledge")), lblText(*this, QStringLiteral("lblText")),
@@ -29,6 +31,16 @@ QString frmQvAcknowledge::AcknowledgementText(const QString &inVersion) {
 
 void frmQvAcknowledge::Form_Load() {
     lblText.setCaption(AcknowledgementText(gFreeImageVersion));
+    CentreOn(ui::Forms::Find(QStringLiteral("frmQvMainPro")));
+}
+
+void frmQvAcknowledge::CentreOn(const ui::Form *inOwner) {
+    // On the main window while it is on screen, else on the screen.
+    if (inOwner && inOwner->IsLoaded() && inOwner->Visible())
+        Move(inOwner->Left() + (inOwner->Width() - Width()) / 2,
+             inOwner->Top() + (inOwner->Height() - Height()) / 2);
+    else
+        Move((ui::Screen::Width() - Width()) / 2, (ui::Screen::Height() - Height()) / 2);
 }
 
 void frmQvAcknowledge::cmdOK_Click() {

@@ -11,6 +11,8 @@ public:
     ui::CommandButton cmdOK;
     void Form_Load() override;
     void cmdOK_Click();
+    // Places the window in the middle of another (the main window), or of the screen without one.
+    void CentreOn(const ui::Form *inOwner);
     // The acknowledgement text for a library version.
     static QString AcknowledgementText(const QString &inVersion);
 };

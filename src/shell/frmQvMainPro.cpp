@@ -24,6 +24,7 @@
 #include "shell/ScreenMode.h"
 #include "shell/ShellPictures.h"
 #include "shell/basSettingsText.h"
+#include "shell/basStartup.h"
 #include "shell/frmQvAboutPro.h"
 #include "shell/frmQvAcknowledge.h"
 
@@ -57,6 +58,8 @@ frmQvMainPro::frmQvMainPro()
       Progress(*this, QStringLiteral("Progress")), picStatusBar(*this, QStringLiteral("picStatusBar")),
       picContainerLeft(*this, QStringLiteral("picContainerLeft")), palette(picContainerLeft, *this) {
     setCaption(kTitle);
+    // The desktop's task list shows the window with this icon.
+    setIcon(ShellPictures::ProgramIconSet());
     // A frame of three quarters of the screen, never below its minimum size.
     if (ui::Screen::Width() > 0) {
         double w = ui::Screen::Width() * 3 / 4, h = ui::Screen::Height() * 3 / 4;
@@ -64,6 +67,13 @@ frmQvMainPro::frmQvMainPro()
         Move(ui::Screen::Width() / 8, ui::Screen::Height() / 8, w, h);
     }
     buildControls();
+    // At the minimum frame width every menu title stays on the bar, none behind the overflow
+    // button: the bar's font is made smaller where our fonts measure the titles wider.
+    ui::Menu::FitMenuBarFont(menuBar(), MenuBarRoomAtMinimumWidth());
+}
+
+int frmQvMainPro::MenuBarRoomAtMinimumWidth() {
+    return ui::Twips::ToPixelsX(MainLayout::kMinFrameWidth) - MainLayout::kWindowFramePixels;
 }
 
 frmQvMainPro::~frmQvMainPro() = default;
@@ -250,7 +260,11 @@ void frmQvMainPro::Form_Load() {
 }
 
 void frmQvMainPro::RemindColorDepth() {
-    if (GetScreenBitsPerPixel() < 32 && gRemindColorSetting)
+    RemindColorDepthFor(GetScreenBitsPerPixel());
+}
+
+void frmQvMainPro::RemindColorDepthFor(int32_t inBitsPerPixel) {
+    if (inBitsPerPixel < 32 && gRemindColorSetting)
         ui::MsgBox(QStringLiteral("Your current display setting in Windows is below 32-bit True Color.\r\n"
                                   "(To stop this reminder, uncheck Options submenu)"),
                    ui::vbInformation | ui::vbOKOnly, kTitle);
@@ -330,7 +344,9 @@ void frmQvMainPro::Form_Unload(int16_t &Cancel) {
     WriteSlideShowSettings(gSlideSize, gSlideStyle, gSlidePace);
 
     UnloadAllFormsExcept(Name());
-    QCoreApplication::quit();
+    // Every way out of the main window ends here: File > Exit, the close box, Alt+F4, a close
+    // during the start-up's splash.
+    RequestProgramEnd();
 }
 
 void frmQvMainPro::MDI_ResetPaintOptions() {
@@ -411,6 +427,9 @@ void frmQvMainPro::cmdMode_Click(int16_t Index) {
     toolbar.cmdMode(1).setVisible(mode.cmdMode1Visible);
     gScreenModeFlag = mode.screenModeFlag;
     picContainerLeft.setVisible(mode.paletteVisible);
+    // Docked again, so that the work area takes the palette's strip in view mode and gives it back
+    // in paint mode.
+    picContainerLeft.setAlign(ui::vbAlignLeft);
 
     IDocumentWindow *doc = ActiveDocument();
     if (paint && doc)

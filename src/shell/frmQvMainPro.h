@@ -88,6 +88,9 @@ public:
     ui::ComboBox &cboBrushSize = palette.cboBrushSize;
     ui::ControlArray<ui::PictureBox> &picColorToUse = palette.picColorToUse;
 
+    // The pixels the menu bar has at the minimum frame width (a window frame allowed for).
+    static int MenuBarRoomAtMinimumWidth();
+
     // ---- life cycle ------------------------------------------------------------------------------
     void Form_Load() override;
     void Form_Activate() override;
@@ -122,8 +125,9 @@ public:
     void Progress_NotifyProgressMouseMove();
     void mnuFileExit_Click();
     void mnuHelpSub_Click(int16_t Index);
-    // The colour-depth reminder of the first activation.
+    // The colour-depth reminder of the first activation, for the screen's bits per pixel.
     void RemindColorDepth();
+    void RemindColorDepthFor(int32_t inBitsPerPixel);
 
     // ---- command line and hand-over ----------------------------------------------------------------
     void txbCommandHidden_Change();

@@ -11,6 +11,9 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QToolButton>
 
 using shelltest::FakeDocument;
 
@@ -84,6 +87,15 @@ TEST_F(FrameTest, MinimumSizeRotateButtonsAndStatusPanels) {
                 15);
     EXPECT_NEAR(w->picStatusPanel(0).Width(), bar - (w->mStatusPanelsWidth + w5 + 50) - 180, 15);
     EXPECT_EQ(w->mStatusPanelsWidth, 6300);
+
+    // At the minimum width every menu title is on the bar, none behind the overflow button.
+    w->Move(0, 0, 12000, 9200);
+    pump();
+    QMenuBar *menuBar = w->menuBar();
+    EXPECT_LE(ui::Menu::MenuBarWidthNeeded(menuBar), frmQvMainPro::MenuBarRoomAtMinimumWidth());
+    EXPECT_LE(ui::Menu::MenuBarWidthNeeded(menuBar), menuBar->width());
+    auto *overflow = menuBar->findChild<QToolButton *>(QStringLiteral("qt_menubar_ext_button"));
+    EXPECT_TRUE(!overflow || overflow->isHidden());
 }
 
 TEST_F(FrameTest, MaximisingHidesTheGripAndRestoringBringsItBack) {
@@ -133,6 +145,9 @@ TEST_F(FrameTest, ViewModeWithoutADocument) {
     for (int16_t k = 0; k < 6; ++k)
         EXPECT_FALSE(w->toolbar.cmdZoom(k).Enabled()) << k;
     EXPECT_EQ(gSettingControls, 0);
+    // The work area takes the palette's strip.
+    pump();
+    EXPECT_EQ(w->area()->geometry().left(), 0);
 
     w->cmdMode_Click(1);
     EXPECT_EQ(gScreenModeFlag, 0);
@@ -140,6 +155,9 @@ TEST_F(FrameTest, ViewModeWithoutADocument) {
     EXPECT_TRUE(w->toolbar.fraPaintMagnify.Visible());
     EXPECT_EQ(w->toolbar.ckbFitIn.Value(), 0);
     EXPECT_EQ(w->toolbar.cboMagnify.ListIndex(), 0);
+    pump();
+    EXPECT_EQ(w->area()->geometry().left(), w->picContainerLeft.widget()->width());
+    EXPECT_GT(w->area()->geometry().left(), 0);
 }
 
 TEST_F(FrameTest, ModeSwitchWithADocument) {

@@ -1,5 +1,6 @@
 // The main window: settings read and written, the recent-file menus, the close question, and the
 // opening of command-line and handed-over files.
+#include "shell/ShellPictures.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/frmQvMainPro.h"
 
@@ -8,6 +9,8 @@
 #include "platform/ui/Screen.h"
 
 #include <QFile>
+#include <QIcon>
+#include <QSet>
 
 using shelltest::FakeDocument;
 
@@ -345,4 +348,21 @@ TEST_F(MainWindowTest, IconEditorHandsAnImageBack) {
     ASSERT_EQ(gDocSlots.size(), 1u);
     EXPECT_EQ(gDocWindows[0]->Caption(), pic);
     gDialogFlag = 0;
+}
+
+TEST_F(MainWindowTest, TheMainWindowCarriesTheProgramsIcon) {
+    const QIcon icon = w->window()->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (int size : {16, 32, 48})
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+    // Drawn, not blank: clear corners, an opaque sheet, and several colours on it.
+    const QImage img = ShellPictures::ProgramIcon(32);
+    EXPECT_EQ(qAlpha(img.pixel(0, 31)), 0);
+    EXPECT_EQ(qAlpha(img.pixel(16, 20)), 255);
+    QSet<QRgb> colours;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (qAlpha(img.pixel(x, y)) == 255)
+                colours.insert(img.pixel(x, y));
+    EXPECT_GE(colours.size(), 5);
 }

@@ -339,6 +339,45 @@ QStringList texts(QMenu *m) {
     return t;
 }
 
+// What a menu shows: separators as "|", items by text; hidden ones are left out.
+QString shown(QMenu *m) {
+    QString out;
+    for (QAction *a : m->actions())
+        if (a->isVisible())
+            out += a->isSeparator() ? QString("|") : a->text();
+    return out;
+}
+
+TEST(Menus, SeparatorsAreBareLinesOnlyBetweenShownItems) {
+    Form f("frmSeparators");
+    Menu top(f, "mnuTop");
+    ControlArray<Menu> sub{"mnuSub"};
+    const char *const captions[] = {"-", "A", "-", "-", "B", "-", "C", "-"};
+    for (int16_t i = 0; i < 8; ++i)
+        sub.Add(i, top).setCaption(captions[i]);
+    QMenu *m = top.submenu();
+    // A line carries no text (a style would draw a "-" beside it), but keeps its caption.
+    EXPECT_TRUE(sub(0).action()->text().isEmpty());
+    EXPECT_EQ(sub(0).Caption(), QString("-"));
+    EXPECT_EQ(shown(m), QString("A|B|C"));
+    sub(4).setVisible(false); // a hidden item between two lines leaves one
+    EXPECT_EQ(shown(m), QString("A|C"));
+    sub(6).setVisible(false); // nothing after the line: no line
+    EXPECT_EQ(shown(m), QString("A"));
+    sub(4).setVisible(true);
+    sub(6).setVisible(true);
+    sub(2).setVisible(false); // the program's own hiding of a line holds
+    EXPECT_EQ(shown(m), QString("A|B|C"));
+    sub(3).setVisible(false);
+    EXPECT_EQ(shown(m), QString("AB|C"));
+    EXPECT_FALSE(sub(3).Visible());
+    EXPECT_TRUE(sub(0).Visible()) << "Visible is what the program set";
+    // An item loaded at run time joins the rule.
+    ASSERT_TRUE(sub.Load(8));
+    sub(8).setCaption("D");
+    EXPECT_EQ(shown(m), QString("AB|C|D"));
+}
+
 TEST(Menus, ArraysCountSeparatorsAndLoadItemsInIndexOrder) {
     MenuForm f;
     EXPECT_EQ(f.mnuFileSub.Count(), 3);

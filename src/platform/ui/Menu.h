@@ -4,7 +4,9 @@
 // as items of menu arrays like any other. Click is raised when the item is chosen, and for a title
 // or sub-menu when it opens. Checked marks are set by code only (choosing an item does not toggle
 // it). Items take their places in the order they are made; placeAfter moves one (a member item
-// made before the items of an array that the constructor adds, for instance).
+// made before the items of an array that the constructor adds, for instance). A separator is drawn
+// as a line only, and only between shown items: one at the top or bottom of a menu, or right after
+// another (hidden items between them count as absent), is not shown, whatever its Visible.
 #include "platform/ui/CloneTag.h"
 #include "platform/ui/Event.h"
 
@@ -16,6 +18,7 @@
 
 class QAction;
 class QMenu;
+class QMenuBar;
 class QWidget;
 
 namespace ui {
@@ -61,11 +64,20 @@ public:
     QMenu *submenu();
     // Moves this item directly after another item of the same menu.
     void placeAfter(const Menu &other);
+    // Shows the separators of a menu that stand between shown items, hides the others.
+    static void TidySeparators(QMenu *menu);
+    // Gives a menu bar the largest font, not above its present one and not below 6 points, at which
+    // all its titles fit in the width (pixels), so that none hides behind the overflow button; true
+    // when they fit.
+    static bool FitMenuBarFont(QMenuBar *bar, int widthPx);
+    // The width (pixels) a menu bar needs to show all its visible titles in its font.
+    static int MenuBarWidthNeeded(QMenuBar *bar);
 
 private:
     template <class T> friend class ControlArray;
     void setIndex(int16_t i) { index_ = i; }
     void build();
+    void opening();
     QWidget *host() const;
 
     Form &form_;

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Starts the real program on a private X display and leaves it as a user does:
+#   1. a start in a new account (no ~/.local/share), File > Exit once the main window is up: the
+#      process ends, the settings file is in the data folder it made, nothing on standard error
+#      about timers; the main window has an icon;
+#   2. a second start shows its main window (no running instance is left to hand over to), and
+#      File > Exit while the splash is still up ends that process too.
+# Usage: StartAndExit_xvfb.sh PATH-TO-quillora. Exits 77 (skipped) without Xvfb or xdotool.
+set -u
+
+program=${1:?usage: $0 path-to-quillora}
+for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "skipped: $tool is not installed"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    [ -n "${KEEP_WORK:-}" ] && echo "kept $work" || rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAILED: $*"
+    [ -f "$work/app$run.err" ] && sed 's/^/  stderr: /' "$work/app$run.err"
+    exit 1
+}
+
+# A free display: the server picks it and writes its number.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# A private account: home without ~/.local/share, own runtime folder.
+export HOME="$work/home"
+mkdir -p "$HOME" "$work/run"
+chmod 700 "$work/run"
+export XDG_RUNTIME_DIR="$work/run"
+unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME SESSION_MANAGER
+export QT_QPA_PLATFORM=xcb
+
+run=0
+start_program() {
+    run=$((run + 1))
+    "$program" >"$work/app.out" 2>"$work/app$run.err" &
+    app_pid=$!
+}
+
+# The visible windows of the program, one "id width" a line.
+windows() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+        echo "$w $(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')"
+    done
+}
+
+# Waits until the main window (the one wider than 600 pixels) is on screen; prints its id and the
+# number of visible windows then.
+wait_main_window() {
+    local list main
+    for _ in $(seq 150); do
+        list=$(windows)
+        main=$(echo "$list" | awk '$2 > 600 { print $1; exit }')
+        if [ -n "$main" ]; then
+            echo "$main $(echo "$list" | grep -c .)"
+            return 0
+        fi
+        kill -0 "$app_pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+file_exit() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+    sleep 0.2
+    xdotool key --clearmodifiers alt+f
+    sleep 0.4
+    xdotool key x
+}
+
+wait_gone() {
+    for _ in $(seq 50); do
+        kill -0 "$app_pid" 2>/dev/null || { wait "$app_pid" 2>/dev/null; app_pid=""; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# 1. File > Exit with the main window up, the splash gone.
+start_program
+read -r main count < <(wait_main_window) || fail "the first start showed no main window"
+for _ in $(seq 40); do
+    [ "$(windows | grep -c .)" -le 1 ] && break
+    sleep 0.1
+done
+# The main window carries the program's icon for the desktop's task list.
+if command -v xprop >/dev/null 2>&1; then
+    xprop -id "$main" _NET_WM_ICON 2>/dev/null | grep -q "_NET_WM_ICON(CARDINAL)" ||
+        fail "the main window has no icon"
+fi
+file_exit "$main"
+wait_gone || fail "the process is still running after File > Exit"
+[ -f "$HOME/.local/share/Brackwell/Quillora.ini" ] || fail "no settings file in the data folder"
+grep -q "QBasicTimer" "$work/app1.err" && fail "timer warnings on standard error"
+
+# 2. A new start shows its window; File > Exit while the splash is still up.
+start_program
+read -r main count < <(wait_main_window) || fail "the second start showed no main window"
+[ "$count" -ge 2 ] || echo "note: the splash had gone before the exit was sent"
+file_exit "$main"
+wait_gone || fail "the process is still running after an exit during the splash"
+grep -q "QBasicTimer" "$work/app2.err" && fail "timer warnings on standard error"
+
+echo "passed"
+exit 0

@@ -1,0 +1,123 @@
+// The start-up's data folder and the end of the program: the data folder is made where it is
+// missing and never replaced by the program's folder; every way out of the main window leaves the
+// event loop; the colour-depth reminder follows the bits a screen pixel occupies.
+#include "shell/ShellTestSupport.h"
+#include "shell/basStartup.h"
+#include "shell/frmQvMainPro.h"
+
+#include "app/basQvMainProUI.h"
+#include "platform/ui/App.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+namespace {
+
+class StartupTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ResetProgramEnd();
+        gGdiPlusAvailable = false;
+        gFreeImageAvailable = false;
+    }
+    void TearDown() override {
+        ShellTest::TearDown();
+        ResetProgramEnd();
+    }
+    static int mode(const QString &path) {
+        struct stat st {};
+        return stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    }
+};
+
+} // namespace
+
+TEST_F(StartupTest, AMissingDataHomeIsMadeWithItsParents) {
+    // A new account: no ~/.local/share yet.
+    const QString home = dir.path() + QStringLiteral("/home");
+    ASSERT_TRUE(QDir().mkpath(home));
+    const QString dataHome = home + QStringLiteral("/.local/share");
+    const QString data = ChooseDataFolder(dataHome);
+    EXPECT_EQ(data, dataHome + QStringLiteral("/Brackwell/"));
+    EXPECT_TRUE(QFileInfo(data).isDir());
+    EXPECT_EQ(mode(home + QStringLiteral("/.local")), 0700);
+    EXPECT_EQ(mode(dataHome + QStringLiteral("/Brackwell")), 0700);
+    EXPECT_TRUE(ui::MsgBoxService::Log().empty());
+    // An existing folder is taken as it is.
+    EXPECT_EQ(ChooseDataFolder(dataHome + QStringLiteral("/")), data);
+}
+
+TEST_F(StartupTest, ADataFolderThatCannotBeMadeIsReportedOnceAndNothingIsWritten) {
+    // A file where a folder level should be: the folder cannot be made, even by root.
+    const QString blocker = makeFile(QStringLiteral("blocker"));
+    for (const QString &dataHome :
+         {blocker + QStringLiteral("/share"), QString(), QStringLiteral("relative")}) {
+        ui::MsgBoxService::Reset();
+        ui::MsgBoxService::setScripted(true);
+        EXPECT_TRUE(ChooseDataFolder(dataHome).isEmpty()) << dataHome.toStdString();
+        ASSERT_EQ(ui::MsgBoxService::Log().size(), 1u);
+        EXPECT_TRUE(ui::MsgBoxService::Log()[0].prompt.contains(QStringLiteral("cannot be created")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("relative")));
+
+    // The settings and the report then go nowhere: not the program folder, not the current one.
+    gDataFolder.clear();
+    EXPECT_TRUE(SettingsFilePath().isEmpty());
+    const QStringList places = {ui::App::Path() + QStringLiteral("/Quillora.ini"),
+                                QDir::current().filePath(QStringLiteral("Quillora.ini"))};
+    for (const QString &p : places)
+        ASSERT_FALSE(QFileInfo::exists(p)) << p.toStdString();
+    {
+        frmQvMainPro w;
+        w.Load();
+        w.Unload();
+    }
+    for (const QString &p : places)
+        EXPECT_FALSE(QFileInfo::exists(p)) << p.toStdString();
+}
+
+TEST_F(StartupTest, FileExitLeavesTheEventLoop) {
+    // The main window is on screen when the event loop runs; choosing File > Exit must end the loop
+    // (a refused quit would leave the process idle with every window hidden).
+    frmQvMainPro w;
+    w.Show();
+    ASSERT_TRUE(w.Visible());
+    QTimer::singleShot(0, [&] { w.mnuFileExit.Click(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); }); // the loop did not end
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_FALSE(w.IsLoaded());
+    EXPECT_TRUE(QFileInfo::exists(ini())); // the shut-down steps ran first
+}
+
+TEST_F(StartupTest, TheCloseBoxLeavesTheEventLoopToo) {
+    frmQvMainPro w;
+    w.Show();
+    QTimer::singleShot(0, [&] { w.window()->close(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_FALSE(w.IsLoaded());
+}
+
+TEST_F(StartupTest, TheColourDepthReminderFollowsTheBitsAPixelOccupies) {
+    gRemindColorSetting = -1;
+    frmQvMainPro w;
+    // An ordinary X display: depth 24 in 32-bit pixels, no reminder.
+    w.RemindColorDepthFor(ScreenBitsPerPixelOfDepth(24));
+    EXPECT_TRUE(ui::MsgBoxService::Log().empty());
+    // A 16-bit display: the reminder.
+    w.RemindColorDepthFor(ScreenBitsPerPixelOfDepth(16));
+    ASSERT_EQ(ui::MsgBoxService::Log().size(), 1u);
+    EXPECT_TRUE(ui::MsgBoxService::Log()[0].prompt.startsWith(
+        QStringLiteral("Your current display setting in Windows is below 32-bit True Color.")));
+    gRemindColorSetting = 0;
+    w.RemindColorDepthFor(16);
+    EXPECT_EQ(ui::MsgBoxService::Log().size(), 1u);
+    gRemindColorSetting = -1;
+}
