@@ -15,6 +15,8 @@
 namespace sys {
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const QString &path, int64_t maxBytes) {
+    if (path.isEmpty())
+        return std::nullopt; // no file named: nothing to read (and no warning from the file engine)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
