@@ -1,6 +1,7 @@
 // The high-quality bicubic resampler on the 24-megapixel photo (6000 x 4000): to a quarter of each
 // side (1500 x 1000) and to double (12000 x 8000), and the 2-megapixel photo to double, through
-// GdipResampleDIB as the program calls it.
+// GdipResampleDIB as the program calls it: on the 32-bit bitmap the program holds for an opaque
+// photo (loaded as the program loads a file), so that the opaque path runs on real pixels.
 // The photo is photo-24mp.bmp in the folder QUILLORA_BENCH_INPUTS names (default bench-inputs at
 // the repository root, made by make-bench-inputs). bench/bicubic-vs-imagemagick.sh compares the
 // times with ImageMagick's "-filter Catrom -resize".
@@ -25,15 +26,21 @@ QString InputFolder() {
     return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/../../bench-inputs";
 }
 
-const clsDIB *Photo(bool small) {
+// The photo as the program holds it after opening the file: a 32-bit bitmap, opaque.
+clsDIB *Load(clsDIB &dib, const char *name) {
+    bool alpha = false;
+    return GdipLoadFileToDIB(InputFolder() + "/" + name, dib, alpha) && dib.DIBbpp() == 32 && !alpha ? &dib
+                                                                                                  : nullptr;
+}
+
+clsDIB *Photo(bool small) {
     static clsDIB photo, photo2;
-    static bool loaded = photo.CreateDIBFromFile(InputFolder() + "/photo-24mp.bmp", false);
     if (small) {
-        static bool alpha = false;
-        static bool loaded2 = GdipLoadFileToDIB(InputFolder() + "/photo-2mp.png", photo2, alpha);
-        return loaded2 ? &photo2 : nullptr;
+        static clsDIB *loaded2 = Load(photo2, "photo-2mp.png");
+        return loaded2;
     }
-    return loaded ? &photo : nullptr;
+    static clsDIB *loaded = Load(photo, "photo-24mp.bmp");
+    return loaded;
 }
 
 void Resample(benchmark::State &state, int32_t percent, bool small = false) {
@@ -42,10 +49,10 @@ void Resample(benchmark::State &state, int32_t percent, bool small = false) {
         state.SkipWithError("the graphics layer did not start");
         return;
     }
-    const clsDIB *photo = Photo(small);
+    clsDIB *photo = Photo(small);
     if (!photo) {
         state.SkipWithError(
-            "photo-24mp.bmp or photo-2mp.png missing: run make-bench-inputs into bench-inputs/");
+            "photo-24mp.bmp or photo-2mp.png missing or not an opaque photo: run make-bench-inputs");
         GdiplusStop(token);
         return;
     }
@@ -53,8 +60,9 @@ void Resample(benchmark::State &state, int32_t percent, bool small = false) {
     clsDIB work;
     for (auto _ : state) {
         state.PauseTiming();
+        // A pixel-for-pixel copy of the photo (the same layout, so the bytes are the pixels).
         work.CreateBlankDIB(photo->DIBWidth(), photo->DIBHeight(), 32, 0xFFFFFF);
-        std::memcpy(work.DIBBitsPtr(), photo->DIBBitsPtr(), size_t(photo->DIBSize()));
+        work.PaintFromDIBtoDIB(*photo, work);
         state.ResumeTiming();
         if (!GdipResampleDIB(work, w, h, true, 0xFFFFFF, true, true))
             state.SkipWithError("resampling failed");
