@@ -437,10 +437,14 @@ Status Graphics::drawImageMapped(const Image &image, double sx, double sy, doubl
                 const double c = std::min(double(x + 1), b.x()) - std::max(double(x), a.x());
                 cover[size_t(x - x0)] = uint8_t(std::clamp(std::lrint(c * 255), 0L, 255L));
             }
-            std::vector<uint8_t> row(size_t(px.width()) * 4);
+            std::vector<uint8_t> row(px.format() == PixelFormat32bppPARGB ? 0 : size_t(px.width()) * 4);
             ScaleJob job;
             job.srcWidth = px.width(), job.srcHeight = px.height();
+            // Premultiplied rows are read where they lie.
+            const bool direct = px.format() == PixelFormat32bppPARGB;
             job.srcRow = [&](int32_t y) {
+                if (direct)
+                    return px.row(y);
                 px.readPremultiplied(y, row.data());
                 return static_cast<const uint8_t *>(row.data());
             };
