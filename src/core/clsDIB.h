@@ -163,6 +163,9 @@ public:
     void setWinVersionCode(int32_t v) { m_WinVersionCode = v; } // for tests of old-system branches
 
     void ClearUp();
+    // The image of inOther (its bitmap, context, sizes, palette and alpha plane: all CreateBlankDIB
+    // sets) moves into this object, whose own image is released; inOther is left empty.
+    void TakeImageFrom(clsDIB &inOther);
 
 private:
     // A new device context with a new zeroed section selected into it (top-down when inBottomUp);

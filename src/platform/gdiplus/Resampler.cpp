@@ -131,21 +131,17 @@ bool MakeTaps(int32_t outStart, int32_t outCount, double srcPos, double srcExt, 
                 big = k;
         }
         dst[big] = int16_t(dst[big] + (kOne - total));
-        // Pad to an even count with a zero weight on an index that exists.
+        // Pad to an even count with a zero weight on an index that exists; a window over the
+        // whole of a source of odd size stays odd (the passes take a last single tap).
         int32_t first = a, count = n;
         if (count & 1) {
             if (first + count <= hi) {
                 ++count; // extra tap to the right, weight 0
-            } else {
+            } else if (first > 0) {
                 std::memmove(dst + 1, dst, size_t(n) * sizeof(int16_t));
                 dst[0] = 0;
                 --first;
                 ++count;
-                if (first < 0) { // a one-pixel source: the pad reads the same pixel
-                    first = 0;
-                    dst[0] = dst[1], dst[1] = 0;
-                    count = 1;
-                }
             }
         }
         t.first[size_t(i)] = first;
