@@ -5,6 +5,7 @@
 // The photo is photo-24mp.bmp in the folder QUILLORA_BENCH_INPUTS names (default bench-inputs at
 // the repository root, made by make-bench-inputs). bench/bicubic-vs-imagemagick.sh compares the
 // times and the results with ImageMagick's "-filter Catrom -resize".
+#include "core/basBenchmarkOutput.h"
 #include "core/basGDIProc.h"
 #include "core/clsDIB.h"
 #include "platform/gdiplus/Gdiplus.h"
@@ -49,26 +50,6 @@ clsDIB *Photo(bool small) {
     return loaded;
 }
 
-// The bitmap's pixels as a binary PPM file (top row first), to compare with another program's.
-void WritePPM(clsDIB &dib, const char *path) {
-    std::FILE *f = std::fopen(path, "wb");
-    if (!f)
-        return;
-    const int32_t w = dib.DIBWidth(), h = dib.DIBHeight();
-    std::fprintf(f, "P6\n%d %d\n255\n", w, h);
-    gdi::BitmapView v;
-    gdi::GetBitmapView(dib.DIBhDIB(), v);
-    std::vector<uint8_t> row(size_t(w) * 3);
-    for (int32_t y = 0; y < h; ++y) {
-        const uint8_t *src = v.bits + size_t(v.topDown ? y : h - 1 - y) * size_t(v.stride);
-        for (int32_t x = 0; x < w; ++x)
-            row[3 * size_t(x)] = src[4 * x + 2], row[3 * size_t(x) + 1] = src[4 * x + 1],
-                    row[3 * size_t(x) + 2] = src[4 * x];
-        std::fwrite(row.data(), 1, row.size(), f);
-    }
-    std::fclose(f);
-}
-
 void Resample(benchmark::State &state, int32_t percent, bool small = false) {
     uintptr_t token = 0;
     if (!GdiplusStart(token)) {
@@ -96,7 +77,7 @@ void Resample(benchmark::State &state, int32_t percent, bool small = false) {
     }
     // QUILLORA_BENCH_OUT: the result is written there (bench/bicubic-vs-imagemagick.sh compares it).
     if (const char *out = std::getenv("QUILLORA_BENCH_OUT"))
-        WritePPM(work, out);
+        WriteBenchmarkPPM(work, out);
     GdiplusStop(token);
 }
 
