@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -283,15 +284,25 @@ bool DIBAlphaInUse(clsDIB &inDIB) {
     MapDIBToPixelArray(px, inDIB);
     if (!px.attached())
         return false;
+    // In use when some alpha byte is neither 0 nor 255, or both occur. Blocks of pixels are taken
+    // whole: one whose alpha bytes are all 255 or all 0 says which occurs; any other holds a
+    // value between or both, and decides.
     bool seen0 = false, seen255 = false;
+    constexpr int32_t kBlock = 64;
     for (int32_t y = 0; y < px.height(); ++y) {
         const BGRA *row = px.row(y);
-        for (int32_t x = 0; x < px.width(); ++x) {
-            const uint8_t a = row[x].a;
-            if (a == 0)
-                seen0 = true;
-            else if (a == 255)
+        for (int32_t x0 = 0; x0 < px.width(); x0 += kBlock) {
+            const int32_t n = std::min(kBlock, px.width() - x0);
+            uint32_t all = 0xFFFFFFFFu, any = 0;
+            for (int32_t x = 0; x < n; ++x) {
+                uint32_t p;
+                std::memcpy(&p, &row[x0 + x], 4);
+                all &= p, any |= p;
+            }
+            if ((all >> 24) == 255)
                 seen255 = true;
+            else if ((any >> 24) == 0)
+                seen0 = true;
             else
                 return true;
             if (seen0 && seen255)

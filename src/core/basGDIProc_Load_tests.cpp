@@ -158,6 +158,32 @@ TEST_F(Started, DestinationRectangleRule) {
     EXPECT_EQ(small.DIBWidth(), 64);
 }
 
+TEST(DIBAlphaInUse, OnlyAllZeroOrAll255IsUnused) {
+    // Widths around the blocks the test reads at once; the deciding pixel at each end and inside.
+    for (int w : {1, 63, 64, 65, 200}) {
+        const int h = 3;
+        const auto make = [&](clsDIB &d, uint8_t a) {
+            d.CreateBlankDIB(w, h, 32, 0);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    gdiptest::Set(d, x, y, Rgba(1, 2, 3, a));
+        };
+        clsDIB d;
+        make(d, 0);
+        EXPECT_FALSE(DIBAlphaInUse(d)) << w;
+        make(d, 255);
+        EXPECT_FALSE(DIBAlphaInUse(d)) << w;
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{w - 1, h - 1}, std::pair{w / 2, 1}}) {
+            for (uint8_t base : {uint8_t(0), uint8_t(255)})
+                for (uint8_t odd : {uint8_t(1), uint8_t(128), uint8_t(254), uint8_t(255 - base)}) {
+                    make(d, base);
+                    gdiptest::Set(d, x, y, Rgba(1, 2, 3, odd));
+                    EXPECT_TRUE(DIBAlphaInUse(d)) << w << " " << x << "," << y << " " << int(odd);
+                }
+        }
+    }
+}
+
 TEST(UnpremultiplyDIB, ThePixelRule) {
     clsDIB d;
     gdiptest::Make(d, 4, 1, [](int x, int) {

@@ -65,9 +65,9 @@ bool GdipResampleDIB(clsDIB &inDIB, int32_t inNewWidth, int32_t inNewHeight, boo
         return false;
     if (alpha && inFixTransparency)
         UnpremultiplyDIB(scratch, inBgdColor);
-    if (!inDIB.CreateBlankDIB(inNewWidth, inNewHeight, 32, 0xFFFFFF))
-        return false;
-    scratch.PaintFromDIBtoDIB(scratch, inDIB);
+    // The result becomes the bitmap (no copy), with the background colour of a new white bitmap.
+    inDIB.TakeImageFrom(scratch);
+    inDIB.setDIBBackColor(0xFFFFFF);
     return true;
 }
 

@@ -149,6 +149,7 @@ public:
     uint8_t *DIBBitsPtr() const { return m_Bits; }
     int32_t DIBbpp() const { return m_BPP; }
     int32_t DIBBackColor() const { return m_BackColor; }
+    void setDIBBackColor(int32_t inVal) { m_BackColor = inVal; }
     bool BottomUp() const { return m_BottomUp; }
     int32_t DIBSize() const { return m_Height * m_Stride; }
     bool DIBhasAlpha() const { return m_HasAlpha; }
