@@ -1,81 +1,46 @@
 #!/usr/bin/env bash
-# The high-quality bicubic resampler (GdipResampleDIB) against ImageMagick's Catmull-Rom resize, one
-# thread each, on the 24-megapixel photo (photo-24mp of ../shared/tools/make-bench-inputs):
-#   6000 x 4000 to a quarter of each side (1500 x 1000)   convert -filter Catrom -resize 25%
-#   6000 x 4000 to double (12000 x 8000)                   convert -filter Catrom -resize 200%
-#   1600 x 1200 to double (3200 x 2400, photo-2mp)         convert -filter Catrom -resize 200%
-# ImageMagick's default resource policy (memory 256 MiB, disk 1 GiB) cannot hold the doubled
-# 24-megapixel picture in memory: it goes to the disk cache or fails, and its time then says nothing
-# about resampling. The 2-megapixel doubling is the fair comparison of enlarging.
-# ImageMagick's time is that of the whole command less that of reading the same file and writing
-# nothing (convert photo-24mp.ppm null:), the median of three runs; ours comes from the Google
-# Benchmark executable (in memory, after loading photo-24mp.bmp). The ratio is ImageMagick's time
-# over ours: 1 or more means we are no slower.
-#   bench/bicubic-vs-imagemagick.sh [build folder]
-# The inputs come from $QUILLORA_BENCH_INPUTS, default bench-inputs/ at the repository root.
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-${QUILLORA_BUILD_DIR:-$root/build}}
-inputs=${QUILLORA_BENCH_INPUTS:-$root/bench-inputs}
+# The high-quality bicubic resampler (GdipResampleDIB, as the program calls it on an opaque photo)
+# against ImageMagick's Catmull-Rom resize, one thread each:
+#   6000 x 4000 to a quarter of each side (1500 x 1000, photo-24mp)   -filter Catrom -resize 25%
+#   1600 x 1200 to double (3200 x 2400, photo-2mp)                    -filter Catrom -resize 200%
+#   6000 x 4000 to double (12000 x 8000), only with BIG=1             -filter Catrom -resize 200%
+# ImageMagick's time is that of the resize alone (the picture read once into memory, the resize run
+# on copies of it, see im_op_ms in common.sh); ours comes from the Google Benchmark executable (in
+# memory, after loading the same picture). The two alternate in ROUNDS rounds (default 5) and the
+# medians of both are printed, with the ratio ours / ImageMagick's (the aim: 0.7 or below). The
+# results are compared too, ours against ImageMagick's 16-bit result (its 8-bit output is biased
+# by half a level): the mean and the largest difference of a sample, in levels of 0..255.
+#   bench/bicubic-vs-imagemagick.sh [build folder] [inputs folder]
+. "$(dirname "$0")/common.sh" "$@"
 bench="$build/src/core/quillora_core_benchmark"
-image="$inputs/photo-24mp.ppm"
+rounds=${ROUNDS:-5}
 
-command -v convert >/dev/null || { echo "ImageMagick's convert is needed"; exit 1; }
-[ -x "$bench" ] || { echo "build $bench first (ninja -C $build quillora_core_benchmark)"; exit 1; }
-if [ ! -s "$image" ] || [ ! -s "$inputs/photo-24mp.bmp" ]; then
-  "$root/../shared/tools/make-bench-inputs" "$inputs" >/dev/null
-fi
+bench_need convert "ImageMagick's convert is needed"
+bench_prepare "$bench" quillora_core_benchmark "$inputs/photo-24mp.ppm"
+[ -s "$inputs/photo-2mp.ppm" ] || convert "$inputs/photo-2mp.png" "$inputs/photo-2mp.ppm"
 
-# The doubled picture needs room: 96 megapixels at 16 bits a sample.
-export MAGICK_WIDTH_LIMIT=20000 MAGICK_HEIGHT_LIMIT=20000 MAGICK_AREA_LIMIT=2GP MAGICK_MEMORY_LIMIT=8GiB MAGICK_MAP_LIMIT=8GiB MAGICK_DISK_LIMIT=16GiB
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
 
-# median_ms ARGS...: the median wall time of three runs of "convert -limit thread 1 ARGS...", in ms.
-median_ms() {
-  local runs=() s e
-  for _ in 1 2 3; do
-    s=$(date +%s%N)
-    convert -limit thread 1 "$@" >/dev/null
-    e=$(date +%s%N)
-    runs+=($(( (e - s) / 1000000 )))
+cases=("BM_GdipResampleDIB_Quarter photo-24mp.ppm 25%" "BM_GdipResampleDIB_Double2MP photo-2mp.ppm 200%")
+[ "${BIG:-0}" = 1 ] && cases+=("BM_GdipResampleDIB_Double photo-24mp.ppm 200%")
+
+echo "Inputs: $inputs; $rounds rounds, one thread each"
+printf '%-34s %10s %16s %8s %12s %10s\n' resize "ours ms" "ImageMagick ms" ratio "mean diff" "max diff"
+for c in "${cases[@]}"; do
+  read -r name file pct <<<"$c"
+  ours=() theirs=()
+  for ((r = 0; r < rounds; r++)); do
+    ours+=("$(ours_ms "$bench" "$name" QUILLORA_BENCH_INPUTS="$inputs")")
+    theirs+=("$(im_op_ms "$inputs/$file" -filter Catrom -resize "$pct")")
   done
-  printf '%s\n' "${runs[@]}" | sort -n | sed -n 2p
-}
-
-echo "Input: $image"
-base=$(median_ms "$image" null:)
-im_quarter=$(( $(median_ms "$image" -filter Catrom -resize 25% null:) - base ))
-small="$inputs/photo-2mp.png"
-base2=$(median_ms "$small" null:)
-im_double2=$(( $(median_ms "$small" -filter Catrom -resize 200% null:) - base2 ))
-# The 24-megapixel doubling only when ImageMagick can do it at all (time -1 otherwise).
-if convert -limit thread 1 "$image" -filter Catrom -resize 200% null: >/dev/null 2>&1; then
-  im_double=$(( $(median_ms "$image" -filter Catrom -resize 200% null:) - base ))
-else
-  im_double=-1
-fi
-
-json=$(mktemp)
-trap 'rm -f "$json"' EXIT
-QUILLORA_BENCH_INPUTS="$inputs" "$bench" --benchmark_filter='BM_GdipResampleDIB_.*' \
-  --benchmark_format=json --benchmark_repetitions=3 --benchmark_report_aggregates_only=true >"$json"
-
-python3 - "$json" "$im_quarter" "$im_double" "$im_double2" <<'PY'
-import json, sys
-data = json.load(open(sys.argv[1]))
-ours = {}
-for b in data["benchmarks"]:
-    if b.get("aggregate_name") == "median":
-        ours[b["run_name"].split("/")[0]] = b["real_time"] * {"ms": 1, "us": 1e-3, "ns": 1e-6, "s": 1e3}[b["time_unit"]]
-rows = [("6000x4000 -> 1500x1000 (25%)", "BM_GdipResampleDIB_Quarter", float(sys.argv[2])),
-        ("6000x4000 -> 12000x8000 (200%)", "BM_GdipResampleDIB_Double", float(sys.argv[3])),
-        ("1600x1200 -> 3200x2400 (200%)", "BM_GdipResampleDIB_Double2MP", float(sys.argv[4]))]
-print(f"{'resize':34} {'ours ms':>10} {'ImageMagick ms':>15} {'ratio':>8}")
-for name, key, im in rows:
-    o = ours.get(key)
-    if im < 0:
-        print(f"{name:34} {o if o is not None else float('nan'):10.1f} {'(failed)':>15} {'-':>8}")
-    elif o is None:
-        print(f"{name:34} {'-':>10} {im:15.0f} {'-':>8}")
-    else:
-        print(f"{name:34} {o:10.1f} {im:15.0f} {im / o:8.2f}")
-PY
+  # The results side by side.
+  ours_ms "$bench" "$name" QUILLORA_BENCH_INPUTS="$inputs" QUILLORA_BENCH_OUT="$tmp/ours.ppm" >/dev/null
+  convert -limit thread 1 "$inputs/$file" -filter Catrom -resize "$pct" -depth 16 "$tmp/im.ppm"
+  mae=$( (compare -metric MAE "$tmp/ours.ppm" "$tmp/im.ppm" null: 2>&1 || true) | sed "s/ .*//")
+  pae=$( (compare -metric PAE "$tmp/ours.ppm" "$tmp/im.ppm" null: 2>&1 || true) | sed "s/ .*//")
+  o=$(median "${ours[@]}") t=$(median "${theirs[@]}")
+  size=$(identify -format '%wx%h' "$inputs/$file")
+  awk -v n="$size -> $pct" -v o="$o" -v t="$t" -v mae="$mae" -v pae="$pae" 'BEGIN {
+    printf "%-34s %10.1f %16.1f %8.2f %12.3f %10.1f\n", n, o, t, (t > 0 ? o / t : 0), mae / 257, pae / 257 }'
+done

@@ -5,10 +5,12 @@
 #   black and white by error diffusion (three kernels)      convert -dither FloydSteinberg -monochrome
 #   black and white by the 4 x 4 ordered dither             convert -colorspace Gray -ordered-dither o4x4
 #   counting the colours                                    convert -format %k info:
-# ImageMagick's time is that of the whole command less that of reading the same file and writing
-# nothing (convert photo-12mp.ppm null:), the median of three runs; ours comes from the Google
-# Benchmark executable (in memory, after loading). The ratio is ImageMagick's time over ours: above 1
-# means we are faster.
+# ImageMagick's time is that of the operation alone (the photo read once into memory, the operation
+# run on copies of it, see im_op_ms in common.sh; for the count, the whole command less reading the
+# file), the median of three runs; ours comes from the Google Benchmark executable (in memory, after
+# loading). The ratio is ImageMagick's time over ours: above 1 means we are faster. The quality of
+# both results is printed as their PSNR in dB against the source (higher is closer), and for the
+# black-and-white results also against the source in grey.
 #   bench/clsPal_bench.sh [build folder] [inputs folder]
 . "$(dirname "$0")/common.sh" "$@"
 bench="$build/src/core/quillora_core_benchmark"
@@ -16,8 +18,6 @@ image="$inputs/photo-12mp.ppm"
 
 bench_need convert "ImageMagick's convert is needed"
 bench_prepare "$bench" quillora_core_benchmark "$image"
-
-export MAGICK_WIDTH_LIMIT=20000 MAGICK_HEIGHT_LIMIT=20000 MAGICK_AREA_LIMIT=1GP MAGICK_MEMORY_LIMIT=4GiB
 
 # median_ms ARGS...: the median wall time of three runs of "convert -limit thread 1 ARGS...", in ms.
 median_ms() {
@@ -28,23 +28,39 @@ median_ms() {
     e=$(date +%s%N)
     runs+=($(( (e - s) / 1000000 )))
   done
-  printf '%s\n' "${runs[@]}" | sort -n | sed -n 2p
+  median "${runs[@]}"
 }
+# op_ms OPERATOR...: the median of three runs of im_op_ms.
+op_ms() { median "$(im_op_ms "$image" "$@")" "$(im_op_ms "$image" "$@")" "$(im_op_ms "$image" "$@")"; }
 
 echo "Input: $image"
-base=$(median_ms "$image" null:)
-im_colors=$(( $(median_ms "$image" -dither FloydSteinberg -colors 256 null:) - base ))
-im_mono=$(( $(median_ms "$image" -dither FloydSteinberg -monochrome null:) - base ))
-im_ordered=$(( $(median_ms "$image" -colorspace Gray -ordered-dither o4x4 null:) - base ))
-im_count=$(( $(median_ms "$image" -format %k info:) - base ))
+im_colors=$(op_ms -dither FloydSteinberg -colors 256)
+im_mono=$(op_ms -dither FloydSteinberg -monochrome)
+im_ordered=$(op_ms -colorspace Gray -ordered-dither o4x4)
+im_count=$(( $(median_ms "$image" -format %k info:) - $(median_ms "$image" null:) ))
 
-json=$(mktemp)
-trap 'rm -f "$json"' EXIT
-QUILLORA_BENCH_IMAGE="$image" "$bench" \
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+# The results of both, and their PSNR against the source (and the source in grey).
+convert -limit thread 1 "$image" -dither FloydSteinberg -colors 256 "$tmp/im-colors.ppm"
+convert -limit thread 1 "$image" -dither FloydSteinberg -monochrome "$tmp/im-mono.ppm"
+convert -limit thread 1 "$image" -colorspace Gray -ordered-dither o4x4 "$tmp/im-ordered.ppm"
+convert "$image" -colorspace Gray "$tmp/grey.ppm"
+psnr() { (compare -metric PSNR "$1" "$2" null: 2>&1 || true) | sed 's/ .*//'; }
+
+json=$tmp/ours.json
+mkdir -p "$tmp/ours"
+QUILLORA_BENCH_IMAGE="$image" QUILLORA_BENCH_OUT="$tmp/ours" "$bench" \
   --benchmark_filter='BM_(OctreeAndDither256|DitherToBW_.*|CountColorsDIB)' \
   --benchmark_format=json --benchmark_repetitions=3 --benchmark_report_aggregates_only=true >"$json"
+quality=()
+for pair in OctreeAndDither256:colors DitherToBW_Stucki:mono DitherToBW_FloydSteinberg:mono \
+  DitherToBW_Burke:mono DitherToBW_Ordered:ordered; do
+  ours=$tmp/ours/${pair%%:*}.ppm theirs=$tmp/im-${pair##*:}.ppm
+  quality+=("$(psnr "$image" "$ours") $(psnr "$image" "$theirs") $(psnr "$tmp/grey.ppm" "$ours") $(psnr "$tmp/grey.ppm" "$theirs")")
+done
 
-python3 - "$json" "$im_colors" "$im_mono" "$im_ordered" "$im_count" <<'EOF'
+python3 - "$json" "$im_colors" "$im_mono" "$im_ordered" "$im_count" "${quality[@]}" <<'EOF'
 import json, sys
 data = json.load(open(sys.argv[1]))
 ours = {}
@@ -52,6 +68,7 @@ for b in data["benchmarks"]:
     if b.get("aggregate_name") == "median":
         ours[b["run_name"].split("/")[0]] = b["real_time"] * {"ms": 1, "us": 1e-3, "ns": 1e-6, "s": 1e3}[b["time_unit"]]
 im_colors, im_mono, im_ordered, im_count = (float(v) for v in sys.argv[2:6])
+quality = [q.split() for q in sys.argv[6:]]
 rows = [
     ("octree palette + DitherToPalette256", "BM_OctreeAndDither256", im_colors),
     ("DitherToBW_Stucki", "BM_DitherToBW_Stucki", im_mono),
@@ -60,11 +77,14 @@ rows = [
     ("DitherToBW_Ordered", "BM_DitherToBW_Ordered", im_ordered),
     ("CountColorsDIB", "BM_CountColorsDIB", im_count),
 ]
-print(f"{'operation':40} {'ours ms':>10} {'ImageMagick ms':>15} {'ratio':>8}")
-for name, key, im in rows:
+print(f"{'operation':36} {'ours ms':>9} {'IM ms':>8} {'ratio':>6}  {'PSNR dB: ours':>13} {'IM':>6}  {'vs grey: ours':>13} {'IM':>6}")
+for i, (name, key, im) in enumerate(rows):
     o = ours.get(key)
-    if o is None:
-        print(f"{name:40} {'-':>10} {im:15.0f} {'-':>8}")
-        continue
-    print(f"{name:40} {o:10.1f} {im:15.0f} {im / o:8.1f}")
+    line = f"{name:36} {o if o is not None else float('nan'):9.1f} {im:8.0f} {im / o if o else float('nan'):6.1f}"
+    if i < len(quality) and len(quality[i]) == 4:
+        q = quality[i]
+        line += f"  {q[0]:>13} {q[1]:>6}"
+        if i > 0:
+            line += f"  {q[2]:>13} {q[3]:>6}"
+    print(line)
 EOF

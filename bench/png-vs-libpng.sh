@@ -4,6 +4,9 @@
 #   photo-24mp.png (24 MP RGB), from the file's bytes in memory to decoded pixels in new memory;
 #   encode photo-2mp.png at 24 bits and rgba-24mp.png at 32 bits, from pixels to a file on disk,
 #   libpng set as our writer works (compression level 9, filter None).
+# The palette picture is compared on equal outputs: our 32-bit bitmap against libpng's indices spread
+# through the palette into the same bytes (checked before the timing). libpng's output buffers get
+# the same huge-page memory as ours, so that first touching memory weighs the same on both sides.
 # Both codecs run in the same process on the same bytes (src/codecs/clsPNG_benchmark.cpp); the ratio
 # is our time over libpng's: below 1 means we are faster. The aim for decoding is 1.3 or below.
 #   bench/png-vs-libpng.sh [build folder] [inputs folder]

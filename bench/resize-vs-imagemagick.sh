@@ -1,71 +1,49 @@
 #!/usr/bin/env bash
 # Reduces the 24-megapixel benchmark photo (6000 x 4000) to a quarter (1500 x 1000) with our two
-# bilinear scalers and the halftone stretch (src/core/clsDIB_benchmark.cpp), times ImageMagick's
-# bilinear (Triangle) resize of the same photo on one thread in the same run, and prints the ratio
-# ours / theirs for each of the three (below 1: ours is faster).
-#
-#   bench/resize-vs-imagemagick.sh
-# Environment: BUILD_DIR (default build-bench under the repository root; configured and built when
-# the benchmark is missing), QUILLORA_BENCH_INPUTS (default bench-inputs under the root), RUNS (5).
-#
-# ImageMagick's time is the whole command, reading the PPM and writing the result included, as a user
-# would run it; its time for reading the photo alone is printed too, with the ratio against the
-# resize proper (whole command minus reading), which is the stricter comparison.
-set -euo pipefail
-
-root=$(cd "$(dirname "$0")/.." && pwd)
-inputs=${QUILLORA_BENCH_INPUTS:-$root/bench-inputs}
-build=${BUILD_DIR:-$root/build-bench}
-runs=${RUNS:-5}
-
-command -v convert >/dev/null || { echo "ImageMagick's convert is needed (apt-get install imagemagick)" >&2; exit 1; }
-
-"$root/../shared/tools/make-bench-inputs" "$inputs" >/dev/null
+# bilinear scalers and the halftone stretch (src/core/clsDIB_benchmark.cpp) and compares each with
+# ImageMagick on one thread: with its bilinear (Triangle) resize, and with the command that does
+# the same work as the scaler (each output pixel from 2 x 2 source pixels for the bilinear scalers:
+# -interpolate Bilinear -interpolative-resize; an average of the pixels each output covers for
+# HALFTONE: -scale). ImageMagick's time is that of the operation alone (the photo read once into
+# memory, the operation run on copies of it, see im_op_ms in common.sh). Ours and theirs alternate
+# in ROUNDS rounds (default 5); the medians of both are printed with the ratios ours / theirs
+# (below 1: ours is faster).
+#   bench/resize-vs-imagemagick.sh [build folder] [inputs folder]
+. "$(dirname "$0")/common.sh" "$@"
+bench="$build/src/core/quillora_core_benchmark"
 photo=$inputs/photo-24mp.ppm
-[ -s "$photo" ] || { echo "no $photo" >&2; exit 1; }
+rounds=${ROUNDS:-5}
 
-bin=$build/src/core/quillora_core_benchmark
-if [ ! -x "$bin" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLORA_TESTS=OFF >/dev/null
-  ninja -C "$build" quillora_core_benchmark >/dev/null
-fi
+bench_need convert "ImageMagick's convert is needed (apt-get install imagemagick)"
+bench_prepare "$bench" quillora_core_benchmark "$photo"
 
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-# Ours: the median of the repetitions, in milliseconds.
-QUILLORA_BENCH_INPUTS=$inputs "$bin" --benchmark_filter='BM_Resize_' --benchmark_repetitions="$runs" \
-  --benchmark_report_aggregates_only=true --benchmark_format=csv 2>"$tmp/err" >"$tmp/ours.csv"
-grep -h '^source' "$tmp/err" || true
-ours() { awk -F, -v n="\"$1_median\"" '$1 == n { t = $3; u = $5; gsub(/"/, "", u);
-  if (u == "ns") t /= 1e6; else if (u == "us") t /= 1e3; else if (u == "s") t *= 1e3; printf "%.1f", t }' "$tmp/ours.csv"; }
-
-# Theirs: the best of the runs, in milliseconds, on one thread.
-export MAGICK_THREAD_LIMIT=1
-export MAGICK_WIDTH_LIMIT=20000 MAGICK_HEIGHT_LIMIT=20000 MAGICK_AREA_LIMIT=1GP MAGICK_MEMORY_LIMIT=4GiB
-best_ms() {
-  local best=
-  for _ in $(seq "$runs"); do
-    local t0 t1 ms
-    t0=$(date +%s%N)
-    "$@"
-    t1=$(date +%s%N)
-    ms=$(( (t1 - t0) / 1000000 ))
-    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+declare -A ours theirs
+ops=(triangle bilinear2x2 scale)
+declare -A op=([triangle]="-filter Triangle -resize 25%" [bilinear2x2]="-interpolate Bilinear -interpolative-resize 25%"
+  [scale]="-scale 25%")
+scalers=(Antialias_NativeVB BiLinearResizeDIB32 StretchHalftone)
+for ((r = 0; r < rounds; r++)); do
+  for s in "${scalers[@]}"; do
+    ours[$s]+=" $(ours_ms "$bench" "BM_Resize_$s" QUILLORA_BENCH_INPUTS="$inputs")"
   done
-  echo "$best"
-}
-magick=$(best_ms convert "$photo" -limit thread 1 -filter Triangle -resize 25% "$tmp/out.ppm")
-readonly_ms=$(best_ms convert "$photo" -limit thread 1 null:)
-resize_ms=$(( magick > readonly_ms ? magick - readonly_ms : 1 ))
+  for o in "${ops[@]}"; do
+    # shellcheck disable=SC2086 # the operators are words
+    theirs[$o]+=" $(im_op_ms "$photo" ${op[$o]})"
+  done
+done
 
-identify -format 'ImageMagick result: %wx%h\n' "$tmp/out.ppm"
-printf 'ImageMagick (one thread): whole command %d ms, reading the photo alone %d ms, resize proper ~%d ms\n' \
-  "$magick" "$readonly_ms" "$resize_ms"
-printf '%-32s %10s %14s %16s\n' "ours" "ms" "ours/theirs" "ours/resize"
-for name in BM_Resize_Antialias_NativeVB BM_Resize_BiLinearResizeDIB32 BM_Resize_StretchHalftone; do
-  t=$(ours "$name")
-  [ -n "$t" ] || { echo "no result for $name" >&2; exit 1; }
-  awk -v n="${name#BM_Resize_}" -v t="$t" -v m="$magick" -v r="$resize_ms" \
-    'BEGIN { printf "%-32s %10.1f %14.3f %16.3f\n", n, t, t / m, t / r }'
+echo "Input: $photo; $rounds rounds, one thread each; medians in ms"
+for o in "${ops[@]}"; do
+  # shellcheck disable=SC2086
+  printf 'ImageMagick %-48s %8.1f\n' "${op[$o]}" "$(median ${theirs[$o]})"
+done
+printf '%-22s %8s %12s %16s\n' ours ms "/ Triangle" "/ same work"
+for s in "${scalers[@]}"; do
+  # shellcheck disable=SC2086
+  t=$(median ${ours[$s]})
+  # shellcheck disable=SC2086
+  tri=$(median ${theirs[triangle]})
+  # shellcheck disable=SC2086
+  if [ "$s" = StretchHalftone ]; then same=$(median ${theirs[scale]}); else same=$(median ${theirs[bilinear2x2]}); fi
+  awk -v n="$s" -v t="$t" -v a="$tri" -v b="$same" 'BEGIN { printf "%-22s %8.1f %12.3f %16.3f\n", n, t, t / a, t / b }'
 done

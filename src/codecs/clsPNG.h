@@ -201,6 +201,10 @@ public:
                               int32_t inColor = 0);
     static uint32_t BigEndianLong(uint32_t inValue);
     static void ValueToBytesBE(int64_t inValue, std::vector<uint8_t> &bytes);
+    // Empties v and gives it room for n bytes; large ones are laid on huge pages where the system
+    // offers them, which spares a decoder most of the cost of first touching its memory (the
+    // benchmark gives libpng's output the same memory).
+    static void PrepareLarge(std::vector<uint8_t> &v, size_t n);
 
 private:
     friend struct clsPNGTestPeer;
@@ -214,10 +218,8 @@ private:
     bool HeaderCombinationValid() const;
     static void TileDIB(clsDIB &inTarget, clsDIB &inSeed);
     bool InflateJoined(std::vector<uint8_t> &ioData, int32_t inExpected) const;
-    // A zeroed buffer of n bytes; large ones are laid on huge pages where the system offers them,
-    // which spares the decoder most of the cost of first touching its memory.
+    // A zeroed buffer of n bytes (see PrepareLarge).
     static std::vector<uint8_t> NewBuffer(size_t n);
-    static void PrepareLarge(std::vector<uint8_t> &v, size_t n);
 
     // pixel conversion (clsPNG_pixels.cpp)
     enum class ConvertResult { Ok, PaletteIndex, Failed };

@@ -1,6 +1,7 @@
 // PNG decoding and encoding of the standard inputs: our codec against libpng, both timed in the same
 // run on the same bytes. Decoding starts from the file's bytes in memory and ends with the decoded
-// pixels (ours: the bitmap and the alpha plane; libpng: 8-bit RGB or RGBA rows, palettes expanded).
+// pixels (ours: the bitmap and the alpha plane; libpng: 8-bit RGB or RGBA rows, and for the palette
+// picture the same 4-byte pixels as our bitmap, checked equal before the timing).
 // Encoding starts from pixels in memory and ends with the file on disk, libpng set to what our
 // writer does (compression level 9, filter None on every row). Each benchmark reports our time,
 // libpng's and the ratio (ours / libpng's; below 1 means we are faster) as counters and prints them.
@@ -18,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <array>
 #include <chrono>
 #include <csetjmp>
 #include <cstdio>
@@ -65,31 +67,68 @@ void PngFail(png_structp png, png_const_charp) {
 }
 void PngQuiet(png_structp, png_const_charp) {}
 
-// Decodes to 8-bit RGB or RGBA rows; returns the number of pixel bytes (0 on failure).
-size_t LibpngDecode(const std::vector<uint8_t> &file, std::vector<uint8_t> &pixels) {
+// Indices through the palette into 4-byte pixels (outside the function that calls setjmp, which
+// the compiler keeps from optimising).
+void Spread(const std::vector<uint8_t> &indices, const std::array<uint32_t, 256> &lut,
+            std::vector<uint8_t> &out) {
+    clsPNG::PrepareLarge(out, indices.size() * 4);
+    out.resize(indices.size() * 4);
+    uint8_t *d = out.data();
+    for (const uint8_t i : indices)
+        std::memcpy(d, &lut[i], 4), d += 4;
+}
+
+// Decodes to 8-bit RGB or RGBA rows, or with asOurs true a palette picture to the 4-byte blue,
+// green, red, alpha pixels our decoder makes of it (alpha 255 where the palette has none, 0 for
+// an index past the palette); returns the number of pixel bytes (0 on failure).
+size_t LibpngDecode(const std::vector<uint8_t> &file, std::vector<uint8_t> &pixels, bool asOurs = false) {
     MemSource src{file.data(), file.size(), 0};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFail, PngQuiet);
     png_infop info = png_create_info_struct(png);
     std::vector<png_bytep> rows;
+    std::vector<uint8_t> indices;
+    std::array<uint32_t, 256> lut{};
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         return 0;
     }
     png_set_read_fn(png, &src, ReadFromMemory);
     png_read_info(png, info);
-    png_set_expand(png);
+    // A palette picture for our pixels: libpng's indices, spread through the palette afterwards
+    // (faster than libpng's own expansion to 4 bytes a pixel).
+    const bool lookup = asOurs && png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
+    if (lookup) {
+        png_colorp pal = nullptr;
+        int n = 0;
+        png_get_PLTE(png, info, &pal, &n);
+        png_bytep alpha = nullptr;
+        int na = 0;
+        if (png_get_valid(png, info, PNG_INFO_tRNS))
+            png_get_tRNS(png, info, &alpha, &na, nullptr);
+        for (int i = 0; i < 256; ++i)
+            lut[size_t(i)] = i < n ? uint32_t(pal[i].blue) | uint32_t(pal[i].green) << 8 |
+                                         uint32_t(pal[i].red) << 16 | uint32_t(i < na ? alpha[i] : 255) << 24
+                                   : 0;
+        png_set_packing(png);
+    } else {
+        png_set_expand(png);
+    }
     png_set_strip_16(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     const size_t rowBytes = png_get_rowbytes(png, info);
     const size_t h = png_get_image_height(png, info);
-    pixels.resize(rowBytes * h);
+    std::vector<uint8_t> &decoded = lookup ? indices : pixels;
+    clsPNG::PrepareLarge(decoded, rowBytes * h); // the memory our decoder's buffers get
+    decoded.resize(rowBytes * h);
     rows.resize(h);
     for (size_t y = 0; y < h; ++y)
-        rows[y] = pixels.data() + y * rowBytes;
+        rows[y] = decoded.data() + y * rowBytes;
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
+    if (lookup)
+        Spread(indices, lut, pixels);
     return pixels.size();
 }
 
@@ -134,10 +173,32 @@ void Report(benchmark::State &state, const char *what, double ours, double ref) 
 
 // ---- decoding ----------------------------------------------------------------------------------------
 
-void Decode(benchmark::State &state, const char *name) {
+// True when our bitmap of the palette picture holds, row by row, libpng's pixels of it.
+bool SameAsLibpng(const std::vector<uint8_t> &bytes) {
+    clsPNG png;
+    std::vector<uint8_t> ref;
+    if (png.OpenPNGBytes(bytes, false) != 0 || LibpngDecode(bytes, ref, true) == 0)
+        return false;
+    gdi::BitmapView v;
+    if (!gdi::GetBitmapView(png.Image().DIBhDIB(), v) || v.bpp != 32 ||
+        ref.size() != size_t(v.width) * size_t(v.height) * 4)
+        return false;
+    const size_t row = size_t(v.width) * 4;
+    for (int32_t y = 0; y < v.height; ++y)
+        if (std::memcmp(v.bits + size_t(v.topDown ? y : v.height - 1 - y) * size_t(v.stride),
+                        ref.data() + size_t(y) * row, row) != 0)
+            return false;
+    return true;
+}
+
+void Decode(benchmark::State &state, const char *name, bool palette = false) {
     const auto *bytes = InputBytes(name);
     if (!bytes) {
         state.SkipWithError("benchmark input missing: run ../shared/tools/make-bench-inputs");
+        return;
+    }
+    if (palette && !SameAsLibpng(*bytes)) {
+        state.SkipWithError("our pixels differ from libpng's");
         return;
     }
     double ours = 0, ref = 0;
@@ -161,7 +222,7 @@ void Decode(benchmark::State &state, const char *name) {
             benchmark::DoNotOptimize(alpha.data());
         }
         auto t1 = Clock::now();
-        if (LibpngDecode(*bytes, pixels) == 0) {
+        if (LibpngDecode(*bytes, pixels, palette) == 0) {
             state.SkipWithError("libpng refused the input");
             return;
         }
@@ -179,7 +240,7 @@ void BM_PNG_Decode_RGBA24MP(benchmark::State &s) {
     Decode(s, "rgba-24mp.png");
 }
 void BM_PNG_Decode_PaletteInterlaced(benchmark::State &s) {
-    Decode(s, "palette-interlaced.png");
+    Decode(s, "palette-interlaced.png", true);
 }
 void BM_PNG_Decode_Photo24MP(benchmark::State &s) {
     Decode(s, "photo-24mp.png");

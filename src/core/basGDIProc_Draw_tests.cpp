@@ -249,3 +249,46 @@ TEST_F(Started, RingLeavesTheAlphaBytes) {
     EXPECT_TRUE(gdiptest::Same(At(d, 15, 15), Rgba(0, 255, 0, 0))); // inside untouched
     EXPECT_TRUE(gdiptest::Same(At(d, 0, 0), Rgba(0, 255, 0, 0)));
 }
+
+namespace {
+// FNV-1a over the image's pixels, top row first, whatever the row order in memory.
+uint64_t ImageChecksum(clsDIB &d) {
+    uint64_t h = 1469598103934665603ull;
+    for (int y = 0; y < d.DIBHeight(); ++y)
+        for (int x = 0; x < d.DIBWidth(); ++x) {
+            const BGRA p = At(d, x, y);
+            for (uint8_t v : {p.b, p.g, p.r, p.a})
+                h = (h ^ v) * 1099511628211ull;
+        }
+    return h;
+}
+} // namespace
+
+TEST_F(Started, ResamplePinnedOnBothRowOrders) {
+    // Opaque (alpha 255, and alpha 0 as a 24-bit picture copied into 32 bits leaves it), and with
+    // alpha, fixed or not; reduced and enlarged. Bottom-up and top-down memory give the same image.
+    struct Case {
+        int alpha; // 255, 0, or -1 for a varying alpha
+        int w, h;
+        bool fix;
+        uint64_t sum;
+    };
+    const Case cases[] = {
+        {255, 23, 11, true, 12383759543352121606ull}, {255, 160, 90, true, 14595761148450733203ull},
+        {0, 23, 11, true, 12383759543352121606ull},   {-1, 23, 11, true, 8471621989786826218ull},
+        {-1, 160, 90, false, 4959828177029663771ull},
+    };
+    for (const Case &c : cases)
+        for (bool bottomUp : {true, false}) {
+            clsDIB d;
+            ASSERT_TRUE(d.CreateBlankDIB(67, 41, 32, 0xFFFFFF, bottomUp));
+            for (int y = 0; y < 41; ++y)
+                for (int x = 0; x < 67; ++x) {
+                    const uint8_t a = c.alpha >= 0 ? uint8_t(c.alpha) : uint8_t((x * 37 + y * 11) % 256);
+                    gdiptest::Set(d, x, y,
+                                  Rgba(uint8_t(x * 7 + y), uint8_t(x ^ (y * 3)), uint8_t(y * 13 - x), a));
+                }
+            ASSERT_TRUE(GdipResampleDIB(d, c.w, c.h, true, 0x336699, c.fix, true));
+            EXPECT_EQ(ImageChecksum(d), c.sum) << c.alpha << " " << c.w << " " << bottomUp;
+        }
+}

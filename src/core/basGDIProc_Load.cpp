@@ -5,10 +5,14 @@
 #include "core/clsDIB.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/Stream.h"
+#include "platform/sys/FileIO.h"
 #include "platform/sys/Numbers.h"
 
+#include <QFileInfo>
 #include <QImage>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -61,6 +65,43 @@ bool DrawIntoTarget(gdiplus::Image &img, clsDIB &inDIB, int32_t inBgdColor, bool
            gdiplus::Status::Ok;
 }
 
+// PNG and JPEG bytes decoded straight into a new bitmap when the steps of DrawIntoTarget would
+// draw the whole picture at its own size into a new bitmap (holding the background colour): the
+// same pixels, with no decoded image in between. NotImplemented when the bytes are of another kind
+// or the picture goes another way (the caller then takes that); on a failure the bitmap is kept.
+gdiplus::Status DecodeIntoTarget(std::span<const uint8_t> bytes, clsDIB &inDIB, int32_t inBgdColor,
+                                 bool &inCreate, int32_t inLeft, int32_t inTop, int32_t inWidth,
+                                 int32_t inHeight) {
+    clsDIB fresh;
+    const auto place = [&](int32_t w, int32_t h, bool, gdiplus::Image::Placement &where) {
+        if (inWidth >= 32 && inHeight >= 32 && inLeft + inWidth >= 32 && inTop + inHeight >= 32 &&
+            inLeft <= inWidth - 32 && inTop <= inHeight - 32 &&
+            (inLeft != 0 || inTop != 0 || inWidth != w || inHeight != h))
+            return false; // a part, or another size
+        if (!inCreate && inDIB.DIBWidth() == w && inDIB.DIBHeight() == h)
+            return false; // drawn over the bitmap's own pixels
+        gdi::BitmapView v;
+        if (!fresh.CreateBlankDIB(w, h, 32, inBgdColor) || !gdi::GetBitmapView(fresh.DIBhDIB(), v) || !v.bits)
+            return false;
+        where.top = v.topDown ? v.bits : v.bits + size_t(h - 1) * size_t(v.stride);
+        where.step = v.topDown ? v.stride : -std::ptrdiff_t(v.stride);
+        std::memcpy(&where.under, v.bits, 4);
+        return true;
+    };
+    const gdiplus::Status s = gdiplus::Image::DecodeInto(bytes, place);
+    if (s == gdiplus::Status::Ok) {
+        inDIB.TakeImageFrom(fresh);
+        inCreate = true;
+    }
+    return s;
+}
+
+// The image of a copy of the bytes; null when they do not decode.
+std::unique_ptr<gdiplus::Image> ImageOfBytes(const std::vector<uint8_t> &inBytes) {
+    auto stream = StreamFromBytes(inBytes);
+    return stream ? gdiplus::Image::FromStream(*stream) : nullptr;
+}
+
 bool FrameIntoTarget(gdiplus::Image &img, clsDIB &inDIB, int32_t inFrameIndex) {
     if (inFrameIndex > 0 && !SelectFrame(img, gdiplus::FrameDimensionPage, inFrameIndex))
         return false;
@@ -79,20 +120,31 @@ bool GdipLoadFileToDIB(const QString &inFileSpec, clsDIB &inDIB, bool &inAlphaIn
                        int32_t inAlphaThreshold, int32_t inOpacityPct, bool inCreate, int32_t inLeft,
                        int32_t inTop, int32_t inWidth, int32_t inHeight, bool inHighQuality,
                        int32_t inFrameIndex) {
-    auto img = gdiplus::Image::FromFile(inFileSpec);
-    if (!img)
+    if (!QFileInfo(inFileSpec).isFile())
+        return false;
+    auto bytes = sys::ReadFileBytes(inFileSpec);
+    if (!bytes)
         return false;
     const QString key = ExtensionKey(inFileSpec);
-    if (inFrameIndex > 0 && KeyIn(key, kMultiFrameKinds)) {
-        const bool pages = key == ".TIF" || key == "TIFF";
-        if (!SelectFrame(*img, pages ? gdiplus::FrameDimensionPage : gdiplus::FrameDimensionTime,
-                         inFrameIndex))
+    const gdiplus::Status direct =
+        DecodeIntoTarget(*bytes, inDIB, inBgdColor, inCreate, inLeft, inTop, inWidth, inHeight);
+    if (direct != gdiplus::Status::Ok) {
+        if (direct != gdiplus::Status::NotImplemented)
+            return false;
+        auto stream = gdiplus::Stream::Adopt(std::move(*bytes));
+        auto img = stream ? gdiplus::Image::FromStream(*stream) : nullptr;
+        if (!img)
+            return false;
+        if (inFrameIndex > 0 && KeyIn(key, kMultiFrameKinds)) {
+            const bool pages = key == ".TIF" || key == "TIFF";
+            if (!SelectFrame(*img, pages ? gdiplus::FrameDimensionPage : gdiplus::FrameDimensionTime,
+                             inFrameIndex))
+                return false;
+        }
+        if (!DrawIntoTarget(*img, inDIB, inBgdColor, inCreate, inLeft, inTop, inWidth, inHeight,
+                            inHighQuality, true))
             return false;
     }
-    if (!DrawIntoTarget(*img, inDIB, inBgdColor, inCreate, inLeft, inTop, inWidth, inHeight, inHighQuality,
-                        true))
-        return false;
-    img.reset();
     inAlphaInUse = false;
     if (!KeyIn(key, kKindsWithoutAlpha))
         inAlphaInUse = DIBAlphaInUse(inDIB);
@@ -113,18 +165,20 @@ bool GdipLoadFileToDIB(const QString &inFileSpec, clsDIB &inDIB, bool &inAlphaIn
 bool GdipLoadBytesToDIB(const std::vector<uint8_t> &inBytes, clsDIB &inDIB, bool &inAlphaInUse,
                         int32_t inBgdColor, int32_t, int32_t, bool inCreate, int32_t inLeft, int32_t inTop,
                         int32_t inWidth, int32_t inHeight, bool inHighQuality, int32_t inFrameIndex) {
-    auto stream = StreamFromBytes(inBytes);
-    if (!stream)
-        return false;
-    auto img = gdiplus::Image::FromStream(*stream);
-    if (!img)
-        return false;
-    if (inFrameIndex > 0 && !SelectFrame(*img, gdiplus::FrameDimensionPage, inFrameIndex))
-        return false;
-    if (!DrawIntoTarget(*img, inDIB, inBgdColor, inCreate, inLeft, inTop, inWidth, inHeight, inHighQuality,
-                        false))
-        return false;
-    img.reset();
+    const gdiplus::Status direct =
+        DecodeIntoTarget(inBytes, inDIB, inBgdColor, inCreate, inLeft, inTop, inWidth, inHeight);
+    if (direct != gdiplus::Status::Ok) {
+        if (direct != gdiplus::Status::NotImplemented)
+            return false;
+        auto img = ImageOfBytes(inBytes);
+        if (!img)
+            return false;
+        if (inFrameIndex > 0 && !SelectFrame(*img, gdiplus::FrameDimensionPage, inFrameIndex))
+            return false;
+        if (!DrawIntoTarget(*img, inDIB, inBgdColor, inCreate, inLeft, inTop, inWidth, inHeight,
+                            inHighQuality, false))
+            return false;
+    }
     inAlphaInUse = DIBAlphaInUse(inDIB);
     return true;
 }
@@ -143,10 +197,7 @@ bool GdipLoadFileFrameToDIB(const QString &inFileSpec, clsDIB &inDIB, int32_t in
 
 bool GdipLoadBytesFrameToDIB(const std::vector<uint8_t> &inBytes, clsDIB &inDIB, int32_t inColor,
                              int32_t inFrameIndex) {
-    auto stream = StreamFromBytes(inBytes);
-    if (!stream)
-        return false;
-    auto img = gdiplus::Image::FromStream(*stream);
+    auto img = ImageOfBytes(inBytes);
     if (!img)
         return false;
     if (!FrameIntoTarget(*img, inDIB, inFrameIndex))
@@ -233,15 +284,25 @@ bool DIBAlphaInUse(clsDIB &inDIB) {
     MapDIBToPixelArray(px, inDIB);
     if (!px.attached())
         return false;
+    // In use when some alpha byte is neither 0 nor 255, or both occur. Blocks of pixels are taken
+    // whole: one whose alpha bytes are all 255 or all 0 says which occurs; any other holds a
+    // value between or both, and decides.
     bool seen0 = false, seen255 = false;
+    constexpr int32_t kBlock = 64;
     for (int32_t y = 0; y < px.height(); ++y) {
         const BGRA *row = px.row(y);
-        for (int32_t x = 0; x < px.width(); ++x) {
-            const uint8_t a = row[x].a;
-            if (a == 0)
-                seen0 = true;
-            else if (a == 255)
+        for (int32_t x0 = 0; x0 < px.width(); x0 += kBlock) {
+            const int32_t n = std::min(kBlock, px.width() - x0);
+            uint32_t all = 0xFFFFFFFFu, any = 0;
+            for (int32_t x = 0; x < n; ++x) {
+                uint32_t p;
+                std::memcpy(&p, &row[x0 + x], 4);
+                all &= p, any |= p;
+            }
+            if ((all >> 24) == 255)
                 seen255 = true;
+            else if ((any >> 24) == 0)
+                seen0 = true;
             else
                 return true;
             if (seen0 && seen255)

@@ -1,7 +1,13 @@
 #include "core/basGDIProc_testkit.h"
+#include "platform/gdiplus/Graphics.h"
+#include "platform/gdiplus/Image.h"
 #include "platform/sys/FileIO.h"
 
+#include <QDir>
+
+#include <cstdio>
 #include <gif_lib.h>
+#include <jpeglib.h>
 #include <tiffio.h>
 
 using gdiptest::At;
@@ -152,6 +158,32 @@ TEST_F(Started, DestinationRectangleRule) {
     EXPECT_EQ(small.DIBWidth(), 64);
 }
 
+TEST(DIBAlphaInUse, OnlyAllZeroOrAll255IsUnused) {
+    // Widths around the blocks the test reads at once; the deciding pixel at each end and inside.
+    for (int w : {1, 63, 64, 65, 200}) {
+        const int h = 3;
+        const auto make = [&](clsDIB &d, uint8_t a) {
+            d.CreateBlankDIB(w, h, 32, 0);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    gdiptest::Set(d, x, y, Rgba(1, 2, 3, a));
+        };
+        clsDIB d;
+        make(d, 0);
+        EXPECT_FALSE(DIBAlphaInUse(d)) << w;
+        make(d, 255);
+        EXPECT_FALSE(DIBAlphaInUse(d)) << w;
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{w - 1, h - 1}, std::pair{w / 2, 1}}) {
+            for (uint8_t base : {uint8_t(0), uint8_t(255)})
+                for (uint8_t odd : {uint8_t(1), uint8_t(128), uint8_t(254), uint8_t(255 - base)}) {
+                    make(d, base);
+                    gdiptest::Set(d, x, y, Rgba(1, 2, 3, odd));
+                    EXPECT_TRUE(DIBAlphaInUse(d)) << w << " " << x << "," << y << " " << int(odd);
+                }
+        }
+    }
+}
+
 TEST(UnpremultiplyDIB, ThePixelRule) {
     clsDIB d;
     gdiptest::Make(d, 4, 1, [](int x, int) {
@@ -229,4 +261,93 @@ TEST_F(Started, FrameLoaderGivesStraightColours) {
     EXPECT_NEAR(p.g, 100, 1);
     EXPECT_TRUE(gdiptest::Same(At(d, 6, 6), Rgba(255, 255, 0, 0))); // transparent black takes the colour
     EXPECT_FALSE(GdipLoadFileFrameToDIB(path("nothing.png"), d, 0));
+}
+
+namespace {
+
+// A JPEG written by libjpeg: colour, grey, or CMYK (then with the Adobe marker libjpeg writes).
+void WriteJpeg(const QString &file, int w, int h, J_COLOR_SPACE space, int components) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    FILE *f = std::fopen(file.toLocal8Bit().constData(), "wb");
+    ASSERT_NE(f, nullptr);
+    jpeg_stdio_dest(&c, f);
+    c.image_width = JDIMENSION(w), c.image_height = JDIMENSION(h);
+    c.input_components = components, c.in_color_space = space;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 90, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<uint8_t> row(size_t(w) * size_t(components));
+    while (c.next_scanline < c.image_height) {
+        for (size_t i = 0; i < row.size(); ++i)
+            row[i] = uint8_t(i * 7 + c.next_scanline * 3 + (i % 5) * 40);
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::fclose(f);
+}
+
+// What the loader made before decoding went straight into the bitmap: the decoded image drawn
+// at its own size onto a new bitmap of the background colour.
+bool DrawnLoad(const QString &file, clsDIB &d, int32_t bgd) {
+    auto img = gdiplus::Image::FromFile(file);
+    if (!img || !d.CreateBlankDIB(int32_t(img->GetWidth()), int32_t(img->GetHeight()), 32, bgd))
+        return false;
+    auto g = gdiplus::Graphics::FromHDC(d.DIBhDC());
+    g->SetInterpolationMode(gdiplus::InterpolationMode::HighQualityBicubic);
+    g->SetPixelOffsetMode(gdiplus::PixelOffsetMode::HighQuality);
+    const int32_t w = int32_t(img->GetWidth()), h = int32_t(img->GetHeight());
+    return g->DrawImage(*img, 0, 0, w, h, 0, 0, w, h, gdiplus::Unit::Pixel) == gdiplus::Status::Ok;
+}
+
+} // namespace
+
+TEST_F(Started, StraightDecodingGivesTheDrawnPixels) {
+    // Every PNG of the conformance suite (each depth, palette, grey, alpha, transparent colour,
+    // interlacing; the broken ones refused both ways) and JPEGs of colour, grey and CMYK, through
+    // the file and the bytes loaders, over a background that shows through.
+    QStringList files;
+    const QDir suite(QStringLiteral(QUILLORA_SOURCE_DIR "/../shared/testdata/pngsuite/png"));
+    for (const QString &n : suite.entryList({QStringLiteral("*.png")}, QDir::Files))
+        files << suite.filePath(n);
+    ASSERT_GT(files.size(), 100);
+    WriteJpeg(path("rgb.jpg"), 37, 21, JCS_RGB, 3);
+    WriteJpeg(path("grey.jpg"), 16, 9, JCS_GRAYSCALE, 1);
+    WriteJpeg(path("cmyk.jpg"), 19, 11, JCS_CMYK, 4);
+    files << path("rgb.jpg") << path("grey.jpg") << path("cmyk.jpg");
+    const int32_t bgd = 0x336699;
+    for (const QString &file : files) {
+        clsDIB want, got, fromBytes;
+        const bool ok = DrawnLoad(file, want, bgd);
+        bool alpha = false;
+        ASSERT_EQ(GdipLoadFileToDIB(file, got, alpha, bgd, 0), ok) << file.toStdString();
+        const auto bytes = sys::ReadFileBytes(file);
+        ASSERT_TRUE(bytes);
+        ASSERT_EQ(GdipLoadBytesToDIB(*bytes, fromBytes, alpha, bgd), ok) << file.toStdString();
+        if (!ok)
+            continue;
+        for (clsDIB *d : {&got, &fromBytes}) {
+            ASSERT_EQ(d->DIBWidth(), want.DIBWidth());
+            ASSERT_EQ(d->DIBHeight(), want.DIBHeight());
+            bool same = true;
+            for (int y = 0; y < want.DIBHeight() && same; ++y)
+                for (int x = 0; x < want.DIBWidth() && same; ++x)
+                    same = gdiptest::Same(At(*d, x, y), At(want, x, y));
+            EXPECT_TRUE(same) << file.toStdString();
+        }
+    }
+    // A file that breaks off halfway leaves the bitmap as it was.
+    auto whole = sys::ReadFileBytes(files.front());
+    ASSERT_TRUE(whole);
+    whole->resize(whole->size() / 2);
+    clsDIB kept;
+    kept.CreateBlankDIB(3, 2, 32, 0x010203);
+    bool alpha = false;
+    EXPECT_FALSE(GdipLoadBytesToDIB(*whole, kept, alpha));
+    EXPECT_EQ(kept.DIBWidth(), 3);
+    EXPECT_TRUE(gdiptest::Same(At(kept, 1, 1), At(kept, 0, 0)));
 }

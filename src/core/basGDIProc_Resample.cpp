@@ -5,27 +5,48 @@
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Image.h"
 
+namespace {
+
+// A view of a 32-bit bitmap's own memory as an image, upright whatever the row order (a bottom-up
+// bitmap is read through a negative stride from its last memory row), so that the resampler reads
+// the pixels where they lie: no copy of the picture and no turning it over and back. The view is
+// only drawn from. Null for other depths and, when asked, for bit fields that move the channels.
+std::unique_ptr<gdiplus::Image> ViewOf(clsDIB &inDIB, gdiplus::PixelFormat inFormat, bool inPlainMasksOnly) {
+    gdi::BitmapView v;
+    if (!gdi::GetBitmapView(inDIB.DIBhDIB(), v) || v.bpp != 32 || !v.bits || v.stride != v.width * 4)
+        return nullptr;
+    const bool plainMasks = (!v.masks[0] && !v.masks[1] && !v.masks[2]) ||
+                            (v.masks[0] == 0xFF0000 && v.masks[1] == 0xFF00 && v.masks[2] == 0xFF);
+    if (inPlainMasksOnly && !plainMasks)
+        return nullptr;
+    auto img = gdiplus::Image::FromScan0(v.width, v.height, v.stride, inFormat, v.bits);
+    if (img && !v.topDown)
+        img->pixels().attach(v.width, v.height, -v.stride, inFormat,
+                             v.bits + size_t(v.height - 1) * size_t(v.stride));
+    return img;
+}
+
+} // namespace
+
 bool GdipResampleDIB(clsDIB &inDIB, int32_t inNewWidth, int32_t inNewHeight, bool inHighQuality,
                      int32_t inBgdColor, bool inFixTransparency, bool inUseAlpha) {
     if (inDIB.DIBhDIB() == 0)
         return false;
     const int32_t w = inDIB.DIBWidth(), h = inDIB.DIBHeight();
     const bool alpha = inUseAlpha && DIBAlphaInUse(inDIB);
-    gdi::BitmapView v;
-    const bool bottomUp = gdi::GetBitmapView(inDIB.DIBhDIB(), v) && !v.topDown;
     std::unique_ptr<gdiplus::Image> img;
-    bool flipped = false;
     if (alpha) {
-        img = gdiplus::Image::FromScan0(w, h, w * 4, gdiplus::PixelFormat32bppARGB, inDIB.DIBBitsPtr());
-        if (!img)
-            return false;
-        flipped =
-            bottomUp && img->RotateFlip(gdiplus::RotateFlipType::RotateNoneFlipY) == gdiplus::Status::Ok;
-    } else {
-        img = gdiplus::Image::FromHBITMAP(inDIB.DIBhDIB(), 0);
-        if (!img)
-            return false;
+        img = ViewOf(inDIB, gdiplus::PixelFormat32bppARGB, false);
+    } else if (inDIB.DIBbpp() == 32 && inDIB.DIBBitsPtr()) {
+        // Opaque: the alpha bytes are all 255 (the pixels are their own premultiplied form) or all
+        // 0 (ignored, as for a picture of 24 bits copied into 32).
+        const bool solid = inDIB.DIBBitsPtr()[3] == 255;
+        img = ViewOf(inDIB, solid ? gdiplus::PixelFormat32bppPARGB : gdiplus::PixelFormat32bppRGB, true);
     }
+    if (!img && !alpha)
+        img = gdiplus::Image::FromHBITMAP(inDIB.DIBhDIB(), 0);
+    if (!img)
+        return false;
     clsDIB scratch;
     bool drawn = scratch.CreateBlankDIB(inNewWidth, inNewHeight, 32, alpha ? 0 : inBgdColor);
     if (drawn) {
@@ -39,17 +60,14 @@ bool GdipResampleDIB(clsDIB &inDIB, int32_t inNewWidth, int32_t inNewHeight, boo
                     gdiplus::Status::Ok;
         }
     }
-    // The source's memory is upright again on every path.
-    if (flipped)
-        img->RotateFlip(gdiplus::RotateFlipType::RotateNoneFlipY);
     img.reset();
     if (!drawn)
         return false;
     if (alpha && inFixTransparency)
         UnpremultiplyDIB(scratch, inBgdColor);
-    if (!inDIB.CreateBlankDIB(inNewWidth, inNewHeight, 32, 0xFFFFFF))
-        return false;
-    scratch.PaintFromDIBtoDIB(scratch, inDIB);
+    // The result becomes the bitmap (no copy), with the background colour of a new white bitmap.
+    inDIB.TakeImageFrom(scratch);
+    inDIB.setDIBBackColor(0xFFFFFF);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -209,6 +210,28 @@ void clsDIB::ClearUp() {
     m_ArrAlpha.clear();
     m_BottomUp = false;
     m_PaletteBytes.assign(1, 0);
+}
+
+void clsDIB::TakeImageFrom(clsDIB &inOther) {
+    if (&inOther == this)
+        return;
+    ClearUp();
+    std::swap(m_InfoHeader, inOther.m_InfoHeader);
+    std::swap(m_hDC, inOther.m_hDC);
+    std::swap(m_hDIB, inOther.m_hDIB);
+    std::swap(m_BPP, inOther.m_BPP);
+    std::swap(m_Width, inOther.m_Width);
+    std::swap(m_Height, inOther.m_Height);
+    std::swap(m_Stride, inOther.m_Stride);
+    std::swap(m_Bits, inOther.m_Bits);
+    std::swap(m_HasAlpha, inOther.m_HasAlpha);
+    std::swap(m_ArrAlphaStored, inOther.m_ArrAlphaStored);
+    std::swap(m_ArrAlpha, inOther.m_ArrAlpha);
+    std::swap(m_BackColor, inOther.m_BackColor);
+    std::swap(m_PrevBitmap, inOther.m_PrevBitmap);
+    std::swap(m_PaletteBytes, inOther.m_PaletteBytes);
+    std::swap(m_BottomUp, inOther.m_BottomUp);
+    inOther.ClearUp(); // releases the handles of this object's old image, now empty
 }
 
 bool clsDIB::CreateSection(int32_t inWidth, int32_t inHeight, int32_t inBPP, bool inBottomUp,

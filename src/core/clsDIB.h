@@ -149,6 +149,7 @@ public:
     uint8_t *DIBBitsPtr() const { return m_Bits; }
     int32_t DIBbpp() const { return m_BPP; }
     int32_t DIBBackColor() const { return m_BackColor; }
+    void setDIBBackColor(int32_t inVal) { m_BackColor = inVal; }
     bool BottomUp() const { return m_BottomUp; }
     int32_t DIBSize() const { return m_Height * m_Stride; }
     bool DIBhasAlpha() const { return m_HasAlpha; }
@@ -163,6 +164,9 @@ public:
     void setWinVersionCode(int32_t v) { m_WinVersionCode = v; } // for tests of old-system branches
 
     void ClearUp();
+    // The image of inOther (its bitmap, context, sizes, palette and alpha plane: all CreateBlankDIB
+    // sets) moves into this object, whose own image is released; inOther is left empty.
+    void TakeImageFrom(clsDIB &inOther);
 
 private:
     // A new device context with a new zeroed section selected into it (top-down when inBottomUp);

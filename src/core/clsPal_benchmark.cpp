@@ -3,6 +3,7 @@
 // the PPM file named by QUILLORA_BENCH_IMAGE (bench/ passes photo-12mp.ppm of the standard inputs),
 // or else a generated 4000 x 3000 image of smooth gradients with noise.
 #include "core/DIBViews.h"
+#include "core/basBenchmarkOutput.h"
 #include "core/clsDIB.h"
 #include "core/clsPal.h"
 #include "core/clsPalDither.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -71,6 +73,13 @@ void Load(clsDIB &dib) {
     std::memcpy(dib.DIBBitsPtr(), s.bgra.data(), s.bgra.size());
 }
 
+// QUILLORA_BENCH_OUT: a folder the result is written into as NAME.ppm (bench/clsPal_bench.sh
+// measures its quality).
+void WriteResult(clsDIB &dib, const char *name) {
+    if (const char *folder = std::getenv("QUILLORA_BENCH_OUT"))
+        WriteBenchmarkPPM(dib, (std::string(folder) + "/" + name + ".ppm").c_str());
+}
+
 void SetCounters(benchmark::State &state) {
     const Source &s = TheSource();
     state.counters["Mpx/s"] =
@@ -89,6 +98,7 @@ void BM_OctreeAndDither256(benchmark::State &state) {
         d.DitherToPalette256(dib, pal, true);
         benchmark::DoNotOptimize(d);
     }
+    WriteResult(dib, "OctreeAndDither256");
     SetCounters(state);
 }
 
@@ -132,6 +142,9 @@ template <int Method> void BM_BlackAndWhite(benchmark::State &state) {
         if constexpr (Method == 3)
             d.DitherToBW_Ordered(dib);
     }
+    static const char *const names[] = {"DitherToBW_Stucki", "DitherToBW_FloydSteinberg", "DitherToBW_Burke",
+                                        "DitherToBW_Ordered"};
+    WriteResult(dib, names[Method]);
     SetCounters(state);
 }
 

@@ -23,7 +23,21 @@ void JpegExit(j_common_ptr cinfo) {
 }
 void JpegMessage(j_common_ptr) {}
 
-bool DecodeInto(const std::vector<uint8_t> &bytes, PixelStore &out, std::vector<uint8_t> &row) {
+// The decompressed CMYK samples of a row as blue, green, red.
+void FromCMYK(const uint8_t *cmyk, uint32_t width, bool inverted, uint8_t *dst, int bytesPerPixel) {
+    for (uint32_t x = 0; x < width; ++x) {
+        int c = cmyk[4 * x], m = cmyk[4 * x + 1], y = cmyk[4 * x + 2], k = cmyk[4 * x + 3];
+        if (!inverted)
+            c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+        uint8_t *d = dst + size_t(bytesPerPixel) * x;
+        d[0] = uint8_t(y * k / 255), d[1] = uint8_t(m * k / 255), d[2] = uint8_t(c * k / 255);
+    }
+}
+
+// A decompression of the bytes: body(cinfo, cmyk, inverted) runs after the header is read and the
+// output set (blue, green, red in `bgr`'s layout, or CMYK), with errors jumping back here
+// (false). Everything with a destructor lives outside body, so that the error jump skips none.
+template <typename Body> bool WithDecompressor(std::span<const uint8_t> bytes, J_COLOR_SPACE bgr, Body body) {
     jpeg_decompress_struct cinfo;
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
@@ -39,30 +53,60 @@ bool DecodeInto(const std::vector<uint8_t> &bytes, PixelStore &out, std::vector<
         longjmp(err.jump, 1);
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     const bool inverted = cmyk && cinfo.saw_Adobe_marker;
-    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : bgr;
     if (!PixelStore::sizeAllowed(cinfo.image_width, cinfo.image_height))
         longjmp(err.jump, 1);
     jpeg_start_decompress(&cinfo);
-    if (!out.allocate(int32_t(cinfo.output_width), int32_t(cinfo.output_height), PixelFormat24bppRGB))
+    if (!body(cinfo, cmyk, inverted))
         longjmp(err.jump, 1);
-    row.resize(size_t(cinfo.output_width) * 4);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        uint8_t *dst = out.row(int32_t(cinfo.output_scanline));
-        JSAMPROW r = cmyk ? row.data() : dst;
-        jpeg_read_scanlines(&cinfo, &r, 1);
-        if (cmyk) {
-            for (uint32_t x = 0; x < cinfo.output_width; ++x) {
-                int c = row[4 * x], m = row[4 * x + 1], y = row[4 * x + 2], k = row[4 * x + 3];
-                if (!inverted)
-                    c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
-                dst[3 * x] = uint8_t(y * k / 255), dst[3 * x + 1] = uint8_t(m * k / 255);
-                dst[3 * x + 2] = uint8_t(c * k / 255);
-            }
-        }
-    }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     return true;
+}
+
+// Into an image of its own, 24-bit.
+bool DecodeInto(std::span<const uint8_t> bytes, PixelStore &out, std::vector<uint8_t> &row) {
+    return WithDecompressor(bytes, JCS_EXT_BGR, [&](jpeg_decompress_struct &cinfo, bool cmyk, bool inverted) {
+        if (!out.allocate(int32_t(cinfo.output_width), int32_t(cinfo.output_height), PixelFormat24bppRGB))
+            return false;
+        row.resize(size_t(cinfo.output_width) * 4);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            uint8_t *dst = out.row(int32_t(cinfo.output_scanline));
+            JSAMPROW r = cmyk ? row.data() : dst;
+            jpeg_read_scanlines(&cinfo, &r, 1);
+            if (cmyk)
+                FromCMYK(row.data(), cinfo.output_width, inverted, dst, 3);
+        }
+        return true;
+    });
+}
+
+// Straight into the caller's rows as blue, green, red and 255 (see DecodeJPEGInto); libjpeg-turbo
+// sets the fourth byte of its extended layouts to 255.
+bool DecodeDirect(std::span<const uint8_t> bytes, const Image::Place &place, std::vector<uint8_t> &row,
+                  bool &declined) {
+    return WithDecompressor(
+        bytes, JCS_EXT_BGRX, [&](jpeg_decompress_struct &cinfo, bool cmyk, bool inverted) {
+            Image::Placement where;
+            if (!place(int32_t(cinfo.output_width), int32_t(cinfo.output_height), false, where) ||
+                !where.top) {
+                declined = true;
+                return false;
+            }
+            if (cmyk)
+                row.resize(size_t(cinfo.output_width) * 4);
+            while (cinfo.output_scanline < cinfo.output_height) {
+                uint8_t *dst = where.top + std::ptrdiff_t(cinfo.output_scanline) * where.step;
+                JSAMPROW r = cmyk ? row.data() : dst;
+                jpeg_read_scanlines(&cinfo, &r, 1);
+                if (cmyk) {
+                    FromCMYK(row.data(), cinfo.output_width, inverted, dst, 4);
+                    for (uint32_t x = 0; x < cinfo.output_width; ++x)
+                        dst[4 * x + 3] = 255;
+                }
+            }
+            return true;
+        });
 }
 
 class JPEGDecoder : public Decoder {
@@ -116,12 +160,26 @@ bool EncodeInto(const PixelStore &px, int32_t quality, std::vector<uint8_t> &out
     return true;
 }
 
+bool IsJPEG(std::span<const uint8_t> bytes) {
+    return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
 } // namespace
 
 std::unique_ptr<Decoder> OpenJPEG(const Bytes &bytes) {
-    if (bytes->size() < 3 || (*bytes)[0] != 0xFF || (*bytes)[1] != 0xD8 || (*bytes)[2] != 0xFF)
+    if (!IsJPEG(*bytes))
         return nullptr;
     return std::make_unique<JPEGDecoder>(bytes);
+}
+
+Status DecodeJPEGInto(std::span<const uint8_t> bytes, const Image::Place &place) {
+    if (!IsJPEG(bytes))
+        return Status::NotImplemented;
+    std::vector<uint8_t> row;
+    bool declined = false;
+    if (DecodeDirect(bytes, place, row, declined))
+        return Status::Ok;
+    return declined ? Status::NotImplemented : Status::UnknownImageFormat;
 }
 
 bool EncodeJPEG(const PixelStore &px, int32_t quality, std::vector<uint8_t> &out) {

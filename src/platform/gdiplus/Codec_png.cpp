@@ -1,6 +1,7 @@
 // PNG through libpng: palette images stay indexed (8 bits, the palette carrying tRNS alpha), all
 // others become 24-bit, or 32-bit with straight alpha when they have alpha or a transparent colour.
 #include "platform/gdiplus/Codecs.h"
+#include "platform/gdiplus/Graphics.h"
 #include "platform/sys/ByteReader.h"
 
 #include <png.h>
@@ -29,8 +30,9 @@ void PngWrite(png_structp png, png_bytep in, size_t n) {
 }
 void PngFlush(png_structp) {}
 
-// Everything with a destructor lives in the caller, so that the error jump skips none.
-bool DecodeInto(io::ByteReader &src, PixelStore &out, std::vector<png_bytep> &rows) {
+// A read of the bytes: body(png, info) runs with errors jumping back here (false). Everything
+// with a destructor lives outside body, so that the error jump skips none.
+template <typename Body> bool WithReader(io::ByteReader &src, Body body) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
     if (!png)
         return false;
@@ -45,16 +47,41 @@ bool DecodeInto(io::ByteReader &src, PixelStore &out, std::vector<png_bytep> &ro
     }
     png_set_read_fn(png, &src, PngRead);
     png_set_user_limits(png, 65535, 65535);
+    const bool ok = body(png, info);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return ok;
+}
+
+struct Header {
+    png_uint_32 width = 0, height = 0;
+    bool indexed = false; // one palette index a byte
+    bool alpha = false;   // an alpha channel or a transparent colour (the others: no alpha byte)
+    int passes = 1;
+};
+
+// The header, and the transforms of both decoders: palette pictures to one index a byte, the
+// others to blue, green, red (and alpha) of 8 bits; the palette (alpha from tRNS) into palette.
+Header ReadHeader(png_structp png, png_infop info, std::vector<ARGB> &palette) {
     png_read_info(png, info);
-    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    Header hd;
+    hd.width = png_get_image_width(png, info), hd.height = png_get_image_height(png, info);
     const int type = png_get_color_type(png, info);
     const int depth = png_get_bit_depth(png, info);
     const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-    PixelFormat fmt;
-    if (type == PNG_COLOR_TYPE_PALETTE) {
+    hd.indexed = type == PNG_COLOR_TYPE_PALETTE;
+    if (hd.indexed) {
         if (depth < 8)
             png_set_packing(png);
-        fmt = PixelFormat8bppIndexed;
+        palette.assign(256, MakeARGB(255, 0, 0, 0));
+        png_colorp pal = nullptr;
+        int n = 0;
+        png_get_PLTE(png, info, &pal, &n);
+        png_bytep a = nullptr;
+        int na = 0;
+        if (trns)
+            png_get_tRNS(png, info, &a, &na, nullptr);
+        for (int i = 0; i < n && i < 256; ++i)
+            palette[size_t(i)] = MakeARGB(i < na && a ? a[i] : 255, pal[i].red, pal[i].green, pal[i].blue);
     } else {
         if (depth == 16)
             png_set_strip_16(png);
@@ -66,33 +93,101 @@ bool DecodeInto(io::ByteReader &src, PixelStore &out, std::vector<png_bytep> &ro
         if (trns)
             png_set_tRNS_to_alpha(png);
         png_set_bgr(png);
-        fmt = ((type & PNG_COLOR_MASK_ALPHA) || trns) ? PixelFormat32bppARGB : PixelFormat24bppRGB;
+        hd.alpha = (type & PNG_COLOR_MASK_ALPHA) || trns;
     }
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    if (!out.allocate(int32_t(w), int32_t(h), fmt))
-        png_error(png, "size");
-    if (png_get_rowbytes(png, info) > size_t(out.stride()))
-        png_error(png, "layout");
-    if (type == PNG_COLOR_TYPE_PALETTE) {
-        png_colorp pal = nullptr;
-        int n = 0;
-        png_get_PLTE(png, info, &pal, &n);
-        png_bytep alpha = nullptr;
-        int na = 0;
-        if (trns)
-            png_get_tRNS(png, info, &alpha, &na, nullptr);
-        for (int i = 0; i < n && i < 256; ++i)
-            out.palette[size_t(i)] =
-                MakeARGB(i < na && alpha ? alpha[i] : 255, pal[i].red, pal[i].green, pal[i].blue);
-    }
-    rows.resize(h);
-    for (png_uint_32 y = 0; y < h; ++y)
-        rows[y] = out.row(int32_t(y));
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    return true;
+    return hd;
+}
+
+// Into an image of its own: indexed (8 bits), 24-bit, or 32-bit straight alpha.
+bool DecodeInto(io::ByteReader &src, PixelStore &out, std::vector<png_bytep> &rows,
+                std::vector<ARGB> &palette) {
+    return WithReader(src, [&](png_structp png, png_infop info) {
+        const Header hd = ReadHeader(png, info, palette);
+        const PixelFormat fmt =
+            hd.indexed ? PixelFormat8bppIndexed : (hd.alpha ? PixelFormat32bppARGB : PixelFormat24bppRGB);
+        png_set_interlace_handling(png);
+        png_read_update_info(png, info);
+        if (!out.allocate(int32_t(hd.width), int32_t(hd.height), fmt))
+            png_error(png, "size");
+        if (hd.indexed)
+            out.palette = palette;
+        if (png_get_rowbytes(png, info) > size_t(out.stride()))
+            png_error(png, "layout");
+        rows.resize(hd.height);
+        for (png_uint_32 y = 0; y < hd.height; ++y)
+            rows[y] = out.row(int32_t(y));
+        png_read_image(png, rows.data());
+        png_read_end(png, nullptr);
+        return true;
+    });
+}
+
+// Straight into the caller's rows (see DecodePNGInto). Palette pictures come as indices into the
+// last quarter of each row and are spread over it through the palette, as the image would be read.
+struct DirectState {
+    std::vector<png_bytep> rows;
+    std::vector<ARGB> palette;
+    Image::Placement where;
+    bool declined = false;
+};
+
+bool DecodeDirect(io::ByteReader &src, const Image::Place &place, DirectState &st) {
+    return WithReader(src, [&](png_structp png, png_infop info) {
+        const Header hd = ReadHeader(png, info, st.palette);
+        bool alpha = hd.alpha;
+        if (hd.indexed)
+            for (ARGB c : st.palette)
+                alpha = alpha || (c >> 24) != 255;
+        else if (!alpha)
+            png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+        const int passes = png_set_interlace_handling(png);
+        png_read_update_info(png, info);
+        const png_uint_32 h = hd.height;
+        if (!PixelStore::sizeAllowed(hd.width, h))
+            png_error(png, "size");
+        const size_t width = hd.width;
+        if (png_get_rowbytes(png, info) != (hd.indexed ? width : 4 * width))
+            png_error(png, "layout");
+        if (!place(int32_t(width), int32_t(h), alpha, st.where) || !st.where.top) {
+            st.declined = true;
+            return false;
+        }
+        const auto row = [&](png_uint_32 y) { return st.where.top + std::ptrdiff_t(y) * st.where.step; };
+        // The finished row: indices spread through the palette, then drawn over what is under.
+        const auto finish = [&](png_uint_32 y) {
+            uint8_t *r = row(y);
+            if (hd.indexed) {
+                const uint8_t *idx = r + 3 * width;
+                for (size_t x = 0; x < width; ++x) {
+                    const ARGB c = st.palette[idx[x]];
+                    std::memcpy(r + 4 * x, &c, 4);
+                }
+            }
+            if (alpha)
+                DrawStraightOver(r, int32_t(width), st.where.under);
+        };
+        const size_t offset = hd.indexed ? 3 * width : 0;
+        if (passes > 1) {
+            st.rows.resize(h);
+            for (png_uint_32 y = 0; y < h; ++y)
+                st.rows[y] = row(y) + offset;
+            png_read_image(png, st.rows.data());
+            for (png_uint_32 y = 0; y < h; ++y)
+                finish(y);
+        } else {
+            for (png_uint_32 y = 0; y < h; ++y) {
+                png_read_row(png, row(y) + offset, nullptr);
+                finish(y);
+            }
+        }
+        png_read_end(png, nullptr);
+        return true;
+    });
+}
+
+bool IsPNG(std::span<const uint8_t> bytes) {
+    static const uint8_t sig[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+    return bytes.size() >= 8 && std::memcmp(bytes.data(), sig, 8) == 0;
 }
 
 class PNGDecoder : public Decoder {
@@ -104,8 +199,9 @@ public:
             return false;
         io::ByteReader src(*bytes_);
         std::vector<png_bytep> rows;
+        std::vector<ARGB> palette;
         PixelStore px;
-        if (!DecodeInto(src, px, rows))
+        if (!DecodeInto(src, px, rows, palette))
             return false;
         out = std::move(px);
         return true;
@@ -180,10 +276,19 @@ bool EncodeInto(const PixelStore &px, io::ByteWriter &w, std::vector<uint8_t> &r
 } // namespace
 
 std::unique_ptr<Decoder> OpenPNG(const Bytes &bytes) {
-    static const uint8_t sig[8] = {137, 80, 78, 71, 13, 10, 26, 10};
-    if (bytes->size() < 8 || std::memcmp(bytes->data(), sig, 8) != 0)
+    if (!IsPNG(*bytes))
         return nullptr;
     return std::make_unique<PNGDecoder>(bytes);
+}
+
+Status DecodePNGInto(std::span<const uint8_t> bytes, const Image::Place &place) {
+    if (!IsPNG(bytes))
+        return Status::NotImplemented;
+    io::ByteReader src(bytes);
+    DirectState st;
+    if (DecodeDirect(src, place, st))
+        return Status::Ok;
+    return st.declined ? Status::NotImplemented : Status::UnknownImageFormat;
 }
 
 bool EncodePNG(const PixelStore &px, std::vector<uint8_t> &out) {

@@ -3,6 +3,7 @@
 // the raster layer's BMP loader and metafile player, and our own icon reader. Internal to the
 // layer.
 #include "platform/gdiplus/GdiplusTypes.h"
+#include "platform/gdiplus/Image.h"
 #include "platform/gdiplus/PixelStore.h"
 
 #include <cstdint>
@@ -39,6 +40,11 @@ std::unique_ptr<Decoder> OpenICO(const Bytes &bytes);
 // premultiplied ARGB.
 std::unique_ptr<Decoder> OpenEMF(const Bytes &bytes);
 std::unique_ptr<Decoder> OpenWMF(const Bytes &bytes); // placeable or bare
+
+// The first picture straight into the caller's memory (Image::DecodeInto); NotImplemented when the
+// bytes are not of the format.
+Status DecodePNGInto(std::span<const uint8_t> bytes, const Image::Place &place);
+Status DecodeJPEGInto(std::span<const uint8_t> bytes, const Image::Place &place);
 
 // A bitmap handle's pixels, upright, in the nearest format of the layer.
 bool BitmapToPixels(uint32_t bmp, PixelStore &out);

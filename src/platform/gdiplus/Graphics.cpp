@@ -24,6 +24,14 @@ inline uint8_t Mul255(int a, int b) {
     return uint8_t((a * b + 127) / 255);
 }
 
+// Premultiplied colours c and alpha a over the premultiplied pixel d.
+inline void OverPremultiplied(uint8_t *d, const int *c, int a) {
+    const int inv = 255 - a;
+    for (int k = 0; k < 3; ++k)
+        d[k] = uint8_t(std::min(255, c[k] + Mul255(d[k], inv)));
+    d[3] = uint8_t(std::min(255, a + Mul255(d[3], inv)));
+}
+
 QPainterPath Polygon(const Point *pts, int32_t count) {
     QPainterPath p;
     p.moveTo(pts[0].X, pts[0].Y);
@@ -387,9 +395,7 @@ void Graphics::blendRow(int32_t y, int32_t x0, int32_t count, const uint8_t *src
         const int inv = 255 - a;
         switch (kind_) {
         case Target::Premultiplied:
-            for (int k = 0; k < 3; ++k)
-                d[k] = uint8_t(std::min(255, c[k] + Mul255(d[k], inv)));
-            d[3] = uint8_t(std::min(255, a + Mul255(d[3], inv)));
+            OverPremultiplied(d, c, a);
             break;
         case Target::Straight: {
             const int da = d[3];
@@ -410,6 +416,23 @@ void Graphics::blendRow(int32_t y, int32_t x0, int32_t count, const uint8_t *src
                 d[3] = 255;
             break;
         }
+    }
+}
+
+void DrawStraightOver(uint8_t *pixels, int32_t count, uint32_t under) {
+    uint8_t u[4];
+    std::memcpy(u, &under, 4);
+    for (int32_t i = 0; i < count; ++i) {
+        uint8_t *p = pixels + 4 * size_t(i);
+        const int a = p[3];
+        if (a == 255)
+            continue; // opaque: itself
+        // As the image is read (premultiplied) and blended: a clear black pixel leaves what is under.
+        int c[3] = {Premul(p[0], uint8_t(a)), Premul(p[1], uint8_t(a)), Premul(p[2], uint8_t(a))};
+        std::memcpy(p, u, 4);
+        if (a == 0 && c[0] == 0 && c[1] == 0 && c[2] == 0)
+            continue;
+        OverPremultiplied(p, c, a);
     }
 }
 
@@ -437,10 +460,14 @@ Status Graphics::drawImageMapped(const Image &image, double sx, double sy, doubl
                 const double c = std::min(double(x + 1), b.x()) - std::max(double(x), a.x());
                 cover[size_t(x - x0)] = uint8_t(std::clamp(std::lrint(c * 255), 0L, 255L));
             }
-            std::vector<uint8_t> row(size_t(px.width()) * 4);
+            std::vector<uint8_t> row(px.format() == PixelFormat32bppPARGB ? 0 : size_t(px.width()) * 4);
             ScaleJob job;
             job.srcWidth = px.width(), job.srcHeight = px.height();
+            // Premultiplied rows are read where they lie.
+            const bool direct = px.format() == PixelFormat32bppPARGB;
             job.srcRow = [&](int32_t y) {
+                if (direct)
+                    return px.row(y);
                 px.readPremultiplied(y, row.data());
                 return static_cast<const uint8_t *>(row.data());
             };

@@ -29,6 +29,11 @@ namespace gdiplus {
 
 class Image;
 
+// Straight blue, green, red, alpha pixels as DrawImage leaves them when it draws them at their own
+// size onto a 32-bit section holding the premultiplied pixel `under` (blue in the low byte): the
+// results replace the pixels in place.
+void DrawStraightOver(uint8_t *pixels, int32_t count, uint32_t under);
+
 class Graphics {
 public:
     // InvalidParameter for a context without a 24- or 32-bit section selected.

@@ -31,6 +31,15 @@ std::unique_ptr<Stream> Stream::FromBytes(std::span<const uint8_t> bytes) {
     }
 }
 
+std::unique_ptr<Stream> Stream::Adopt(std::vector<uint8_t> &&bytes) {
+    try {
+        return std::unique_ptr<Stream>(
+            new Stream(std::make_shared<const std::vector<uint8_t>>(std::move(bytes))));
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
 Image::~Image() = default;
 
 std::unique_ptr<Image> Image::FromBytes(std::shared_ptr<const std::vector<uint8_t>> bytes, Status *status) {
@@ -70,6 +79,19 @@ std::unique_ptr<Image> Image::FromFile(const QString &path, Status *status) {
 
 std::unique_ptr<Image> Image::FromStream(const Stream &stream, Status *status) {
     return FromBytes(stream.shared(), status);
+}
+
+Status Image::DecodeInto(std::span<const uint8_t> bytes, const Place &place) {
+    if (!IsStarted())
+        return Status::GdiplusNotInitialized;
+    try {
+        Status s = DecodePNGInto(bytes, place);
+        if (s == Status::NotImplemented)
+            s = DecodeJPEGInto(bytes, place);
+        return s;
+    } catch (const std::bad_alloc &) {
+        return Status::OutOfMemory;
+    }
 }
 
 std::unique_ptr<Image> Image::FromHBITMAP(gdi::HBITMAP bmp, gdi::HPALETTE pal, Status *status) {

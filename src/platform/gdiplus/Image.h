@@ -11,7 +11,9 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -37,6 +39,22 @@ public:
     // A view over the caller's memory, which must outlive the image: rows of stride bytes from scan0.
     static std::unique_ptr<Image> FromScan0(int32_t width, int32_t height, int32_t stride, PixelFormat format,
                                             uint8_t *scan0, Status *status = nullptr);
+    // Where DecodeInto puts a picture: its top row in the caller's 32-bit memory, the distance in
+    // bytes from one row to the next (negative for bottom-up memory), and the premultiplied pixel
+    // the memory holds under the picture (blue in the low byte).
+    struct Placement {
+        uint8_t *top = nullptr;
+        std::ptrdiff_t step = 0;
+        uint32_t under = 0;
+    };
+    using Place = std::function<bool(int32_t width, int32_t height, bool alpha, Placement &where)>;
+    // The first picture of PNG or JPEG bytes decoded row by row straight into the caller's memory,
+    // with no image of its own in between: the pixels DrawImage leaves when it draws the decoded
+    // image at its own size onto a 32-bit section. place(width, height, alpha) is called once the
+    // header is read (alpha: the picture has an alpha channel, a transparent colour or palette
+    // entries) and gives the memory, or false to decline. NotImplemented for other formats and when
+    // declined, UnknownImageFormat when the bytes do not decode (the memory then holds a part).
+    static Status DecodeInto(std::span<const uint8_t> bytes, const Place &place);
     // A new image of its own memory, zeroed (indexed formats get a black palette).
     static std::unique_ptr<Image> Create(int32_t width, int32_t height, PixelFormat format,
                                          Status *status = nullptr);

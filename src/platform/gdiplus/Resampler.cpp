@@ -1,6 +1,6 @@
 #include "platform/gdiplus/Resampler.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +36,48 @@ struct Taps {
     std::vector<int16_t> weight; // `stride` weights per output
     int32_t stride = 0;
     int32_t maxSpan = 0; // largest first + count - first over the outputs (rows held at once)
+    // The same taps in windows of `groups` times 8 source pixels that lie wholly inside the source
+    // (moved left at the far edge, the weights outside the taps 0), for the 8-pixel loads of the
+    // wide horizontal pass; empty when that pass is not used. Per output and group, two blocks of 16
+    // weights: taps 0 1, 4 5 and taps 2 3, 6 7 of the group, each pair repeated for the four samples.
+    std::vector<int32_t> wideFirst;
+    std::vector<int16_t> wideWeight;
+    int32_t groups = 0;
 };
+
+// True when the processor has the 256-bit integer instructions of the wide passes.
+bool HaveWide() {
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+
+// Lays out the wide windows of t (see Taps) when the source holds at least one whole window.
+void MakeWideTaps(int32_t srcLimit, Taps &t) {
+    t.groups = (t.maxSpan + 7) / 8;
+    const int32_t span = 8 * t.groups;
+    if (!HaveWide() || span > srcLimit || t.groups == 0)
+        return;
+    const size_t n = t.first.size();
+    t.wideFirst.assign(n, 0);
+    t.wideWeight.assign(n * size_t(t.groups) * 32, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t first = t.first[i], count = t.count[i];
+        const int32_t start = std::min(first, srcLimit - span);
+        t.wideFirst[i] = start;
+        const int16_t *w = &t.weight[i * size_t(t.stride)];
+        int16_t *out = &t.wideWeight[i * size_t(t.groups) * 32];
+        for (int32_t k = 0; k < count; ++k) {
+            const int32_t j = first - start + k; // tap within the window
+            const int32_t g = j / 8, m = j % 8;
+            // Block 0 holds pairs (0 1) and (4 5), block 1 pairs (2 3) and (6 7); the first four
+            // taps go to the low 128 bits, the others to the high ones.
+            const int32_t block = (m / 2) % 2, lane = m / 4, slot = m % 2;
+            int16_t *b = out + size_t(g) * 32 + size_t(block) * 16 + size_t(lane) * 8;
+            for (int32_t c = 0; c < 4; ++c)
+                b[2 * c + slot] = w[k];
+        }
+    }
+}
 
 double Kernel(Filter f, double x) {
     return f == Filter::Bicubic ? CatmullRom(x) : Triangle(x);
@@ -90,21 +131,17 @@ bool MakeTaps(int32_t outStart, int32_t outCount, double srcPos, double srcExt, 
                 big = k;
         }
         dst[big] = int16_t(dst[big] + (kOne - total));
-        // Pad to an even count with a zero weight on an index that exists.
+        // Pad to an even count with a zero weight on an index that exists; a window over the
+        // whole of a source of odd size stays odd (the passes take a last single tap).
         int32_t first = a, count = n;
         if (count & 1) {
             if (first + count <= hi) {
                 ++count; // extra tap to the right, weight 0
-            } else {
+            } else if (first > 0) {
                 std::memmove(dst + 1, dst, size_t(n) * sizeof(int16_t));
                 dst[0] = 0;
                 --first;
                 ++count;
-                if (first < 0) { // a one-pixel source: the pad reads the same pixel
-                    first = 0;
-                    dst[0] = dst[1], dst[1] = 0;
-                    count = 1;
-                }
             }
         }
         t.first[size_t(i)] = first;
@@ -151,12 +188,70 @@ void Horizontal(const uint8_t *src, int32_t srcWidth, const Taps &t, int16_t *ou
     }
 }
 
+// Horizontal through the wide windows: eight source pixels a load, their bytes put in pairs of
+// taps for the multiplies; the same sums as Horizontal, so the same samples.
+__attribute__((target("avx2"))) void HorizontalWide(const uint8_t *src, const Taps &t, int16_t *out) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m128i round = _mm_set1_epi32(1 << (kShift - kExtra - 1));
+    const __m256i pairs = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5,
+                                           2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const int32_t n = int32_t(t.wideFirst.size()), groups = t.groups;
+    const __m256i *w = reinterpret_cast<const __m256i *>(t.wideWeight.data());
+    for (int32_t i = 0; i < n; ++i) {
+        const uint8_t *p = src + 4 * size_t(t.wideFirst[size_t(i)]);
+        __m256i acc = zero;
+        for (int32_t g = 0; g < groups; ++g, p += 32, w += 2) {
+            const __m256i v =
+                _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(p)), pairs);
+            acc = _mm256_add_epi32(acc,
+                                   _mm256_madd_epi16(_mm256_unpacklo_epi8(v, zero), _mm256_loadu_si256(w)));
+            acc = _mm256_add_epi32(
+                acc, _mm256_madd_epi16(_mm256_unpackhi_epi8(v, zero), _mm256_loadu_si256(w + 1)));
+        }
+        __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
+        sum = _mm_srai_epi32(_mm_add_epi32(sum, round), kShift - kExtra);
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + 4 * i), _mm_packs_epi32(sum, sum));
+    }
+}
+
+// Vertical for the first samples of the row, sixteen at a time; returns how many it did.
+__attribute__((target("avx2"))) int32_t VerticalWide(const int16_t *const *rows, const int16_t *w,
+                                                     int32_t count, int32_t samples, uint8_t *out,
+                                                     int shift) {
+    const __m256i round = _mm256_set1_epi32(1 << (shift - 1));
+    int32_t x = 0;
+    for (; x + 16 <= samples; x += 16) {
+        __m256i a0 = round, a1 = round;
+        int32_t k = 0;
+        for (; k + 1 < count; k += 2) {
+            const __m256i r0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(rows[k] + x));
+            const __m256i r1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(rows[k + 1] + x));
+            const __m256i ww = _mm256_set1_epi32(int32_t(uint16_t(w[k])) | (int32_t(w[k + 1]) << 16));
+            a0 = _mm256_add_epi32(a0, _mm256_madd_epi16(_mm256_unpacklo_epi16(r0, r1), ww));
+            a1 = _mm256_add_epi32(a1, _mm256_madd_epi16(_mm256_unpackhi_epi16(r0, r1), ww));
+        }
+        if (k < count) {
+            const __m256i r0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(rows[k] + x));
+            const __m256i ww = _mm256_set1_epi32(int32_t(uint16_t(w[k])));
+            const __m256i z = _mm256_setzero_si256();
+            a0 = _mm256_add_epi32(a0, _mm256_madd_epi16(_mm256_unpacklo_epi16(r0, z), ww));
+            a1 = _mm256_add_epi32(a1, _mm256_madd_epi16(_mm256_unpackhi_epi16(r0, z), ww));
+        }
+        a0 = _mm256_srai_epi32(a0, shift), a1 = _mm256_srai_epi32(a1, shift);
+        // Within each 128-bit half the packs keep the sample order; the halves are joined after.
+        const __m256i b = _mm256_packus_epi16(_mm256_packs_epi32(a0, a1), _mm256_setzero_si256());
+        const __m256i j = _mm256_permute4x64_epi64(b, 0x08); // quadwords 0 and 2
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm256_castsi256_si128(j));
+    }
+    return x;
+}
+
 // Rows of 16-bit samples through the vertical taps: one row of bytes out.
 void Vertical(const int16_t *const *rows, const int16_t *w, int32_t count, int32_t samples, uint8_t *out) {
     constexpr int shift = kShift + kExtra;
     const __m128i round = _mm_set1_epi32(1 << (shift - 1));
     const __m128i zero = _mm_setzero_si128();
-    int32_t x = 0;
+    int32_t x = HaveWide() ? VerticalWide(rows, w, count, samples, out, shift) : 0;
     for (; x + 8 <= samples; x += 8) {
         __m128i a0 = round, a1 = round;
         for (int32_t k = 0; k < count; k += 2) {
@@ -193,6 +288,7 @@ bool ResampleScaled(const ScaleJob &job, const std::function<void(int32_t, const
         !MakeTaps(job.outY0, outH, job.src.y, job.src.h, job.dst.y, job.dst.h, job.srcHeight, job.filter,
                   job.prefilter, ty))
         return false;
+    MakeWideTaps(job.srcWidth, tx);
     try {
         const size_t rowBytes = size_t(outW) * 4; // also the samples of a horizontal row
         // The windows of successive outputs start in order, but for the even padding at the far
@@ -216,7 +312,10 @@ bool ResampleScaled(const ScaleJob &job, const std::function<void(int32_t, const
                     if (!src)
                         return false;
                     nextSource = r + 1;
-                    Horizontal(src, job.srcWidth, tx, dst);
+                    if (tx.wideFirst.empty())
+                        Horizontal(src, job.srcWidth, tx, dst);
+                    else
+                        HorizontalWide(src, tx, dst);
                     held[size_t(slot)] = r;
                 }
                 rows[size_t(k)] = dst;

@@ -12,6 +12,8 @@ class Stream {
 public:
     // A stream over a copy of the bytes; nothing when the copy cannot be made.
     static std::unique_ptr<Stream> FromBytes(std::span<const uint8_t> bytes);
+    // A stream that takes the bytes over (no copy).
+    static std::unique_ptr<Stream> Adopt(std::vector<uint8_t> &&bytes);
     std::span<const uint8_t> bytes() const { return *data_; }
     std::shared_ptr<const std::vector<uint8_t>> shared() const { return data_; }
 
