@@ -1,5 +1,7 @@
 // The shared dialogs join the program: the common-dialog object is made at the end of start-up and
 // released when the main window unloads, and the open commands show its open dialog with preview.
+#include "controls/RegisterControlsWindows.h"
+
 #include "app/WindowRegistry.h"
 #include "controls/clsQvDialog.h"
 

@@ -46,6 +46,9 @@ QStringList RunOpenDialogWithPreview(const ui::FileDialogRequest &r) {
     QStringList out = ui::DialogService::GetFiles(r, hooks);
     if (pane->IsLoaded())
         pane->Unload();
+    // The pane goes with its dialog; the next dialog loads a fresh one.
+    gPreviewForm = nullptr;
+    paneSlot().reset();
     return out;
 }
 

@@ -17,7 +17,7 @@ extern QString gPreviewFileSpec;
 
 namespace basQvDialogExHook {
 
-// The pane while a dialog with preview exists (kept after it closes, as the last one).
+// The pane while a dialog with preview exists; null otherwise.
 extern frmQvDialogEx *gPreviewForm;
 
 // Loads and shows the pane (a fresh one for every dialog); returns it.
