@@ -47,10 +47,9 @@ TEST(ucUniTextBox, StyleChangesMakeANewWindowThatKeepsTheText) {
     b.box.setScrollBars(5); // outside 0 .. 3: single-line even with MultiLine
     EXPECT_FALSE(b.box.EditIsMultiLine());
     EXPECT_EQ(b.box.Text(), QStringLiteral("漢字 typed"));
+    EXPECT_EQ(b.box.TextWidth(), 0); // MultiLine is still True
+    b.box.setMultiLine(false);
     EXPECT_GT(b.box.TextWidth(), 0);
-    b.box.setMultiLine(true);
-    b.box.setScrollBars(0);
-    EXPECT_EQ(b.box.TextWidth(), 0);
 }
 
 TEST(ucUniTextBox, AFlatBoxIsInsetUntilTheNextResize) {

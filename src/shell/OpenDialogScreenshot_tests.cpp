@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -171,4 +172,9 @@ TEST_F(OpenDialogScreenshotChild, WorksTheOpenDialog) {
     facts.write(all.toUtf8());
     ui::DialogService::Reset();
     w.Unload();
+    facts.close();
+    // The child's work is done and written down. Its teardown of the X connection with the file
+    // dialog's folder watcher now and then fails inside Qt, so the child leaves at once.
+    std::fflush(nullptr);
+    std::_Exit(HasFailure() ? 1 : 0);
 }

@@ -199,6 +199,10 @@ QStringList DialogService::GetFiles(const FileDialogRequest &r, const FileDialog
     if (!r.fileName.isEmpty())
         d.selectFile(r.fileName);
 
+    // The panes' own window flags, given back with the panes.
+    const Qt::WindowFlags sideFlags = hooks.sidePane ? hooks.sidePane->windowFlags() : Qt::WindowFlags();
+    const Qt::WindowFlags bottomFlags =
+        hooks.bottomPane ? hooks.bottomPane->windowFlags() : Qt::WindowFlags();
     embed(d, hooks);
     QObject::connect(&d, &QFileDialog::currentChanged, [&d, &hooks](const QString &path) {
         if (hooks.selectionChanged)
@@ -232,10 +236,11 @@ QStringList DialogService::GetFiles(const FileDialogRequest &r, const FileDialog
     if (hooks.closing)
         hooks.closing(d);
     // The panes go back to their owners before the dialog is destroyed.
-    for (QWidget *w : {hooks.sidePane, hooks.bottomPane})
+    for (auto [w, flags] : {std::pair{hooks.sidePane, sideFlags}, std::pair{hooks.bottomPane, bottomFlags}})
         if (w && w->parent() == &d) {
             w->hide();
-            w->setParent(nullptr);
+            d.layout()->removeWidget(w);
+            w->setParent(nullptr, flags);
         }
     st().files.push_back(rec);
     return rec.result;
