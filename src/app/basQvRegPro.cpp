@@ -1,5 +1,5 @@
 // The short-date order.
-#include "shell/basQvRegPro.h"
+#include "app/basQvRegPro.h"
 
 #include <QLocale>
 

@@ -1,0 +1,43 @@
+#include "controls/QvPrinters.h"
+
+#include <QPrinterInfo>
+
+namespace {
+struct State {
+    std::optional<QStringList> test;
+    std::optional<QString> current;
+};
+State &st() {
+    static State s;
+    return s;
+}
+} // namespace
+
+QStringList QvPrinters::Installed() {
+    if (st().test)
+        return *st().test;
+    QStringList out = QPrinterInfo::availablePrinterNames();
+    out << kPdfPrinter;
+    return out;
+}
+
+QString QvPrinters::Current() {
+    if (st().current)
+        return *st().current;
+    const QStringList all = Installed();
+    if (!st().test) {
+        const QString def = QPrinterInfo::defaultPrinterName();
+        if (!def.isEmpty())
+            return def;
+    }
+    return all.isEmpty() ? QString() : all.front();
+}
+
+void QvPrinters::setCurrent(const QString &inDeviceName) {
+    st().current = inDeviceName;
+}
+
+void QvPrinters::setInstalledForTest(std::optional<QStringList> inList) {
+    st().test = std::move(inList);
+    st().current.reset();
+}

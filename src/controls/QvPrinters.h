@@ -1,0 +1,21 @@
+#pragma once
+// The toolkit's printers: Qt's installed printers followed by the PDF printer, which is always
+// there, and the current printer (the system's default printer at the start, else the PDF
+// printer). Tests may stand in a list of their own.
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace QvPrinters {
+
+inline const QString kPdfPrinter = QStringLiteral("PDF");
+
+QStringList Installed();
+QString Current();
+void setCurrent(const QString &inDeviceName);
+// A list in place of the installed printers (nothing: back to the real ones); the current printer
+// becomes its first entry.
+void setInstalledForTest(std::optional<QStringList> inList);
+
+} // namespace QvPrinters

@@ -1,0 +1,161 @@
+// The common-dialog object over the dialog service: filters, flags, defaults, answers and what the
+// dialogs were asked; the colour dialog's custom colours; the printer choice.
+#include "app/QtTestEnvironment.h"
+#include "controls/QvPrinters.h"
+#include "controls/clsQvDialog.h"
+#include "platform/gdi/gdi.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+class Dialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::DialogService::Reset();
+        ui::DialogService::setScripted(true);
+        QvPrinters::setInstalledForTest(QStringList{QStringLiteral("Office Laser"), QStringLiteral("PDF")});
+    }
+    void TearDown() override {
+        ui::DialogService::Reset();
+        QvPrinters::setInstalledForTest(std::nullopt);
+    }
+};
+} // namespace
+
+TEST_F(Dialogs, FilterTextsSplitAtBarsAndColonsAndEndWithTwoNuls) {
+    const QString nul(QChar(0));
+    EXPECT_EQ(clsQvDialog::DialogFilterText(QStringLiteral("(gif)|*.gif|")),
+              QStringLiteral("(gif)") + nul + QStringLiteral("*.gif") + nul + nul + nul);
+    EXPECT_EQ(clsQvDialog::DialogFilterText(QStringLiteral("(gif):*.gif:")),
+              clsQvDialog::DialogFilterText(QStringLiteral("(gif)|*.gif|")));
+    EXPECT_TRUE(clsQvDialog::DialogFilterText(QStringLiteral("(gif)|*.gif")).endsWith(nul + nul));
+
+    QStringList d, p;
+    clsQvDialog::SplitFilter(clsQvDialog::kAllFilesFilter, d, p);
+    EXPECT_EQ(d, QStringList{QStringLiteral("All (*.*)")});
+    EXPECT_EQ(p, QStringList{QStringLiteral(" *.*")}); // the leading blank stays
+    EXPECT_EQ(clsQvDialog::NameFilters(clsQvDialog::kAllFilesFilter),
+              QStringList{QStringLiteral("All (*.*) (*)")});
+    EXPECT_EQ(clsQvDialog::NameFilters(QStringLiteral("Images|*.bmp;*.png|Icons|*.ico|")),
+              (QStringList{QStringLiteral("Images (*.bmp *.png)"), QStringLiteral("Icons (*.ico)")}));
+    // A colon inside a description splits it.
+    clsQvDialog::SplitFilter(QStringLiteral("Note: pictures|*.bmp|"), d, p);
+    EXPECT_EQ(d.front(), QStringLiteral("Note"));
+}
+
+TEST_F(Dialogs, OpenAnswersAPathAndRecordsWhatItWasAsked) {
+    clsQvDialog dlg;
+    ui::DialogService::PushPath(QStringLiteral("/pictures/cat.png"));
+    QString name = QStringLiteral("start.png");
+    const QString got =
+        dlg.ShowOpenEx(0, name, QStringLiteral("(png)|*.png|"), false, true, false, true, 1,
+                       QStringLiteral("/pictures"), QString(), QString(), QStringLiteral("Pick one"));
+    EXPECT_EQ(got, QStringLiteral("/pictures/cat.png"));
+    EXPECT_EQ(name, got); // written back
+    const ui::FileDialogRequest r = ui::DialogService::LastFileRequest();
+    EXPECT_EQ(r.kind, ui::FileDialogRequest::Kind::Open);
+    EXPECT_EQ(r.title, QStringLiteral("Pick one"));
+    EXPECT_EQ(r.initDir, QStringLiteral("/pictures"));
+    EXPECT_EQ(r.fileName, QStringLiteral("start.png"));
+    EXPECT_EQ(r.nameFilters, QStringList{QStringLiteral("(png) (*.png)")});
+    EXPECT_TRUE(r.withPreview);
+    EXPECT_EQ(r.flags, 0x1000 | 0x4 | 0x80000 | 0x20 | 0x800000);
+
+    // Cancel: the empty text, also in FileName.
+    ui::DialogService::PushCancel();
+    EXPECT_TRUE(dlg.ShowOpen(0, name).isEmpty());
+    EXPECT_TRUE(name.isEmpty());
+    EXPECT_EQ(ui::DialogService::LastFileRequest().nameFilters, QStringList{QStringLiteral("All (*.*) (*)")});
+    EXPECT_EQ(ui::DialogService::LastFileRequest().flags, 0x1000);
+    // An empty queue answers Cancel; the flags argument changes nothing.
+    EXPECT_TRUE(dlg.ShowOpen(0, QString(), clsQvDialog::kAllFilesFilter, false, true, false, false, 1, {}, {},
+                             {}, {}, 0x7FFF)
+                    .isEmpty());
+    EXPECT_EQ(ui::DialogService::LastFileRequest().flags, 0x1000);
+
+    // Several paths: the result is the first, all of them are kept.
+    ui::DialogService::PushPaths({QStringLiteral("/a.bmp"), QStringLiteral("/b.bmp")});
+    EXPECT_EQ(dlg.ShowOpen(0, QString(), clsQvDialog::kAllFilesFilter, true), QStringLiteral("/a.bmp"));
+    EXPECT_EQ(dlg.FileNames().size(), 2);
+    EXPECT_EQ(ui::DialogService::LastFileRequest().flags & 0x200, 0x200);
+}
+
+TEST_F(Dialogs, SaveAsksWithItsDefaultsAndRefusesOverlongNames) {
+    clsQvDialog dlg;
+    ui::DialogService::PushPath(QStringLiteral("/out/picture.bmp"));
+    EXPECT_EQ(
+        dlg.ShowSave(0, QStringLiteral("picture"), QStringLiteral("(bmp)|*.bmp|"), QStringLiteral("bmp")),
+        QStringLiteral("/out/picture.bmp"));
+    const ui::FileDialogRequest r = ui::DialogService::LastFileRequest();
+    EXPECT_EQ(r.kind, ui::FileDialogRequest::Kind::Save);
+    EXPECT_EQ(r.defaultExt, QStringLiteral("bmp"));
+    EXPECT_TRUE(r.overwritePrompt);
+    EXPECT_EQ(r.flags, 0x4 | 0x2);
+    dlg.ShowSave(0, QString(), clsQvDialog::kAllFilesFilter, QString(), false);
+    EXPECT_EQ(ui::DialogService::LastFileRequest().flags, 0x4);
+
+    const size_t asked = ui::DialogService::FileLog().size();
+    ui::DialogService::PushPath(QStringLiteral("/never"));
+    EXPECT_TRUE(dlg.ShowSave(0, QString(5000, QLatin1Char('x'))).isEmpty());
+    EXPECT_EQ(dlg.LastError(), 5);
+    EXPECT_EQ(ui::DialogService::FileLog().size(), asked); // no dialog
+}
+
+TEST_F(Dialogs, ColourCancelledGivesMinusOneAndCustomColoursStart) {
+    clsQvDialog dlg;
+    int32_t color = 0x00FF00;
+    EXPECT_EQ(dlg.ShowColor(0, color), -1);
+    EXPECT_EQ(color, -1);
+    ui::DialogService::PushColor(0x123456);
+    color = 0x00FF00;
+    EXPECT_EQ(dlg.ShowColor(0, color, false, 0x7FFF), 0x123456);
+    EXPECT_EQ(color, 0x123456);
+    const ui::ColorDialogRecord &rec = ui::DialogService::ColorLog().back();
+    EXPECT_EQ(rec.initial, 0x00FF00);
+    EXPECT_EQ(rec.flags, 0x1); // CC_RGBINIT only, whatever flags said
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(rec.customColors[size_t(i)], 0xFFFFFF);
+    EXPECT_EQ(rec.customColors[15], int32_t(gdi::GetSysColor(15)));
+}
+
+TEST_F(Dialogs, PrinterChoicesAreKeptAfterASuccessfulDialog) {
+    clsQvDialog dlg;
+    EXPECT_EQ(dlg.PrinterName(), QStringLiteral(" default Office Laser"));
+    EXPECT_EQ(dlg.Orientation(), 0);
+    EXPECT_EQ(dlg.Copies(), 0);
+    EXPECT_FALSE(dlg.ShowPrinter(0, 2, true, false, true, 1, 3, -1)); // cancelled
+    const ui::PrintDialogRecord &asked = ui::DialogService::PrintLog().back();
+    EXPECT_EQ(asked.orientation, 2);
+    EXPECT_EQ(asked.toPage, 0xFFFF);
+    EXPECT_EQ(asked.fromPage, 3);
+    EXPECT_EQ(asked.minPage, 1);
+    EXPECT_EQ(asked.flags, 0x100 | 0x40000 | 0x8 | 0x80000 | 0x2);
+    EXPECT_EQ(dlg.PrinterName(), QStringLiteral(" default Office Laser"));
+
+    dlg.ShowPrinter(0, 3);
+    EXPECT_EQ(ui::DialogService::PrintLog().back().orientation, 1); // the printer's own
+
+    ui::DialogService::PushPrinter({QStringLiteral("pdf"), 2, 9, 600, 3});
+    EXPECT_TRUE(dlg.ShowPrinter());
+    EXPECT_EQ(dlg.PrinterName(), QStringLiteral("pdf"));
+    EXPECT_EQ(QvPrinters::Current(), QStringLiteral("PDF"));
+    EXPECT_EQ(dlg.Orientation(), 2);
+    EXPECT_EQ(dlg.PaperSize(), 9);
+    EXPECT_EQ(dlg.Quality(), 600);
+    EXPECT_EQ(dlg.Copies(), 3);
+
+    // A printer that is not installed: false, the properties stay.
+    ui::DialogService::PushPrinter({QStringLiteral("Elsewhere"), 1, 1, 300, 1});
+    EXPECT_FALSE(dlg.ShowPrinter());
+    EXPECT_EQ(dlg.Copies(), 3);
+}
+
+TEST_F(Dialogs, WithoutPrintersNoDialogIsShown) {
+    QvPrinters::setInstalledForTest(QStringList{});
+    clsQvDialog dlg;
+    EXPECT_EQ(dlg.PrinterName(), QStringLiteral("(No printer found)"));
+    ui::DialogService::PushPrinter({QStringLiteral("PDF"), 1, 9, 600, 1});
+    EXPECT_FALSE(dlg.ShowPrinter());
+    EXPECT_TRUE(ui::DialogService::PrintLog().empty());
+    EXPECT_EQ(ui::DialogService::PendingAnswers(), 1u);
+}
