@@ -18,6 +18,11 @@ float Snap(float v, int16_t M, int32_t size) {
     return float(std::clamp(s, 0, std::max(0, (size - 1) / M * M)));
 }
 
+// A view coordinate snapped down to a whole image pixel, anywhere (a dragged region may leave the view).
+float SnapFree(float v, int16_t M) {
+    return float(int32_t(std::floor(v / M)) * M);
+}
+
 // The colour shown at an image pixel (-1 outside the image).
 int32_t ShownColor(ucViewport &v, int32_t ix, int32_t iy) {
     if (!v.DIB.DIBhDIB())
@@ -207,7 +212,7 @@ void ViewportSelectionTool::MouseMove(ucViewport &v, int16_t Button, int16_t, fl
     ViewportState &s = v.state();
     const int16_t M = v.Magnify();
     if (s.RegionDragging) {
-        const float nx = Snap(X, M, 1 << 30) + s.DragOffsetX, ny = Snap(Y, M, 1 << 30) + s.DragOffsetY;
+        const float nx = SnapFree(X, M) + s.DragOffsetX, ny = SnapFree(Y, M) + s.DragOffsetY;
         const float ox = s.DragX1, oy = s.DragY1;
         MoveRegionTo(v, nx, ny);
         if (s.DragX1 != ox || s.DragY1 != oy) {
@@ -311,7 +316,7 @@ void ViewportLassoTool::MouseMove(ucViewport &v, int16_t, int16_t Shift, float X
         return;
     }
     if (s.RegionDragging) {
-        const float nx = Snap(X, M, 1 << 30) + s.DragOffsetX, ny = Snap(Y, M, 1 << 30) + s.DragOffsetY;
+        const float nx = SnapFree(X, M) + s.DragOffsetX, ny = SnapFree(Y, M) + s.DragOffsetY;
         const float ox = s.DragX1, oy = s.DragY1;
         MoveRegionTo(v, nx, ny);
         const int32_t dx = Rounded(s.DragX1 - ox), dy = Rounded(s.DragY1 - oy);
