@@ -84,9 +84,21 @@ void ucViewport::DrawShapePreview(bool inFlag) {
     const int32_t y1 = Rounded(std::min(st_.DragY1, st_.DragY2)),
                   y2 = Rounded(std::max(st_.DragY1, st_.DragY2));
     auto dottedBox = [&] {
+        // Sides beyond the view are not drawn: the box is kept to one pixel around it.
+        const int32_t pw = picDisp.clientWidthPx(), ph = picDisp.clientHeightPx();
+        const int32_t l = std::clamp(x1, -1, pw), t = std::clamp(y1, -1, ph);
+        const int32_t r = std::clamp(x2, -1, pw), b = std::clamp(y2, -1, ph);
         picDisp.setDrawMode(ui::vbInvert);
         picDisp.setDrawStyle(ui::vbDot);
-        picDisp.Line(x1, y1, x2, y2, -1, ui::Canvas::LineKind::Box);
+        // Four sides, each pixel once (the corners with the top and bottom sides).
+        picDisp.Line(l, t, r + 1, t);
+        if (b != t)
+            picDisp.Line(l, b, r + 1, b);
+        if (b - t > 1) {
+            picDisp.Line(l, t + 1, l, b);
+            if (r != l)
+                picDisp.Line(r, t + 1, r, b);
+        }
         picDisp.setDrawMode(ui::vbCopyPen);
         picDisp.setDrawStyle(ui::vbSolid);
     };
@@ -185,6 +197,30 @@ void ucViewport::PrepareRegionDragging(int32_t inX1, int32_t inY1, int32_t inX2,
     StartMarchingAnts();
 }
 
+// DIB differs from DIBsnap only where the region was last composited (at DragCurrentX, DragCurrentY),
+// so putting that rectangle back removes it: a move costs the region's size, not the image's. When
+// the region is then copied opaquely at (nx, ny), the part it covers again needs no restoring.
+void ucViewport::RestoreUnderRegion(int32_t w, int32_t h, bool opaqueAt, int32_t nx, int32_t ny) {
+    const int32_t cx = ToImageX(st_.DragCurrentX), cy = ToImageY(st_.DragCurrentY);
+    if (DIBsnap.DIBWidth() != DIB.DIBWidth() || DIBsnap.DIBHeight() != DIB.DIBHeight())
+        return;
+    // The old rectangle less the new one: the rows above or below it and the columns beside it.
+    const int32_t l = std::max(cx, nx), r = std::min(cx + w, nx + w);
+    const int32_t t = std::max(cy, ny), b = std::min(cy + h, ny + h);
+    if (!opaqueAt || l >= r || t >= b) {
+        blitDIB(DIBsnap, DIB, cx, cy, w, h, cx, cy, gdi::SRCCOPY);
+        return;
+    }
+    if (cy < t)
+        blitDIB(DIBsnap, DIB, cx, cy, w, t - cy, cx, cy, gdi::SRCCOPY);
+    if (cy + h > b)
+        blitDIB(DIBsnap, DIB, cx, b, w, cy + h - b, cx, b, gdi::SRCCOPY);
+    if (cx < l)
+        blitDIB(DIBsnap, DIB, cx, t, l - cx, b - t, cx, t, gdi::SRCCOPY);
+    if (cx + w > r)
+        blitDIB(DIBsnap, DIB, r, t, cx + w - r, b - t, r, t, gdi::SRCCOPY);
+}
+
 void ucViewport::UpdateRegionDragging() {
     if (!hasImage() || !DIBregion.DIBhDIB())
         return;
@@ -195,7 +231,9 @@ void ucViewport::UpdateRegionDragging() {
     const int32_t w = std::min(ToImageX(st_.DragX2) - st_.RegionImageX + 1, DIBregion.DIBWidth());
     const int32_t h = std::min(ToImageY(st_.DragY2) - st_.RegionImageY + 1, DIBregion.DIBHeight());
     const int32_t dx = ToImageX(st_.DragStartX), dy = ToImageY(st_.DragStartY);
-    blitDIB(DIBsnap, DIB, 0, 0, DIB.DIBWidth(), DIB.DIBHeight(), 0, 0, gdi::SRCCOPY);
+    const bool masked =
+        regionTransparent_ || (regionTranslucent_ ? translucentTransparent_ : canvasOp_ == 12);
+    RestoreUnderRegion(w, h, !masked, dx, dy);
     auto maskComposite = [&] {
         blitDIB(DIBmask, DIB, dx, dy, w, h, 0, 0, gdi::SRCAND);
         blitDIB(DIBregion, DIB, dx, dy, w, h, 0, 0, gdi::SRCINVERT);
@@ -279,13 +317,8 @@ void ucViewport::PaintFloatingRegion() {
     const int32_t w = std::min(ToImageX(st_.DragX2) - st_.RegionImageX + 1, DIBregion.DIBWidth());
     const int32_t h = std::min(ToImageY(st_.DragY2) - st_.RegionImageY + 1, DIBregion.DIBHeight());
     const int32_t dx = ToImageX(st_.DragStartX), dy = ToImageY(st_.DragStartY);
-    if (magnify_ == 1) {
-        const int32_t cx = ToImageX(st_.DragCurrentX), cy = ToImageY(st_.DragCurrentY);
-        // The rectangle the region last covered, one column and row more for a lasso's rectangle.
-        blitDIB(DIBsnap, DIB, cx, cy, w + 1, h + 1, cx, cy, gdi::SRCCOPY);
-    } else {
-        blitDIB(DIBsnap, DIB, 0, 0, DIB.DIBWidth(), DIB.DIBHeight(), 0, 0, gdi::SRCCOPY);
-    }
+    // The rectangle the region last covered, one column and row more for a lasso's rectangle.
+    RestoreUnderRegion(w + 1, h + 1, false, 0, 0);
     blitDIB(DIBmask, DIB, dx, dy, w, h, 0, 0, gdi::SRCAND);
     blitDIB(DIBregion, DIB, dx, dy, w, h, 0, 0, gdi::SRCINVERT);
     ViewportPicPaint();
