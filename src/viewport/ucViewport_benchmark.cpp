@@ -18,21 +18,20 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <memory>
 
 namespace {
 constexpr int kViewW = 1600, kViewH = 1000;
 
+// The application lives to the end of the program (it is not torn down at exit).
 QApplication &App() {
-    static std::unique_ptr<QApplication> app;
-    if (!app) {
+    static QApplication *app = [] {
         if (!std::getenv("QT_QPA_PLATFORM"))
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
         static int argc = 1;
         static char name[] = "ucViewport_benchmark";
         static char *argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-    }
+        return new QApplication(argc, argv);
+    }();
     return *app;
 }
 
@@ -66,8 +65,8 @@ struct Bench {
 
 Bench &B() {
     App();
-    static Bench b;
-    return b;
+    static Bench *b = new Bench;
+    return *b;
 }
 
 void BM_RepaintAfterScrollStep(benchmark::State &state) {
