@@ -43,7 +43,7 @@ TEST(BrowseForFolder, ShortensTheStatusPath) {
 
 namespace {
 bool menuSwallowed(QWidget *w) {
-    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2));
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
     e.setAccepted(false);
     // Swallowed before the box sees it, the request stays unaccepted (the box's own handler would
     // accept it and show its menu).
