@@ -11,6 +11,7 @@ packages=(
   clang
   xvfb xauth fonts-dejavu-core fonts-liberation2
   imagemagick icoutils gifsicle libtiff-tools giflib-tools pngcheck libjpeg-turbo-progs
+  poppler-utils
 )
 
 missing=()
