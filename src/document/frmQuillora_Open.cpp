@@ -410,6 +410,10 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             return *r;
     } else if (ext == QLatin1String(".GIF") && length <= 2000000) {
         // I. the first frame; the logical screen and the first frame's size are tested first.
+        QFile head(path);
+        const QByteArray screen = head.open(QIODevice::ReadOnly) ? head.read(10) : QByteArray();
+        if (screen.size() == 10 && CheckSize(LE16(screen, 6), LE16(screen, 8)) == SizeCheck::TooLarge)
+            return fail(kTooLarge);
         cGIF_.ClearUp();
         if (cGIF_.LoadFromGIFFile2(path) != 0) {
             cGIF_.ClearUp();
