@@ -118,9 +118,10 @@ TEST_F(PrintTest, OversizedAreaPrintAndCancelPrintNothing) {
     });
     ui::MsgBoxService::ClearLog();
     doc->PrintImage();
-    EXPECT_EQ(ui::MsgBoxService::Prompts(),
-              QStringList{QStringLiteral("Too big to print an actual size of width x height over 3 mega piexls.\r\n"
-                                         "Please reset print size.")});
+    EXPECT_EQ(
+        ui::MsgBoxService::Prompts(),
+        QStringList{QStringLiteral("Too big to print an actual size of width x height over 3 mega piexls.\r\n"
+                                   "Please reset print size.")});
     EXPECT_FALSE(QFile::exists(pdf));
     WindowRegistry::setFormFactory(QStringLiteral("frmQvPrint"), [] {
         gCancelFlag = -1;
@@ -141,7 +142,8 @@ TEST_F(PrintTest, ThePrintedPageShowsTheImageWhereTheLayoutSays) {
     frmQuillora *doc = Image(100, 50);
     // A black image: its printed box is easy to find on the white page.
     for (int y = 0; y < 50; ++y)
-        std::memset(doc->Viewport.DIB.DIBBitsPtr() + size_t(y) * size_t(doc->Viewport.DIB.BytesPerScanline()), 0, 400);
+        std::memset(doc->Viewport.DIB.DIBBitsPtr() + size_t(y) * size_t(doc->Viewport.DIB.BytesPerScanline()),
+                    0, 400);
     doc->PrintImage();
     ASSERT_TRUE(QFile::exists(pdf));
     const QString out = gDataFolder + QStringLiteral("page");
