@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool fonts-dejavu-core fonts-liberation2
   imagemagick icoutils gifsicle libtiff-tools giflib-tools pngcheck libjpeg-turbo-progs
   libimage-exiftool-perl exiv2
+  poppler-utils
 )
 
 missing=()

@@ -59,6 +59,14 @@ extern int32_t gFrameWidthTwips;
 extern int32_t gFrameHeightTwips;
 extern int32_t gMaxChildWidth;
 extern int32_t gMaxChildHeight;
+// The print options window's choices: fit to paper (non-zero) or area percent, the percent,
+// centred (non-zero) or margins in inches, and the orientation (1 portrait, 2 landscape).
+extern int16_t gPrintSizeMode;
+extern int16_t gPrintSizePercent;
+extern int16_t gPrintCentered;
+extern float gPrintLeftMargin;
+extern float gPrintTopMargin;
+extern int16_t gPrintOrientation;
 
 // ---- options of the main window (settings file) and the current run ------------------------------
 extern int16_t gSDIOnly;

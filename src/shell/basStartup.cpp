@@ -1,6 +1,8 @@
 // The start-up routine.
 #include "shell/basStartup.h"
 
+#include "shell/MainDocumentHost.h"
+
 #include "app/WindowRegistry.h"
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
@@ -339,6 +341,7 @@ StartupResult Main() {
         gCommandLine = ProcessCommandLine();
         if (!sEndRequested) {
             SetMainWindow(std::make_unique<frmQvMainPro>());
+            InstallMainDocumentHost();
             MainWindow()->Show(ui::vbModeless);
         }
         if (gCommandLine.isEmpty() || sEndRequested) {

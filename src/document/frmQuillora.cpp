@@ -1,0 +1,542 @@
+// The document window's life cycle: load, activation, creation by mode, close question, unload,
+// resize, progress forwarding, the document record's small operations and the undo snapshots.
+#include "document/frmQuillora.h"
+
+#include "app/IDocumentHost.h"
+#include "app/IMenuHost.h"
+#include "app/WindowRegistry.h"
+#include "app/basQvMDIPublicPro.h"
+#include "app/basQvMainProState.h"
+#include "app/basQvMainProUI.h"
+#include "codecs/basICOaux.h"
+#include "core/basGlobals.h"
+#include "core/basQvMainPro.h"
+#include "platform/sys/Numbers.h"
+#include "platform/ui/Constants.h"
+#include "platform/ui/DoEvents.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Screen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+const QString kTitle = QStringLiteral("Quillora");
+}
+
+frmQuillora::frmQuillora()
+    : Viewport(*this, QStringLiteral("Viewport")), picAuto(*this, QStringLiteral("picAuto")),
+      picNoAutoRedraw(*this, QStringLiteral("picNoAutoRedraw")), picTemp(*this, QStringLiteral("picTemp")),
+      picTempMask(*this, QStringLiteral("picTempMask")), mnuFile(*this, QStringLiteral("mnuFile")),
+      mnuFileSep1(mnuFile, QStringLiteral("mnuFileSep1")),
+      mnuFileCloseCurrent(mnuFile, QStringLiteral("mnuFileCloseCurrent")),
+      mnuFileCloseAll(mnuFile, QStringLiteral("mnuFileCloseAll")),
+      mnuFileSep2(mnuFile, QStringLiteral("mnuFileSep2")),
+      mnuFileExit(mnuFile, QStringLiteral("mnuFileExit")),
+      mnuIconEditor(*this, QStringLiteral("mnuIconEditor")),
+      mnuAnimatedGIF(*this, QStringLiteral("mnuAnimatedGIF")),
+      mnuAnimatedGIFOpen(mnuAnimatedGIF, QStringLiteral("mnuAnimatedGIFOpen")),
+      mnuAnimatedGIFsep1(mnuAnimatedGIF, QStringLiteral("mnuAnimatedGIFsep1")),
+      mnuAnimatedGIFNew(mnuAnimatedGIF, QStringLiteral("mnuAnimatedGIFNew")),
+      mnuAnimatedGIFAuto(mnuAnimatedGIF, QStringLiteral("mnuAnimatedGIFAuto")),
+      mnuAnimatedGIFsep2(mnuAnimatedGIF, QStringLiteral("mnuAnimatedGIFsep2")),
+      mnuAnimatedGIFImport(mnuAnimatedGIF, QStringLiteral("mnuAnimatedGIFImport")),
+      mnuAnimatedGIFsep3(mnuAnimatedGIF, QStringLiteral("mnuAnimatedGIFsep3")),
+      mnuInquiry(*this, QStringLiteral("mnuInquiry")),
+      mnuInquiryOriginal(mnuInquiry, QStringLiteral("mnuInquiryOriginal")),
+      mnuInquiryColorCount(mnuInquiry, QStringLiteral("mnuInquiryColorCount")),
+      mnuInquiryPalette(mnuInquiry, QStringLiteral("mnuInquiryPalette")),
+      mnuInquirySep1(mnuInquiry, QStringLiteral("mnuInquirySep1")),
+      mnuInquiryEXIF(mnuInquiry, QStringLiteral("mnuInquiryEXIF")),
+      mnuInquiryAnimatedGIF(mnuInquiry, QStringLiteral("mnuInquiryAnimatedGIF")),
+      mnuInquirySep2(mnuInquiry, QStringLiteral("mnuInquirySep2")),
+      mnuInquiryStartPosCurrentScreen(mnuInquiry, QStringLiteral("mnuInquiryStartPosCurrentScreen")),
+      mnuInquirySep3(mnuInquiry, QStringLiteral("mnuInquirySep3")),
+      mnuInquiryFullFileSpec(mnuInquiry, QStringLiteral("mnuInquiryFullFileSpec")),
+      mnuHelpTop(*this, QStringLiteral("mnuHelpTop")) {
+    for (ui::PictureBox *p : {&picAuto, &picNoAutoRedraw, &picTemp, &picTempMask}) {
+        p->setVisible(false);
+        p->setAutoRedraw(true);
+        p->setScaleMode(ui::vbPixels);
+        p->setBorderStyle(0);
+    }
+    setCaption(QStringLiteral("Untitled"));
+    buildMenus();
+}
+
+frmQuillora::~frmQuillora() = default;
+
+// ---- load ---------------------------------------------------------------------------------------
+
+void frmQuillora::Form_Load() {
+    DocBusy = true;
+    ClearStatusPanels();
+    if (gGdiPlusAvailable || gFreeImageAvailable)
+        AllowedExtensions = gPatternAllFormats;
+    else if (gZlibAvailable)
+        AllowedExtensions = gPatternZlibFormats;
+    else
+        AllowedExtensions = gPatternBasicFormats;
+    Viewport.setFileExtAllowed(AllowedExtensions);
+    Viewport.setMagnify(1);
+    Viewport.setCanvasOp(20);
+    Viewport.setHandScrollEnabled(true);
+    Viewport.setFitInView(DocumentHost().FitInValue());
+    CanvasMaxW = Viewport.CanvasMaxWidth();
+    CanvasMaxH = Viewport.CanvasMaxHeight();
+    MinWindowWidth = int32_t(280 * ui::Screen::TwipsPerPixelX());
+    MinWindowHeight = int32_t(210 * ui::Screen::TwipsPerPixelY());
+    mnuHelpSub(3).setVisible(gFreeImageAvailable);
+    mnuHelpSub(4).setVisible(gFreeImageAvailable);
+    Viewport.NotifyToPrepareUndo.connect([this] {
+        prepareRedo();
+        MarkDirty(true);
+    });
+    firstActivation_ = true;
+    DocBusy = false;
+}
+
+// ---- activation ---------------------------------------------------------------------------------
+
+void frmQuillora::Form_Activate() {
+    ui::DoEvents();
+    if (!IsLoaded())
+        return;
+    UnloadPanoramicAndColorChart();
+    LoadFileHistoryMenu();
+    LoadIconEditorHistoryMenu();
+    LoadGIFaniHistoryMenu();
+    IDocumentHost &host = DocumentHost();
+    host.FlatAllToolsImages();
+    testSetZoomButtons();
+    UpdateGlassButton();
+    Viewport.GetScrollValues(savedScrollX_, savedScrollY_);
+    for (size_t i = 0; i < gDocWindows.size() && i < gDocSlots.size(); ++i) {
+        if (gDocSlots[i].Free != 0 || !gDocWindows[i])
+            continue;
+        auto *doc = dynamic_cast<frmQuillora *>(gDocWindows[i].get());
+        if (!doc)
+            continue;
+        doc->Viewport.setCanvasOp(20);
+        if (doc->Viewport.DIB.DIBhDIB()) {
+            doc->Viewport.ViewportResize();
+            doc->Viewport.setFormIsActive(doc->Tag() == Tag());
+        }
+    }
+    UnderSettingControls([&] {
+        host.ShowZoom(Viewport.Magnify());
+        if (host.FitInValue() != Viewport.FitInView())
+            Viewport.setFitInView(host.FitInValue());
+    });
+    updateEditButtons();
+    UpdateAllowableMenusForScreenMode();
+    if (Viewport.DIB.DIBhDIB()) {
+        Viewport.SetScrollValues(savedScrollX_, savedScrollY_);
+        host.setStatusPanel(0, Caption());
+        UpdateSizeStatus();
+        if (IsFormLoaded(QStringLiteral("frmQvFileBrowser")) && WindowState() != ui::vbMinimized)
+            WindowRegistry::FileBrowserDoAlign();
+    }
+    if (!firstActivation_)
+        return;
+
+    // ---- first activation: the creation by mode --------------------------------------------------
+    firstActivation_ = false;
+    UndoFilePrefix = ProgramTempFolder() + Tag();
+    UndoFileExt = QStringLiteral(".m_temp");
+    const int32_t mode = gOpenMode;
+    const QString file = gFileToOpen;
+    struct HandOver {
+        int32_t mode;
+        int16_t type;
+        const char *caption;
+    };
+    static const HandOver handOvers[] = {{6, 2, "Untitled_DesktopRegion"}, {8, 1, "Untitled_GIFFrame"},
+                                         {9, 1, "Untitled_FromIcon"},      {10, 1, "Untitled_FromANI"},
+                                         {11, 1, "Untitled_FromAVI"},      {12, 1, "Untitled_ImageDiff"},
+                                         {13, 2, "Untitled_SelTIFF"}};
+    bool failed = false;
+    if (mode == 1) {
+        if (PasteClipboardPicture(picAuto) && picAuto.Picture()) {
+            // The clipboard picture becomes the whole image, within the size limits.
+            clsDIB pic;
+            const int32_t w = num::CLng(picAuto.ScaleWidth()), h = num::CLng(picAuto.ScaleHeight());
+            if (w >= 1 && h >= 1 && w <= 32760 && h <= 32760 && int64_t(w) * h <= 25000000 &&
+                Viewport.DIB.CreateBlankDIB(w, h, 32, 0xFFFFFF)) {
+                Viewport.DIB.PaintFromPicToDIB(&picAuto, Viewport.DIB, 0, 0, w, h);
+                picAuto.setPicture(nullptr);
+                Details.LoadedBPP = Viewport.DIB.BPPperActualDIB(Viewport.DIB, false);
+                Info = DocumentInfo{};
+                Info.FileBPP = Info.ImageBPP = Details.LoadedBPP;
+                Info.FileColorCount = Info.ImageColorCount = BPPToColorCount(Details.LoadedBPP);
+                Info.LoadedWidth = Info.CurrentWidth = w;
+                Info.LoadedHeight = Info.CurrentHeight = h;
+                Info.FileSpec = QStringLiteral("Untitled_") + Tag();
+                Viewport.ViewportCleanse();
+                ResetUndoHistory();
+                prepareRedo();
+                MarkDirty(true);
+                Viewport.setFitInView(DocumentHost().FitInValue());
+                Viewport.ViewportResize();
+                UpdateSizeStatus();
+            }
+        } else {
+            gImageWidth = 320;
+            gImageHeight = 200;
+            CreateBlankImage();
+        }
+    } else if (mode == 4) {
+        CreateBlankImage();
+    } else if (mode == 3 || mode == 5 || mode == 7) {
+        failed = !LoadOpenFile(file, 1, true);
+    } else {
+        for (const HandOver &h : handOvers) {
+            if (h.mode != mode)
+                continue;
+            if (LoadOpenFile(file, h.type, false)) {
+                MarkDirty(true);
+                setCaption(QString::fromUtf8(h.caption));
+                Info.FileSpec = Caption();
+                host.setStatusPanel(0, Caption());
+                DeleteHandOverFile(file);
+            } else {
+                DeleteHandOverFile(file);
+                failed = true;
+            }
+        }
+    }
+    if (failed) {
+        const int16_t slot = Slot();
+        if (slot >= 0 && size_t(slot) < gDocSlots.size())
+            gDocSlots[size_t(slot)].Free = -1;
+        gOpenMode = 0;
+        ui::Screen::setMousePointer(ui::vbDefault);
+        Unload();
+        return;
+    }
+    gOpenMode = 0;
+    if (Viewport.DIB.DIBhDIB()) {
+        Viewport.setAllowDragDropFile(true);
+        int32_t w = Viewport.DIB.DIBWidth(), h = Viewport.DIB.DIBHeight();
+        if (Viewport.ViewportScreenMode() == 0 && Viewport.FitInView() == 1)
+            Viewport.GetCurrentSaveDIBSize(w, h);
+        host.setStatusPanel(4, QString::number(w) + QStringLiteral(" x ") + QString::number(h));
+    }
+    Viewport.setFormIsActive(true);
+    layoutCanvas();
+    ui::Screen::setMousePointer(ui::vbDefault);
+}
+
+void frmQuillora::DeleteHandOverFile(const QString &inFile) {
+    if (inFile.isEmpty())
+        return;
+    // Only a file inside the program's private temporary folder is ever deleted.
+    const QFileInfo fi(inFile);
+    const QString dir = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    const QString temp = QFileInfo(ProgramTempFolder()).canonicalFilePath();
+    if (dir.isEmpty() || temp.isEmpty() || dir != temp || fi.isSymLink() || fi.isDir())
+        return;
+    DeleteFileIfAllowed(inFile);
+}
+
+// ---- blank image and the record's operations ----------------------------------------------------
+
+void frmQuillora::CreateBlankImage() {
+    ui::Screen::setMousePointer(ui::vbHourglass);
+    ClearDocumentImage();
+    ResetZoomToActualSize();
+    Viewport.DIB.CreateBlankDIB(gImageWidth, gImageHeight, 32, 0xFFFFFF, false);
+    Info.LoadedWidth = Info.CurrentWidth = gImageWidth;
+    Info.LoadedHeight = Info.CurrentHeight = gImageHeight;
+    Info.FileSpec = QStringLiteral("Untitled_") + Tag();
+    Info.FileExt.clear();
+    Info.FileColorCount = Info.FileBPP = Info.ImageColorCount = Info.ImageBPP = 0;
+    Info.MultiImage = false;
+    Info.Changed = true;
+    DocumentHost().setStatusPanel(0, Caption());
+    UpdateSizeStatus();
+    ResetUndoHistory();
+    prepareRedo();
+    DocumentHost().ShowZoom(1);
+    Viewport.setFitInView(DocumentHost().FitInValue());
+    Viewport.ViewportResize();
+    if (Viewport.HasScrollBarVisible())
+        Viewport.SetScrollValues(0, 0, true, false);
+    UpdateGlassButton();
+    testSetZoomButtons();
+    ui::Screen::setMousePointer(ui::vbDefault);
+}
+
+void frmQuillora::ClearDocumentImage() {
+    ClearStatusPanels();
+    Viewport.ViewportCleanse();
+    Viewport.DIB.ClearUp();
+    DIBtemp.ClearUp();
+    DocumentHost().FlatAllToolsImages();
+    picNoAutoRedraw.setPicture(nullptr);
+    UnderSettingControls([] { DocumentHost().ShowZoom(1); });
+    Viewport.ViewportResize();
+    ui::DoEvents();
+}
+
+void frmQuillora::CommitFloatingRegion() {
+    IDocumentHost &host = DocumentHost();
+    if (Viewport.RegionMoveReady()) {
+        if (Viewport.RegionPastedOrMoved()) {
+            prepareRedo();
+            MarkDirty(true);
+        }
+        host.FlatAllToolsImages();
+        Viewport.setCanvasOp(20);
+        updateEditButtons();
+    } else {
+        host.FlatAllToolsImages();
+    }
+    UpdateGlassButton();
+}
+
+bool frmQuillora::AbortUnfinishedShape() {
+    bool aborted = false;
+    if (Viewport.ArcInProgress()) {
+        Viewport.ArcAbort();
+        aborted = true;
+    } else if (Viewport.BezierInProgress()) {
+        Viewport.BezierAbort();
+        aborted = true;
+    } else if (Viewport.PolygonInProgress()) {
+        Viewport.PolygonAbort();
+        aborted = true;
+    }
+    if (aborted)
+        Viewport.ViewportResize();
+    return aborted;
+}
+
+bool frmQuillora::IsImageChanged() const {
+    return Viewport.DIB.DIBhDIB() && Info.Changed;
+}
+
+bool frmQuillora::AskSaveCurr() {
+    return ui::MsgBox(QStringLiteral("Current picture not saved yet.  Proceed still?"),
+                      ui::vbYesNo | ui::vbQuestion, kTitle) != ui::vbNo;
+}
+
+void frmQuillora::MarkDirty(bool inDirty) {
+    Info.Changed = inDirty;
+    const int16_t slot = Slot();
+    if (slot >= 0 && size_t(slot) < gDocSlots.size())
+        gDocSlots[size_t(slot)].Dirty = inDirty ? -1 : 0;
+}
+
+void frmQuillora::UpdateSizeStatus() {
+    if (!Viewport.DIB.DIBhDIB())
+        return;
+    Info.CurrentWidth = Viewport.DIB.DIBWidth();
+    Info.CurrentHeight = Viewport.DIB.DIBHeight();
+    IDocumentHost &host = DocumentHost();
+    host.setStatusPanel(3, QString::number(Info.CurrentWidth) + QStringLiteral(" x ") +
+                               QString::number(Info.CurrentHeight));
+    int32_t w = Info.CurrentWidth * Viewport.Magnify(), h = Info.CurrentHeight * Viewport.Magnify();
+    if (Viewport.ViewportScreenMode() == 0 && Viewport.FitInView() == 1)
+        Viewport.GetCurrentSaveDIBSize(w, h);
+    host.setStatusPanel(4, QString::number(w) + QStringLiteral(" x ") + QString::number(h));
+}
+
+void frmQuillora::ResetZoomToActualSize() {
+    UnloadPanoramicAndColorChart();
+    Viewport.setMagnify(1);
+    UnderSettingControls([] { DocumentHost().ShowZoom(1); });
+    Viewport.SetScrollValues(0, 0, true, false);
+    Viewport.setCanvasOp(20);
+    UpdateSizeStatus();
+}
+
+void frmQuillora::UpdateZoomControls() {
+    UnderSettingControls([this] { DocumentHost().ShowZoom(Viewport.Magnify()); });
+    testSetZoomButtons();
+    UpdateGlassButton();
+}
+
+bool frmQuillora::Do_cmdZoomClick(int16_t Index) {
+    if (!Viewport.DIB.DIBhDIB())
+        return false;
+    const int16_t m = int16_t(Index <= 0 ? Viewport.Magnify() - 1 : Viewport.Magnify() + 1);
+    if (m < 1 || m > 8)
+        return false;
+    Viewport.setMagnify(m);
+    Viewport.ViewportResize();
+    UpdateZoomControls();
+    UpdateSizeStatus();
+    return true;
+}
+
+void frmQuillora::Do_ckbFitInClick() {
+    Viewport.setFitInView(DocumentHost().FitInValue());
+    Viewport.ViewportResize();
+    UpdateSizeStatus();
+}
+
+void frmQuillora::Do_imgToolsClick(int16_t Index) {
+    // The last palette button clears the tool choice.
+    if (Index == DocumentHost().ToolButtonCount() - 1 || Index < 0) {
+        DocumentHost().FlatAllToolsImages();
+        Viewport.setCanvasOp(20);
+    }
+}
+
+// ---- undo snapshots -------------------------------------------------------------------------------
+
+QString frmQuillora::UndoFileName(int32_t inNumber) const {
+    return UndoFilePrefix + QStringLiteral("%1").arg(inNumber, 3, 10, QLatin1Char('0')) + UndoFileExt;
+}
+
+void frmQuillora::ResetUndoHistory() {
+    if (UndoFilePrefix.isEmpty())
+        UndoFilePrefix = ProgramTempFolder() + Tag();
+    if (UndoFileExt.isEmpty())
+        UndoFileExt = QStringLiteral(".m_temp");
+    for (int32_t n = 1; n <= 11; ++n)
+        QFile::remove(UndoFileName(n));
+    undoPos_ = 0;
+}
+
+void frmQuillora::prepareRedo() {
+    if (!Viewport.DIB.DIBhDIB())
+        return;
+    if (UndoFilePrefix.isEmpty())
+        ResetUndoHistory();
+    if (undoPos_ >= 11) {
+        // Ten steps back and the current one: the oldest snapshot goes.
+        QFile::remove(UndoFileName(1));
+        for (int32_t n = 2; n <= 11; ++n)
+            QFile::rename(UndoFileName(n), UndoFileName(n - 1));
+        undoPos_ = 10;
+    }
+    ++undoPos_;
+    Viewport.DIB.Save_DIB_To_File(UndoFileName(undoPos_), Viewport.DIB);
+}
+
+void frmQuillora::DeleteUndoFiles() {
+    if (UndoFilePrefix.isEmpty())
+        return;
+    for (int32_t n = 1; n <= 11; ++n) {
+        DeleteFileIfAllowed(UndoFileName(n));
+        ui::DoEvents();
+    }
+}
+
+// ---- close question and unload ---------------------------------------------------------------------
+
+void frmQuillora::Form_QueryUnload(int16_t &Cancel, int16_t UnloadMode) {
+    (void)UnloadMode;
+    if (gClosingAll == 0 && IsImageChanged() && !AskSaveCurr())
+        Cancel = -1;
+}
+
+void frmQuillora::Form_Unload(int16_t &Cancel) {
+    (void)Cancel;
+    UnloadPanoramicAndColorChart();
+    Viewport.DIB.ClearUp();
+    DIBtemp.ClearUp();
+    DIBtempMask.ClearUp();
+    scratch_.ClearUp();
+    cICO.ClearUp();
+    cGIF_.ClearUp();
+    cPNG_.ClearUp();
+    cTGA_.ClearUp();
+    cPCX_.ClearUp();
+    ui::DoEvents();
+    DeleteUndoFiles();
+    IDocumentHost &host = DocumentHost();
+    host.FlatAllToolsImages();
+    UpdateGlassButton();
+    const int16_t slot = Slot();
+    if (slot >= 0 && size_t(slot) < gDocSlots.size())
+        gDocSlots[size_t(slot)].Free = -1;
+    if (CountOpenDocuments() <= 0) {
+        ClearStatusPanels();
+        host.ResetAfterLastDocument();
+    }
+    // The registry keeps the window object until the slot is reused (it is being unloaded now).
+}
+
+void frmQuillora::ClearStatusPanels() {
+    DocumentHost().ClearStatusPanels();
+}
+
+// ---- resize, mouse, progress -----------------------------------------------------------------------
+
+void frmQuillora::Form_Resize() {
+    if (DocBusy)
+        return;
+    if (WindowState() == ui::vbMinimized) {
+        Do_imgToolsClick(int16_t(DocumentHost().ToolButtonCount() - 1));
+        return;
+    }
+    if (WindowState() == ui::vbNormal) {
+        if (Width() <= MinWindowWidth)
+            setWidth(MinWindowWidth);
+        if (Height() <= MinWindowHeight)
+            setHeight(MinWindowHeight);
+    }
+    layoutCanvas();
+    if (Viewport.DIB.DIBhDIB()) {
+        int32_t w = Viewport.DIB.DIBWidth() * Viewport.Magnify(),
+                h = Viewport.DIB.DIBHeight() * Viewport.Magnify();
+        if (Viewport.ViewportScreenMode() == 0 && Viewport.FitInView() == 1)
+            Viewport.GetCurrentSaveDIBSize(w, h);
+        DocumentHost().setStatusPanel(4, QString::number(w) + QStringLiteral(" x ") + QString::number(h));
+        if (WindowState() == ui::vbMaximized) {
+            if (Viewport.RegionMoveReady() || Viewport.CanvasOp() == 18)
+                Viewport.AdjRegionDispPos_After_FormMax();
+            else if (Viewport.CanvasOp() == 6)
+                Viewport.updateBezierNodePositions();
+        }
+    }
+}
+
+void frmQuillora::layoutCanvas() {
+    const double w = std::min<double>(std::max(0.0, ScaleWidth() - 4), CanvasMaxW > 0 ? CanvasMaxW : 1e9);
+    const double h = std::min<double>(std::max(0.0, ScaleHeight() - 4), CanvasMaxH > 0 ? CanvasMaxH : 1e9);
+    Viewport.Move(2, 2, w, h);
+    if (Viewport.DIB.DIBhDIB())
+        Viewport.ViewportResize();
+}
+
+void frmQuillora::Form_MouseMove(int16_t, int16_t, float, float) {
+    if (!Viewport.DIB.DIBhDIB() || Viewport.CanvasOp() != 20)
+        return;
+    for (size_t i = 0; i < gDocWindows.size() && i < gDocSlots.size(); ++i)
+        if (gDocSlots[i].Free == 0)
+            if (auto *doc = dynamic_cast<frmQuillora *>(gDocWindows[i].get()))
+                doc->Viewport.ClearXYlines();
+    DocumentHost().setStatusPanel(2, QString());
+    if (Viewport.TranslucencyPending())
+        Viewport.UpdateRegionDragging_Process_Translucent();
+}
+
+void frmQuillora::cPAL_Progress(int32_t p) {
+    DocumentHost().setProgressValue(p);
+}
+void frmQuillora::cPAL_ProgressEnd() {
+    DocumentHost().setProgressValue(0);
+}
+void frmQuillora::cPalDither_Progress(int32_t p) {
+    DocumentHost().setProgressValue(p);
+}
+void frmQuillora::cPalDither_ProgressEnd() {
+    DocumentHost().setProgressValue(0);
+}
+void frmQuillora::cFilter_Progress(int32_t p) {
+    DocumentHost().setProgressValue(p);
+}
+void frmQuillora::cFilter_ProgressEnd() {
+    DocumentHost().setProgressValue(0);
+}
+
+// ---- registration ----------------------------------------------------------------------------------
+
+void RegisterDocumentWindows() {
+    WindowRegistry::setDocumentFactory([] { return std::make_unique<frmQuillora>(); });
+}

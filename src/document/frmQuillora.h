@@ -1,0 +1,288 @@
+#pragma once
+// The image document window: one per open image, a child of the main frame (or the one document
+// window in single-document mode). It builds its document on the first activation according to
+// gOpenMode, opens files through its dispatcher LoadOpenFile, serves its File, Icon Editor,
+// Animated GIF, Inquiry and Help menus, asks before a changed image is closed, prints, and frees
+// its registry slot and undo files when it unloads. The image itself lives in its canvas Viewport.
+#include "app/DocumentWindow.h"
+#include "codecs/clsCurANI.h"
+#include "codecs/clsEMF.h"
+#include "codecs/clsICO.h"
+#include "codecs/clsPCX.h"
+#include "codecs/clsPNG.h"
+#include "codecs/clsTGA.h"
+#include "codecs/clsTIFFsupp.h"
+#include "core/clsDIB.h"
+#include "document/DocumentInfo.h"
+#include "document/DocumentViewport.h"
+#include "gif/clsGIF.h"
+#include "platform/ui/ControlArray.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/PictureBox.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QPrinter;
+
+class frmQuillora : public DocumentWindow {
+public:
+    frmQuillora();
+    ~frmQuillora() override;
+
+    // ---- controls ----------------------------------------------------------------------------------
+    ucViewport Viewport;
+    ui::PictureBox picAuto, picNoAutoRedraw, picTemp, picTempMask;
+
+    // ---- menus -------------------------------------------------------------------------------------
+    ui::Menu mnuFile;
+    ui::ControlArray<ui::Menu> mnuFileSub{QStringLiteral("mnuFileSub")};
+    ui::ControlArray<ui::Menu> mnuFileBrowseSub{QStringLiteral("mnuFileBrowseSub")};
+    ui::ControlArray<ui::Menu> mnuFileSaveBMPSub{QStringLiteral("mnuFileSaveBMPSub")};
+    ui::ControlArray<ui::Menu> mnuFileSaveBMPSubSub{QStringLiteral("mnuFileSaveBMPSubSub")};
+    ui::ControlArray<ui::Menu> mnuFileSaveAsOthersSub{QStringLiteral("mnuFileSaveAsOthersSub")};
+    ui::ControlArray<ui::Menu> mnuFileMultiPageTIFFSub{QStringLiteral("mnuFileMultiPageTIFFSub")};
+    ui::ControlArray<ui::Menu> mnuFileSubFileConvertSub{QStringLiteral("mnuFileSubFileConvertSub")};
+    ui::ControlArray<ui::Menu> mnuFileBatchConvertSub{QStringLiteral("mnuFileBatchConvertSub")};
+    ui::ControlArray<ui::Menu> mnuFileHistory{QStringLiteral("mnuFileHistory")};
+    ui::Menu mnuFileSep1, mnuFileCloseCurrent, mnuFileCloseAll, mnuFileSep2, mnuFileExit;
+    ui::Menu mnuIconEditor;
+    ui::ControlArray<ui::Menu> mnuIconEditorSub{QStringLiteral("mnuIconEditorSub")};
+    ui::ControlArray<ui::Menu> mnuFileHistoryIconEditor{QStringLiteral("mnuFileHistoryIconEditor")};
+    ui::Menu mnuAnimatedGIF, mnuAnimatedGIFOpen, mnuAnimatedGIFsep1, mnuAnimatedGIFNew;
+    ui::ControlArray<ui::Menu> mnuAnimatedGIFNewSub{QStringLiteral("mnuAnimatedGIFNewSub")};
+    ui::Menu mnuAnimatedGIFAuto, mnuAnimatedGIFsep2, mnuAnimatedGIFImport;
+    ui::ControlArray<ui::Menu> mnuAnimatedGIFImportSub{QStringLiteral("mnuAnimatedGIFImportSub")};
+    ui::Menu mnuAnimatedGIFsep3;
+    ui::ControlArray<ui::Menu> mnuFileHistoryGIFani{QStringLiteral("mnuFileHistoryGIFani")};
+    ui::Menu mnuInquiry, mnuInquiryOriginal, mnuInquiryColorCount, mnuInquiryPalette, mnuInquirySep1,
+        mnuInquiryEXIF, mnuInquiryAnimatedGIF, mnuInquirySep2, mnuInquiryStartPosCurrentScreen,
+        mnuInquirySep3, mnuInquiryFullFileSpec;
+    ui::Menu mnuHelpTop;
+    ui::ControlArray<ui::Menu> mnuHelpSub{QStringLiteral("mnuHelpSub")};
+
+    // ---- public state ----------------------------------------------------------------------------
+    clsDIB DIBtemp, DIBtempMask;
+    clsICO cICO;
+    DocumentInfo Info;    // the document record (DocumentInfo)
+    LoadDetails Details;  // the load details of the file last opened here
+    bool DocBusy = false; // a load or a long command runs
+    QString AllowedExtensions;
+    QString UndoFilePrefix, UndoFileExt;
+    int32_t MinWindowWidth = 0, MinWindowHeight = 0, CanvasMaxW = 0, CanvasMaxH = 0;
+
+    // ---- life cycle --------------------------------------------------------------------------------
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_QueryUnload(int16_t &Cancel, int16_t UnloadMode) override;
+    void Form_Unload(int16_t &Cancel) override;
+    void Form_Resize() override;
+    void Form_MouseMove(int16_t Button, int16_t Shift, float X, float Y) override;
+    bool FirstActivation() const { return firstActivation_; }
+    void cPAL_Progress(int32_t inPercent);
+    void cPAL_ProgressEnd();
+    void cPalDither_Progress(int32_t inPercent);
+    void cPalDither_ProgressEnd();
+    void cFilter_Progress(int32_t inPercent);
+    void cFilter_ProgressEnd();
+    void ClearStatusPanels();
+    void DeleteUndoFiles();
+    void CreateBlankImage();
+    void ClearDocumentImage();
+    void CommitFloatingRegion();
+    bool AbortUnfinishedShape();
+    // The undo snapshot file of a number 1 to 11.
+    QString UndoFileName(int32_t inNumber) const;
+    void ResetUndoHistory();
+    int32_t UndoPosition() const { return undoPos_; }
+    bool IsImageChanged() const;
+    bool AskSaveCurr();
+    void UpdateSizeStatus();
+    void ResetZoomToActualSize();
+    void UpdateZoomControls();
+    void UpdateGlassButton() {}
+    int16_t Slot() const { return int16_t(Tag().toInt()); }
+
+    // ---- opening -------------------------------------------------------------------------------
+    bool LoadOpenFile(const QString &inFileSpec, int16_t inType, bool inUpdateFileHistory = true) override;
+    bool LoadOpenFileGIFani(const QString &inFileSpec);
+    // Loads a hand-over file into this window (single-document mode), as a changed untitled document.
+    bool LoadHandOverHere(const QString &inFile, const QString &inCaption, int16_t inType);
+    // Opens a hand-over file as a new document (multi-document mode) or in this window.
+    void OpenHandOverDocument(int32_t inMode, const QString &inFile, const QString &inCaption,
+                              const QString &inSDICaption);
+
+    // ---- File menu --------------------------------------------------------------------------------
+    void mnuFile_Click();
+    void mnuFileSub_Click(int16_t Index);
+    void doFileNew() override;
+    void doFileOpen() override;
+    void OpenInExistingWindow();
+    void mnuFileBrowseSub_Click(int16_t Index) override;
+    void mnuDigiPhotoBrowseSub_Click(int16_t Index);
+    void ShowFileBrowser();
+    void mnuFileHistory_Click(int16_t Index);
+    void mnuFileHistoryIconEditor_Click(int16_t Index);
+    void mnuFileHistoryGIFani_Click(int16_t Index);
+    void mnuFileSubFileConvertSub_Click(int16_t Index);
+    void mnuFileBatchConvertSub_Click(int16_t Index);
+    void mnuFileMultiPageTIFFSub_Click(int16_t Index);
+    void mnuFileCloseCurrent_Click();
+    void mnuFileCloseAll_Click();
+    void mnuFileExit_Click();
+    void mnuHelpTop_Click();
+    void mnuHelpSub_Click(int16_t Index);
+    void LoadFileHistoryMenu();
+    void LoadIconEditorHistoryMenu();
+    void LoadGIFaniHistoryMenu();
+    void mnuFileSaveBMPSub_Click(int16_t Index);
+    void mnuFileSaveBMPSubSub_Click(int16_t Index);
+
+    // ---- hand-over to the editors -------------------------------------------------------------------
+    void mnuIconEditorSub_Click(int16_t Index) override;
+    void RunIconEditor(const QString &inFile);
+    void mnuAnimatedGIFOpen_Click() override;
+    void mnuAnimatedGIFNewSub_Click(int16_t Index) override;
+    void mnuAnimatedGIFAuto_Click();
+    void mnuAnimatedGIFImportSub_Click(int16_t Index);
+    void OpenMultiPageTIFF();
+    void ShowImageDifferences();
+
+    // ---- inquiry -------------------------------------------------------------------------------------
+    void mnuInquiry_Click();
+    // The General Properties report (empty when nothing is shown).
+    QString GeneralPropertiesText();
+    void mnuInquiryOriginal_Click();
+    void mnuInquiryColorCount_Click();
+    void mnuInquiryPalette_Click();
+    void mnuInquiryEXIF_Click();
+    void mnuInquiryAnimatedGIF_Click();
+    void mnuInquiryStartPosCurrentScreen_Click();
+    void mnuInquiryFullFileSpec_Click();
+
+    // ---- printing ------------------------------------------------------------------------------------
+    void PrintImage();
+    // The printer dialog: true to print on the printer as set (nullptr: Qt's print dialog).
+    using PrinterDialog = std::function<bool(QPrinter &)>;
+    static void setPrinterDialog(PrinterDialog d);
+    // Where printing happens (nullptr: the system's default printer); tests print to PDF.
+    using PrinterFactory = std::function<std::unique_ptr<QPrinter>()>;
+    static void setPrinterFactory(PrinterFactory f);
+    // The print bitmap size and the placement computed by the last print, in twips (for tests).
+    struct PrintLayout {
+        int32_t bitmapW = 0, bitmapH = 0;
+        double x = 0, y = 0, w = 0, h = 0, pageW = 0, pageH = 0;
+    };
+    PrintLayout LastPrint;
+
+    // ---- IDocumentWindow ---------------------------------------------------------------------------
+    void MarkDirty(bool inDirty) override;
+    void prepareRedo() override;
+    double DocumentLeft() const override { return Left(); }
+    void setDocumentLeft(double inLeft) override { setLeft(inLeft); }
+    void NotifyMDIFormMove() override {}
+    void Do_imgToolsClick(int16_t Index) override;
+    void mnuEditUndoAll_Click() override {}
+    void mnuEditUndo_Click() override {}
+    void mnuEditRedo_Click() override {}
+    void mnuEditCut_Click() override {}
+    void mnuEditCopy_Click() override {}
+    void mnuEditPaste_Click() override {}
+    void mnuEditPasteTransparentSub_Click(int16_t) override {}
+    void mnuEffectsBrightenSub_Click(int16_t) override {}
+    void mnuEffectsDarkenSub_Click(int16_t) override {}
+    void Do_mnuRotateSubClick(int16_t) override {}
+    bool Do_cmdZoomClick(int16_t Index) override;
+    bool Do_cboMagnifyClick() override { return true; }
+    void Do_cboGlassClick() override {}
+    void Do_cmdGlassClick() override {}
+    void Do_ckbFitInClick() override;
+    void Do_imgUpperLeftClick(int16_t) override {}
+    void Do_imgLowerRightClick(int16_t) override {}
+    void Do_imgPanoramicClick(int16_t) override {}
+    void do_imgFullScreenViewClick() override {}
+    void do_cmdPalette256Click() override {}
+    void Do_cmdRegionOperation(int16_t) override {}
+    void Do_cmdColorPickDesktop() override {}
+    void Notify_SetScrollOp_FromMDI() override { Viewport.setCanvasOp(20); }
+    void Notify_BrushSize_FromMDI() override {}
+    void Notify_BrushStyle_FromMDI(int16_t) override {}
+    void Notify_BrushTranslucencyPercent_FromMDI() override {}
+    void Notify_CustomBrushShape_FromMDI() override {}
+    void Notify_CustomBrushApplyManner_FromMDI() override {}
+    void Do_cmdCustomBrushClick() override {}
+    void Do_cmdCustomPatternClick() override {}
+    void Do_cmdStampLoadClick(int16_t) override {}
+    void Notify_EraseOrFilterPixels_FromMDI(int16_t) override {}
+    void Notify_ErasePaintColorRef_FromMDI(int16_t) override {}
+    void Notify_FilterPixelsType_FromMDI(int16_t) override {}
+    void Notify_FilterPixelsWeight_FromMDI(int16_t) override {}
+    void Notify_SprayDensity_FromMDI() override {}
+    void Notify_SprayTranslucencyPercent_FromMDI() override {}
+    void Notify_FillPattern_FromMDI(int16_t) override {}
+    void Notify_LineType_FromMDI(int16_t) override {}
+    void Notify_LineOpacity_FromMDI(double) override {}
+    void Notify_RectangleOpacity_FromMDI(double) override {}
+    void Notify_OvalOpacity_FromMDI(double) override {}
+    void Notify_PolygonOpacity_FromMDI(double) override {}
+    void Notify_BezierOpacity_FromMDI(double) override {}
+    void Notify_ArcOpacity_FromMDI(double) override {}
+    void Notify_BezierRoundCap_FromMDI(bool) override {}
+    void Notify_ArcType_FromMDI(int16_t) override {}
+    void Notify_WavyLineAmptitude_FromMDI(double) override {}
+    void Notify_WavyLineNumOfCycle_FromMDI(double) override {}
+    void Notify_RectangleType_FromMDI(int16_t) override {}
+    void Notify_OvalType_FromMDI(int16_t) override {}
+    void Notify_OvalOverEdgeAllowed_FromMDI(bool) override {}
+    void Notify_OvalSpanWidth_FromMDI(int16_t) override {}
+    void Notify_OvalShadeSpanWidth_FromMDI(int16_t) override {}
+    void Notify_LassoIsAlternate_FromMDI(bool) override {}
+    void Notify_LassoMarkPen_FromMDI(int16_t) override {}
+    void Notify_StampTopLeft_FromMDI(bool) override {}
+    void Notify_StampStyle_FromMDI(int16_t) override {}
+    void Notify_StampTextureWeight_FromMDI(float) override {}
+    void Notify_PolygonOperationType_FromMDI() override {}
+    void Notify_PolygonDrawMethod_FromMDI(int16_t) override {}
+    void Notify_PolygonSetting_FromMDI(int16_t) override {}
+    void Notify_ColorToUse_FromMDI() override {}
+    void Notify_SecondColor_FromMDI() override {}
+    void Notify_No_BezierOp_FromMDI() override {}
+    void updateEditButtons() override {}
+    void UpdateAllowableMenusForScreenMode() override {}
+    void Do_UpdateGlassButton() override {}
+    void Do_UpdateModeChange() override {}
+    void testSetZoomButtons() override {}
+    int16_t CanvasOp() const override { return int16_t(Viewport.CanvasOp()); }
+    bool RegionMoveReady() const override { return Viewport.RegionMoveReady(); }
+    bool LassoIsAlternate() const override { return Viewport.LassoIsAlternate(); }
+    bool RegionPastedOrMoved() const override { return Viewport.RegionPastedOrMoved(); }
+    bool FitInView() const override { return Viewport.FitInView() != 0; }
+    void setFitInView(bool inFit) override { Viewport.setFitInView(inFit ? 1 : 0); }
+    void ViewportResize() override { Viewport.ViewportResize(); }
+
+private:
+    void buildMenus();
+    QString editorHistoryPath(int16_t inList, ui::ControlArray<ui::Menu> &inMenu, int16_t Index);
+    void layoutCanvas();
+    // Deletes a hand-over file, only when it lies in the program's temporary folder.
+    void DeleteHandOverFile(const QString &inFile);
+    // The open-file dispatcher's work; LoadOpenFile holds the document busy around it.
+    bool loadOpenFileWork(const QString &inFileSpec, int16_t inType, bool inUpdateFileHistory);
+    bool firstActivation_ = false;
+    int32_t savedScrollX_ = 0, savedScrollY_ = 0;
+    int32_t undoPos_ = 0;
+    clsDIB scratch_;
+    clsGIF cGIF_;
+    clsPNG cPNG_;
+    clsTGA cTGA_;
+    clsPCX cPCX_;
+    clsEMF cEMF_;
+    clsCurANI cANI_;
+    clsTIFFsupp cTIFF_;
+};
+
+// Registers the document window's factory with the window registry (called at start-up).
+void RegisterDocumentWindows();

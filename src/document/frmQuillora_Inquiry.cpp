@@ -1,0 +1,307 @@
+// The Inquiry menu (properties report, colour count, palette, EXIF, animation, sizes, path) and
+// the Save As BMP submenu.
+#include "document/frmQuillora.h"
+
+#include "app/IDocumentHost.h"
+#include "app/WindowRegistry.h"
+#include "app/basQvMainProState.h"
+#include "app/basQvMainProUI.h"
+#include "core/basQvMainPro.h"
+#include "platform/ui/Constants.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Screen.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Quillora");
+const QString kCRLF = QStringLiteral("\r\n");
+
+QString DepthName(int32_t bpp) {
+    switch (bpp) {
+    case 1:
+        return QStringLiteral("  1 BPP");
+    case 4:
+        return QStringLiteral("  4 BPP");
+    case 8:
+        return QStringLiteral("  8 BPP");
+    default:
+        return QStringLiteral("True-color");
+    }
+}
+
+QString YesNo(bool b) {
+    return b ? QStringLiteral("Yes") : QStringLiteral("No");
+}
+
+QString RGBText(int32_t c) {
+    return QStringLiteral("RGB(") + QString::number(c % 256) + QStringLiteral(", ") +
+           QString::number((c / 256) % 256) + QStringLiteral(", ") + QString::number((c / 65536) % 256) +
+           QLatin1Char(')');
+}
+
+// "###,###,##0": digits grouped by thousands.
+QString Grouped(qint64 n) {
+    QString s = QString::number(n);
+    for (int i = s.size() - 3; i > 0; i -= 3)
+        s.insert(i, QLatin1Char(','));
+    return s;
+}
+
+QString DateText(const QDateTime &t) {
+    if (!t.isValid())
+        return QString();
+    const bool monthFirst = QLocale::system().dateFormat(QLocale::ShortFormat).indexOf(QLatin1Char('M')) <
+                            QLocale::system().dateFormat(QLocale::ShortFormat).indexOf(QLatin1Char('d'));
+    const QDateTime l = t.toLocalTime();
+    return l.toString(monthFirst ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy")) +
+           QStringLiteral("  ") + l.toString(QStringLiteral("HH:mm:ss"));
+}
+
+bool NotFromFile(const QString &spec) {
+    return spec.isEmpty() || (spec.size() > 8 && spec.toUpper().startsWith(QLatin1String("UNTITLED")));
+}
+
+} // namespace
+
+void frmQuillora::mnuInquiry_Click() {
+    const bool has = Viewport.DIB.DIBhDIB() != 0;
+    for (ui::Menu *m : {&mnuInquiryOriginal, &mnuInquiryColorCount, &mnuInquiryPalette,
+                        &mnuInquiryStartPosCurrentScreen, &mnuInquiryFullFileSpec})
+        m->setEnabled(has);
+    const QString spec = Info.FileSpec.trimmed(), lower = spec.toLower();
+    const bool fileOk = has && spec.size() > 4 && FileExists(spec);
+    const bool jpg = lower.endsWith(QLatin1String(".jpg")) || lower.endsWith(QLatin1String(".jpeg")) ||
+                     lower.endsWith(QLatin1String(".jpe"));
+    // The camera test comes with the EXIF reader; without it no JPEG counts as a camera photo.
+    mnuInquiryEXIF.setEnabled(fileOk && jpg && false);
+    mnuInquiryAnimatedGIF.setEnabled(fileOk && lower.endsWith(QLatin1String(".gif")) &&
+                                     Details.GIFAnimated == QLatin1String("Yes"));
+}
+
+QString frmQuillora::GeneralPropertiesText() {
+    if (!Viewport.DIB.DIBhDIB())
+        return QString();
+    const QString path = Info.FileSpec.trimmed();
+    const bool notFromFile = NotFromFile(path);
+    if (!notFromFile && !FileExists(path)) {
+        ui::MsgBox(QStringLiteral("Original file no longer found."), ui::vbInformation, kTitle);
+        return QString();
+    }
+    ui::Screen::setMousePointer(ui::vbHourglass);
+    int32_t w = Viewport.DIB.DIBWidth(), h = Viewport.DIB.DIBHeight();
+    if (Viewport.ViewportScreenMode() == 0 && Viewport.FitInView() == 1)
+        Viewport.GetCurrentSaveDIBSize(w, h);
+    QString source, size, created, modified, loadedDepth;
+    if (notFromFile) {
+        source = QStringLiteral("(Not directly from existing file)");
+        size = created = modified = loadedDepth = QStringLiteral("N/A");
+    } else {
+        source = DocumentHost().StatusPanel(0);
+        const QFileInfo fi(path);
+        created = DateText(fi.birthTime().isValid() ? fi.birthTime() : fi.metadataChangeTime());
+        modified = DateText(fi.lastModified());
+        size = Grouped(Details.FileLength) + QStringLiteral("  bytes");
+        loadedDepth = DepthName(Details.LoadedBPP);
+    }
+    const QString currentDepth = DepthName(Viewport.DIB.BPPperActualDIB(Viewport.DIB, false));
+    QString r = source + kCRLF + kCRLF + QStringLiteral("File Size:   ") + size + kCRLF + kCRLF +
+                QStringLiteral("File Date (C):   ") + created + kCRLF + QStringLiteral("File Date (M):   ") +
+                modified + kCRLF + kCRLF + QStringLiteral("Original Image Size:   ") +
+                QString::number(Info.LoadedWidth) + QStringLiteral(" x ") +
+                QString::number(Info.LoadedHeight) + QStringLiteral("  pixels      ") + kCRLF +
+                QStringLiteral("Current Actual Size:   ") + QString::number(w) + QStringLiteral(" x ") +
+                QString::number(h) + QStringLiteral("  pixels") + kCRLF + kCRLF +
+                QStringLiteral("Original image color depth:   ") + loadedDepth + QStringLiteral("   ") +
+                kCRLF + QStringLiteral("Current color depth:   ") + currentDepth;
+    if (!notFromFile) {
+        const QString ext = Info.FileExt.trimmed().toUpper();
+        QString sec;
+        if (ext == QLatin1String("BMP")) {
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly) && f.seek(14)) {
+                const QByteArray b = f.read(40);
+                const int bits = b.size() >= 16 ? int(uint8_t(b[14])) | int(uint8_t(b[15])) << 8 : 0;
+                sec = QStringLiteral("(BMP)  BPP coded in original file:   ") + QString::number(bits) + kCRLF;
+            } else {
+                sec = QStringLiteral("(BMP)  BPP coded in original file:  (Unknown)  ") + kCRLF;
+            }
+        } else if (ext == QLatin1String("GIF")) {
+            sec = QStringLiteral("(GIF Orig)  Palette Entries:   ") +
+                  QString::number(Details.GIFPaletteEntries);
+            if (!Details.GIFTransparent.isEmpty() && !Details.GIFInterlaced.isEmpty() &&
+                !Details.GIFAnimated.isEmpty()) {
+                sec += kCRLF + QStringLiteral("(GIF Orig)  Transparent:   ") + Details.GIFTransparent;
+                if (Details.GIFTransparent == QLatin1String("Yes") && Details.GIFTransparentColor >= 0 &&
+                    Details.GIFTransparentColor <= 16777215)
+                    sec += QStringLiteral("    ") + RGBText(Details.GIFTransparentColor);
+                sec += kCRLF + QStringLiteral("(GIF Orig)  Interlaced:   ") + Details.GIFInterlaced + kCRLF +
+                       QStringLiteral("(GIF Orig)  Animated GIF file:   ") + Details.GIFAnimated + kCRLF;
+            }
+        } else if (ext == QLatin1String("JPG") || ext == QLatin1String("JPEG") ||
+                   ext == QLatin1String("JPE")) {
+            // Without the EXIF reader in this build no file counts as a camera photo.
+            sec = QStringLiteral("(JPG/JPEG/JPE)   EXIF data in file:   ") + YesNo(false);
+        } else if (ext == QLatin1String("ICO") || ext == QLatin1String("CUR") ||
+                   ext == QLatin1String("ANI")) {
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly)) {
+                const QByteArray b = f.read(64 * 1024);
+                int count = b.size() >= 6 ? int(uint8_t(b[4])) | int(uint8_t(b[5])) << 8 : 0;
+                if (ext == QLatin1String("ANI")) {
+                    // The frame count of an animated cursor is in its "anih" header.
+                    count = 0;
+                    const int at = b.indexOf("anih");
+                    if (at >= 0 && at + 8 + 12 <= b.size())
+                        count = int(uint8_t(b[at + 12])) | int(uint8_t(b[at + 13])) << 8 |
+                                int(uint8_t(b[at + 14])) << 16 | int(uint8_t(b[at + 15])) << 24;
+                }
+                const bool multi = count > 1;
+                if (multi)
+                    sec = QStringLiteral("BPP of current frame coded in orig file:   ") +
+                          QString::number(Details.LoadedBPP) + kCRLF + kCRLF +
+                          QStringLiteral("Multi-image file:  ") + YesNo(true) + kCRLF;
+                else
+                    sec = QStringLiteral("BPP coded in orig file:   ") + QString::number(Details.LoadedBPP) +
+                          kCRLF + QStringLiteral("Multi-image file:  ") + YesNo(false) + kCRLF;
+            } else {
+                sec = QStringLiteral("Multi-icon file:  (Unknown) ") + kCRLF;
+            }
+        } else if (ext == QLatin1String("PNG")) {
+            // This document's own facts, not those of whichever PNG was scanned last.
+            QString t;
+            if (Details.PNGBitDepth >= 8 && (Details.PNGColorType == 4 || Details.PNGColorType == 6))
+                t = QStringLiteral("(PNG Orig)   Transparency:  Yes     Alpha");
+            else if (Details.PNGTransparentColor >= 0 && Details.PNGTransparentColor <= 16777215)
+                t = QStringLiteral("(PNG Orig)   Transparency:  Yes      ") +
+                    RGBText(Details.PNGTransparentColor);
+            else
+                t = QStringLiteral("(PNG orig)   Transparency:  No");
+            sec = QStringLiteral("(PNG Orig)   Bit Depth:  ") + QString::number(Details.PNGBitDepth) +
+                  QStringLiteral("     Color Type:  ") + QString::number(Details.PNGColorType) +
+                  QStringLiteral("   ") + kCRLF + t;
+        } else if (ext == QLatin1String("TGA")) {
+            sec = QStringLiteral("(TGA Orig)  Compressed:   ") + YesNo(Details.TGACompressed) + kCRLF +
+                  QStringLiteral("(TGA Orig)  ColorType:   ") + QString::number(Details.TGAColorType) +
+                  kCRLF + QStringLiteral("(TGA Orig)  ImageType:   ") +
+                  QString::number(Details.TGAImageType) + kCRLF +
+                  QStringLiteral("(TGA Orig)  PixelSize:   ") + QString::number(Details.TGAPixelSize) + kCRLF;
+        } else if (ext == QLatin1String("PCX")) {
+            sec = QStringLiteral("(PCX Orig)  Compressed:   ") + YesNo(Details.PCXCompressed) + kCRLF +
+                  QStringLiteral("(PCX Orig)  BitsPP:   ") + QString::number(Details.PCXBitsPerPixel) +
+                  kCRLF + QStringLiteral("(PCX Orig)  Planes:   ") + QString::number(Details.PCXPlanes) +
+                  kCRLF;
+        } else if (ext == QLatin1String("TIF") || ext == QLatin1String("TIFF")) {
+            if (Details.LoadedBPP < 1)
+                sec = QStringLiteral("Multi-page TIFF:   ") + YesNo(Details.TIFFMultiPage) + kCRLF;
+            else
+                sec = QStringLiteral("(TIFF)  BPP coded in original file:   ") +
+                      QString::number(Details.LoadedBPP) + kCRLF + QStringLiteral("(TIFF)  Compression:   ") +
+                      Details.TIFFCompressionName + kCRLF + QStringLiteral("(TIFF)  Color space:   ") +
+                      Details.TIFFColorSpaceName + kCRLF + QStringLiteral("(TIFF)  Multi-page TIFF:   ") +
+                      YesNo(Details.TIFFMultiPage) + kCRLF;
+        }
+        if (!sec.isEmpty())
+            r += kCRLF + kCRLF + sec;
+    }
+    r += kCRLF + kCRLF + QStringLiteral("Change made:  ") + YesNo(Info.Changed);
+    ui::Screen::setMousePointer(ui::vbDefault);
+    return r + kCRLF + kCRLF;
+}
+
+void frmQuillora::mnuInquiryOriginal_Click() {
+    const QString r = GeneralPropertiesText();
+    if (!r.isEmpty())
+        ui::MsgBox(r, ui::vbInformation, kTitle);
+}
+
+void frmQuillora::mnuInquiryColorCount_Click() {
+    if (!Viewport.DIB.DIBhDIB())
+        return;
+    ui::Screen::setMousePointer(ui::vbHourglass);
+    const int32_t n = Viewport.DIB.CountColorsDIB(Viewport.DIB);
+    ui::Screen::setMousePointer(ui::vbDefault);
+    ui::MsgBox(QStringLiteral("Color Count: ") + QString::number(n) + QStringLiteral("    ") + kCRLF,
+               ui::vbInformation, kTitle);
+}
+
+void frmQuillora::mnuInquiryPalette_Click() {
+    if (!Viewport.DIB.DIBhDIB())
+        return;
+    const int32_t depth = Viewport.DIB.BPPperActualDIB(Viewport.DIB, true);
+    if (depth == 0 || depth > 8) {
+        ui::MsgBox(QStringLiteral("Not of 1/4/8 BPP,  current image has no palette."), ui::vbOKOnly, kTitle);
+        return;
+    }
+    UnloadToolWindows();
+    WindowRegistry::ShowModal(QStringLiteral("frmQvPalette"));
+}
+
+void frmQuillora::mnuInquiryEXIF_Click() {
+    if (!Viewport.DIB.DIBhDIB())
+        return;
+    gFileToOpen = Info.FileSpec.trimmed();
+    if (FileExists(gFileToOpen)) {
+        gDialogMode = 0;
+        UnloadToolWindows();
+        WindowRegistry::ShowModal(QStringLiteral("frmQvDigiPhoto"));
+    } else {
+        ui::MsgBox(gFileToOpen + QStringLiteral(" missing"), ui::vbExclamation, kTitle);
+    }
+}
+
+void frmQuillora::mnuInquiryAnimatedGIF_Click() {
+    UnloadToolWindows();
+    CheckLowMemory();
+    CommitFloatingRegion();
+    const QString path = Info.FileSpec.trimmed();
+    if (!path.isEmpty() && FileExists(path))
+        LoadOpenFileGIFani(path);
+}
+
+void frmQuillora::mnuInquiryStartPosCurrentScreen_Click() {
+    if (!Viewport.DIB.DIBhDIB())
+        return;
+    const int32_t sw = int32_t(ui::Screen::Width() / ui::Screen::TwipsPerPixelX());
+    const int32_t sh = int32_t(ui::Screen::Height() / ui::Screen::TwipsPerPixelY());
+    const int32_t ww = std::min(sw, int32_t(Width() / ui::Screen::TwipsPerPixelX()));
+    const int32_t wh = std::min(sh, int32_t(Height() / ui::Screen::TwipsPerPixelY()));
+    int32_t x = 0, y = 0;
+    Viewport.GetScrollValues(x, y);
+    ui::MsgBox(QStringLiteral("Screen:   ") + QString::number(sw) + QStringLiteral(" x ") +
+                   QString::number(sh) + kCRLF + QStringLiteral("Current window:   ") + QString::number(ww) +
+                   QStringLiteral(" x ") + QString::number(wh) + kCRLF +
+                   QStringLiteral("Image start position:   ") + QString::number(x) + QStringLiteral(", ") +
+                   QString::number(y) + kCRLF,
+               ui::vbInformation, kTitle);
+}
+
+void frmQuillora::mnuInquiryFullFileSpec_Click() {
+    if (!Viewport.DIB.DIBhDIB())
+        return;
+    ui::MsgBox(Info.FileSpec.trimmed() + kCRLF, ui::vbInformation, kTitle);
+}
+
+// ---- Save As BMP ---------------------------------------------------------------------------------
+
+void frmQuillora::mnuFileSaveBMPSub_Click(int16_t Index) {
+    CommitFloatingRegion();
+    if (Index == 0) {
+        mnuFileSaveBMPSubSub_Click(4);
+    } else if (Index == 1 && Viewport.DIB.DIBhDIB()) {
+        ui::Screen::setMousePointer(ui::vbHourglass);
+        const int32_t depth = Viewport.DIB.BPPperActualDIB(Viewport.DIB, true);
+        mnuFileSaveBMPSubSub(0).setEnabled(depth < 9);
+        mnuFileSaveBMPSubSub(2).setEnabled(depth > 8);
+        ui::Screen::setMousePointer(ui::vbDefault);
+    }
+}
+
+void frmQuillora::mnuFileSaveBMPSubSub_Click(int16_t Index) {
+    // The BMP writers at each colour depth come with the document's save commands.
+    (void)Index;
+}

@@ -1,0 +1,564 @@
+// The open dispatcher: an image file becomes this document's image, decoded by its upper-case
+// extension, within the size limits, with the document record and the load details filled.
+#include "document/frmQuillora.h"
+
+#include "app/IDocumentHost.h"
+#include "app/basQvMainProState.h"
+#include "app/basQvMainProUI.h"
+#include "codecs/basICOaux.h"
+#include "core/basFreeImage.h"
+#include "core/basGDIProc.h"
+#include "core/basGlobals.h"
+#include "core/basQvMainPro.h"
+#include "platform/sys/Array2D.h"
+#include "platform/ui/Constants.h"
+#include "platform/ui/DoEvents.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Screen.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <cstring>
+#include <optional>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Quillora");
+const QString kCRLF = QStringLiteral("\r\n");
+const QString kFreeImageList = QStringLiteral(".JP2/.J2K/.PSD/.PICT/.PCT/.JNG/.PBM/.PGM/.PPM/.HDR/.EXR");
+const QString kRetrieveFailed = QStringLiteral("Failed to retrieve incoming image");
+const QString kTooLarge = QStringLiteral("Incoming image exceeds max size allowed.");
+
+// The accepted sizes: each side 1 to 32760 pixels, at most 25,000,000 pixels in all.
+enum class SizeCheck { Ok, Empty, TooLarge };
+SizeCheck CheckSize(int64_t w, int64_t h) {
+    if (w < 1 || h < 1)
+        return SizeCheck::Empty;
+    if (w > 32760 || h > 32760 || w * h > 25000000)
+        return SizeCheck::TooLarge;
+    return SizeCheck::Ok;
+}
+
+bool In(const QString &ext, const QString &list) {
+    return list.contains(ext);
+}
+
+// Little-endian values of the header probes.
+uint32_t LE16(const QByteArray &b, int at) {
+    return at + 1 < b.size() ? uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 : 0;
+}
+uint32_t LE32(const QByteArray &b, int at) {
+    return at + 3 < b.size() ? LE16(b, at) | LE16(b, at + 2) << 16 : 0;
+}
+
+// The largest image an icon or cursor directory announces (PNG entries by their IHDR), before
+// anything is decoded; 0, 0 when the directory cannot be read.
+void IconDirectorySize(const QString &path, int64_t &w, int64_t &h) {
+    w = h = 0;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray dir = f.read(6);
+    const uint32_t count = LE16(dir, 4);
+    if (dir.size() < 6 || count == 0)
+        return;
+    const QByteArray entries = f.read(qint64(count) * 16);
+    for (uint32_t i = 0; i < count && int(i * 16 + 16) <= entries.size(); ++i) {
+        int64_t ew = uint8_t(entries[int(i * 16)]), eh = uint8_t(entries[int(i * 16 + 1)]);
+        ew = ew ? ew : 256;
+        eh = eh ? eh : 256;
+        const uint32_t offset = LE32(entries, int(i * 16 + 12));
+        if (f.seek(offset)) {
+            const QByteArray png = f.read(24);
+            if (png.startsWith("\x89PNG") && png.size() >= 24) {
+                auto be = [&](int at) {
+                    return int64_t(uint8_t(png[at])) << 24 | int64_t(uint8_t(png[at + 1])) << 16 |
+                           int64_t(uint8_t(png[at + 2])) << 8 | int64_t(uint8_t(png[at + 3]));
+                };
+                ew = be(16);
+                eh = be(20);
+            }
+        }
+        w = std::max(w, ew);
+        h = std::max(h, eh);
+    }
+}
+
+} // namespace
+
+bool frmQuillora::LoadOpenFile(const QString &inFileSpec, int16_t inType, bool inUpdateFileHistory) {
+    // One load at a time: a drop or a command arriving while this one yields is refused.
+    if (DocBusy)
+        return false;
+    DocBusy = true;
+    const bool ok = loadOpenFileWork(inFileSpec, inType, inUpdateFileHistory);
+    DocBusy = false;
+    return ok;
+}
+
+bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bool inUpdateFileHistory) {
+    const QString path = inFileSpec;
+    const bool interactive = inType != 2;
+    const int32_t bgd = gSecondColorAsBkgd != 0 ? DocumentHost().SecondColor() : 0xFFFFFF;
+    auto say = [&](const QString &text, int32_t icon = ui::vbInformation) {
+        if (interactive)
+            ui::MsgBox(text, ui::vbOKOnly | icon | ui::vbSystemModal, kTitle);
+    };
+    auto endQuietly = [&] {
+        ui::Screen::setMousePointer(ui::vbDefault);
+        Viewport.RemoveLoadingMsg();
+    };
+    auto fail = [&](const QString &text, int32_t icon = ui::vbInformation) {
+        ui::Screen::setMousePointer(ui::vbDefault);
+        say(text, icon);
+        endQuietly();
+        DIBtemp.ClearUp();
+        return false;
+    };
+    auto generic = [&] {
+        ui::DoEvents();
+        endQuietly();
+        say(path + kCRLF + kCRLF + QStringLiteral("Failed to load this file.") + kCRLF);
+        DIBtemp.ClearUp();
+        return false;
+    };
+    auto sized = [&](int64_t w, int64_t h) -> std::optional<bool> {
+        switch (CheckSize(w, h)) {
+        case SizeCheck::Empty:
+            return fail(kRetrieveFailed);
+        case SizeCheck::TooLarge:
+            return fail(kTooLarge);
+        default:
+            return std::nullopt;
+        }
+    };
+
+    UnloadPanoramicAndColorChart();
+    if (!FileExists(path)) {
+        say(path + kCRLF + QStringLiteral("File not found"));
+        return false;
+    }
+    ui::DoEvents();
+    if (Viewport.DIB.DIBhDIB())
+        Viewport.ViewportResize();
+    ResetZoomToActualSize();
+    DIBtemp.ClearUp();
+    if (path.size() < 5)
+        return false;
+    const QString ext = ParseFilePath(path, 6).toUpper();
+    if (ext.size() < 4) {
+        say(path + kCRLF + QStringLiteral("File does not have file extension/file format unknown."));
+        return false;
+    }
+    if (!AllowedExtensions.toUpper().contains(ext)) {
+        if (!In(ext, kFreeImageList))
+            say(path + kCRLF + QStringLiteral("File format not allowed for"));
+        else if (gWinVersion >= 5)
+            say(path + kCRLF + kCRLF +
+                QStringLiteral(
+                    "To open file with ext JP2, J2K, PSD, PICT, PCT, JNG, PBM, PGM, PPM, HDR or EXR, "
+                    "please download free supplement Ploverkit first."));
+        else
+            say(QStringLiteral("Unable to load this file on a system prior to Windows XP."));
+        return false;
+    }
+    ui::Screen::setMousePointer(ui::vbHourglass);
+    if (!Viewport.DIB.DIBhDIB())
+        Viewport.ShowLoadingMsg();
+    ui::DoEvents();
+
+    const qint64 length = QFileInfo(path).size();
+    Details.FileLength = int32_t(std::min<qint64>(length, INT32_MAX));
+    Details.GIFPaletteEntries = -1;
+    Details.GIFTransparent.clear();
+    Details.GIFInterlaced.clear();
+    Details.GIFAnimated.clear();
+    Details.TIFFCompressionName.clear();
+    Details.TIFFColorSpaceName.clear();
+    Details.GIFTransparentColor = -1;
+    Details.TIFFMultiPage = false;
+    Details.LoadedBPP = 0;
+    bool multiImage = false;
+    bool pngScanned = false;
+
+    // The GDI+ load of PNG and TIFF files (a TIFF passes its compression code).
+    auto gdipLoad = [&](bool isTIFF, int32_t code) -> std::optional<bool> {
+        int32_t back = 0xFFFFFF;
+        if (!isTIFF) {
+            if (!ScanPNGChunks(path))
+                return generic();
+            pngScanned = true;
+            if (gPNGColorType == 4 || gPNGColorType == 6)
+                back = bgd;
+        } else if (Details.LoadedBPP == 32) {
+            back = bgd;
+        }
+        // The PNG header's size is known before decoding: the limits come first.
+        if (!isTIFF)
+            if (auto r = sized(gPNGWidth, gPNGHeight))
+                return r;
+        if (isTIFF)
+            if (auto r = sized(cTIFF_.Width(0), cTIFF_.Height(0)))
+                return r;
+        bool alpha = false;
+        if (!GdipLoadFileToDIB(path, DIBtemp, alpha, back, 25, 100, true, 0, 0, -1, -1, true, 0)) {
+            if (!isTIFF)
+                return generic();
+            const int32_t c = code;
+            if (c == 1 || c == 2 || c == 4 || c == 5 || c == 32773 || c == -32763 || !interactive)
+                return generic();
+            const QString codeText =
+                c < 0 ? QString::number(c) + QStringLiteral(" or ") + QString::number(c + 65536)
+                      : QString::number(c);
+            return fail(QStringLiteral("This file uses an unknown compression code ") + codeText +
+                        QStringLiteral(".  ") + QStringLiteral(" Try to run ") + QLatin1Char('"') +
+                        QStringLiteral("Convert TIFF File To LZW Compression") + QLatin1Char('"') +
+                        QStringLiteral(" submenu in free supplement program Ploverkit.") + kCRLF);
+        }
+        if (alpha)
+            Details.LoadedBPP = 32;
+        if (auto r = sized(DIBtemp.DIBWidth(), DIBtemp.DIBHeight()))
+            return r;
+        if (isTIFF && interactive && cTIFF_.PhotoMetricInterpretation(0) > 4)
+            ui::MsgBox(QStringLiteral("Reminder:  ") +
+                           QStringLiteral("This file is not using RGB color space, but ") +
+                           Details.TIFFColorSpaceName +
+                           QStringLiteral(
+                               ".  To ensure the image is correctly displayed in general systems, it is ") +
+                           QStringLiteral("advisable to run ") + QLatin1Char('"') +
+                           QStringLiteral("Convert TIFF File To RGB Color Space") + QLatin1Char('"') +
+                           QStringLiteral(" in free supplement program Ploverkit.") + kCRLF + kCRLF,
+                       ui::vbOKOnly | ui::vbInformation | ui::vbSystemModal, kTitle);
+        if (!isTIFF && gPNGBitsPerPixel != 32 && gPNGBitsPerPixel != 1 && gPNGTransparentColor >= 0 &&
+            gPNGTransparentColor <= 16777214) {
+            const int32_t key = (gPNGColorType == 3 && gPNGPaletteAlpha) ? 0xFFFFFF : gPNGTransparentColor;
+            bool a2 = false;
+            if (!GdipLoadFileToDIB(path, DIBtemp, a2, key, 25, 100, true, 0, 0, -1, -1, true, 0))
+                return generic();
+        }
+        return std::nullopt;
+    };
+
+    if (In(ext, kFreeImageList)) {
+        // A. the optional image library
+        if (!gFreeImageAvailable)
+            return fail(QStringLiteral("File FreeImage.dll missing in program folder or version incorrect."));
+        int32_t w = 0, h = 0, bpp = 0;
+        if (!FreeImageLoadToDIB(path, DIBtemp, true, w, h, bpp, bgd))
+            return fail(QStringLiteral("Failed to load this file."));
+        Details.LoadedBPP = bpp;
+        if (auto r = sized(w, h))
+            return *r;
+    } else if (In(ext, QStringLiteral(".CUR/.ICO"))) {
+        // B. icons and cursors: the directory's sizes are tested before any image is decoded.
+        int64_t dw = 0, dh = 0;
+        IconDirectorySize(path, dw, dh);
+        if (CheckSize(dw, dh) == SizeCheck::TooLarge)
+            return fail(kTooLarge);
+        const bool isICO = ext == QLatin1String(".ICO");
+        const int32_t r = LoadIconFileToDIB(cICO, path, DIBtemp, isICO ? 1 : 2, interactive,
+                                            isICO && interactive && gGdiPlusAvailable, 0, true, false, bgd);
+        if (r == -1)
+            return fail(path + kCRLF + kCRLF + QStringLiteral("Invalid icon/cursor file") + kCRLF + kCRLF,
+                        ui::vbExclamation);
+        if (r < 0) {
+            endQuietly();
+            cICO.ClearUp();
+            return false;
+        }
+        if (auto s = sized(DIBtemp.DIBWidth(), DIBtemp.DIBHeight())) {
+            cICO.ClearUp();
+            return *s;
+        }
+        Details.LoadedBPP = cICO.IconBPP(int16_t(r));
+        multiImage = cICO.IconCount() > 1;
+        cICO.ClearUp();
+    } else if (ext == QLatin1String(".ANI")) {
+        // C. the first frame of an animated cursor, through a temporary icon file
+        const QString tmp = ProgramTempFolder() + QStringLiteral("ANI_Tmp_00");
+        auto aniFail = [&] {
+            QFile::remove(tmp);
+            return fail(path + kCRLF + kCRLF + QStringLiteral("Invalid animated cursor file") + kCRLF + kCRLF,
+                        ui::vbExclamation);
+        };
+        if (!cANI_.ExtractFrame(tmp, path, 0, -1))
+            return aniFail();
+        int64_t dw = 0, dh = 0;
+        IconDirectorySize(tmp, dw, dh);
+        if (CheckSize(dw, dh) == SizeCheck::TooLarge) {
+            QFile::remove(tmp);
+            return fail(kTooLarge);
+        }
+        const int32_t r = LoadIconFileToDIB(cICO, tmp, DIBtemp, 2, false, false, 0, true, false, bgd);
+        if (r < 0) {
+            cICO.ClearUp();
+            return aniFail();
+        }
+        DeleteFileIfAllowed(tmp);
+        Details.LoadedBPP = cICO.IconBPP(int16_t(r));
+        cICO.ClearUp();
+        if (Details.LoadedBPP != 32)
+            Details.LoadedBPP = DIBtemp.BPPperActualDIB(DIBtemp, true);
+        if (auto s = sized(DIBtemp.DIBWidth(), DIBtemp.DIBHeight()))
+            return *s;
+    } else if (ext == QLatin1String(".TGA")) {
+        // D.
+        if (!cTGA_.LoadTGA(path, true) || !cTGA_.isTGA()) {
+            cTGA_.ClearUp();
+            return generic();
+        }
+        if (auto s = sized(cTGA_.TGAWidth(), cTGA_.TGAHeight())) {
+            cTGA_.ClearUp();
+            return *s;
+        }
+        DIBtemp.CreateBlankDIB(cTGA_.TGAWidth(), cTGA_.TGAHeight(), 32, 0xFFFFFF);
+        cTGA_.DrawTGA(DIBtemp.DIBhDC());
+        if (cTGA_.BPP() == 32 && cTGA_.ArrAlphaExistTGA()) {
+            Array2D<uint8_t> alpha;
+            cTGA_.getAlphaByteTGA(alpha);
+            DIBtemp.setDIBhasAlpha(true);
+            DIBtemp.Display_DIB_With_Alpha_2(DIBtemp, DIBtemp.DIBhDC(), alpha, bgd, false, false, 8, 0xC0C0C0,
+                                             0xFFFFFF, 25);
+            DIBtemp.setDIBhasAlpha(false);
+        }
+        Details.LoadedBPP = Details.TGAPixelSize = cTGA_.BPP();
+        Details.TGACompressed = cTGA_.TGAcompressed();
+        Details.TGAColorType = cTGA_.TGAColorType();
+        Details.TGAImageType = cTGA_.TGAImageType();
+        cTGA_.ClearUp();
+    } else if (ext == QLatin1String(".PCX")) {
+        // E.
+        if (!cPCX_.LoadPCX(path) || !cPCX_.IsPCX()) {
+            cPCX_.ClearUp();
+            return generic();
+        }
+        if (auto s = sized(cPCX_.PCXWidth(), cPCX_.PCXHeight())) {
+            cPCX_.ClearUp();
+            return *s;
+        }
+        DIBtemp.CreateBlankDIB(cPCX_.PCXWidth(), cPCX_.PCXHeight(), 32, 0xFFFFFF);
+        cPCX_.DrawPCX(DIBtemp.DIBhDC());
+        Details.LoadedBPP = cPCX_.BPP();
+        Details.PCXCompressed = cPCX_.PCXcompressed();
+        Details.PCXBitsPerPixel = cPCX_.PCXBitsPP();
+        Details.PCXPlanes = cPCX_.PCXPlanes();
+        cPCX_.ClearUp();
+    } else if (ext == QLatin1String(".APNG") || ext == QLatin1String(".PNG")) {
+        // F.
+        if (gGdiPlusAvailable) {
+            if (auto r = gdipLoad(false, 0))
+                return *r;
+        } else if (gZlibAvailable) {
+            cPNG_.ClearUp();
+            cPNG_.setZLib_To_Use_On_Load(1);
+            if (!ScanPNGChunks(path))
+                return generic();
+            pngScanned = true;
+            if (auto r = sized(gPNGWidth, gPNGHeight))
+                return *r;
+            cPNG_.setUseOwnerBkgdColor(true);
+            cPNG_.setSuspendTransparency(false);
+            int32_t key = gPNGTransparentColor;
+            if (gPNGColorType == 4 || gPNGColorType == 6)
+                key = bgd;
+            else if (key < 0 || key > 16777215 || (key == 0 && gPNGColorType == 3))
+                key = 0xFFFFFF;
+            cPNG_.setBKGDColorToUse(key);
+            if (cPNG_.OpenPNG(path, false) != 0) {
+                if (cPNG_.ErrorNum() != 0 && interactive)
+                    cPNG_.FlagErrMsgOpen(cPNG_.ErrorNum());
+                cPNG_.ClearUp();
+                endQuietly();
+                return false;
+            }
+            if (auto s = sized(cPNG_.Width(), cPNG_.Height())) {
+                cPNG_.ClearUp();
+                return *s;
+            }
+            DIBtemp.CreateBlankDIB(cPNG_.Width(), cPNG_.Height(), 32, 0xFFFFFF);
+            cPNG_.DrawPNG(DIBtemp.DIBhDC(), 0, 0, 0, 0, false);
+            if (cPNG_.BitmapBPP() == 32)
+                Details.LoadedBPP = 32;
+            cPNG_.ClearUp();
+        } else {
+            return fail(QStringLiteral("zLIB.dll missing in program folder or incorrect version.") + kCRLF +
+                        QStringLiteral("Cannot load PNG.") + kCRLF);
+        }
+    } else if (In(ext, QStringLiteral(".TIF/.TIFF"))) {
+        // H.
+        if (!gGdiPlusAvailable) {
+            if (interactive)
+                ReportGdiplusMissing(QString());
+            endQuietly();
+            return false;
+        }
+        if (!cTIFF_.TestTIFF(path, false))
+            return generic();
+        Details.LoadedBPP = cTIFF_.BPP(0);
+        Details.TIFFCompressionName = cTIFF_.CompressionString(0);
+        Details.TIFFColorSpaceName = cTIFF_.PhotoMetricInterpretationString(0);
+        Details.TIFFMultiPage = cTIFF_.PageCount() > 1;
+        const int32_t code = cTIFF_.Compression(0);
+        if (code == 7 || code == 8)
+            return fail(QStringLiteral("This file uses obsolete JPEG/ZIP compression.  You may ") +
+                        QStringLiteral("try to run ") + QLatin1Char('"') +
+                        QStringLiteral("Convert TIFF File To LZW Compression") + QLatin1Char('"') +
+                        QStringLiteral(" submenu in free supplement program Ploverkit.") + kCRLF);
+        if (auto r = gdipLoad(true, code))
+            return *r;
+    } else if (ext == QLatin1String(".GIF") && length <= 2000000) {
+        // I. the first frame; the logical screen and the first frame's size are tested first.
+        QFile head(path);
+        const QByteArray screen = head.open(QIODevice::ReadOnly) ? head.read(10) : QByteArray();
+        if (screen.size() == 10 && CheckSize(LE16(screen, 6), LE16(screen, 8)) == SizeCheck::TooLarge)
+            return fail(kTooLarge);
+        cGIF_.ClearUp();
+        if (cGIF_.LoadFromGIFFile2(path) != 0) {
+            cGIF_.ClearUp();
+            return fail(kRetrieveFailed);
+        }
+        if (auto s = sized(cGIF_.StaticFirstFrameWidth(), cGIF_.StaticFirstFrameHeight())) {
+            cGIF_.ClearUp();
+            return *s;
+        }
+        cGIF_.ClearUp();
+        if (cGIF_.LoadFromGIFFile(path) != 0) {
+            cGIF_.ClearUp();
+            return fail(kRetrieveFailed);
+        }
+        const bool transparent = cGIF_.FrameUseTransparentColor(1);
+        Details.GIFPaletteEntries = cGIF_.LocalPaletteEntries(1);
+        Details.GIFTransparent = transparent ? QStringLiteral("Yes") : QStringLiteral("No");
+        if (transparent)
+            Details.GIFTransparentColor = cGIF_.FrameTransparentColor(1);
+        Details.GIFInterlaced = cGIF_.FrameInterlaced(1) ? QStringLiteral("Yes") : QStringLiteral("No");
+        Details.GIFAnimated = cGIF_.FramesCount() > 1 ? QStringLiteral("Yes") : QStringLiteral("No");
+        const int32_t w = cGIF_.FrameDIBXOR(1).DIBWidth(), h = cGIF_.FrameDIBXOR(1).DIBHeight();
+        if (auto s = sized(w, h)) {
+            cGIF_.ClearUp();
+            return *s;
+        }
+        DIBtemp.CreateBlankDIB(w, h, 32, transparent ? cGIF_.FrameTransparentColor(1) : 0xFFFFFF);
+        cGIF_.FrameDraw(DIBtemp.DIBhDC(), 1, int16_t(-cGIF_.FrameLeft(1)), int16_t(-cGIF_.FrameTop(1)), true,
+                        false);
+        cGIF_.ClearUp();
+    } else if (ext == QLatin1String(".BMP")) {
+        // J.
+        scratch_.ClearUp();
+        if (!scratch_.CreateDIBFromFile(path, false, false))
+            return fail(kRetrieveFailed);
+        if (auto s = sized(scratch_.DIBWidth(), scratch_.DIBHeight())) {
+            picNoAutoRedraw.setPicture(nullptr);
+            scratch_.ClearUp();
+            return *s;
+        }
+        if (scratch_.DIBhasAlpha()) {
+            Details.LoadedBPP = 32;
+            scratch_.Display_DIB_With_Alpha(scratch_, scratch_.DIBhDC(), bgd, false, false, 8, 0xC0C0C0,
+                                            0xFFFFFF, 25);
+            scratch_.setDIBhasAlpha(false);
+        } else {
+            Details.LoadedBPP = scratch_.BPPperActualDIB(scratch_, false);
+        }
+        DIBtemp.CreateBlankDIB(scratch_.DIBWidth(), scratch_.DIBHeight(), 32, 0xFFFFFF);
+        scratch_.PaintFromDIBtoDIB(scratch_, DIBtemp, 0, 0, scratch_.DIBWidth(), scratch_.DIBHeight());
+        scratch_.ClearUp();
+    } else if (In(ext, QStringLiteral(".WMF/.EMF"))) {
+        // K. metafiles: played at their natural size, fitted to the screen by the loader.
+        if (!cEMF_.Load_EMForWMF(path, DIBtemp, &picNoAutoRedraw))
+            return fail(kRetrieveFailed);
+        if (auto s = sized(DIBtemp.DIBWidth(), DIBtemp.DIBHeight()))
+            return *s;
+    } else {
+        // K. JPEG files and large GIF files through the platform's picture loader; the header's
+        // size is tested before the picture is decoded.
+        QImageReader reader(path);
+        const QSize size = reader.size();
+        if (size.isValid())
+            if (auto s = sized(size.width(), size.height()))
+                return *s;
+        const bool isGIF = ext == QLatin1String(".GIF");
+        if (isGIF) {
+            bool alpha = false;
+            if (!GdipLoadFileToDIB(path, DIBtemp, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 0))
+                return generic();
+        } else {
+            QImage img;
+            reader.setAutoTransform(false);
+            if (!reader.read(&img) || img.isNull())
+                return generic();
+            if (auto s = sized(img.width(), img.height()))
+                return *s;
+            if (!DIBtemp.CreateBlankDIB(img.width(), img.height(), 32, 0xFFFFFF, false))
+                return generic();
+            const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
+            const int32_t stride = DIBtemp.BytesPerScanline();
+            uint8_t *bits = DIBtemp.DIBBitsPtr();
+            const size_t rowBytes = size_t(img.width()) * 4;
+            for (int y = 0; y < img.height(); ++y) {
+                // A section made without the flag lies in memory bottom row first.
+                const int row = DIBtemp.BottomUp() ? y : img.height() - 1 - y;
+                std::memcpy(bits + size_t(row) * size_t(stride), rgb.constScanLine(y), rowBytes);
+            }
+        }
+        if (auto s = sized(DIBtemp.DIBWidth(), DIBtemp.DIBHeight()))
+            return *s;
+    }
+
+    // ---- common finish ----------------------------------------------------------------------------
+    const int32_t W = DIBtemp.DIBWidth(), H = DIBtemp.DIBHeight();
+    if (!DIBtemp.DIBhDIB())
+        return generic();
+    if (ext == QLatin1String(".TGA") || ext == QLatin1String(".PNG") || ext == QLatin1String(".APNG") ||
+        ext == QLatin1String(".TIF") || ext == QLatin1String(".TIFF")) {
+        if (Details.LoadedBPP != 32)
+            Details.LoadedBPP = DIBtemp.BPPperActualDIB(DIBtemp, false);
+    } else if (ext == QLatin1String(".CUR") || ext == QLatin1String(".ICO") || ext == QLatin1String(".ANI") ||
+               ext == QLatin1String(".BMP") || In(ext, kFreeImageList)) {
+        // the branch's value
+    } else if (ext == QLatin1String(".GIF")) {
+        Details.LoadedBPP = 8;
+    } else if (In(ext, QStringLiteral(".JPG/.JPEG/.JPE"))) {
+        Details.LoadedBPP = 24;
+    } else {
+        Details.LoadedBPP = DIBtemp.BPPperActualDIB(DIBtemp, false);
+    }
+    if (pngScanned) {
+        Details.PNGScanned = true;
+        Details.PNGBitDepth = gPNGBitDepth;
+        Details.PNGColorType = gPNGColorType;
+        Details.PNGTransparentColor = gPNGTransparentColor;
+    }
+    Info.FileColorCount = Info.ImageColorCount = BPPToColorCount(Details.LoadedBPP);
+    Info.FileBPP = Info.ImageBPP = Details.LoadedBPP;
+    Info.CurrentWidth = Info.LoadedWidth = W;
+    Info.CurrentHeight = Info.LoadedHeight = H;
+    Info.FileSpec = path;
+    Info.FileExt = ext.mid(1);
+    Info.MultiImage = multiImage;
+    Info.Changed = false;
+    MarkDirty(false);
+    picNoAutoRedraw.setPicture(nullptr);
+    picAuto.setPicture(nullptr);
+    Viewport.DIB.CreateBlankDIB(W, H, 32, 0xFFFFFF);
+    DIBtemp.PaintFromDIBtoDIB(DIBtemp, Viewport.DIB, 0, 0, W, H);
+    DIBtemp.ClearUp();
+    Viewport.ViewportCleanse();
+    ResetUndoHistory();
+    prepareRedo();
+    if (inUpdateFileHistory)
+        DocumentHost().AddToFileHistory(path);
+    Viewport.setFitInView(DocumentHost().FitInValue());
+    Viewport.ViewportResize();
+    UpdateZoomControls();
+    if (Viewport.HasScrollBarVisible())
+        Viewport.SetScrollValues(0, 0, true, false);
+    const QString shown = ShortenPathForDisplay(path, 80);
+    DocumentHost().setStatusPanel(0, shown);
+    setCaption(shown);
+    UpdateSizeStatus();
+    endQuietly();
+    return true;
+}

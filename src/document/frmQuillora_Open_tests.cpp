@@ -1,0 +1,236 @@
+// The open dispatcher: every route with a fixture file, the size limits, the messages, the record.
+#include "document/frmQuillora_testkit.h"
+
+#include "codecs/clsPCX.h"
+#include "codecs/clsTGA.h"
+
+using doctest::DocumentTest;
+
+namespace {
+const QString kCRLF = QStringLiteral("\r\n");
+}
+
+TEST_F(DocumentTest, EveryRouteOpensItsFixtureWithTheRecordFilled) {
+    const QImage pic = doctest::Picture(40, 30);
+    clsDIB src;
+    src.CreateBlankDIB(40, 30, 32, 0xFFFFFF);
+    src.PaintFromDIBtoDIB(src, src); // a blank section to draw the TGA and PCX from
+    struct Case {
+        QString file;
+        QString ext;
+        int32_t bpp;
+        int32_t w, h;
+    };
+    clsTGA tga;
+    clsPCX pcx;
+    const QString tgaPath = gDataFolder + QStringLiteral("a.tga"),
+                  pcxPath = gDataFolder + QStringLiteral("a.pcx");
+    ASSERT_TRUE(tga.SaveTGA(tgaPath, src.DIBhDC(), 40, 30));
+    ASSERT_TRUE(pcx.SavePCX24(pcxPath, src.DIBhDC(), 40, 30));
+    const std::vector<Case> cases = {
+        {saveImage(QStringLiteral("a.bmp"), pic, "BMP"), QStringLiteral("BMP"), 4, 40, 30},
+        {saveImage(QStringLiteral("a.png"), pic, "PNG"), QStringLiteral("PNG"), 4, 40, 30},
+        {saveImage(QStringLiteral("a.jpg"), pic, "JPG"), QStringLiteral("JPG"), 24, 40, 30},
+        {convertTo(QStringLiteral("a.gif"), pic), QStringLiteral("GIF"), 8, 40, 30},
+        {convertTo(QStringLiteral("a.tif"), pic), QStringLiteral("TIF"), 4, 40, 30},
+        {tgaPath, QStringLiteral("TGA"), 1, 40, 30}, // a blank white image: its actual depth
+        {pcxPath, QStringLiteral("PCX"), 1, 40, 30},
+        {makeFile(QStringLiteral("a.ico"), doctest::IconBytes()), QStringLiteral("ICO"), 32, 16, 16},
+        {makeFile(QStringLiteral("a.ani"), doctest::AniBytes()), QStringLiteral("ANI"), 32, 16, 16},
+        {QStringLiteral(QUILLORA_SOURCE_DIR "/src/codecs/testdata/metafiles/shapes.wmf"),
+         QStringLiteral("WMF"), -1, -1, -1},
+    };
+    frmQuillora *doc = Blank();
+    ASSERT_NE(doc, nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        ui::MsgBoxService::ClearLog();
+        doc->MarkDirty(true);
+        ASSERT_TRUE(doc->LoadOpenFile(c.file, 1, true))
+            << ui::MsgBoxService::Prompts().join("|").toStdString();
+        EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty())
+            << ui::MsgBoxService::Prompts().join("|").toStdString();
+        EXPECT_EQ(doc->Info.FileExt, c.ext);
+        EXPECT_EQ(doc->Info.FileSpec, c.file);
+        EXPECT_FALSE(doc->Info.Changed);
+        EXPECT_EQ(gDocSlots[0].Dirty, 0);
+        if (c.bpp >= 0) {
+            EXPECT_EQ(doc->Details.LoadedBPP, c.bpp);
+            EXPECT_EQ(doc->Info.FileBPP, c.bpp);
+            EXPECT_EQ(doc->Info.FileColorCount, c.bpp == 8 ? 256 : (c.bpp == 4 ? 16 : (c.bpp == 1 ? 2 : -1)));
+        }
+        if (c.w > 0) {
+            EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), c.w);
+            EXPECT_EQ(doc->Viewport.DIB.DIBHeight(), c.h);
+        } else {
+            EXPECT_GT(doc->Viewport.DIB.DIBWidth(), 1);
+        }
+        EXPECT_EQ(doc->Info.LoadedWidth, doc->Viewport.DIB.DIBWidth());
+        EXPECT_EQ(doc->Viewport.DIB.DIBbpp(), 32);
+        EXPECT_EQ(doc->UndoPosition(), 1);
+        EXPECT_TRUE(QFile::exists(doc->UndoFileName(1)));
+        EXPECT_EQ(host.panels[0], ShortenPathForDisplay(c.file, 80));
+        EXPECT_EQ(doc->Caption(), ShortenPathForDisplay(c.file, 80));
+        EXPECT_EQ(host.history[0][0], c.file);
+    }
+}
+
+TEST_F(DocumentTest, PixelsLandRightSideUp) {
+    frmQuillora *doc = Blank();
+    for (const char *fmt : {"BMP", "PNG", "JPG"}) {
+        SCOPED_TRACE(fmt);
+        const QString p = saveImage(QStringLiteral("pix.") + QString::fromLatin1(fmt).toLower(),
+                                    doctest::Picture(50, 40), fmt);
+        ASSERT_TRUE(doc->LoadOpenFile(p, 1, false));
+        const uint32_t tl = PixelAt(doc->Viewport.DIB, 2, 2), bottom = PixelAt(doc->Viewport.DIB, 25, 38),
+                       top = PixelAt(doc->Viewport.DIB, 25, 10);
+        EXPECT_GT((tl >> 8) & 0xFF, 200u);
+        EXPECT_GT(bottom & 0xFF, 200u);
+        EXPECT_GT((top >> 16) & 0xFF, 200u);
+    }
+    EXPECT_TRUE(host.history[0][0].isEmpty()) << "no history entry asked for";
+}
+
+TEST_F(DocumentTest, RefusalsGiveTheirMessagesAndLeaveTheImage) {
+    frmQuillora *doc = Blank();
+    const QString noExt = makeFile(QStringLiteral("noextension"));
+    const QString psd = makeFile(QStringLiteral("a.psd"));
+    const QString xyz = makeFile(QStringLiteral("a.xyz"));
+    const QString badGif =
+        makeFile(QStringLiteral("bad.gif"), QByteArray("GIF89a\x02\x00\x02\x00garbage", 17));
+    const QString badIco = makeFile(QStringLiteral("bad.ico"), QByteArray(40, '\x07'));
+    const QString badAni = makeFile(QStringLiteral("bad.ani"), "RIFF....ACONxxxx");
+    const QString badPng = makeFile(QStringLiteral("bad.png"), "not a png at all");
+    const QString missing = gDataFolder + QStringLiteral("missing.png");
+    gFreeImageAvailable = false;
+    InitOpenFileFilters(false);
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {missing, missing + kCRLF + QStringLiteral("File not found")},
+        {noExt, noExt + kCRLF + QStringLiteral("File does not have file extension/file format unknown.")},
+        {xyz, xyz + kCRLF + QStringLiteral("File format not allowed for")},
+        {psd,
+         psd + kCRLF + kCRLF +
+             QStringLiteral("To open file with ext JP2, J2K, PSD, PICT, PCT, JNG, PBM, PGM, PPM, HDR or EXR, "
+                            "please download free supplement Ploverkit first.")},
+        {badGif, QStringLiteral("Failed to retrieve incoming image")},
+        {badIco, badIco + kCRLF + kCRLF + QStringLiteral("Invalid icon/cursor file") + kCRLF + kCRLF},
+        {badAni, badAni + kCRLF + kCRLF + QStringLiteral("Invalid animated cursor file") + kCRLF + kCRLF},
+        {badPng, badPng + kCRLF + kCRLF + QStringLiteral("Failed to load this file.") + kCRLF},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ui::MsgBoxService::ClearLog();
+        EXPECT_FALSE(doc->LoadOpenFile(c.path, 1, true));
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{c.message});
+        EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 8) << "the image stays";
+        EXPECT_EQ(doc->Info.FileSpec, QStringLiteral("Untitled_0"));
+        // Silent calls say nothing.
+        ui::MsgBoxService::ClearLog();
+        EXPECT_FALSE(doc->LoadOpenFile(c.path, 2, true));
+        EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+    }
+    EXPECT_TRUE(host.history[0][0].isEmpty());
+    // A path of four characters or fewer: False without a word.
+    ui::MsgBoxService::ClearLog();
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(gDataFolder);
+    makeFile(QStringLiteral("a.pn"));
+    EXPECT_FALSE(doc->LoadOpenFile(QStringLiteral("a.pn"), 1));
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+    QDir::setCurrent(before);
+}
+
+TEST_F(DocumentTest, SizeLimitsHoldOnEveryRouteBeforeDecoding) {
+    frmQuillora *doc = Blank();
+    const QString tooLarge = QStringLiteral("Incoming image exceeds max size allowed.");
+    const struct {
+        QString path;
+        bool ok;
+    } cases[] = {
+        {makeFile(QStringLiteral("27mp.png"), doctest::PngHeaderOnly(3000, 9000)), false},
+        {makeFile(QStringLiteral("wide.png"), doctest::PngHeaderOnly(32761, 1)), false},
+        {makeFile(QStringLiteral("big.gif"), doctest::GifHeaderOnly(30000, 1000)), false},
+        {makeFile(QStringLiteral("wide.gif"), doctest::GifHeaderOnly(32000, 1)), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ui::MsgBoxService::ClearLog();
+        const bool ok = doc->LoadOpenFile(c.path, 1, false);
+        if (!c.ok) {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{tooLarge});
+            EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 8);
+        }
+    }
+    // 5,000 x 5,000 is accepted.
+    QImage img(5000, 5000, QImage::Format_Mono);
+    img.fill(1);
+    const QString ok = gDataFolder + QStringLiteral("25mp.png");
+    img.save(ok, "PNG");
+    EXPECT_TRUE(doc->LoadOpenFile(ok, 1, false));
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 5000);
+}
+
+TEST_F(DocumentTest, GifRouteRecordsTheFirstFrameAndLargeFilesGoToThePictureLoader) {
+    frmQuillora *doc = Blank();
+    const QString gif = convertTo(QStringLiteral("g.gif"), doctest::Picture(20, 10));
+    ASSERT_TRUE(doc->LoadOpenFile(gif, 1));
+    EXPECT_EQ(doc->Details.GIFAnimated, QStringLiteral("No"));
+    EXPECT_EQ(doc->Details.GIFInterlaced, QStringLiteral("No"));
+    EXPECT_GT(doc->Details.GIFPaletteEntries, 0);
+    // A GIF over 2,000,000 bytes: the GIF details stay reset, the depth is still 8.
+    QFile f(gif);
+    f.open(QIODevice::Append);
+    f.write(QByteArray(2000001, '\0'));
+    f.close();
+    ASSERT_TRUE(doc->LoadOpenFile(gif, 1));
+    EXPECT_EQ(doc->Details.GIFAnimated, QString());
+    EXPECT_EQ(doc->Details.GIFPaletteEntries, -1);
+    EXPECT_EQ(doc->Details.LoadedBPP, 8);
+}
+
+TEST_F(DocumentTest, TiffDetailsAreResetByTheNextLoadAndTgaDetailsKept) {
+    frmQuillora *doc = Blank();
+    const QString tif = convertTo(QStringLiteral("t.tif"), doctest::Picture(20, 10));
+    clsDIB src;
+    src.CreateBlankDIB(20, 20, 32, 0x0000FF);
+    clsTGA tga;
+    const QString tgaPath = gDataFolder + QStringLiteral("t.tga");
+    ASSERT_TRUE(tga.SaveTGA(tgaPath, src.DIBhDC(), 20, 20));
+    ASSERT_TRUE(doc->LoadOpenFile(tgaPath, 1)) << ui::MsgBoxService::Prompts().join("|").toStdString();
+    const int32_t pixelSize = doc->Details.TGAPixelSize;
+    EXPECT_EQ(pixelSize, 24);
+    ASSERT_TRUE(doc->LoadOpenFile(tif, 1));
+    EXPECT_FALSE(doc->Details.TIFFCompressionName.isEmpty());
+    const QString gif = convertTo(QStringLiteral("t.gif"), doctest::Picture(20, 10));
+    ASSERT_TRUE(doc->LoadOpenFile(gif, 1));
+    EXPECT_TRUE(doc->Details.TIFFCompressionName.isEmpty());
+    EXPECT_FALSE(doc->Details.TIFFMultiPage);
+    EXPECT_EQ(doc->Details.TGAPixelSize, pixelSize);
+}
+
+TEST_F(DocumentTest, AlphaBmpIsCompositedOverTheSecondColourWhenAsked) {
+    const QString p = makeFile(QStringLiteral("alpha.bmp"), doctest::AlphaBmpBytes());
+    frmQuillora *doc = Blank();
+    for (const bool second : {false, true}) {
+        gSecondColorAsBkgd = second ? -1 : 0;
+        host.secondColor = 0x00FF00; // green as 0x00BBGGRR
+        ASSERT_TRUE(doc->LoadOpenFile(p, 1, false));
+        EXPECT_EQ(doc->Details.LoadedBPP, 32);
+        EXPECT_EQ(PixelAt(doc->Viewport.DIB, 1, 1), second ? 0x00FF00u : 0xFFFFFFu);
+    }
+}
+
+TEST_F(DocumentTest, ANestedLoadDuringAYieldIsRefused) {
+    frmQuillora *doc = Blank();
+    const QString p = saveImage(QStringLiteral("n.png"), doctest::Picture(8, 8), "PNG");
+    doc->DocBusy = true;
+    EXPECT_FALSE(doc->LoadOpenFile(p, 1));
+    EXPECT_EQ(doc->Info.FileSpec, QStringLiteral("Untitled_0"));
+    doc->DocBusy = false;
+    EXPECT_TRUE(doc->LoadOpenFile(p, 1));
+    EXPECT_FALSE(doc->DocBusy);
+}

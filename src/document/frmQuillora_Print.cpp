@@ -1,0 +1,172 @@
+// Printing the document's image on one page: fitted to the paper, or at an area percentage of its
+// screen size, centred or at margins, with the document's caption in a line above.
+#include "document/frmQuillora.h"
+
+#include "app/IDocumentHost.h"
+#include "app/WindowRegistry.h"
+#include "app/basQvMainProState.h"
+#include "app/basQvMainProUI.h"
+#include "core/basGDIProc.h"
+#include "core/basGlobals.h"
+#include "platform/ui/Constants.h"
+#include "platform/ui/DoEvents.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Screen.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Quillora");
+
+frmQuillora::PrinterDialog &printerDialog() {
+    static frmQuillora::PrinterDialog d;
+    return d;
+}
+frmQuillora::PrinterFactory &printerFactory() {
+    static frmQuillora::PrinterFactory f;
+    return f;
+}
+
+// The section's pixels as an image (white where the section has no pixels).
+QImage ToImage(clsDIB &dib) {
+    QImage img(dib.DIBWidth(), dib.DIBHeight(), QImage::Format_RGB32);
+    const int32_t stride = dib.BytesPerScanline();
+    for (int y = 0; y < img.height(); ++y) {
+        const int row = dib.BottomUp() ? y : img.height() - 1 - y; // unflagged sections are bottom row first
+        std::memcpy(img.scanLine(y), dib.DIBBitsPtr() + size_t(row) * size_t(stride),
+                    size_t(img.width()) * 4);
+    }
+    return img;
+}
+
+} // namespace
+
+void frmQuillora::setPrinterDialog(PrinterDialog d) {
+    printerDialog() = std::move(d);
+}
+
+void frmQuillora::setPrinterFactory(PrinterFactory f) {
+    printerFactory() = std::move(f);
+}
+
+void frmQuillora::PrintImage() {
+    if (!Viewport.DIB.DIBhDIB())
+        return;
+    // Qt's PDF printer always counts as installed.
+    if (QPrinterInfo::availablePrinters().size() + 1 < 1) {
+        ui::MsgBox(QStringLiteral("No printer found \r\n"), ui::vbOKOnly, kTitle);
+        return;
+    }
+    UnloadToolWindows();
+    CommitFloatingRegion();
+    Viewport.GetCurrentSaveDIBSize(gImageWidth, gImageHeight);
+    gCancelFlag = 0;
+    WindowRegistry::ShowModal(QStringLiteral("frmQvPrint"));
+    ui::DoEvents();
+    if (gCancelFlag == -1)
+        return;
+
+    const int32_t iw = Viewport.DIB.DIBWidth(), ih = Viewport.DIB.DIBHeight();
+    int32_t W = 0, H = 0;
+    if (gPrintSizeMode != 0) {
+        if (gPrintOrientation == 1)
+            FitSizeInBox(iw, ih, 850, 1150, W, H, true);
+        else
+            FitSizeInBox(iw, ih, 1150, 850, W, H, true);
+    } else {
+        W = gImageWidth;
+        H = gImageHeight;
+        if (int64_t(W) * H > 3000000) {
+            ui::MsgBox(
+                QStringLiteral("Too big to print an actual size of width x height over 3 mega piexls.\r\n"
+                               "Please reset print size."),
+                ui::vbOKOnly, kTitle);
+            return;
+        }
+    }
+    if (W < 1 || H < 1)
+        return;
+
+    std::unique_ptr<QPrinter> printer =
+        printerFactory() ? printerFactory()() : std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!printer)
+        return;
+    printer->setPageOrientation(gPrintOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    bool accepted = false;
+    if (printerDialog()) {
+        accepted = printerDialog()(*printer);
+    } else if (!ui::Forms::Headless()) {
+        QPrintDialog dialog(printer.get());
+        dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+        dialog.setPrintRange(QAbstractPrintDialog::AllPages);
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    if (!accepted)
+        return;
+
+    // The print bitmap.
+    if (gGdiPlusAvailable) {
+        DIBtemp.CreateBlankDIB(iw, ih, 32, 0xFFFFFF);
+        Viewport.DIB.PaintFromDIBtoDIB(Viewport.DIB, DIBtemp, 0, 0, iw, ih);
+        if (!GdipResampleDIB(DIBtemp, W, H, true, 0xFFFFFF)) {
+            DIBtemp.ClearUp();
+            return;
+        }
+    } else {
+        DIBtemp.CreateBlankDIB(W, H, 32, 0xFFFFFF);
+        Viewport.DIB.StretchPaintFromDIBtoDIB(Viewport.DIB, DIBtemp, true, 0, 0, W, H, 0, 0, iw, ih);
+    }
+    const QImage image = ToImage(DIBtemp);
+    DIBtemp.ClearUp();
+    ui::DoEvents();
+
+    // The page in twips.
+    const double res = printer->resolution();
+    const QRect page = printer->pageLayout().paintRectPixels(int(res));
+    const double SW = page.width() * 1440.0 / res, SH = page.height() * 1440.0 / res;
+    double pw = W * ui::Screen::TwipsPerPixelX(), ph = H * ui::Screen::TwipsPerPixelY();
+    if (gPrintSizeMode != 0) {
+        const double aspect = double(H) / double(W);
+        pw = 0.9 * SW;
+        ph = 0.9 * SH;
+        if (ph / pw > aspect)
+            ph = aspect * pw;
+        else
+            pw = ph / aspect;
+    } else if (gPrintSizePercent != 100) {
+        const double k = std::sqrt(gPrintSizePercent / 100.0);
+        pw *= k;
+        ph *= k;
+    }
+    double x = 0, y = 0;
+    if (gPrintSizeMode != 0 || gPrintCentered != 0) {
+        x = SW > pw ? (SW - pw) / 2 : 1;
+        y = SH > ph ? (SH - ph) / 2 : 1;
+    } else {
+        x = gPrintLeftMargin * 1440.0;
+        y = gPrintTopMargin * 1440.0;
+    }
+    LastPrint = PrintLayout{W, H, x, y, pw, ph, SW, SH};
+
+    QPainter painter;
+    if (!painter.begin(printer.get()))
+        return;
+    const double k = res / 1440.0;
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9);
+    painter.setFont(font);
+    painter.drawText(QPointF(300 * k, 120 * k + painter.fontMetrics().ascent()),
+                     DocumentHost().StatusPanel(0));
+    painter.drawImage(QRectF(x * k, y * k, pw * k, ph * k), image);
+    painter.end();
+}

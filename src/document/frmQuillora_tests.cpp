@@ -1,0 +1,315 @@
+// The document window: creation modes, activation, the close question, unload, the File menu's
+// enabled states, hand-over in single-document mode, the properties report, the BMP submenu.
+#include "document/frmQuillora_testkit.h"
+
+#include "platform/ui/Forms.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+using doctest::DocumentTest;
+
+namespace {
+const QString kAsk = QStringLiteral("Current picture not saved yet.  Proceed still?");
+}
+
+TEST_F(DocumentTest, NewBlankImageIsAChangedUntitledDocument) {
+    gImageWidth = 64;
+    gImageHeight = 48;
+    frmQuillora *doc = Open(4, QString(), QStringLiteral("Untitled_1"));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(gOpenMode, 0);
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 64);
+    EXPECT_EQ(PixelAt(doc->Viewport.DIB, 10, 10), 0xFFFFFFu);
+    EXPECT_EQ(doc->Info.FileBPP, 0);
+    EXPECT_EQ(doc->Info.FileColorCount, 0);
+    EXPECT_TRUE(doc->Info.FileExt.isEmpty());
+    EXPECT_TRUE(doc->Info.Changed);
+    EXPECT_EQ(gDocSlots[0].Dirty, 0) << "the registry's flag is not changed";
+    EXPECT_EQ(doc->Info.FileSpec, QStringLiteral("Untitled_0"));
+    EXPECT_EQ(doc->UndoPosition(), 1);
+    EXPECT_TRUE(doc->IsImageChanged());
+    EXPECT_EQ(host.panels[3], QStringLiteral("64 x 48"));
+}
+
+TEST_F(DocumentTest, PasteToNewWindowWithAnEmptyClipboardGivesA320By200WhiteImage) {
+    QGuiApplication::clipboard()->clear();
+    frmQuillora *doc = Open(1);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 320);
+    EXPECT_EQ(doc->Viewport.DIB.DIBHeight(), 200);
+    EXPECT_EQ(PixelAt(doc->Viewport.DIB, 5, 5), 0xFFFFFFu);
+}
+
+TEST_F(DocumentTest, UnknownModeCreatesNothingAndDisablesTheFileItems) {
+    frmQuillora *doc = Open(0);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->IsLoaded());
+    EXPECT_EQ(doc->Viewport.DIB.DIBhDIB(), gdi::HBITMAP(0));
+    doc->mnuFile_Click();
+    for (int16_t i : {0, 1, 2, 4, 6, 7, 8, 10, 11, 12, 13, 15, 22})
+        EXPECT_FALSE(doc->mnuFileSub(i).Enabled()) << i;
+    EXPECT_TRUE(doc->mnuFileSub(18).Enabled());
+    EXPECT_TRUE(doc->mnuFileSub(20).Enabled());
+    EXPECT_TRUE(doc->mnuFileSub(17).Enabled()); // GDI+ present
+    EXPECT_FALSE(doc->Viewport.AllowDragDropFile());
+    gImageWidth = 10;
+    gImageHeight = 10;
+    frmQuillora *other = Open(4);
+    other->mnuFile_Click();
+    EXPECT_TRUE(other->mnuFileSub(22).Enabled());
+    EXPECT_TRUE(other->Viewport.AllowDragDropFile());
+}
+
+TEST_F(DocumentTest, HandOverModesLoadRenameMarkChangedAndDeleteTheirFile) {
+    const struct {
+        int32_t mode;
+        const char *caption;
+    } modes[] = {{6, "Untitled_DesktopRegion"}, {8, "Untitled_GIFFrame"}, {9, "Untitled_FromIcon"},
+                 {10, "Untitled_FromANI"},      {11, "Untitled_FromAVI"}, {12, "Untitled_ImageDiff"},
+                 {13, "Untitled_SelTIFF"}};
+    for (const auto &m : modes) {
+        SCOPED_TRACE(m.mode);
+        const QString file = ProgramTempFolder() + QStringLiteral("tmpHandOver.bmp");
+        doctest::Picture(12, 9).save(file, "BMP");
+        frmQuillora *doc = Open(m.mode, file);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_TRUE(doc->IsLoaded());
+        EXPECT_EQ(doc->Caption(), QString::fromUtf8(m.caption));
+        EXPECT_EQ(doc->Info.FileSpec, QString::fromUtf8(m.caption));
+        EXPECT_TRUE(doc->Info.Changed);
+        EXPECT_EQ(host.panels[0], QString::fromUtf8(m.caption));
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 12);
+        EXPECT_TRUE(host.history[0][0].isEmpty()) << "hand-over files stay out of the history";
+    }
+}
+
+TEST_F(DocumentTest, AHandOverFileOutsideTheTemporaryFolderIsNeverDeleted) {
+    const QString file = saveImage(QStringLiteral("photo.bmp"), doctest::Picture(8, 8), "BMP");
+    frmQuillora *doc = Open(9, file);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->Caption(), QStringLiteral("Untitled_FromIcon"));
+    EXPECT_TRUE(QFile::exists(file));
+}
+
+TEST_F(DocumentTest, AFailedCaptureLeavesNoWindowAndNoFile) {
+    const QString file = ProgramTempFolder() + QStringLiteral("tmpCapture.bmp");
+    QFile f(file);
+    f.open(QIODevice::WriteOnly);
+    f.write("not a bitmap");
+    f.close();
+    ui::MsgBoxService::ClearLog();
+    frmQuillora *doc = Open(6, file);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(doc->IsLoaded());
+    EXPECT_EQ(gDocSlots[0].Free, -1);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(gOpenMode, 0);
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty()) << "mode 6 is silent";
+    EXPECT_EQ(host.resets, 1) << "the last document's unload resets the main window";
+}
+
+TEST_F(DocumentTest, CloseQuestionAndUnloadFreeTheSlotAndTheUndoFiles) {
+    gImageWidth = 8;
+    gImageHeight = 8;
+    frmQuillora *doc = Open(4);
+    const QString snapshot = doc->UndoFileName(1);
+    EXPECT_TRUE(snapshot.endsWith(QStringLiteral("0001.m_temp")));
+    ASSERT_TRUE(QFile::exists(snapshot));
+    ui::MsgBoxService::PushAnswer(ui::vbNo);
+    EXPECT_FALSE(doc->Unload());
+    EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{kAsk});
+    EXPECT_TRUE(doc->IsLoaded());
+    ui::MsgBoxService::ClearLog();
+    gClosingAll = -1;
+    EXPECT_TRUE(doc->Unload());
+    gClosingAll = 0;
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+    EXPECT_FALSE(QFile::exists(snapshot));
+    EXPECT_EQ(gDocSlots[0].Free, -1);
+    EXPECT_EQ(host.resets, 1);
+    host.panels[1] = QStringLiteral("MDI");
+    host.panels[3] = QStringLiteral("8 x 8");
+}
+
+TEST_F(DocumentTest, ClosingOneOfTwoDocumentsDoesNotResetTheMainWindow) {
+    gImageWidth = 8;
+    gImageHeight = 8;
+    frmQuillora *a = Open(4);
+    frmQuillora *b = Open(4);
+    gClosingAll = -1;
+    a->Unload();
+    EXPECT_EQ(host.resets, 0);
+    b->Unload();
+    EXPECT_EQ(host.resets, 1);
+    gClosingAll = 0;
+}
+
+TEST_F(DocumentTest, ActivationReleasesEveryToolAndMarksOnlyTheActiveCanvas) {
+    gImageWidth = 8;
+    gImageHeight = 8;
+    frmQuillora *docs[] = {Open(4), Open(4), Open(4)};
+    for (frmQuillora *d : docs)
+        d->Viewport.setCanvasOp(1);
+    docs[1]->Form_Activate();
+    for (frmQuillora *d : docs)
+        EXPECT_EQ(d->Viewport.CanvasOp(), 20);
+    EXPECT_FALSE(docs[0]->Viewport.FormIsActive());
+    EXPECT_TRUE(docs[1]->Viewport.FormIsActive());
+    EXPECT_FALSE(docs[2]->Viewport.FormIsActive());
+}
+
+TEST_F(DocumentTest, CloseAllAsksOnlyAboutChangedDocuments) {
+    const QString p = saveImage(QStringLiteral("c.png"), doctest::Picture(8, 8), "PNG");
+    frmQuillora *a = Open(3, p);
+    frmQuillora *b = Open(3, p);
+    ASSERT_TRUE(a->IsLoaded() && b->IsLoaded());
+    ui::MsgBoxService::ClearLog();
+    a->mnuFileCloseAll_Click();
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+    EXPECT_FALSE(a->IsLoaded());
+    EXPECT_FALSE(b->IsLoaded());
+    frmQuillora *c = Open(3, p);
+    c->MarkDirty(true);
+    ui::MsgBoxService::PushAnswer(ui::vbNo);
+    c->mnuFileCloseAll_Click();
+    EXPECT_EQ(ui::MsgBoxService::Prompts(),
+              QStringList{QStringLiteral("Changes to one or more files have not been saved yet.\r\n"
+                                         "Proceed to close all windows?")});
+    EXPECT_TRUE(c->IsLoaded());
+}
+
+TEST_F(DocumentTest, NewInSingleDocumentModeAnsweredNoReplacesTheImage) {
+    gImageWidth = 30;
+    gImageHeight = 20;
+    frmQuillora *doc = Open(4);
+    gSDIOnly = -1;
+    ui::MsgBoxService::PushAnswers({ui::vbYes, ui::vbNo}); // the unsaved question, then "Switch back?"
+    doc->mnuFileSub_Click(0);
+    EXPECT_EQ(doc->Caption(), QStringLiteral("Untitled_0"));
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 30);
+    gSDIOnly = 0;
+}
+
+TEST_F(DocumentTest, SingleDocumentHandOverAsksFirstAndRenamesOnlyAfterALoad) {
+    const QString p = saveImage(QStringLiteral("s.png"), doctest::Picture(8, 8), "PNG");
+    frmQuillora *doc = Open(3, p);
+    doc->MarkDirty(true);
+    gSDIOnly = -1;
+    const QString file = ProgramTempFolder() + QStringLiteral("tmpFromAVI.bmp");
+    doctest::Picture(6, 6).save(file, "BMP");
+    ui::MsgBoxService::PushAnswer(ui::vbNo);
+    doc->OpenHandOverDocument(11, file, QStringLiteral("Untitled_FromAVI"),
+                              QStringLiteral("Untitled_FromAVI"));
+    EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{kAsk});
+    EXPECT_EQ(doc->Info.FileSpec, p);
+    EXPECT_TRUE(QFile::exists(file));
+    // A hand-over file that cannot be loaded leaves the caption and the record alone.
+    doc->MarkDirty(false);
+    const QString bad = ProgramTempFolder() + QStringLiteral("tmpFromANI.bmp");
+    QFile b(bad);
+    b.open(QIODevice::WriteOnly);
+    b.write("junk");
+    b.close();
+    doc->OpenHandOverDocument(10, bad, QStringLiteral("Untitled_FromANI"),
+                              QStringLiteral("Untitled_FromANI"));
+    EXPECT_EQ(doc->Info.FileSpec, p);
+    EXPECT_FALSE(doc->Info.Changed);
+    EXPECT_FALSE(QFile::exists(bad));
+    doc->OpenHandOverDocument(11, file, QStringLiteral("Untitled_FromAVI"),
+                              QStringLiteral("Untitled_FromAVI"));
+    EXPECT_EQ(doc->Caption(), QStringLiteral("Untitled_FromAVI"));
+    EXPECT_TRUE(doc->Info.Changed);
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 6);
+    gSDIOnly = 0;
+}
+
+TEST_F(DocumentTest, OpenInExistingWindowAsksAboutUnsavedWork) {
+    gImageWidth = 8;
+    gImageHeight = 8;
+    frmQuillora *doc = Open(4);
+    ui::MsgBoxService::PushAnswer(ui::vbNo);
+    bool asked = false;
+    WindowRegistry::setOpenDialog([&](const QString &) {
+        asked = true;
+        return QString();
+    });
+    doc->mnuFileSub_Click(2);
+    EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{kAsk});
+    EXPECT_FALSE(asked);
+    // In multi-document mode Open asks nothing and opens a new window.
+    const QString p = saveImage(QStringLiteral("o.png"), doctest::Picture(8, 8), "PNG");
+    WindowRegistry::setOpenDialog([&](const QString &) { return p; });
+    ui::MsgBoxService::ClearLog();
+    doc->mnuFileSub_Click(1);
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+    EXPECT_EQ(CountOpenDocuments(), 2);
+    auto *opened = dynamic_cast<frmQuillora *>(gDocWindows[1].get());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->Info.FileSpec, p);
+}
+
+TEST_F(DocumentTest, GeneralPropertiesReportForAFileAndForAnUntitledImage) {
+    const QString p = saveImage(QStringLiteral("r.bmp"), doctest::Picture(40, 30), "BMP");
+    frmQuillora *doc = Open(3, p);
+    const QString r = doc->GeneralPropertiesText();
+    EXPECT_TRUE(r.startsWith(ShortenPathForDisplay(p, 80) + QStringLiteral("\r\n\r\nFile Size:   ")));
+    EXPECT_TRUE(r.contains(QStringLiteral("Original Image Size:   40 x 30  pixels      \r\n")));
+    EXPECT_TRUE(r.contains(QStringLiteral("Original image color depth:     4 BPP   \r\n")));
+    EXPECT_TRUE(r.contains(QStringLiteral("(BMP)  BPP coded in original file:   ")));
+    EXPECT_TRUE(r.endsWith(QStringLiteral("Change made:  No\r\n\r\n")));
+    gImageWidth = 5;
+    gImageHeight = 5;
+    frmQuillora *blank = Open(4);
+    const QString u = blank->GeneralPropertiesText();
+    EXPECT_TRUE(u.startsWith(QStringLiteral("(Not directly from existing file)\r\n\r\nFile Size:   N/A")));
+    EXPECT_TRUE(u.contains(QStringLiteral("Current color depth:     1 BPP")));
+    EXPECT_TRUE(u.endsWith(QStringLiteral("Change made:  Yes\r\n\r\n")));
+}
+
+TEST_F(DocumentTest, PngFactsBelongToTheDocumentThatLoadedThem) {
+    QImage alpha(4, 4, QImage::Format_ARGB32);
+    alpha.fill(QColor(10, 20, 30, 128));
+    const QString a = saveImage(QStringLiteral("alpha.png"), alpha, "PNG");
+    const QString plain = saveImage(QStringLiteral("plain.png"),
+                                    doctest::Picture(4, 4).convertToFormat(QImage::Format_RGB888), "PNG");
+    frmQuillora *first = Open(3, a);
+    frmQuillora *second = Open(3, plain);
+    ASSERT_TRUE(first->IsLoaded() && second->IsLoaded());
+    EXPECT_TRUE(
+        first->GeneralPropertiesText().contains(QStringLiteral("(PNG Orig)   Transparency:  Yes     Alpha")));
+    EXPECT_TRUE(second->GeneralPropertiesText().contains(QStringLiteral("(PNG orig)   Transparency:  No")));
+}
+
+TEST_F(DocumentTest, AnimatedCursorPropertiesCountFramesFromItsHeader) {
+    const QString p = makeFile(QStringLiteral("m.ani"), doctest::AniBytes(3));
+    frmQuillora *doc = Open(3, p);
+    ASSERT_TRUE(doc->IsLoaded());
+    EXPECT_TRUE(doc->GeneralPropertiesText().contains(QStringLiteral("Multi-image file:  Yes")));
+    const QString one = makeFile(QStringLiteral("o.ani"), doctest::AniBytes(1));
+    ASSERT_TRUE(doc->LoadOpenFile(one, 1));
+    EXPECT_TRUE(doc->GeneralPropertiesText().contains(QStringLiteral("Multi-image file:  No")));
+}
+
+TEST_F(DocumentTest, SaveAsBmpOptionsFollowTheImagesActualDepth) {
+    const QString photo = saveImage(
+        QStringLiteral("grad.png"),
+        [] {
+            QImage img(64, 64, QImage::Format_RGB32);
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x)
+                    img.setPixel(x, y, qRgb(x * 4, y * 4, (x + y) * 2));
+            return img;
+        }(),
+        "PNG");
+    frmQuillora *doc = Open(3, photo);
+    doc->mnuFileSaveBMPSub_Click(1);
+    EXPECT_FALSE(doc->mnuFileSaveBMPSubSub(0).Enabled());
+    EXPECT_TRUE(doc->mnuFileSaveBMPSubSub(2).Enabled());
+    const QString few = saveImage(QStringLiteral("few.png"), doctest::Picture(16, 16), "PNG");
+    ASSERT_TRUE(doc->LoadOpenFile(few, 1));
+    doc->mnuFileSaveBMPSub_Click(1);
+    EXPECT_TRUE(doc->mnuFileSaveBMPSubSub(0).Enabled());
+    EXPECT_FALSE(doc->mnuFileSaveBMPSubSub(2).Enabled());
+}

@@ -1,0 +1,109 @@
+// The main window's side of what document windows ask of it.
+#include "shell/MainDocumentHost.h"
+
+#include "app/IDocumentHost.h"
+#include "app/basQvMainProState.h"
+#include "core/basINI.h"
+#include "shell/frmQvMainPro.h"
+
+namespace {
+
+class MainDocumentHost : public IDocumentHost {
+public:
+    frmQvMainPro *w() { return MainWindow(); }
+
+    QString StatusPanel(int16_t i) override {
+        return w() && i >= 0 && i <= w()->lblStatusPanel.UBound() ? w()->lblStatusPanel(i).Caption()
+                                                                  : QString();
+    }
+    void setStatusPanel(int16_t i, const QString &t) override {
+        if (w() && i >= 0 && i <= w()->lblStatusPanel.UBound())
+            w()->lblStatusPanel(i).setCaption(t);
+    }
+    void ClearStatusPanels() override {
+        if (!w())
+            return;
+        for (int16_t i = 0; i <= w()->lblStatusPanel.UBound(); ++i)
+            if (i != 1)
+                w()->lblStatusPanel(i).setCaption(QString());
+        if (w()->lblStatusPanel.UBound() >= 2)
+            w()->lblStatusPanel(2).setFontBold(false);
+    }
+    void FlatAllToolsImages() override {
+        if (w())
+            w()->palette.FlatAllToolsImages();
+    }
+    int16_t ToolButtonCount() override { return w() ? int16_t(w()->palette.imgTools.Count()) : 0; }
+    int16_t FitInValue() override { return w() ? w()->toolbar.ckbFitIn.Value() : 0; }
+    void ShowZoom(int16_t inMagnify) override {
+        if (!w())
+            return;
+        UnderSettingControls([&] {
+            w()->toolbar.txbZoomScale.setText(QString::number(inMagnify));
+            w()->toolbar.cboMagnify.setListIndex(inMagnify - 1);
+        });
+    }
+    void setProgressValue(int32_t p) override {
+        if (w())
+            w()->Progress.setValue(p);
+    }
+    int32_t SecondColor() override { return w() ? w()->picColorToUse(1).BackColor() : 0xFFFFFF; }
+    std::array<QString, 8> FileHistory(int16_t l) override {
+        switch (l) {
+        case 0:
+            return gFileHistory;
+        case 1:
+            return gFileHistoryIconEditor;
+        case 2:
+            return gFileHistoryGIFani;
+        default:
+            return {};
+        }
+    }
+    void AddToFileHistory(const QString &inPath) override {
+        const QString ini = SettingsFilePath(), section = QStringLiteral("File History");
+        std::array<QString, 8> list;
+        for (int k = 1; k <= 8; ++k)
+            list[size_t(k - 1)] =
+                ReadIniString(section, QString::number(k) + QLatin1Char('.'), QString(), ini).trimmed();
+        if (list[0] == inPath)
+            return;
+        std::array<QString, 8> out;
+        out[0] = inPath;
+        size_t n = 1;
+        for (const QString &p : list)
+            if (!p.isEmpty() && p != inPath && n < out.size())
+                out[n++] = p;
+        for (int k = 1; k <= 8; ++k)
+            WriteIniString(section, QString::number(k) + QLatin1Char('.'), out[size_t(k - 1)], ini);
+        if (w())
+            w()->MDI_List_File_History();
+    }
+    void ResetAfterLastDocument() override {
+        if (!w())
+            return;
+        w()->MDI_disableAllButtonsOnToolBar();
+        w()->MDI_UpdateOptionMenus();
+        w()->MDI_ResetPaintOptions();
+        w()->MDI_List_File_History();
+        w()->MDI_List_File_History_IconEditor();
+        w()->MDI_List_File_History_GIFani();
+        w()->MDI_DivertFocus();
+    }
+    void mnuFileExit_Click() override {
+        if (w())
+            w()->mnuFileExit_Click();
+    }
+    void mnuHelpSub_Click(int16_t i) override {
+        if (w())
+            w()->mnuHelpSub_Click(i);
+    }
+    IMenuHost *MenuHost() override { return w(); }
+};
+
+} // namespace
+
+void InstallMainDocumentHost() {
+    static MainDocumentHost host;
+    SetDocumentHost(&host);
+}
