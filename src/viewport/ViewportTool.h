@@ -1,0 +1,22 @@
+#pragma once
+// The seam between the canvas and its tools: a tool handles the mouse and keys of the canvas's
+// view picDisp for one value of CanvasOp. The canvas hands every press, move and release over
+// picDisp to the tool registered for the current CanvasOp (ucViewport::setTool); the canvas's own
+// tools (hand scrolling, the magnifying glass, the rectangle, oval and lasso selections) are
+// registered this way at creation, and the tool engine registers the painting tools the same way,
+// replacing any of them.
+//
+// Positions are in picDisp pixels, Button and Shift as the toolkit gives them (1 left, 2 right,
+// 4 middle; 1 Shift, 2 Ctrl, 4 Alt).
+#include <cstdint>
+
+class ucViewport;
+
+class ViewportTool {
+public:
+    virtual ~ViewportTool() = default;
+    virtual void MouseDown(ucViewport &v, int16_t Button, int16_t Shift, float X, float Y) = 0;
+    virtual void MouseMove(ucViewport &v, int16_t Button, int16_t Shift, float X, float Y) = 0;
+    virtual void MouseUp(ucViewport &v, int16_t Button, int16_t Shift, float X, float Y) = 0;
+    virtual void KeyDown(ucViewport &, int16_t &, int16_t) {}
+};

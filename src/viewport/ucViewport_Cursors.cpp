@@ -1,0 +1,155 @@
+// The cursor over picDisp: the current tool's, or over a floating selection or the glass what a
+// press would do there.
+#include "viewport/ucViewport.h"
+
+#include "viewport/ViewportCursors.h"
+
+namespace {
+const QString kArrow;
+const QString kSizeNS = QStringLiteral("SIZENS");
+const QString kSizeWE = QStringLiteral("SIZEWE");
+} // namespace
+
+void ucViewport::setDispCursor(const QString &name) {
+    if (name == cursorName_ && picDisp.MousePointer() == ui::vbCustom)
+        return;
+    cursorName_ = name;
+    picDisp.setMousePointer(ui::vbCustom);
+    if (name.isEmpty())
+        picDisp.setMouseIcon(QCursor(Qt::ArrowCursor));
+    else if (name == kSizeNS)
+        picDisp.setMouseIcon(QCursor(Qt::SizeVerCursor));
+    else if (name == kSizeWE)
+        picDisp.setMouseIcon(QCursor(Qt::SizeHorCursor));
+    else
+        picDisp.setMouseIcon(ViewportCursors::Cursor(name));
+}
+
+void ucViewport::UpdateCanvasCursor(float &x, float &y) {
+    const ViewportState &s = st_;
+    if (canvasOp_ == 20) {
+        if (fitInView_ == 1) {
+            cursorName_ = kArrow;
+            picDisp.setMouseIcon(QCursor(Qt::ArrowCursor));
+            return;
+        }
+        if (!handScrollEnabled_ || !HasScrollBarVisible())
+            setDispCursor(kArrow);
+        else if (s.HandScrolling)
+            setDispCursor(x >= 0 && x < clientWidthPx() && y >= 0 && y < clientHeightPx()
+                              ? QStringLiteral("HANDON")
+                              : kArrow);
+        else
+            setDispCursor(QStringLiteral("HANDOFF"));
+        return;
+    }
+    const bool inside = s.DragX1 <= x && x <= s.DragX2 && s.DragY1 <= y && y <= s.DragY2;
+    switch (canvasOp_) {
+    case 0:
+        setDispCursor(QStringLiteral("PAINT"));
+        return;
+    case 1:
+        setDispCursor(QStringLiteral("ERASE"));
+        return;
+    case 19:
+        setDispCursor(QStringLiteral("FILTERPIXELS"));
+        return;
+    case 2:
+        setDispCursor(QStringLiteral("FILL"));
+        return;
+    case 3:
+        setDispCursor(QStringLiteral("POLYGON"));
+        return;
+    case 4:
+        setDispCursor(QStringLiteral("LINE"));
+        return;
+    case 5:
+        setDispCursor(QStringLiteral("ARC"));
+        return;
+    case 6:
+        setDispCursor(s.BezierInProgress ? kArrow : QStringLiteral("BEZIERSTART"));
+        return;
+    case 7:
+    case 8:
+        setDispCursor(QStringLiteral("RECTANGLE"));
+        return;
+    case 9:
+    case 10:
+        setDispCursor(QStringLiteral("OVAL"));
+        return;
+    case 13:
+        setDispCursor(QStringLiteral("STAMP"));
+        return;
+    case 14:
+        setDispCursor(QStringLiteral("SPRAY"));
+        return;
+    case 16:
+        setDispCursor(QStringLiteral("REPLACE"));
+        return;
+    case 17:
+        setDispCursor(QStringLiteral("COLORPICKER"));
+        return;
+    case 18:
+        setDispCursor(inside && IsPointInDragOval(x, y) ? QStringLiteral("REGIONDRAG") : kArrow);
+        return;
+    case 15:
+        if (!regionMoveReady_)
+            setDispCursor(QStringLiteral("LASSO"));
+        else if (s.RegionDragging || IsPointInLasso(x, y))
+            setDispCursor(QStringLiteral("REGIONDRAG"));
+        else
+            setDispCursor(kArrow);
+        return;
+    case 11:
+    case 12:
+        break;
+    default:
+        setDispCursor(kArrow);
+        return;
+    }
+    // The rectangle and oval selections.
+    if (!regionMoveReady_) {
+        setDispCursor(QStringLiteral("REGION"));
+        return;
+    }
+    if (pasteOn_ || pasteOnText_) {
+        setDispCursor(inside ? QStringLiteral("PASTEDRAG") : kArrow);
+        return;
+    }
+    if (!(s.DragX2 - s.DragX1 + 1 >= 16 && s.DragY2 - s.DragY1 + 1 >= 16) || suspendRegionResize_) {
+        if (inside && (canvasOp_ == 11 || IsPointInDragOval(x, y)))
+            setDispCursor(QStringLiteral("REGIONDRAG"));
+        else
+            setDispCursor(kArrow);
+        return;
+    }
+    const bool dragging = s.RegionEdge >= 1 && s.RegionEdge <= 4;
+    if (canvasOp_ == 11) {
+        if (s.DragY1 - 7 <= y && y <= s.DragY1 + 5 && s.DragX1 <= x && x <= s.DragX2)
+            setDispCursor(s.RegionEdge == 0 || s.RegionEdge == 1 ? kSizeNS : kArrow);
+        else if (s.DragX2 - 5 <= x && x <= s.DragX2 + 7 && s.DragY1 <= y && y <= s.DragY2)
+            setDispCursor(s.RegionEdge == 0 || s.RegionEdge == 2 ? kSizeWE : kArrow);
+        else if (s.DragY2 - 5 <= y && y <= s.DragY2 + 7 && s.DragX1 <= x && x <= s.DragX2)
+            setDispCursor(s.RegionEdge == 0 || s.RegionEdge == 3 ? kSizeNS : kArrow);
+        else if (s.DragX1 - 7 <= x && x <= s.DragX1 + 5 && s.DragY1 <= y && y <= s.DragY2)
+            setDispCursor(s.RegionEdge == 0 || s.RegionEdge == 4 ? kSizeWE : kArrow);
+        else if (dragging)
+            setDispCursor(kArrow);
+        else
+            setDispCursor(inside ? QStringLiteral("REGIONDRAG") : kArrow);
+        return;
+    }
+    const float midX = s.DragX1 + (s.DragX2 - s.DragX1) / 2, midY = s.DragY1 + (s.DragY2 - s.DragY1) / 2;
+    if (s.DragY1 - 7 <= y && y <= s.DragY1 + 5 && midX - 5 <= x && x <= midX + 5)
+        setDispCursor(kSizeNS);
+    else if (s.DragX2 - 5 <= x && x <= s.DragX2 + 7 && midY - 5 <= y && y <= midY + 5)
+        setDispCursor(kSizeWE);
+    else if (s.DragY2 - 5 <= y && y <= s.DragY2 + 7 && midX - 5 <= x && x <= midX + 5)
+        setDispCursor(kSizeNS);
+    else if (s.DragX1 - 7 <= x && x <= s.DragX1 + 5 && midY - 5 <= y && y <= midY + 5)
+        setDispCursor(kSizeWE);
+    else if (dragging)
+        setDispCursor(kArrow);
+    else
+        setDispCursor(inside && IsPointInDragOval(x, y) ? QStringLiteral("REGIONDRAG") : kArrow);
+}

@@ -1,0 +1,463 @@
+// The floating selection: lifting, compositing into DIB, the translucent blend, keeping it on its
+// image pixels when the view moves, its flips and quarter turns, and the drag geometry the region
+// tools share.
+//
+// DIB always holds what the user sees with the region merged in; DIBsnap holds the image without
+// it. Every move puts DIBsnap back and composites the region at its new place, so dropping the
+// region is only forgetting it.
+#include "viewport/ucViewport.h"
+
+#include "platform/ui/DoEvents.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+int32_t Rounded(double v) {
+    return int32_t(std::nearbyint(v));
+}
+
+// A new white 32-bit bitmap of w x h.
+bool MakeWhite(clsDIB &d, int32_t w, int32_t h) {
+    return w > 0 && h > 0 && d.CreateBlankDIB(w, h, 32, 0xFFFFFF, false);
+}
+} // namespace
+
+// ---- drag geometry ------------------------------------------------------------------------------------
+void ucViewport::ResetDragPoints(float x, float y) {
+    st_.DragStartX = st_.DragCurrentX = x;
+    st_.DragStartY = st_.DragCurrentY = y;
+    st_.DragOffsetX = st_.DragOffsetY = 0;
+}
+
+void ucViewport::GetRegionDragLimits(clsDIB &inRegion, clsDIB &inImage) {
+    auto lim = [](int32_t size) -> float {
+        if (size >= 9)
+            return float(8 - size);
+        if (size >= 5)
+            return float(4 - size);
+        return 0.0f;
+    };
+    const int32_t rw = inRegion.DIBWidth(), rh = inRegion.DIBHeight();
+    st_.DragMinX = lim(rw);
+    st_.DragMaxX = std::abs(st_.DragMinX) + float(inImage.DIBWidth() - rw);
+    st_.DragMinY = lim(rh);
+    st_.DragMaxY = std::abs(st_.DragMinY) + float(inImage.DIBHeight() - rh);
+}
+
+float ucViewport::ComputeOvalGeometry(float x1, float y1, float x2, float y2) {
+    const float dx = std::abs(x2 - x1);
+    if (dx != 0.0f) {
+        st_.OvalAspect = std::abs((y2 - y1) / (x2 - x1));
+        st_.OvalRadius = std::max(dx, std::abs(y2 - y1)) / 2.0f;
+        st_.OvalCenterX = (x1 + x2) / 2.0f;
+        st_.OvalCenterY = (y1 + y2) / 2.0f;
+    }
+    return dx;
+}
+
+bool ucViewport::IsPointInDragOval(float x, float y) const {
+    if (x < st_.DragX1 || x > st_.DragX2 || y < st_.DragY1 || y > st_.DragY2)
+        return false;
+    if (st_.DragX2 - st_.DragX1 <= 1 || st_.DragY2 - st_.DragY1 <= 1)
+        return false;
+    const int32_t w = Rounded(st_.DragX2 - st_.DragX1), h = Rounded(st_.DragY2 - st_.DragY1);
+    const int32_t px = Rounded(x - st_.DragX1), py = Rounded(y - st_.DragY1);
+    const gdi::HRGN rgn = gdi::CreateEllipticRgn(0, 0, w, h);
+    const bool in = rgn && gdi::PtInRegion(rgn, px, py);
+    if (rgn)
+        gdi::DeleteObject(rgn);
+    return in;
+}
+
+void ucViewport::NormalizeDragRect() {
+    if (st_.DragX1 > st_.DragX2)
+        std::swap(st_.DragX1, st_.DragX2);
+    if (st_.DragY1 > st_.DragY2)
+        std::swap(st_.DragY1, st_.DragY2);
+}
+
+// The outline of the drag rectangle on picDisp and its measures.
+void ucViewport::DrawShapePreview(bool inFlag) {
+    const int32_t x1 = Rounded(std::min(st_.DragX1, st_.DragX2)),
+                  x2 = Rounded(std::max(st_.DragX1, st_.DragX2));
+    const int32_t y1 = Rounded(std::min(st_.DragY1, st_.DragY2)),
+                  y2 = Rounded(std::max(st_.DragY1, st_.DragY2));
+    auto dottedBox = [&] {
+        // Sides beyond the view are not drawn: the box is kept to one pixel around it.
+        const int32_t pw = picDisp.clientWidthPx(), ph = picDisp.clientHeightPx();
+        const int32_t l = std::clamp(x1, -1, pw), t = std::clamp(y1, -1, ph);
+        const int32_t r = std::clamp(x2, -1, pw), b = std::clamp(y2, -1, ph);
+        picDisp.setDrawMode(ui::vbInvert);
+        picDisp.setDrawStyle(ui::vbDot);
+        // Four sides, each pixel once (the corners with the top and bottom sides).
+        picDisp.Line(l, t, r + 1, t);
+        if (b != t)
+            picDisp.Line(l, b, r + 1, b);
+        if (b - t > 1) {
+            picDisp.Line(l, t + 1, l, b);
+            if (r != l)
+                picDisp.Line(r, t + 1, r, b);
+        }
+        picDisp.setDrawMode(ui::vbCopyPen);
+        picDisp.setDrawStyle(ui::vbSolid);
+    };
+    RefreshVisibleStart();
+    if (canvasOp_ == 12) {
+        ClearDispOverlay();
+        if (inFlag)
+            dottedBox();
+        if (useAlternativeRegionMarquee_) {
+            DrawPatternOvalOutline(x1, y1, x2, y2);
+        } else if (x2 - x1 > 1 && y2 - y1 > 1) {
+            // The ellipse inscribed in the rectangle, right and bottom edges excluded, inverted.
+            picDisp.setDrawMode(ui::vbInvert);
+            const gdi::HDC dc = picDisp.hDC();
+            const gdi::HRGN rgn = gdi::CreateEllipticRgn(x1, y1, x2, y2);
+            if (rgn) {
+                // The one-pixel ring of the ellipse, inverted.
+                const gdi::HRGN inner = gdi::CreateEllipticRgn(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
+                gdi::CombineRgn(rgn, rgn, inner, gdi::RGN_DIFF);
+                gdi::InvertRgn(dc, rgn);
+                gdi::DeleteObject(inner);
+                gdi::DeleteObject(rgn);
+            }
+            picDisp.setDrawMode(ui::vbCopyPen);
+        }
+        const float dx = ComputeOvalGeometry(float(x1), float(y1), float(x2), float(y2));
+        if (dx != 0.0f)
+            DispMeasureOval(int16_t(ToImageX(st_.OvalCenterX)), int16_t(ToImageY(st_.OvalCenterY)),
+                            st_.OvalRadius / float(magnify_), (x2 - x1) / magnify_ + 1,
+                            (y2 - y1) / magnify_ + 1);
+    } else {
+        if (useAlternativeRegionMarquee_) {
+            ClearDispOverlay();
+            DrawDashedRectOutline(x1, y1, x2, y2);
+        } else {
+            dottedBox();
+        }
+        DispMeasureRectangle(ToImageX(float(x1)), ToImageY(float(y1)), ToImageX(float(x2)),
+                             ToImageY(float(y2)));
+    }
+    if (picGrip[0]->Visible())
+        ShowResizeDragOutline(false);
+}
+
+// ---- lifting and compositing ---------------------------------------------------------------------------
+void ucViewport::PrepareRegionDragging(int32_t inX1, int32_t inY1, int32_t inX2, int32_t inY2) {
+    const bool supplied = inX2 != -1 && inY2 != -1;
+    if (supplied) {
+        st_.DragX1 = float(inX1);
+        st_.DragY1 = float(inY1);
+        st_.DragX2 = float(inX2);
+        st_.DragY2 = float(inY2);
+    }
+    if (!hasImage())
+        return;
+    RefreshVisibleStart();
+    const int32_t left = ToImageX(st_.DragX1), top = ToImageY(st_.DragY1);
+    const int32_t right = ToImageX(st_.DragX2), bottom = ToImageY(st_.DragY2);
+    st_.RegionImageX = left;
+    st_.RegionImageY = top;
+    const int32_t w = std::min(right - left + 1, DIB.DIBWidth());
+    const int32_t h = std::min(bottom - top + 1, DIB.DIBHeight());
+    if (w <= 0 || h <= 0)
+        return;
+    if (!supplied) {
+        if (MakeWhite(DIBregion, w, h))
+            blitDIB(DIB, DIBregion, 0, 0, w, h, left, top, gdi::SRCCOPY);
+        if (canvasOp_ == 12) {
+            if (MakeWhite(DIBmask, w, h))
+                CutRegionOval(DIBmask, 0, 0, w - 1, h - 1, 0);
+            ClearAreasOutsideImageShape(DIBregion, DIBmask, 0);
+        }
+    } else if (!regionTransparent_ && DIBregion.DIBhDIB()) {
+        MakeWhite(DIBScratch, DIBregion.DIBWidth(), DIBregion.DIBHeight());
+    }
+    if (MakeWhite(DIBsnap, DIB.DIBWidth(), DIB.DIBHeight()))
+        blitDIB(DIB, DIBsnap, 0, 0, DIB.DIBWidth(), DIB.DIBHeight(), 0, 0, gdi::SRCCOPY);
+    if (supplied) {
+        blitDIB(DIBregion, DIB, left, top, std::min(w, DIBregion.DIBWidth()),
+                std::min(h, DIBregion.DIBHeight()), 0, 0, gdi::SRCCOPY);
+        regionMoveReady_ = true;
+    } else if (canvasOp_ == 12) {
+        CutRegionOval(DIBsnap, left, top, right, bottom, 0xFFFFFF);
+    } else {
+        if (MakeWhite(DIBBackup, w, h))
+            blitDIB(DIBBackup, DIBsnap, left, top, w, h, 0, 0, gdi::SRCCOPY);
+    }
+    if (DIBregion.DIBhDIB())
+        GetRegionDragLimits(DIBregion, DIB);
+    ResetDragPoints(st_.DragX1, st_.DragY1);
+    if (regionTransparent_ || regionTranslucent_) {
+        ui::DoEvents();
+        UpdateRegionDragging();
+        ui::DoEvents();
+    }
+    StartMarchingAnts();
+}
+
+// DIB differs from DIBsnap only where the region was last composited (at DragCurrentX, DragCurrentY),
+// so putting that rectangle back removes it: a move costs the region's size, not the image's. When
+// the region is then copied opaquely at (nx, ny), the part it covers again needs no restoring.
+void ucViewport::RestoreUnderRegion(int32_t w, int32_t h, bool opaqueAt, int32_t nx, int32_t ny) {
+    const int32_t cx = ToImageX(st_.DragCurrentX), cy = ToImageY(st_.DragCurrentY);
+    if (DIBsnap.DIBWidth() != DIB.DIBWidth() || DIBsnap.DIBHeight() != DIB.DIBHeight())
+        return;
+    // The old rectangle less the new one: the rows above or below it and the columns beside it.
+    const int32_t l = std::max(cx, nx), r = std::min(cx + w, nx + w);
+    const int32_t t = std::max(cy, ny), b = std::min(cy + h, ny + h);
+    if (!opaqueAt || l >= r || t >= b) {
+        blitDIB(DIBsnap, DIB, cx, cy, w, h, cx, cy, gdi::SRCCOPY);
+        return;
+    }
+    if (cy < t)
+        blitDIB(DIBsnap, DIB, cx, cy, w, t - cy, cx, cy, gdi::SRCCOPY);
+    if (cy + h > b)
+        blitDIB(DIBsnap, DIB, cx, b, w, cy + h - b, cx, b, gdi::SRCCOPY);
+    if (cx < l)
+        blitDIB(DIBsnap, DIB, cx, t, l - cx, b - t, cx, t, gdi::SRCCOPY);
+    if (cx + w > r)
+        blitDIB(DIBsnap, DIB, r, t, cx + w - r, b - t, r, t, gdi::SRCCOPY);
+}
+
+void ucViewport::UpdateRegionDragging() {
+    if (!hasImage() || !DIBregion.DIBhDIB())
+        return;
+    RefreshVisibleStart();
+    st_.RegionImageX = ToImageX(st_.DragX1);
+    st_.RegionImageY = ToImageY(st_.DragY1);
+    // Source pixels beyond the region's bitmaps count as absent.
+    const int32_t w = std::min(ToImageX(st_.DragX2) - st_.RegionImageX + 1, DIBregion.DIBWidth());
+    const int32_t h = std::min(ToImageY(st_.DragY2) - st_.RegionImageY + 1, DIBregion.DIBHeight());
+    const int32_t dx = ToImageX(st_.DragStartX), dy = ToImageY(st_.DragStartY);
+    const bool masked =
+        regionTransparent_ || (regionTranslucent_ ? translucentTransparent_ : canvasOp_ == 12);
+    RestoreUnderRegion(w, h, !masked, dx, dy);
+    auto maskComposite = [&] {
+        blitDIB(DIBmask, DIB, dx, dy, w, h, 0, 0, gdi::SRCAND);
+        blitDIB(DIBregion, DIB, dx, dy, w, h, 0, 0, gdi::SRCINVERT);
+    };
+    auto opaque = [&] { blitDIB(DIBregion, DIB, dx, dy, w, h, 0, 0, gdi::SRCCOPY); };
+    if (regionTransparent_) {
+        maskComposite();
+    } else if (!regionTranslucent_) {
+        if (canvasOp_ == 12)
+            maskComposite();
+        else
+            opaque();
+    } else {
+        if (DIBScratch.DIBWidth() != DIBregion.DIBWidth() || DIBScratch.DIBHeight() != DIBregion.DIBHeight())
+            MakeWhite(DIBScratch, DIBregion.DIBWidth(), DIBregion.DIBHeight());
+        if (translucentTransparent_)
+            maskComposite();
+        else
+            opaque();
+    }
+    ViewportPicPaint();
+    st_.DragCurrentX = st_.DragStartX;
+    st_.DragCurrentY = st_.DragStartY;
+}
+
+void ucViewport::UpdateRegionDragging_Process_Translucent() {
+    translucencyPending_ = false;
+    if (!regionTranslucent_ || !hasImage() || !DIBregion.DIBhDIB())
+        return;
+    RefreshVisibleStart();
+    const int32_t x0 = ToImageX(st_.DragX1), y0 = ToImageY(st_.DragY1);
+    const int32_t w = std::min(ToImageX(st_.DragX2) - x0 + 1, DIBregion.DIBWidth());
+    const int32_t h = std::min(ToImageY(st_.DragY2) - y0 + 1, DIBregion.DIBHeight());
+    const int32_t cx = ToImageX(st_.DragCurrentX), cy = ToImageY(st_.DragCurrentY);
+    const int32_t sx = ToImageX(st_.DragStartX), sy = ToImageY(st_.DragStartY);
+    blitDIB(DIBsnap, DIB, cx, cy, w, h, cx, cy, gdi::SRCCOPY);
+    if (DIBScratch.DIBWidth() != DIBregion.DIBWidth() || DIBScratch.DIBHeight() != DIBregion.DIBHeight())
+        MakeWhite(DIBScratch, DIBregion.DIBWidth(), DIBregion.DIBHeight());
+    blitDIB(DIB, DIBScratch, 0, 0, DIBScratch.DIBWidth(), DIBScratch.DIBHeight(), sx, sy, gdi::SRCCOPY);
+    if (translucentTransparent_)
+        canvasFilter_->BlendIn_Masked(DIBScratch, DIBregion, DIBmask, translucentPercent_);
+    else
+        canvasFilter_->BlendIn(DIBScratch, DIBregion, translucentPercent_, -1);
+    blitDIB(DIBScratch, DIB, sx, sy, w, h, 0, 0, gdi::SRCCOPY);
+    ViewportPicPaint();
+}
+
+void ucViewport::GetTranslucentRegion(clsDIB &inDest) {
+    const int32_t w = DIBregion.DIBWidth(), h = DIBregion.DIBHeight();
+    if (!regionTranslucent_ || !DIBsnap.DIBhDIB() || DIBsnap.DIBWidth() != DIB.DIBWidth() ||
+        DIBsnap.DIBHeight() != DIB.DIBHeight() || !DIBregion.DIBhDIB())
+        return;
+    if (translucentTransparent_ &&
+        (!DIBmask.DIBhDIB() || DIBmask.DIBWidth() != w || DIBmask.DIBHeight() != h))
+        return;
+    RefreshVisibleStart();
+    if (!MakeWhite(DIBScratch, w, h))
+        return;
+    blitDIB(DIBsnap, DIBScratch, 0, 0, w, h, ToImageX(st_.DragStartX), ToImageY(st_.DragStartY),
+            gdi::SRCCOPY);
+    if (translucentTransparent_)
+        canvasFilter_->BlendIn_Masked(DIBScratch, DIBregion, DIBmask, translucentPercent_);
+    else
+        canvasFilter_->BlendIn(DIBScratch, DIBregion, translucentPercent_, -1);
+    if (!MakeWhite(inDest, w, h))
+        return;
+    if (translucentTransparent_) {
+        blitDIB(DIBmask, inDest, 0, 0, w, h, 0, 0, gdi::SRCAND);
+        blitDIB(DIBScratch, inDest, 0, 0, w, h, 0, 0, gdi::SRCPAINT);
+    } else {
+        blitDIB(DIBScratch, inDest, 0, 0, w, h, 0, 0, gdi::SRCCOPY);
+    }
+}
+
+void ucViewport::PaintFloatingRegion() {
+    if (!hasImage() || !DIBregion.DIBhDIB() || !DIBmask.DIBhDIB() || !DIBsnap.DIBhDIB())
+        return;
+    RefreshVisibleStart();
+    st_.RegionImageX = ToImageX(st_.DragX1);
+    st_.RegionImageY = ToImageY(st_.DragY1);
+    const int32_t w = std::min(ToImageX(st_.DragX2) - st_.RegionImageX + 1, DIBregion.DIBWidth());
+    const int32_t h = std::min(ToImageY(st_.DragY2) - st_.RegionImageY + 1, DIBregion.DIBHeight());
+    const int32_t dx = ToImageX(st_.DragStartX), dy = ToImageY(st_.DragStartY);
+    // The rectangle the region last covered, one column and row more for a lasso's rectangle.
+    RestoreUnderRegion(w + 1, h + 1, false, 0, 0);
+    blitDIB(DIBmask, DIB, dx, dy, w, h, 0, 0, gdi::SRCAND);
+    blitDIB(DIBregion, DIB, dx, dy, w, h, 0, 0, gdi::SRCINVERT);
+    ViewportPicPaint();
+    st_.DragCurrentX = st_.DragStartX;
+    st_.DragCurrentY = st_.DragStartY;
+}
+
+// ---- keeping the region on its image pixels -----------------------------------------------------------
+void ucViewport::ShiftLassoPoints(int32_t dx, int32_t dy) {
+    for (int32_t i = 1; i <= st_.LassoPointCount && size_t(i) < st_.LassoPoints.size(); ++i) {
+        st_.LassoPoints[size_t(i)].x += dx;
+        st_.LassoPoints[size_t(i)].y += dy;
+    }
+}
+
+namespace {
+void ShiftAll(ViewportState &s, float dx, float dy) {
+    for (float *v : {&s.DragX1, &s.DragX2, &s.DragStartX, &s.DragCurrentX, &s.DragOffsetX})
+        *v -= dx;
+    for (float *v : {&s.DragY1, &s.DragY2, &s.DragStartY, &s.DragCurrentY, &s.DragOffsetY})
+        *v -= dy;
+}
+} // namespace
+
+void ucViewport::ShiftRegionWithScroll(int32_t oldStartX, int32_t oldStartY) {
+    if (!hasImage() || !RegionMoveReady())
+        return;
+    const bool running = Timer1.Enabled();
+    StopMarchingAnts();
+    RefreshVisibleStart();
+    const int32_t dx = (st_.VisibleStartX - oldStartX) * magnify_;
+    const int32_t dy = (st_.VisibleStartY - oldStartY) * magnify_;
+    ShiftAll(st_, float(dx), float(dy));
+    if (regionMoveReady_) {
+        if (canvasOp_ == 11 || canvasOp_ == 12) {
+            UpdateRegionDragging();
+        } else if (canvasOp_ == 15 && st_.LassoClosed && st_.LassoPointCount > 3) {
+            ShiftLassoPoints(-dx, -dy);
+            PaintFloatingRegion();
+        }
+    }
+    if (running)
+        StartMarchingAnts();
+}
+
+void ucViewport::ShiftRegionForViewChange(int32_t oldX, int32_t oldY, int32_t newX, int32_t newY) {
+    if (!hasImage() || !RegionMoveReady() || (oldX == newX && oldY == newY))
+        return;
+    RefreshVisibleStart();
+    const int32_t dx = (newX - oldX) * magnify_, dy = (newY - oldY) * magnify_;
+    ShiftAll(st_, float(dx), float(dy));
+    if (canvasOp_ == 11 || canvasOp_ == 12) {
+        UpdateRegionDragging();
+    } else if (canvasOp_ == 15 && st_.LassoClosed && st_.LassoPointCount > 3) {
+        ShiftLassoPoints(-dx, -dy);
+        PaintFloatingRegion();
+    }
+}
+
+void ucViewport::AdjRegionDispPos_After_FormMax() {
+    if (!hasImage() || !RegionMoveReady())
+        return;
+    const bool running = Timer1.Enabled();
+    StopMarchingAnts();
+    const int32_t oldX = st_.VisibleStartX, oldY = st_.VisibleStartY;
+    RefreshVisibleStart();
+    const float wv = float(Rounded(st_.DragX2 - st_.DragX1)), hv = float(Rounded(st_.DragY2 - st_.DragY1));
+    st_.DragX1 = float(magnify_ * (st_.RegionImageX - st_.VisibleStartX));
+    st_.DragY1 = float(magnify_ * (st_.RegionImageY - st_.VisibleStartY));
+    st_.DragX2 = st_.DragX1 + wv;
+    st_.DragY2 = st_.DragY1 + hv;
+    ResetDragPoints(st_.DragX1, st_.DragY1);
+    ViewportResize();
+    if (regionMoveReady_) {
+        if (canvasOp_ == 11 || canvasOp_ == 12) {
+            UpdateRegionDragging();
+            if (regionTranslucent_)
+                UpdateRegionDragging_Process_Translucent();
+        } else if (canvasOp_ == 15 && st_.LassoClosed && st_.LassoPointCount > 3) {
+            RefreshVisibleStart();
+            const int32_t dx = (st_.VisibleStartX - oldX) * magnify_,
+                          dy = (st_.VisibleStartY - oldY) * magnify_;
+            ShiftLassoPoints(-dx, -dy);
+            PaintFloatingRegion();
+        }
+    }
+    if (running)
+        StartMarchingAnts();
+}
+
+// ---- flips and quarter turns ------------------------------------------------------------------------
+void ucViewport::doRotateOperation(int16_t inOperation) {
+    if (inOperation < 0 || inOperation > 3)
+        return;
+    if (!regionMoveReady_) {
+        DIB.RotateDIB(DIB, inOperation);
+        ViewportResize();
+        return;
+    }
+    ViewportResize();
+    DIBregion.RotateDIB(DIBregion, inOperation);
+    if (regionTransparent_ || translucentTransparent_ || canvasOp_ == 12)
+        DIBmask.RotateDIB(DIBmask, inOperation);
+    if (inOperation >= 2) {
+        const int32_t ew = Rounded(st_.DragX2 - st_.DragX1) + 1, eh = Rounded(st_.DragY2 - st_.DragY1) + 1;
+        st_.DragX2 = st_.DragX1 + float(eh - 1);
+        st_.DragY2 = st_.DragY1 + float(ew - 1);
+        GetRegionDragLimits(DIBregion, DIB);
+        blitDIB(DIBsnap, DIB, 0, 0, DIB.DIBWidth(), DIB.DIBHeight(), 0, 0, gdi::SRCCOPY);
+    }
+    if (canvasOp_ != 15) {
+        UpdateRegionDragging();
+        if (regionTranslucent_)
+            UpdateRegionDragging_Process_Translucent();
+        return;
+    }
+    if (st_.LassoClosed && st_.LassoPointCount > 3) {
+        const int32_t ew = Rounded(st_.DragX2 - st_.DragX1) + 1, eh = Rounded(st_.DragY2 - st_.DragY1) + 1;
+        const int32_t X1 = Rounded(st_.DragX1), Y1 = Rounded(st_.DragY1);
+        for (int32_t i = 1; i <= st_.LassoPointCount && size_t(i) < st_.LassoPoints.size(); ++i) {
+            ViewportPoint &p = st_.LassoPoints[size_t(i)];
+            const int32_t dx = p.x - X1, dy = p.y - Y1;
+            switch (inOperation) {
+            case 0:
+                p.x = X1 + (ew - dx);
+                break;
+            case 1:
+                p.y = Y1 + (eh - dy);
+                break;
+            case 2:
+                p.x = X1 + dy;
+                p.y = Y1 + (eh - dx);
+                break;
+            default:
+                p.x = X1 + (ew - dy);
+                p.y = Y1 + dx;
+                break;
+            }
+        }
+    }
+    PaintFloatingRegion();
+}
