@@ -2,6 +2,7 @@
 
 #include "core/basGDIProc.h"
 #include "platform/gdi/gdi.h"
+#include "viewport/CanvasFilter.h"
 
 #include <cmath>
 #include <utility>
@@ -125,4 +126,21 @@ bool PrintMaskedBitmap(clsDIB &dib, const clsDIB &picture, const clsDIB &mask, i
     gdi::BitBlt(dib.DIBhDC(), X, Y, w, h, mask.DIBhDC(), 0, 0, gdi::SRCAND);
     gdi::BitBlt(dib.DIBhDC(), X, Y, w, h, picture.DIBhDC(), 0, 0, gdi::SRCPAINT);
     return true;
+}
+
+void LayCustomBrushStamp(clsDIB &dib, const clsDIB &brush, const clsDIB &mask, clsDIB &composed,
+                         clsDIB &scratch, int32_t X, int32_t Y, int16_t percent,
+                         CanvasFilterService &filter) {
+    if (percent > 99) {
+        PrintMaskedBitmap(dib, brush, mask, X, Y);
+        return;
+    }
+    if (!dib.DIBhDIB() || !composed.DIBhDIB())
+        return;
+    const int32_t w = composed.DIBWidth(), h = composed.DIBHeight();
+    if (scratch.DIBWidth() != w || scratch.DIBHeight() != h)
+        scratch.CreateBlankDIB(w, h, 32, 0xFFFFFF, false);
+    gdi::BitBlt(scratch.DIBhDC(), 0, 0, w, h, dib.DIBhDC(), X, Y, gdi::SRCCOPY);
+    filter.BlendIn(scratch, composed, percent, 0xFFFFFF);
+    gdi::BitBlt(dib.DIBhDC(), X, Y, w, h, scratch.DIBhDC(), 0, 0, gdi::SRCCOPY);
 }

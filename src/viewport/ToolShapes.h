@@ -58,3 +58,11 @@ bool CustomBrushStampDue(ToolPoint last, ToolPoint next, int32_t w, int16_t Cust
 // Prints a picture through its mask at (X, Y) of the image: the mask by AND, then the picture by OR
 // (white mask pixels keep the image, black ones take the picture). Clipped to the image.
 bool PrintMaskedBitmap(clsDIB &dib, const clsDIB &picture, const clsDIB &mask, int32_t X, int32_t Y);
+
+class CanvasFilterService;
+// Lays one custom-brush print at (X, Y): above 99 percent through the mask (PrintMaskedBitmap);
+// otherwise the brush composed over white (`composed`, DIBregion) is blended at the percentage into
+// a copy of the image under it (`scratch`, ScratchDIB2), leaving pure white alone, and the copy is
+// put back, so translucent prints build up where they overlap.
+void LayCustomBrushStamp(clsDIB &dib, const clsDIB &brush, const clsDIB &mask, clsDIB &composed,
+                         clsDIB &scratch, int32_t X, int32_t Y, int16_t percent, CanvasFilterService &filter);

@@ -1,5 +1,6 @@
 #include "viewport/ToolShapes.h"
 
+#include "viewport/CanvasFilter.h"
 #include "viewport/ToolPixels_testkit.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,28 @@ TEST_F(StampPrint, MaskKeepsTransparentPixelsAndClips) {
     EXPECT_EQ(kept.g, 255);
     EXPECT_EQ(kept.r, 0);
     EXPECT_FALSE(PrintMaskedBitmap(dib, clsDIB(), mask, 0, 0));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StampPrint, TranslucentCustomBrushSkipsWhiteAndBuildsUp) {
+    Make(40, 40);
+    clsDIB brush, mask, composed, scratch;
+    ASSERT_TRUE(brush.CreateBlankDIB(8, 8, 32, 0x000000, false));
+    ASSERT_TRUE(mask.CreateBlankDIB(8, 8, 32, 0x000000, false));
+    gdi::SetPixelV(brush.DIBhDC(), 3, 3, 0xFFFFFF); // white inside the opaque part
+    ASSERT_TRUE(composed.CreateBlankDIB(8, 8, 32, 0xFFFFFF, false));
+    PrintMaskedBitmap(composed, brush, mask, 0, 0);
+    CanvasFilterService filter;
+    LayCustomBrushStamp(dib, brush, mask, composed, scratch, 10, 10, 50, filter);
+    EXPECT_EQ(At(10, 10).r, 128);
+    EXPECT_EQ(At(13, 13).r, 255);
+    LayCustomBrushStamp(dib, brush, mask, composed, scratch, 14, 10, 50, filter);
+    EXPECT_LT(At(15, 10).r, At(10, 10).r); // the overlap is stronger
+    LayCustomBrushStamp(dib, brush, mask, composed, scratch, 30, 30, 100, filter);
+    EXPECT_EQ(At(31, 31).r, 0);
 }
 
 } // namespace
