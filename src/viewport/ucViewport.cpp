@@ -2,6 +2,8 @@
 // picDisp's mouse to the tool of the current CanvasOp.
 #include "viewport/ucViewport.h"
 
+#include "viewport/ToolEngine.h"
+
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Twips.h"
 #include "viewport/ViewportBuiltinTools.h"
@@ -87,6 +89,7 @@ ucViewport::ucViewport(ui::Container &parent, const QString &name)
 
     // The canvas's own tools.
     installBuiltinViewportTools(*this);
+    installToolEngine(*this);
 }
 
 ucViewport::~ucViewport() {
