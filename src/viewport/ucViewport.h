@@ -478,6 +478,8 @@ private:
     void ScrollBarChanged(ui::ScrollBar &bar);
     void DrawLoadingBox();
     void TakeBackPaste(bool v, bool wasOn);
+    void RegionPlacement(int32_t &w, int32_t &h, int32_t &dx, int32_t &dy);
+    void ResetDispDrawing();
     void RestoreUnderRegion(int32_t w, int32_t h, bool opaqueAt, int32_t nx, int32_t ny);
     void ResizeCanvasFromGrips(int32_t inW, int32_t inH, int16_t inKind);
     void setDispCursor(const QString &name);

@@ -209,12 +209,7 @@ void ucViewport::ClearLassoSelection() {
     st_.LassoClosed = false;
     st_.LassoPointCount = 0;
     st_.LassoPoints.assign(1, ViewportPoint{});
-    picDisp.setDrawMode(ui::vbCopyPen);
-    picDisp.setDrawStyle(ui::vbSolid);
-    picDisp.setDrawWidth(1);
-    picDisp.setForeColor(0);
-    if (hasImage())
-        ClearDispOverlay();
+    ResetDispDrawing();
     st_.DragX1 = st_.DragX2 = st_.DragY1 = st_.DragY2 = 0;
     regionMoveReady_ = regionTransparent_ = regionPastedOrMoved_ = false;
     for (clsDIB *d : {&DIBsnap, &DIBregion, &DIBmask, &DIBBackup, &DIBScratch})

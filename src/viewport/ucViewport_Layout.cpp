@@ -416,16 +416,21 @@ void ucViewport::AbortPendingShapes(bool &outAborted) {
     }
 }
 
-void ucViewport::ResetViewportToolState() {
-    StopMarchingAnts();
-    st_.LayoutBusy = false;
-    picDisp.setToolTipText(QString());
+// picDisp back to copy-pen, solid one-pixel black lines, its temporary drawing cleared.
+void ucViewport::ResetDispDrawing() {
     picDisp.setDrawMode(ui::vbCopyPen);
     picDisp.setDrawStyle(ui::vbSolid);
     picDisp.setDrawWidth(1);
     picDisp.setForeColor(0);
     if (hasImage())
         ClearDispOverlay();
+}
+
+void ucViewport::ResetViewportToolState() {
+    StopMarchingAnts();
+    st_.LayoutBusy = false;
+    picDisp.setToolTipText(QString());
+    ResetDispDrawing();
     ViewportState &s = st_;
     s.DragX1 = s.DragX2 = s.DragY1 = s.DragY2 = 0;
     s.PrevImageX = s.LineEndX = s.LineEndY = s.LastMoveX = s.LastMoveY = 0;

@@ -221,16 +221,23 @@ void ucViewport::RestoreUnderRegion(int32_t w, int32_t h, bool opaqueAt, int32_t
         blitDIB(DIBsnap, DIB, r, t, cx + w - r, b - t, r, t, gdi::SRCCOPY);
 }
 
-void ucViewport::UpdateRegionDragging() {
-    if (!hasImage() || !DIBregion.DIBhDIB())
-        return;
+// The region's size and where it goes, in image pixels, at the start of each compositing (source
+// pixels beyond the region's bitmaps count as absent).
+void ucViewport::RegionPlacement(int32_t &w, int32_t &h, int32_t &dx, int32_t &dy) {
     RefreshVisibleStart();
     st_.RegionImageX = ToImageX(st_.DragX1);
     st_.RegionImageY = ToImageY(st_.DragY1);
-    // Source pixels beyond the region's bitmaps count as absent.
-    const int32_t w = std::min(ToImageX(st_.DragX2) - st_.RegionImageX + 1, DIBregion.DIBWidth());
-    const int32_t h = std::min(ToImageY(st_.DragY2) - st_.RegionImageY + 1, DIBregion.DIBHeight());
-    const int32_t dx = ToImageX(st_.DragStartX), dy = ToImageY(st_.DragStartY);
+    w = std::min(ToImageX(st_.DragX2) - st_.RegionImageX + 1, DIBregion.DIBWidth());
+    h = std::min(ToImageY(st_.DragY2) - st_.RegionImageY + 1, DIBregion.DIBHeight());
+    dx = ToImageX(st_.DragStartX);
+    dy = ToImageY(st_.DragStartY);
+}
+
+void ucViewport::UpdateRegionDragging() {
+    if (!hasImage() || !DIBregion.DIBhDIB())
+        return;
+    int32_t w = 0, h = 0, dx = 0, dy = 0;
+    RegionPlacement(w, h, dx, dy);
     const bool masked =
         regionTransparent_ || (regionTranslucent_ ? translucentTransparent_ : canvasOp_ == 12);
     RestoreUnderRegion(w, h, !masked, dx, dy);
@@ -311,12 +318,8 @@ void ucViewport::GetTranslucentRegion(clsDIB &inDest) {
 void ucViewport::PaintFloatingRegion() {
     if (!hasImage() || !DIBregion.DIBhDIB() || !DIBmask.DIBhDIB() || !DIBsnap.DIBhDIB())
         return;
-    RefreshVisibleStart();
-    st_.RegionImageX = ToImageX(st_.DragX1);
-    st_.RegionImageY = ToImageY(st_.DragY1);
-    const int32_t w = std::min(ToImageX(st_.DragX2) - st_.RegionImageX + 1, DIBregion.DIBWidth());
-    const int32_t h = std::min(ToImageY(st_.DragY2) - st_.RegionImageY + 1, DIBregion.DIBHeight());
-    const int32_t dx = ToImageX(st_.DragStartX), dy = ToImageY(st_.DragStartY);
+    int32_t w = 0, h = 0, dx = 0, dy = 0;
+    RegionPlacement(w, h, dx, dy);
     // The rectangle the region last covered, one column and row more for a lasso's rectangle.
     RestoreUnderRegion(w + 1, h + 1, false, 0, 0);
     blitDIB(DIBmask, DIB, dx, dy, w, h, 0, 0, gdi::SRCAND);
