@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 
 #include <memory>
@@ -25,6 +26,10 @@ struct InstanceFolder {
     ~InstanceFolder() {
         if (path.isEmpty())
             return;
+        if (!QFileInfo::exists(path + kLockName)) {
+            (void)lock.release(); // the folder went already: nothing left to unlock
+            return;
+        }
         lock.reset(); // unlocks and removes the lock file
         QDir(path).removeRecursively();
     }
