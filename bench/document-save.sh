@@ -12,10 +12,9 @@ inputs=${QUILLORA_BENCH_INPUTS:-$root/bench-inputs}
 bench="$build/src/document/quillora_document_benchmark"
 [ -x "$bench" ] || { echo "build $bench first"; exit 1; }
 [ -s "$inputs/photo-24mp.bmp" ] || "$root/../shared/tools/make-bench-inputs" "$inputs" >/dev/null
-out=$(QUILLORA_BENCH_INPUTS="$inputs" "$bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
-  --benchmark_format=csv 2>/dev/null | grep '_median')
-val() { echo "$out" | grep "\"BM_$1_median\"" | cut -d, -f3; }
-bytes() { echo "$out" | grep "\"BM_$1_median\"" | awk -F, '{print $NF}' | tr -d '"' ; }
+out=$(QUILLORA_BENCH_INPUTS="$inputs" "$bench" --benchmark_repetitions=${QUILLORA_BENCH_REPS:-3} --benchmark_report_aggregates_only=true \
+  --benchmark_format=csv --benchmark_filter="${QUILLORA_BENCH_FILTER:-.}" 2>/dev/null | grep '_median')
+val() { echo "$out" | grep "\"BM_$1/real_time_median\"" | cut -d, -f3; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 echo "undo push     $(val UndoPush) ms  plain write $(val PlainWrite) ms  ratio $(ratio "$(val UndoPush)" "$(val PlainWrite)")"
 echo "undo restore  $(val UndoRestore) ms  plain read $(val PlainRead) ms  ratio $(ratio "$(val UndoRestore)" "$(val PlainRead)")"
