@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The document's undo push and restore of a 4000 x 3000 image against plain writes and reads of the
+# same bytes in the same folder, and its JPEG (quality 85) and PNG saves of the 24-megapixel photo
+# against libjpeg and libpng at the same settings (in the same benchmark program), plus cjpeg
+# -quality 85 on the same photo. Prints each ratio (ours over the reference; 1 or less is no slower).
+#   bench/document-save.sh [build folder]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-${QUILLORA_BUILD_DIR:-$root/build}}
+inputs=${QUILLORA_BENCH_INPUTS:-$root/bench-inputs}
+[ -d "$inputs" ] || inputs=$root/../bench-inputs
+bench="$build/src/document/quillora_document_benchmark"
+[ -x "$bench" ] || { echo "build $bench first"; exit 1; }
+[ -s "$inputs/photo-24mp.bmp" ] || "$root/../shared/tools/make-bench-inputs" "$inputs" >/dev/null
+out=$(QUILLORA_BENCH_INPUTS="$inputs" "$bench" --benchmark_repetitions=${QUILLORA_BENCH_REPS:-3} --benchmark_report_aggregates_only=true \
+  --benchmark_format=csv --benchmark_filter="${QUILLORA_BENCH_FILTER:-.}" 2>/dev/null | grep '_median')
+val() { echo "$out" | grep "\"BM_$1/real_time_median\"" | cut -d, -f3; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+echo "undo push     $(val UndoPush) ms  plain write $(val PlainWrite) ms  ratio $(ratio "$(val UndoPush)" "$(val PlainWrite)")"
+echo "undo restore  $(val UndoRestore) ms  plain read $(val PlainRead) ms  ratio $(ratio "$(val UndoRestore)" "$(val PlainRead)")"
+echo "JPEG q85      $(val SaveJPEG85) ms  libjpeg $(val LibjpegQ85) ms  ratio $(ratio "$(val SaveJPEG85)" "$(val LibjpegQ85)")"
+if command -v cjpeg >/dev/null; then
+  start=$(date +%s.%N); cjpeg -quality 85 "$inputs/photo-24mp.ppm" > /tmp/docbench-cjpeg.jpg; end=$(date +%s.%N)
+  echo "cjpeg q85     $(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.1f", (e - s) * 1000 }') ms  $(stat -c %s /tmp/docbench-cjpeg.jpg) bytes"
+fi
+echo "PNG           $(val SavePNG) ms  libpng $(val LibpngDefault) ms  ratio $(ratio "$(val SavePNG)" "$(val LibpngDefault)")"

@@ -1,0 +1,368 @@
+// The save writers read back by the outside libraries, the default names, and the frame of the
+// commands: the old file kept on failure, the undo history restarted only after a written file.
+#include "document/frmQuillora_Save.h"
+
+#include "app/basQvMainProState.h"
+#include "core/basGDIProc.h"
+#include "core/basGlobals.h"
+#include "core/clsPal.h"
+#include "core/clsPalDither.h"
+#include "document/document_testkit.h"
+#include "platform/ui/Constants.h"
+#include "platform/ui/MsgBox.h"
+
+using namespace doctest;
+
+namespace {
+
+class SaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        gGdiPlusAvailable = true;
+        gZlibAvailable = -1;
+        started = GdiplusStart(token);
+        ui::MsgBoxService::Reset();
+        ui::MsgBoxService::setScripted(true);
+    }
+    void TearDown() override {
+        if (started)
+            GdiplusStop(token);
+    }
+    QString Path(const char *name) const { return dir.path() + "/" + name; }
+    QTemporaryDir dir;
+    uintptr_t token = 0;
+    bool started = false;
+    clsPal pal;
+    clsPalDither dither;
+};
+
+int BmpDepth(const QString &path) {
+    const QByteArray b = ReadFile(path);
+    return b.size() > 29 ? uint8_t(b[28]) | (uint8_t(b[29]) << 8) : -1;
+}
+
+TEST(SaveNames, DefaultNameFromTheFileSpec) {
+    const struct {
+        const char *spec, *suffix, *name;
+    } cases[] = {
+        {"", ".bmp", "Untitled.bmp"},
+        {"Untitled_3", ".bmp", "Untitled.bmp"},
+        {"  /pics/Sea view.jpg ", ".bmp", "Sea view.bmp"},
+        {"Untitled", ".bmp", ".bmp"}, // exactly eight characters: no full path, no base name
+        {"/pics/anim.gif", "_x.gif", "anim_x.gif"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DefaultSaveName(c.spec, c.suffix), c.name) << c.spec;
+}
+
+TEST_F(SaveTest, BMPOptionsChooseTheDepth) {
+    const struct {
+        int colours;
+        bool blackWhite;
+        int16_t index;
+        int depth;
+    } cases[] = {
+        {2, true, 4, 1},    {2, false, 4, 4},  {200, false, 4, 8}, {300, false, 4, 24},
+        {300, false, 2, 8}, {12, false, 2, 4}, {12, false, 0, 24},
+    };
+    for (const auto &c : cases) {
+        clsDIB img;
+        if (c.blackWhite)
+            Make(img, 40, 20, [](int x, int) { return x % 2 ? 0xFFFFFF : 0; });
+        else
+            MakeColours(img, 40, 20, c.colours);
+        const QString p = Path("out.bmp");
+        int32_t d = 0;
+        ASSERT_TRUE(WriteBMPFile(p, img, c.index, pal, dither, &d)) << c.colours;
+        EXPECT_EQ(d, c.depth) << c.colours << " " << c.index;
+        EXPECT_EQ(BmpDepth(p), c.depth) << c.colours << " " << c.index;
+        QFile::remove(p);
+    }
+}
+
+TEST_F(SaveTest, TGAAndPCXDepthsFollowTheColours) {
+    clsDIB few, many, bw, redBlue;
+    MakeColours(few, 30, 10, 12);
+    MakeColours(many, 30, 10, 300);
+    Make(bw, 30, 10, [](int x, int) { return x % 3 ? 0xFFFFFF : 0; });
+    Make(redBlue, 30, 10, [](int x, int) { return x % 2 ? 0x0000FF : 0xFF0000; });
+    int32_t d = 0;
+    ASSERT_TRUE(WriteTGAImage(Path("a.tga"), few, &d));
+    EXPECT_EQ(d, 8);
+    EXPECT_EQ(uint8_t(ReadFile(Path("a.tga"))[1]), 1); // colour-mapped
+    ASSERT_TRUE(WriteTGAImage(Path("b.tga"), many, &d));
+    EXPECT_EQ(uint8_t(ReadFile(Path("b.tga"))[16]), 24);
+    clsDIB runs;
+    Make(runs, 60, 10, [](int x, int) { return Colour(x / 6 + 300); });
+    ASSERT_TRUE(WriteTGAImage(Path("c.tga"), runs, &d));
+    EXPECT_EQ(uint8_t(ReadFile(Path("c.tga"))[2]) & 8, 8); // run-length coded where it pays
+    ASSERT_TRUE(WritePCXImage(Path("a.pcx"), bw, &d));
+    EXPECT_EQ(uint8_t(ReadFile(Path("a.pcx"))[3]), 1);
+    ASSERT_TRUE(WritePCXImage(Path("b.pcx"), redBlue, &d));
+    EXPECT_EQ(d, 8);
+    EXPECT_EQ(uint8_t(ReadFile(Path("b.pcx"))[3]), 8);
+    ASSERT_TRUE(WritePCXImage(Path("c.pcx"), many, &d));
+    EXPECT_EQ(uint8_t(ReadFile(Path("c.pcx"))[65]), 3); // three planes of 8 bits
+}
+
+TEST_F(SaveTest, JPEGReadByLibjpegAndEXIFPutBackRightAfterTheStart) {
+    clsDIB img;
+    Make(img, 64, 48, [](int x, int y) { return (x * 4) | ((y * 5) << 8) | (0x80 << 16); });
+    ASSERT_TRUE(WriteJPEGImage(Path("plain.jpg"), img, 85, QString(), Path("tmp.jpg")));
+    Decoded d;
+    ASSERT_TRUE(ReadJPEG(Path("plain.jpg"), d));
+    EXPECT_EQ(d.w, 64);
+    EXPECT_EQ(d.h, 48);
+    EXPECT_LE(ChannelDiff(d.at(20, 20), Get(img, 20, 20)), 12);
+
+    const QString photo = QStringLiteral(QUILLORA_SOURCE_DIR "/src/codecs/testdata/exif/le-thumb-gps.jpg");
+    ASSERT_TRUE(WriteJPEGImage(Path("exif.jpg"), img, 85, photo, Path("tmp.jpg")));
+    const QByteArray b = ReadFile(Path("exif.jpg"));
+    ASSERT_GT(b.size(), 10);
+    EXPECT_EQ(uint8_t(b[2]), 0xFF);
+    EXPECT_EQ(uint8_t(b[3]), 0xE1);
+    EXPECT_EQ(b.mid(6, 4), QByteArray("Exif"));
+    EXPECT_FALSE(QFile::exists(Path("tmp.jpg")));
+    ASSERT_TRUE(ReadJPEG(Path("exif.jpg"), d));
+    if (HaveTool("exiftool")) {
+        const QString src = RunTool("exiftool", {"-s3", "-DateTimeOriginal", photo});
+        EXPECT_FALSE(src.trimmed().isEmpty());
+        EXPECT_EQ(RunTool("exiftool", {"-s3", "-DateTimeOriginal", Path("exif.jpg")}), src);
+    }
+    // An add-back from a file without EXIF fails and leaves the old file.
+    QFile::copy(Path("plain.jpg"), Path("keep.jpg"));
+    bool exifFailed = false;
+    EXPECT_FALSE(
+        WriteJPEGImage(Path("keep.jpg"), img, 85, Path("plain.jpg.none"), Path("tmp.jpg"), &exifFailed));
+    EXPECT_TRUE(exifFailed);
+    EXPECT_EQ(ReadFile(Path("keep.jpg")), ReadFile(Path("plain.jpg")));
+}
+
+TEST_F(SaveTest, GIFReadByGiflib) {
+    clsDIB ten;
+    MakeColours(ten, 20, 10, 10);
+    std::set<int32_t> colours = ColoursOf(ten);
+    ASSERT_TRUE(WriteGIFImage(Path("a.gif"), ten, 256, -1, false, 0, 0, false, Path("t.bmp"), pal, dither));
+    GifDecoded g;
+    ASSERT_TRUE(ReadGIF(Path("a.gif"), g));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_TRUE(colours.count(g.at(x, y)));
+    EXPECT_EQ(g.at(3, 2), Get(ten, 3, 2)); // before the reduction: the copy is reduced in place
+    EXPECT_EQ(g.transparentIndex, -1);
+    EXPECT_FALSE(QFile::exists(Path("t.bmp")));
+
+    clsDIB many;
+    MakeColours(many, 50, 40, 1000);
+    int32_t t = -2;
+    ASSERT_TRUE(WriteGIFImage(Path("b.gif"), many, 16, -1, true, 0, 0, true, Path("t.bmp"), pal, dither, &t));
+    GifDecoded h;
+    ASSERT_TRUE(ReadGIF(Path("b.gif"), h));
+    EXPECT_LE(h.paletteSize, 16);
+    EXPECT_TRUE(h.interlaced);
+    EXPECT_GE(h.transparentIndex, 0);
+    EXPECT_TRUE(h.palette.count(t)); // the transparent colour is a palette colour
+}
+
+TEST_F(SaveTest, PNGDirectRoadPalettedOrTrueColour) {
+    clsDIB forty;
+    MakeColours(forty, 40, 10, 40);
+    clsDIB copy40;
+    ASSERT_TRUE(BuildSaveCopy(forty, false, 0, 0, copy40));
+    ASSERT_TRUE(WritePNGDirect(Path("a.png"), copy40, forty.BPPperActualDIB(forty, true), Path("t.bmp"), pal,
+                               dither));
+    Decoded d;
+    ASSERT_TRUE(ReadPNG(Path("a.png"), d));
+    EXPECT_EQ(d.colorType, PNG_COLOR_TYPE_PALETTE);
+    EXPECT_FALSE(d.trns);
+    EXPECT_EQ(d.interlace, 0);
+    for (int x = 0; x < 40; ++x)
+        ASSERT_EQ(d.at(x, 3), Get(forty, x, 3));
+
+    clsDIB many, copy;
+    MakeColours(many, 40, 20, 300);
+    ASSERT_TRUE(BuildSaveCopy(many, false, 0, 0, copy, 24));
+    ASSERT_TRUE(WritePNGDirect(Path("b.png"), copy, 24, Path("t.bmp"), pal, dither));
+    ASSERT_TRUE(ReadPNG(Path("b.png"), d = Decoded()));
+    EXPECT_EQ(d.colorType, PNG_COLOR_TYPE_RGB);
+    EXPECT_EQ(d.at(17, 13), Get(many, 17, 13));
+}
+
+TEST_F(SaveTest, PNGOwnWriterInterlacedAndTransparent) {
+    clsDIB img;
+    MakeColours(img, 33, 17, 50);
+    ASSERT_TRUE(WritePNGOwn(Path("o.png"), img, 3, true, Colour(3), pal, dither));
+    Decoded d;
+    ASSERT_TRUE(ReadPNG(Path("o.png"), d));
+    EXPECT_EQ(d.colorType, PNG_COLOR_TYPE_PALETTE);
+    EXPECT_EQ(d.interlace, 1);
+    EXPECT_TRUE(d.trns);
+    EXPECT_EQ(d.at(5, 9), Get(img, 5, 9));
+    ASSERT_TRUE(WritePNGOwn(Path("p.png"), img, 2, false, -1, pal, dither));
+    ASSERT_TRUE(ReadPNG(Path("p.png"), d = Decoded()));
+    EXPECT_EQ(d.colorType, PNG_COLOR_TYPE_RGB);
+    EXPECT_EQ(d.at(30, 16), Get(img, 30, 16));
+}
+
+TEST_F(SaveTest, TIFFAutomaticDepthReadUprightByLibtiff) {
+    const struct {
+        int colours;
+        int depth;
+    } cases[] = {{2, 1}, {9, 4}, {200, 8}, {5000, 24}};
+    for (const auto &c : cases) {
+        clsDIB img;
+        if (c.colours == 2)
+            Make(img, 24, 16, [](int x, int y) { return (x + 2 * y) % 3 ? 0xFFFFFF : 0; });
+        else
+            Make(img, 100, 60, [&](int x, int y) { return Colour((x / 3 + y * 34) % c.colours); });
+        const QString p = Path("a.tif");
+        ASSERT_TRUE(WriteTIFFAutoDepth(p, img, Path("xxBPP08.bmp"), pal, dither)) << c.colours;
+        Decoded d;
+        ASSERT_TRUE(ReadTIFF(p, d));
+        EXPECT_EQ(d.depth, c.depth) << c.colours;
+        // Upright: the top row of the file is the top row of the image.
+        int worst = 0;
+        for (int x = 0; x < d.w; ++x)
+            worst = std::max(worst, ChannelDiff(d.at(x, 0), Get(img, x, 0)));
+        EXPECT_LE(worst, c.depth == 4 ? 40 : 0) << c.colours;
+        EXPECT_FALSE(QFile::exists(Path("xxBPP08.bmp")));
+        QFile::remove(p);
+    }
+    clsDIB photo;
+    Make(photo, 40, 30, [](int x, int y) { return Colour(x * 30 + y); });
+    ASSERT_TRUE(WriteTIFF1BPP(Path("bw.tif"), photo, Path("xxBPP01.bmp"), pal, dither));
+    Decoded d;
+    ASSERT_TRUE(ReadTIFF(Path("bw.tif"), d));
+    EXPECT_EQ(d.depth, 1);
+}
+
+TEST_F(SaveTest, AFailedWriteLeavesTheOldFile) {
+    clsDIB img;
+    MakeColours(img, 10, 10, 5);
+    const QString p = Path("old.png");
+    {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old contents");
+    }
+    QFile::setPermissions(p, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    clsDIB copy;
+    BuildSaveCopy(img, false, 0, 0, copy, 24);
+    EXPECT_FALSE(WritePNGDirect(p, copy, 24, Path("t.bmp"), pal, dither));
+    EXPECT_FALSE(WriteTGAImage(p, img));
+    EXPECT_FALSE(WriteBMPFile(p, copy, 0, pal, dither));
+    EXPECT_EQ(ReadFile(p), QByteArray("old contents"));
+}
+
+TEST_F(SaveTest, FittedViewWritesTheDisplayedSize) {
+    clsDIB img, copy;
+    MakeColours(img, 160, 120, 7);
+    ASSERT_TRUE(BuildSaveCopy(img, true, 80, 60, copy));
+    EXPECT_EQ(copy.DIBWidth(), 80);
+    EXPECT_EQ(copy.DIBHeight(), 60);
+    EXPECT_FALSE(copy.DIBhasAlpha());
+    ASSERT_TRUE(BuildSaveCopy(img, false, 80, 60, copy));
+    EXPECT_EQ(copy.DIBWidth(), 160);
+}
+
+// ---- the frame of the commands on a stand-in document ---------------------------------------------
+
+class Host : public DocumentSaveHost {
+public:
+    clsDIB image, copy, scratch, region, mask;
+    QString chosen, fileSpec;
+    std::vector<QString> calls;
+    clsDIB &SaveImage() override { return image; }
+    clsDIB &SaveCopy() override { return copy; }
+    clsDIB &SaveScratch() override { return scratch; }
+    bool SaveFitted() override { return false; }
+    void DisplayedSize(int32_t &w, int32_t &h) override { w = image.DIBWidth(), h = image.DIBHeight(); }
+    QString SaveFileSpec() override { return fileSpec; }
+    bool SaveMultiImage() override { return false; }
+    QString SaveExtension() override { return QString(); }
+    bool OpenedAnimatedGIF() override { return false; }
+    bool OpenedMultiPageTIFF() override { return false; }
+    bool AddBackEXIFChecked() override { return true; }
+    QString ShowSaveDialog(const QString &name, const QString &, const QString &) override {
+        calls.push_back("dialog " + name);
+        return chosen;
+    }
+    void DoEvents() override {}
+    void SetBusyCursor(bool) override {}
+    void ShowSavingStatus() override { calls.push_back("status"); }
+    void ClearSavingStatus() override { calls.push_back("clear"); }
+    void ReleaseTools() override {}
+    void UnloadToolWindows() override {}
+    void RestartUndoHistory() override { calls.push_back("restart"); }
+    void AddToFileHistory(const QString &p) override { calls.push_back("history " + p); }
+    void MarkDirty(bool d) override { calls.push_back(d ? "dirty" : "clean"); }
+    bool AnyDocumentOpen() override { return true; }
+    bool IsFormLoaded(const QString &) override { return false; }
+    bool LoadOpenFile(const QString &p, int16_t, bool) override {
+        calls.push_back("load " + p);
+        return true;
+    }
+    bool ShowWindowModal(const QString &) override { return false; }
+    clsDIB *IconSavePicture() override { return nullptr; }
+    bool RegionMoveReady() override { return false; }
+    bool RectangleRegionToolPressed() override { return false; }
+    clsDIB &RegionPicture() override { return region; }
+    clsDIB &RegionMask() override { return mask; }
+    bool Called(const QString &c) const { return std::find(calls.begin(), calls.end(), c) != calls.end(); }
+};
+
+TEST_F(SaveTest, SuccessRestartsTheHistoryAfterTheWriteAndOffersTheReload) {
+    Host host;
+    MakeColours(host.image, 40, 10, 300);
+    host.fileSpec = "/pics/Sea view.jpg";
+    host.chosen = Path("s.bmp");
+    clsDocumentSaver saver(host);
+    ui::MsgBoxService::PushAnswer(ui::vbYes);
+    saver.mnuFileSaveBMPSubSub_Click(4);
+    EXPECT_TRUE(host.Called("dialog Sea view.bmp"));
+    EXPECT_TRUE(host.Called("restart"));
+    EXPECT_TRUE(host.Called("history " + host.chosen));
+    EXPECT_TRUE(host.Called("clean"));
+    EXPECT_TRUE(host.Called("load " + host.chosen));
+    EXPECT_EQ(BmpDepth(host.chosen), 24);
+    ASSERT_FALSE(ui::MsgBoxService::Log().empty());
+    EXPECT_TRUE(ui::MsgBoxService::Log().back().prompt.contains("Load the saved file?"));
+}
+
+TEST_F(SaveTest, FailureOrCancelKeepsTheHistoryAndTheChangedFlag) {
+    Host host;
+    MakeColours(host.image, 20, 10, 3);
+    clsDocumentSaver saver(host);
+    host.chosen.clear(); // cancelled
+    saver.SaveAsPCX();
+    EXPECT_FALSE(host.Called("restart"));
+    EXPECT_FALSE(host.Called("status"));
+
+    host.chosen = Path("ro.tga");
+    {
+        QFile f(host.chosen);
+        f.open(QIODevice::WriteOnly);
+        f.write("keep");
+    }
+    QFile::setPermissions(host.chosen, QFile::ReadOwner);
+    saver.SaveAsTGA();
+    EXPECT_FALSE(host.Called("restart"));
+    EXPECT_FALSE(host.Called("clean"));
+    EXPECT_EQ(ReadFile(host.chosen), QByteArray("keep"));
+    EXPECT_EQ(ui::MsgBoxService::Log().back().prompt, savetext::FailedToFile());
+}
+
+TEST_F(SaveTest, AnAbandonedPNGPanelLeavesTheHistory) {
+    Host host; // no options window registered: the panel cannot run
+    MakeColours(host.image, 20, 10, 3);
+    clsDocumentSaver saver(host);
+    saver.mnuFileSavePNGSub_Click(0);
+    EXPECT_FALSE(host.Called("restart"));
+    gGdiPlusAvailable = false;
+    saver.mnuFileSavePNGSub_Click(2);
+    EXPECT_TRUE(ui::MsgBoxService::Log().back().prompt.startsWith("GDIplus.dll not found."));
+    gGdiPlusAvailable = true;
+}
+
+} // namespace

@@ -1,0 +1,358 @@
+#include "document/frmQuillora_Undo.h"
+
+#include "core/basGlobals.h"
+#include "core/clsDIB.h"
+#include "platform/sys/FileIO.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+const QString kFolderStem = QStringLiteral("undo-");
+const QString kLockName = QStringLiteral("instance.lock");
+
+// The instance's folder and the lock that tells other instances it is alive. Removed with its
+// files when the process ends normally.
+struct InstanceFolder {
+    QString path;
+    std::unique_ptr<QLockFile> lock;
+    ~InstanceFolder() {
+        if (path.isEmpty())
+            return;
+        if (!QFileInfo::exists(path + kLockName)) {
+            (void)lock.release(); // the folder went already: nothing left to unlock
+            return;
+        }
+        lock.reset(); // unlocks and removes the lock file
+        QDir(path).removeRecursively();
+    }
+};
+
+InstanceFolder &Instance() {
+    static InstanceFolder folder;
+    return folder;
+}
+
+bool MakePrivateDir(const QString &path) {
+    QDir d;
+    if (!d.mkpath(path))
+        return false;
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Snapshots of an image without alpha are 24-bit BMP files written and read here straight from and
+// into the 32-bit section's memory (the general bitmap writer and reader pass every pixel through
+// the raster layer's conversions, many times slower for a whole image at every change).
+constexpr int32_t kHead = 54;
+
+uint8_t *RowOf(clsDIB &d, int32_t y) { // y = 0 the top row; BottomUp() tells rows stored top-down
+    const int32_t row = d.BottomUp() ? y : d.DIBHeight() - 1 - y;
+    return d.DIBBitsPtr() + int64_t(row) * d.BytesPerScanline();
+}
+
+void Put16(std::vector<uint8_t> &b, size_t at, uint32_t v) {
+    b[at] = uint8_t(v);
+    b[at + 1] = uint8_t(v >> 8);
+}
+void Put32(std::vector<uint8_t> &b, size_t at, uint32_t v) {
+    Put16(b, at, v & 0xFFFF);
+    Put16(b, at + 2, v >> 16);
+}
+uint32_t Get32(const std::vector<uint8_t> &b, size_t at) {
+    return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) |
+           (uint32_t(b[at + 3]) << 24);
+}
+
+// Rows pass through a small buffer of about a megabyte, so a push or a restore allocates nothing of
+// the image's size (on a 12-megapixel image the page faults of such buffers cost more than the copy).
+constexpr int64_t kBlockBytes = int64_t(1) << 20;
+
+bool WriteSnapshot(const QString &path, clsDIB &dib) {
+    if (dib.DIBhasAlpha() || dib.InfoHeader().biBitCount != 32 || !dib.DIBBitsPtr())
+        return dib.Save_DIB_To_File(path, dib);
+    const int32_t w = dib.DIBWidth(), h = dib.DIBHeight();
+    const int64_t stride = (int64_t(w) * 3 + 3) & ~int64_t(3);
+    const int64_t total = kHead + stride * h;
+    if (total > int64_t(UINT32_MAX))
+        return false;
+    std::vector<uint8_t> head(kHead, 0);
+    head[0] = 'B';
+    head[1] = 'M';
+    Put32(head, 2, uint32_t(total));
+    Put32(head, 10, kHead);
+    Put32(head, 14, 40);
+    Put32(head, 18, uint32_t(w));
+    Put32(head, 22, uint32_t(h));
+    Put16(head, 26, 1);
+    Put16(head, 28, 24);
+    Put32(head, 34, uint32_t(stride * h));
+    // A snapshot is private and is never the only copy of anything: a plain write (no flush to the
+    // disk as a replacing save makes) keeps the push near the speed of the disk cache; a file left
+    // incomplete by a failure is removed and the counters stay.
+    QFile f(path);
+    bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+              f.write(reinterpret_cast<const char *>(head.data()), kHead) == kHead;
+    const int32_t rowsPerBlock = int32_t(std::max<int64_t>(1, kBlockBytes / stride));
+    std::vector<uint8_t> block(size_t(stride * rowsPerBlock), 0);
+    for (int32_t y0 = 0; ok && y0 < h; y0 += rowsPerBlock) {
+        const int32_t n = std::min(rowsPerBlock, h - y0);
+        for (int32_t i = 0; i < n; ++i) { // the file's rows bottom-up
+            const uint8_t *s = RowOf(dib, h - 1 - (y0 + i));
+            uint8_t *d = block.data() + stride * i;
+            for (int32_t x = 0; x < w; ++x, s += 4, d += 3) {
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+            }
+        }
+        ok = f.write(reinterpret_cast<const char *>(block.data()), stride * n) == stride * n;
+    }
+    f.close();
+    if (!ok || f.error() != QFile::NoError) {
+        QFile::remove(path);
+        return false;
+    }
+    return true;
+}
+
+// 1 read, 0 not a snapshot of our own form (the general reader takes it), -1 failed. inDIB is
+// recreated only after the header and the file's length were checked, and kept when it already
+// has the snapshot's size at 32 bits.
+int ReadSnapshot(const QString &path, clsDIB &out) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray hb = f.read(kHead);
+    const std::vector<uint8_t> b(hb.begin(), hb.end());
+    if (b.size() < size_t(kHead) || b[0] != 'B' || b[1] != 'M' || Get32(b, 14) != 40 || b[28] != 24 ||
+        Get32(b, 30) != 0)
+        return 0;
+    const int32_t w = int32_t(Get32(b, 18)), h = int32_t(Get32(b, 22));
+    const uint32_t off = Get32(b, 10);
+    if (w < 1 || h < 1 || off < uint32_t(kHead))
+        return 0;
+    const int64_t stride = (int64_t(w) * 3 + 3) & ~int64_t(3);
+    if (int64_t(off) + stride * h > f.size() || !f.seek(off))
+        return -1;
+    const bool reuse = out.DIBhDIB() != 0 && out.DIBWidth() == w && out.DIBHeight() == h &&
+                       out.InfoHeader().biBitCount == 32 && out.DIBBitsPtr();
+    if (!reuse && !out.CreateBlankDIB(w, h, 32, 0xFFFFFF, false))
+        return -1;
+    const int32_t rowsPerBlock = int32_t(std::max<int64_t>(1, kBlockBytes / stride));
+    std::vector<uint8_t> block(size_t(stride * rowsPerBlock));
+    for (int32_t y0 = 0; y0 < h; y0 += rowsPerBlock) {
+        const int32_t n = std::min(rowsPerBlock, h - y0);
+        if (f.read(reinterpret_cast<char *>(block.data()), stride * n) != stride * n)
+            return -1; // the file shrank while it was read
+        for (int32_t i = 0; i < n; ++i) {
+            const uint8_t *s = block.data() + stride * i;
+            uint8_t *d = RowOf(out, h - 1 - (y0 + i));
+            for (int32_t x = 0; x < w; ++x, s += 3, d += 4) {
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+                d[3] = 0;
+            }
+        }
+    }
+    out.setDIBhasAlpha(false);
+    return 1;
+}
+
+} // namespace
+
+QString UndoInstanceFolder() {
+    InstanceFolder &f = Instance();
+    if (!f.path.isEmpty())
+        return f.path;
+    const QString base = ProgramTempFolder();
+    if (base.isEmpty())
+        return base;
+    const QString path = base + kFolderStem + QString::number(QCoreApplication::applicationPid()) + "/";
+    if (!MakePrivateDir(path))
+        return base;
+    auto lock = std::make_unique<QLockFile>(path + kLockName);
+    lock->setStaleLockTime(0); // only a dead owner makes it stale, never its age
+    if (!lock->tryLock(0)) {
+        // A folder of the same process number whose owner still lives: not ours to use.
+        return base;
+    }
+    f.lock = std::move(lock);
+    f.path = path;
+    return path;
+}
+
+int RemoveStaleUndoFolders() {
+    const QString base = ProgramTempFolder();
+    if (base.isEmpty())
+        return 0;
+    const QString own = Instance().path;
+    int removed = 0;
+    const QStringList names = QDir(base).entryList({kFolderStem + "*"}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const QString path = base + name + "/";
+        if (path == own)
+            continue;
+        QLockFile probe(path + kLockName);
+        probe.setStaleLockTime(0);
+        // tryLock succeeds on a missing lock or one whose owner is gone (it removes the stale one).
+        if (!probe.tryLock(0))
+            continue;
+        probe.unlock();
+        if (QDir(path).removeRecursively())
+            ++removed;
+    }
+    return removed;
+}
+
+QString UndoSnapshotFailedText() {
+    return QStringLiteral("Failed to write an undo snapshot to the temporary folder.  The last change cannot "
+                          "be undone.");
+}
+
+clsUndoStore::~clsUndoStore() {
+    if (!m_Prefix.isEmpty())
+        for (int32_t n = 1; n <= 11; ++n)
+            QFile::remove(SnapshotFileName(n));
+}
+
+void clsUndoStore::SetFileNames(const QString &inTag, const QString &inFolder) {
+    m_Prefix = inFolder + inTag;
+    m_Ext = QStringLiteral(".m_temp");
+}
+
+QString clsUndoStore::SnapshotFileName(int32_t inNumber) const {
+    return m_Prefix + QStringLiteral("%1").arg(inNumber, 3, 10, QLatin1Char('0')) + m_Ext;
+}
+
+void clsUndoStore::DeleteFrom(int32_t inFirst, int32_t inLast) {
+    for (int32_t n = inFirst; n <= inLast; ++n) {
+        const QString f = SnapshotFileName(n);
+        if (QFile::exists(f))
+            QFile::remove(f);
+    }
+}
+
+void clsUndoStore::DeleteUndoFiles() {
+    for (int32_t n = 1; n <= 11; ++n) {
+        QFile::remove(SnapshotFileName(n));
+        Yield();
+    }
+}
+
+void clsUndoStore::ResetUndoHistory() {
+    DeleteUndoFiles();
+    m_UndoIndex = 0;
+    m_RedoTop = 0;
+}
+
+bool clsUndoStore::prepareRedo(clsDIB &inDIB) {
+    if (inDIB.DIBhDIB() == 0)
+        return false;
+    if (m_UndoIndex >= 11) {
+        // All ten steps in use: the oldest step goes, 001 (the base of Undo All) stays.
+        for (int32_t n = 2; n <= 11; ++n) {
+            const QString f = SnapshotFileName(n);
+            QFile::remove(f);
+            if (n <= 10) {
+                const QString next = SnapshotFileName(n + 1);
+                if (QFile::exists(next))
+                    QFile::rename(next, f);
+            }
+            Yield();
+        }
+        m_UndoIndex = 10;
+    }
+    const bool written = WriteSnapshot(SnapshotFileName(m_UndoIndex + 1), inDIB);
+    Yield();
+    if (!written) {
+        if (!m_FailureShown) {
+            m_FailureShown = true;
+            if (reportFailure)
+                reportFailure(UndoSnapshotFailedText());
+            else
+                ui::MsgBox(UndoSnapshotFailedText());
+        }
+        return false;
+    }
+    m_FailureShown = false;
+    ++m_UndoIndex;
+    m_RedoTop = m_UndoIndex;
+    DeleteFrom(m_RedoTop + 1, 11);
+    return true;
+}
+
+bool clsUndoStore::StepBack(QString &outFile) {
+    if (m_UndoIndex <= 1)
+        return false;
+    --m_UndoIndex;
+    outFile = SnapshotFileName(m_UndoIndex);
+    return true;
+}
+
+void clsUndoStore::DropPasteSnapshot() {
+    if (m_RedoTop > 1)
+        --m_RedoTop;
+}
+
+bool clsUndoStore::StepForward(QString &outFile) {
+    if (m_RedoTop < 2 || m_UndoIndex >= m_RedoTop)
+        return false;
+    const QString f = SnapshotFileName(m_UndoIndex + 1);
+    if (!QFile::exists(f))
+        return false;
+    ++m_UndoIndex;
+    outFile = f;
+    return true;
+}
+
+bool clsUndoStore::StepToBase(clsDIB &inDIB, QString &outFile) {
+    if (m_UndoIndex < 1)
+        return false;
+    DeleteFrom(2, 11);
+    m_UndoIndex = 1;
+    m_RedoTop = 1;
+    const QString base = SnapshotFileName(1);
+    if (QFile::exists(base)) {
+        outFile = base;
+        return true;
+    }
+    outFile.clear();
+    if (inDIB.DIBhDIB() != 0)
+        WriteSnapshot(base, inDIB);
+    return true;
+}
+
+bool clsUndoStore::RestoreUndoSnapshot(const QString &inFile, clsDIB &inDIB) {
+    if (!QFile::exists(inFile))
+        return false;
+    // The fast reader checks the whole file before it recreates inDIB.
+    const int r = ReadSnapshot(inFile, inDIB);
+    if (r != 0)
+        return r > 0;
+    clsDIB loaded;
+    if (!loaded.CreateDIBFromFile(inFile, false, true))
+        return false;
+    const bool alpha = loaded.DIBhasAlpha();
+    if (loaded.DIBbpp() == 32 || loaded.InfoHeader().biBitCount == 32) {
+        // Already the canvas's depth: take the section as it is.
+        loaded.CloneDIB(loaded, inDIB, 0xFFFFFF, false);
+        inDIB.setDIBhasAlpha(alpha);
+        return inDIB.DIBhDIB() != 0;
+    }
+    if (!inDIB.CreateBlankDIB(loaded.DIBWidth(), loaded.DIBHeight(), 32, 0xFFFFFF, false))
+        return false;
+    loaded.PaintFromDIBtoDIB(loaded, inDIB);
+    inDIB.setDIBhasAlpha(false);
+    return true;
+}

@@ -1,0 +1,205 @@
+// The undo store's push and restore of a 4000 x 3000 image against writing and reading the same
+// bytes with plain file calls in the same folder; the JPEG (quality 85) and PNG saves of the
+// 24-megapixel photo against libjpeg and libpng at the same settings in the same process. Sizes are
+// reported as the counter "bytes". Run through bench/document-save.sh.
+#include "core/basGDIProc.h"
+#include "core/basGlobals.h"
+#include "core/clsDIB.h"
+#include "core/clsPal.h"
+#include "core/clsPalDither.h"
+#include "document/frmQuillora_Save.h"
+#include "document/frmQuillora_Undo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+#include <png.h>
+#include <vector>
+
+namespace {
+
+QString Folder() {
+    static const QString f = [] {
+        const QString d = ProgramTempFolder() + "docbench/";
+        QDir().mkpath(d);
+        return d;
+    }();
+    return f;
+}
+
+clsDIB &Image4000() {
+    static clsDIB d;
+    if (!d.DIBhDIB()) {
+        d.CreateBlankDIB(4000, 3000, 32, 0xFFFFFF, false);
+        uint8_t *p = d.DIBBitsPtr();
+        for (int64_t i = 0; i < d.DIBSize(); ++i)
+            p[i] = uint8_t((i * 2654435761u) >> 13);
+    }
+    return d;
+}
+
+clsDIB &Photo() {
+    static clsDIB d;
+    if (!d.DIBhDIB()) {
+        const char *in = std::getenv("QUILLORA_BENCH_INPUTS");
+        clsDIB file;
+        file.CreateDIBFromFile(QString(in ? in : "bench-inputs") + "/photo-24mp.bmp", true, false);
+        d.CreateBlankDIB(file.DIBWidth(), file.DIBHeight(), 32, 0xFFFFFF, true);
+        file.PaintFromDIBtoDIB(file, d);
+    }
+    return d;
+}
+
+int64_t SnapshotBytes() {
+    return 54 + int64_t(4000) * 3 * 3000;
+}
+
+void BM_UndoPush(benchmark::State &state) {
+    clsUndoStore store;
+    store.SetFileNames("0", Folder());
+    Image4000();
+    for (auto _ : state) {
+        store.ResetUndoHistory();
+        benchmark::DoNotOptimize(store.prepareRedo(Image4000()));
+    }
+}
+BENCHMARK(BM_UndoPush)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlainWrite(benchmark::State &state) {
+    std::vector<uint8_t> bytes(size_t(SnapshotBytes()), 7);
+    const QByteArray path = (Folder() + "plain.bin").toLocal8Bit();
+    for (auto _ : state) {
+        FILE *f = std::fopen(path.constData(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+}
+BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UndoRestore(benchmark::State &state) {
+    clsUndoStore store;
+    store.SetFileNames("1", Folder());
+    store.prepareRedo(Image4000());
+    clsDIB back;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(clsUndoStore::RestoreUndoSnapshot(store.SnapshotFileName(1), back));
+}
+BENCHMARK(BM_UndoRestore)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlainRead(benchmark::State &state) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(SnapshotBytes()));
+    const QByteArray path = (Folder() + "plain.bin").toLocal8Bit();
+    {
+        FILE *f = std::fopen(path.constData(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    for (auto _ : state) {
+        FILE *f = std::fopen(path.constData(), "rb");
+        benchmark::DoNotOptimize(std::fread(bytes.data(), 1, bytes.size(), f));
+        std::fclose(f);
+    }
+}
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+struct Gdip {
+    uintptr_t token = 0;
+    Gdip() {
+        gGdiPlusAvailable = true;
+        GdiplusStart(token);
+    }
+};
+
+void BM_SaveJPEG85(benchmark::State &state) {
+    static Gdip g;
+    const QString out = Folder() + "photo.jpg";
+    Photo();
+    for (auto _ : state)
+        WriteJPEGImage(out, Photo(), 85, QString(), Folder() + "t.jpg");
+    state.counters["bytes"] = double(QFileInfo(out).size());
+}
+BENCHMARK(BM_SaveJPEG85)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LibjpegQ85(benchmark::State &state) {
+    clsDIB &p = Photo();
+    const QByteArray out = (Folder() + "ref.jpg").toLocal8Bit();
+    std::vector<uint8_t> row(size_t(p.DIBWidth()) * 3);
+    for (auto _ : state) {
+        jpeg_compress_struct c;
+        jpeg_error_mgr err;
+        c.err = jpeg_std_error(&err);
+        jpeg_create_compress(&c);
+        FILE *f = std::fopen(out.constData(), "wb");
+        jpeg_stdio_dest(&c, f);
+        c.image_width = JDIMENSION(p.DIBWidth());
+        c.image_height = JDIMENSION(p.DIBHeight());
+        c.input_components = 3;
+        c.in_color_space = JCS_RGB;
+        jpeg_set_defaults(&c);
+        jpeg_set_quality(&c, 85, TRUE);
+        jpeg_start_compress(&c, TRUE);
+        for (int y = 0; y < p.DIBHeight(); ++y) {
+            const uint8_t *s = p.DIBBitsPtr() + int64_t(y) * p.BytesPerScanline();
+            for (int x = 0; x < p.DIBWidth(); ++x) {
+                row[size_t(x) * 3] = s[x * 4 + 2];
+                row[size_t(x) * 3 + 1] = s[x * 4 + 1];
+                row[size_t(x) * 3 + 2] = s[x * 4];
+            }
+            JSAMPROW r = row.data();
+            jpeg_write_scanlines(&c, &r, 1);
+        }
+        jpeg_finish_compress(&c);
+        jpeg_destroy_compress(&c);
+        std::fclose(f);
+    }
+    state.counters["bytes"] = double(QFileInfo(QString::fromLocal8Bit(out)).size());
+}
+BENCHMARK(BM_LibjpegQ85)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SavePNG(benchmark::State &state) {
+    static Gdip g;
+    clsPal pal;
+    clsPalDither dither;
+    const QString out = Folder() + "photo.png";
+    Photo();
+    for (auto _ : state)
+        WritePNGDirect(out, Photo(), 24, Folder() + "t.bmp", pal, dither);
+    state.counters["bytes"] = double(QFileInfo(out).size());
+}
+BENCHMARK(BM_SavePNG)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LibpngDefault(benchmark::State &state) {
+    clsDIB &p = Photo();
+    const QByteArray out = (Folder() + "ref.png").toLocal8Bit();
+    std::vector<uint8_t> row(size_t(p.DIBWidth()) * 3);
+    for (auto _ : state) {
+        FILE *f = std::fopen(out.constData(), "wb");
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        png_init_io(png, f);
+        png_set_IHDR(png, info, png_uint_32(p.DIBWidth()), png_uint_32(p.DIBHeight()), 8, PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < p.DIBHeight(); ++y) {
+            const uint8_t *s = p.DIBBitsPtr() + int64_t(y) * p.BytesPerScanline();
+            for (int x = 0; x < p.DIBWidth(); ++x) {
+                row[size_t(x) * 3] = s[x * 4 + 2];
+                row[size_t(x) * 3 + 1] = s[x * 4 + 1];
+                row[size_t(x) * 3 + 2] = s[x * 4];
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, info);
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+    }
+    state.counters["bytes"] = double(QFileInfo(QString::fromLocal8Bit(out)).size());
+}
+BENCHMARK(BM_LibpngDefault)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,227 @@
+// The undo store: file names, the counters through the ten steps and the rotation, redo range,
+// failed writes, and the per-instance folder.
+#include "document/frmQuillora_Undo.h"
+
+#include "core/basGlobals.h"
+#include "document/document_testkit.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QFileInfo>
+
+using namespace doctest;
+
+namespace {
+
+class UndoStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path() + "/";
+        store.SetFileNames(QStringLiteral("12"), folder);
+        store.reportFailure = [this](const QString &t) { reports.push_back(t); };
+    }
+    // Pushes an image of one colour, the n-th.
+    bool Push(int n) {
+        clsDIB d;
+        Make(d, 4, 3, [&](int, int) { return Colour(n); });
+        return store.prepareRedo(d);
+    }
+    int32_t ColourOfFile(int number) {
+        clsDIB d;
+        if (!clsUndoStore::RestoreUndoSnapshot(store.SnapshotFileName(number), d))
+            return -1;
+        return Get(d, 0, 0);
+    }
+    QTemporaryDir dir;
+    QString folder;
+    clsUndoStore store;
+    std::vector<QString> reports;
+};
+
+TEST_F(UndoStoreTest, NamesAreTagAndThreeDigitsInTheFolder) {
+    EXPECT_EQ(store.SnapshotFileName(1), folder + "12001.m_temp");
+    EXPECT_EQ(store.SnapshotFileName(11), folder + "12011.m_temp");
+    clsUndoStore slot0;
+    slot0.SetFileNames("0", folder);
+    EXPECT_EQ(slot0.SnapshotFileName(1), folder + "0001.m_temp");
+}
+
+TEST_F(UndoStoreTest, FirstPushIsTheBaseAndUndoIsNotYetPossible) {
+    ASSERT_TRUE(Push(1));
+    EXPECT_TRUE(QFile::exists(store.SnapshotFileName(1)));
+    EXPECT_EQ(store.UndoIndex(), 1);
+    EXPECT_EQ(store.RedoTop(), 1);
+    EXPECT_FALSE(store.CanUndo(true));
+    EXPECT_FALSE(store.CanRedo(true));
+    EXPECT_FALSE(store.CanUndoAll(true));
+}
+
+TEST_F(UndoStoreTest, TenStepsThenTheOldestStepRotatesOutAndTheBaseStays) {
+    for (int n = 1; n <= 11; ++n)
+        ASSERT_TRUE(Push(n));
+    EXPECT_EQ(store.UndoIndex(), 11);
+    EXPECT_EQ(ColourOfFile(2), Colour(2));
+    ASSERT_TRUE(Push(12));
+    EXPECT_EQ(store.UndoIndex(), 11);
+    EXPECT_EQ(store.RedoTop(), 11);
+    EXPECT_EQ(ColourOfFile(1), Colour(1)); // the base of Undo All untouched
+    for (int f = 2; f <= 11; ++f)
+        EXPECT_EQ(ColourOfFile(f), Colour(f + 1)) << f;
+    EXPECT_FALSE(QFile::exists(store.SnapshotFileName(12)));
+    // Ten undo steps are still there, not eleven.
+    QString file;
+    int steps = 0;
+    while (store.StepBack(file))
+        ++steps;
+    EXPECT_EQ(steps, 10);
+}
+
+TEST_F(UndoStoreTest, UndoRedoAndANewChangeDropsTheRedoFiles) {
+    for (int n = 1; n <= 4; ++n)
+        Push(n);
+    QString file;
+    ASSERT_TRUE(store.StepBack(file));
+    EXPECT_EQ(file, store.SnapshotFileName(3));
+    ASSERT_TRUE(store.StepBack(file));
+    EXPECT_EQ(store.UndoIndex(), 2);
+    EXPECT_TRUE(store.CanRedo(true));
+    ASSERT_TRUE(store.StepForward(file));
+    EXPECT_EQ(file, store.SnapshotFileName(3));
+    EXPECT_EQ(ColourOfFile(3), Colour(3));
+    store.StepBack(file);
+    ASSERT_TRUE(Push(9));
+    EXPECT_EQ(store.UndoIndex(), 3);
+    EXPECT_EQ(store.RedoTop(), 3);
+    EXPECT_EQ(ColourOfFile(3), Colour(9));
+    EXPECT_FALSE(QFile::exists(store.SnapshotFileName(4)));
+    EXPECT_FALSE(store.StepForward(file)); // Redo at UndoIndex = RedoTop changes nothing
+    EXPECT_EQ(store.UndoIndex(), 3);
+}
+
+TEST_F(UndoStoreTest, UndoAtTheBaseAndRedoOfAMissingFileChangeNothing) {
+    Push(1);
+    QString file;
+    EXPECT_FALSE(store.StepBack(file));
+    EXPECT_EQ(store.UndoIndex(), 1);
+    Push(2);
+    store.StepBack(file);
+    QFile::remove(store.SnapshotFileName(2));
+    EXPECT_FALSE(store.StepForward(file));
+    EXPECT_EQ(store.UndoIndex(), 1);
+}
+
+TEST_F(UndoStoreTest, AFloatingPasteSnapshotLeavesTheRedoRange) {
+    Push(1);
+    Push(2); // the paste's snapshot, equal to the state before it
+    QString file;
+    store.StepBack(file);
+    store.DropPasteSnapshot();
+    EXPECT_EQ(store.RedoTop(), 1);
+    EXPECT_FALSE(store.CanRedo(true));
+}
+
+TEST_F(UndoStoreTest, UndoAllReturnsToTheBaseOrMakesTheCurrentImageTheBase) {
+    for (int n = 1; n <= 3; ++n)
+        Push(n);
+    clsDIB current;
+    Make(current, 2, 2, [](int, int) { return 0x123456; });
+    QString file;
+    ASSERT_TRUE(store.StepToBase(current, file));
+    EXPECT_EQ(file, store.SnapshotFileName(1));
+    EXPECT_EQ(store.UndoIndex(), 1);
+    EXPECT_EQ(store.RedoTop(), 1);
+    EXPECT_FALSE(QFile::exists(store.SnapshotFileName(2)));
+
+    QFile::remove(store.SnapshotFileName(1));
+    ASSERT_TRUE(store.StepToBase(current, file));
+    EXPECT_TRUE(file.isEmpty());
+    EXPECT_EQ(ColourOfFile(1), 0x123456);
+}
+
+TEST_F(UndoStoreTest, APushWithoutImageDoesNothing) {
+    clsDIB empty;
+    EXPECT_FALSE(store.prepareRedo(empty));
+    EXPECT_EQ(store.UndoIndex(), 0);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(UndoStoreTest, AFailedWriteKeepsTheCountersAndIsReportedOnce) {
+    Push(1);
+    store.SetFileNames("12", folder + "gone/"); // a folder that does not exist
+    EXPECT_FALSE(Push(2));
+    EXPECT_FALSE(Push(3));
+    EXPECT_EQ(store.UndoIndex(), 1);
+    EXPECT_EQ(store.RedoTop(), 1);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], UndoSnapshotFailedText());
+    QDir().mkpath(folder + "gone");
+    EXPECT_TRUE(Push(4));
+    EXPECT_EQ(store.UndoIndex(), 2);
+    QDir(folder + "gone").removeRecursively();
+    EXPECT_FALSE(Push(5));
+    EXPECT_EQ(reports.size(), 2u); // re-armed by the success
+}
+
+TEST_F(UndoStoreTest, RestoreKeepsTheSnapshotsSizeAndPixelsAt32Bits) {
+    clsDIB d;
+    Make(d, 7, 5, [](int x, int y) { return Colour(x + 7 * y); });
+    ASSERT_TRUE(store.prepareRedo(d));
+    clsDIB back;
+    ASSERT_TRUE(clsUndoStore::RestoreUndoSnapshot(store.SnapshotFileName(1), back));
+    EXPECT_EQ(back.DIBWidth(), 7);
+    EXPECT_EQ(back.DIBHeight(), 5);
+    EXPECT_EQ(back.InfoHeader().biBitCount, 32);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            ASSERT_EQ(Get(back, x, y), Colour(x + 7 * y));
+    EXPECT_FALSE(clsUndoStore::RestoreUndoSnapshot(folder + "none.m_temp", back));
+    EXPECT_EQ(back.DIBWidth(), 7);
+}
+
+TEST_F(UndoStoreTest, ResetDeletesEveryFile) {
+    for (int n = 1; n <= 5; ++n)
+        Push(n);
+    store.ResetUndoHistory();
+    EXPECT_EQ(store.UndoIndex(), 0);
+    EXPECT_EQ(store.RedoTop(), 0);
+    EXPECT_TRUE(QDir(folder).entryList({"*.m_temp"}).isEmpty());
+}
+
+TEST(UndoInstanceFolder, IsPrivateAndStaleFoldersOfDeadInstancesGo) {
+    QTemporaryDir tmp;
+    const QString saved = gTempFolder;
+    gTempFolder = tmp.path() + "/";
+    const QString own = UndoInstanceFolder();
+    // The instance folder is made once per process; a test run may have made it under another folder.
+    if (own.startsWith(gTempFolder)) {
+        EXPECT_TRUE(QFileInfo(own).isDir());
+        EXPECT_EQ(QFileInfo(own).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    }
+    QDir().mkpath(gTempFolder + "undo-4000000/");
+    QFile f(gTempFolder + "undo-4000000/0001.m_temp");
+    f.open(QIODevice::WriteOnly);
+    f.close();
+    EXPECT_GE(RemoveStaleUndoFolders(), 1);
+    EXPECT_FALSE(QFileInfo::exists(gTempFolder + "undo-4000000"));
+    if (own.startsWith(gTempFolder)) {
+        EXPECT_TRUE(QFileInfo(own).isDir());
+    }
+    gTempFolder = saved;
+}
+
+TEST(UndoInstanceFolder, TwoStoresOfTheSameSlotInTwoInstanceFoldersNeverMeet) {
+    QTemporaryDir a, b;
+    clsUndoStore first, second;
+    first.SetFileNames("0", a.path() + "/undo-1/");
+    second.SetFileNames("0", b.path() + "/undo-2/");
+    QDir().mkpath(a.path() + "/undo-1");
+    QDir().mkpath(b.path() + "/undo-2");
+    clsDIB d;
+    Make(d, 2, 2, [](int, int) { return 0xFF; });
+    ASSERT_TRUE(first.prepareRedo(d));
+    ASSERT_TRUE(second.prepareRedo(d));
+    second.ResetUndoHistory();
+    EXPECT_TRUE(QFile::exists(first.SnapshotFileName(1)));
+}
+
+} // namespace
