@@ -9,8 +9,7 @@
 # the same bytes. The four timed cases alternate, each run on its own in every one of ROUNDS rounds
 # (default 5), and the medians are printed. For times the ratio is giflib's over ours (above 1: we
 # are faster); for sizes it is ours over gifsicle's (below 1: we are smaller).
-# (BM_WriteGiflib builds giflib's copy of the frames inside its timed loop; that copy is counted in
-# giflib's writing time.)
+# (BM_WriteGiflib builds giflib's copy of the frames with the timer paused: only EGifSpew is timed.)
 #   bench/gif_bench.sh [build folder] [inputs folder]
 . "$(dirname "$0")/common.sh" "$@"
 bench="$build/src/gif/quillora_gif_benchmark"

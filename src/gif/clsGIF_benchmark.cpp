@@ -161,6 +161,8 @@ void BM_WriteGiflib(benchmark::State &state) {
         return state.SkipWithError("giflib does not read the animation");
     std::vector<uint8_t> out;
     for (auto _ : state) {
+        // Building giflib's copy of the frames is set-up, not writing: only EGifSpew is timed.
+        state.PauseTiming();
         out.clear();
         int err = 0;
         GifFileType *dst = G().EOpen(&out, WriteMem, &err);
@@ -172,6 +174,7 @@ void BM_WriteGiflib(benchmark::State &state) {
             src->SColorMap ? G().MakeMap(src->SColorMap->ColorCount, src->SColorMap->Colors) : nullptr;
         for (int i = 0; i < src->ImageCount; ++i)
             G().MakeSaved(dst, &src->SavedImages[i]);
+        state.ResumeTiming();
         if (G().ESpew(dst) != GIF_OK)
             return state.SkipWithError("giflib failed to write");
         benchmark::DoNotOptimize(out.data());
