@@ -14,14 +14,17 @@ const QString ImageCommands::kTooSmallRegion =
     QStringLiteral("Width and/or height is too small for the operation.");
 
 ImageCommands::ImageCommands(ImageTarget &target, ImageCommandHooks &hooks) : t(target), h(hooks) {
-    cFilter.onProgress = [this](int32_t p) {
+    // The three workers report to the main window's progress bar, which goes back to 0 at the end.
+    auto progress = [this](int32_t p) {
         if (h.Progress)
             h.Progress(p);
     };
-    cFilter.onProgressEnd = [this] {
+    auto end = [this] {
         if (h.Progress)
             h.Progress(0);
     };
+    cFilter.onProgress = cPAL.onProgress = cPalDither.onProgress = progress;
+    cFilter.onProgressEnd = cPAL.onProgressEnd = cPalDither.onProgressEnd = end;
 }
 
 void ImageCommands::PrepareWhole() {
@@ -251,15 +254,17 @@ void ImageCommands::BrightenOrDarken(int16_t Index, bool brighten) {
         h.Hourglass(false);
 }
 
+bool ImageCommands::OptionsPanel(int16_t mode) {
+    gDialogMode = mode;
+    return SizeCheck(kTooSmall) && RunDialog(QStringLiteral("frmQvFilter"));
+}
+
 void ImageCommands::mnuEffectsSoftenSub_Click(int16_t Index) {
     if (!HasImage() || Index < 0 || Index > 5 || Index == 4)
         return;
     PrepareWhole();
     if (Index == 5) {
-        gDialogMode = 1;
-        if (!SizeCheck(kTooSmall))
-            return;
-        if (!RunDialog(QStringLiteral("frmQvFilter")))
+        if (!OptionsPanel(1))
             return;
     } else if (Index == 0 || Index == 2) {
         cFilter.Soften(*t.DIB, -1, Index == 0 ? 1 : 2);
@@ -276,10 +281,7 @@ void ImageCommands::mnuEffectsSharpenSub_Click(int16_t Index) {
         return;
     PrepareWhole();
     if (Index == 3) {
-        gDialogMode = 2;
-        if (!SizeCheck(kTooSmall))
-            return;
-        if (!RunDialog(QStringLiteral("frmQvFilter")))
+        if (!OptionsPanel(2))
             return;
     } else {
         cFilter.Sharpen(*t.DIB, -1, Index == 0 ? 0.08f : 0.03f, 1);

@@ -3,12 +3,15 @@
 // image of the canvas and report back through hooks, so the document window joins them to its
 // canvas, undo store, changed flag and the main window's progress bar.
 #include "core/clsDIB.h"
+#include "core/clsPal.h"
+#include "core/clsPalDither.h"
 #include "effects/clsDIBFilter.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 // What a command works on: the canvas image, and the floating region with its mask while one is up.
 struct ImageTarget {
@@ -18,6 +21,7 @@ struct ImageTarget {
     bool RegionMoveReady = false;
     bool RegionMasked = false; // the region counts only inside its mask (oval, lasso, transparent)
     bool RegionTranslucent = false;
+    bool FitInView = false; // the image is shown fitted into the window
 };
 
 // The document's side of a command; a hook left empty does nothing.
@@ -39,6 +43,16 @@ struct ImageCommandHooks {
     std::function<void()> MarkDirty;
     std::function<void(int32_t)> Progress; // the main window's progress bar (0 when done)
     std::function<void(bool)> Hourglass;   // true: the busy pointer, false: the normal one
+    std::function<void()> ViewportCleanse;
+    std::function<void()> ResetZoomToActualSize;
+    std::function<void()> UnloadPanoramic;
+    std::function<void()> CheckLowMemory;
+    std::function<void()> SetCanvasOpHandScroll; // the canvas's tool becomes the hand scroll
+    std::function<void()> UpdateZoomControls;
+    std::function<std::pair<bool, bool>()> GetScrollBarVisibility; // horizontal, vertical shown
+    std::function<std::pair<int32_t, int32_t>()> GetScrollMax;
+    std::function<void(int32_t, int32_t)> SetScrollValues;
+    std::function<std::pair<int32_t, int32_t>()> SwatchColors; // the main window's two colours
 };
 
 class ImageCommands {
@@ -46,6 +60,9 @@ public:
     ImageCommands(ImageTarget &target, ImageCommandHooks &hooks);
 
     clsDIBFilter cFilter;
+    clsPal cPAL;
+    clsPalDither cPalDither;
+    clsDIB DIBtemp; // scratch picture; after As Mask it keeps the mask
 
     // Rotate menu: 0 flip horizontal, 1 flip vertical, 2 turn left, 3 turn right, 5 any angle.
     void mnuRotateSub_Click(int16_t Index);
@@ -56,6 +73,39 @@ public:
     void mnuEffectsSoftenSub_Click(int16_t Index);
     void mnuEffectsSharpenSub_Click(int16_t Index);
 
+    // Layer menu and the one-step submenus of the Effects menu.
+    void mnuLayerSub_Click(int16_t Index);
+    void mnuEffectsGrayScaleSub_Click(int16_t Index);
+    void mnuEffectsBWSub_Click(int16_t Index);
+    void mnuEffectsBWasColorReductionSub_Click(int16_t Index);
+    void mnuEffectsNightVisionSub_Click(int16_t Index);
+    void mnuEffectsSubGradientSub_Click(int16_t Index);
+    void mnuEffectsPixelateSub_Click(int16_t Index);
+    void mnuEffectsAddNoiseSub_Click(int16_t Index);
+    void mnuEffectsGrainizeSub_Click(int16_t Index);
+    // Grayscale and B && W are offered unless the image holds only black and white.
+    bool GrayscaleItemsEnabled();
+
+    // Colour depth menu.
+    void mnuBPPSub_Click(int16_t Index);
+    void mnuColorReductionSub_Click(int16_t Index);
+    void mnuColorReductionBWSub_Click(int16_t Index);
+    // The colour-reduction items offered (256, 16, black and white), as the last opening found them.
+    bool ReductionEnabled[3] = {false, false, false};
+
+    // Resize menu: 0 Reset Size, 2 Adjust Edges, 4 Shift Image.
+    void mnuResizeSub_Click(int16_t Index);
+    void mnuResizeSubStreamlineSub_Click(int16_t Index);
+    bool ResizeItemEnabled(int16_t Index) const {
+        return HasImage() && (Index == 0 || Index == 2 || Index == 4);
+    }
+    bool RotateItemEnabled(int16_t Index) const {
+        return HasImage() && Index >= 0 && Index <= 5 && Index != 4;
+    }
+    // Places the picture for the canvas modes (4 right/bottom, 5 left/top, 6 centred) or the
+    // centred picture of modes 2 and 3: the offset of a size `inner` on a size `outer`.
+    static int32_t CentreOffset(int32_t outer, int32_t inner);
+
     // Whether the Effects item is enabled when the menu opens (paint mode or view mode).
     bool EffectsItemEnabled(int16_t Index, bool paintMode) const;
     bool BusyFlag() const { return m_Busy; }
@@ -65,6 +115,12 @@ public:
 
 private:
     void BrightenOrDarken(int16_t Index, bool brighten);
+    bool OptionsPanel(int16_t mode); // the filter dialog's soften or sharpen panel
+    void PlainBegin();               // commit the region, repaint, clear the status
+    void ResetImageSize();
+    void AdjustImageEdges();
+    void ShiftImage();
+    bool Ask(const QString &prompt) const;
     bool HasImage() const { return t.DIB && t.DIB->DIBhDIB() != 0; }
     void Call(const std::function<void()> &f) const {
         if (f)
