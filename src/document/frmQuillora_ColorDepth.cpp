@@ -8,6 +8,16 @@ bool ImageCommands::Ask(const QString &prompt) const {
     return ui::MsgBox(prompt, ui::vbQuestion | ui::vbYesNo) == ui::vbYes;
 }
 
+// A reduction that failed ends with no undo step and no changed flag.
+void ImageCommands::EndReduction(bool ok, bool navigator) {
+    cPAL.ClearUp();
+    cPalDither.ClearUp();
+    if (ok)
+        Finish(navigator);
+    if (h.Hourglass)
+        h.Hourglass(false);
+}
+
 void ImageCommands::mnuBPPSub_Click(int16_t Index) {
     if (!HasImage() || m_Busy)
         return;
@@ -37,12 +47,7 @@ void ImageCommands::mnuBPPSub_Click(int16_t Index) {
         h.Hourglass(true);
     cPAL.CreateWebsafe();
     const bool ok = cPalDither.DitherToPalette256(*t.DIB, cPAL, true);
-    cPAL.ClearUp();
-    cPalDither.ClearUp();
-    if (ok)
-        Finish(true);
-    if (h.Hourglass)
-        h.Hourglass(false);
+    EndReduction(ok, true);
 }
 
 void ImageCommands::mnuColorReductionSub_Click(int16_t Index) {
@@ -56,12 +61,7 @@ void ImageCommands::mnuColorReductionSub_Click(int16_t Index) {
     cPAL.CreateOptimal(*t.DIB, Index == 0 ? 256 : 16, 8, -1);
     const bool ok = Index == 0 ? cPalDither.DitherToPalette256(*t.DIB, cPAL, true)
                                : cPalDither.DitherToPalette16(*t.DIB, cPAL, true);
-    cPAL.ClearUp();
-    cPalDither.ClearUp();
-    if (ok)
-        Finish(true);
-    if (h.Hourglass)
-        h.Hourglass(false);
+    EndReduction(ok, true);
 }
 
 void ImageCommands::mnuColorReductionBWSub_Click(int16_t Index) {
@@ -87,9 +87,5 @@ void ImageCommands::mnuColorReductionBWSub_Click(int16_t Index) {
         ok = cPalDither.DitherToBW_Ordered(*t.DIB);
         break;
     }
-    cPalDither.ClearUp();
-    if (ok)
-        Finish(false);
-    if (h.Hourglass)
-        h.Hourglass(false);
+    EndReduction(ok, false);
 }

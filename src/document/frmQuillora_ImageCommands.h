@@ -102,6 +102,9 @@ public:
     bool RotateItemEnabled(int16_t Index) const {
         return HasImage() && Index >= 0 && Index <= 5 && Index != 4;
     }
+    // The resampling or canvas change of Reset Size in a mode (0 to 6) to W x H; false when it could
+    // not be done (bad size, no memory).
+    bool ResizeTo(int16_t mode, int32_t W, int32_t H);
     // Places the picture for the canvas modes (4 right/bottom, 5 left/top, 6 centred) or the
     // centred picture of modes 2 and 3: the offset of a size `inner` on a size `outer`.
     static int32_t CentreOffset(int32_t outer, int32_t inner);
@@ -121,6 +124,7 @@ private:
     void AdjustImageEdges();
     void ShiftImage();
     bool Ask(const QString &prompt) const;
+    void EndReduction(bool ok, bool navigator);
     bool HasImage() const { return t.DIB && t.DIB->DIBhDIB() != 0; }
     void Call(const std::function<void()> &f) const {
         if (f)

@@ -42,19 +42,10 @@ void ImageCommands::mnuResizeSub_Click(int16_t Index) {
         ShiftImage();
 }
 
-void ImageCommands::ResetImageSize() {
+bool ImageCommands::ResizeTo(int16_t mode, int32_t W, int32_t H) {
+    if (!HasImage() || W < 1 || H < 1 || int64_t(W) * H > 25000000 || mode < 0 || mode > 6)
+        return false;
     const int32_t w0 = t.DIB->DIBWidth(), h0 = t.DIB->DIBHeight();
-    Call(h.UnloadToolWindows);
-    if (!RunDialog(QStringLiteral("frmQvResize")))
-        return;
-    const int32_t W = gImageWidth, H = gImageHeight;
-    const int16_t mode = gLastResizeMode;
-    // The dialog keeps the size within bounds; a value that is not is refused here all the same.
-    if (W < 1 || H < 1 || int64_t(W) * H > 25000000 || mode < 0 || mode > 6)
-        return;
-    QCoreApplication::processEvents();
-    if (h.Hourglass)
-        h.Hourglass(true);
     bool ok = true;
     if (mode >= 4) {
         const int32_t dx = mode == 4 ? 0 : mode == 5 ? W - w0 : CentreOffset(W, w0);
@@ -98,10 +89,26 @@ void ImageCommands::ResetImageSize() {
         }
     }
     DIBtemp.ClearUp();
+    return ok;
+}
+
+void ImageCommands::ResetImageSize() {
+    Call(h.UnloadToolWindows);
+    if (!RunDialog(QStringLiteral("frmQvResize")))
+        return;
+    const int32_t W = gImageWidth, H = gImageHeight;
+    const int16_t mode = gLastResizeMode;
+    // The dialog keeps the size within bounds; a value that is not is refused here all the same.
+    if (W < 1 || H < 1 || int64_t(W) * H > 25000000 || mode < 0 || mode > 6)
+        return;
+    QCoreApplication::processEvents();
+    if (h.Hourglass)
+        h.Hourglass(true);
+    const bool ok = ResizeTo(mode, W, H);
     if (h.Hourglass)
         h.Hourglass(false);
     if (!ok)
-        return; // out of memory: the image stays as the last step left it, no undo step
+        return; // out of memory: no undo step
     Call(h.ViewportResize);
     Call(h.prepareRedo);
     if (h.SetScrollValues)
