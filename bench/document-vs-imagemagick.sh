@@ -46,7 +46,7 @@ magick_ops=(
   "-background white -gravity SouthEast -extent 5000x3500"
   "-background white -gravity center -extent 5000x3500"
 )
-filter="^BM_($(IFS='|'; echo "${names[*]}"))\$"
+filter="^BM_($(IFS='|'; echo "${names[*]}"))/"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
