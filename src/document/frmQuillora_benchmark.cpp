@@ -18,15 +18,19 @@
 namespace {
 
 clsDIB &Photo() {
-    static clsDIB src;
+    static clsDIB src, file;
     if (src.DIBhDIB() != 0)
         return src;
     const QString folder = qEnvironmentVariable("QUILLORA_BENCH_INPUTS", QStringLiteral("bench-inputs"));
     const QString path = folder + QStringLiteral("/photo-24mp.bmp");
-    if (!src.CreateDIBFromFile(path) || src.DIBWidth() != 6000 || src.DIBHeight() != 4000) {
+    // The canvas holds 32 bits a pixel, as a loaded document does.
+    if (!file.CreateDIBFromFile(path) || file.DIBWidth() != 6000 || file.DIBHeight() != 4000 ||
+        !src.CreateBlankDIB(6000, 4000, 32)) {
         std::fprintf(stderr, "no 6000 x 4000 photo at %s\n", qPrintable(path));
         std::exit(1);
     }
+    src.PaintFromDIBtoDIB(file, src, 0, 0);
+    file.ClearUp();
     return src;
 }
 
@@ -44,7 +48,8 @@ template <typename Op> void Run(benchmark::State &state, Op op) {
     ImageCommands cmd(target, hooks);
     for (auto _ : state) {
         state.PauseTiming();
-        work.CloneDIB(photo, work);
+        work.CreateBlankDIB(photo.DIBWidth(), photo.DIBHeight(), 32);
+        std::memcpy(work.DIBBitsPtr(), photo.DIBBitsPtr(), size_t(photo.DIBWidth()) * photo.DIBHeight() * 4);
         state.ResumeTiming();
         op(cmd);
         benchmark::ClobberMemory();
