@@ -68,6 +68,7 @@ int16_t gSlideStyle = 0;
 int16_t gSlidePace = 0;
 QString gColorValuesOrder;
 int16_t gLastResizeMode = 0;
+bool gResizeUseGdiPlus = true;
 int16_t gStampBrushLastPattern = 0;
 QString gTextLastText;
 int32_t gTextBackColor = 0;
@@ -127,6 +128,7 @@ int32_t gGIFEditLastColor = 0;
 void SetProgramStartValues() {
     gColorValuesOrder = QStringLiteral("012345");
     gLastResizeMode = 0;
+    gResizeUseGdiPlus = true;
     gStampBrushLastPattern = -1;
     gTextBackColor = -1;
     gTextWriteStyle = -1;

@@ -101,6 +101,7 @@ extern int16_t gSlidePace;
 // ---- remembered dialog settings (start values: SetProgramStartValues) ----------------------------
 extern QString gColorValuesOrder;
 extern int16_t gLastResizeMode;
+extern bool gResizeUseGdiPlus; // the resize dialog's "Use GDIplus if available" choice
 extern int16_t gStampBrushLastPattern;
 extern QString gTextLastText;
 extern int32_t gTextBackColor;
