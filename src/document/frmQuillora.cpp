@@ -43,6 +43,7 @@ frmQuillora::frmQuillora()
       mnuAnimatedGIFsep2(mnuAnimatedGIF, QStringLiteral("mnuAnimatedGIFsep2")),
       mnuAnimatedGIFImport(mnuAnimatedGIF, QStringLiteral("mnuAnimatedGIFImport")),
       mnuAnimatedGIFsep3(mnuAnimatedGIF, QStringLiteral("mnuAnimatedGIFsep3")),
+      mnuDigitalPhoto(*this, QStringLiteral("mnuDigitalPhoto")),
       mnuInquiry(*this, QStringLiteral("mnuInquiry")),
       mnuInquiryOriginal(mnuInquiry, QStringLiteral("mnuInquiryOriginal")),
       mnuInquiryColorCount(mnuInquiry, QStringLiteral("mnuInquiryColorCount")),

@@ -58,6 +58,9 @@ public:
     ui::ControlArray<ui::Menu> mnuAnimatedGIFImportSub{QStringLiteral("mnuAnimatedGIFImportSub")};
     ui::Menu mnuAnimatedGIFsep3;
     ui::ControlArray<ui::Menu> mnuFileHistoryGIFani{QStringLiteral("mnuFileHistoryGIFani")};
+    ui::Menu mnuDigitalPhoto;
+    ui::ControlArray<ui::Menu> mnuDigitalPhotoSub{QStringLiteral("mnuDigitalPhotoSub")};
+    ui::ControlArray<ui::Menu> mnuDigiPhotoBrowseSub{QStringLiteral("mnuDigiPhotoBrowseSub")};
     ui::Menu mnuInquiry, mnuInquiryOriginal, mnuInquiryColorCount, mnuInquiryPalette, mnuInquirySep1,
         mnuInquiryEXIF, mnuInquiryAnimatedGIF, mnuInquirySep2, mnuInquiryStartPosCurrentScreen,
         mnuInquirySep3, mnuInquiryFullFileSpec;
@@ -150,6 +153,9 @@ public:
     void mnuAnimatedGIFImportSub_Click(int16_t Index);
     void OpenMultiPageTIFF();
     void ShowImageDifferences();
+
+    // ---- digital photo ---------------------------------------------------------------------------------
+    void mnuDigitalPhotoSub_Click(int16_t Index);
 
     // ---- inquiry -------------------------------------------------------------------------------------
     void mnuInquiry_Click();
@@ -265,6 +271,8 @@ public:
 
 private:
     void buildMenus();
+    void ShowEXIFData();
+    void EraseEXIFData();
     QString editorHistoryPath(int16_t inList, ui::ControlArray<ui::Menu> &inMenu, int16_t Index);
     void layoutCanvas();
     // Deletes a hand-over file, only when it lies in the program's temporary folder.

@@ -139,6 +139,17 @@ void frmQuillora::buildMenus() {
           {"Import From Animated &Cursor (ANI) ....", "Import From &Windows AVI ...."});
     history(mnuFileHistoryGIFani, mnuAnimatedGIF);
 
+    mnuDigitalPhoto.setCaption(QStringLiteral("Digi&Photo"));
+    items(mnuDigitalPhotoSub, mnuDigitalPhoto,
+          {"&Browse ", "-", "&Read EXIF Data ....", "-", "&Erase (Cut) EXIF Data of Current File ....",
+           "&Bulk Erase EXIF Data of Files in Folder ....", "-",
+           "&Stamp Photos With EXIF Dates (&&/Or Text) ....", "-",
+           "Synchronize &File Time To EXIF Time / Select Photos By Date  ....", "-",
+           "Streamline &Image Size / Create Thumbnails ...."});
+    items(mnuDigiPhotoBrowseSub, mnuDigitalPhotoSub(0),
+          {"At &Fit-In View Mode", "At &Paint Mode", "At &Current View Or Paint Mode"});
+    mnuDigiPhotoBrowseSub(0).setShortcut(ctrl(Qt::Key_F));
+
     mnuInquiry.setCaption(QStringLiteral("I&nquiry"));
     mnuInquiryOriginal.setCaption(QStringLiteral("&General Properties"));
     mnuInquiryOriginal.setShortcut(QKeySequence(Qt::Key_F9));
@@ -177,6 +188,8 @@ void frmQuillora::buildMenus() {
     mnuAnimatedGIFAuto.Click.connect([this] { mnuAnimatedGIFAuto_Click(); });
     connectIndexed(mnuAnimatedGIFImportSub, [this](int16_t i) { mnuAnimatedGIFImportSub_Click(i); });
     connectIndexed(mnuFileHistoryGIFani, [this](int16_t i) { mnuFileHistoryGIFani_Click(i); });
+    connectIndexed(mnuDigitalPhotoSub, [this](int16_t i) { mnuDigitalPhotoSub_Click(i); });
+    connectIndexed(mnuDigiPhotoBrowseSub, [this](int16_t i) { mnuDigiPhotoBrowseSub_Click(i); });
     mnuInquiry.Click.connect([this] { mnuInquiry_Click(); });
     mnuInquiryOriginal.Click.connect([this] { mnuInquiryOriginal_Click(); });
     mnuInquiryColorCount.Click.connect([this] { mnuInquiryColorCount_Click(); });

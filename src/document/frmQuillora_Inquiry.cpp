@@ -6,6 +6,7 @@
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
+#include "codecs/clsEXIF.h"
 #include "core/basQvMainPro.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/MsgBox.h"
@@ -77,8 +78,8 @@ void frmQuillora::mnuInquiry_Click() {
     const bool fileOk = has && spec.size() > 4 && FileExists(spec);
     const bool jpg = lower.endsWith(QLatin1String(".jpg")) || lower.endsWith(QLatin1String(".jpeg")) ||
                      lower.endsWith(QLatin1String(".jpe"));
-    // The camera test comes with the EXIF reader; without it no JPEG counts as a camera photo.
-    mnuInquiryEXIF.setEnabled(fileOk && jpg && false);
+    clsEXIF exif;
+    mnuInquiryEXIF.setEnabled(fileOk && jpg && exif.IsFromDigitalCamera(spec));
     mnuInquiryAnimatedGIF.setEnabled(fileOk && lower.endsWith(QLatin1String(".gif")) &&
                                      Details.GIFAnimated == QLatin1String("Yes"));
 }
@@ -144,8 +145,9 @@ QString frmQuillora::GeneralPropertiesText() {
             }
         } else if (ext == QLatin1String("JPG") || ext == QLatin1String("JPEG") ||
                    ext == QLatin1String("JPE")) {
-            // Without the EXIF reader in this build no file counts as a camera photo.
-            sec = QStringLiteral("(JPG/JPEG/JPE)   EXIF data in file:   ") + YesNo(false);
+            clsEXIF exif;
+            sec = QStringLiteral("(JPG/JPEG/JPE)   EXIF data in file:   ") +
+                  YesNo(exif.IsFromDigitalCamera(path));
         } else if (ext == QLatin1String("ICO") || ext == QLatin1String("CUR") ||
                    ext == QLatin1String("ANI")) {
             QFile f(path);
