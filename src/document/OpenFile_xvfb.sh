@@ -1,58 +1,22 @@
 #!/usr/bin/env bash
 # Starts the real program with a photo on its command line on a private X display, as a user who
-# double-clicks a file does: the photo is shown in a document window (the caption names the file and
-# the screen shows the photo's colours where the image stands), then File > Exit ends the process.
+# double-clicks a file does: the photo is shown in a document window (the screen shows the photo's
+# colours, block by block, where the image stands), then File > Exit ends the process.
 # The photo is made here: four flat colour blocks, so the screen can be checked pixel by pixel.
 # Usage: OpenFile_xvfb.sh PATH-TO-quillora. Exits 77 (skipped) without Xvfb, xdotool or ImageMagick.
 set -u
 
 program=${1:?usage: $0 path-to-quillora}
-for tool in Xvfb xdotool convert import; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "skipped: $tool is not installed"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    [ -n "${KEEP_WORK:-}" ] && echo "kept $work" || rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAILED: $*"
-    [ -f "$work/app.err" ] && sed 's/^/  stderr: /' "$work/app.err"
-    exit 1
-}
+. "$(dirname "$0")/../../scripts/xvfb-session.sh"
+require_tools Xvfb xdotool convert import
+start_private_session
+app_err="$work/app.err"
 
 # The photo: 240 x 160, red | green over blue | yellow, each block 120 x 80.
 photo="$work/photo.jpg"
 convert -size 120x80 xc:'#ff0000' -size 120x80 xc:'#00ff00' +append \
     \( -size 120x80 xc:'#0000ff' -size 120x80 xc:'#ffff00' +append \) -append \
     -quality 95 "$photo" || fail "could not make the photo"
-
-# A free display: the server picks it and writes its number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-
-# A private account.
-export HOME="$work/home"
-mkdir -p "$HOME" "$work/run"
-chmod 700 "$work/run"
-export XDG_RUNTIME_DIR="$work/run"
-unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME SESSION_MANAGER
-export QT_QPA_PLATFORM=xcb
 
 "$program" "$photo" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
@@ -127,20 +91,11 @@ title=$(xdotool getwindowname "$main" 2>/dev/null)
 [ "$title" = "Quillora" ] || fail "the main window's title is \"$title\""
 
 # File > Exit ends the process.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.2
-xdotool key --clearmodifiers alt+f
-sleep 0.4
-xdotool key x
-status=""
-for _ in $(seq 50); do
-    kill -0 "$app_pid" 2>/dev/null || { wait "$app_pid" 2>/dev/null; status=$?; app_pid=""; break; }
-    sleep 0.1
-done
-[ -z "$app_pid" ] || fail "the process is still running after File > Exit"
+file_exit "$main"
+wait_gone || fail "the process is still running after File > Exit"
 # The end should be clean too; a document left open at File > Exit is still destroyed after main()
 # returns, where it aborts (status 134), so a bad status is shown but does not fail the test yet.
-[ "$status" = 0 ] || echo "note: the program ended with status $status after File > Exit"
+[ "$app_status" = 0 ] || echo "note: the program ended with status $app_status after File > Exit"
 
 echo "passed"
 exit 0
