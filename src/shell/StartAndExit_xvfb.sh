@@ -9,50 +9,14 @@
 set -u
 
 program=${1:?usage: $0 path-to-quillora}
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "skipped: $tool is not installed"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    [ -n "${KEEP_WORK:-}" ] && echo "kept $work" || rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAILED: $*"
-    [ -f "$work/app$run.err" ] && sed 's/^/  stderr: /' "$work/app$run.err"
-    exit 1
-}
-
-# A free display: the server picks it and writes its number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-
-# A private account: home without ~/.local/share, own runtime folder.
-export HOME="$work/home"
-mkdir -p "$HOME" "$work/run"
-chmod 700 "$work/run"
-export XDG_RUNTIME_DIR="$work/run"
-unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME SESSION_MANAGER
-export QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/../../scripts/xvfb-session.sh"
+require_tools Xvfb xdotool
+start_private_session
 
 run=0
 start_program() {
     run=$((run + 1))
+    app_err="$work/app$run.err"
     "$program" >"$work/app.out" 2>"$work/app$run.err" &
     app_pid=$!
 }
@@ -77,22 +41,6 @@ wait_main_window() {
             return 0
         fi
         kill -0 "$app_pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-
-file_exit() {
-    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
-    sleep 0.2
-    xdotool key --clearmodifiers alt+f
-    sleep 0.4
-    xdotool key x
-}
-
-wait_gone() {
-    for _ in $(seq 50); do
-        kill -0 "$app_pid" 2>/dev/null || { wait "$app_pid" 2>/dev/null; app_pid=""; return 0; }
         sleep 0.1
     done
     return 1
