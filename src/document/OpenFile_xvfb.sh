@@ -93,9 +93,8 @@ title=$(xdotool getwindowname "$main" 2>/dev/null)
 # File > Exit ends the process.
 file_exit "$main"
 wait_gone || fail "the process is still running after File > Exit"
-# The end should be clean too; a document left open at File > Exit is still destroyed after main()
-# returns, where it aborts (status 134), so a bad status is shown but does not fail the test yet.
-[ "$app_status" = 0 ] || echo "note: the program ended with status $app_status after File > Exit"
+# The end is clean too: the open document is destroyed with the main window's unload.
+[ "$app_status" = 0 ] || fail "the program ended with status $app_status after File > Exit"
 
 echo "passed"
 exit 0

@@ -6,6 +6,8 @@
 #include "core/basINI.h"
 #include "shell/frmQvMainPro.h"
 
+#include <QTimer>
+
 namespace {
 
 class MainDocumentHost : public IDocumentHost {
@@ -91,8 +93,12 @@ public:
         w()->MDI_DivertFocus();
     }
     void mnuFileExit_Click() override {
-        if (w())
-            w()->mnuFileExit_Click();
+        // The document's own File menu is still inside its click when this arrives, and the exit
+        // destroys that document and its menu: run the exit once the menu has returned.
+        QTimer::singleShot(0, [this] {
+            if (w())
+                w()->mnuFileExit_Click();
+        });
     }
     void mnuHelpSub_Click(int16_t i) override {
         if (w())

@@ -323,6 +323,9 @@ void frmQvMainPro::Form_Unload(int16_t &Cancel) {
     (void)Cancel;
     UnloadToolWindows();
     UnloadAllDocuments();
+    // The document windows go now, while the graphics session and the object tables they release
+    // into still exist (left to the end of the program they were destroyed after them).
+    ClearDocumentRegistry();
     if (mGdiPlusStarted) {
         GdiplusStop(mGdiPlusToken);
         mGdiPlusStarted = false;
