@@ -34,7 +34,7 @@ frmDirDialog::frmDirDialog()
     setMinButton(false);
     setMaxButton(false);
     setWidth(kNarrowWidth);
-    setHeight(5100);
+    setHeight(4980);
 
     Frame1.Move(120, 60, 4140, 3960);
     lblInstruction.Move(120, 240, 3900, 480);
@@ -56,15 +56,15 @@ frmDirDialog::frmDirDialog()
     cmdExtend.setStyle(1);
     cmdExtend.setCaption(QStringLiteral(">>"));
     cmdExtend.setToolTipText(QStringLiteral("Extend to display others"));
-    cmdShrink.Move(6780, 4140, 480, 375);
+    cmdShrink.Move(6840, 4140, 480, 375);
     cmdShrink.setStyle(1);
     cmdShrink.setCaption(QStringLiteral("<<"));
     cmdShrink.setToolTipText(QStringLiteral("Display only core controls"));
 
-    FileListBox1.Move(4440, 120, 2820, 3180);
-    lblFilePattern.Move(4440, 3360, 2820, 255);
+    FileListBox1.Move(4500, 120, 2820, 3180);
+    lblFilePattern.Move(4500, 3360, 2820, 255);
     lblFilePattern.setCaption(QStringLiteral("Display file pattern:"));
-    cboFilePattern.Move(4440, 3660, 2820, 315);
+    cboFilePattern.Move(4500, 3660, 2820, 315);
     cboFilePattern.setText(QStringLiteral("*.*"));
 
     cmdShrink.Click.connect([this] { cmdShrink_Click(); });
