@@ -16,6 +16,7 @@ void *gFreeImageModule = nullptr;
 
 QString gFileToOpen;
 QString gDialogString;
+bool gDirDialogShowExtend = false;
 int32_t gMultiIconPickMode = 0;
 bool gMultiIconPickOption = false;
 

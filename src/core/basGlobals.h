@@ -22,5 +22,6 @@ extern void *gFreeImageModule;    // the library handle while the main window ke
 // Hand-over between a window and the dialog or editor it opens.
 extern QString gFileToOpen;        // the file handed to the next window or dialog
 extern QString gDialogString;      // a modal dialog's text result, empty when nothing was chosen
+extern bool gDirDialogShowExtend;  // the folder window offers its widening button
 extern int32_t gMultiIconPickMode; // the icon chooser's mode: 0 every entry, 3 cursor sizes only
 extern bool gMultiIconPickOption;  // the icon chooser may offer PNG-form entries
