@@ -18,10 +18,10 @@ class clsPal;
 class clsPalDither;
 
 // ---- default name and save copy ----------------------------------------------------------------
-// True for a file spec of more than eight characters starting with "UNTITLED" (any letter case).
+// True for a file path of more than eight characters starting with "UNTITLED" (any letter case).
 bool IsUntitledFileSpec(const QString &inFileSpec);
-// The base name: "Untitled" for an empty or untitled spec, else the file name without folder and
-// extension (empty when the spec is no full path).
+// The base name: "Untitled" for an empty or untitled path, else the file name without folder and
+// extension (empty when the path is not a full path).
 QString DefaultSaveBaseName(const QString &inFileSpec);
 QString DefaultSaveName(const QString &inFileSpec, const QString &inSuffix);
 
