@@ -3,6 +3,7 @@
 // it clicks a picture in the file list, grabs the dialog with its preview pane from the screen and
 // writes down the pane's fact lines, then opens the picture. The grab is kept beside the test as
 // open-dialog-preview.png.
+#include "app/XvfbChildRun.h"
 #include "controls/RegisterControlsWindows.h"
 #include "controls/basQvDialogExHook.h"
 #include "controls/frmQvDialogEx.h"
@@ -39,25 +40,16 @@ void PumpFor(int ms) {
 TEST(OpenDialogScreenshot, FileOpenShowsThePreviewOfTheSelectedPicture) {
     if (std::getenv(kOpenChildEnv))
         GTEST_SKIP() << "this is the child";
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (xvfb.isEmpty())
-        GTEST_SKIP() << "xvfb-run is not installed";
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kOpenChildEnv), out.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    p.setProcessEnvironment(env);
-    p.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-                   QCoreApplication::applicationFilePath(),
-                   QStringLiteral("--gtest_filter=OpenDialogScreenshotChild.*")});
-    ASSERT_TRUE(p.waitForFinished(90000));
-    const QString log = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
-    if (log.contains(QStringLiteral("could not connect to display")) ||
-        log.contains(QStringLiteral("Could not load the Qt platform plugin")))
-        GTEST_SKIP() << "no X server could be started: " << log.toStdString();
-    ASSERT_EQ(p.exitCode(), 0) << log.toStdString();
+    const apptest::XvfbChildRun run =
+        apptest::RunChildUnderXvfb(kOpenChildEnv, out.path(), QStringLiteral("1280x1024x24"),
+                                   QStringLiteral("OpenDialogScreenshotChild.*"), 90000);
+    if (run.skipped)
+        GTEST_SKIP() << run.skipReason.toStdString();
+    ASSERT_TRUE(run.finished) << run.log.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
+    const QString &log = run.log;
 
     QFile facts(out.path() + QStringLiteral("/facts.txt"));
     ASSERT_TRUE(facts.open(QIODevice::ReadOnly)) << log.toStdString();

@@ -2,6 +2,7 @@
 // shows the main frame window at its minimum size, grabs it from the screen and writes down its
 // title, its menu bar and where its bars and status panels stand. The grab is kept beside the test
 // as main-window-minimum.png, and the program's icon as program-icon.png.
+#include "app/XvfbChildRun.h"
 #include "shell/ShellPictures.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/frmQvMainPro.h"
@@ -37,25 +38,16 @@ void Pump(int ms) {
 TEST(Screenshot, MainWindowUnderXvfbShowsItsTitleAndMenuBar) {
     if (std::getenv(kChildEnv))
         GTEST_SKIP() << "this is the child";
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (xvfb.isEmpty())
-        GTEST_SKIP() << "xvfb-run is not installed";
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kChildEnv), out.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    p.setProcessEnvironment(env);
-    p.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
-                   QCoreApplication::applicationFilePath(),
-                   QStringLiteral("--gtest_filter=ScreenshotChild.ShowsTheMainWindow")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const QString log = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
-    if (log.contains(QStringLiteral("could not connect to display")) ||
-        log.contains(QStringLiteral("Could not load the Qt platform plugin")))
-        GTEST_SKIP() << "no X server could be started: " << log.toStdString();
-    ASSERT_EQ(p.exitCode(), 0) << log.toStdString();
+    const apptest::XvfbChildRun run =
+        apptest::RunChildUnderXvfb(kChildEnv, out.path(), QStringLiteral("1024x768x24"),
+                                   QStringLiteral("ScreenshotChild.ShowsTheMainWindow"), 60000);
+    if (run.skipped)
+        GTEST_SKIP() << run.skipReason.toStdString();
+    ASSERT_TRUE(run.finished) << run.log.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << run.log.toStdString();
+    const QString &log = run.log;
 
     QFile facts(out.path() + QStringLiteral("/facts.txt"));
     ASSERT_TRUE(facts.open(QIODevice::ReadOnly)) << log.toStdString();
