@@ -9,11 +9,27 @@ void installToolEngine(ucViewport &v) {
     auto engine = std::make_shared<ToolEngine>(v);
     for (int32_t op : {0, 1, 14})
         v.setTool(op, engine);
+    // The tools with branches of their own register them here.
 }
 
 ToolEngine::ToolEngine(ucViewport &v) : v_(v), px_(v.DIB, v.DIBsnap, scratch2_) {
     px_.RefreshViewFromDIB = [this] { v_.RefreshViewFromDIB(); };
     px_.RenderViewport = [this] { v_.RenderViewport(); };
+}
+
+void ToolEngine::addBranch(int32_t canvasOp, std::shared_ptr<ToolBranch> branch) {
+    branches_[canvasOp] = std::move(branch);
+    v_.setTool(canvasOp, shared_from_this());
+}
+
+ToolBranch *ToolEngine::branch(int32_t canvasOp) const {
+    const auto it = branches_.find(canvasOp);
+    return it == branches_.end() ? nullptr : it->second.get();
+}
+
+void ToolEngine::KeyDown(ucViewport &v, int16_t &KeyCode, int16_t Shift) {
+    if (ToolBranch *b = branch(v.CanvasOp()))
+        b->KeyDown(*this, KeyCode, Shift);
 }
 
 void ToolEngine::syncSettings() {
@@ -61,12 +77,13 @@ void ToolEngine::MouseDown(ucViewport &v, int16_t Button, int16_t Shift, float X
         sprayDown(X, Y);
         break;
     default:
+        if (ToolBranch *b = branch(op))
+            b->Press(*this, Button, Shift, X, Y);
         break;
     }
 }
 
 void ToolEngine::MouseMove(ucViewport &v, int16_t Button, int16_t Shift, float X, float Y) {
-    (void)Button;
     if (Busy)
         return;
     if (X < 0 || Y < 0 || X > float(v.picDisp.clientWidthPx() - 1) ||
@@ -93,11 +110,13 @@ void ToolEngine::MouseMove(ucViewport &v, int16_t Button, int16_t Shift, float X
             sprayMove(X, Y);
         break;
     default:
+        if (ToolBranch *b = branch(v.CanvasOp()))
+            b->Move(*this, Button, Shift, X, Y);
         break;
     }
 }
 
-void ToolEngine::MouseUp(ucViewport &v, int16_t Button, int16_t, float, float) {
+void ToolEngine::MouseUp(ucViewport &v, int16_t Button, int16_t Shift, float X, float Y) {
     if (Busy)
         return;
     const bool right = Button == 2;
@@ -118,7 +137,9 @@ void ToolEngine::MouseUp(ucViewport &v, int16_t Button, int16_t, float, float) {
         px_.UnlockDIBBits();
         break;
     default:
-        return;
+        if (ToolBranch *b = branch(op); !b || !b->Release(*this, Button == 1, right, Shift, X, Y))
+            return;
+        break;
     }
     v.NotifyToPrepareUndo();
 }

@@ -6,6 +6,7 @@
 #include "viewport/ToolPixels.h"
 #include "viewport/ViewportTool.h"
 
+#include <map>
 #include <memory>
 
 class ucViewport;
@@ -13,15 +14,43 @@ class ucViewport;
 // Registers the painting tools with the canvas (called when the canvas is made).
 void installToolEngine(ucViewport &v);
 
-class ToolEngine : public ViewportTool {
+class ToolEngine;
+
+// One tool's own branch (the line, the shapes, the fill ...): the engine runs its common steps and
+// then hands the press, move and release to the branch registered for the current CanvasOp.
+class ToolBranch {
+public:
+    virtual ~ToolBranch() = default;
+    virtual void Press(ToolEngine &, int16_t /*Button*/, int16_t /*Shift*/, float /*X*/, float /*Y*/) {}
+    // X and Y may have been clamped by the common steps.
+    virtual void Move(ToolEngine &, int16_t /*Button*/, int16_t /*Shift*/, float & /*X*/, float & /*Y*/) {}
+    // Returns true when the release wrote into DIB: the engine then raises NotifyToPrepareUndo.
+    virtual bool Release(ToolEngine &, bool /*left*/, bool /*right*/, int16_t /*Shift*/, float /*X*/,
+                         float /*Y*/) {
+        return false;
+    }
+    virtual void KeyDown(ToolEngine &, int16_t & /*KeyCode*/, int16_t /*Shift*/) {}
+};
+
+class ToolEngine : public ViewportTool, public std::enable_shared_from_this<ToolEngine> {
 public:
     explicit ToolEngine(ucViewport &v);
     void MouseDown(ucViewport &v, int16_t Button, int16_t Shift, float X, float Y) override;
     void MouseMove(ucViewport &v, int16_t Button, int16_t Shift, float X, float Y) override;
     void MouseUp(ucViewport &v, int16_t Button, int16_t Shift, float X, float Y) override;
 
+    void KeyDown(ucViewport &v, int16_t &KeyCode, int16_t Shift) override;
+
     // The raster routines over the canvas's image (settings copied from the canvas at each event).
     ToolPixels &Pixels() { return px_; }
+    ucViewport &View() { return v_; }
+
+    // Registers a tool's branch for a CanvasOp value (and the engine with the canvas for it).
+    void addBranch(int32_t canvasOp, std::shared_ptr<ToolBranch> branch);
+    ToolBranch *branch(int32_t canvasOp) const;
+
+    // A view value rounded (halves to even) and divided by Magnify: the image cell under it.
+    int32_t viewCell(float v) const;
 
     // ---- the shared state of the tool engine (names as the tools use them) ---------------------
     bool Busy = false;
@@ -34,7 +63,6 @@ public:
 private:
     void syncSettings();
     bool penStyle() const;
-    int32_t viewCell(float v) const;
     void penDot(int32_t cx, int32_t cy);
     void penSurfaceToImage();
     void brushDown(int16_t Button, float X, float Y);
@@ -47,4 +75,5 @@ private:
     clsDIB scratch2_;
     ToolPixels px_;
     int32_t penColor_ = 0;
+    std::map<int32_t, std::shared_ptr<ToolBranch>> branches_;
 };
