@@ -276,6 +276,26 @@ TEST(ToolLasso, TheStoredPathFollowsTheRegionAtTheRelease) {
     EXPECT_EQ(h.st().LassoPointCount, 0);
 }
 
+TEST(ToolLasso, ARightPressOutsidePlacesTheRegionAndItsPath) {
+    ToolHost h;
+    h.load(100, 80);
+    h.vp.setCanvasOp(15);
+    h.vp.picDisp_MouseDown(1, 0, 10, 10);
+    for (auto [x, y] : {std::pair{40, 10}, {40, 35}, {10, 35}})
+        h.vp.picDisp_MouseMove(1, 0, float(x), float(y));
+    h.vp.picDisp_MouseUp(1, 0, 10, 35);
+    ASSERT_EQ(h.st().DragX1, 8); // the region keeps a margin of two pixels round the path
+    h.clearEvents();
+    h.vp.picDisp_MouseDown(2, 0, 70, 50);
+    EXPECT_EQ(h.events, QStringList{QStringLiteral("DispMeasureClear")});
+    EXPECT_EQ(h.st().DragX1, 70);
+    EXPECT_EQ(h.lasso().value(0), QStringLiteral("72,52"));
+    EXPECT_EQ(At(h.vp.DIB, 82, 62), PatternColor(20, 20));
+    EXPECT_EQ(At(h.vp.DIB, 20, 20), kWhite);
+    EXPECT_FALSE(h.st().RegionDragging);
+    EXPECT_TRUE(h.vp.IsPointInLasso(82, 62));
+}
+
 TEST(ToolLasso, APathOfOnePointIsDiscarded) {
     ToolHost h;
     h.load(100, 80);
