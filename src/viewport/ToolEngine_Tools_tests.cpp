@@ -32,6 +32,14 @@ struct ToolHost : Host {
         vp.setCanvasOp(op);
         drag(x1, y1, x2, y2);
     }
+    // A lasso region from the closed path (10, 10) (40, 10) (40, 35) (10, 35).
+    void lassoBox() {
+        vp.setCanvasOp(15);
+        vp.picDisp_MouseDown(1, 0, 10, 10);
+        for (auto [x, y] : {std::pair{40, 10}, {40, 35}, {10, 35}})
+            vp.picDisp_MouseMove(1, 0, float(x), float(y));
+        vp.picDisp_MouseUp(1, 0, 10, 35);
+    }
     QStringList lasso() const {
         QStringList pts;
         for (int32_t i = 1; i <= vp.state().LassoPointCount; ++i)
@@ -251,11 +259,7 @@ TEST(ToolLasso, ShiftShowsAStraightSegmentThatReleasingShiftAdds) {
 TEST(ToolLasso, TheStoredPathFollowsTheRegionAtTheRelease) {
     ToolHost h;
     h.load(100, 80);
-    h.vp.setCanvasOp(15);
-    h.vp.picDisp_MouseDown(1, 0, 10, 10);
-    for (auto [x, y] : {std::pair{40, 10}, {40, 35}, {10, 35}})
-        h.vp.picDisp_MouseMove(1, 0, float(x), float(y));
-    h.vp.picDisp_MouseUp(1, 0, 10, 35);
+    h.lassoBox();
     ASSERT_TRUE(h.vp.RegionMoveReady());
     h.vp.picDisp_MouseDown(1, 0, 20, 20);
     h.vp.picDisp_MouseMove(1, 0, 30, 22);
@@ -279,11 +283,7 @@ TEST(ToolLasso, TheStoredPathFollowsTheRegionAtTheRelease) {
 TEST(ToolLasso, ARightPressOutsidePlacesTheRegionAndItsPath) {
     ToolHost h;
     h.load(100, 80);
-    h.vp.setCanvasOp(15);
-    h.vp.picDisp_MouseDown(1, 0, 10, 10);
-    for (auto [x, y] : {std::pair{40, 10}, {40, 35}, {10, 35}})
-        h.vp.picDisp_MouseMove(1, 0, float(x), float(y));
-    h.vp.picDisp_MouseUp(1, 0, 10, 35);
+    h.lassoBox();
     ASSERT_EQ(h.st().DragX1, 8); // the region keeps a margin of two pixels round the path
     h.clearEvents();
     h.vp.picDisp_MouseDown(2, 0, 70, 50);
