@@ -306,6 +306,12 @@ TEST(ToolLasso, APathOfOnePointIsDiscarded) {
     EXPECT_EQ(h.st().LassoPointCount, 0);
     EXPECT_FALSE(h.st().LassoClosed);
     EXPECT_EQ(h.events, QStringList{QStringLiteral("DispMeasureClear")});
+    // A path emptied under the drawing (the host clearing the selection) ends without a region.
+    h.vp.picDisp_MouseDown(1, 0, 10, 10);
+    h.vp.ClearLassoSelection();
+    h.vp.picDisp_MouseUp(1, 0, 40, 40);
+    EXPECT_EQ(h.st().LassoPointCount, 0);
+    EXPECT_FALSE(h.vp.RegionMoveReady());
 }
 
 // ---- magnifying glass --------------------------------------------------------------------------------
