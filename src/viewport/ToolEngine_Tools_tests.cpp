@@ -314,6 +314,20 @@ TEST(ToolLasso, APathOfOnePointIsDiscarded) {
     EXPECT_FALSE(h.vp.RegionMoveReady());
 }
 
+TEST(ToolLasso, APathStopsGrowingAt16000Points) {
+    ToolHost h;
+    h.load(100, 80);
+    h.vp.setCanvasOp(15);
+    h.vp.picDisp_MouseDown(1, 0, 10, 10);
+    h.st().LassoPoints.assign(16000, ViewportPoint{10, 10});
+    h.st().LassoPointCount = 15999;
+    h.vp.picDisp_MouseMove(1, 0, 20, 10);
+    EXPECT_EQ(h.st().LassoPointCount, 16000);
+    h.vp.picDisp_MouseMove(1, 0, 30, 10);
+    EXPECT_EQ(h.st().LassoPointCount, 16000);
+    EXPECT_EQ(h.st().LassoPoints.back().x, 20);
+}
+
 // ---- magnifying glass --------------------------------------------------------------------------------
 
 TEST(ToolGlass, ARightPressCentresItAnywhereAndALeftPressOutsideEndsGlassMode) {
