@@ -260,11 +260,15 @@ int16_t FilterHexKeyAscii(int16_t &ioKeyAscii) {
     return ioKeyAscii;
 }
 
-bool PasteClipboardPicture(ui::PictureBox &inBox) {
-    bool any = false;
+bool ClipboardHasPicture() {
     for (uint32_t f : {sys::CF_BITMAP, sys::CF_METAFILEPICT, sys::CF_DIB, sys::CF_PALETTE})
-        any = any || sys::IsClipboardFormatAvailable(f);
-    if (!any)
+        if (sys::IsClipboardFormatAvailable(f))
+            return true;
+    return false;
+}
+
+bool PasteClipboardPicture(ui::PictureBox &inBox) {
+    if (!ClipboardHasPicture())
         return false;
     sys::ClipImage clip;
     const bool opened = sys::OpenClipboard(0);
