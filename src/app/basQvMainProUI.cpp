@@ -278,9 +278,10 @@ bool PasteClipboardPicture(ui::PictureBox &inBox) {
     if (!got || clip.width <= 0 || clip.height <= 0 ||
         clip.bgra.size() != size_t(clip.width) * size_t(clip.height) * 4)
         return false;
+    // The clipboard gives bitmaps only: the box keeps the bitmap at its own size (its persistent
+    // image would cut the picture to the box, which a hidden box never resizes).
     QImage img(clip.bgra.data(), clip.width, clip.height, clip.width * 4, QImage::Format_RGB32);
     inBox.setPicture(ui::Pictures::FromQImage(img.copy()));
-    inBox.setPicture(inBox.Image());
     return inBox.Picture() != nullptr;
 }
 

@@ -62,6 +62,7 @@ frmQuillora::frmQuillora()
         p->setScaleMode(ui::vbPixels);
         p->setBorderStyle(0);
     }
+    picAuto.setAutoSize(true); // sizes itself to the picture it is given
     setCaption(QStringLiteral("Untitled"));
     buildMenus();
     buildEditMenus();

@@ -13,10 +13,10 @@
 #include "codecs/basICOaux.h"
 #include "core/basGlobals.h"
 #include "platform/sys/Clipboard.h"
-#include "platform/sys/Numbers.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
 
 namespace {
@@ -189,7 +189,8 @@ void frmQuillora::PasteFromClipboard(int16_t inMode) {
         fail(QStringLiteral("Failed to fetch image from clipboard."));
         return;
     }
-    const int32_t w = num::CLng(picAuto.ScaleWidth()), h = num::CLng(picAuto.ScaleHeight());
+    const QSize size = ui::Pictures::SizeOf(picAuto.Picture().get());
+    const int32_t w = size.width(), h = size.height();
     if (w <= 0 || h <= 0) {
         fail(QStringLiteral("Failed to fetch image from clipboard."));
         return;

@@ -349,7 +349,10 @@ void frmQuillora::mnuEditCleanseCanvasSub_Click(int16_t Index) {
     Viewport.ViewportCleanse();
     Viewport.DIB.CreateBlankDIB(w, h, 32, 0xFFFFFF);
     if (Index == 1 && PasteClipboardPicture(picAuto)) {
-        Viewport.DIB.PaintFromPicToDIB(&picAuto, Viewport.DIB, x1 + sx, y1 + sy, x2 - x1 + 1, y2 - y1 + 1);
+        // The region-sized top-left part of the clipboard's picture goes back to its place.
+        clsDIB pic;
+        if (pic.CreateDIBFromPic(picAuto.Picture().get(), true))
+            pic.PaintFromDIBtoDIB(pic, Viewport.DIB, x1 + sx, y1 + sy, x2 - x1 + 1, y2 - y1 + 1);
         picAuto.setPicture(nullptr);
     }
     Viewport.setMagnify(magnify);
@@ -496,7 +499,5 @@ void frmQuillora::NotifyMDIFormMove() {
 }
 
 void frmQuillora::MakePicSize(ui::PictureBox &inBox, double forW, double forH) {
-    inBox.setPicture(nullptr);
-    inBox.setWidth(inBox.Width() - inBox.ScaleWidth() + double(int32_t(forW)));
-    inBox.setHeight(inBox.Height() - inBox.ScaleHeight() + double(int32_t(forH)));
+    SizePictureBoxClient(inBox, int32_t(forW), int32_t(forH));
 }
