@@ -204,6 +204,8 @@ void frmQuillora::updateEditButtons() {
     for (int16_t i = 7; i <= 10; ++i)
         host.setEditButtonEnabled(i, able);
     host.setRotateButtonsEnabled(able);
+    // The menu's items (and so their shortcut keys) follow every change, not only its last opening.
+    mnuEdit_Click();
 }
 
 void frmQuillora::RepaintPanoramic() {
