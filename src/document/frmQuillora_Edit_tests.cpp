@@ -358,3 +358,56 @@ TEST_F(EditTest, SaveAsItemsWriteFilesTheLibrariesRead) {
 }
 
 } // namespace
+
+namespace {
+
+// A region lifted with a region tool of the canvas, dragged over the view as a user does.
+void Lift(frmQuillora *doc, int32_t tool, float x1, float y1, float x2, float y2) {
+    ucViewport &v = doc->Viewport;
+    v.setCanvasOp(tool);
+    v.picDisp_MouseDown(1, 0, x1, y1);
+    for (int i = 1; i <= 4; ++i)
+        v.picDisp_MouseMove(1, 0, x1 + (x2 - x1) * i / 4, y1 + (y2 - y1) * i / 4);
+    v.picDisp_MouseUp(1, 0, x2, y2);
+}
+
+TEST_F(EditTest, CutAndCropFollowTheRegionsShape) {
+    gImageWidth = 60;
+    gImageHeight = 40;
+    frmQuillora *doc = Open(4);
+    Make(doc->Viewport.DIB, 60, 40, [](int x, int) { return x < 30 ? kRed : kBlue; });
+    doc->Viewport.ViewportResize();
+    doc->prepareRedo();
+
+    // An oval region: Cut whitens the ellipse and leaves its box's corners.
+    Lift(doc, 12, 10, 10, 30, 30);
+    ASSERT_TRUE(doc->Viewport.RegionMoveReady());
+    const int16_t before = doc->UndoStore.UndoIndex();
+    doc->mnuEditCut_Click();
+    EXPECT_EQ(Get(doc->Viewport.DIB, 20, 20), kWhite) << "the ellipse's centre";
+    EXPECT_EQ(Get(doc->Viewport.DIB, 11, 11), kRed) << "a corner of its box";
+    EXPECT_EQ(doc->UndoStore.UndoIndex(), before + 1);
+    EXPECT_FALSE(doc->Viewport.RegionMoveReady());
+
+    // A rectangular region: Copy puts it on the clipboard, Crop makes it the image; Undo goes back.
+    doc->mnuEditUndo_Click();
+    EXPECT_EQ(Get(doc->Viewport.DIB, 20, 20), kRed) << "Undo brings the ellipse back";
+    Lift(doc, 11, 25, 5, 44, 14);
+    ASSERT_TRUE(doc->Viewport.RegionMoveReady());
+    EXPECT_EQ(Get(doc->Viewport.DIBregion, 0, 0), kRed);
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    doc->Viewport.GetDIBRegionData(x1, y1, x2, y2);
+    doc->mnuEditCopy_Click();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), QSize(x2 - x1 + 1, y2 - y1 + 1));
+    doc->mnuEditCrop_Click();
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), x2 - x1 + 1);
+    EXPECT_EQ(doc->Viewport.DIB.DIBHeight(), y2 - y1 + 1);
+    EXPECT_EQ(Get(doc->Viewport.DIB, 0, 0), x1 < 30 ? kRed : kBlue);
+    EXPECT_EQ(Get(doc->Viewport.DIB, doc->Viewport.DIB.DIBWidth() - 1, 0), kBlue);
+    EXPECT_TRUE(doc->Info.Changed);
+    doc->mnuEditUndo_Click();
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 60) << "Undo returns the uncropped image";
+}
+
+} // namespace
