@@ -411,3 +411,45 @@ TEST_F(EditTest, CutAndCropFollowTheRegionsShape) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditTest, PasteLimitsAndTheFitInQuestion) {
+    const struct {
+        int w, h;
+        const char *message; // nullptr: taken as the new image
+    } rows[] = {
+        {32760, 1, nullptr},
+        {32761, 1, "Width or height over 32760"},
+        {1, 32761, "Width or height over 32760"},
+    };
+    for (const auto &r : rows) {
+        QImage img(r.w, r.h, QImage::Format_RGB32);
+        img.fill(qRgb(0, 0, 255));
+        OfferPNG(img);
+        ui::MsgBoxService::ClearLog();
+        frmQuillora *doc = Open(1);
+        ASSERT_TRUE(doc);
+        if (r.message) {
+            EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{r.message}) << r.w << "x" << r.h;
+            EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 320) << "a blank image in its place";
+        } else {
+            EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+            EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), r.w);
+            EXPECT_EQ(Get(doc->Viewport.DIB, r.w - 1, 0), kBlue);
+        }
+    }
+
+    // In the fitted view a paste asks first; No leaves everything as it was.
+    frmQuillora *doc = Blank();
+    OfferPNG(Picture(4, 4));
+    host.fitIn = 1;
+    ui::MsgBoxService::PushAnswer(ui::vbNo);
+    doc->mnuEditPaste_Click();
+    EXPECT_EQ(ui::MsgBoxService::Log().back().prompt,
+              "Cannot paste in Fit-In screen.  Change to actual-size screen?\r\n");
+    EXPECT_FALSE(doc->Viewport.PasteOn());
+    EXPECT_EQ(doc->UndoStore.UndoIndex(), 1);
+}
+
+} // namespace
