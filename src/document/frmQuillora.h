@@ -352,6 +352,8 @@ public:
 
 private:
     void buildEditMenus();
+    // Enables the Edit menu's items for the state (picture: the clipboard offers one).
+    void SetEditMenuStates(bool picture);
     void RepaintPanoramic();
     // The end both crops share: the result in DIBtemp becomes the image at zoom 1.
     void FinishCrop();

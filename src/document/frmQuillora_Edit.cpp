@@ -158,9 +158,12 @@ void frmQuillora::buildEditMenus() {
 }
 
 void frmQuillora::mnuEdit_Click() {
+    SetEditMenuStates(ClipboardHasPicture());
+}
+
+void frmQuillora::SetEditMenuStates(bool picture) {
     const bool has = Viewport.DIB.DIBhDIB() != 0;
     const bool undo = UndoStore.CanUndo(has), redo = UndoStore.CanRedo(has);
-    const bool picture = ClipboardHasPicture();
     mnuEditCopy.setEnabled(has);
     mnuEditClearClipboard.setEnabled(picture);
     mnuEditUndo.setEnabled(undo);
@@ -198,14 +201,15 @@ void frmQuillora::updateEditButtons() {
     host.setEditButtonEnabled(2, redo);
     host.setEditButtonEnabled(3, able && Viewport.RegionMoveReady());
     host.setEditButtonEnabled(4, able);
-    const bool paste = paintMode() && ClipboardHasPicture();
+    const bool picture = ClipboardHasPicture();
+    const bool paste = paintMode() && picture;
     host.setEditButtonEnabled(5, paste);
     host.setEditButtonEnabled(6, paste);
     for (int16_t i = 7; i <= 10; ++i)
         host.setEditButtonEnabled(i, able);
     host.setRotateButtonsEnabled(able);
     // The menu's items (and so their shortcut keys) follow every change, not only its last opening.
-    mnuEdit_Click();
+    SetEditMenuStates(picture);
 }
 
 void frmQuillora::RepaintPanoramic() {
