@@ -453,3 +453,40 @@ TEST_F(EditTest, PasteLimitsAndTheFitInQuestion) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditTest, CleanseOutsideKeepsTheRegionAndNoToolCommitsAMovedOne) {
+    gImageWidth = 60;
+    gImageHeight = 40;
+    frmQuillora *doc = Open(4);
+    Make(doc->Viewport.DIB, 60, 40, [](int x, int) { return x < 30 ? kRed : kBlue; });
+    doc->Viewport.ViewportResize();
+    doc->prepareRedo();
+
+    Lift(doc, 11, 20, 5, 39, 14);
+    ASSERT_TRUE(doc->Viewport.RegionMoveReady());
+    const int16_t before = doc->UndoStore.UndoIndex();
+    doc->mnuEditCleanseCanvasSub_Click(1);
+    EXPECT_EQ(Get(doc->Viewport.DIB, 22, 8), kRed) << "the region stays at its place";
+    EXPECT_EQ(Get(doc->Viewport.DIB, 35, 8), kBlue);
+    EXPECT_EQ(Get(doc->Viewport.DIB, 5, 30), kWhite) << "the rest is white";
+    EXPECT_EQ(Get(doc->Viewport.DIB, 50, 30), kWhite);
+    EXPECT_EQ(doc->UndoStore.UndoIndex(), before + 1);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().width(), 20) << "the region went to the clipboard";
+
+    // A region moved and then the tool choice cancelled: the move is kept as one undo step.
+    Lift(doc, 11, 20, 5, 39, 14);
+    ucViewport &v = doc->Viewport;
+    v.picDisp_MouseDown(1, 0, 25, 8);
+    v.picDisp_MouseMove(1, 0, 30, 20);
+    v.picDisp_MouseUp(1, 0, 35, 28);
+    ASSERT_TRUE(v.RegionPastedOrMoved());
+    const int16_t moved = doc->UndoStore.UndoIndex();
+    doc->mnuEditClearToolBoxSelection_Click();
+    EXPECT_EQ(v.CanvasOp(), 20);
+    EXPECT_EQ(doc->UndoStore.UndoIndex(), moved + 1);
+    EXPECT_TRUE(doc->Info.Changed);
+}
+
+} // namespace
