@@ -47,6 +47,19 @@ public:
     virtual void mnuHelpSub_Click(int16_t inIndex) = 0;
     // The menu host of the main window (nullptr while there is none).
     virtual IMenuHost *MenuHost() = 0;
+
+    // ---- edit toolbar, rotate buttons, bold status text ---------------------------------------------
+    // Button inIndex (0 Undo All .. 10 Darken) of the edit toolbar cmdEditTB.
+    virtual void setEditButtonEnabled(int16_t inIndex, bool inEnabled) {
+        (void)inIndex;
+        (void)inEnabled;
+    }
+    // The four rotate buttons cmdRotate(0) to cmdRotate(3).
+    virtual void setRotateButtonsEnabled(bool inEnabled) { (void)inEnabled; }
+    virtual void setStatusPanelBold(int16_t inIndex, bool inBold) {
+        (void)inIndex;
+        (void)inBold;
+    }
 };
 
 // The installed host (never nullptr: the quiet stand-in until one is installed).
@@ -74,6 +87,7 @@ public:
         for (size_t i = 0; i < panels.size(); ++i)
             if (i != 1)
                 panels[i].clear();
+        panelBold[2] = false;
     }
     void FlatAllToolsImages() override {}
     int16_t ToolButtonCount() override { return 0; }
@@ -89,4 +103,17 @@ public:
     void mnuFileExit_Click() override { ++exits; }
     void mnuHelpSub_Click(int16_t) override {}
     IMenuHost *MenuHost() override { return nullptr; }
+
+    std::array<bool, 11> editButtons{};
+    bool rotateButtons = false;
+    std::array<bool, 5> panelBold{};
+    void setEditButtonEnabled(int16_t i, bool on) override {
+        if (i >= 0 && i < 11)
+            editButtons[size_t(i)] = on;
+    }
+    void setRotateButtonsEnabled(bool on) override { rotateButtons = on; }
+    void setStatusPanelBold(int16_t i, bool on) override {
+        if (i >= 0 && i < 5)
+            panelBold[size_t(i)] = on;
+    }
 };

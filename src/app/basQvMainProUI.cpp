@@ -260,11 +260,15 @@ int16_t FilterHexKeyAscii(int16_t &ioKeyAscii) {
     return ioKeyAscii;
 }
 
-bool PasteClipboardPicture(ui::PictureBox &inBox) {
-    bool any = false;
+bool ClipboardHasPicture() {
     for (uint32_t f : {sys::CF_BITMAP, sys::CF_METAFILEPICT, sys::CF_DIB, sys::CF_PALETTE})
-        any = any || sys::IsClipboardFormatAvailable(f);
-    if (!any)
+        if (sys::IsClipboardFormatAvailable(f))
+            return true;
+    return false;
+}
+
+bool PasteClipboardPicture(ui::PictureBox &inBox) {
+    if (!ClipboardHasPicture())
         return false;
     sys::ClipImage clip;
     const bool opened = sys::OpenClipboard(0);
@@ -274,9 +278,10 @@ bool PasteClipboardPicture(ui::PictureBox &inBox) {
     if (!got || clip.width <= 0 || clip.height <= 0 ||
         clip.bgra.size() != size_t(clip.width) * size_t(clip.height) * 4)
         return false;
+    // The clipboard gives bitmaps only: the box keeps the bitmap at its own size (its persistent
+    // image would cut the picture to the box, which a hidden box never resizes).
     QImage img(clip.bgra.data(), clip.width, clip.height, clip.width * 4, QImage::Format_RGB32);
     inBox.setPicture(ui::Pictures::FromQImage(img.copy()));
-    inBox.setPicture(inBox.Image());
     return inBox.Picture() != nullptr;
 }
 

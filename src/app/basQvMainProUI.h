@@ -50,6 +50,9 @@ void ShowErrorMessage(const QString &inContext, int32_t inErrNumber, const QStri
 int16_t FilterDigitKeyAscii(int16_t &ioKeyAscii);
 int16_t FilterHexKeyAscii(int16_t &ioKeyAscii);
 bool PasteClipboardPicture(ui::PictureBox &inBox);
+// True when the clipboard offers a picture in one of the formats a paste takes (bitmap, metafile
+// picture, DIB or palette).
+bool ClipboardHasPicture();
 void CheckLowMemory();
 // The threshold in KB of a watch level (0 for off).
 double LowMemoryThresholdKB(int16_t inLevel);

@@ -62,8 +62,10 @@ frmQuillora::frmQuillora()
         p->setScaleMode(ui::vbPixels);
         p->setBorderStyle(0);
     }
+    picAuto.setAutoSize(true); // sizes itself to the picture it is given
     setCaption(QStringLiteral("Untitled"));
     buildMenus();
+    buildEditMenus();
 }
 
 frmQuillora::~frmQuillora() = default;
@@ -144,8 +146,7 @@ void frmQuillora::Form_Activate() {
 
     // ---- first activation: the creation by mode --------------------------------------------------
     firstActivation_ = false;
-    UndoFilePrefix = ProgramTempFolder() + Tag();
-    UndoFileExt = QStringLiteral(".m_temp");
+    UndoStore.SetFileNames(Tag());
     const int32_t mode = gOpenMode;
     const QString file = gFileToOpen;
     struct HandOver {
@@ -159,30 +160,10 @@ void frmQuillora::Form_Activate() {
                                          {13, 2, "Untitled_SelTIFF"}};
     bool failed = false;
     if (mode == 1) {
-        if (PasteClipboardPicture(picAuto) && picAuto.Picture()) {
-            // The clipboard picture becomes the whole image, within the size limits.
-            clsDIB pic;
-            const int32_t w = num::CLng(picAuto.ScaleWidth()), h = num::CLng(picAuto.ScaleHeight());
-            if (w >= 1 && h >= 1 && w <= 32760 && h <= 32760 && int64_t(w) * h <= 25000000 &&
-                Viewport.DIB.CreateBlankDIB(w, h, 32, 0xFFFFFF)) {
-                Viewport.DIB.PaintFromPicToDIB(&picAuto, Viewport.DIB, 0, 0, w, h);
-                picAuto.setPicture(nullptr);
-                Details.LoadedBPP = Viewport.DIB.BPPperActualDIB(Viewport.DIB, false);
-                Info = DocumentInfo{};
-                Info.FileBPP = Info.ImageBPP = Details.LoadedBPP;
-                Info.FileColorCount = Info.ImageColorCount = BPPToColorCount(Details.LoadedBPP);
-                Info.LoadedWidth = Info.CurrentWidth = w;
-                Info.LoadedHeight = Info.CurrentHeight = h;
-                Info.FileSpec = QStringLiteral("Untitled_") + Tag();
-                Viewport.ViewportCleanse();
-                ResetUndoHistory();
-                prepareRedo();
-                MarkDirty(true);
-                Viewport.setFitInView(DocumentHost().FitInValue());
-                Viewport.ViewportResize();
-                UpdateSizeStatus();
-            }
-        } else {
+        // The clipboard's picture becomes the image; without one (or one refused) a blank image.
+        if (PasteClipboardPicture(picAuto) && picAuto.Picture())
+            PasteFromClipboard(1);
+        if (!Viewport.DIB.DIBhDIB()) {
             gImageWidth = 320;
             gImageHeight = 200;
             CreateBlankImage();
@@ -383,47 +364,6 @@ void frmQuillora::Do_imgToolsClick(int16_t Index) {
     if (Index == DocumentHost().ToolButtonCount() - 1 || Index < 0) {
         DocumentHost().FlatAllToolsImages();
         Viewport.setCanvasOp(20);
-    }
-}
-
-// ---- undo snapshots -------------------------------------------------------------------------------
-
-QString frmQuillora::UndoFileName(int32_t inNumber) const {
-    return UndoFilePrefix + QStringLiteral("%1").arg(inNumber, 3, 10, QLatin1Char('0')) + UndoFileExt;
-}
-
-void frmQuillora::ResetUndoHistory() {
-    if (UndoFilePrefix.isEmpty())
-        UndoFilePrefix = ProgramTempFolder() + Tag();
-    if (UndoFileExt.isEmpty())
-        UndoFileExt = QStringLiteral(".m_temp");
-    for (int32_t n = 1; n <= 11; ++n)
-        QFile::remove(UndoFileName(n));
-    undoPos_ = 0;
-}
-
-void frmQuillora::prepareRedo() {
-    if (!Viewport.DIB.DIBhDIB())
-        return;
-    if (UndoFilePrefix.isEmpty())
-        ResetUndoHistory();
-    if (undoPos_ >= 11) {
-        // Ten steps back and the current one: the oldest snapshot goes.
-        QFile::remove(UndoFileName(1));
-        for (int32_t n = 2; n <= 11; ++n)
-            QFile::rename(UndoFileName(n), UndoFileName(n - 1));
-        undoPos_ = 10;
-    }
-    ++undoPos_;
-    Viewport.DIB.Save_DIB_To_File(UndoFileName(undoPos_), Viewport.DIB);
-}
-
-void frmQuillora::DeleteUndoFiles() {
-    if (UndoFilePrefix.isEmpty())
-        return;
-    for (int32_t n = 1; n <= 11; ++n) {
-        DeleteFileIfAllowed(UndoFileName(n));
-        ui::DoEvents();
     }
 }
 

@@ -15,11 +15,14 @@
 #include "core/clsDIB.h"
 #include "document/DocumentInfo.h"
 #include "document/DocumentViewport.h"
+#include "document/frmQuillora_Save.h"
+#include "document/frmQuillora_Undo.h"
 #include "gif/clsGIF.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/PictureBox.h"
 
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -74,7 +77,6 @@ public:
     LoadDetails Details;  // the load details of the file last opened here
     bool DocBusy = false; // a load or a long command runs
     QString AllowedExtensions;
-    QString UndoFilePrefix, UndoFileExt;
     int32_t MinWindowWidth = 0, MinWindowHeight = 0, CanvasMaxW = 0, CanvasMaxH = 0;
 
     // ---- life cycle --------------------------------------------------------------------------------
@@ -98,9 +100,9 @@ public:
     void CommitFloatingRegion();
     bool AbortUnfinishedShape();
     // The undo snapshot file of a number 1 to 11.
-    QString UndoFileName(int32_t inNumber) const;
+    QString UndoFileName(int32_t inNumber) const { return UndoStore.SnapshotFileName(inNumber); }
     void ResetUndoHistory();
-    int32_t UndoPosition() const { return undoPos_; }
+    int32_t UndoPosition() const { return UndoStore.UndoIndex(); }
     bool IsImageChanged() const;
     bool AskSaveCurr();
     void UpdateSizeStatus();
@@ -189,15 +191,15 @@ public:
     void prepareRedo() override;
     double DocumentLeft() const override { return Left(); }
     void setDocumentLeft(double inLeft) override { setLeft(inLeft); }
-    void NotifyMDIFormMove() override {}
+    void NotifyMDIFormMove() override;
     void Do_imgToolsClick(int16_t Index) override;
-    void mnuEditUndoAll_Click() override {}
-    void mnuEditUndo_Click() override {}
-    void mnuEditRedo_Click() override {}
-    void mnuEditCut_Click() override {}
-    void mnuEditCopy_Click() override {}
-    void mnuEditPaste_Click() override {}
-    void mnuEditPasteTransparentSub_Click(int16_t) override {}
+    void mnuEditUndoAll_Click() override;
+    void mnuEditUndo_Click() override;
+    void mnuEditRedo_Click() override;
+    void mnuEditCut_Click() override;
+    void mnuEditCopy_Click() override;
+    void mnuEditPaste_Click() override;
+    void mnuEditPasteTransparentSub_Click(int16_t Index) override;
     void mnuEffectsBrightenSub_Click(int16_t) override {}
     void mnuEffectsDarkenSub_Click(int16_t) override {}
     void Do_mnuRotateSubClick(int16_t) override {}
@@ -256,7 +258,7 @@ public:
     void Notify_ColorToUse_FromMDI() override {}
     void Notify_SecondColor_FromMDI() override {}
     void Notify_No_BezierOp_FromMDI() override {}
-    void updateEditButtons() override {}
+    void updateEditButtons() override;
     void UpdateAllowableMenusForScreenMode() override {}
     void Do_UpdateGlassButton() override {}
     void Do_UpdateModeChange() override {}
@@ -269,7 +271,95 @@ public:
     void setFitInView(bool inFit) override { Viewport.setFitInView(inFit ? 1 : 0); }
     void ViewportResize() override { Viewport.ViewportResize(); }
 
+    // ---- Edit menu, clipboard, desktop capture, crop and the save commands --------------------------
+    ui::Menu mnuEdit{*this, QStringLiteral("mnuEdit")};
+    ui::Menu mnuEditUndoAll{mnuEdit, QStringLiteral("mnuEditUndoAll")};
+    ui::Menu mnuEditUndo{mnuEdit, QStringLiteral("mnuEditUndo")};
+    ui::Menu mnuEditRedo{mnuEdit, QStringLiteral("mnuEditRedo")};
+    ui::Menu mnuEditSep1{mnuEdit, QStringLiteral("mnuEditSep1")};
+    ui::Menu mnuEditCut{mnuEdit, QStringLiteral("mnuEditCut")};
+    ui::Menu mnuEditCutAndCopy{mnuEdit, QStringLiteral("mnuEditCutAndCopy")};
+    ui::Menu mnuEditCopy{mnuEdit, QStringLiteral("mnuEditCopy")};
+    ui::Menu mnuEditSep2{mnuEdit, QStringLiteral("mnuEditSep2")};
+    ui::Menu mnuEditPaste{mnuEdit, QStringLiteral("mnuEditPaste")};
+    ui::Menu mnuEditPasteTransparent{mnuEdit, QStringLiteral("mnuEditPasteTransparent")};
+    ui::Menu mnuEditPasteTranslucent{mnuEdit, QStringLiteral("mnuEditPasteTranslucent")};
+    ui::Menu mnuEditPasteTranslucentTransparent{mnuEditPasteTranslucent,
+                                                QStringLiteral("mnuEditPasteTranslucentTransparent")};
+    ui::Menu mnuEditPasteTranslucentNotTransparent{mnuEditPasteTranslucent,
+                                                   QStringLiteral("mnuEditPasteTranslucentNotTransparent")};
+    ui::Menu mnuEditPasteNewWindow{mnuEdit, QStringLiteral("mnuEditPasteNewWindow")};
+    ui::Menu mnuEditSep3{mnuEdit, QStringLiteral("mnuEditSep3")};
+    ui::Menu mnuEditCrop{mnuEdit, QStringLiteral("mnuEditCrop")};
+    ui::Menu mnuEditCropPerImageInsideRegion{mnuEdit, QStringLiteral("mnuEditCropPerImageInsideRegion")};
+    ui::Menu mnuEditSep4{mnuEdit, QStringLiteral("mnuEditSep4")};
+    ui::Menu mnuEditPurgeUndo{mnuEdit, QStringLiteral("mnuEditPurgeUndo")};
+    ui::Menu mnuEditCleanseCanvas{mnuEdit, QStringLiteral("mnuEditCleanseCanvas")};
+    ui::Menu mnuEditClearClipboard{mnuEdit, QStringLiteral("mnuEditClearClipboard")};
+    ui::Menu mnuEditSep5{mnuEdit, QStringLiteral("mnuEditSep5")};
+    ui::Menu mnuEditClearToolBoxSelection{mnuEdit, QStringLiteral("mnuEditClearToolBoxSelection")};
+    ui::Menu mnuEditSep6{mnuEdit, QStringLiteral("mnuEditSep6")};
+    ui::Menu mnuEditCaptureRegionFromDesktop{mnuEdit, QStringLiteral("mnuEditCaptureRegionFromDesktop")};
+    ui::ControlArray<ui::Menu> mnuEditPasteTransparentSub{QStringLiteral("mnuEditPasteTransparentSub")};
+    ui::ControlArray<ui::Menu> mnuEditPasteTranslucentTransparentSub{
+        QStringLiteral("mnuEditPasteTranslucentTransparentSub")};
+    ui::ControlArray<ui::Menu> mnuEditPasteTranslucentNotTransparentSub{
+        QStringLiteral("mnuEditPasteTranslucentNotTransparentSub")};
+    ui::ControlArray<ui::Menu> mnuEditCleanseCanvasSub{QStringLiteral("mnuEditCleanseCanvasSub")};
+    ui::ControlArray<ui::Menu> mnuFileSaveJPGSub{QStringLiteral("mnuFileSaveJPGSub")};
+    ui::ControlArray<ui::Menu> mnuFileSaveGIFSub{QStringLiteral("mnuFileSaveGIFSub")};
+    ui::ControlArray<ui::Menu> mnuFileSavePNGSub{QStringLiteral("mnuFileSavePNGSub")};
+    ui::ControlArray<ui::Menu> mnuFileSaveTIFFSub{QStringLiteral("mnuFileSaveTIFFSub")};
+
+    clsUndoStore UndoStore;                   // the snapshots and the UndoIndex / RedoTop counters
+    bool PasteTopPixelTransparent = false;    // Paste Transparent takes the top-left pixel's colour
+    bool PasteTranslucentTransparent = false; // a translucent paste keeps one colour transparent
+    int16_t PasteTranslucentPercent = 100;    // the pasted picture's weight in the blend, 5 to 100
+
+    void mnuEdit_Click();
+    void mnuEditPurgeUndo_Click();
+    void mnuEditCutAndCopy_Click();
+    void mnuEditPasteTranslucentTransparentSub_Click(int16_t Index);
+    void mnuEditPasteTranslucentNotTransparentSub_Click(int16_t Index);
+    // The paste worker: 0 opaque, 1 transparent, 2 translucent.
+    void PasteFromClipboard(int16_t inMode);
+    void mnuEditPasteNewWindow_Click();
+    void mnuEditClearClipboard_Click();
+    void mnuEditCrop_Click();
+    void mnuEditCropPerImageInsideRegion_Click();
+    void mnuEditCleanseCanvas_Click();
+    void mnuEditCleanseCanvasSub_Click(int16_t Index);
+    void mnuEditClearToolBoxSelection_Click();
+    void mnuEditCaptureRegionFromDesktop_Click();
+    void CaptureDesktopRegion();
+    // The picture of the whole desktop (a null image where the platform gives none); tests set
+    // their own grabber (nullptr puts the screen's back).
+    using DesktopGrabber = std::function<QImage()>;
+    static void setDesktopGrabber(DesktopGrabber g);
+    void RestoreUndoSnapshot(const QString &inFile);
+    void mnuFileSaveJPGSub_Click(int16_t Index);
+    void mnuFileSaveGIFSub_Click(int16_t Index);
+    void mnuFileSavePNGSub_Click(int16_t Index);
+    void mnuFileSaveTIFFSub_Click(int16_t Index);
+    void mnuFileSaveAsOthersSub_Click(int16_t Index);
+    void SaveAsTGA();
+    void SaveAsPCX();
+    bool OfferReloadSavedFile(const QString &inPath);
+    void ShowSavingStatus();
+    void ClearSavingStatus();
+    void MakePicSize(ui::PictureBox &inBox, double forW, double forH);
+    clsDocumentSaver &Saver();
+
 private:
+    void buildEditMenus();
+    // Enables the Edit menu's items for the state (picture: the clipboard offers one).
+    void SetEditMenuStates(bool picture);
+    void RepaintPanoramic();
+    // The end both crops share: the result in DIBtemp becomes the image at zoom 1.
+    void FinishCrop();
+    std::unique_ptr<DocumentSaveHost> saveHost_;
+    std::unique_ptr<clsDocumentSaver> saver_;
+
     void buildMenus();
     void ShowEXIFData();
     void EraseEXIFData();
@@ -281,7 +371,6 @@ private:
     bool loadOpenFileWork(const QString &inFileSpec, int16_t inType, bool inUpdateFileHistory);
     bool firstActivation_ = false;
     int32_t savedScrollX_ = 0, savedScrollY_ = 0;
-    int32_t undoPos_ = 0;
     clsDIB scratch_;
     clsGIF cGIF_;
     clsPNG cPNG_;

@@ -1,6 +1,7 @@
 // The document window's menus: File (new, open, browse, recent files, converters, multi-page TIFF,
 // close, exit), Icon Editor and Animated GIF (hand-over to the editors), Help.
 #include "document/frmQuillora.h"
+#include "document/frmQuillora_MenuItems.h"
 
 #include "app/IDocumentHost.h"
 #include "app/IMenuHost.h"
@@ -24,15 +25,8 @@ const QString kTitle = QStringLiteral("Quillora");
 const QString kIconFilter = QStringLiteral("(ico,cur)|*.ico;*.cur|(ico)|*.ico|(cur)|*.cur|");
 const QString kGIFFilter = QStringLiteral("(gif)|*.gif|");
 
-QKeySequence ctrl(Qt::Key k) {
-    return QKeySequence(Qt::CTRL | k);
-}
-
-void items(ui::ControlArray<ui::Menu> &arr, ui::Menu &parent, std::initializer_list<const char *> caps) {
-    int16_t i = 0;
-    for (const char *c : caps)
-        arr.Add(i++, parent).setCaption(QString::fromUtf8(c));
-}
+using docmenu::ctrl;
+using docmenu::items;
 
 void history(ui::ControlArray<ui::Menu> &arr, ui::Menu &parent) {
     for (int16_t i = 0; i <= 8; ++i) {
@@ -91,7 +85,8 @@ void frmQuillora::buildMenus() {
           {"&Save Paletted Image As 24-BPP ....", "-", "&Convert To 8-BPP Color Depth  ....", "-",
            "&Per Actual Color Depth Of Image ...."});
     items(mnuFileSaveAsOthersSub, mnuFileSub(15),
-          {"Save As ICO ....", "Save As CUR ....", "-", "Save As EMF ...."});
+          {"Save As ICO   (Region Or Whole) ....", "Save As CUR  (Region Or Whole) ....", "-",
+           "Save As EMF ....", "Save As JP2 ...."});
     items(mnuFileMultiPageTIFFSub, mnuFileSub(17),
           {"&Select Or Split-Save Multi-Page TIFF ....", "&Assemble Image Files Into Multi-Page TIFF ...."});
     // Assembling has no command of its own yet: the item stays disabled.
@@ -265,6 +260,12 @@ void frmQuillora::mnuFileSub_Click(int16_t Index) {
     case 2:
         OpenInExistingWindow();
         break;
+    case 7:
+        SaveAsTGA();
+        break;
+    case 8:
+        SaveAsPCX();
+        break;
     case 15:
         mnuFileSaveAsOthersSub(3).setEnabled(false);
         break;
@@ -275,7 +276,7 @@ void frmQuillora::mnuFileSub_Click(int16_t Index) {
         PrintImage();
         break;
     default:
-        break; // the TGA and PCX saves come with the save commands
+        break;
     }
 }
 

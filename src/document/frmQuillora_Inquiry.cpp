@@ -302,8 +302,3 @@ void frmQuillora::mnuFileSaveBMPSub_Click(int16_t Index) {
         ui::Screen::setMousePointer(ui::vbDefault);
     }
 }
-
-void frmQuillora::mnuFileSaveBMPSubSub_Click(int16_t Index) {
-    // The BMP writers at each colour depth come with the document's save commands.
-    (void)Index;
-}

@@ -77,8 +77,8 @@ void OpenInDocument(benchmark::State &state, bool inSnapshot) {
     const int16_t slot = AllocDocumentSlot();
     auto *doc = dynamic_cast<frmQuillora *>(ShowDocumentInSlot(slot, QStringLiteral("bench")));
     doc->Move(0, 0, 1024 * 15, 768 * 15);
-    doc->UndoFilePrefix =
-        inSnapshot ? ProgramTempFolder() + QStringLiteral("bench") : QStringLiteral("/dev/null/");
+    doc->UndoStore.SetFileNames(QStringLiteral("bench"),
+                                inSnapshot ? ProgramTempFolder() : QStringLiteral("/dev/null/"));
     for (auto _ : state) {
         if (!doc->LoadOpenFile(QString::fromLocal8Bit(InputPath()), 2, false)) {
             state.SkipWithError("load failed");

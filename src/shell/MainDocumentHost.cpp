@@ -105,6 +105,18 @@ public:
             w()->mnuHelpSub_Click(i);
     }
     IMenuHost *MenuHost() override { return w(); }
+    void setEditButtonEnabled(int16_t i, bool on) override {
+        if (w() && i >= 0 && i <= w()->toolbar.cmdEditTB.UBound())
+            w()->toolbar.cmdEditTB(i).setEnabled(on);
+    }
+    void setRotateButtonsEnabled(bool on) override {
+        if (w())
+            w()->toolbar.cmdRotate.forEach([on](ui::CommandButton &b) { b.setEnabled(on); });
+    }
+    void setStatusPanelBold(int16_t i, bool on) override {
+        if (w() && i >= 0 && i <= w()->lblStatusPanel.UBound())
+            w()->lblStatusPanel(i).setFontBold(on);
+    }
 };
 
 } // namespace

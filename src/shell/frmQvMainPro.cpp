@@ -601,10 +601,7 @@ void frmQvMainPro::ckbFitIn_Click() {
 }
 
 bool frmQvMainPro::ClipboardHasPicture() {
-    for (uint32_t f : {sys::CF_BITMAP, sys::CF_METAFILEPICT, sys::CF_DIB, sys::CF_PALETTE})
-        if (sys::IsClipboardFormatAvailable(f))
-            return true;
-    return false;
+    return ::ClipboardHasPicture();
 }
 
 void frmQvMainPro::ClearClipboard() {

@@ -115,10 +115,41 @@ bool FromQImage(const QImage &in, ClipImage &out) {
     return true;
 }
 
+// The encoded picture formats other programs offer besides Qt's own image type, in order of preference.
+const char *const kEncodedImageTypes[] = {"image/png",  "image/bmp", "image/x-bmp",
+                                          "image/jpeg", "image/gif", "image/tiff"};
+
+bool OffersEncodedImage(const QMimeData *md) {
+    for (const char *t : kEncodedImageTypes)
+        if (md->hasFormat(QString::fromLatin1(t)))
+            return true;
+    return false;
+}
+
+// The picture of a desktop clipboard's data: Qt's image type, else the first encoded picture that decodes.
+QImage ImageOf(const QMimeData *md) {
+    if (!md)
+        return QImage();
+    if (md->hasImage()) {
+        const QImage q = qvariant_cast<QImage>(md->imageData());
+        if (!q.isNull())
+            return q;
+    }
+    for (const char *t : kEncodedImageTypes) {
+        const QString type = QString::fromLatin1(t);
+        if (!md->hasFormat(type))
+            continue;
+        const QImage q = QImage::fromData(md->data(type));
+        if (!q.isNull())
+            return q;
+    }
+    return QImage();
+}
+
 bool HasImage() {
     if (QClipboard *cb = DesktopClipboard(); cb && !DesktopHoldsOurs(cb)) {
         const QMimeData *md = cb->mimeData();
-        return md && md->hasImage();
+        return md && (md->hasImage() || OffersEncodedImage(md));
     }
     return State().image.has_value();
 }
@@ -202,10 +233,7 @@ bool GetClipboardImage(ClipImage &out) {
     if (!OpenedHere())
         return false;
     if (QClipboard *cb = DesktopClipboard(); cb && !DesktopHoldsOurs(cb)) {
-        const QMimeData *md = cb->mimeData();
-        if (!md || !md->hasImage())
-            return false;
-        return FromQImage(qvariant_cast<QImage>(md->imageData()), out);
+        return FromQImage(ImageOf(cb->mimeData()), out);
     }
     if (!s.image)
         return false;

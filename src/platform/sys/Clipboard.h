@@ -5,7 +5,8 @@
 //
 // When a QGuiApplication exists, pictures placed here are also handed to the desktop's clipboard
 // (QClipboard, as opaque RGB images), and pictures another program placed on the desktop's
-// clipboard are read from it. Without one (headless tools, tests) an in-process store serves alone.
+// clipboard are read from it (Qt's image type, or an encoded PNG, BMP, JPEG, GIF or TIFF picture). Without
+// one (headless tools, tests) an in-process store serves alone.
 //
 // Opening is per owner: an owner id (a window id, or 0 for "this task") holds the clipboard open
 // until it closes it; while it is open, no other owner can open it. Everything runs on one thread.

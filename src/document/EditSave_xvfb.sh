@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The main road of editing, with real input on a private X display: the real program opens a photo
+# from its command line; Edit > Cleanse Canvas > Cleanse Whole whitens it; Ctrl+U (Undo) brings
+# the photo back, Ctrl+R (Redo) the white sheet again, Ctrl+U the photo once more; File > Save As
+# PNG > Non-Transparent && Not Interlaced saves it through the save dialog (the path typed into
+# its name box), "Load the saved file?" is answered No, and the written PNG, read by ImageMagick's
+# libpng, holds the photo's four colour blocks. File > Exit ends the program.
+# Usage: EditSave_xvfb.sh PATH-TO-quillora. Exits 77 (skipped) without Xvfb, xdotool or ImageMagick.
+set -u
+
+program=${1:?usage: $0 path-to-quillora}
+. "$(dirname "$0")/../../scripts/xvfb-session.sh"
+. "$(dirname "$0")/document_xvfb.sh"
+require_tools Xvfb xdotool convert import identify
+start_private_session
+app_err="$work/app.err"
+
+photo="$work/photo.jpg"
+make_photo "$photo"
+saved="$work/saved.png"
+
+"$program" "$photo" >"$work/app.out" 2>"$work/app.err" &
+app_pid=$!
+
+main=$(wait_main) || fail "no main window"
+wait_red_block >/dev/null || fail "the photo's red block is not on the screen"
+
+keys() {
+    xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+    local k
+    for k in "$@"; do
+        xdotool key --clearmodifiers "$k"
+        sleep 0.4
+    done
+}
+
+# True when the red block is gone from the screen (looked at for up to 4 s).
+red_gone() {
+    local bw
+    for _ in $(seq 20); do
+        read -r bw _ < <(red_block)
+        [ "${bw:-0}" -lt 100 ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+keys alt+e v w
+red_gone || fail "Cleanse Whole left the photo on the screen"
+keys ctrl+u
+wait_red_block >/dev/null || fail "Undo did not bring the photo back"
+keys ctrl+r
+red_gone || fail "Redo did not whiten the image again"
+keys ctrl+u
+wait_red_block >/dev/null || fail "the second Undo did not bring the photo back"
+import -window root "$work/edited.png" 2>/dev/null
+
+# File > Save As PNG (the thirteenth item, ten steps down past the separators) > Non-Transparent.
+keys alt+f
+for _ in $(seq 9); do
+    xdotool key --clearmodifiers Down
+    sleep 0.1
+done
+keys Right n
+# The save dialog: its name box has the focus with the proposed name selected.
+for _ in $(seq 30); do
+    dialog=$(xdotool search --onlyvisible --name "Save" 2>/dev/null | head -n1)
+    [ -n "$dialog" ] && break
+    sleep 0.2
+done
+[ -n "$dialog" ] || fail "no save dialog"
+import -window root "$work/dialog.png" 2>/dev/null
+xdotool windowfocus --sync "$dialog" 2>/dev/null
+sleep 0.3
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "$saved"
+sleep 0.2
+xdotool key --clearmodifiers Return
+# "Load the saved file?": No.
+for _ in $(seq 30); do
+    [ -s "$saved" ] && break
+    sleep 0.2
+done
+[ -s "$saved" ] || fail "no file was written at $saved"
+sleep 0.6
+import -window root "$work/question.png" 2>/dev/null
+xdotool key --clearmodifiers n # the question box has the focus
+sleep 0.5
+
+# The written file, read through libpng.
+[ "$(identify -format '%m %w %h' "$saved" 2>/dev/null)" = "PNG 240 160" ] ||
+    fail "the saved file is not a 240 x 160 PNG: $(identify "$saved" 2>&1)"
+cp "$saved" "$work/shot.png"
+for probe in "60 40 255 0 0 red" "180 40 0 255 0 green" "60 120 0 0 255 blue" "180 120 255 255 0 yellow"; do
+    read -r x y er eg eb name <<<"$probe"
+    got=$(pixel "$x" "$y")
+    near "$got" "$er $eg $eb" || fail "the saved $name block at $x,$y is $got"
+done
+
+file_exit "$main"
+wait_gone || fail "the process is still running after File > Exit"
+[ "$app_status" = 0 ] || fail "the program ended with status $app_status after File > Exit"
+
+echo "passed"
+exit 0

@@ -1,0 +1,492 @@
+// The document's Edit menu on a real window: undo and redo through the snapshot files, the menu's
+// and the edit toolbar's states, pictures exchanged with the desktop's clipboard, the pastes and
+// their undo steps, cleansing, the desktop capture's question, and the Save As items writing files
+// that the outside libraries read.
+#include "app/basQvMainProState.h"
+#include "app/basQvMainProUI.h"
+#include "controls/clsQvDialog.h"
+#include "document/document_testkit.h"
+#include "document/frmQuillora_History.h"
+#include "document/frmQuillora_testkit.h"
+#include "platform/sys/Clipboard.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/Constants.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+using namespace doctest;
+
+namespace {
+
+constexpr int32_t kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x00FF00, kWhite = 0xFFFFFF;
+
+class EditTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        frame = std::make_unique<ui::Form>(QStringLiteral("frmQvMainPro"));
+        frame->Load(); // the main window counts among the loaded windows
+        gScreenModeFlag = 0;
+        host.fitIn = 0;
+        ui::DialogService::Reset();
+        ui::DialogService::setScripted(true);
+        ClearClipboard();
+    }
+    void TearDown() override {
+        frmQuillora::setDesktopGrabber(nullptr);
+        ui::DialogService::Reset();
+        DocumentTest::TearDown();
+        frame.reset();
+    }
+    std::unique_ptr<ui::Form> frame;
+    static void ClearClipboard() {
+        if (sys::OpenClipboard(0)) {
+            sys::EmptyClipboard();
+            sys::CloseClipboard();
+        }
+    }
+    // Puts a picture on the desktop's clipboard as another program does: PNG bytes only.
+    static void OfferPNG(const QImage &img) {
+        QByteArray png;
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, "PNG");
+        auto *md = new QMimeData;
+        md->setData(QStringLiteral("image/png"), png);
+        QGuiApplication::clipboard()->setMimeData(md);
+    }
+    // Paints one pixel and records the change as a canvas tool does.
+    static void Change(frmQuillora *doc, int32_t colour) {
+        Put(doc->Viewport.DIB, 1, 1, colour);
+        doc->prepareRedo();
+        doc->MarkDirty(true);
+    }
+};
+
+TEST_F(EditTest, UndoAndRedoWalkTheSnapshotsAndKeepTheZoom) {
+    frmQuillora *doc = Blank();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->UndoStore.UndoIndex(), 1);
+    EXPECT_FALSE(host.editButtons[1]) << "nothing to undo after the load";
+    Change(doc, kRed);
+    Change(doc, kBlue);
+    EXPECT_TRUE(host.editButtons[0] && host.editButtons[1] && !host.editButtons[2]);
+    doc->Viewport.setMagnify(3);
+
+    doc->mnuEditUndo_Click();
+    EXPECT_EQ(Get(doc->Viewport.DIB, 1, 1), kRed);
+    EXPECT_EQ(doc->Viewport.Magnify(), 3);
+    EXPECT_TRUE(host.editButtons[2]) << "redo offered";
+    doc->mnuEditUndo_Click();
+    EXPECT_EQ(Get(doc->Viewport.DIB, 1, 1), kWhite);
+    doc->mnuEditUndo_Click(); // at the base: nothing changes
+    EXPECT_EQ(doc->UndoStore.UndoIndex(), 1);
+
+    doc->mnuEditRedo_Click();
+    EXPECT_EQ(Get(doc->Viewport.DIB, 1, 1), kRed);
+    // A new change drops the redo state above it.
+    Change(doc, kGreen);
+    EXPECT_EQ(doc->UndoStore.UndoIndex(), 3);
+    EXPECT_EQ(doc->UndoStore.RedoTop(), 3);
+    EXPECT_FALSE(QFile::exists(doc->UndoFileName(4)));
+    doc->mnuEditRedo_Click();
+    EXPECT_EQ(Get(doc->Viewport.DIB, 1, 1), kGreen);
+    EXPECT_FALSE(host.editButtons[2]);
+}
+
+TEST_F(EditTest, UndoAllAndPurgeAskFirst) {
+    frmQuillora *doc = Blank();
+    Change(doc, kRed);
+    Change(doc, kBlue);
+    ui::MsgBoxService::PushAnswer(ui::vbNo);
+    doc->mnuEditUndoAll_Click();
+    EXPECT_EQ(Get(doc->Viewport.DIB, 1, 1), kBlue) << "No changes nothing";
+    EXPECT_EQ(ui::MsgBoxService::Log().back().prompt,
+              "There will not be Redo after Undo All.  Sure to Undo All?");
+
+    ui::MsgBoxService::PushAnswer(ui::vbYes);
+    doc->mnuEditUndoAll_Click();
+    EXPECT_EQ(Get(doc->Viewport.DIB, 1, 1), kWhite);
+    EXPECT_EQ(doc->UndoStore.UndoIndex(), 1);
+    EXPECT_EQ(doc->UndoStore.RedoTop(), 1);
+    EXPECT_FALSE(QFile::exists(doc->UndoFileName(2)));
+
+    Change(doc, kGreen);
+    ui::MsgBoxService::PushAnswer(ui::vbYes);
+    doc->mnuEditPurgeUndo_Click();
+    EXPECT_EQ(ui::MsgBoxService::Log().back().prompt, "Sure to purge Undo?");
+    EXPECT_EQ(doc->UndoStore.UndoIndex(), 1) << "the current image is the new base";
+    ui::MsgBoxService::PushAnswer(ui::vbYes);
+    doc->mnuEditUndoAll_Click();
+    EXPECT_EQ(Get(doc->Viewport.DIB, 1, 1), kGreen);
+}
+
+TEST_F(EditTest, MenuStatesFollowModeImageUndoAndClipboard) {
+    frmQuillora *doc = Blank();
+    Change(doc, kRed);
+    const struct {
+        bool paint, picture, sdi;
+        bool cut, copy, paste, newWindow, cleanse, undoAll, redo;
+    } rows[] = {
+        {true, true, false, false, true, true, true, true, true, false},
+        {true, true, true, false, true, true, false, true, true, false},
+        {true, false, false, false, true, false, false, true, true, false},
+        {false, true, false, false, true, false, false, false, true, false},
+    };
+    for (const auto &r : rows) {
+        gScreenModeFlag = r.paint ? 0 : -1;
+        gSDIOnly = r.sdi ? -1 : 0;
+        ClearClipboard();
+        if (r.picture)
+            OfferPNG(Picture(4, 4));
+        doc->mnuEdit_Click();
+        const QString at =
+            QStringLiteral("paint %1 picture %2 sdi %3").arg(r.paint).arg(r.picture).arg(r.sdi);
+        EXPECT_EQ(doc->mnuEditCut.Enabled(), r.cut) << at.toStdString();
+        EXPECT_EQ(doc->mnuEditCopy.Enabled(), r.copy) << at.toStdString();
+        EXPECT_EQ(doc->mnuEditPaste.Enabled(), r.paste) << at.toStdString();
+        EXPECT_EQ(doc->mnuEditPasteTranslucent.Enabled(), r.paste) << at.toStdString();
+        EXPECT_EQ(doc->mnuEditPasteNewWindow.Enabled(), r.newWindow) << at.toStdString();
+        EXPECT_EQ(doc->mnuEditCleanseCanvas.Enabled(), r.cleanse) << at.toStdString();
+        EXPECT_EQ(doc->mnuEditCrop.Enabled(), false) << at.toStdString();
+        EXPECT_EQ(doc->mnuEditUndoAll.Enabled(), r.undoAll) << at.toStdString();
+        EXPECT_EQ(doc->mnuEditRedo.Enabled(), r.redo) << at.toStdString();
+        EXPECT_EQ(doc->mnuEditClearClipboard.Enabled(), r.picture) << at.toStdString();
+    }
+    gSDIOnly = 0;
+    // The captions and shortcuts of the menu as the user sees them.
+    EXPECT_EQ(doc->mnuEditUndo.Caption(), "U&ndo");
+    EXPECT_EQ(doc->mnuEditUndo.Shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
+    EXPECT_EQ(doc->mnuEditClearToolBoxSelection.Shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(doc->mnuEditPasteTranslucentTransparentSub(19).Caption(), "5%");
+    EXPECT_EQ(doc->mnuEditPasteTranslucentNotTransparentSub(18).Caption(), "5%");
+}
+
+TEST_F(EditTest, PicturesTravelThroughTheDesktopClipboard) {
+    // Another program's PNG becomes the image of a new window.
+    const QImage pic = Picture(12, 10);
+    OfferPNG(pic);
+    frmQuillora *doc = Open(1);
+    ASSERT_TRUE(doc && doc->Viewport.DIB.DIBhDIB());
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 12);
+    EXPECT_EQ(doc->Viewport.DIB.DIBHeight(), 10);
+    EXPECT_EQ(uint32_t(PixelAt(doc->Viewport.DIB, 0, 0)), pic.pixel(0, 0) & 0xFFFFFFu);
+    EXPECT_EQ(uint32_t(PixelAt(doc->Viewport.DIB, 11, 9)), pic.pixel(11, 9) & 0xFFFFFFu);
+    EXPECT_EQ(doc->Info.FileSpec, QStringLiteral("Untitled_") + doc->Tag());
+    EXPECT_TRUE(doc->Info.Changed);
+    EXPECT_EQ(doc->UndoStore.UndoIndex(), 1);
+
+    // Copy puts the whole image on the desktop's clipboard, where other programs read it.
+    Put(doc->Viewport.DIB, 3, 4, kGreen);
+    doc->mnuEditCopy_Click();
+    const QImage back = QGuiApplication::clipboard()->image();
+    ASSERT_EQ(back.size(), QSize(12, 10));
+    EXPECT_EQ(back.pixel(3, 4) & 0xFFFFFFu, 0x00FF00u);
+    EXPECT_EQ(back.pixel(11, 9) & 0xFFFFFFu, pic.pixel(11, 9) & 0xFFFFFFu);
+
+    doc->mnuEditClearClipboard_Click();
+    EXPECT_FALSE(ClipboardHasPicture());
+    ui::MsgBoxService::ClearLog();
+    doc->mnuEditPaste_Click();
+    EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{"Failed to fetch image from clipboard."});
+}
+
+TEST_F(EditTest, EnlargingPasteCanBeUndoneAndRedone) {
+    frmQuillora *doc = Blank(); // 8 x 8
+    Change(doc, kRed);
+    OfferPNG(Picture(12, 10));
+    const int16_t before = doc->UndoStore.UndoIndex();
+
+    ui::MsgBoxService::PushAnswer(ui::vbCancel);
+    doc->mnuEditPaste_Click();
+    EXPECT_EQ(ui::MsgBoxService::Log().back().prompt,
+              "Incoming image at 12 x 10 is larger than the current\r\nwidth and/or height.  Enlarge the "
+              "current picture area?\r\n");
+    EXPECT_EQ(doc->UndoStore.UndoIndex(), before);
+    EXPECT_FALSE(doc->Viewport.PasteOn());
+
+    ui::MsgBoxService::PushAnswer(ui::vbYes);
+    doc->mnuEditPaste_Click();
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 12);
+    EXPECT_EQ(doc->UndoStore.UndoIndex(), before + 1) << "the enlarged image is an undo step";
+    EXPECT_TRUE(doc->Info.Changed);
+    doc->mnuEditUndo_Click();
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 8);
+    EXPECT_EQ(Get(doc->Viewport.DIB, 1, 1), kRed);
+    doc->mnuEditRedo_Click();
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 12);
+    EXPECT_EQ(doc->Viewport.DIB.DIBHeight(), 10);
+}
+
+TEST_F(EditTest, FloatingPasteIsUndoneOrCutBackToTheStateBeforeIt) {
+    gImageWidth = 40;
+    gImageHeight = 30;
+    frmQuillora *doc = Open(4);
+    QImage small(6, 5, QImage::Format_RGB32);
+    small.fill(Qt::white);
+    small.setPixel(2, 2, qRgb(255, 0, 0));
+    for (int16_t row = 0; row < 2; ++row) {
+        OfferPNG(small);
+        const int16_t before = doc->UndoStore.UndoIndex();
+        doc->mnuEditPasteTransparentSub_Click(1); // per top pixel: white is transparent
+        ASSERT_TRUE(doc->Viewport.PasteOn());
+        EXPECT_TRUE(doc->Viewport.RegionMoveReady());
+        EXPECT_TRUE(doc->Viewport.RegionTransparent());
+        EXPECT_EQ(doc->Viewport.CanvasOp(), 11);
+        EXPECT_EQ(Get(doc->Viewport.DIBmask, 0, 0), kWhite) << "the top-left colour is masked out";
+        EXPECT_EQ(Get(doc->Viewport.DIBmask, 2, 2), 0);
+        EXPECT_EQ(doc->UndoStore.UndoIndex(), before + 1);
+        if (row == 0)
+            doc->mnuEditUndo_Click();
+        else
+            doc->mnuEditCut_Click();
+        EXPECT_FALSE(doc->Viewport.PasteOn());
+        EXPECT_EQ(doc->UndoStore.UndoIndex(), before);
+        EXPECT_FALSE(doc->UndoStore.CanRedo(true)) << "the paste's snapshot is not brought back";
+        EXPECT_EQ(Get(doc->Viewport.DIB, 2, 2), kWhite);
+    }
+    // Translucent items: the weight and whether a colour stays transparent.
+    OfferPNG(small);
+    doc->mnuEditPasteTranslucentNotTransparentSub_Click(18);
+    EXPECT_EQ(doc->PasteTranslucentPercent, 5);
+    EXPECT_FALSE(doc->PasteTranslucentTransparent);
+    EXPECT_TRUE(doc->Viewport.RegionTranslucent());
+    EXPECT_EQ(doc->Viewport.TranslucentPercent(), 5);
+}
+
+TEST_F(EditTest, CleanseWholeKeepsSizeAndZoomAndIsOneStep) {
+    frmQuillora *doc = Blank();
+    Change(doc, kRed);
+    doc->Viewport.setMagnify(2);
+    const int16_t before = doc->UndoStore.UndoIndex();
+    doc->mnuEditCleanseCanvasSub_Click(0);
+    EXPECT_EQ(Get(doc->Viewport.DIB, 1, 1), kWhite);
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 8);
+    EXPECT_EQ(doc->Viewport.Magnify(), 2);
+    EXPECT_EQ(doc->UndoStore.UndoIndex(), before + 1);
+    doc->mnuEditUndo_Click();
+    EXPECT_EQ(Get(doc->Viewport.DIB, 1, 1), kRed);
+}
+
+TEST_F(EditTest, CaptureAsksBeforeReplacingAChangedImage) {
+    frmQuillora *doc = Blank();
+    Change(doc, kRed);
+    QImage shot(20, 10, QImage::Format_RGB32);
+    shot.fill(qRgb(0, 0, 255));
+    frmQuillora::setDesktopGrabber([&] { return shot; });
+
+    ui::MsgBoxService::PushAnswer(ui::vbNo);
+    doc->mnuEditCaptureRegionFromDesktop_Click();
+    EXPECT_EQ(ui::MsgBoxService::Log().back().prompt, "Current picture not saved yet.  Proceed still?");
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 8) << "No keeps the image";
+
+    ui::MsgBoxService::PushAnswer(ui::vbYes);
+    doc->mnuEditCaptureRegionFromDesktop_Click();
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 20);
+    EXPECT_EQ(Get(doc->Viewport.DIB, 5, 5), kBlue);
+    EXPECT_EQ(doc->Caption(), "Untitled_CapRegion");
+    EXPECT_EQ(doc->Info.FileSpec, "Untitled_CapRegion");
+    EXPECT_TRUE(doc->Info.Changed);
+    EXPECT_FALSE(QFile::exists(ProgramTempFolder() + "tmpCapRegion.bmp"));
+
+    // Where the screen gives no picture, nothing changes.
+    frmQuillora::setDesktopGrabber([] { return QImage(); });
+    ui::MsgBoxService::PushAnswer(ui::vbYes);
+    doc->mnuEditCaptureRegionFromDesktop_Click();
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 20);
+}
+
+TEST_F(EditTest, SaveAsItemsWriteFilesTheLibrariesRead) {
+    frmQuillora *doc = Blank();
+    Make(doc->Viewport.DIB, 16, 16, [](int x, int) { return x < 8 ? kRed : kBlue; });
+    doc->MarkDirty(true);
+    const struct {
+        const char *name, *proposed;
+        std::function<void()> click;
+        std::function<bool(const QString &, Decoded &)> read;
+    } rows[] = {
+        {"a.png", "Untitled.png", [&] { doc->mnuFileSavePNGSub_Click(2); }, ReadPNG},
+        {"a.jpg", "Untitled.jpg", [&] { doc->mnuFileSaveJPGSub_Click(4); }, ReadJPEG},
+        {"a.tif", "Untitled.tif", [&] { doc->mnuFileSaveTIFFSub_Click(0); }, ReadTIFF},
+    };
+    for (const auto &r : rows) {
+        const QString path = gDataFolder + r.name;
+        ui::DialogService::PushPath(path);
+        ui::MsgBoxService::PushAnswer(ui::vbNo); // not loaded back
+        Change(doc, kRed);
+        r.click();
+        EXPECT_EQ(ui::DialogService::LastFileRequest().fileName, QString::fromLatin1(r.proposed)) << r.name;
+        Decoded d;
+        ASSERT_TRUE(r.read(path, d)) << r.name;
+        EXPECT_EQ(d.w, 16);
+        EXPECT_EQ(d.h, 16);
+        EXPECT_LE(ChannelDiff(d.at(3, 9), kRed), 40) << r.name;
+        EXPECT_LE(ChannelDiff(d.at(12, 9), kBlue), 40) << r.name;
+        EXPECT_FALSE(doc->Info.Changed) << r.name;
+        EXPECT_EQ(doc->UndoStore.UndoIndex(), 1) << "the saved state is the new base";
+        EXPECT_TRUE(ui::MsgBoxService::Log().back().prompt.contains("Load the saved file?"));
+        EXPECT_EQ(host.StatusPanel(2), QString());
+        EXPECT_FALSE(host.panelBold[2]);
+    }
+    // BMP at the actual depth and TGA through the File menu's own items.
+    ui::DialogService::PushPath(gDataFolder + "a.bmp");
+    ui::MsgBoxService::PushAnswer(ui::vbNo);
+    doc->mnuFileSaveBMPSub_Click(0);
+    EXPECT_TRUE(ReadFile(gDataFolder + "a.bmp").startsWith("BM"));
+    ui::DialogService::PushPath(gDataFolder + "a.tga");
+    ui::MsgBoxService::PushAnswer(ui::vbNo);
+    doc->mnuFileSub_Click(7);
+    EXPECT_TRUE(QFile::exists(gDataFolder + "a.tga"));
+
+    // A cancelled dialog changes nothing.
+    Change(doc, kBlue);
+    ui::DialogService::PushCancel();
+    doc->mnuFileSavePNGSub_Click(2);
+    EXPECT_TRUE(doc->Info.Changed);
+    EXPECT_EQ(doc->UndoStore.UndoIndex(), 2);
+
+    doc->ShowSavingStatus();
+    EXPECT_EQ(host.StatusPanel(2), SavingStatusText());
+    EXPECT_TRUE(host.panelBold[2]);
+    doc->ClearSavingStatus();
+    EXPECT_TRUE(host.StatusPanel(2).isEmpty());
+    EXPECT_FALSE(host.panelBold[2]);
+}
+
+} // namespace
+
+namespace {
+
+// A region lifted with a region tool of the canvas, dragged over the view as a user does.
+void Lift(frmQuillora *doc, int32_t tool, float x1, float y1, float x2, float y2) {
+    ucViewport &v = doc->Viewport;
+    v.setCanvasOp(tool);
+    v.picDisp_MouseDown(1, 0, x1, y1);
+    for (int i = 1; i <= 4; ++i)
+        v.picDisp_MouseMove(1, 0, x1 + (x2 - x1) * i / 4, y1 + (y2 - y1) * i / 4);
+    v.picDisp_MouseUp(1, 0, x2, y2);
+}
+
+TEST_F(EditTest, CutAndCropFollowTheRegionsShape) {
+    gImageWidth = 60;
+    gImageHeight = 40;
+    frmQuillora *doc = Open(4);
+    Make(doc->Viewport.DIB, 60, 40, [](int x, int) { return x < 30 ? kRed : kBlue; });
+    doc->Viewport.ViewportResize();
+    doc->prepareRedo();
+
+    // An oval region: Cut whitens the ellipse and leaves its box's corners.
+    Lift(doc, 12, 10, 10, 30, 30);
+    ASSERT_TRUE(doc->Viewport.RegionMoveReady());
+    const int16_t before = doc->UndoStore.UndoIndex();
+    doc->mnuEditCut_Click();
+    EXPECT_EQ(Get(doc->Viewport.DIB, 20, 20), kWhite) << "the ellipse's centre";
+    EXPECT_EQ(Get(doc->Viewport.DIB, 11, 11), kRed) << "a corner of its box";
+    EXPECT_EQ(doc->UndoStore.UndoIndex(), before + 1);
+    EXPECT_FALSE(doc->Viewport.RegionMoveReady());
+
+    // A rectangular region: Copy puts it on the clipboard, Crop makes it the image; Undo goes back.
+    doc->mnuEditUndo_Click();
+    EXPECT_EQ(Get(doc->Viewport.DIB, 20, 20), kRed) << "Undo brings the ellipse back";
+    Lift(doc, 11, 25, 5, 44, 14);
+    ASSERT_TRUE(doc->Viewport.RegionMoveReady());
+    EXPECT_EQ(Get(doc->Viewport.DIBregion, 0, 0), kRed);
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    doc->Viewport.GetDIBRegionData(x1, y1, x2, y2);
+    doc->mnuEditCopy_Click();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), QSize(x2 - x1 + 1, y2 - y1 + 1));
+    doc->mnuEditCrop_Click();
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), x2 - x1 + 1);
+    EXPECT_EQ(doc->Viewport.DIB.DIBHeight(), y2 - y1 + 1);
+    EXPECT_EQ(Get(doc->Viewport.DIB, 0, 0), x1 < 30 ? kRed : kBlue);
+    EXPECT_EQ(Get(doc->Viewport.DIB, doc->Viewport.DIB.DIBWidth() - 1, 0), kBlue);
+    EXPECT_TRUE(doc->Info.Changed);
+    doc->mnuEditUndo_Click();
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 60) << "Undo returns the uncropped image";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditTest, PasteLimitsAndTheFitInQuestion) {
+    const struct {
+        int w, h;
+        const char *message; // nullptr: taken as the new image
+    } rows[] = {
+        {32760, 1, nullptr},
+        {32761, 1, "Width or height over 32760"},
+        {1, 32761, "Width or height over 32760"},
+    };
+    for (const auto &r : rows) {
+        QImage img(r.w, r.h, QImage::Format_RGB32);
+        img.fill(qRgb(0, 0, 255));
+        OfferPNG(img);
+        ui::MsgBoxService::ClearLog();
+        frmQuillora *doc = Open(1);
+        ASSERT_TRUE(doc);
+        if (r.message) {
+            EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{r.message}) << r.w << "x" << r.h;
+            EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 320) << "a blank image in its place";
+        } else {
+            EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+            EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), r.w);
+            EXPECT_EQ(Get(doc->Viewport.DIB, r.w - 1, 0), kBlue);
+        }
+    }
+
+    // In the fitted view a paste asks first; No leaves everything as it was.
+    frmQuillora *doc = Blank();
+    OfferPNG(Picture(4, 4));
+    host.fitIn = 1;
+    ui::MsgBoxService::PushAnswer(ui::vbNo);
+    doc->mnuEditPaste_Click();
+    EXPECT_EQ(ui::MsgBoxService::Log().back().prompt,
+              "Cannot paste in Fit-In screen.  Change to actual-size screen?\r\n");
+    EXPECT_FALSE(doc->Viewport.PasteOn());
+    EXPECT_EQ(doc->UndoStore.UndoIndex(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditTest, CleanseOutsideKeepsTheRegionAndNoToolCommitsAMovedOne) {
+    gImageWidth = 60;
+    gImageHeight = 40;
+    frmQuillora *doc = Open(4);
+    Make(doc->Viewport.DIB, 60, 40, [](int x, int) { return x < 30 ? kRed : kBlue; });
+    doc->Viewport.ViewportResize();
+    doc->prepareRedo();
+
+    Lift(doc, 11, 20, 5, 39, 14);
+    ASSERT_TRUE(doc->Viewport.RegionMoveReady());
+    const int16_t before = doc->UndoStore.UndoIndex();
+    doc->mnuEditCleanseCanvasSub_Click(1);
+    EXPECT_EQ(Get(doc->Viewport.DIB, 22, 8), kRed) << "the region stays at its place";
+    EXPECT_EQ(Get(doc->Viewport.DIB, 35, 8), kBlue);
+    EXPECT_EQ(Get(doc->Viewport.DIB, 5, 30), kWhite) << "the rest is white";
+    EXPECT_EQ(Get(doc->Viewport.DIB, 50, 30), kWhite);
+    EXPECT_EQ(doc->UndoStore.UndoIndex(), before + 1);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().width(), 20) << "the region went to the clipboard";
+
+    // A region moved and then the tool choice cancelled: the move is kept as one undo step.
+    Lift(doc, 11, 20, 5, 39, 14);
+    ucViewport &v = doc->Viewport;
+    v.picDisp_MouseDown(1, 0, 25, 8);
+    v.picDisp_MouseMove(1, 0, 30, 20);
+    v.picDisp_MouseUp(1, 0, 35, 28);
+    ASSERT_TRUE(v.RegionPastedOrMoved());
+    const int16_t moved = doc->UndoStore.UndoIndex();
+    doc->mnuEditClearToolBoxSelection_Click();
+    EXPECT_EQ(v.CanvasOp(), 20);
+    EXPECT_EQ(doc->UndoStore.UndoIndex(), moved + 1);
+    EXPECT_TRUE(doc->Info.Changed);
+}
+
+} // namespace
