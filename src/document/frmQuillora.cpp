@@ -55,7 +55,10 @@ frmQuillora::frmQuillora()
       mnuInquiryStartPosCurrentScreen(mnuInquiry, QStringLiteral("mnuInquiryStartPosCurrentScreen")),
       mnuInquirySep3(mnuInquiry, QStringLiteral("mnuInquirySep3")),
       mnuInquiryFullFileSpec(mnuInquiry, QStringLiteral("mnuInquiryFullFileSpec")),
-      mnuHelpTop(*this, QStringLiteral("mnuHelpTop")) {
+      mnuHelpTop(*this, QStringLiteral("mnuHelpTop")), mnuRotate(*this, QStringLiteral("mnuRotate")),
+      mnuEffects(*this, QStringLiteral("mnuEffects")), mnuLayer(*this, QStringLiteral("mnuLayer")),
+      mnuResize(*this, QStringLiteral("mnuResize")), mnuBPP(*this, QStringLiteral("mnuBPP")),
+      mnuOptions(*this, QStringLiteral("mnuOptions")), mnuWindows(*this, QStringLiteral("mnuWindows")) {
     for (ui::PictureBox *p : {&picAuto, &picNoAutoRedraw, &picTemp, &picTempMask}) {
         p->setVisible(false);
         p->setAutoRedraw(true);
@@ -64,6 +67,8 @@ frmQuillora::frmQuillora()
     }
     setCaption(QStringLiteral("Untitled"));
     buildMenus();
+    buildImageMenus();
+    buildOptionsAndWindowsMenus();
 }
 
 frmQuillora::~frmQuillora() = default;
@@ -110,6 +115,7 @@ void frmQuillora::Form_Activate() {
     LoadGIFaniHistoryMenu();
     IDocumentHost &host = DocumentHost();
     host.FlatAllToolsImages();
+    SyncOptionsMenuChecks();
     testSetZoomButtons();
     UpdateGlassButton();
     Viewport.GetScrollValues(savedScrollX_, savedScrollY_);
