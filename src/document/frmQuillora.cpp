@@ -2,6 +2,8 @@
 // resize, progress forwarding, the document record's small operations and the undo snapshots.
 #include "document/frmQuillora.h"
 
+#include "document/frmQvStampOrBrush.h"
+
 #include "app/IDocumentHost.h"
 #include "app/IMenuHost.h"
 #include "app/WindowRegistry.h"
@@ -546,4 +548,6 @@ void frmQuillora::cFilter_ProgressEnd() {
 
 void RegisterDocumentWindows() {
     WindowRegistry::setDocumentFactory([] { return std::make_unique<frmQuillora>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvStampOrBrush"),
+                                   [] { return std::make_unique<frmQvStampOrBrush>(); });
 }
