@@ -1,8 +1,6 @@
 // The document's image menus, Options and Windows menus, the image palette for the colour chart, and
 // the custom brush, pattern and stamp commands, driven through the window's own menu items.
-#include "app/IDocumentCommandHost.h"
-#include "app/basQvMainProUI.h"
-#include "document/frmQuillora_testkit.h"
+#include "document/frmQuillora_Menus_testkit.h"
 
 #include "platform/ui/Constants.h"
 #include "platform/ui/Forms.h"
@@ -12,53 +10,10 @@
 #include <QMenuBar>
 
 using doctest::DocumentTest;
+using doctest::HolderHost;
+using doctest::paint;
 
 namespace {
-
-// The main window's side with real holders of the custom brush, pattern and stamp.
-class HolderHost : public QuietDocumentCommandHost {
-public:
-    HolderHost() {
-        for (ui::PictureBox *p : {&brush, &brushMask, &pattern, &stamp, &stampMask}) {
-            p->setBorderStyle(0);
-            p->setScaleMode(ui::vbPixels);
-            p->setAutoRedraw(true);
-            p->setBackColor(0xFFFFFF);
-        }
-        SizePictureBoxClient(brush, 32, 32);
-        SizePictureBoxClient(brushMask, 32, 32);
-        SizePictureBoxClient(pattern, 32, 32);
-        SizePictureBoxClient(stamp, 96, 96);
-        SizePictureBoxClient(stampMask, 96, 96);
-    }
-    ui::PictureBox *Holder(HolderKind k) override {
-        switch (k) {
-        case HolderKind::CustomBrush:
-            return &brush;
-        case HolderKind::CustomBrushMask:
-            return &brushMask;
-        case HolderKind::CustomPattern:
-            return &pattern;
-        case HolderKind::Stamp:
-            return &stamp;
-        case HolderKind::StampMask:
-            return &stampMask;
-        }
-        return nullptr;
-    }
-    // The holders stand in a pixel-scaled container, as in the main window's tool palette.
-    ui::Form form{QStringLiteral("holders")};
-    ui::PictureBox brush{form, QStringLiteral("picCustomBrush")},
-        brushMask{form, QStringLiteral("picCustomBrushMask")},
-        pattern{form, QStringLiteral("picCustomPattern")}, stamp{form, QStringLiteral("picStamp")},
-        stampMask{form, QStringLiteral("picStampMask")};
-};
-
-// Paints a rectangle into a box and makes the result its picture.
-void paint(ui::PictureBox &box, int32_t color, int x, int y, int w, int h) {
-    FillRectColor(box.hDC(), color, x, y, w, h);
-    box.setPicture(box.Image());
-}
 
 class MenusTest : public DocumentTest {
 protected:

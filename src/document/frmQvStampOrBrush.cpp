@@ -178,6 +178,10 @@ frmQvStampOrBrush::frmQvStampOrBrush()
     cmdProceed.Click.connect([this] { cmdProceed_Click(); });
     cmdAbort.Click.connect([this] { cmdAbort_Click(); });
     ckbUseTranspColor->Click.connect([this] { ckbUseTranspColor_Click(); });
+    // The panel notes and limits in the small font of the window's design, so that they fit.
+    for (ui::Label *l : {&lblRemarkICO, &lblBrush(1), &lblBrush(3), &lblStamp(1), &lblStamp(3),
+                         &lblPattern(1), &lblPattern(4)})
+        l->setFontSize(7);
     picBrush->MouseUp.connect(
         [this](int16_t b, int16_t s, float x, float y) { picBrush_MouseUp(b, s, x, y); });
     picStamp->MouseUp.connect(
@@ -333,9 +337,12 @@ bool frmQvStampOrBrush::LoadSourceImage(const QString &inPath, ui::PictureBox &i
         (sz.width() > 32760 || sz.height() > 32760 || int64_t(sz.width()) * sz.height() > 25000000))
         return false;
     gdi::PicturePtr pic = ui::Pictures::LoadPicture(inPath);
-    if (!pic)
+    const QSize ps = pic ? ui::Pictures::SizeOf(pic.get()) : QSize();
+    if (ps.isEmpty())
         return false;
-    inBox.setAutoSize(true);
+    // The box takes the picture's size (sized here, as a hidden box does not follow its picture).
+    inBox.setAutoSize(false);
+    SizePictureBoxClient(inBox, ps.width(), ps.height());
     inBox.setPicture(pic);
     return inBox.ScaleWidth() > 0 && inBox.ScaleHeight() > 0;
 }
