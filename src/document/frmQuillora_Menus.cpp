@@ -265,11 +265,7 @@ void frmQuillora::mnuRotate_Click() {
 }
 
 void frmQuillora::mnuRotateSub_Click(int16_t Index) {
-    if (Index == 5)
-        Viewport.setCanvasOp(20);
     runCommand([&](ImageCommands &c) { c.mnuRotateSub_Click(Index); });
-    if (Index == 5)
-        UpdateZoomControls();
 }
 
 // ---- Effects -----------------------------------------------------------------------------------------
