@@ -69,6 +69,12 @@ void frmQuillora::ZoomBackToActualSize() {
     IDocumentCommandHost &mw = DocumentCommandHost();
     if (mw.PaintMagnifyVisible()) {
         mw.SelectFirstZoomEntry();
+        // The zoom list's command zooms the canvas; where it did not, the canvas follows here.
+        if (Viewport.Magnify() != 1 && Viewport.DIB.DIBhDIB()) {
+            Viewport.setMagnify(1);
+            Viewport.ViewportResize();
+            UpdateSizeStatus();
+        }
     } else if (DocumentHost().FitInValue() == 0 && mw.ZoomScaleText().trimmed().toDouble() > 1) {
         Do_cmdZoomClick(5);
     }

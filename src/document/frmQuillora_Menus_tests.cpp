@@ -369,3 +369,19 @@ TEST_F(MenusTest, AnImageStampLoaderClosedWithAbortRebuildsTheEarlierStamp) {
     EXPECT_EQ(d->Viewport.DIBStamp.DIBWidth(), 5);
     EXPECT_EQ(d->Viewport.DIBStampMask.DIBHeight(), 6);
 }
+
+TEST_F(MenusTest, FittingTheWindowBringsTheZoomBackToOneAndPutsTheWindowAtTheTopLeft) {
+    frmQuillora *d = Doc(600, 500);
+    d->Viewport.setMagnify(3);
+    d->setWindowState(ui::vbMaximized);
+    d->mnuWindowsSub(8).Click();
+    EXPECT_EQ(mw.firstZoomSelections, 1);
+    EXPECT_EQ(d->Viewport.Magnify(), 1);
+    EXPECT_EQ(d->WindowState(), ui::vbNormal);
+    int32_t w = 0, h = 0;
+    d->ComputeWindowSizeForImage(w, h);
+    EXPECT_EQ(d->Left(), 0);
+    EXPECT_EQ(d->Top(), 0);
+    EXPECT_NEAR(d->Width(), w, 15);
+    EXPECT_NEAR(d->Height(), h, 15);
+}
