@@ -385,3 +385,19 @@ TEST_F(MenusTest, FittingTheWindowBringsTheZoomBackToOneAndPutsTheWindowAtTheTop
     EXPECT_NEAR(d->Width(), w, 15);
     EXPECT_NEAR(d->Height(), h, 15);
 }
+
+TEST_F(MenusTest, AnImageOfExactly256ColoursGives256DistinctEntries) {
+    frmQuillora *d = Doc(16, 16);
+    for (int i = 0; i < 16; ++i)
+        for (int j = 0; j < 16; ++j)
+            gdi::SetPixelV(d->Viewport.DIB.DIBhDC(), i, j,
+                           gdi::COLORREF(i * 17 | (j * 17) << 8 | 0x40 << 16));
+    Register("frmQvColorChart");
+    d->do_cmdPalette256Click();
+    QFile f(ProgramTempFolder() + QStringLiteral("tmpGIFpal.pal"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_GE(lines.size(), 259);
+    EXPECT_EQ(QSet<QByteArray>(lines.begin() + 3, lines.begin() + 259).size(), 256);
+    EXPECT_TRUE(lines.contains("255 255 064\r")) << "each line is red, green and blue in three digits";
+}
