@@ -152,6 +152,13 @@ TEST_F(MenusTest, SwitchingToSingleDocumentModeIsRefusedWithTwoDocumentsOpen) {
     EXPECT_EQ(gSDIOnly, -1) << "one document: allowed";
     d->mnuOptionsSub(1).Click();
     EXPECT_EQ(gSDIOnly, 0) << "switching off is never refused";
+    // File New in single-document mode switches back through the same item when the user agrees.
+    d->mnuOptionsSub(1).Click();
+    ui::MsgBoxService::PushAnswer(ui::vbYes);
+    d->doFileNew();
+    EXPECT_EQ(gSDIOnly, 0);
+    EXPECT_FALSE(d->mnuOptionsSub(1).Checked());
+    EXPECT_EQ(host.panels[1], QStringLiteral("MDI"));
     Doc(10, 10);
     d->mnuOptionsSub(1).Click();
     EXPECT_EQ(gSDIOnly, 0);
