@@ -67,16 +67,19 @@ template <class F> void frmQuillora::runCommand(F f) {
 
 void frmQuillora::ZoomBackToActualSize() {
     IDocumentCommandHost &mw = DocumentCommandHost();
-    if (mw.PaintMagnifyVisible()) {
+    if (mw.PaintMagnifyVisible())
         mw.SelectFirstZoomEntry();
-        // The zoom list's command zooms the canvas; where it did not, the canvas follows here.
-        if (Viewport.Magnify() != 1 && Viewport.DIB.DIBhDIB()) {
-            Viewport.setMagnify(1);
-            Viewport.ViewportResize();
-            UpdateSizeStatus();
-        }
-    } else if (DocumentHost().FitInValue() == 0 && mw.ZoomScaleText().trimmed().toDouble() > 1) {
+    else if (DocumentHost().FitInValue() == 0 && mw.ZoomScaleText().trimmed().toDouble() > 1)
         Do_cmdZoomClick(5);
+    else
+        return;
+    // The zoom list's or the actual-size command zooms the canvas; where it did not, the canvas and
+    // the zoom controls follow here.
+    if (Viewport.Magnify() != 1 && Viewport.DIB.DIBhDIB()) {
+        Viewport.setMagnify(1);
+        Viewport.ViewportResize();
+        UpdateZoomControls();
+        UpdateSizeStatus();
     }
 }
 

@@ -15,10 +15,18 @@ using doctest::paint;
 
 namespace {
 
+// The main window's zoom controls show what the document sets them to.
+struct ZoomHost : QuietDocumentHost {
+    QuietDocumentCommandHost *mw = nullptr;
+    void ShowZoom(int16_t m) override { mw->zoomScale = mw->zoomList = QString::number(m); }
+};
+
 class MenusTest : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
+        zhost.mw = &mw;
+        SetDocumentHost(&zhost);
         SetDocumentCommandHost(&mw);
         gMaxChildWidth = 100000;
         gMaxChildHeight = 100000;
@@ -44,6 +52,7 @@ protected:
         });
     }
     HolderHost mw;
+    ZoomHost zhost;
     std::map<std::string, int> opened;
 };
 
@@ -75,7 +84,7 @@ TEST_F(MenusTest, GrayscaleFromTheMenuChangesTheImageWithOneUndoStepAndTheChange
     EXPECT_EQ(px & 0xFF, 76u) << "0.299 x 255";
     EXPECT_EQ(d->UndoPosition(), before + 1);
     EXPECT_TRUE(d->Info.Changed);
-    EXPECT_EQ(host.progress, 0) << "the progress bar goes back to 0";
+    EXPECT_EQ(zhost.progress, 0) << "the progress bar goes back to 0";
 }
 
 TEST_F(MenusTest, MenusOfferTheirItemsOnlyWithAnImageAndViewModeOnlyFourEffects) {
@@ -114,7 +123,7 @@ TEST_F(MenusTest, TurningLeftFromTheMenuOrTheToolbarSwapsTheSidesAndAddsAnUndoSt
     EXPECT_EQ(d->Viewport.DIB.DIBWidth(), 20);
     EXPECT_EQ(d->Viewport.DIB.DIBHeight(), 30);
     EXPECT_EQ(d->UndoPosition(), before + 1);
-    EXPECT_EQ(host.panels[3], QStringLiteral("20 x 30"));
+    EXPECT_EQ(zhost.panels[3], QStringLiteral("20 x 30"));
     d->Do_mnuRotateSubClick(3);
     EXPECT_EQ(d->Viewport.DIB.DIBWidth(), 30);
     EXPECT_EQ(d->UndoPosition(), before + 2);
@@ -158,7 +167,7 @@ TEST_F(MenusTest, SwitchingToSingleDocumentModeIsRefusedWithTwoDocumentsOpen) {
     d->doFileNew();
     EXPECT_EQ(gSDIOnly, 0);
     EXPECT_FALSE(d->mnuOptionsSub(1).Checked());
-    EXPECT_EQ(host.panels[1], QStringLiteral("MDI"));
+    EXPECT_EQ(zhost.panels[1], QStringLiteral("MDI"));
     Doc(10, 10);
     d->mnuOptionsSub(1).Click();
     EXPECT_EQ(gSDIOnly, 0);
@@ -407,4 +416,15 @@ TEST_F(MenusTest, AnImageOfExactly256ColoursGives256DistinctEntries) {
     ASSERT_GE(lines.size(), 259);
     EXPECT_EQ(QSet<QByteArray>(lines.begin() + 3, lines.begin() + 259).size(), 256);
     EXPECT_TRUE(lines.contains("255 255 064\r")) << "each line is red, green and blue in three digits";
+}
+
+TEST_F(MenusTest, InViewModeARulerItemRunsTheActualSizeZoomAndEndsAtZoomOne) {
+    frmQuillora *d = Doc(400, 300);
+    mw.paintMagnify = false;
+    mw.zoomScale = QStringLiteral("4");
+    d->Viewport.setMagnify(4);
+    d->mnuOptionsRulersSub(2).Click();
+    EXPECT_EQ(mw.firstZoomSelections, 0);
+    EXPECT_EQ(d->Viewport.Magnify(), 1);
+    EXPECT_EQ(gRulerUnit, 0);
 }

@@ -207,12 +207,9 @@ void frmQuillora::mnuOptionsRulersSub_Click(int16_t Index) {
     DocumentHost().FlatAllToolsImages();
     IDocumentCommandHost &mw = DocumentCommandHost();
     const bool paint = mw.PaintMagnifyVisible();
-    // The zoom comes back to 1: in paint mode the list's change is ignored while busy and the zoom
-    // is applied below; in view mode the actual-size zoom command runs.
-    if (paint)
-        mw.SelectFirstZoomEntry();
-    else if (DocumentHost().FitInValue() == 0 && mw.ZoomScaleText().trimmed().toDouble() > 1)
-        Do_cmdZoomClick(5);
+    // The zoom comes back to 1 (in paint mode the list's change is ignored while busy and the zoom
+    // is applied below).
+    ZoomBackToActualSize();
     markOnly(mnuOptionsRulersSub, Index);
     gShowRulers = flag(Index >= 2);
     if (Index >= 2) {
