@@ -192,6 +192,19 @@ TEST_F(MenusTest, TogglesWriteTheirVariablesAndPushTheCanvasOptions) {
     EXPECT_EQ(d->Viewport.GripsForViewportResizeByDragging(), 1);
     EXPECT_TRUE(d->mnuOptionsGripsForCanvasResizeSub(1).Checked());
     EXPECT_FALSE(d->mnuOptionsGripsForCanvasResizeSub(0).Checked());
+    // The thumbnails per panel cannot change while the file browser is open.
+    gThumbnailsInPanel = 0;
+    {
+        ui::Form browser(QStringLiteral("frmQvFileBrowser"));
+        browser.Show();
+        d->mnuSubThumbnailsInPanel(2).Click();
+        EXPECT_EQ(gThumbnailsInPanel, 0);
+        EXPECT_EQ(ui::MsgBoxService::Log().back().prompt,
+                  QStringLiteral("Cannot reset this option while File Browser is in use currently."));
+        browser.Unload();
+    }
+    d->mnuSubThumbnailsInPanel(2).Click();
+    EXPECT_EQ(gThumbnailsInPanel, 2);
     // Items 8 and 15 cannot be chosen; 15 always shows checked.
     EXPECT_FALSE(d->mnuOptionsSub(8).Enabled());
     EXPECT_FALSE(d->mnuOptionsSub(15).Enabled());
