@@ -78,13 +78,13 @@ y0=$((by - 4))
 xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
 sleep 0.3
 xdotool key --clearmodifiers alt+c
-sleep 0.5
+sleep 0.8
 for _ in 1 2 3 4 5 6 7; do
     xdotool key Down
-    sleep 0.1
+    sleep 0.15
 done
 xdotool key Right
-sleep 0.4
+sleep 0.6
 xdotool key Return
 ok=""
 for _ in $(seq 30); do
