@@ -73,6 +73,7 @@ int16_t gStampBrushLastPattern = 0;
 QString gTextLastText;
 int32_t gTextBackColor = 0;
 int16_t gTextWriteStyle = 0;
+int16_t gTextAllowTranslucency = -1;
 int32_t gTextColor = 0;
 int32_t gTextBorderThickness = 0;
 int32_t gTextBorderColor = 0;

@@ -106,6 +106,8 @@ extern int16_t gStampBrushLastPattern;
 extern QString gTextLastText;
 extern int32_t gTextBackColor;
 extern int16_t gTextWriteStyle;
+// The text window may write translucently (0: not, as for a text stamp).
+extern int16_t gTextAllowTranslucency;
 extern int32_t gTextColor;
 extern int32_t gTextBorderThickness;
 extern int32_t gTextBorderColor;

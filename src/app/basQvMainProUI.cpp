@@ -80,8 +80,11 @@ void UnloadAllFormsExcept(const QString &inName) {
 
 void SizePictureBoxClient(ui::PictureBox &inBox, int32_t inWidth, int32_t inHeight) {
     inBox.setPicture(nullptr);
-    inBox.setWidth(inBox.Width() - inBox.ScaleWidth() + inWidth);
-    inBox.setHeight(inBox.Height() - inBox.ScaleHeight() + inHeight);
+    // The outer size is in the container's units, the inner one in the box's own scale.
+    const double fx = inBox.ContainerOf().unitsPerPixelX() / inBox.unitsPerPixelX();
+    const double fy = inBox.ContainerOf().unitsPerPixelY() / inBox.unitsPerPixelY();
+    inBox.setWidth(inBox.Width() + (inWidth - inBox.ScaleWidth()) * fx);
+    inBox.setHeight(inBox.Height() + (inHeight - inBox.ScaleHeight()) * fy);
 }
 
 void MatchPictureBoxSize(ui::PictureBox &inSource, ui::PictureBox &inTarget) {

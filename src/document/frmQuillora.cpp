@@ -2,6 +2,8 @@
 // resize, progress forwarding, the document record's small operations and the undo snapshots.
 #include "document/frmQuillora.h"
 
+#include "document/frmQvStampOrBrush.h"
+
 #include "app/IDocumentHost.h"
 #include "app/IMenuHost.h"
 #include "app/WindowRegistry.h"
@@ -55,7 +57,10 @@ frmQuillora::frmQuillora()
       mnuInquiryStartPosCurrentScreen(mnuInquiry, QStringLiteral("mnuInquiryStartPosCurrentScreen")),
       mnuInquirySep3(mnuInquiry, QStringLiteral("mnuInquirySep3")),
       mnuInquiryFullFileSpec(mnuInquiry, QStringLiteral("mnuInquiryFullFileSpec")),
-      mnuHelpTop(*this, QStringLiteral("mnuHelpTop")) {
+      mnuHelpTop(*this, QStringLiteral("mnuHelpTop")), mnuRotate(*this, QStringLiteral("mnuRotate")),
+      mnuEffects(*this, QStringLiteral("mnuEffects")), mnuLayer(*this, QStringLiteral("mnuLayer")),
+      mnuResize(*this, QStringLiteral("mnuResize")), mnuBPP(*this, QStringLiteral("mnuBPP")),
+      mnuOptions(*this, QStringLiteral("mnuOptions")), mnuWindows(*this, QStringLiteral("mnuWindows")) {
     for (ui::PictureBox *p : {&picAuto, &picNoAutoRedraw, &picTemp, &picTempMask}) {
         p->setVisible(false);
         p->setAutoRedraw(true);
@@ -66,6 +71,8 @@ frmQuillora::frmQuillora()
     setCaption(QStringLiteral("Untitled"));
     buildMenus();
     buildEditMenus();
+    buildImageMenus();
+    buildOptionsAndWindowsMenus();
 }
 
 frmQuillora::~frmQuillora() = default;
@@ -112,6 +119,7 @@ void frmQuillora::Form_Activate() {
     LoadGIFaniHistoryMenu();
     IDocumentHost &host = DocumentHost();
     host.FlatAllToolsImages();
+    SyncOptionsMenuChecks();
     testSetZoomButtons();
     UpdateGlassButton();
     Viewport.GetScrollValues(savedScrollX_, savedScrollY_);
@@ -480,4 +488,6 @@ void frmQuillora::cFilter_ProgressEnd() {
 
 void RegisterDocumentWindows() {
     WindowRegistry::setDocumentFactory([] { return std::make_unique<frmQuillora>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvStampOrBrush"),
+                                   [] { return std::make_unique<frmQvStampOrBrush>(); });
 }

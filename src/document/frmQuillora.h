@@ -5,6 +5,7 @@
 // Animated GIF, Inquiry and Help menus, asks before a changed image is closed, prints, and frees
 // its registry slot and undo files when it unloads. The image itself lives in its canvas Viewport.
 #include "app/DocumentWindow.h"
+#include "app/IDocumentCommandHost.h"
 #include "codecs/clsCurANI.h"
 #include "codecs/clsEMF.h"
 #include "codecs/clsICO.h"
@@ -17,6 +18,7 @@
 #include "document/DocumentViewport.h"
 #include "document/frmQuillora_Save.h"
 #include "document/frmQuillora_Undo.h"
+#include "document/frmQuillora_ImageCommands.h"
 #include "gif/clsGIF.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Menu.h"
@@ -186,6 +188,97 @@ public:
     };
     PrintLayout LastPrint;
 
+    // ---- image menus, Options and Windows menus, palette, custom brush/pattern/stamp ------------
+    // (frmQuillora_Menus.cpp, frmQuillora_Options.cpp, frmQuillora_Windows.cpp,
+    // frmQuillora_Palette.cpp, frmQuillora_Brushes.cpp)
+    ui::Menu mnuRotate, mnuEffects, mnuLayer, mnuResize, mnuBPP, mnuOptions, mnuWindows;
+    ui::ControlArray<ui::Menu> mnuRotateSub{QStringLiteral("mnuRotateSub")};
+    ui::ControlArray<ui::Menu> mnuEffectsSub{QStringLiteral("mnuEffectsSub")};
+    ui::ControlArray<ui::Menu> mnuEffectsBrightenSub{QStringLiteral("mnuEffectsBrightenSub")};
+    ui::ControlArray<ui::Menu> mnuEffectsDarkenSub{QStringLiteral("mnuEffectsDarkenSub")};
+    ui::ControlArray<ui::Menu> mnuEffectsSoftenSub{QStringLiteral("mnuEffectsSoftenSub")};
+    ui::ControlArray<ui::Menu> mnuEffectsSharpenSub{QStringLiteral("mnuEffectsSharpenSub")};
+    ui::ControlArray<ui::Menu> mnuEffectsGrayScaleSub{QStringLiteral("mnuEffectsGrayScaleSub")};
+    ui::ControlArray<ui::Menu> mnuEffectsBWSub{QStringLiteral("mnuEffectsBWSub")};
+    ui::ControlArray<ui::Menu> mnuEffectsBWasColorReductionSub{
+        QStringLiteral("mnuEffectsBWasColorReductionSub")};
+    ui::ControlArray<ui::Menu> mnuEffectsNightVisionSub{QStringLiteral("mnuEffectsNightVisionSub")};
+    ui::ControlArray<ui::Menu> mnuEffectsSubGradientSub{QStringLiteral("mnuEffectsSubGradientSub")};
+    ui::ControlArray<ui::Menu> mnuEffectsPixelateSub{QStringLiteral("mnuEffectsPixelateSub")};
+    ui::ControlArray<ui::Menu> mnuEffectsAddNoiseSub{QStringLiteral("mnuEffectsAddNoiseSub")};
+    ui::ControlArray<ui::Menu> mnuEffectsGrainizeSub{QStringLiteral("mnuEffectsGrainizeSub")};
+    ui::ControlArray<ui::Menu> mnuLayerSub{QStringLiteral("mnuLayerSub")};
+    ui::ControlArray<ui::Menu> mnuResizeSub{QStringLiteral("mnuResizeSub")};
+    ui::ControlArray<ui::Menu> mnuResizeSubStreamlineSub{QStringLiteral("mnuResizeSubStreamlineSub")};
+    ui::ControlArray<ui::Menu> mnuBPPSub{QStringLiteral("mnuBPPSub")};
+    ui::ControlArray<ui::Menu> mnuColorReductionSub{QStringLiteral("mnuColorReductionSub")};
+    ui::ControlArray<ui::Menu> mnuColorReductionBWSub{QStringLiteral("mnuColorReductionBWSub")};
+    ui::ControlArray<ui::Menu> mnuOptionsSub{QStringLiteral("mnuOptionsSub")};
+    ui::ControlArray<ui::Menu> mnuSubMonitorRAM{QStringLiteral("mnuSubMonitorRAM")};
+    ui::ControlArray<ui::Menu> mnuSubThumbnailsInPanel{QStringLiteral("mnuSubThumbnailsInPanel")};
+    ui::ControlArray<ui::Menu> mnuOptionsGripsForCanvasResizeSub{
+        QStringLiteral("mnuOptionsGripsForCanvasResizeSub")};
+    ui::ControlArray<ui::Menu> mnuOptionsRulersSub{QStringLiteral("mnuOptionsRulersSub")};
+    ui::ControlArray<ui::Menu> mnuOptionsSessionOnlySub{QStringLiteral("mnuOptionsSessionOnlySub")};
+    ui::ControlArray<ui::Menu> mnuWindowsSub{QStringLiteral("mnuWindowsSub")};
+
+    // The image commands over this window's canvas (made at construction).
+    ImageCommands &Commands();
+    void mnuRotate_Click();
+    void mnuRotateSub_Click(int16_t Index);
+    void mnuEffects_Click();
+    void mnuEffectsSub_Click(int16_t Index);
+    void mnuEffectsBrightenSub_Click(int16_t Index) override;
+    void mnuEffectsDarkenSub_Click(int16_t Index) override;
+    void mnuEffectsSoftenSub_Click(int16_t Index);
+    void mnuEffectsSharpenSub_Click(int16_t Index);
+    void mnuEffectsGrayScaleSub_Click(int16_t Index);
+    void mnuEffectsBWSub_Click(int16_t Index);
+    void mnuEffectsBWasColorReductionSub_Click(int16_t Index);
+    void mnuEffectsNightVisionSub_Click(int16_t Index);
+    void mnuEffectsSubGradientSub_Click(int16_t Index);
+    void mnuEffectsPixelateSub_Click(int16_t Index);
+    void mnuEffectsAddNoiseSub_Click(int16_t Index);
+    void mnuEffectsGrainizeSub_Click(int16_t Index);
+    void mnuLayer_Click();
+    void mnuLayerSub_Click(int16_t Index);
+    void mnuResize_Click();
+    void mnuResizeSub_Click(int16_t Index);
+    void mnuResizeSubStreamlineSub_Click(int16_t Index);
+    void mnuBPP_Click() {}
+    void mnuBPPSub_Click(int16_t Index);
+    void mnuColorReductionSub_Click(int16_t Index);
+    void mnuColorReductionBWSub_Click(int16_t Index);
+    void Do_mnuRotateSubClick(int16_t Index) override { mnuRotateSub_Click(Index); }
+    // Brings the zoom back to 1 the way the main window's zoom controls do.
+    void ZoomBackToActualSize();
+
+    void mnuOptionsSub_Click(int16_t Index);
+    void mnuSubMonitorRAM_Click(int16_t Index);
+    void mnuSubThumbnailsInPanel_Click(int16_t Index);
+    void mnuOptionsGripsForCanvasResizeSub_Click(int16_t Index);
+    void mnuOptionsRulersSub_Click(int16_t Index);
+    void mnuOptionsSessionOnlySub_Click(int16_t Index);
+    void SyncOptionsMenuChecks();
+
+    void mnuWindows_Click();
+    void mnuWindowsSub_Click(int16_t Index);
+    // The window size in twips that shows the whole image at zoom 1.
+    void ComputeWindowSizeForImage(int32_t &outWidth, int32_t &outHeight);
+    void SizeWindowToImage();
+
+    void do_cmdPalette256Click() override;
+    void WriteJASCPaletteFile(const QString &inPath);
+
+    void Do_cmdCustomBrushClick() override;
+    void Do_cmdCustomPatternClick() override;
+    void Do_cmdStampLoadClick(int16_t inIndex) override;
+    void Notify_CustomBrushShape_FromMDI() override;
+    void Notify_CustomBrushApplyManner_FromMDI() override;
+    void BuildCustomBrushDIB(int32_t inLeft, int32_t inTop, int32_t inWidth, int32_t inHeight);
+    void BuildCustomPatternDIB(int32_t inLeft, int32_t inTop, int32_t inWidth, int32_t inHeight);
+    void BuildStampDIB(int32_t inLeft, int32_t inTop, int32_t inWidth, int32_t inHeight);
+
     // ---- IDocumentWindow ---------------------------------------------------------------------------
     void MarkDirty(bool inDirty) override;
     void prepareRedo() override;
@@ -200,9 +293,6 @@ public:
     void mnuEditCopy_Click() override;
     void mnuEditPaste_Click() override;
     void mnuEditPasteTransparentSub_Click(int16_t Index) override;
-    void mnuEffectsBrightenSub_Click(int16_t) override {}
-    void mnuEffectsDarkenSub_Click(int16_t) override {}
-    void Do_mnuRotateSubClick(int16_t) override {}
     bool Do_cmdZoomClick(int16_t Index) override;
     bool Do_cboMagnifyClick() override { return true; }
     void Do_cboGlassClick() override {}
@@ -212,18 +302,12 @@ public:
     void Do_imgLowerRightClick(int16_t) override {}
     void Do_imgPanoramicClick(int16_t) override {}
     void do_imgFullScreenViewClick() override {}
-    void do_cmdPalette256Click() override {}
     void Do_cmdRegionOperation(int16_t) override {}
     void Do_cmdColorPickDesktop() override {}
     void Notify_SetScrollOp_FromMDI() override { Viewport.setCanvasOp(20); }
     void Notify_BrushSize_FromMDI() override {}
     void Notify_BrushStyle_FromMDI(int16_t) override {}
     void Notify_BrushTranslucencyPercent_FromMDI() override {}
-    void Notify_CustomBrushShape_FromMDI() override {}
-    void Notify_CustomBrushApplyManner_FromMDI() override {}
-    void Do_cmdCustomBrushClick() override {}
-    void Do_cmdCustomPatternClick() override {}
-    void Do_cmdStampLoadClick(int16_t) override {}
     void Notify_EraseOrFilterPixels_FromMDI(int16_t) override {}
     void Notify_ErasePaintColorRef_FromMDI(int16_t) override {}
     void Notify_FilterPixelsType_FromMDI(int16_t) override {}
@@ -361,6 +445,22 @@ private:
     std::unique_ptr<clsDocumentSaver> saver_;
 
     void buildMenus();
+    void buildImageMenus();
+    void buildOptionsAndWindowsMenus();
+    // Puts a title of the menu bar directly before another one.
+    static void placeTitleBefore(ui::Menu &title, ui::Menu &before);
+    // Adds items of these captions to a menu array, numbered from 0.
+    static void addMenuItems(ui::ControlArray<ui::Menu> &arr, ui::Menu &parent,
+                             std::initializer_list<const char *> caps);
+    // Runs an image command with the canvas's present region state in the command target.
+    template <class F> void runCommand(F f);
+    void refreshCommandTarget();
+    // Crops a brush or stamp holder pair into the scratch boxes and builds the canvas bitmaps.
+    void buildMaskedResource(HolderKind inPicture, HolderKind inMask, clsDIB &outImage, clsDIB &outMask,
+                             int32_t inLeft, int32_t inTop, int32_t inWidth, int32_t inHeight);
+    ImageTarget cmdTarget_;
+    ImageCommandHooks cmdHooks_;
+    std::unique_ptr<ImageCommands> cmds_;
     void ShowEXIFData();
     void EraseEXIFData();
     QString editorHistoryPath(int16_t inList, ui::ControlArray<ui::Menu> &inMenu, int16_t Index);

@@ -291,8 +291,11 @@ void frmQuillora::doFileNew() {
                        ui::vbYesNoCancel | ui::vbQuestion, kTitle);
         if (a == ui::vbCancel)
             return;
-        if (a == ui::vbYes)
-            gSDIOnly = 0; // the Options menu's single-document item switched off
+        if (a == ui::vbYes) {
+            // The Options menu's single-document item switched off, with its mark and status panel.
+            SyncOptionsMenuChecks();
+            mnuOptionsSub_Click(1);
+        }
     }
     if (gSDIOnly != 0) {
         gImageWidth = Viewport.DIB.DIBhDIB() ? Viewport.DIB.DIBWidth() : 640;

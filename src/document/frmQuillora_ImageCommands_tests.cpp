@@ -41,6 +41,7 @@ TEST_F(ImageCommandsTest, AnyAngleCommitsTheRegionAndACancelAddsNoStep) {
     Dialog("frmQvRotatePro", false);
     cmd.mnuRotateSub_Click(5);
     EXPECT_EQ(n("commit"), 1);
+    EXPECT_EQ(n("handScroll"), 1) << "no tool while the dialog is open";
     EXPECT_EQ(opened["frmQvRotatePro"], 1);
     EXPECT_EQ(n("undo"), 0);
     EXPECT_EQ(n("dirty"), 0);

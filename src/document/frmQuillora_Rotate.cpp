@@ -14,6 +14,7 @@ void ImageCommands::mnuRotateSub_Click(int16_t Index) {
         t.RegionMoveReady = false;
         gImageWidth = t.DIB->DIBWidth();
         gImageHeight = t.DIB->DIBHeight();
+        Call(h.SetCanvasOpHandScroll);
         Call(h.FlatAllToolsImages);
         Call(h.UnloadToolWindows);
         if (!RunDialog(QStringLiteral("frmQvRotatePro")))

@@ -1,6 +1,7 @@
 // The main window's side of what document windows ask of it.
 #include "shell/MainDocumentHost.h"
 
+#include "app/IDocumentCommandHost.h"
 #include "app/IDocumentHost.h"
 #include "app/basQvMainProState.h"
 #include "core/basINI.h"
@@ -119,9 +120,84 @@ public:
     }
 };
 
+// What the document's image menus, options, windows and brush commands read and set here.
+class MainDocumentCommandHost : public IDocumentCommandHost {
+public:
+    frmQvMainPro *w() { return MainWindow(); }
+
+    bool PaintMode() override { return w() && w()->picContainerLeft.Visible(); }
+    bool PaintMagnifyVisible() override { return w() && w()->toolbar.fraPaintMagnify.Visible(); }
+    void SelectFirstZoomEntry() override {
+        if (w())
+            w()->toolbar.cboMagnify.setListIndex(0);
+    }
+    QString ZoomListText() override { return w() ? w()->toolbar.cboMagnify.Text() : QString(); }
+    QString ZoomScaleText() override { return w() ? w()->toolbar.txbZoomScale.Text() : QString(); }
+    bool FullScreenButtonVisible() override {
+        return w() && w()->toolbar.imgFullScreenView.Count() > 0 &&
+               w()->toolbar.imgFullScreenView(0).Visible();
+    }
+    void imgFullScreenView_Click(int16_t i) override {
+        if (w())
+            w()->imgFullScreenView_Click(i);
+    }
+    void Arrange(int16_t a) override {
+        if (w())
+            w()->Arrange(a);
+    }
+    bool LassoOptionVisible() override {
+        return w() && w()->palette.fraOption.UBound() >= 13 && w()->palette.fraOption(13).Visible();
+    }
+    void SelectLassoMarkPen(int16_t i) override {
+        if (w())
+            w()->palette.cboLassoMarkPen.setListIndex(i);
+    }
+    int32_t SwatchColor(int16_t i) override {
+        return w() ? w()->picColorToUse(i == 0 ? 0 : 1).BackColor() : (i == 0 ? 0 : 0xFFFFFF);
+    }
+    ui::PictureBox *Holder(HolderKind k) override {
+        if (!w())
+            return nullptr;
+        MainToolPalette &p = w()->palette;
+        switch (k) {
+        case HolderKind::CustomBrush:
+            return &p.picCustomBrush;
+        case HolderKind::CustomBrushMask:
+            return &p.picCustomBrushMask;
+        case HolderKind::CustomPattern:
+            return &p.picCustomPattern;
+        case HolderKind::Stamp:
+            return &p.picStamp;
+        case HolderKind::StampMask:
+            return &p.picStampMask;
+        }
+        return nullptr;
+    }
+    void SelectCustomBrushStyle() override {
+        if (!w())
+            return;
+        UnderSettingControls([&] {
+            w()->palette.optBrushStyle(8).setValue(true);
+            w()->palette.cboBrushTranslucencyPercent.setEnabled(true);
+        });
+    }
+    void SelectCustomFillPattern() override {
+        if (w())
+            UnderSettingControls([&] { w()->palette.optFillPattern(9).setValue(true); });
+    }
+    int16_t CustomBrushShapeIndex() override {
+        return w() ? w()->palette.cboCustomBrushShape.ListIndex() : 0;
+    }
+    int16_t CustomBrushApplyMannerIndex() override {
+        return w() ? w()->palette.cboCustomBrushApplyManner.ListIndex() : 0;
+    }
+};
+
 } // namespace
 
 void InstallMainDocumentHost() {
     static MainDocumentHost host;
     SetDocumentHost(&host);
+    static MainDocumentCommandHost commands;
+    SetDocumentCommandHost(&commands);
 }

@@ -1,0 +1,89 @@
+// The document's Windows menu: the main window's mode switch, full-screen view and arranging of the
+// document windows, and the fitting of this window to its image at zoom 1.
+#include "document/frmQuillora.h"
+
+#include "app/IDocumentCommandHost.h"
+#include "app/IDocumentHost.h"
+#include "app/IMenuHost.h"
+#include "app/basQvMainProState.h"
+#include "app/basQvMainProUI.h"
+#include "platform/ui/Constants.h"
+#include "platform/ui/Screen.h"
+
+#include <QApplication>
+#include <QStyle>
+
+#include <cmath>
+
+void frmQuillora::mnuWindows_Click() {
+    AbortUnfinishedShape();
+    mnuWindowsSub(1).setEnabled(DocumentCommandHost().FullScreenButtonVisible());
+    int32_t w = 0, h = 0;
+    ComputeWindowSizeForImage(w, h);
+    mnuWindowsSub(8).setEnabled(Viewport.DIB.DIBhDIB() != 0 && w >= MinWindowWidth && h >= MinWindowHeight &&
+                                w <= gMaxChildWidth && h <= gMaxChildHeight);
+}
+
+void frmQuillora::mnuWindowsSub_Click(int16_t Index) {
+    IMenuHost *mh = DocumentHost().MenuHost();
+    switch (Index) {
+    case 0:
+        if (mh)
+            mh->cmdMode_Click(mh->ModeButtonVisible(0) ? 0 : 1);
+        break;
+    case 1:
+        DocumentCommandHost().imgFullScreenView_Click(0);
+        break;
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+        DocumentCommandHost().Arrange(int16_t(Index - 3));
+        break;
+    case 8:
+        SizeWindowToImage();
+        break;
+    default:
+        break;
+    }
+    if (IsLoaded())
+        SetFocus();
+}
+
+void frmQuillora::ComputeWindowSizeForImage(int32_t &outWidth, int32_t &outHeight) {
+    const double tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
+    const int32_t W = Viewport.DIB.DIBWidth(), H = Viewport.DIB.DIBHeight(), m = Viewport.ViewportMargin();
+    // The platform's sizing frame and caption bar of a child window stand in for the system metrics.
+    QStyle *st = QApplication::style();
+    const int32_t frame = st ? st->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth) : 4;
+    const int32_t caption = st ? st->pixelMetric(QStyle::PM_TitleBarHeight) : 18;
+    const auto round = [](double v) { return int32_t(std::nearbyint(v)); };
+    outWidth = round(tx * (W + 2 * m)) +
+               (Viewport.ViewportWidth() - round(tx * Viewport.ViewportScaleWidth())) + round(4 * tx) +
+               round(2 * tx * frame);
+    outHeight = round(ty * (H + 2 * m)) +
+                (Viewport.ViewportHeight() - round(ty * Viewport.ViewportScaleHeight())) + round(4 * ty) +
+                round(2 * ty * frame) + round(ty * caption);
+    if (Viewport.ShowRulers()) {
+        outWidth += round(tx * Viewport.RulerWH());
+        outHeight += round(ty * Viewport.RulerWH());
+    }
+}
+
+void frmQuillora::SizeWindowToImage() {
+    if (!Viewport.DIB.DIBhDIB())
+        return;
+    int32_t w = 0, h = 0;
+    ComputeWindowSizeForImage(w, h);
+    if (w < MinWindowWidth || h < MinWindowHeight || w > gMaxChildWidth || h > gMaxChildHeight)
+        return;
+    CommitFloatingRegion();
+    UnloadToolWindows();
+    DocumentHost().FlatAllToolsImages();
+    ZoomBackToActualSize();
+    if (IMenuHost *mh = DocumentHost().MenuHost(); mh && mh->FrameWindowState() != ui::vbMaximized)
+        mh->setFrameWindowState(ui::vbMaximized);
+    if (WindowState() != ui::vbNormal)
+        setWindowState(ui::vbNormal);
+    Move(0, 0, w, h);
+}
