@@ -1,6 +1,9 @@
 #include "viewport/ToolEngine.h"
 
 #include "platform/sys/Numbers.h"
+#include "viewport/ToolArc.h"
+#include "viewport/ToolOval.h"
+#include "viewport/ToolRectangle.h"
 #include "viewport/ucViewport.h"
 
 #include <algorithm>
@@ -10,6 +13,13 @@ void installToolEngine(ucViewport &v) {
     for (int32_t op : {0, 1, 14})
         v.setTool(op, engine);
     // The tools with branches of their own register them here.
+    engine->addBranch(5, std::make_shared<ToolArc>());
+    auto rectangle = std::make_shared<ToolRectangle>();
+    engine->addBranch(7, rectangle);
+    engine->addBranch(8, rectangle);
+    auto oval = std::make_shared<ToolOval>();
+    engine->addBranch(9, oval);
+    engine->addBranch(10, oval);
 }
 
 ToolEngine::ToolEngine(ucViewport &v) : v_(v), px_(v.DIB, v.DIBsnap, scratch2_) {
