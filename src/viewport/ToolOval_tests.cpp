@@ -1,0 +1,237 @@
+#include "viewport/ToolOval.h"
+
+#include "viewport/ToolOvals.h"
+#include "viewport/ToolShapes_testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using shapetest::At;
+using shapetest::ShapeHost;
+
+// Whether some pixel of the image is neither white nor the colour (an antialiased edge).
+bool HasBlend(const clsDIB &d, int32_t colour) {
+    for (int y = 0; y < d.DIBHeight(); ++y)
+        for (int x = 0; x < d.DIBWidth(); ++x) {
+            const int32_t c = At(d, x, y);
+            if (c != 0xFFFFFF && c != colour)
+                return true;
+        }
+    return false;
+}
+
+TEST(OvalTool, OrdinaryOvalGoesThroughTheLibraryEvenAtFullOpacity) {
+    ShapeHost h(9);
+    h.useGdiplus();
+    h.vp.setBrushSize(2);
+    h.drag(20, 20, 80, 60);
+    EXPECT_TRUE(HasBlend(h.vp.DIB, 0));
+    EXPECT_LT(At(h.vp.DIB, 50, 20) & 0xFF, 128); // top of the rim
+    EXPECT_EQ(At(h.vp.DIB, 50, 40), 0xFFFFFF);   // hollow
+    EXPECT_EQ(At(h.vp.DIB, 21, 21), 0xFFFFFF);   // corner of the box stays
+    EXPECT_EQ(h.undos(), 1);
+}
+
+TEST(OvalTool, BothDragDirectionsDrawAndMeasureTheSame) {
+    clsDIB first;
+    QString measure;
+    for (bool reverse : {false, true}) {
+        ShapeHost h(10);
+        h.clearEvents();
+        if (reverse)
+            h.drag(80, 60, 20, 20);
+        else
+            h.drag(20, 20, 80, 60);
+        const QString m = h.named("DispMeasureOval").last();
+        if (!reverse) {
+            measure = m;
+            first.CreateBlankDIB(200, 150, 32);
+            h.vp.DIB.PaintFromDIBtoDIB(h.vp.DIB, first);
+            continue;
+        }
+        EXPECT_EQ(m, measure);
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 200; ++x)
+                ASSERT_EQ(At(h.vp.DIB, x, y), At(first, x, y)) << x << "," << y;
+    }
+    EXPECT_EQ(measure, QStringLiteral("DispMeasureOval 50 40 30 61 41"));
+}
+
+TEST(OvalTool, PressIsHeldHalfABrushInsideUnlessOverTheEdge) {
+    for (bool over : {false, true}) {
+        ShapeHost h(9);
+        h.vp.setMagnify(2);
+        h.vp.ViewportResize();
+        h.vp.setBrushSize(10);
+        h.vp.setOvalOverEdgeAllowed(over);
+        h.vp.picDisp_MouseDown(1, 0, 3, 3);
+        EXPECT_EQ(h.vp.state().LineX1, over ? 2.0f : 10.0f) << over;
+        EXPECT_EQ(h.vp.state().LineY1, over ? 2.0f : 10.0f) << over;
+        h.vp.picDisp_MouseUp(1, 0, 3, 3);
+    }
+}
+
+TEST(OvalTool, ClicksAndVerticalDragsDrawNothing) {
+    ShapeHost h(10);
+    h.clearEvents();
+    h.drag(30, 30, 31, 31);
+    h.drag(30, 30, 30, 90); // no horizontal extent
+    EXPECT_EQ(h.changed(0, 0, 199, 149), 0);
+    EXPECT_EQ(h.undos(), 0);
+}
+
+TEST(OvalTool, KindsThatNeedTheLibraryStartNoDragWithoutIt) {
+    for (int16_t type : {2, 3, 4}) {
+        ShapeHost h(10);
+        h.vp.setOvalType(type);
+        h.clearEvents();
+        h.drag(20, 20, 80, 60);
+        EXPECT_EQ(h.changed(0, 0, 199, 149), 0) << type;
+        EXPECT_EQ(h.undos(), 0) << type;
+    }
+}
+
+TEST(OvalTool, ShadeFadesFromTheCentre) {
+    ShapeHost h(9);
+    h.useGdiplus();
+    h.vp.setOvalType(3);
+    h.drag(20, 20, 100, 100);
+    const int centre = At(h.vp.DIB, 60, 60) & 0xFF, half = At(h.vp.DIB, 80, 60) & 0xFF,
+              rim = At(h.vp.DIB, 99, 60) & 0xFF;
+    EXPECT_LT(centre, half);
+    EXPECT_LT(half, rim);
+    EXPECT_EQ(At(h.vp.DIB, 22, 22), 0xFFFFFF);
+    EXPECT_EQ(h.undos(), 1);
+}
+
+TEST(OvalTool, GradientAreasGrowByTheBrushAndFive) {
+    // Unfilled with brush 4: 9 more on every side; filled: widened by 2, then 7 more.
+    for (int op : {9, 10}) {
+        ShapeHost h(op);
+        h.useGdiplus();
+        h.vp.setOvalType(2);
+        h.vp.setBrushSize(4);
+        h.clearEvents();
+        h.drag(40, 40, 100, 90);
+        EXPECT_EQ(h.events.last(), QStringLiteral("NotifyToGetGradientOval 31 31 109 99")) << op;
+        EXPECT_EQ(h.undos(), 0);
+        EXPECT_EQ(h.changed(0, 0, 199, 149), 0);
+        EXPECT_EQ(h.vp.DIBmask.DIBWidth(), 79);
+        EXPECT_EQ(At(h.vp.DIBmask, 70 - 31, 65 - 31), op == 10 ? 0 : 0xFFFFFF) << op; // the centre
+        EXPECT_EQ(At(h.vp.DIBmask, 0, 0), 0xFFFFFF);
+    }
+}
+
+TEST(OvalRings, OutlineKindsWithoutTheLibrary) {
+    struct Case {
+        bool enhancement;
+        int size;
+        bool blended;
+    } cases[] = {{false, 1, false}, {false, 3, false}, {true, 3, true}, {true, 6, true}};
+    for (const Case &c : cases) {
+        ShapeHost h(9);
+        h.vp.setBrushSize(c.size);
+        h.vp.setOvalEnhancement(c.enhancement);
+        h.drag(20, 20, 100, 80);
+        EXPECT_EQ(HasBlend(h.vp.DIB, 0), c.blended) << c.enhancement << " " << c.size;
+        EXPECT_EQ(At(h.vp.DIB, 60, 50), 0xFFFFFF);
+        EXPECT_GT(h.changed(55, 0, 65, 30), 0) << c.size; // the top of the rim
+        EXPECT_EQ(h.changed(0, 0, 199, 10), 0);
+        EXPECT_EQ(h.undos(), 1);
+    }
+}
+
+TEST(OvalRings, FilledOvalWithoutTheLibraryIsSolidInside) {
+    ShapeHost h(10);
+    h.vp.setBrushSize(1);
+    h.vp.setOvalEnhancement(true);
+    h.drag(20, 20, 100, 80);
+    EXPECT_EQ(At(h.vp.DIB, 60, 50), 0);
+    EXPECT_EQ(At(h.vp.DIB, 22, 50), 0);
+    EXPECT_EQ(At(h.vp.DIB, 21, 21), 0xFFFFFF);
+    EXPECT_TRUE(HasBlend(h.vp.DIB, 0));
+}
+
+TEST(RotatedOvalPreview, AngleAndDistance) {
+    struct Case {
+        float x2, y2;
+        int magnify;
+        QString expect;
+    } cases[] = {
+        {80, 40, 1, QStringLiteral("DispMeasureOvalRotated 50 40 60 90")},  // horizontal: span vertical
+        {20, 100, 1, QStringLiteral("DispMeasureOvalRotated 20 70 60 0")},  // downward: 180 folds to 0
+        {110, 40, 3, QStringLiteral("DispMeasureOvalRotated 21 13 30 90")}, // view distance 90 / 3
+    };
+    for (const Case &c : cases) {
+        ShapeHost h(9);
+        h.vp.setMagnify(int16_t(c.magnify));
+        h.vp.ViewportResize();
+        h.vp.setOvalType(1);
+        h.vp.setOvalSpanWidth(10);
+        h.vp.picDisp_MouseDown(1, 0, 20, 40);
+        h.clearEvents();
+        h.vp.picDisp_MouseMove(1, 0, c.x2, c.y2);
+        ASSERT_FALSE(h.named("DispMeasureOvalRotated").isEmpty());
+        EXPECT_EQ(h.named("DispMeasureOvalRotated").last(), c.expect);
+        h.vp.picDisp_MouseUp(2, 0, c.x2, c.y2);
+    }
+}
+
+TEST(RotatedOvalTool, FilledWithoutTheLibraryAndHalfOpacityAtTheEdge) {
+    ShapeHost h(10);
+    h.vp.setOvalType(1);
+    h.vp.setOvalSpanWidth(20);
+    h.vp.setOvalOpacity(50);
+    h.vp.setBrushSize(1);
+    h.drag(150, 75, 199, 75); // up to the last column
+    EXPECT_EQ(At(h.vp.DIB, 175, 75) & 0xFF, 128);
+    EXPECT_EQ(At(h.vp.DIB, 175, 70) & 0xFF, 128); // inside the span of 20
+    EXPECT_EQ(At(h.vp.DIB, 175, 90), 0xFFFFFF);
+    EXPECT_EQ(At(h.vp.DIB, 197, 75) & 0xFF, 128);
+    EXPECT_EQ(h.vp.DIBsnap.DIBhDIB(), 0u);
+    EXPECT_EQ(h.undos(), 1);
+}
+
+TEST(RotatedOvalTool, FilledAntialiasedWhiteOnBlackHasNoGapBeforeItsRim) {
+    ShapeHost h(10);
+    h.load(200, 150, [](int32_t, int32_t) { return 0; });
+    h.vp.setColorToUse(0xFFFFFF);
+    h.vp.setOvalType(1);
+    h.vp.setOvalSpanWidth(30);
+    h.vp.setOvalRotatedEnhancement(true);
+    h.drag(50, 40, 130, 110); // turned
+    // Along the line from the centre outwards the brightness never rises again once it falls.
+    const double cx = 90, cy = 75, ux = 80 / std::hypot(80.0, 70.0), uy = 70 / std::hypot(80.0, 70.0);
+    int last = 255;
+    bool fell = false;
+    for (int d = 0; d <= 60; ++d) {
+        const int v = At(h.vp.DIB, int(std::lround(cx + ux * d)), int(std::lround(cy + uy * d))) & 0xFF;
+        if (d < 30) {
+            ASSERT_EQ(v, 255) << d;
+        }
+        if (fell) {
+            ASSERT_LE(v, last + 2) << d;
+        }
+        fell = fell || v < last;
+        last = v;
+    }
+    EXPECT_EQ(last, 0);
+    // Across the span (perpendicular) the oval is 30 wide: 12 pixels out is inside, 20 out is not.
+    EXPECT_EQ(At(h.vp.DIB, int(std::lround(cx - uy * 12)), int(std::lround(cy + ux * 12))) & 0xFF, 255);
+    EXPECT_EQ(At(h.vp.DIB, int(std::lround(cx - uy * 20)), int(std::lround(cy + ux * 20))) & 0xFF, 0);
+}
+
+TEST(RotatedOvalTool, TooShortDrawsNothing) {
+    ShapeHost h(10);
+    h.vp.setOvalType(1);
+    h.vp.setOvalSpanWidth(20);
+    h.clearEvents();
+    h.drag(50, 50, 52, 51);
+    EXPECT_EQ(h.changed(0, 0, 199, 149), 0);
+    EXPECT_EQ(h.undos(), 0);
+}
+
+} // namespace
