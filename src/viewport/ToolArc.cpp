@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr float kDegree = 0.017453292f;
 
 ToolPoint Pt(const ViewportPoint &p) {
@@ -44,12 +43,13 @@ void ArcRingAngles(ToolPoint p0, ToolPoint p1, ToolPoint p2, ToolPoint c, float 
     const double s0 = 180 - d0, s2 = 180 - d2;
     start = float(std::min(s0, s2)) * kDegree;
     end = float(std::min(s0, s2) + std::fabs(d0 - d2)) * kDegree;
-    // Which of the two arcs between the ends: the one on the third point's side of the chord.
-    ToolPoint x{0, 0};
-    const int32_t code = IntersectLines(p0, p2, p1, c, x);
-    const bool crosses = code != -1 && (code & 2) != 0;
-    const float sweep = end - start;
-    if ((sweep < kPi && !crosses) || (sweep >= kPi && crosses)) {
+    // Which of the two arcs between the ends: the one that holds the third point. (Asking which side
+    // of the chord the third point lies on fails for a half circle, whose centre is on the chord.)
+    const double t1 = 180 - VectorAngleDegrees(p1.x, p1.y, c.x, c.y, false);
+    double rel = std::fmod(t1 * kDegree - double(start), 6.28318530718);
+    if (rel < 0)
+        rel += 6.28318530718;
+    if (rel > double(end - start)) {
         const float s = start;
         start = end;
         end = float(double(s) + 6.28318530718);
