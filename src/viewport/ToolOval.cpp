@@ -149,9 +149,10 @@ void ToolOval::Press(ToolEngine &e, int16_t, int16_t, float X, float Y) {
     }
     e.StrokeInProgress = true;
     ViewportState &s = v.state();
-    SnapToCellCorner(X, Y, v.Magnify(), s.SnapX, s.SnapY);
-    s.LineX1 = s.LineX2 = s.SnapX;
-    s.LineY1 = s.LineY2 = s.SnapY;
+    float snapX = 0, snapY = 0;
+    SnapToCellCorner(X, Y, v.Magnify(), snapX, snapY);
+    s.LineX1 = s.LineX2 = snapX;
+    s.LineY1 = s.LineY2 = snapY;
 }
 
 void ToolOval::Move(ToolEngine &e, int16_t, int16_t Shift, float &X, float &Y) {
@@ -175,7 +176,7 @@ void ToolOval::Move(ToolEngine &e, int16_t, int16_t Shift, float &X, float &Y) {
         return;
     }
     if (Shift & 7)
-        ShapeSquare(e);
+        e.ConstrainShapeDragToSquare();
     const int32_t x1 = num::CLng(s.LineX1), y1 = num::CLng(s.LineY1), x2 = num::CLng(s.LineX2),
                   y2 = num::CLng(s.LineY2);
     ShowRectanglePreview(v, x1, y1, x2, y2);
@@ -220,7 +221,7 @@ bool ToolOval::releaseOrdinary(ToolEngine &e, int16_t type, int32_t x1, int32_t 
     if (!v.GDIplusAvailable()) {
         if (type != 0)
             return false;
-        ShapeInflate(e, x1, y1, x2, y2, size);
+        e.InflateRectForBrush(x1, y1, x2, y2, size);
         v.setMousePointer(ui::vbHourglass);
         PaintOvalRings(e.Pixels(), v.DIB, x1, y1, x2, y2, cx, cy, size, colour, filled, v.OvalEnhancement());
         v.setMousePointer(ui::vbDefault);
@@ -228,7 +229,7 @@ bool ToolOval::releaseOrdinary(ToolEngine &e, int16_t type, int32_t x1, int32_t 
         return true;
     }
     if (filled)
-        ShapeInflate(e, x1, y1, x2, y2, size);
+        e.InflateRectForBrush(x1, y1, x2, y2, size);
     const int32_t alpha = Alpha(v.OvalOpacity());
     if (type == 0) {
         GdipDrawEllipseAA(v.DIB, x1, y1, x2, y2, size, colour, alpha, filled);
@@ -267,7 +268,7 @@ bool ToolOval::releaseRotated(ToolEngine &e, int16_t type) {
     int32_t x1 = ViewToImageValue(s.LineX1, m, sx), y1 = ViewToImageValue(s.LineY1, m, sy);
     int32_t x2 = ViewToImageValue(s.LineX2, m, sx), y2 = ViewToImageValue(s.LineY2, m, sy);
     if (gdip && (filled || type == 4))
-        ShapeInflate(e, x1, y1, x2, y2, size);
+        e.InflateRectForBrush(x1, y1, x2, y2, size);
     const int32_t span = type == 1 ? v.OvalSpanWidth() : v.OvalShadeSpanWidth();
     const int32_t length = PointDistance({x1, y1}, {x2, y2});
     if (length < 3)

@@ -91,11 +91,10 @@ bool CopyArea(clsDIB &to, clsDIB &from, int32_t x, int32_t y, int32_t w, int32_t
 
 bool PrepareGradientHandOver(ucViewport &v, int32_t &x1, int32_t &y1, int32_t &x2, int32_t &y2, int32_t grow,
                              bool bold, const std::function<void(int32_t width)> &drawMask) {
-    clsDIB &dib = v.DIB;
+    clsDIB &dib = v.DIB, &kept = v.ScratchDIB, &boldMask = v.ScratchDIB2;
     if (!dib.DIBhDIB())
         return false;
     const int32_t W = dib.DIBWidth(), H = dib.DIBHeight();
-    clsDIB kept, boldMask;
     if (!CopyArea(kept, dib, 0, 0, W, H) || !dib.CreateBlankDIB(W, H, 32, 0xFFFFFF))
         return false;
     if (bold) {
@@ -113,9 +112,11 @@ bool PrepareGradientHandOver(ucViewport &v, int32_t &x1, int32_t &y1, int32_t &x
         if (bold)
             CopyArea(v.DIBsnap, boldMask, x1, y1, w, h);
     }
+    boldMask.ClearUp();
     // The image comes back as it was.
     dib.CreateBlankDIB(W, H, 32, 0xFFFFFF);
     gdi::BitBlt(dib.DIBhDC(), 0, 0, W, H, kept.DIBhDC(), 0, 0, gdi::SRCCOPY);
+    kept.ClearUp();
     return true;
 }
 
@@ -148,24 +149,6 @@ void ShowRectanglePreview(ucViewport &v, int32_t x1, int32_t y1, int32_t x2, int
     v.DispMeasureRectangle(x1 / m + sx, y1 / m + sy, x2 / m + sx, y2 / m + sy);
 }
 
-void ShapeSquare(ToolEngine &e) {
-    ucViewport &v = e.View();
-    ViewportState &s = v.state();
-    const int32_t op = v.CanvasOp();
-    const bool smaller = op == 7 || op == 8 || op == 11 || op == 12 ||
-                         ((op == 9 || op == 10) && v.OvalType() != 1 && !v.OvalOverEdgeAllowed());
-    DragSquare d{s.DragX1, s.DragY1, s.DragX2, s.DragY2, s.LineX1, s.LineY1, s.LineX2, s.LineY2};
-    ConstrainToSquare(d, smaller, v.picDisp.clientWidthPx(), v.picDisp.clientHeightPx(), v.Magnify());
-    s.DragX2 = d.DragX2, s.DragY2 = d.DragY2, s.LineX2 = d.LineX2, s.LineY2 = d.LineY2;
-}
-
-void ShapeInflate(ToolEngine &e, int32_t &x1, int32_t &y1, int32_t &x2, int32_t &y2, int32_t size) {
-    if (e.View().BrushSize() < 2)
-        return;
-    const int32_t h = size / 2;
-    x1 -= h, y1 -= h, x2 += h, y2 += h;
-}
-
 // ---- the tool ---------------------------------------------------------------------------------------
 
 void ToolRectangle::Press(ToolEngine &e, int16_t, int16_t, float X, float Y) {
@@ -175,9 +158,10 @@ void ToolRectangle::Press(ToolEngine &e, int16_t, int16_t, float X, float Y) {
     e.StrokeInProgress = true;
     s.DragX1 = s.DragX2 = SnapViewValue(X, m);
     s.DragY1 = s.DragY2 = SnapViewValue(Y, m);
-    SnapViewPoint(X, Y, 1, m, s.SnapX, s.SnapY);
-    s.LineX1 = s.LineX2 = s.SnapX;
-    s.LineY1 = s.LineY2 = s.SnapY;
+    float snapX = 0, snapY = 0;
+    SnapViewPoint(X, Y, 1, m, snapX, snapY);
+    s.LineX1 = s.LineX2 = snapX;
+    s.LineY1 = s.LineY2 = snapY;
 }
 
 void ToolRectangle::Move(ToolEngine &e, int16_t, int16_t Shift, float &X, float &Y) {
@@ -194,7 +178,7 @@ void ToolRectangle::Move(ToolEngine &e, int16_t, int16_t Shift, float &X, float 
     if (s.LineX2 == s.LineX1 && s.LineY2 == s.LineY1)
         return;
     if (Shift & 7)
-        ShapeSquare(e);
+        e.ConstrainShapeDragToSquare();
     ShowRectanglePreview(v, num::CLng(s.DragX1), num::CLng(s.DragY1), num::CLng(s.DragX2),
                          num::CLng(s.DragY2));
 }
@@ -224,7 +208,7 @@ bool ToolRectangle::Release(ToolEngine &e, bool, bool right, int16_t, float, flo
     const int32_t size = v.BrushSize(), colour = v.ColorToUse();
     const int16_t opacity = v.RectangleOpacity();
     if (type == 1 || type == 2 || filled)
-        ShapeInflate(e, x1, y1, x2, y2, size);
+        e.InflateRectForBrush(x1, y1, x2, y2, size);
     ToolPixels &tp = e.Pixels();
     if (type == 0) {
         const int32_t alpha = num::CLng(opacity * 255.0 / 100.0);

@@ -46,10 +46,6 @@ bool PrepareGradientHandOver(ucViewport &v, int32_t &x1, int32_t &y1, int32_t &x
 // The inverted dotted box (or the dashed marquee) of a rubber band, view pixels, corners in any order.
 void DrawRubberBandBox(ucViewport &v, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
-// TEMPORARY shims until the engine's drag routines arrive.
-void ShapeSquare(ToolEngine &e);
-void ShapeInflate(ToolEngine &e, int32_t &x1, int32_t &y1, int32_t &x2, int32_t &y2, int32_t size);
-
 // ---- the tool ---------------------------------------------------------------------------------------
 class ToolRectangle : public ToolBranch {
 public:
