@@ -234,4 +234,36 @@ TEST(RotatedOvalTool, TooShortDrawsNothing) {
     EXPECT_EQ(h.undos(), 0);
 }
 
+TEST(OvalTool, OverTheEdgeTheDragLeavesTheCanvas) {
+    for (bool over : {false, true}) {
+        ShapeHost h(10, 400, 300); // larger than the view: picDisp is the visible part
+        h.vp.setOvalOverEdgeAllowed(over);
+        h.vp.setBrushSize(4);
+        const int w = h.vp.picDisp.clientWidthPx();
+        h.vp.picDisp_MouseDown(1, 0, float(w - 60), 60);
+        h.vp.picDisp_MouseMove(1, 0, float(w + 40), 100);
+        h.vp.picDisp_MouseUp(1, 0, float(w + 40), 100);
+        // Held inside, the oval ends by the view's edge; over the edge it reaches beyond it.
+        EXPECT_EQ(h.changed(w + 2, 0, 399, 299) > 0, over) << over;
+        EXPECT_EQ(h.undos(), 1);
+    }
+}
+
+TEST(RotatedOvalTool, TheLibraryKindsDrawTurnedOvals) {
+    for (int16_t type : {1, 4}) {
+        ShapeHost h(10);
+        h.useGdiplus();
+        h.vp.setOvalType(type);
+        h.vp.setOvalSpanWidth(20);
+        h.vp.setOvalShadeSpanWidth(20);
+        h.vp.setOvalOpacity(50);
+        h.drag(40, 40, 120, 100);
+        const int32_t c = At(h.vp.DIB, 80, 70) & 0xFF; // the centre, half covered
+        EXPECT_GT(c, 60) << type;
+        EXPECT_LT(c, 200) << type;
+        EXPECT_EQ(At(h.vp.DIB, 110, 50), 0xFFFFFF) << type; // beside the line, beyond the span
+        EXPECT_EQ(h.undos(), 1);
+    }
+}
+
 } // namespace

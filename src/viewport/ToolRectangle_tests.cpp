@@ -196,3 +196,34 @@ TEST(RectangleTool, GradientAreaIsClippedToTheImage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RegionRubberBand, OvalRegionReportsItsTopLeftCorner) {
+    ShapeHost h(12);
+    h.clearEvents();
+    h.vp.picDisp_MouseDown(1, 0, 20, 30);
+    h.vp.picDisp_MouseMove(1, 0, 60, 50);
+    ASSERT_FALSE(h.named("DispMeasureOval").isEmpty());
+    EXPECT_EQ(h.named("DispMeasureOval").last(), QStringLiteral("DispMeasureOval 20 30 20 41 21"));
+    h.vp.picDisp_MouseUp(1, 0, 60, 50);
+}
+
+TEST(RectangleTool, AlternativeMarqueeRubberBand) {
+    ShapeHost h(7);
+    h.vp.setUseAlternativeRegionMarquee(true);
+    h.vp.picDisp_MouseDown(1, 0, 20, 20);
+    h.clearEvents();
+    h.vp.picDisp_MouseMove(1, 0, 60, 50);
+    EXPECT_EQ(h.named("DispMeasureRectangle").last(), QStringLiteral("DispMeasureRectangle 20 20 60 50"));
+    // The dashed greys on the view's top side, the image untouched until the release.
+    int grey = 0;
+    for (int x = 20; x <= 60; ++x)
+        grey += h.shown(x, 20) == 0xC0C0C0 || h.shown(x, 20) == 0x606060;
+    EXPECT_GT(grey, 10);
+    EXPECT_EQ(h.changed(0, 0, 199, 149), 0);
+    h.vp.picDisp_MouseUp(1, 0, 60, 50);
+    EXPECT_EQ(At(h.vp.DIB, 40, 20), 0);
+}
+
+} // namespace
