@@ -266,4 +266,22 @@ TEST(RotatedOvalTool, TheLibraryKindsDrawTurnedOvals) {
     }
 }
 
+TEST(OvalTool, ModifierMakesACircle) {
+    ShapeHost h(9);
+    h.vp.picDisp_MouseDown(1, 0, 20, 20);
+    h.clearEvents();
+    h.vp.picDisp_MouseMove(1, 2, 80, 50); // Ctrl: the smaller side, 30
+    EXPECT_EQ(h.named("DispMeasureOval").last(), QStringLiteral("DispMeasureOval 35 35 15 31 31"));
+    h.vp.picDisp_MouseUp(1, 2, 80, 50);
+    int x0 = 200, y0 = 150, x1 = -1, y1 = -1;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (At(h.vp.DIB, x, y) != 0xFFFFFF)
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    EXPECT_EQ(x0, 20);
+    EXPECT_EQ(y0, 20);
+    EXPECT_EQ(x1 - x0, y1 - y0); // as wide as high
+    EXPECT_LE(x1, 50);
+}
+
 } // namespace
