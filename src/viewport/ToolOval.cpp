@@ -92,7 +92,6 @@ bool ShowRotatedOvalPreview(ucViewport &v, int32_t x1, int32_t y1, int32_t x2, i
             v.FrameWithAnts(rgn); // steps the phase
             gdi::DeleteObject(rgn);
         }
-        pic.Refresh();
     } else {
         pic.setDrawMode(ui::vbInvert);
         pic.setDrawStyle(ui::vbDot);
@@ -115,7 +114,6 @@ bool ShowRotatedOvalPreview(ucViewport &v, int32_t x1, int32_t y1, int32_t x2, i
     pic.setForeColor(0xFFFFFF);
     pic.setDrawStyle(ui::vbDot);
     DrawRotatedEllipseOnView(v, centre.x, centre.y, span, distance, angle);
-    pic.Refresh();
     pic.setForeColor(0);
     s.AntsPhase = int16_t(std::abs(s.AntsPhase - 1));
     pic.setDrawMode(ui::vbCopyPen);

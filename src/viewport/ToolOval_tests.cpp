@@ -176,6 +176,13 @@ TEST(RotatedOvalPreview, AngleAndDistance) {
         h.vp.picDisp_MouseMove(1, 0, c.x2, c.y2);
         ASSERT_FALSE(h.named("DispMeasureOvalRotated").isEmpty());
         EXPECT_EQ(h.named("DispMeasureOvalRotated").last(), c.expect);
+        // The band and the ellipse stay on the view; the image is untouched.
+        int marks = 0;
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 200; ++x)
+                marks += h.shown(x, y) != 0xFFFFFF;
+        EXPECT_GT(marks, 40);
+        EXPECT_EQ(h.changed(0, 0, 199, 149), 0);
         h.vp.picDisp_MouseUp(2, 0, c.x2, c.y2);
     }
 }

@@ -206,6 +206,13 @@ TEST(RegionRubberBand, OvalRegionReportsItsTopLeftCorner) {
     h.vp.picDisp_MouseMove(1, 0, 60, 50);
     ASSERT_FALSE(h.named("DispMeasureOval").isEmpty());
     EXPECT_EQ(h.named("DispMeasureOval").last(), QStringLiteral("DispMeasureOval 20 30 20 41 21"));
+    // The grey dotted ellipse on the view, the box's corner inverted, the image untouched.
+    int grey = 0;
+    for (int x = 20; x <= 60; ++x)
+        grey += h.shown(x, 30) == 0x808080;
+    EXPECT_GT(grey, 3);
+    EXPECT_EQ(h.shown(20, 30), 0);
+    EXPECT_EQ(h.changed(0, 0, 199, 149), 0);
     h.vp.picDisp_MouseUp(1, 0, 60, 50);
 }
 

@@ -112,20 +112,16 @@ void ucViewport::DrawShapePreview(bool inFlag) {
             dottedBox();
         if (useAlternativeRegionMarquee_) {
             DrawPatternOvalOutline(x1, y1, x2, y2);
-        } else if (x2 - x1 > 1 && y2 - y1 > 1) {
-            // The ellipse inscribed in the rectangle, right and bottom edges excluded, inverted.
-            picDisp.setDrawMode(ui::vbInvert);
+        } else if (x2 != x1) {
+            // The grey dotted ellipse of the rectangle (right and bottom edges excluded).
             const gdi::HDC dc = picDisp.hDC();
-            const gdi::HRGN rgn = gdi::CreateEllipticRgn(x1, y1, x2, y2);
-            if (rgn) {
-                // The one-pixel ring of the ellipse, inverted.
-                const gdi::HRGN inner = gdi::CreateEllipticRgn(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
-                gdi::CombineRgn(rgn, rgn, inner, gdi::RGN_DIFF);
-                gdi::InvertRgn(dc, rgn);
-                gdi::DeleteObject(inner);
-                gdi::DeleteObject(rgn);
-            }
-            picDisp.setDrawMode(ui::vbCopyPen);
+            const gdi::HPEN pen = gdi::CreatePen(gdi::PS_DOT, 1, gdi::COLORREF(0x808080));
+            const gdi::HGDIOBJ oldPen = gdi::SelectObject(dc, pen);
+            const gdi::HGDIOBJ oldBrush = gdi::SelectObject(dc, gdi::GetStockObject(gdi::NULL_BRUSH));
+            gdi::Ellipse(dc, x1, y1, x2, y2);
+            gdi::SelectObject(dc, oldBrush);
+            gdi::SelectObject(dc, oldPen);
+            gdi::DeleteObject(pen);
         }
         // The region oval reports its top-left corner (the oval tools their centre).
         ComputeOvalGeometry(float(x1), float(y1), float(x2), float(y2));
