@@ -175,4 +175,18 @@ TEST(ArcGeometry, LibrarySweepAndOwnRingAngles) {
     EXPECT_LT(e - s, 3.1415927f);
 }
 
+TEST(ArcTool, LibraryRoundCapsForArcTypeOne) {
+    // A round cap reaches above the chord line at the arc's ends; a flat end does not.
+    for (int16_t type : {0, 1}) {
+        ShapeHost h(5);
+        h.useGdiplus();
+        h.vp.setBrushSize(10);
+        h.vp.setArcType(type);
+        Click(h.vp, 40, 50);
+        Click(h.vp, 80, 50);
+        Click(h.vp, 60, 70);
+        EXPECT_EQ(h.changed(25, 0, 95, 46) > 0, type == 1) << type;
+    }
+}
+
 } // namespace

@@ -291,4 +291,14 @@ TEST(OvalTool, ModifierMakesACircle) {
     EXPECT_LE(x1, 50);
 }
 
+TEST(OvalTool, LibraryOpacityIsTheAlpha) {
+    for (auto [pct, expect] : {std::pair{100, 0}, std::pair{50, 127}}) {
+        ShapeHost h(10);
+        h.useGdiplus();
+        h.vp.setOvalOpacity(int16_t(pct));
+        h.drag(20, 20, 80, 60);
+        EXPECT_NEAR(At(h.vp.DIB, 50, 40) & 0xFF, expect, 1) << pct;
+    }
+}
+
 } // namespace
