@@ -304,7 +304,8 @@ void ToolLassoBranch::Move(ToolEngine &e, int16_t, int16_t Shift, float &X, floa
         v.NotifyRegionMoved();
         return;
     }
-    if (!s.LassoDrawing || s.LassoPointCount >= 16000)
+    if (!s.LassoDrawing || s.LassoPointCount < 1 || s.LassoPointCount >= 16000 ||
+        s.LassoPoints.size() < size_t(s.LassoPointCount) + 1)
         return;
     e.LineX2 = e.SnapView(X), e.LineY2 = e.SnapView(Y);
     const ViewportPoint last = s.LassoPoints[size_t(s.LassoPointCount)];
@@ -350,14 +351,15 @@ bool ToolLassoBranch::Release(ToolEngine &e, bool, bool, int16_t, float, float) 
     s.LassoDrawing = false;
     if (v.LassoMarkPen() == 0)
         v.ClearDispOverlay();
+    // A path of fewer than two points is discarded; a longer one is closed with its first point.
     const int32_t n = s.LassoPointCount;
-    s.LassoPoints.resize(size_t(n) + 1);
-    s.LassoPoints.push_back(s.LassoPoints[1]);
-    ++s.LassoPointCount;
-    if (n < 2) {
+    if (n < 2 || s.LassoPoints.size() < size_t(n) + 1) {
         v.ClearLassoSelection();
         return false;
     }
+    s.LassoPoints.resize(size_t(n) + 1);
+    s.LassoPoints.push_back(s.LassoPoints[1]);
+    ++s.LassoPointCount;
     v.DrawLassoPath();
     e.RegionDragging = false;
     if (v.MakeRegionFromLasso()) {

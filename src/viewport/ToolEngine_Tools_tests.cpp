@@ -32,6 +32,14 @@ struct ToolHost : Host {
         vp.setCanvasOp(op);
         drag(x1, y1, x2, y2);
     }
+    // A lasso region from the closed path (10, 10) (40, 10) (40, 35) (10, 35).
+    void lassoBox() {
+        vp.setCanvasOp(15);
+        vp.picDisp_MouseDown(1, 0, 10, 10);
+        for (auto [x, y] : {std::pair{40, 10}, {40, 35}, {10, 35}})
+            vp.picDisp_MouseMove(1, 0, float(x), float(y));
+        vp.picDisp_MouseUp(1, 0, 10, 35);
+    }
     QStringList lasso() const {
         QStringList pts;
         for (int32_t i = 1; i <= vp.state().LassoPointCount; ++i)
@@ -251,11 +259,7 @@ TEST(ToolLasso, ShiftShowsAStraightSegmentThatReleasingShiftAdds) {
 TEST(ToolLasso, TheStoredPathFollowsTheRegionAtTheRelease) {
     ToolHost h;
     h.load(100, 80);
-    h.vp.setCanvasOp(15);
-    h.vp.picDisp_MouseDown(1, 0, 10, 10);
-    for (auto [x, y] : {std::pair{40, 10}, {40, 35}, {10, 35}})
-        h.vp.picDisp_MouseMove(1, 0, float(x), float(y));
-    h.vp.picDisp_MouseUp(1, 0, 10, 35);
+    h.lassoBox();
     ASSERT_TRUE(h.vp.RegionMoveReady());
     h.vp.picDisp_MouseDown(1, 0, 20, 20);
     h.vp.picDisp_MouseMove(1, 0, 30, 22);
@@ -279,11 +283,7 @@ TEST(ToolLasso, TheStoredPathFollowsTheRegionAtTheRelease) {
 TEST(ToolLasso, ARightPressOutsidePlacesTheRegionAndItsPath) {
     ToolHost h;
     h.load(100, 80);
-    h.vp.setCanvasOp(15);
-    h.vp.picDisp_MouseDown(1, 0, 10, 10);
-    for (auto [x, y] : {std::pair{40, 10}, {40, 35}, {10, 35}})
-        h.vp.picDisp_MouseMove(1, 0, float(x), float(y));
-    h.vp.picDisp_MouseUp(1, 0, 10, 35);
+    h.lassoBox();
     ASSERT_EQ(h.st().DragX1, 8); // the region keeps a margin of two pixels round the path
     h.clearEvents();
     h.vp.picDisp_MouseDown(2, 0, 70, 50);
@@ -306,6 +306,26 @@ TEST(ToolLasso, APathOfOnePointIsDiscarded) {
     EXPECT_EQ(h.st().LassoPointCount, 0);
     EXPECT_FALSE(h.st().LassoClosed);
     EXPECT_EQ(h.events, QStringList{QStringLiteral("DispMeasureClear")});
+    // A path emptied under the drawing (the host clearing the selection) ends without a region.
+    h.vp.picDisp_MouseDown(1, 0, 10, 10);
+    h.vp.ClearLassoSelection();
+    h.vp.picDisp_MouseUp(1, 0, 40, 40);
+    EXPECT_EQ(h.st().LassoPointCount, 0);
+    EXPECT_FALSE(h.vp.RegionMoveReady());
+}
+
+TEST(ToolLasso, APathStopsGrowingAt16000Points) {
+    ToolHost h;
+    h.load(100, 80);
+    h.vp.setCanvasOp(15);
+    h.vp.picDisp_MouseDown(1, 0, 10, 10);
+    h.st().LassoPoints.assign(16000, ViewportPoint{10, 10});
+    h.st().LassoPointCount = 15999;
+    h.vp.picDisp_MouseMove(1, 0, 20, 10);
+    EXPECT_EQ(h.st().LassoPointCount, 16000);
+    h.vp.picDisp_MouseMove(1, 0, 30, 10);
+    EXPECT_EQ(h.st().LassoPointCount, 16000);
+    EXPECT_EQ(h.st().LassoPoints.back().x, 20);
 }
 
 // ---- magnifying glass --------------------------------------------------------------------------------
