@@ -1,7 +1,7 @@
-// A rectangle and an oval drawn with real mouse events: the test starts itself again under Xvfb,
-// where the child shows a canvas in a real window and drags with xdotool (press, moves, release),
-// grabs the window while the oval's rubber band is on screen and after both shapes, and checks the
-// image. The parent keeps the grabs beside the test as shapes-rubber-band.png and shapes-drawn.png.
+// A rectangle, an oval and a rotated oval drawn with real mouse events: the test starts itself again under
+// Xvfb, where the child shows a canvas in a real window and drags with xdotool (press, moves, release), grabs
+// the window while the ovals' rubber bands are on screen and after the shapes, and checks the image. The
+// parent keeps the grabs beside the test (shapes-rubber-band.png, shapes-rotated-band.png, shapes-drawn.png).
 #include "app/XvfbChildRun.h"
 #include "viewport/ToolShapes_testkit.h"
 
@@ -77,7 +77,7 @@ TEST(ShapesUnderXvfb, RealMouseEventsDrawARectangleAndAnOval) {
     ASSERT_TRUE(run.finished) << run.log.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.log.toStdString();
     EXPECT_TRUE(run.log.contains(QStringLiteral("[  PASSED  ] 1 test"))) << run.log.toStdString();
-    for (const char *name : {"shapes-rubber-band.png", "shapes-drawn.png"}) {
+    for (const char *name : {"shapes-rubber-band.png", "shapes-rotated-band.png", "shapes-drawn.png"}) {
         const QImage shot(out.path() + QLatin1Char('/') + QLatin1String(name));
         EXPECT_FALSE(shot.isNull()) << name;
         shot.save(QLatin1String(name));
@@ -121,5 +121,14 @@ TEST(ShapesChild, DrawsWithTheMouse) {
     EXPECT_GE(rim, 2);                          // the top of the rim
     EXPECT_EQ(At(h.vp.DIB, 152, 42), 0xFFFFFF); // the corner of the box stays
     EXPECT_EQ(h.undos(), 2);
+    // A rotated oval along the line from (40, 130) to (130, 170), 24 pixels across.
+    h.vp.setCanvasOp(10);
+    h.vp.setOvalType(1);
+    h.vp.setOvalSpanWidth(24);
+    h.vp.setColorToUse(0x00A000);
+    ASSERT_TRUE(XDrag(at(40, 130), at(130, 170), [&] { grab("shapes-rotated-band.png"); }));
+    EXPECT_EQ(At(h.vp.DIB, 85, 150), 0x00A000);
+    EXPECT_EQ(At(h.vp.DIB, 40, 170), 0xFFFFFF);
+    EXPECT_EQ(h.undos(), 3);
     grab("shapes-drawn.png");
 }
