@@ -2,7 +2,10 @@
 
 #include "platform/sys/Numbers.h"
 #include "platform/ui/DoEvents.h"
+#include "viewport/ToolArc.h"
 #include "viewport/ToolGeometry.h"
+#include "viewport/ToolOval.h"
+#include "viewport/ToolRectangle.h"
 #include "viewport/ucViewport.h"
 
 #include <QCursor>
@@ -18,6 +21,13 @@ void installToolEngine(ucViewport &v) {
         v.setTool(op, engine);
     v.setTool(ucViewport::kAnyOtherCanvasOp, engine);
     // The tools with branches of their own register them here.
+    engine->addBranch(5, std::make_shared<ToolArc>());
+    auto rectangle = std::make_shared<ToolRectangle>();
+    engine->addBranch(7, rectangle);
+    engine->addBranch(8, rectangle);
+    auto oval = std::make_shared<ToolOval>();
+    engine->addBranch(9, oval);
+    engine->addBranch(10, oval);
     const auto region = std::make_shared<ToolRegionBranch>();
     engine->addBranch(11, region);
     engine->addBranch(12, region);

@@ -520,3 +520,24 @@ void ToolPixels::PaintRotatedAAEllipseRing(clsDIB &target, int32_t cx, int32_t c
         ringSample(v, target.DIBHeight(), A, B, cr, cg, cb, antialias);
     }
 }
+
+void ToolPixels::DrawArcAntialiased(clsDIB &target, float start, float end, int32_t cx, int32_t cy,
+                                    int32_t rx, int32_t ry, int32_t colour, bool blend) {
+    if (!target.DIBhDIB() || target.DIBbpp() < 24)
+        return;
+    PixelArrayView v;
+    MapDIBToPixelArray(v, target);
+    if (!v.attached() || !std::isfinite(start) || !std::isfinite(end))
+        return;
+    const int32_t big = std::abs(2 * std::max(rx, ry));
+    const float step = big == 0 ? 0.53407073f : 0.53407073f / float(big);
+    const uint8_t cr = colour & 0xFF, cg = (colour >> 8) & 0xFF, cb = (colour >> 16) & 0xFF;
+    for (float t = start; t <= end;) {
+        ringSample(v, target.DIBHeight(), double(float(rx) * std::cos(t) + float(cx)) - 0.5,
+                   double(float(ry) * std::sin(t) + float(cy)) - 0.5, cr, cg, cb, blend);
+        const float next = t + step;
+        if (!(next > t))
+            break; // a radius so large that the step no longer moves the angle
+        t = next;
+    }
+}

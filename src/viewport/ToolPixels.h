@@ -88,6 +88,10 @@ public:
     // The antialiased ellipse outline on any 32-bit bitmap (angle in degrees, -1 for none).
     void PaintRotatedAAEllipseRing(clsDIB &target, int32_t cx, int32_t cy, int32_t rx, int32_t ry,
                                    int32_t colour, bool antialias, int32_t angle, bool oddAdjust);
+    // The part of that outline (unturned) from angle start to end (radians, y downwards, the end
+    // included when reached), about four samples a pixel; blended, or laid in the colour without blend.
+    void DrawArcAntialiased(clsDIB &target, float start, float end, int32_t cx, int32_t cy, int32_t rx,
+                            int32_t ry, int32_t colour, bool blend);
 
     // ---- lines -----------------------------------------------------------------------------------
     void BitsLineAAThinnest(int32_t inX1, int32_t inY1, int32_t inX2, int32_t inY2, int32_t inColor,

@@ -83,11 +83,14 @@ void ucViewport::DrawShapePreview(bool inFlag) {
                   x2 = Rounded(std::max(st_.DragX1, st_.DragX2));
     const int32_t y1 = Rounded(std::min(st_.DragY1, st_.DragY2)),
                   y2 = Rounded(std::max(st_.DragY1, st_.DragY2));
+    // The drawn far corner covers the whole last cell.
+    const int32_t xf = x2 == (picDisp.clientWidthPx() - 1) * magnify_ ? x2 : x2 + magnify_;
+    const int32_t yf = y2 == (picDisp.clientHeightPx() - 1) * magnify_ ? y2 : y2 + magnify_;
     auto dottedBox = [&] {
         // Sides beyond the view are not drawn: the box is kept to one pixel around it.
         const int32_t pw = picDisp.clientWidthPx(), ph = picDisp.clientHeightPx();
         const int32_t l = std::clamp(x1, -1, pw), t = std::clamp(y1, -1, ph);
-        const int32_t r = std::clamp(x2, -1, pw), b = std::clamp(y2, -1, ph);
+        const int32_t r = std::clamp(xf, -1, pw), b = std::clamp(yf, -1, ph);
         picDisp.setDrawMode(ui::vbInvert);
         picDisp.setDrawStyle(ui::vbDot);
         // Four sides, each pixel once (the corners with the top and bottom sides).
@@ -109,30 +112,26 @@ void ucViewport::DrawShapePreview(bool inFlag) {
             dottedBox();
         if (useAlternativeRegionMarquee_) {
             DrawPatternOvalOutline(x1, y1, x2, y2);
-        } else if (x2 - x1 > 1 && y2 - y1 > 1) {
-            // The ellipse inscribed in the rectangle, right and bottom edges excluded, inverted.
-            picDisp.setDrawMode(ui::vbInvert);
+        } else if (x2 != x1) {
+            // The grey dotted ellipse of the rectangle (right and bottom edges excluded).
             const gdi::HDC dc = picDisp.hDC();
-            const gdi::HRGN rgn = gdi::CreateEllipticRgn(x1, y1, x2, y2);
-            if (rgn) {
-                // The one-pixel ring of the ellipse, inverted.
-                const gdi::HRGN inner = gdi::CreateEllipticRgn(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
-                gdi::CombineRgn(rgn, rgn, inner, gdi::RGN_DIFF);
-                gdi::InvertRgn(dc, rgn);
-                gdi::DeleteObject(inner);
-                gdi::DeleteObject(rgn);
-            }
-            picDisp.setDrawMode(ui::vbCopyPen);
+            const gdi::HPEN pen = gdi::CreatePen(gdi::PS_DOT, 1, gdi::COLORREF(0x808080));
+            const gdi::HGDIOBJ oldPen = gdi::SelectObject(dc, pen);
+            const gdi::HGDIOBJ oldBrush = gdi::SelectObject(dc, gdi::GetStockObject(gdi::NULL_BRUSH));
+            gdi::Ellipse(dc, x1, y1, x2, y2);
+            gdi::SelectObject(dc, oldBrush);
+            gdi::SelectObject(dc, oldPen);
+            gdi::DeleteObject(pen);
         }
-        const float dx = ComputeOvalGeometry(float(x1), float(y1), float(x2), float(y2));
-        if (dx != 0.0f)
-            DispMeasureOval(int16_t(ToImageX(st_.OvalCenterX)), int16_t(ToImageY(st_.OvalCenterY)),
-                            st_.OvalRadius / float(magnify_), (x2 - x1) / magnify_ + 1,
-                            (y2 - y1) / magnify_ + 1);
+        // The region oval reports its top-left corner (the oval tools their centre).
+        ComputeOvalGeometry(float(x1), float(y1), float(x2), float(y2));
+        DispMeasureOval(int16_t(ToImageX(float(x1))), int16_t(ToImageY(float(y1))),
+                        std::trunc(st_.OvalRadius / float(magnify_)), (x2 - x1 + 1) / magnify_,
+                        (y2 - y1 + 1) / magnify_);
     } else {
         if (useAlternativeRegionMarquee_) {
             ClearDispOverlay();
-            DrawDashedRectOutline(x1, y1, x2, y2);
+            DrawDashedRectOutline(x1, y1, xf, yf);
         } else {
             dottedBox();
         }
