@@ -18,38 +18,12 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
 
-#include <QWidget>
-
 #include <exception>
 
 namespace {
 
 const QString kTitle = QStringLiteral("Quillora");
 constexpr int64_t kMaxDisplayedSide = 32760;
-
-// Freezes the main window's painting for as long as it lives (the window-update lock).
-class WindowUpdateLock {
-public:
-    WindowUpdateLock() {
-        if (MainWindowControls *mc = MainControls(); mc && mc->mainForm && mc->mainForm->window()) {
-            widget_ = mc->mainForm->window();
-            wasEnabled_ = widget_->updatesEnabled();
-            widget_->setUpdatesEnabled(false);
-        }
-    }
-    ~WindowUpdateLock() { release(); }
-    void release() {
-        if (widget_)
-            widget_->setUpdatesEnabled(wasEnabled_);
-        widget_ = nullptr;
-    }
-    WindowUpdateLock(const WindowUpdateLock &) = delete;
-    WindowUpdateLock &operator=(const WindowUpdateLock &) = delete;
-
-private:
-    QWidget *widget_ = nullptr;
-    bool wasEnabled_ = true;
-};
 
 void ShowTooLarge() {
     ui::MsgBox(QStringLiteral("Will result in width or height exceeding the max ") + QStringLiteral("32760") +
@@ -92,15 +66,14 @@ using surface::SizeText;
 
 // ---- zoom ------------------------------------------------------------------------------------------
 
+// The main window paints only when the event loop runs again, so the new layout and the tool's
+// release and re-selection appear on the screen as one change.
 bool frmQuillora::Do_cmdZoomClick(int16_t inIndex) {
     if (!Viewport.DIB.DIBhDIB() || inIndex < 0 || inIndex > 5)
         return true;
     MainWindowControls *mc = MainControls();
     IDocumentHost &host = DocumentHost();
     const bool paintButtons = inIndex <= 2;
-    WindowUpdateLock lock;
-    if (!paintButtons)
-        lock.release();
     try {
         const int16_t tool = paintButtons ? PressedTool() : int16_t(-1);
         const int64_t W = Viewport.DIB.DIBWidth(), H = Viewport.DIB.DIBHeight();
@@ -112,7 +85,6 @@ bool frmQuillora::Do_cmdZoomClick(int16_t inIndex) {
                                                                 : 1;
         const int64_t newW = W * target, newH = H * target;
         if (newW > kMaxDisplayedSide || newH > kMaxDisplayedSide) {
-            lock.release();
             ShowTooLarge();
             return true;
         }
@@ -159,7 +131,6 @@ bool frmQuillora::Do_cboMagnifyClick() {
     MainWindowControls *mc = MainControls();
     if (DocBusy || !Viewport.DIB.DIBhDIB() || !mc || !mc->cboMagnify)
         return true;
-    WindowUpdateLock lock;
     try {
         const int16_t tool = PressedTool();
         const int32_t F = Viewport.Magnify();
@@ -169,7 +140,6 @@ bool frmQuillora::Do_cboMagnifyClick() {
         const int64_t W = Viewport.DIB.DIBWidth(), H = Viewport.DIB.DIBHeight();
         const int64_t newW = num::CLng(double(W) * V), newH = num::CLng(double(H) * V);
         if (V < 1 || newW > kMaxDisplayedSide || newH > kMaxDisplayedSide) {
-            lock.release();
             ShowTooLarge();
             // Putting the list back calls this again, which applies the factor the list then shows.
             mc->cboMagnify->setListIndex(F - 1 < mc->cboMagnify->ListIndex() ? F - 1 : 0);
@@ -182,7 +152,6 @@ bool frmQuillora::Do_cboMagnifyClick() {
         Viewport.ViewportResize();
         Viewport.SetScrollValues(int32_t(int64_t(N) * X / F), int32_t(int64_t(N) * Y / F));
         afterZoom(newW, newH, tool);
-        lock.release();
         ui::Screen::setMousePointer(ui::vbDefault);
         return true;
     } catch (const std::exception &) {
