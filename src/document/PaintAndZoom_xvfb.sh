@@ -22,40 +22,7 @@ convert -size 120x80 xc:'#ff0000' -size 120x80 xc:'#00ff00' +append \
 "$program" "$photo" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 
-main_window() {
-    local w width
-    for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-        width=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
-        [ "${width:-0}" -gt 600 ] && { echo "$w"; return 0; }
-    done
-    return 1
-}
-
 shot() { import -window root "$work/shot.png" 2>/dev/null; }
-
-pixel() {
-    convert "$work/shot.png" -format "%[fx:int(255*p{$1,$2}.r+0.5)] %[fx:int(255*p{$1,$2}.g+0.5)] %[fx:int(255*p{$1,$2}.b+0.5)]" info:
-}
-
-near() {
-    local r g b er eg eb
-    read -r r g b <<<"$1"
-    read -r er eg eb <<<"$2"
-    for pair in "$r $er" "$g $eg" "$b $eb"; do
-        set -- $pair
-        [ $(($1 > $2 ? $1 - $2 : $2 - $1)) -le 40 ] || return 1
-    done
-    return 0
-}
-
-# The red block's screen rectangle as "W H X Y" (eroded by 4 pixels on each side).
-red_block() {
-    local box
-    shot || return 1
-    box=$(convert "$work/shot.png" -fuzz 20% -fill black +opaque '#ff0000' -fill white -opaque '#ff0000' \
-        -morphology Erode Square:4 -format '%@' info: 2>/dev/null)
-    echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p'
-}
 
 # A click as a person makes it: the pointer comes to rest on the control first.
 click_at() {
@@ -98,9 +65,9 @@ xdotool mouseup 1
 sleep 0.5
 shot
 got=$(pixel $((x0 + 60)) $((y0 + 40)))
-near "$got" "255 128 128" || fail "the stroke is not in the first colour: $got"
+near "$got" "255 128 128" 40 || fail "the stroke is not in the first colour: $got"
 got=$(pixel $((x0 + 60)) $((y0 + 15)))
-near "$got" "255 0 0" || fail "the red block beside the stroke changed: $got"
+near "$got" "255 0 0" 40 || fail "the red block beside the stroke changed: $got"
 cp "$work/shot.png" "${SHOT_DIR:-$work}/paint.png" 2>/dev/null
 
 # Zoom in with the toolbar's first zoom button: the red block doubles.
@@ -122,7 +89,7 @@ xdotool mouseup 1
 sleep 0.5
 shot
 got=$(pixel $((bx + 50)) $((by + 20)))
-near "$got" "255 128 128" || fail "the brush is no longer chosen after the zoom: $got"
+near "$got" "255 128 128" 40 || fail "the brush is no longer chosen after the zoom: $got"
 
 # File > Exit asks about the changed picture; Yes ends the program.
 file_exit "$main"
