@@ -3,6 +3,7 @@
 // canvas one by one and on activation, zoom keeps the chosen tool, and the canvas's region and
 // pixel-monitor events reach back into the main window.
 #include "shell/MainDocumentHost.h"
+#include "shell/ShellPictures.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/frmQvMainPro.h"
 
@@ -12,7 +13,10 @@
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 #include "document/frmQuillora.h"
+#include "platform/gdi/gdi.h"
 #include "platform/ui/Forms.h"
+
+#include <QImage>
 
 namespace {
 
@@ -317,4 +321,45 @@ TEST_F(SurfaceShellTest, PixelMonitorShowsTheMagnifierOnlyWithoutATool) {
     doc->Viewport.MonitorXYdata(1, 2, 0);
     EXPECT_FALSE(p().picGridContainer.Visible());
     EXPECT_EQ(w->lblStatusPanel(2).Caption(), QStringLiteral("x = 1   y = 2   RGB(0, 0, 0)"));
+}
+
+TEST_F(SurfaceShellTest, CustomBrushIsCutFromItsMaskAndPatternBuiltOnActivation) {
+    frmQuillora *doc = Image();
+    QImage brush(32, 32, QImage::Format_RGB32);
+    brush.fill(QColor(255, 0, 0));
+    QImage mask(32, 32, QImage::Format_RGB32);
+    mask.fill(Qt::white);
+    for (int y = 6; y <= 11; ++y)
+        for (int x = 4; x <= 9; ++x)
+            mask.setPixel(x, y, 0xFF000000);
+    mask.setPixel(5, 7, 0xFFFFFFFF); // a transparent pixel inside the brush
+    p().SetOptionFrame(0);
+    p().picCustomBrush.setPicture(ShellPictures::Picture(brush));
+    p().picCustomBrushMask.setBackColor(0xFFFFFF);
+    p().picCustomBrushMask.setPicture(ShellPictures::Picture(mask));
+    p().optBrushStyle(8).setValue(true);
+    ASSERT_TRUE(p().optBrushStyle(8).Value());
+    EXPECT_EQ(doc->Viewport.BrushStyle(), 8);
+    clsDIB &b = doc->Viewport.DIBCustomBrush;
+    ASSERT_EQ(b.DIBWidth(), 6);
+    EXPECT_EQ(b.DIBHeight(), 6);
+    EXPECT_EQ(gdi::GetPixel(b.DIBhDC(), 0, 0) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(gdi::GetPixel(b.DIBhDC(), 1, 1) & 0xFFFFFF, 0u) << "outside the mask the brush is black";
+    EXPECT_EQ(gdi::GetPixel(doc->Viewport.DIBCustomBrushMask.DIBhDC(), 1, 1) & 0xFFFFFF, 0xFFFFFFu);
+    // A custom pattern in the palette is built when the document is activated, once.
+    QImage pattern(32, 32, QImage::Format_RGB32);
+    pattern.fill(Qt::white);
+    for (int y = 2; y <= 9; ++y)
+        for (int x = 3; x <= 7; ++x)
+            pattern.setPixel(x, y, 0xFF00FF00);
+    p().SetOptionFrame(2);
+    p().picCustomPattern.setPicture(ShellPictures::Picture(pattern));
+    UnderSettingControls([&] { p().optFillPattern(9).setValue(true); });
+    doc->Form_Activate();
+    EXPECT_EQ(doc->Viewport.FillPattern(), 9);
+    EXPECT_EQ(doc->Viewport.DIBCustomPattern.DIBWidth(), 5);
+    EXPECT_EQ(doc->Viewport.DIBCustomPattern.DIBHeight(), 8);
+    doc->Viewport.DIBCustomPattern.CreateBlankDIB(3, 3);
+    doc->Form_Activate();
+    EXPECT_EQ(doc->Viewport.DIBCustomPattern.DIBWidth(), 3) << "a canvas that has a pattern keeps it";
 }
