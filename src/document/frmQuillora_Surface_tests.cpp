@@ -409,3 +409,18 @@ TEST_F(SurfaceTest, ModeChangeActsOnlyWhenTheModeDiffers) {
     EXPECT_EQ(host.panels[4], QStringLiteral("10 x 10"));
     gScreenModeFlag = 0;
 }
+
+TEST_F(SurfaceTest, QuickScrollGoesToTheCorners) {
+    frmQuillora *doc = Image(2000, 1500);
+    int32_t maxX = 0, maxY = 0, x = -1, y = -1;
+    doc->Viewport.GetScrollMaxInfo(maxX, maxY);
+    ASSERT_GT(maxX, 0);
+    doc->Do_imgLowerRightClick(0);
+    doc->Viewport.GetScrollValues(x, y);
+    EXPECT_EQ(x, maxX);
+    EXPECT_EQ(y, maxY);
+    doc->Do_imgUpperLeftClick(0);
+    doc->Viewport.GetScrollValues(x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+}

@@ -363,3 +363,49 @@ TEST_F(SurfaceShellTest, CustomBrushIsCutFromItsMaskAndPatternBuiltOnActivation)
     doc->Form_Activate();
     EXPECT_EQ(doc->Viewport.DIBCustomPattern.DIBWidth(), 3) << "a canvas that has a pattern keeps it";
 }
+
+TEST_F(SurfaceShellTest, ViewModeWithFitInDisablesZoomAndGlass) {
+    frmQuillora *doc = Image(2000, 1500);
+    w->cmdMode_Click(0);
+    ASSERT_EQ(gScreenModeFlag, -1);
+    EXPECT_EQ(doc->Viewport.ViewportScreenMode(), 0);
+    w->toolbar.ckbFitIn.setValue(1);
+    EXPECT_EQ(doc->Viewport.FitInView(), 1);
+    for (int16_t i = 3; i <= 5; ++i)
+        EXPECT_FALSE(w->toolbar.cmdZoom(i).Enabled()) << i;
+    EXPECT_FALSE(w->toolbar.cmdGlass.Enabled());
+    EXPECT_FALSE(w->toolbar.imgUpperLeft(0).Visible());
+    EXPECT_TRUE(w->toolbar.imgUpperLeft(1).Visible());
+    w->toolbar.ckbFitIn.setValue(0);
+    EXPECT_TRUE(w->toolbar.cmdZoom(3).Enabled());
+    EXPECT_FALSE(w->toolbar.cmdZoom(4).Enabled());
+    EXPECT_TRUE(w->toolbar.cmdGlass.Enabled());
+    w->cmdMode_Click(1);
+}
+
+TEST_F(SurfaceShellTest, GradientWindowsOpacityChoiceStaysForTheNextShapes) {
+    frmQuillora *doc = Image(40, 40);
+    click(9);
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvGradient"), [doc] {
+        gCancelFlag = 0;
+        EXPECT_EQ(gDialogString2, QStringLiteral("0"));
+        EXPECT_EQ(gGradientColor1, MainWindow()->picColorToUse(0).BackColor());
+        gDialogString2 = QStringLiteral("50"); // 50 percent
+        doc->picTemp.setPicture(nullptr);
+        const double perX = doc->picTemp.Width() / std::max(1, doc->picTemp.clientWidthPx());
+        const double perY = doc->picTemp.Height() / std::max(1, doc->picTemp.clientHeightPx());
+        doc->picTemp.Move(0, 0, gImageWidth * perX, gImageHeight * perY);
+        return std::make_unique<ui::Form>(QStringLiteral("frmQvGradient"));
+    });
+    doc->Viewport.NotifyToGetGradientRectangle(0, 0, 9, 9);
+    EXPECT_EQ(p().cboRectangleOpacity.ListIndex(), 50);
+    EXPECT_EQ(doc->Viewport.RectangleOpacity(), 50);
+}
+
+TEST_F(SurfaceShellTest, AToolClickTakesBackTheRegionExtra) {
+    frmQuillora *doc = Image();
+    doc->RegionExtraApplied = true;
+    click(4);
+    EXPECT_FALSE(doc->RegionExtraApplied);
+    EXPECT_TRUE(w->lblStatusPanel(2).Caption().isEmpty());
+}
