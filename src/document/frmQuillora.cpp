@@ -98,8 +98,10 @@ void frmQuillora::Form_Load() {
 // ---- activation ---------------------------------------------------------------------------------
 
 void frmQuillora::Form_Activate() {
+    if (ownModal_ > 0)
+        return;
     ui::DoEvents();
-    if (!IsLoaded())
+    if (!IsLoaded() || ownModal_ > 0)
         return;
     UnloadPanoramicAndColorChart();
     LoadFileHistoryMenu();

@@ -330,6 +330,10 @@ private:
     int16_t PressedTool() const;
     void connectCanvasEvents();
     void GradientFill(int16_t inKind, int32_t inX1, int32_t inY1, int32_t inX2, int32_t inY2);
+    // Shows one of the document's own modal dialogs (the gradient, region, desktop and full-screen
+    // windows); coming back from it is no new activation, so the chosen tool and region stay.
+    bool ShowOwnModal(const QString &inName);
+    int32_t ownModal_ = 0;
     // The end of a zoom: the main window's buttons, the displayed size and the tool chosen again.
     void afterZoom(int64_t inWidth, int64_t inHeight, int16_t inTool);
 

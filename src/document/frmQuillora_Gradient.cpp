@@ -67,7 +67,7 @@ void frmQuillora::GradientFill(int16_t inKind, int32_t inX1, int32_t inY1, int32
     gImageWidth = w;
     gImageHeight = h;
     gCancelFlag = -1; // without a gradient window nothing is filled
-    WindowRegistry::ShowModal(QStringLiteral("frmQvGradient"));
+    ShowOwnModal(QStringLiteral("frmQvGradient"));
 
     if (gCancelFlag == -1 || picTemp.clientWidthPx() != gImageWidth ||
         picTemp.clientHeightPx() != gImageHeight) {

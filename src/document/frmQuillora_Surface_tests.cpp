@@ -424,3 +424,38 @@ TEST_F(SurfaceTest, QuickScrollGoesToTheCorners) {
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
 }
+
+TEST_F(SurfaceTest, BorderThenOneDropShadow) {
+    frmQuillora *doc = Image(40, 40);
+    ucViewport &v = doc->Viewport;
+    v.setCanvasOp(11);
+    ASSERT_TRUE(v.DIBregion.CreateBlankDIB(10, 10));
+    v.PrepareRegionDragging(5, 5, 14, 14);
+    ASSERT_TRUE(v.RegionMoveReady());
+    int16_t mode = -5;
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvRegionOp"), [&] {
+        mode = gDialogMode;
+        gCancelFlag = 0;
+        // The border: the region's size; the drop shadow: the whole image.
+        const bool shadow = gDialogMode == 1;
+        doc->DIBtemp.CreateBlankDIB(shadow ? 40 : 10, shadow ? 40 : 10, 32, shadow ? 0x00FF00 : 0x0000FF);
+        return std::make_unique<ui::Form>(QStringLiteral("frmQvRegionOp"));
+    });
+    doc->MarkDirty(false);
+    const int32_t steps = doc->UndoPosition();
+    doc->Do_cmdRegionOperation(1);
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(PixelAt(v.DIBregion, 4, 4), 0xFF0000u);
+    EXPECT_TRUE(doc->RegionExtraApplied);
+    EXPECT_TRUE(doc->Info.Changed);
+    EXPECT_EQ(doc->UndoPosition(), steps) << "the region alone changed";
+    doc->Do_cmdRegionOperation(2);
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(PixelAt(v.DIB, 30, 30), 0x00FF00u);
+    EXPECT_EQ(doc->UndoPosition(), steps + 1);
+    EXPECT_FALSE(doc->RegionExtraApplied);
+    ui::MsgBoxService::ClearLog();
+    doc->Do_cmdRegionOperation(2);
+    EXPECT_EQ(ui::MsgBoxService::Prompts(),
+              QStringList{QStringLiteral("Not filled gradient colors or created region border yet.")});
+}

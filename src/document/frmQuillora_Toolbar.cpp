@@ -35,6 +35,13 @@ bool IsUntitled(const QString &inSpec, const QString &inPrefix) {
 
 } // namespace
 
+bool frmQuillora::ShowOwnModal(const QString &inName) {
+    ++ownModal_;
+    const bool shown = WindowRegistry::ShowModal(inName);
+    --ownModal_;
+    return shown;
+}
+
 // ---- colour from the desktop ---------------------------------------------------------------------------
 
 void frmQuillora::Do_cmdColorPickDesktop() {
@@ -49,7 +56,7 @@ void frmQuillora::Do_cmdColorPickDesktop() {
     ui::DoEvents();
     gDialogMode = 1;
     gCancelFlag = -1; // without a desktop window nothing is picked
-    WindowRegistry::ShowModal(QStringLiteral("frmDesktop"));
+    ShowOwnModal(QStringLiteral("frmDesktop"));
     if (main) {
         main->Show();
         main->setWindowState(state);
@@ -99,13 +106,13 @@ void frmQuillora::Do_cmdRegionOperation(int16_t Index) {
             mc && mc->picColorToUse ? (*mc->picColorToUse)(1).BackColor() : Viewport.SecondColor();
         gImageWidth = region.DIBWidth();
         gImageHeight = region.DIBHeight();
-        WindowRegistry::ShowModal(QStringLiteral("frmQvGradient"));
+        ShowOwnModal(QStringLiteral("frmQvGradient"));
     } else {
         gDialogMode = Index == 1 ? 0 : 1;
         gDialogString = Viewport.RegionTransparent() || Viewport.TranslucentTransparent()
                             ? QStringLiteral("1")
                             : QStringLiteral("0");
-        WindowRegistry::ShowModal(QStringLiteral("frmQvRegionOp"));
+        ShowOwnModal(QStringLiteral("frmQvRegionOp"));
     }
     if (gCancelFlag == -1)
         return;
@@ -231,7 +238,7 @@ void frmQuillora::do_imgFullScreenViewClick() {
     gCancelFlag = -1;
     gDialogString.clear();
     ui::Screen::setMousePointer(ui::vbDefault);
-    WindowRegistry::ShowModal(QStringLiteral("frmQvFullScreenView"));
+    ShowOwnModal(QStringLiteral("frmQvFullScreenView"));
     ui::DoEvents();
     if (gCancelFlag != 0 || !FileExists(gDialogString))
         return;

@@ -400,6 +400,9 @@ TEST_F(SurfaceShellTest, GradientWindowsOpacityChoiceStaysForTheNextShapes) {
     doc->Viewport.NotifyToGetGradientRectangle(0, 0, 9, 9);
     EXPECT_EQ(p().cboRectangleOpacity.ListIndex(), 50);
     EXPECT_EQ(doc->Viewport.RectangleOpacity(), 50);
+    // Coming back from the gradient window leaves the filled rectangle chosen.
+    EXPECT_EQ(p().SelectedTool(), 9);
+    EXPECT_EQ(doc->Viewport.CanvasOp(), 8);
 }
 
 TEST_F(SurfaceShellTest, AToolClickTakesBackTheRegionExtra) {
