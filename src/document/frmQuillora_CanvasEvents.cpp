@@ -195,26 +195,33 @@ void frmQuillora::Viewport_MonitorXYdata(int32_t X, int32_t Y, int32_t Color) {
         !mc->picContainerLeft->Visible() || !Viewport.DIB.DIBhDIB())
         return;
     ui::PictureBox &grid = *mc->picGrid;
-    const int32_t pw = grid.clientWidthPx(), ph = grid.clientHeightPx();
+    // Shown first: a box that was hidden takes its size when it is shown.
     mc->picGridContainer->setVisible(true);
+    const int32_t pw = grid.clientWidthPx(), ph = grid.clientHeightPx();
     grid.Cls();
     gdi::SetStretchBltMode(grid.hDC(), gdi::COLORONCOLOR);
     gdi::StretchBlt(grid.hDC(), 0, 0, pw, ph, Viewport.DIB.DIBhDC(), X - 7, Y - 7, 16, 16, gdi::SRCCOPY);
     const int32_t grey = 0x808080, yellow = 0x00FFFF;
+    // The lines are placed in screen pixels of the box, whatever its scale.
+    const double ux = pw > 0 ? grid.ScaleWidth() / pw : 1, uy = ph > 0 ? grid.ScaleHeight() / ph : 1;
+    auto line = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color,
+                    ui::Canvas::LineKind kind = ui::Canvas::LineKind::Line) {
+        grid.Line(grid.ScaleLeft() + x1 * ux, grid.ScaleTop() + y1 * uy, grid.ScaleLeft() + x2 * ux,
+                  grid.ScaleTop() + y2 * uy, color, kind);
+    };
     const int16_t oldStyle = grid.DrawStyle();
     grid.setDrawStyle(0);
     for (int32_t x = 8; x <= pw - 1; x += 8)
-        grid.Line(x, 0, x, ph - 1, grey);
+        line(x, 0, x, ph - 1, grey);
     for (int32_t y = 8; y <= ph - 1; y += 8)
-        grid.Line(0, y, pw - 1, y, grey);
+        line(0, y, pw - 1, y, grey);
     grid.setDrawStyle(2); // dotted
-    grid.Line(64, 0, 64, ph - 1, yellow);
-    grid.Line(0, 64, pw - 1, 64, yellow);
+    line(64, 0, 64, ph - 1, yellow);
+    line(0, 64, pw - 1, 64, yellow);
     grid.setDrawStyle(0);
-    grid.Line(56, 56, 72, 72, 0x000000, ui::Canvas::LineKind::Box);
-    grid.Line(55, 55, 73, 73, yellow, ui::Canvas::LineKind::Box);
+    line(56, 56, 72, 72, 0x000000, ui::Canvas::LineKind::Box);
+    line(55, 55, 73, 73, yellow, ui::Canvas::LineKind::Box);
     grid.setDrawStyle(oldStyle);
-    grid.Refresh();
     const int32_t r = Color & 0xFF, g = (Color >> 8) & 0xFF, b = (Color >> 16) & 0xFF;
     if (mc->lblRGB)
         mc->lblRGB->setCaption(text);

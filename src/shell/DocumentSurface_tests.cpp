@@ -315,6 +315,12 @@ TEST_F(SurfaceShellTest, PixelMonitorShowsTheMagnifierOnlyWithoutATool) {
     EXPECT_EQ(p().lblRGB.Caption(), QStringLiteral("RGB(64, 128, 255)"));
     EXPECT_EQ(p().picGridColor.BackColor(), 0x00FF8040);
     EXPECT_EQ(p().PicRGB(1).BackColor(), 0x008000);
+    // The magnified pixels on a grid of 8 screen pixels, the pointed pixel framed.
+    const gdi::HDC g = p().picGrid.hDC();
+    EXPECT_EQ(gdi::GetPixel(g, 8, 3) & 0xFFFFFF, 0x808080u);
+    EXPECT_EQ(gdi::GetPixel(g, 12, 3) & 0xFFFFFF, 0xFFFFFFu) << "the white image inside a cell";
+    EXPECT_EQ(gdi::GetPixel(g, 56, 60) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(gdi::GetPixel(g, 55, 60) & 0xFFFFFF, 0x00FFFFu);
     doc->Viewport.MonitorXYdataCtrlOff();
     EXPECT_FALSE(p().picGridContainer.Visible());
     click(0);
