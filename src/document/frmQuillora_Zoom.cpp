@@ -139,7 +139,9 @@ bool frmQuillora::Do_cboMagnifyClick() {
         const double V = mc->cboMagnify->Text().trimmed().toDouble();
         const int64_t W = Viewport.DIB.DIBWidth(), H = Viewport.DIB.DIBHeight();
         const int64_t newW = num::CLng(double(W) * V), newH = num::CLng(double(H) * V);
-        if (V < 1 || newW > kMaxDisplayedSide || newH > kMaxDisplayedSide) {
+        if (!(V >= 1))
+            return true; // the list holds the factors 1 to 8 only
+        if (newW > kMaxDisplayedSide || newH > kMaxDisplayedSide) {
             ShowTooLarge();
             // Putting the list back calls this again, which applies the factor the list then shows.
             mc->cboMagnify->setListIndex(F - 1 < mc->cboMagnify->ListIndex() ? F - 1 : 0);
