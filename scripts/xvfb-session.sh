@@ -5,6 +5,10 @@
 #   fail TEXT               reports a failure with the standard error kept in $app_err, exits 1;
 #   file_exit WINDOW        File > Exit through the keyboard;
 #   wait_gone               waits up to 5 s for $app_pid to end; its exit status lands in $app_status.
+#   main_window             prints the program's visible window wider than 600 pixels (none: fails);
+#   pixel X Y               the colour of a pixel of $work/shot.png as "R G B";
+#   near GOT WANT [LIMIT]   true when each channel of GOT is within LIMIT (48) of WANT;
+#   red_block               takes $work/shot.png and prints the eroded red area as "W H X Y".
 
 require_tools() {
     local tool
@@ -75,4 +79,38 @@ wait_gone() {
         sleep 0.1
     done
     return 1
+}
+
+main_window() {
+    local w width
+    for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+        width=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+        [ "${width:-0}" -gt 600 ] && { echo "$w"; return 0; }
+    done
+    return 1
+}
+
+pixel() {
+    convert "$work/shot.png" -format "%[fx:int(255*p{$1,$2}.r+0.5)] %[fx:int(255*p{$1,$2}.g+0.5)] %[fx:int(255*p{$1,$2}.b+0.5)]" info:
+}
+
+near() {
+    local r g b er eg eb limit=${3:-48}
+    read -r r g b <<<"$1"
+    read -r er eg eb <<<"$2"
+    for pair in "$r $er" "$g $eg" "$b $eb"; do
+        set -- $pair
+        [ $(($1 > $2 ? $1 - $2 : $2 - $1)) -le "$limit" ] || return 1
+    done
+    return 0
+}
+
+# The red area of the screen (eroded, so no small red mark of an icon counts); %@ is "WxH+X+Y", and
+# a mask with nothing white reports a 0-wide or whole-screen box.
+red_block() {
+    local box
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    box=$(convert "$work/shot.png" -fuzz 20% -fill black +opaque '#ff0000' -fill white -opaque '#ff0000' \
+        -morphology Erode Square:4 -format '%@' info: 2>/dev/null)
+    echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p'
 }

@@ -22,30 +22,6 @@ convert -size 120x80 xc:'#ff0000' -size 120x80 xc:'#00ff00' +append \
 "$program" "$photo" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 
-main_window() {
-    local w width
-    for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-        width=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
-        [ "${width:-0}" -gt 600 ] && { echo "$w"; return 0; }
-    done
-    return 1
-}
-
-pixel() {
-    convert "$work/shot.png" -format "%[fx:int(255*p{$1,$2}.r+0.5)] %[fx:int(255*p{$1,$2}.g+0.5)] %[fx:int(255*p{$1,$2}.b+0.5)]" info:
-}
-
-near() {
-    local r g b er eg eb
-    read -r r g b <<<"$1"
-    read -r er eg eb <<<"$2"
-    for pair in "$r $er" "$g $eg" "$b $eb"; do
-        set -- $pair
-        [ $(($1 > $2 ? $1 - $2 : $2 - $1)) -le 12 ] || return 1
-    done
-    return 0
-}
-
 # The screen rectangle of a flat colour block as "W H X Y" (eroded by 4 pixels on each side).
 block() {
     local box
@@ -90,14 +66,14 @@ ok=""
 for _ in $(seq 30); do
     sleep 0.2
     import -window root "$work/shot.png" 2>/dev/null || continue
-    near "$(pixel $((x0 + 60)) $((y0 + 40)))" "76 76 76" && { ok=1; break; }
+    near "$(pixel $((x0 + 60)) $((y0 + 40)))" "76 76 76" 12 && { ok=1; break; }
 done
 [ -n "$keep_shot" ] && cp "$work/shot.png" "$keep_shot"
 [ -n "$ok" ] || fail "the red block is $(pixel $((x0 + 60)) $((y0 + 40))) after Effects > Grayscale"
 for probe in "180 40 150 green" "60 120 29 blue" "180 120 226 yellow"; do
     read -r dx dy grey name <<<"$probe"
     got=$(pixel $((x0 + dx)) $((y0 + dy)))
-    near "$got" "$grey $grey $grey" || fail "the $name block is $got, not grey $grey"
+    near "$got" "$grey $grey $grey" 12 || fail "the $name block is $got, not grey $grey"
 done
 
 # The changed document: File > Exit asks once about unsaved changes; Yes ends the program.

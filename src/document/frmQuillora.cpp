@@ -99,10 +99,7 @@ void frmQuillora::Form_Load() {
     MinWindowHeight = int32_t(210 * ui::Screen::TwipsPerPixelY());
     mnuHelpSub(3).setVisible(gFreeImageAvailable);
     mnuHelpSub(4).setVisible(gFreeImageAvailable);
-    Viewport.NotifyToPrepareUndo.connect([this] {
-        prepareRedo();
-        MarkDirty(true);
-    });
+    connectCanvasEvents();
     firstActivation_ = true;
     DocBusy = false;
 }
@@ -110,8 +107,10 @@ void frmQuillora::Form_Load() {
 // ---- activation ---------------------------------------------------------------------------------
 
 void frmQuillora::Form_Activate() {
+    if (ownModal_ > 0)
+        return;
     ui::DoEvents();
-    if (!IsLoaded())
+    if (!IsLoaded() || ownModal_ > 0)
         return;
     UnloadPanoramicAndColorChart();
     LoadFileHistoryMenu();
@@ -140,6 +139,8 @@ void frmQuillora::Form_Activate() {
         if (host.FitInValue() != Viewport.FitInView())
             Viewport.setFitInView(host.FitInValue());
     });
+    ApplySessionOptionsToViewport();
+    ApplyToolSettingsToViewport();
     updateEditButtons();
     UpdateAllowableMenusForScreenMode();
     if (Viewport.DIB.DIBhDIB()) {
@@ -331,48 +332,6 @@ void frmQuillora::UpdateSizeStatus() {
     if (Viewport.ViewportScreenMode() == 0 && Viewport.FitInView() == 1)
         Viewport.GetCurrentSaveDIBSize(w, h);
     host.setStatusPanel(4, QString::number(w) + QStringLiteral(" x ") + QString::number(h));
-}
-
-void frmQuillora::ResetZoomToActualSize() {
-    UnloadPanoramicAndColorChart();
-    Viewport.setMagnify(1);
-    UnderSettingControls([] { DocumentHost().ShowZoom(1); });
-    Viewport.SetScrollValues(0, 0, true, false);
-    Viewport.setCanvasOp(20);
-    UpdateSizeStatus();
-}
-
-void frmQuillora::UpdateZoomControls() {
-    UnderSettingControls([this] { DocumentHost().ShowZoom(Viewport.Magnify()); });
-    testSetZoomButtons();
-    UpdateGlassButton();
-}
-
-bool frmQuillora::Do_cmdZoomClick(int16_t Index) {
-    if (!Viewport.DIB.DIBhDIB())
-        return false;
-    const int16_t m = int16_t(Index <= 0 ? Viewport.Magnify() - 1 : Viewport.Magnify() + 1);
-    if (m < 1 || m > 8)
-        return false;
-    Viewport.setMagnify(m);
-    Viewport.ViewportResize();
-    UpdateZoomControls();
-    UpdateSizeStatus();
-    return true;
-}
-
-void frmQuillora::Do_ckbFitInClick() {
-    Viewport.setFitInView(DocumentHost().FitInValue());
-    Viewport.ViewportResize();
-    UpdateSizeStatus();
-}
-
-void frmQuillora::Do_imgToolsClick(int16_t Index) {
-    // The last palette button clears the tool choice.
-    if (Index == DocumentHost().ToolButtonCount() - 1 || Index < 0) {
-        DocumentHost().FlatAllToolsImages();
-        Viewport.setCanvasOp(20);
-    }
 }
 
 // ---- close question and unload ---------------------------------------------------------------------

@@ -16,9 +16,9 @@
 #include "core/clsDIB.h"
 #include "document/DocumentInfo.h"
 #include "document/DocumentViewport.h"
+#include "document/frmQuillora_ImageCommands.h"
 #include "document/frmQuillora_Save.h"
 #include "document/frmQuillora_Undo.h"
-#include "document/frmQuillora_ImageCommands.h"
 #include "gif/clsGIF.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Menu.h"
@@ -108,9 +108,6 @@ public:
     bool IsImageChanged() const;
     bool AskSaveCurr();
     void UpdateSizeStatus();
-    void ResetZoomToActualSize();
-    void UpdateZoomControls();
-    void UpdateGlassButton() {}
     int16_t Slot() const { return int16_t(Tag().toInt()); }
 
     // ---- opening -------------------------------------------------------------------------------
@@ -285,7 +282,7 @@ public:
     double DocumentLeft() const override { return Left(); }
     void setDocumentLeft(double inLeft) override { setLeft(inLeft); }
     void NotifyMDIFormMove() override;
-    void Do_imgToolsClick(int16_t Index) override;
+    void updateEditButtons() override;
     void mnuEditUndoAll_Click() override;
     void mnuEditUndo_Click() override;
     void mnuEditRedo_Click() override;
@@ -293,60 +290,111 @@ public:
     void mnuEditCopy_Click() override;
     void mnuEditPaste_Click() override;
     void mnuEditPasteTransparentSub_Click(int16_t Index) override;
-    bool Do_cmdZoomClick(int16_t Index) override;
-    bool Do_cboMagnifyClick() override { return true; }
-    void Do_cboGlassClick() override {}
-    void Do_cmdGlassClick() override {}
+    // ---- editing surface: tools, settings, view, canvas events, toolbar commands -------------------
+    // (frmQuillora_Tools.cpp, frmQuillora_Zoom.cpp, frmQuillora_CanvasEvents.cpp,
+    // frmQuillora_Gradient.cpp, frmQuillora_Toolbar.cpp)
+    // A gradient fill or a border was applied to the current floating region.
+    bool RegionExtraApplied = false;
+    void Do_imgToolsClick(int16_t Index) override;
+    void Notify_SetScrollOp_FromMDI() override;
+    void Notify_EraseOrFilterPixels_FromMDI(int16_t inIndex) override;
+    void Notify_No_BezierOp_FromMDI() override;
+    void Notify_BrushSize_FromMDI() override;
+    void Notify_ErasePaintColorRef_FromMDI(int16_t inIndex) override;
+    void Notify_FilterPixelsType_FromMDI(int16_t inIndex) override;
+    void Notify_FilterPixelsWeight_FromMDI(int16_t inIndex) override;
+    void Notify_PolygonOperationType_FromMDI() override;
+    void Notify_PolygonDrawMethod_FromMDI(int16_t Index) override;
+    void Notify_PolygonSetting_FromMDI(int16_t Index) override;
+    void Notify_ColorToUse_FromMDI() override;
+    void Notify_SecondColor_FromMDI() override;
+    void Notify_FillPattern_FromMDI(int16_t inIndex) override;
+    void Notify_BrushStyle_FromMDI(int16_t inIndex) override;
+    void Notify_BrushTranslucencyPercent_FromMDI() override;
+    void Notify_SprayDensity_FromMDI() override;
+    void Notify_SprayTranslucencyPercent_FromMDI() override;
+    void Notify_LineType_FromMDI(int16_t inIndex) override;
+    void Notify_LineOpacity_FromMDI(double inValue) override;
+    void Notify_RectangleOpacity_FromMDI(double inValue) override;
+    void Notify_OvalOpacity_FromMDI(double inValue) override;
+    void Notify_PolygonOpacity_FromMDI(double inValue) override;
+    void Notify_BezierOpacity_FromMDI(double inValue) override;
+    void Notify_ArcOpacity_FromMDI(double inValue) override;
+    void Notify_BezierRoundCap_FromMDI(bool inRound) override;
+    void Notify_ArcType_FromMDI(int16_t Index) override;
+    void Notify_WavyLineAmptitude_FromMDI(double inValue) override;
+    void Notify_WavyLineNumOfCycle_FromMDI(double inValue) override;
+    void Notify_RectangleType_FromMDI(int16_t inIndex) override;
+    void Notify_OvalType_FromMDI(int16_t inIndex) override;
+    void Notify_OvalOverEdgeAllowed_FromMDI(bool inAllow) override;
+    void Notify_OvalSpanWidth_FromMDI(int16_t inVal) override;
+    void Notify_OvalShadeSpanWidth_FromMDI(int16_t inVal) override;
+    void Notify_LassoIsAlternate_FromMDI(bool inYesNo) override;
+    void Notify_LassoMarkPen_FromMDI(int16_t inIndex) override;
+    void Notify_StampTopLeft_FromMDI(bool inYesNo) override;
+    void Notify_StampStyle_FromMDI(int16_t Index) override;
+    void Notify_StampTextureWeight_FromMDI(float inWeight) override;
+    void ApplySessionOptionsToViewport();
+    void ApplyToolSettingsToViewport();
+    // The canvas's custom brush (with its mask), custom pattern and stamp (with its mask) from the
+    // rectangle (left, top, width, height) of the main window's holder pictures.
+
+    bool Do_cmdZoomClick(int16_t inIndex) override;
+    bool Do_cboMagnifyClick() override;
     void Do_ckbFitInClick() override;
-    void Do_imgUpperLeftClick(int16_t) override {}
-    void Do_imgLowerRightClick(int16_t) override {}
-    void Do_imgPanoramicClick(int16_t) override {}
-    void do_imgFullScreenViewClick() override {}
-    void Do_cmdRegionOperation(int16_t) override {}
-    void Do_cmdColorPickDesktop() override {}
-    void Notify_SetScrollOp_FromMDI() override { Viewport.setCanvasOp(20); }
-    void Notify_BrushSize_FromMDI() override {}
-    void Notify_BrushStyle_FromMDI(int16_t) override {}
-    void Notify_BrushTranslucencyPercent_FromMDI() override {}
-    void Notify_EraseOrFilterPixels_FromMDI(int16_t) override {}
-    void Notify_ErasePaintColorRef_FromMDI(int16_t) override {}
-    void Notify_FilterPixelsType_FromMDI(int16_t) override {}
-    void Notify_FilterPixelsWeight_FromMDI(int16_t) override {}
-    void Notify_SprayDensity_FromMDI() override {}
-    void Notify_SprayTranslucencyPercent_FromMDI() override {}
-    void Notify_FillPattern_FromMDI(int16_t) override {}
-    void Notify_LineType_FromMDI(int16_t) override {}
-    void Notify_LineOpacity_FromMDI(double) override {}
-    void Notify_RectangleOpacity_FromMDI(double) override {}
-    void Notify_OvalOpacity_FromMDI(double) override {}
-    void Notify_PolygonOpacity_FromMDI(double) override {}
-    void Notify_BezierOpacity_FromMDI(double) override {}
-    void Notify_ArcOpacity_FromMDI(double) override {}
-    void Notify_BezierRoundCap_FromMDI(bool) override {}
-    void Notify_ArcType_FromMDI(int16_t) override {}
-    void Notify_WavyLineAmptitude_FromMDI(double) override {}
-    void Notify_WavyLineNumOfCycle_FromMDI(double) override {}
-    void Notify_RectangleType_FromMDI(int16_t) override {}
-    void Notify_OvalType_FromMDI(int16_t) override {}
-    void Notify_OvalOverEdgeAllowed_FromMDI(bool) override {}
-    void Notify_OvalSpanWidth_FromMDI(int16_t) override {}
-    void Notify_OvalShadeSpanWidth_FromMDI(int16_t) override {}
-    void Notify_LassoIsAlternate_FromMDI(bool) override {}
-    void Notify_LassoMarkPen_FromMDI(int16_t) override {}
-    void Notify_StampTopLeft_FromMDI(bool) override {}
-    void Notify_StampStyle_FromMDI(int16_t) override {}
-    void Notify_StampTextureWeight_FromMDI(float) override {}
-    void Notify_PolygonOperationType_FromMDI() override {}
-    void Notify_PolygonDrawMethod_FromMDI(int16_t) override {}
-    void Notify_PolygonSetting_FromMDI(int16_t) override {}
-    void Notify_ColorToUse_FromMDI() override {}
-    void Notify_SecondColor_FromMDI() override {}
-    void Notify_No_BezierOp_FromMDI() override {}
-    void updateEditButtons() override;
-    void UpdateAllowableMenusForScreenMode() override {}
-    void Do_UpdateGlassButton() override {}
-    void Do_UpdateModeChange() override {}
-    void testSetZoomButtons() override {}
+    void Do_cmdGlassClick() override;
+    void Do_cboGlassClick() override;
+    void testSetZoomButtons() override;
+    void AllowOrDisallowQuickScroll();
+    void OnOffQuickScroll(bool OnOff);
+    void UpdateAllowableMenusForScreenMode() override;
+    void UpdateGlassButton();
+    void UpdateZoomControls();
+    void ResetZoomToActualSize();
+    void ToggleGlassMode();
+    void RepaintViewport();
+
+    // The canvas's events (each handler runs inside the canvas's raise).
+    void Viewport_doLoadFileByDragDrop(QString &FileSpec);
+    void Viewport_NotifyScroll();
+    void Viewport_NotifyClickData(int32_t Button, int32_t X, int32_t Y, int32_t Color);
+    void Viewport_NotifyRegionMoved();
+    void Viewport_NotifyToPrepareUndo();
+    void Viewport_NotifyDragResize();
+    void Viewport_NotifyRegionStatus();
+    void Viewport_NotifyBezierStatus();
+    void Viewport_NotifyDragResizeProforma(int32_t W, int32_t H);
+    void Viewport_NotifyFitInDisplaySize(int32_t W, int32_t H);
+    void Viewport_NotifyViewportMouseMove();
+    void Viewport_MonitorXYdata(int32_t X, int32_t Y, int32_t Color);
+    void Viewport_MonitorXYdataCtrlOff();
+    void Viewport_NotifyJunctionRulersDblClicked();
+    void Viewport_NoStamp();
+    void Viewport_DispPointOfClick(int32_t X, int32_t Y, int32_t Color);
+    void Viewport_DispMeasureRectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+    void Viewport_DispMeasureLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, double Angle);
+    void Viewport_DispMeasureArc(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t CenterX,
+                                 int32_t CenterY, int32_t Radius);
+    void Viewport_DispMeasureOval(int16_t Xc, int16_t Yc, float Radius, int32_t W, int32_t H);
+    void Viewport_DispMeasureOvalRotated(int16_t Xc, int16_t Yc, int32_t Distance, double Angle);
+    void Viewport_DispMeasurePolygonLine(int32_t Length, double Angle);
+    void Viewport_DispMeasureClear();
+    void Viewport_NotifyToGetGradientRectangle(int32_t inX1, int32_t inY1, int32_t inX2, int32_t inY2);
+    void Viewport_NotifyToGetGradientOval(int32_t inX1, int32_t inY1, int32_t inX2, int32_t inY2);
+    void Viewport_NotifyToGetGradientPolygon(int32_t inX1, int32_t inY1, int32_t inX2, int32_t inY2);
+
+    void Do_cmdColorPickDesktop() override;
+    void Do_cmdRegionOperation(int16_t Index) override;
+    void Do_imgUpperLeftClick(int16_t Index) override;
+    void Do_imgLowerRightClick(int16_t Index) override;
+    void Do_imgPanoramicClick(int16_t Index) override;
+    void do_imgFullScreenViewClick() override;
+    void Do_UpdateGlassButton() override { UpdateGlassButton(); }
+    void Do_UpdateModeChange() override;
+    void Do_cmdFileNewClick() { doFileNew(); }
+    void Do_cmdFileOpenClick() { doFileOpen(); }
+    void Do_UpdateZoomButtons() { UpdateZoomControls(); }
+
     int16_t CanvasOp() const override { return int16_t(Viewport.CanvasOp()); }
     bool RegionMoveReady() const override { return Viewport.RegionMoveReady(); }
     bool LassoIsAlternate() const override { return Viewport.LassoIsAlternate(); }
@@ -443,6 +491,21 @@ private:
     void FinishCrop();
     std::unique_ptr<DocumentSaveHost> saveHost_;
     std::unique_ptr<clsDocumentSaver> saver_;
+    // ---- editing surface ---------------------------------------------------------------------------
+    void SyncCanvasOpWithTool();
+    void ToggleToolButton(int16_t inIndex);
+    void HighlightToolButton(int16_t inIndex);
+    void ShowToolOptions(int16_t inIndex);
+    // The first pressed tool button among the tools, or -1.
+    int16_t PressedTool() const;
+    void connectCanvasEvents();
+    void GradientFill(int16_t inKind, int32_t inX1, int32_t inY1, int32_t inX2, int32_t inY2);
+    // Shows one of the document's own modal dialogs (the gradient, region, desktop and full-screen
+    // windows); coming back from it is no new activation, so the chosen tool and region stay.
+    bool ShowOwnModal(const QString &inName);
+    int32_t ownModal_ = 0;
+    // The end of a zoom: the main window's buttons, the displayed size and the tool chosen again.
+    void afterZoom(int64_t inWidth, int64_t inHeight, int16_t inTool);
 
     void buildMenus();
     void buildImageMenus();

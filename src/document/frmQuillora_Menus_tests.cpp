@@ -263,6 +263,7 @@ TEST_F(MenusTest, FittingTheWindowIsOfferedOnlyWithinTheLimitsAndArrangingGoesTo
     big->mnuWindows.Click();
     EXPECT_TRUE(big->mnuWindowsSub(8).Enabled());
     int32_t w = 0, h = 0, wr = 0, hr = 0;
+    big->Viewport.setShowRulers(false); // whatever the session's option put on at activation
     big->ComputeWindowSizeForImage(w, h);
     big->Viewport.setShowRulers(true);
     big->ComputeWindowSizeForImage(wr, hr);

@@ -551,6 +551,12 @@ void Form::registerMenu(Menu *m) {
     menus_.push_back(m);
     menusChanged();
 }
+Menu *Form::FindMenu(const QString &name) const {
+    for (Menu *m : menus_)
+        if (m->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return m;
+    return nullptr;
+}
 void Form::unregisterMenu(Menu *m) {
     menus_.erase(std::remove(menus_.begin(), menus_.end(), m), menus_.end());
     menusChanged();

@@ -176,6 +176,8 @@ public:
     bool hasVisibleMenus() const;
     void registerMenu(Menu *m);
     void unregisterMenu(Menu *m);
+    // The registered menu of that name (letter case ignored), or nullptr.
+    Menu *FindMenu(const QString &name) const;
     void menusChanged();
     // Becomes the active form (raising Activate/Deactivate as needed).
     void activate();

@@ -1,0 +1,9 @@
+#pragma once
+// The main window's controls in the form the document windows reach them (app/MainWindowControls.h).
+#include "app/MainWindowControls.h"
+
+class frmQvMainPro;
+
+MainWindowControls MainWindowControlsOf(frmQvMainPro &w);
+// Installs the controls of the main window (nullptr: none installed).
+void InstallMainWindowControls(frmQvMainPro *w);
