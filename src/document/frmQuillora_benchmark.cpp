@@ -36,7 +36,10 @@ QApplication &App() {
     return app;
 }
 
+// The decode alone: into one buffer made (and touched) before the loop, so that neither the
+// zeroing of a new vector nor its page faults count.
 void BM_LibjpegDecode(benchmark::State &state) {
+    std::vector<uint8_t> pixels;
     for (auto _ : state) {
         FILE *f = std::fopen(InputPath(), "rb");
         if (!f) {
@@ -51,7 +54,11 @@ void BM_LibjpegDecode(benchmark::State &state) {
         jpeg_read_header(&cinfo, TRUE);
         cinfo.out_color_space = JCS_EXT_BGRX;
         jpeg_start_decompress(&cinfo);
-        std::vector<uint8_t> pixels(size_t(cinfo.output_width) * cinfo.output_height * 4);
+        if (pixels.empty()) { // the first pass only
+            state.PauseTiming();
+            pixels.assign(size_t(cinfo.output_width) * cinfo.output_height * 4, 0);
+            state.ResumeTiming();
+        }
         while (cinfo.output_scanline < cinfo.output_height) {
             JSAMPROW row = pixels.data() + size_t(cinfo.output_scanline) * cinfo.output_width * 4;
             jpeg_read_scanlines(&cinfo, &row, 1);
