@@ -9,7 +9,10 @@
 source "$(dirname "$0")/common.sh"
 bench="$build/src/document/quillora_document_benchmark"
 bench_prepare "$bench" quillora_document_benchmark "$inputs/photo-24mp.jpg"
-out=$(QUILLORA_BENCH_JPEG="$inputs/photo-24mp.jpg" "$bench" --benchmark_format=csv 2>/dev/null || true)
+out=$(QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} QUILLORA_BENCH_JPEG="$inputs/photo-24mp.jpg" \
+  QUILLORA_BENCH_INPUTS="$inputs" "$bench" --benchmark_format=csv \
+  --benchmark_filter='^BM_(LibjpegDecode|LibjpegDecodeNewBuffer|DocumentOpen|DocumentOpenWithoutSnapshot)/' \
+  2>/dev/null || true)
 ms() { echo "$out" | grep "^\"$1/" | cut -d, -f3; }
 for ref in BM_LibjpegDecode BM_LibjpegDecodeNewBuffer; do
   r=$(ms "$ref")
