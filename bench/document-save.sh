@@ -12,9 +12,16 @@ inputs=${QUILLORA_BENCH_INPUTS:-$root/bench-inputs}
 bench="$build/src/document/quillora_document_benchmark"
 [ -x "$bench" ] || { echo "build $bench first"; exit 1; }
 [ -s "$inputs/photo-24mp.bmp" ] || "$root/../shared/tools/make-bench-inputs" "$inputs" >/dev/null
+# JSON, since the CSV writer stops at the first case with a counter the earlier ones lack.
+filter=${QUILLORA_BENCH_FILTER:-'^BM_(UndoPush|PlainWrite|UndoRestore|PlainRead|SaveJPEG85|LibjpegQ85|SavePNG|LibpngDefault)/'}
 out=$(QUILLORA_BENCH_INPUTS="$inputs" "$bench" --benchmark_repetitions=${QUILLORA_BENCH_REPS:-3} --benchmark_report_aggregates_only=true \
-  --benchmark_format=csv --benchmark_filter="${QUILLORA_BENCH_FILTER:-.}" 2>/dev/null | grep '_median')
-val() { echo "$out" | grep "\"BM_$1/real_time_median\"" | cut -d, -f3; }
+  --benchmark_format=json --benchmark_filter="$filter" 2>/dev/null | python3 -c '
+import json, sys
+for b in json.load(sys.stdin)["benchmarks"]:
+    if b.get("aggregate_name") == "median":
+        scale = {"ms": 1, "us": 1e-3, "ns": 1e-6, "s": 1e3}[b["time_unit"]]
+        print(b["run_name"].split("/")[0], "%.2f" % (b["real_time"] * scale))')
+val() { echo "$out" | awk -v n="BM_$1" '$1 == n { print $2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 echo "undo push     $(val UndoPush) ms  plain write $(val PlainWrite) ms  ratio $(ratio "$(val UndoPush)" "$(val PlainWrite)")"
 echo "undo restore  $(val UndoRestore) ms  plain read $(val PlainRead) ms  ratio $(ratio "$(val UndoRestore)" "$(val PlainRead)")"

@@ -73,15 +73,18 @@ gdiplus::Status DecodeIntoTarget(std::span<const uint8_t> bytes, clsDIB &inDIB, 
                                  bool &inCreate, int32_t inLeft, int32_t inTop, int32_t inWidth,
                                  int32_t inHeight) {
     clsDIB fresh;
-    const auto place = [&](int32_t w, int32_t h, bool, gdiplus::Image::Placement &where) {
+    const auto place = [&](int32_t w, int32_t h, bool alpha, gdiplus::Image::Placement &where) {
         if (inWidth >= 32 && inHeight >= 32 && inLeft + inWidth >= 32 && inTop + inHeight >= 32 &&
             inLeft <= inWidth - 32 && inTop <= inHeight - 32 &&
             (inLeft != 0 || inTop != 0 || inWidth != w || inHeight != h))
             return false; // a part, or another size
         if (!inCreate && inDIB.DIBWidth() == w && inDIB.DIBHeight() == h)
             return false; // drawn over the bitmap's own pixels
+        // An opaque picture writes every byte of every pixel: the background is not painted first.
         gdi::BitmapView v;
-        if (!fresh.CreateBlankDIB(w, h, 32, inBgdColor) || !gdi::GetBitmapView(fresh.DIBhDIB(), v) || !v.bits)
+        const bool made = alpha ? fresh.CreateBlankDIB(w, h, 32, inBgdColor)
+                                : fresh.CreateUnfilledDIB(w, h, 32, inBgdColor);
+        if (!made || !gdi::GetBitmapView(fresh.DIBhDIB(), v) || !v.bits)
             return false;
         where.top = v.topDown ? v.bits : v.bits + size_t(h - 1) * size_t(v.stride);
         where.step = v.topDown ? v.stride : -std::ptrdiff_t(v.stride);

@@ -1,17 +1,13 @@
 // Resizing a bitmap in place with the high-quality bicubic filter (or nearest neighbour), and
 // drawing a bitmap onto a parallelogram.
 #include "core/basGDIProc.h"
+#include "core/basGDIProc_View.h"
 #include "core/clsDIB.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Image.h"
 
-namespace {
-
-// A view of a 32-bit bitmap's own memory as an image, upright whatever the row order (a bottom-up
-// bitmap is read through a negative stride from its last memory row), so that the resampler reads
-// the pixels where they lie: no copy of the picture and no turning it over and back. The view is
-// only drawn from. Null for other depths and, when asked, for bit fields that move the channels.
-std::unique_ptr<gdiplus::Image> ViewOf(clsDIB &inDIB, gdiplus::PixelFormat inFormat, bool inPlainMasksOnly) {
+std::unique_ptr<gdiplus::Image> GdipViewOfDIB(clsDIB &inDIB, gdiplus::PixelFormat inFormat,
+                                              bool inPlainMasksOnly) {
     gdi::BitmapView v;
     if (!gdi::GetBitmapView(inDIB.DIBhDIB(), v) || v.bpp != 32 || !v.bits || v.stride != v.width * 4)
         return nullptr;
@@ -26,8 +22,6 @@ std::unique_ptr<gdiplus::Image> ViewOf(clsDIB &inDIB, gdiplus::PixelFormat inFor
     return img;
 }
 
-} // namespace
-
 bool GdipResampleDIB(clsDIB &inDIB, int32_t inNewWidth, int32_t inNewHeight, bool inHighQuality,
                      int32_t inBgdColor, bool inFixTransparency, bool inUseAlpha) {
     if (inDIB.DIBhDIB() == 0)
@@ -36,12 +30,13 @@ bool GdipResampleDIB(clsDIB &inDIB, int32_t inNewWidth, int32_t inNewHeight, boo
     const bool alpha = inUseAlpha && DIBAlphaInUse(inDIB);
     std::unique_ptr<gdiplus::Image> img;
     if (alpha) {
-        img = ViewOf(inDIB, gdiplus::PixelFormat32bppARGB, false);
+        img = GdipViewOfDIB(inDIB, gdiplus::PixelFormat32bppARGB, false);
     } else if (inDIB.DIBbpp() == 32 && inDIB.DIBBitsPtr()) {
         // Opaque: the alpha bytes are all 255 (the pixels are their own premultiplied form) or all
         // 0 (ignored, as for a picture of 24 bits copied into 32).
         const bool solid = inDIB.DIBBitsPtr()[3] == 255;
-        img = ViewOf(inDIB, solid ? gdiplus::PixelFormat32bppPARGB : gdiplus::PixelFormat32bppRGB, true);
+        img =
+            GdipViewOfDIB(inDIB, solid ? gdiplus::PixelFormat32bppPARGB : gdiplus::PixelFormat32bppRGB, true);
     }
     if (!img && !alpha)
         img = gdiplus::Image::FromHBITMAP(inDIB.DIBhDIB(), 0);

@@ -2,6 +2,7 @@
 // The encoders write through a temporary file beside the target and a rename, so a failed save
 // leaves an existing file as it was.
 #include "core/basGDIProc.h"
+#include "core/basGDIProc_View.h"
 #include "core/clsDIB.h"
 #include "platform/gdiplus/Image.h"
 
@@ -18,7 +19,10 @@ bool RowsBottomUp(const clsDIB &dib) {
     return gdi::GetBitmapView(dib.DIBhDIB(), v) && !v.topDown;
 }
 
-enum class Pixels { Copy, AlphaView };
+// Copy: the library's own copy of the bitmap. AlphaView: the section's memory as straight ARGB.
+// OpaqueView: a 32-bit section's memory read in place through an upright view, its fourth byte
+// ignored (a copy where the section is of another kind); only for saves that never flip.
+enum class Pixels { Copy, AlphaView, OpaqueView };
 enum class Flip { None, Before, BeforeAndAfter };
 
 // One save: make the library's bitmap, flip as asked, look up the encoder, save with at most one
@@ -29,7 +33,9 @@ bool Save(clsDIB &dib, const QString &path, int32_t format, Pixels pixels, Flip 
     if (pixels == Pixels::AlphaView)
         img = gdiplus::Image::FromScan0(dib.DIBWidth(), dib.DIBHeight(), dib.DIBWidth() * 4,
                                         gdiplus::PixelFormat32bppARGB, dib.DIBBitsPtr());
-    else
+    else if (pixels == Pixels::OpaqueView)
+        img = GdipViewOfDIB(dib, gdiplus::PixelFormat32bppRGB, true);
+    if (!img && pixels != Pixels::AlphaView)
         img = gdiplus::Image::FromHBITMAP(dib.DIBhDIB(), 0);
     if (!img)
         return false;
@@ -85,7 +91,8 @@ bool GdipSaveDIBAsJPEG(clsDIB &inDIB, const QString &inFileSpec, int32_t inForma
     if (inDIB.DIBhDIB() == 0 || inFormat != 2)
         return false;
     const int32_t q = inQuality < 50 ? 50 : (inQuality > 95 ? 95 : inQuality);
-    return Save(inDIB, inFileSpec, 2, Pixels::Copy, Flip::None, &gdiplus::EncoderQuality, q);
+    // The encoder takes the rows straight from the section: no copy of the whole image.
+    return Save(inDIB, inFileSpec, 2, Pixels::OpaqueView, Flip::None, &gdiplus::EncoderQuality, q);
 }
 
 bool GdipSaveDIBAsPNGorTIFF(clsDIB &inDIB, const QString &inFileSpec, int32_t inFormat) {

@@ -98,6 +98,34 @@ TEST_F(Started, SaveDIBAsKeepsAlphaWhereTheTableSays) {
     EXPECT_FALSE(GdipSaveDIBAs(none, path("n.png"), 3));
 }
 
+// The encoder reads the section's rows in place: in either row order the file is the one the
+// library writes from its own copy of the bitmap, upright, and the section is left as it was.
+TEST_F(Started, JpegSaveReadsTheSectionInPlaceInEitherRowOrder) {
+    for (const bool topDown : {false, true}) {
+        SCOPED_TRACE(topDown);
+        clsDIB d;
+        d.CreateBlankDIB(24, 10, 32, 0xFFFFFF, topDown);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 24; ++x)
+                gdiptest::Set(d, x, y, y < 5 ? Rgba(250, uint8_t(x * 10), 0, 0) : Rgba(0, 0, 240, 7));
+        const auto before = gdiptest::Snapshot(d);
+        ASSERT_TRUE(GdipSaveDIBAsJPEG(d, path("io.jpg"), 2, 85));
+        EXPECT_EQ(gdiptest::Snapshot(d), before);
+        auto copy = gdiplus::Image::FromHBITMAP(d.DIBhDIB(), 0);
+        int32_t q85 = 85;
+        gdiplus::EncoderParameters p;
+        p.Count = 1,
+        p.Parameter[0] = {gdiplus::EncoderQuality, 1, gdiplus::EncoderParameterValueType::Long, &q85};
+        std::vector<uint8_t> want;
+        ASSERT_EQ(copy->SaveToBytes(want, gdiplus::EncoderJPEG, &p), gdiplus::Status::Ok);
+        EXPECT_EQ(Bytes(path("io.jpg")), want);
+        const QImage q(path("io.jpg"));
+        ASSERT_EQ(q.size(), QSize(24, 10));
+        EXPECT_GT(qRed(q.pixel(2, 1)), 200); // the red half on top
+        EXPECT_GT(qBlue(q.pixel(2, 8)), 200);
+    }
+}
+
 TEST_F(Started, JpegQualityLimits) {
     clsDIB d;
     gdiptest::Make(d, 32, 16, [](int x, int y) { return Rgba(uint8_t(x * 8), uint8_t(y * 16), 77, 255); });

@@ -359,6 +359,20 @@ bool clsDIB::CreateBlankDIB(int32_t inWidth, int32_t inHeight, int32_t inBPP, in
     return true;
 }
 
+bool clsDIB::CreateUnfilledDIB(int32_t inWidth, int32_t inHeight, int32_t inBPP, int32_t inBgdColor,
+                               bool inBottomUp) {
+    if (!ValidDepth(inBPP) || inBPP <= 8)
+        return false;
+    ClearUp();
+    if (!CreateSection(inWidth, inHeight, inBPP, inBottomUp)) {
+        ClearUp();
+        return false;
+    }
+    m_BackColor = inBgdColor;
+    m_BottomUp = inBottomUp;
+    return true;
+}
+
 bool clsDIB::CreateDIBFromArray(int32_t inWidth, int32_t inHeight, int32_t inBPP,
                                 const std::vector<uint8_t> &inArr, const std::vector<uint8_t> &inPal,
                                 bool inBottomUp, bool inStoreAlpha) {

@@ -28,6 +28,10 @@ public:
     // ---- creation ------------------------------------------------------------------------------
     bool CreateBlankDIB(int32_t inWidth, int32_t inHeight, int32_t inBPP = 32, int32_t inBgdColor = 0xFFFFFF,
                         bool inBottomUp = false);
+    // As CreateBlankDIB at 16 to 32 bits, for a caller about to write every pixel: the background
+    // colour is recorded but not painted (the pixels are zero until written). False for other depths.
+    bool CreateUnfilledDIB(int32_t inWidth, int32_t inHeight, int32_t inBPP, int32_t inBgdColor,
+                           bool inBottomUp = false);
     // inArr: the pixel rows exactly as they lie in memory; inPal: the colour table, 4 bytes an entry
     // (an empty vector is an array that was never dimensioned).
     bool CreateDIBFromArray(int32_t inWidth, int32_t inHeight, int32_t inBPP,

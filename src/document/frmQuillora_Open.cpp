@@ -480,7 +480,9 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             if (auto s = sized(size.width(), size.height()))
                 return *s;
         const bool isGIF = ext == QLatin1String(".GIF");
-        if (isGIF) {
+        // With the graphics library a JPEG file decodes straight into the new bitmap's rows (no
+        // decoded picture in between); the toolkit's reader is the way without it.
+        if (isGIF || gGdiPlusAvailable) {
             bool alpha = false;
             if (!GdipLoadFileToDIB(path, DIBtemp, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 0))
                 return generic();
@@ -542,8 +544,17 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
     MarkDirty(false);
     picNoAutoRedraw.setPicture(nullptr);
     picAuto.setPicture(nullptr);
-    Viewport.DIB.CreateBlankDIB(W, H, 32, 0xFFFFFF);
-    DIBtemp.PaintFromDIBtoDIB(DIBtemp, Viewport.DIB, 0, 0, W, H);
+    // A loaded bitmap of the canvas's own kind (32 bits, no bit fields, rows bottom-up in memory,
+    // no alpha) becomes the canvas image as it is; any other is painted onto a new white one.
+    const gdi::BITMAPINFOHEADER &loaded = DIBtemp.InfoHeader();
+    if (loaded.biBitCount == 32 && loaded.biCompression == gdi::BI_RGB && DIBtemp.DIBbpp() == 32 &&
+        !DIBtemp.BottomUp() && !DIBtemp.DIBhasAlpha() && DIBtemp.DIBBitsPtr()) {
+        Viewport.DIB.TakeImageFrom(DIBtemp);
+        Viewport.DIB.setDIBBackColor(0xFFFFFF);
+    } else {
+        Viewport.DIB.CreateBlankDIB(W, H, 32, 0xFFFFFF);
+        DIBtemp.PaintFromDIBtoDIB(DIBtemp, Viewport.DIB, 0, 0, W, H);
+    }
     DIBtemp.ClearUp();
     Viewport.ViewportCleanse();
     ResetUndoHistory();

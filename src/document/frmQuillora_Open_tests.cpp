@@ -91,6 +91,29 @@ TEST_F(DocumentTest, PixelsLandRightSideUp) {
     EXPECT_TRUE(host.history[0][0].isEmpty()) << "no history entry asked for";
 }
 
+// A JPEG file decodes straight into the canvas image with the graphics library and through the
+// toolkit's reader without it: both give the pixels another libjpeg reader gives, every one.
+TEST_F(DocumentTest, JpegOpensWithTheSamePixelsByEitherDecoder) {
+    frmQuillora *doc = Blank();
+    const QString p = saveImage(QStringLiteral("same.jpg"), doctest::Picture(37, 23), "JPG");
+    const QImage ref = QImage(p).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(ref.size(), QSize(37, 23));
+    for (const bool gdip : {true, false}) {
+        SCOPED_TRACE(gdip);
+        gGdiPlusAvailable = gdip;
+        ASSERT_TRUE(doc->LoadOpenFile(p, 1, false));
+        ASSERT_EQ(doc->Viewport.DIB.DIBWidth(), 37);
+        ASSERT_EQ(doc->Viewport.DIB.DIBHeight(), 23);
+        EXPECT_EQ(doc->Viewport.DIB.DIBbpp(), 32);
+        EXPECT_FALSE(doc->Viewport.DIB.DIBhasAlpha());
+        EXPECT_EQ(doc->Viewport.DIB.DIBBackColor(), 0xFFFFFF);
+        for (int y = 0; y < 23; ++y)
+            for (int x = 0; x < 37; ++x)
+                ASSERT_EQ(PixelAt(doc->Viewport.DIB, x, y), ref.pixel(x, y) & 0xFFFFFFu) << x << "," << y;
+    }
+    gGdiPlusAvailable = true;
+}
+
 TEST_F(DocumentTest, RefusalsGiveTheirMessagesAndLeaveTheImage) {
     frmQuillora *doc = Blank();
     const QString noExt = makeFile(QStringLiteral("noextension"));

@@ -12,9 +12,14 @@
 #include <QLockFile>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -73,9 +78,97 @@ uint32_t Get32(const std::vector<uint8_t> &b, size_t at) {
            (uint32_t(b[at + 3]) << 24);
 }
 
-// Rows pass through a small buffer of about a megabyte, so a push or a restore allocates nothing of
-// the image's size (on a 12-megapixel image the page faults of such buffers cost more than the copy).
-constexpr int64_t kBlockBytes = int64_t(1) << 20;
+// One row between the section's 4-byte pixels and the file's 3-byte ones. The file holds no alpha:
+// a restored pixel's fourth byte is 0. None reads or writes past either row's pixels.
+void PackRowScalar(const uint8_t *s, uint8_t *d, int32_t w) {
+    for (int32_t x = 0; x < w; ++x, s += 4, d += 3) {
+        d[0] = s[0];
+        d[1] = s[1];
+        d[2] = s[2];
+    }
+}
+void UnpackRowScalar(const uint8_t *s, uint8_t *d, int32_t w) {
+    for (int32_t x = 0; x < w; ++x, s += 3, d += 4) {
+        d[0] = s[0];
+        d[1] = s[1];
+        d[2] = s[2];
+        d[3] = 0;
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Four pixels a shuffle; the last pixels of the row go by the scalar loop, so that no 16-byte store
+// passes the row's end.
+__attribute__((target("ssse3"))) void PackRowSSSE3(const uint8_t *s, uint8_t *d, int32_t w) {
+    const __m128i pick = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int32_t x = 0;
+    for (; x + 6 <= w; x += 4, s += 16, d += 12)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d),
+                         _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s)), pick));
+    PackRowScalar(s, d, w - x);
+}
+__attribute__((target("ssse3"))) void UnpackRowSSSE3(const uint8_t *s, uint8_t *d, int32_t w) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    int32_t x = 0;
+    // 16 bytes loaded for 12 used: the last pixels go by the scalar loop, so that no load passes
+    // the row's end.
+    for (; x + 6 <= w; x += 4, s += 12, d += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d),
+                         _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s)), spread));
+    UnpackRowScalar(s, d, w - x);
+}
+// Sixteen pixels a step: 48 bytes in by a masked load, which touches nothing past them, each fourth
+// output byte zeroed by the permute's mask; the last pixels by masked loads and stores as well.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void UnpackRowVBMI(const uint8_t *s, uint8_t *d,
+                                                                          int32_t w) {
+    alignas(64) static constexpr uint8_t kIndex[64] = {
+        0,  1,  2,  0,  3,  4,  5,  0,  6,  7,  8,  0,  9,  10, 11, 0,  12, 13, 14, 0,  15, 16,
+        17, 0,  18, 19, 20, 0,  21, 22, 23, 0,  24, 25, 26, 0,  27, 28, 29, 0,  30, 31, 32, 0,
+        33, 34, 35, 0,  36, 37, 38, 0,  39, 40, 41, 0,  42, 43, 44, 0,  45, 46, 47, 0};
+    const __m512i index = _mm512_load_si512(kIndex);
+    const __mmask64 colours = 0x7777777777777777ull;
+    int32_t x = 0;
+    for (; x + 16 <= w; x += 16, s += 48, d += 64) {
+        const __m512i v = _mm512_maskz_loadu_epi8(0x0000FFFFFFFFFFFFull, s);
+        _mm512_storeu_si512(d, _mm512_maskz_permutexvar_epi8(colours, index, v));
+    }
+    if (const int32_t n = w - x) { // 1 to 15 pixels
+        const __m512i v = _mm512_maskz_loadu_epi8((__mmask64(1) << (3 * n)) - 1, s);
+        _mm512_mask_storeu_epi8(d, (__mmask64(1) << (4 * n)) - 1,
+                                _mm512_maskz_permutexvar_epi8(colours, index, v));
+    }
+}
+bool HaveSSSE3() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+bool HaveVBMI() {
+    static const bool has = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
+    return has;
+}
+void PackRow(const uint8_t *s, uint8_t *d, int32_t w) {
+    HaveSSSE3() ? PackRowSSSE3(s, d, w) : PackRowScalar(s, d, w);
+}
+void UnpackRow(const uint8_t *s, uint8_t *d, int32_t w) {
+    if (HaveVBMI())
+        UnpackRowVBMI(s, d, w);
+    else if (HaveSSSE3())
+        UnpackRowSSSE3(s, d, w);
+    else
+        UnpackRowScalar(s, d, w);
+}
+#else
+void PackRow(const uint8_t *s, uint8_t *d, int32_t w) {
+    PackRowScalar(s, d, w);
+}
+void UnpackRow(const uint8_t *s, uint8_t *d, int32_t w) {
+    UnpackRowScalar(s, d, w);
+}
+#endif
+
+// Rows pass through a buffer of a few megabytes, so a push or a restore allocates nothing of the
+// image's size (on a 12-megapixel image the page faults of such buffers cost more than the copy).
+constexpr int64_t kBlockBytes = int64_t(1) << 22;
 
 bool WriteSnapshot(const QString &path, clsDIB &dib) {
     if (dib.DIBhasAlpha() || dib.InfoHeader().biBitCount != 32 || !dib.DIBBitsPtr())
@@ -107,13 +200,7 @@ bool WriteSnapshot(const QString &path, clsDIB &dib) {
     for (int32_t y0 = 0; ok && y0 < h; y0 += rowsPerBlock) {
         const int32_t n = std::min(rowsPerBlock, h - y0);
         for (int32_t i = 0; i < n; ++i) { // the file's rows bottom-up
-            const uint8_t *s = RowOf(dib, h - 1 - (y0 + i));
-            uint8_t *d = block.data() + stride * i;
-            for (int32_t x = 0; x < w; ++x, s += 4, d += 3) {
-                d[0] = s[0];
-                d[1] = s[1];
-                d[2] = s[2];
-            }
+            PackRow(RowOf(dib, h - 1 - (y0 + i)), block.data() + stride * i, w);
         }
         ok = f.write(reinterpret_cast<const char *>(block.data()), stride * n) == stride * n;
     }
@@ -130,12 +217,13 @@ bool WriteSnapshot(const QString &path, clsDIB &dib) {
 // has the snapshot's size at 32 bits.
 int ReadSnapshot(const QString &path, clsDIB &out) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return -1;
-    const QByteArray hb = f.read(kHead);
-    const std::vector<uint8_t> b(hb.begin(), hb.end());
-    if (b.size() < size_t(kHead) || b[0] != 'B' || b[1] != 'M' || Get32(b, 14) != 40 || b[28] != 24 ||
-        Get32(b, 30) != 0)
+    uint8_t head[kHead];
+    if (f.read(reinterpret_cast<char *>(head), kHead) != kHead)
+        return 0;
+    const std::vector<uint8_t> b(head, head + kHead);
+    if (b[0] != 'B' || b[1] != 'M' || Get32(b, 14) != 40 || b[28] != 24 || Get32(b, 30) != 0)
         return 0;
     const int32_t w = int32_t(Get32(b, 18)), h = int32_t(Get32(b, 22));
     const uint32_t off = Get32(b, 10);
@@ -154,16 +242,8 @@ int ReadSnapshot(const QString &path, clsDIB &out) {
         const int32_t n = std::min(rowsPerBlock, h - y0);
         if (f.read(reinterpret_cast<char *>(block.data()), stride * n) != stride * n)
             return -1; // the file shrank while it was read
-        for (int32_t i = 0; i < n; ++i) {
-            const uint8_t *s = block.data() + stride * i;
-            uint8_t *d = RowOf(out, h - 1 - (y0 + i));
-            for (int32_t x = 0; x < w; ++x, s += 3, d += 4) {
-                d[0] = s[0];
-                d[1] = s[1];
-                d[2] = s[2];
-                d[3] = 0;
-            }
-        }
+        for (int32_t i = 0; i < n; ++i)
+            UnpackRow(block.data() + stride * i, RowOf(out, h - 1 - (y0 + i)), w);
     }
     out.setDIBhasAlpha(false);
     return 1;

@@ -7,6 +7,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QFileInfo>
+#include <QImage>
 
 using namespace doctest;
 
@@ -176,6 +177,44 @@ TEST_F(UndoStoreTest, RestoreKeepsTheSnapshotsSizeAndPixelsAt32Bits) {
             ASSERT_EQ(Get(back, x, y), Colour(x + 7 * y));
     EXPECT_FALSE(clsUndoStore::RestoreUndoSnapshot(folder + "none.m_temp", back));
     EXPECT_EQ(back.DIBWidth(), 7);
+}
+
+// Widths around the row loops' steps of four and sixteen pixels, rows either way up in memory, into
+// a new bitmap and into one of the same size that is reused: every pixel comes back with a fourth
+// byte of 0, and the file is a 24-bit BMP that another reader reads the same.
+TEST_F(UndoStoreTest, SnapshotRowsSurviveEveryWidthAndRowOrder) {
+    for (const int w : {1, 3, 5, 6, 16, 17, 21, 38}) {
+        for (const bool topDown : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("width %1 top-down %2").arg(w).arg(topDown).toStdString());
+            auto colour = [w](int x, int y) { return Colour(x * 3 + y * w + 1); };
+            clsDIB d;
+            d.CreateBlankDIB(w, 3, 32, 0xFFFFFF, topDown);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < w; ++x)
+                    Put(d, x, y, colour(x, y));
+            store.ResetUndoHistory();
+            ASSERT_TRUE(store.prepareRedo(d));
+            const QImage file(store.SnapshotFileName(1), "BMP");
+            ASSERT_EQ(file.size(), QSize(w, 3));
+            EXPECT_EQ(ReadFile(store.SnapshotFileName(1)).at(28), 24); // bits per pixel
+            clsDIB fresh, reused;
+            reused.CreateBlankDIB(w, 3, 32, 0x123456, !topDown);
+            for (clsDIB *back : {&fresh, &reused}) {
+                ASSERT_TRUE(clsUndoStore::RestoreUndoSnapshot(store.SnapshotFileName(1), *back));
+                ASSERT_EQ(back->DIBWidth(), w);
+                ASSERT_EQ(back->DIBHeight(), 3);
+                for (int y = 0; y < 3; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        ASSERT_EQ(Get(*back, x, y), colour(x, y));
+                        ASSERT_EQ(int32_t(file.pixel(x, y) & 0xFFFFFF), ((colour(x, y) & 0xFF) << 16) |
+                                                                            (colour(x, y) & 0xFF00) |
+                                                                            ((colour(x, y) >> 16) & 0xFF));
+                    }
+                for (int64_t i = 3; i < back->DIBSize(); i += 4)
+                    ASSERT_EQ(back->DIBBitsPtr()[i], 0);
+            }
+        }
+    }
 }
 
 TEST_F(UndoStoreTest, ResetDeletesEveryFile) {

@@ -36,7 +36,11 @@ QApplication &App() {
     return app;
 }
 
-void BM_LibjpegDecode(benchmark::State &state) {
+// libjpeg decoding the input as blue, green, red and a fourth byte. inNewBuffer: into a new zeroed
+// vector each time (its zeroing and page faults count, as an open pays for a new image); otherwise
+// the decode alone, into one buffer made and touched before the timing.
+void LibjpegDecode(benchmark::State &state, bool inNewBuffer) {
+    std::vector<uint8_t> kept;
     for (auto _ : state) {
         FILE *f = std::fopen(InputPath(), "rb");
         if (!f) {
@@ -51,18 +55,34 @@ void BM_LibjpegDecode(benchmark::State &state) {
         jpeg_read_header(&cinfo, TRUE);
         cinfo.out_color_space = JCS_EXT_BGRX;
         jpeg_start_decompress(&cinfo);
-        std::vector<uint8_t> pixels(size_t(cinfo.output_width) * cinfo.output_height * 4);
+        const size_t bytes = size_t(cinfo.output_width) * cinfo.output_height * 4;
+        std::vector<uint8_t> fresh;
+        if (inNewBuffer) {
+            fresh.assign(bytes, 0);
+        } else if (kept.empty()) {
+            state.PauseTiming();
+            kept.assign(bytes, 0);
+            state.ResumeTiming();
+        }
+        uint8_t *pixels = inNewBuffer ? fresh.data() : kept.data();
         while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW row = pixels.data() + size_t(cinfo.output_scanline) * cinfo.output_width * 4;
+            JSAMPROW row = pixels + size_t(cinfo.output_scanline) * cinfo.output_width * 4;
             jpeg_read_scanlines(&cinfo, &row, 1);
         }
         jpeg_finish_decompress(&cinfo);
         jpeg_destroy_decompress(&cinfo);
         std::fclose(f);
-        benchmark::DoNotOptimize(pixels.data());
+        benchmark::DoNotOptimize(pixels);
     }
 }
+void BM_LibjpegDecode(benchmark::State &state) {
+    LibjpegDecode(state, false);
+}
 BENCHMARK(BM_LibjpegDecode)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_LibjpegDecodeNewBuffer(benchmark::State &state) {
+    LibjpegDecode(state, true);
+}
+BENCHMARK(BM_LibjpegDecodeNewBuffer)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // inSnapshot: with the undo store's first snapshot (a BMP file in the temporary folder).
 void OpenInDocument(benchmark::State &state, bool inSnapshot) {

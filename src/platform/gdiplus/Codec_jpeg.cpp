@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
@@ -128,6 +129,20 @@ private:
     Bytes bytes_;
 };
 
+// The layout libjpeg reads a store's rows in without a conversion of ours (the fourth byte of
+// 32-bit pixels is skipped); JCS_UNKNOWN for formats whose rows go through readStraight.
+J_COLOR_SPACE DirectLayout(PixelFormat f) {
+    switch (f) {
+    case PixelFormat24bppRGB:
+        return JCS_EXT_BGR;
+    case PixelFormat32bppRGB:
+    case PixelFormat32bppARGB:
+        return JCS_EXT_BGRX;
+    default:
+        return JCS_UNKNOWN;
+    }
+}
+
 bool EncodeInto(const PixelStore &px, int32_t quality, std::vector<uint8_t> &out, std::vector<uint8_t> &row,
                 unsigned char **mem, unsigned long *size) {
     jpeg_compress_struct cinfo;
@@ -141,18 +156,31 @@ bool EncodeInto(const PixelStore &px, int32_t quality, std::vector<uint8_t> &out
     }
     jpeg_create_compress(&cinfo);
     jpeg_mem_dest(&cinfo, mem, size);
+    const J_COLOR_SPACE direct = DirectLayout(px.format());
     cinfo.image_width = JDIMENSION(px.width());
     cinfo.image_height = JDIMENSION(px.height());
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_EXT_BGRX;
+    cinfo.input_components = direct == JCS_EXT_BGR ? 3 : 4;
+    cinfo.in_color_space = direct == JCS_UNKNOWN ? JCS_EXT_BGRX : direct;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality < 0 ? 0 : (quality > 100 ? 100 : quality), TRUE);
     jpeg_start_compress(&cinfo, TRUE);
-    row.resize(size_t(px.width()) * 4);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        px.readStraight(int32_t(cinfo.next_scanline), row.data());
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
+    if (direct != JCS_UNKNOWN) {
+        // The store's own rows, a few at a time (libjpeg only reads them).
+        constexpr JDIMENSION kBatch = 16;
+        JSAMPROW rows[kBatch];
+        while (cinfo.next_scanline < cinfo.image_height) {
+            const JDIMENSION n = std::min(kBatch, cinfo.image_height - cinfo.next_scanline);
+            for (JDIMENSION i = 0; i < n; ++i)
+                rows[i] = const_cast<JSAMPROW>(px.row(int32_t(cinfo.next_scanline + i)));
+            jpeg_write_scanlines(&cinfo, rows, n);
+        }
+    } else {
+        row.resize(size_t(px.width()) * 4);
+        while (cinfo.next_scanline < cinfo.image_height) {
+            px.readStraight(int32_t(cinfo.next_scanline), row.data());
+            JSAMPROW r = row.data();
+            jpeg_write_scanlines(&cinfo, &r, 1);
+        }
     }
     jpeg_finish_compress(&cinfo);
     out.assign(*mem, *mem + *size);
