@@ -1,6 +1,9 @@
 #include "viewport/ToolEngine.h"
 
 #include "platform/sys/Numbers.h"
+#include "viewport/ToolBezier.h"
+#include "viewport/ToolLine.h"
+#include "viewport/ToolPolygon.h"
 #include "viewport/ucViewport.h"
 
 #include <algorithm>
@@ -10,6 +13,9 @@ void installToolEngine(ucViewport &v) {
     for (int32_t op : {0, 1, 14})
         v.setTool(op, engine);
     // The tools with branches of their own register them here.
+    engine->addBranch(3, std::make_shared<ToolPolygon>());
+    engine->addBranch(4, std::make_shared<ToolLine>());
+    engine->addBranch(6, std::make_shared<ToolBezier>(*engine));
 }
 
 ToolEngine::ToolEngine(ucViewport &v) : v_(v), px_(v.DIB, v.DIBsnap, scratch2_) {
