@@ -2,6 +2,7 @@
 // child shows a canvas in a real window, drives the pointer with xdotool (press, drag, release) and
 // finds the stroke in the image. The child keeps a grab of the window as brush-stroke.png in the
 // folder named by QUILLORA_STROKE_SHOT when that is set.
+#include "app/XvfbChildRun.h"
 #include "viewport/ucViewport_testkit.h"
 
 #include <QCoreApplication>
@@ -21,24 +22,8 @@ namespace {
 
 const char *kChildEnv = "QUILLORA_STROKE_CHILD";
 
-void Pump(int ms) {
-    for (int i = 0; i < ms / 10; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(10);
-    }
-}
-
-// Runs xdotool while the event loop keeps going, so that the canvas handles the events as they come.
-bool Xdotool(const QStringList &args) {
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    if (!p.waitForStarted(5000))
-        return false;
-    while (p.state() != QProcess::NotRunning)
-        Pump(20);
-    Pump(100);
-    return p.exitCode() == 0;
-}
+using apptest::PumpEvents;
+using apptest::Xdotool;
 
 } // namespace
 
@@ -74,7 +59,7 @@ TEST(BrushStrokeChild, PaintsWithTheMouse) {
     h.vp.setColorToUse(0x0000C0);
     h.vp.setBrushSize(7);
     uitest::showActive(h.form);
-    Pump(300);
+    PumpEvents(300);
     QWidget *view = h.vp.picDisp.clientWidget();
     ASSERT_NE(view, nullptr);
     const QPoint a = view->mapToGlobal(QPoint(40, 60)), b = view->mapToGlobal(QPoint(200, 100));
@@ -85,7 +70,7 @@ TEST(BrushStrokeChild, PaintsWithTheMouse) {
         ASSERT_TRUE(Xdotool({QStringLiteral("mousemove"), n(a.x() + (b.x() - a.x()) * i / 8),
                              n(a.y() + (b.y() - a.y()) * i / 8)}));
     ASSERT_TRUE(Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
-    Pump(300);
+    PumpEvents(300);
     // The stroke runs from image pixel (40, 60) to (200, 100): every column between holds it.
     for (int x = 45; x <= 195; x += 10) {
         const int y = 60 + (x - 40) * 40 / 160;

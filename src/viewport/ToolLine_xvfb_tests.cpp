@@ -1,0 +1,107 @@
+// A line and a polygon drawn with real mouse events: the test starts itself again under Xvfb, where
+// the child shows a canvas in a real window, draws a line with a drag and a filled polygon with three
+// clicks and a right click through xdotool, and finds both in the image. The child keeps a grab of
+// the window as lines-polygon.png in the folder it is given.
+#include "app/XvfbChildRun.h"
+#include "viewport/ucViewport_testkit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+const char *kChildEnv = "QUILLORA_LINES_CHILD";
+
+using apptest::PumpEvents;
+using apptest::Xdotool;
+
+QString N(int v) {
+    return QString::number(v);
+}
+
+} // namespace
+
+TEST(LinesUnderXvfb, RealMouseEventsDrawALineAndAPolygon) {
+    if (std::getenv(kChildEnv))
+        GTEST_SKIP() << "this is the child";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const apptest::XvfbChildRun run =
+        apptest::RunChildUnderXvfb(kChildEnv, out.path(), QStringLiteral("1024x768x24"),
+                                   QStringLiteral("LinesChild.DrawsWithTheMouse"), 90000);
+    if (run.skipped)
+        GTEST_SKIP() << run.skipReason.toStdString();
+    ASSERT_TRUE(run.finished) << run.log.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("[  PASSED  ] 1 test"))) << run.log.toStdString();
+    EXPECT_TRUE(QFile::exists(out.path() + QStringLiteral("/lines-polygon.png")));
+    if (const char *keep = std::getenv("QUILLORA_LINES_SHOT"))
+        QFile::copy(out.path() + QStringLiteral("/lines-polygon.png"),
+                    QDir(QString::fromLocal8Bit(keep)).filePath(QStringLiteral("lines-polygon.png")));
+}
+
+TEST(LinesChild, DrawsWithTheMouse) {
+    const char *outDir = std::getenv(kChildEnv);
+    if (!outDir)
+        GTEST_SKIP() << "runs only under Xvfb, started by LinesUnderXvfb";
+    vptest::Host h(400, 300);
+    h.load(300, 200, [](int32_t, int32_t) { return 0xFFFFFF; });
+    h.vp.setColorToUse(0xC00000);
+    h.vp.setBrushSize(3);
+    h.vp.setCanvasOp(4);
+    h.vp.setLineType(9);
+    uitest::showActive(h.form);
+    PumpEvents(300);
+    QWidget *view = h.vp.picDisp.clientWidget();
+    ASSERT_NE(view, nullptr);
+    auto at = [&](int x, int y) { return view->mapToGlobal(QPoint(x, y)); };
+    auto moveTo = [&](QPoint p) { return Xdotool({QStringLiteral("mousemove"), N(p.x()), N(p.y())}); };
+
+    // The line: a drag from (30, 40) to (250, 40).
+    ASSERT_TRUE(moveTo(at(30, 40)));
+    ASSERT_TRUE(Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    for (int i = 1; i <= 6; ++i)
+        ASSERT_TRUE(moveTo(at(30 + 220 * i / 6, 40)));
+    ASSERT_TRUE(Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    PumpEvents(200);
+    // An antialiased line three pixels wide: its core in every column is the line's blue.
+    for (int x = 32; x <= 248; x += 8) {
+        bool core = false;
+        for (int y = 38; y <= 42 && !core; ++y)
+            core = vptest::At(h.vp.DIB, x, y) == 0xC00000;
+        EXPECT_TRUE(core) << "line at column " << x;
+    }
+    EXPECT_EQ(vptest::At(h.vp.DIB, 260, 40), 0xFFFFFF);
+
+    // The polygon: clicks at three corners, then a right click at the fourth closes it filled.
+    h.vp.setCanvasOp(3);
+    h.vp.setPolygonOperationType(5);
+    h.vp.setColorToUse(0x00A000);
+    const QPoint corners[] = {at(40, 80), at(200, 80), at(200, 180)};
+    for (const QPoint &c : corners) {
+        ASSERT_TRUE(moveTo(c));
+        ASSERT_TRUE(Xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+        PumpEvents(400); // slower than a double click
+    }
+    ASSERT_TRUE(moveTo(at(40, 180)));
+    ASSERT_TRUE(Xdotool({QStringLiteral("click"), QStringLiteral("3")}));
+    PumpEvents(300);
+    EXPECT_FALSE(h.vp.PolygonInProgress());
+    for (const QPoint p : {QPoint(60, 100), QPoint(120, 130), QPoint(180, 170)})
+        EXPECT_EQ(vptest::At(h.vp.DIB, p.x(), p.y()), 0x00A000) << p.x() << "," << p.y();
+    EXPECT_EQ(vptest::At(h.vp.DIB, 250, 130), 0xFFFFFF);
+    EXPECT_EQ(vptest::At(h.vp.DIB, 120, 60), 0xFFFFFF);
+    QGuiApplication::primaryScreen()
+        ->grabWindow(h.form.window()->winId())
+        .save(QString::fromLocal8Bit(outDir) + QStringLiteral("/lines-polygon.png"));
+}
