@@ -42,9 +42,9 @@ void ToolBezier::Press(ToolEngine &e, int16_t Button, int16_t, float X, float Y)
     ucViewport &v = e.View();
     ViewportState &s = v.state();
     if (!s.BezierInProgress) {
-        s.BezierPlacing = true;
-        e.CurPointX = s.LineEndX = num::CLng(X);
-        e.CurPointY = s.LineEndY = num::CLng(Y);
+        s.BezierDragging = true;
+        e.CurPointX = s.SegmentEndX = num::CLng(X);
+        e.CurPointY = s.SegmentEndY = num::CLng(Y);
         float cx = 0, cy = 0;
         SnapViewPoint(X, Y, 1, Mag(v), cx, cy);
         s.LineX1 = s.LineX2 = cx;
@@ -55,7 +55,7 @@ void ToolBezier::Press(ToolEngine &e, int16_t Button, int16_t, float X, float Y)
     if (Button != 2)
         return; // while a curve is pending only its handles reshape it
     v.SetBezierNodesVisible(false);
-    v.ScratchDIB().ClearUp();
+    v.ScratchDIB.ClearUp();
     s.BezierInProgress = false;
     v.NotifyBezierStatus();
     v.NotifyToPrepareUndo();
@@ -64,10 +64,10 @@ void ToolBezier::Press(ToolEngine &e, int16_t Button, int16_t, float X, float Y)
 void ToolBezier::Move(ToolEngine &e, int16_t, int16_t, float &X, float &Y) {
     ucViewport &v = e.View();
     ViewportState &s = v.state();
-    if (!s.BezierPlacing)
+    if (!s.BezierDragging)
         return;
     v.ClearDispOverlay();
-    s.LineEndX = num::CLng(X), s.LineEndY = num::CLng(Y);
+    s.SegmentEndX = num::CLng(X), s.SegmentEndY = num::CLng(Y);
     s.LineX2 = X, s.LineY2 = Y;
     ShowLinePreview(e, false);
 }
@@ -75,11 +75,11 @@ void ToolBezier::Move(ToolEngine &e, int16_t, int16_t, float &X, float &Y) {
 bool ToolBezier::Release(ToolEngine &e, bool, bool, int16_t, float X, float Y) {
     ucViewport &v = e.View();
     ViewportState &s = v.state();
-    if (!s.BezierPlacing)
+    if (!s.BezierDragging)
         return false;
-    s.BezierPlacing = false;
+    s.BezierDragging = false;
     v.RenderViewport();
-    s.BezierPoints[3] = CurvePoint(v, float(s.LineEndX), float(s.LineEndY));
+    s.BezierPoints[3] = CurvePoint(v, float(s.SegmentEndX), float(s.SegmentEndY));
     ToolPoint pts[4];
     for (size_t i = 0; i < 4; ++i)
         pts[i] = {s.BezierPoints[i].x, s.BezierPoints[i].y};
@@ -89,7 +89,7 @@ bool ToolBezier::Release(ToolEngine &e, bool, bool, int16_t, float X, float Y) {
     InitBezierControlPoints(pts);
     for (size_t i = 1; i <= 2; ++i)
         s.BezierPoints[i] = {pts[i].x, pts[i].y};
-    clsDIB &backup = v.ScratchDIB();
+    clsDIB &backup = v.ScratchDIB;
     backup.CreateBlankDIB(v.DIB.DIBWidth(), v.DIB.DIBHeight(), 32, 0xFFFFFF, false);
     backup.PaintFromDIBtoDIB(v.DIB, backup);
     // The chord is laid thin; the curve's own style replaces it at the first redraw.
@@ -113,7 +113,7 @@ bool ToolBezier::Release(ToolEngine &e, bool, bool, int16_t, float X, float Y) {
 
 void ToolBezier::DrawBezierCurve() {
     ucViewport &v = e_.View();
-    clsDIB &backup = v.ScratchDIB();
+    clsDIB &backup = v.ScratchDIB;
     if (!v.DIB.DIBhDIB() || !backup.DIBhDIB())
         return;
     const auto &b = v.state().BezierPoints;

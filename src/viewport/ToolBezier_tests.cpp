@@ -67,7 +67,7 @@ TEST(ToolBezier, ChordIsLaidThinWithFourHandlesAndARightPressFixesIt) {
                                      QStringLiteral("NotifyToPrepareUndo")}));
     EXPECT_FALSE(h.vp.BezierInProgress());
     EXPECT_FALSE(h.vp.imgNode[1]->Visible());
-    EXPECT_EQ(h.vp.ScratchDIB().DIBhDIB(), 0u);
+    EXPECT_EQ(h.vp.ScratchDIB.DIBhDIB(), 0u);
     EXPECT_EQ(h.paintedAll(), 61); // the chord stays as it was
 }
 

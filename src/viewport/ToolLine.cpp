@@ -72,10 +72,7 @@ void SnapRubberBand(ToolEngine &e, bool (*horizontal)(int32_t), bool (*vertical)
         s.LineY2 = s.LineY1;
     else if (vertical(a))
         s.LineX2 = s.LineX1;
-    DragSquare q{s.DragX1, s.DragY1, s.DragX2, s.DragY2, s.LineX1, s.LineY1, s.LineX2, s.LineY2};
-    ConstrainToSquare(q, false, v.picDisp.clientWidthPx(), v.picDisp.clientHeightPx(), Mag(v));
-    s.DragX1 = q.DragX1, s.DragY1 = q.DragY1, s.DragX2 = q.DragX2, s.DragY2 = q.DragY2;
-    s.LineX2 = q.LineX2, s.LineY2 = q.LineY2;
+    e.ConstrainDragToSquare();
 }
 
 // ---- the line tool ----------------------------------------------------------------------------------
@@ -85,7 +82,7 @@ void ToolLine::Press(ToolEngine &e, int16_t, int16_t, float X, float Y) {
     ViewportState &s = v.state();
     e.StrokeInProgress = true;
     e.CurPointX = CellCorner(v, X), e.CurPointY = CellCorner(v, Y);
-    s.LineEndX = e.CurPointX, s.LineEndY = e.CurPointY;
+    s.SegmentEndX = e.CurPointX, s.SegmentEndY = e.CurPointY;
     s.LineX1 = s.LineX2 = float(e.CurPointX);
     s.LineY1 = s.LineY2 = float(e.CurPointY);
     e.AnchorX = e.viewCell(X), e.AnchorY = e.viewCell(Y);
@@ -103,7 +100,7 @@ void ToolLine::Move(ToolEngine &e, int16_t, int16_t Shift, float &X, float &Y) {
     s.LineX2 = float(CellCorner(v, X)), s.LineY2 = float(CellCorner(v, Y));
     if (Shift & 7)
         SnapRubberBand(e, LineHorizontal, LineVertical);
-    s.LineEndX = num::CLng(s.LineX2), s.LineEndY = num::CLng(s.LineY2);
+    s.SegmentEndX = num::CLng(s.LineX2), s.SegmentEndY = num::CLng(s.LineY2);
     ShowLinePreview(e, true);
 }
 
@@ -121,7 +118,7 @@ bool ToolLine::Release(ToolEngine &e, bool, bool right, int16_t Shift, float, fl
     const int32_t M = Mag(v);
     v.GetVisibleStartInfo(e.VisibleStartX, e.VisibleStartY);
     int32_t X1 = e.CurPointX / M + e.VisibleStartX, Y1 = e.CurPointY / M + e.VisibleStartY;
-    int32_t X2 = s.LineEndX / M + e.VisibleStartX, Y2 = s.LineEndY / M + e.VisibleStartY;
+    int32_t X2 = s.SegmentEndX / M + e.VisibleStartX, Y2 = s.SegmentEndY / M + e.VisibleStartY;
     int32_t t = v.LineType();
     const int32_t size = v.BrushSize(), color = v.ColorToUse();
     auto finish = [&] {
@@ -130,7 +127,7 @@ bool ToolLine::Release(ToolEngine &e, bool, bool right, int16_t Shift, float, fl
     };
     if (t == 0 || t == 1 || t == 8 || t == 9) {
         const int32_t d = PointDistance({X1, Y1}, {X2, Y2});
-        if (d <= size || (e.CurPointX == s.LineEndX && e.CurPointY == s.LineEndY)) {
+        if (d <= size || (e.CurPointX == s.SegmentEndX && e.CurPointY == s.SegmentEndY)) {
             px.LockDIBBits(color);
             if (t >= 8)
                 px.DrawWideAALine(X1, Y1, X2, Y2, color, size, t == 9, t == 8);

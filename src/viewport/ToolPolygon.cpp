@@ -26,7 +26,7 @@ bool PolygonVertical(int32_t a) {
 
 // The image comes back from the copy taken at the first click (at the copy's size).
 void RestoreFromScratch(ucViewport &v) {
-    clsDIB &s = v.ScratchDIB();
+    clsDIB &s = v.ScratchDIB;
     if (!s.DIBhDIB())
         return;
     const bool topDown = v.DIB.BottomUp();
@@ -35,7 +35,7 @@ void RestoreFromScratch(ucViewport &v) {
 }
 
 void CopyToScratch(ucViewport &v) {
-    clsDIB &s = v.ScratchDIB();
+    clsDIB &s = v.ScratchDIB;
     s.CreateBlankDIB(v.DIB.DIBWidth(), v.DIB.DIBHeight(), 32, 0xFFFFFF, false);
     s.PaintFromDIBtoDIB(v.DIB, s);
 }
@@ -131,7 +131,7 @@ bool GradientPolygonHandOver(ToolEngine &e, bool filled, int32_t margin, bool ou
                              const std::function<bool(int32_t, bool)> &draw) {
     ucViewport &v = e.View();
     ToolPixels &px = e.Pixels();
-    clsDIB &scratch = v.ScratchDIB();
+    clsDIB &scratch = v.ScratchDIB;
     FrozenView frozen(v);
     const int32_t W = scratch.DIBWidth(), H = scratch.DIBHeight();
     const bool topDown = v.DIB.BottomUp();
@@ -227,9 +227,9 @@ void ToolPolygon::Press(ToolEngine &e, int16_t Button, int16_t, float X, float Y
         return;
     }
     if (s.PolygonActive) {
-        if (NearLast(x, y, {s.LineEndX, s.LineEndY}, v.BrushSize()))
+        if (NearLast(x, y, {s.SegmentEndX, s.SegmentEndY}, v.BrushSize()))
             return;
-        s.LineEndX = x, s.LineEndY = y;
+        s.SegmentEndX = x, s.SegmentEndY = y;
         if (v.AllowAntialiasing()) {
             px.LockDIBBits(px.ColorToUse);
             px.BitsLineAAThinnest(e.CurPointX, e.CurPointY, x, y, px.ColorToUse, 1, 1);
@@ -245,8 +245,8 @@ void ToolPolygon::Press(ToolEngine &e, int16_t Button, int16_t, float X, float Y
     } else {
         s.PolygonActive = s.PolygonAtFirstPoint = true;
         CopyToScratch(v);
-        e.CurPointX = s.LineEndX = x;
-        e.CurPointY = s.LineEndY = y;
+        e.CurPointX = s.SegmentEndX = x;
+        e.CurPointY = s.SegmentEndY = y;
         px.PolygonPoints = {ToolPoint{x, y}};
         px.PolygonPointCount = 1;
     }
@@ -286,9 +286,6 @@ bool ToolPolygon::Release(ToolEngine &e, bool, bool right, int16_t, float X, flo
     ucViewport &v = e.View();
     ViewportState &s = v.state();
     ToolPixels &px = e.Pixels();
-    // The release after a double click closes the figure, whatever button it was.
-    right = right || s.PolygonClosePending;
-    s.PolygonClosePending = false;
     if (v.StoredPolygonDrawMethod() == 1 || !s.PolygonActive)
         return false;
     int32_t rx = 0, ry = 0;
@@ -304,7 +301,7 @@ bool ToolPolygon::Release(ToolEngine &e, bool, bool right, int16_t, float X, flo
     auto paint = [&](bool filled) {
         RestoreFromScratch(v);
         const bool ok = px.DrawPolygonPath(size, filled);
-        v.ScratchDIB().ClearUp();
+        v.ScratchDIB.ClearUp();
         s.PolygonPointCount = 0;
         return ok;
     };

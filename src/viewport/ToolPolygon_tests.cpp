@@ -43,7 +43,7 @@ TEST(ToolPolygon, ThreeClicksMakeAParallelogram) {
     EXPECT_EQ(h.painted(35, 20, 55, 30), 0); // inside
     EXPECT_EQ(h.named("NotifyToPrepareUndo").size(), 1);
     EXPECT_EQ(h.named("DispMeasureClear").size(), 3);
-    EXPECT_EQ(h.vp.ScratchDIB().DIBhDIB(), 0u);
+    EXPECT_EQ(h.vp.ScratchDIB.DIBhDIB(), 0u);
 }
 
 TEST(ToolPolygon, ParallelogramWithACollinearThirdPointStaysOpen) {
@@ -180,7 +180,7 @@ TEST(ToolPolygon, GradientFiguresGoToTheHostInAMarginedRectangle) {
         EXPECT_EQ(h.named("NotifyToGetGradientPolygon"), QStringList{QString::fromLatin1(c.event)});
         EXPECT_TRUE(h.named("NotifyToPrepareUndo").isEmpty()) << c.event;
         EXPECT_EQ(h.paintedAll(), 0) << c.event; // the image is as before the figure
-        EXPECT_EQ(h.vp.ScratchDIB().DIBhDIB(), 0u);
+        EXPECT_EQ(h.vp.ScratchDIB.DIBhDIB(), 0u);
         // The region holds the image, the mask the figure in black.
         const QStringList v = QString::fromLatin1(c.event).split(u' ');
         const int32_t x1 = v[1].toInt(), y1 = v[2].toInt(), x2 = v[3].toInt(), y2 = v[4].toInt();
