@@ -30,6 +30,7 @@ ToolBezier::ToolBezier(ToolEngine &e) : e_(e) {
     ucViewport &v = e.View();
     for (size_t i = 0; i < v.imgNode.size(); ++i) {
         const auto index = int16_t(i);
+        v.imgNode[i]->Move(0, 0, 7, 7); // a framed 7 x 7 marker, its centre 3 pixels in
         v.imgNode[i]->MouseMove.connect(
             [this, index](int16_t b, int16_t s, float x, float y) { imgNode_MouseMove(index, b, s, x, y); });
         v.imgNode[i]->MouseUp.connect(

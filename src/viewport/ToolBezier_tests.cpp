@@ -52,6 +52,7 @@ TEST(ToolBezier, ChordIsLaidThinWithFourHandlesAndARightPressFixesIt) {
     const auto &b = h.vp.state().BezierPoints;
     const int xs[] = {20, 40, 60, 80};
     for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(h.vp.imgNode[size_t(i)]->widget()->size(), QSize(7, 7));
         EXPECT_EQ(b[size_t(i)].x, xs[i]);
         EXPECT_EQ(b[size_t(i)].y, 50);
         EXPECT_TRUE(h.vp.imgNode[size_t(i)]->Visible());

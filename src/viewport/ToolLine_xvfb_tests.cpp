@@ -1,7 +1,8 @@
-// A line and a polygon drawn with real mouse events: the test starts itself again under Xvfb, where
-// the child shows a canvas in a real window, draws a line with a drag and a filled polygon with three
-// clicks and a right click through xdotool, and finds both in the image. The child keeps a grab of
-// the window as lines-polygon.png in the folder it is given.
+// A line, a polygon and a Bezier curve drawn with real mouse events: the test starts itself again under Xvfb,
+// where the child shows a canvas in a real window, draws a line with a drag and a filled polygon with three
+// clicks and a right click, and a Bezier curve whose handle it drags, through xdotool, and finds them
+// in the image. The child keeps grabs of the window (lines-polygon.png, bezier-pending.png) in the
+// folder it is given.
 #include "app/XvfbChildRun.h"
 #include "viewport/ucViewport_testkit.h"
 
@@ -46,8 +47,9 @@ TEST(LinesUnderXvfb, RealMouseEventsDrawALineAndAPolygon) {
     EXPECT_TRUE(run.log.contains(QStringLiteral("[  PASSED  ] 1 test"))) << run.log.toStdString();
     EXPECT_TRUE(QFile::exists(out.path() + QStringLiteral("/lines-polygon.png")));
     if (const char *keep = std::getenv("QUILLORA_LINES_SHOT"))
-        QFile::copy(out.path() + QStringLiteral("/lines-polygon.png"),
-                    QDir(QString::fromLocal8Bit(keep)).filePath(QStringLiteral("lines-polygon.png")));
+        for (const QString &name :
+             {QStringLiteral("lines-polygon.png"), QStringLiteral("bezier-pending.png")})
+            QFile::copy(out.path() + u'/' + name, QDir(QString::fromLocal8Bit(keep)).filePath(name));
 }
 
 TEST(LinesChild, DrawsWithTheMouse) {
@@ -101,6 +103,44 @@ TEST(LinesChild, DrawsWithTheMouse) {
         EXPECT_EQ(vptest::At(h.vp.DIB, p.x(), p.y()), 0x00A000) << p.x() << "," << p.y();
     EXPECT_EQ(vptest::At(h.vp.DIB, 250, 130), 0xFFFFFF);
     EXPECT_EQ(vptest::At(h.vp.DIB, 120, 60), 0xFFFFFF);
+
+    // A Bezier curve: a drag lays the chord, a drag of its first control handle bends it, a right
+    // click on the canvas fixes it.
+    h.vp.setCanvasOp(6);
+    h.vp.setColorToUse(0x0000C0);
+    h.vp.setBrushSize(1);
+    ASSERT_TRUE(moveTo(at(220, 190)));
+    ASSERT_TRUE(Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    for (int i = 1; i <= 4; ++i)
+        ASSERT_TRUE(moveTo(at(220 + 70 * i / 4, 190)));
+    ASSERT_TRUE(Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    PumpEvents(200);
+    ASSERT_TRUE(h.vp.BezierInProgress());
+    const ViewportPoint c1 = h.vp.state().BezierPoints[1];
+    EXPECT_EQ(c1.x, 243);
+    ASSERT_TRUE(moveTo(at(c1.x, c1.y)));
+    ASSERT_TRUE(Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    for (int i = 1; i <= 5; ++i)
+        ASSERT_TRUE(moveTo(at(c1.x, c1.y - 14 * i)));
+    ASSERT_TRUE(Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    PumpEvents(200);
+    EXPECT_EQ(h.vp.state().BezierPoints[1].x, 243);
+    EXPECT_EQ(h.vp.state().BezierPoints[1].y, 120);
+    int bent = 0;
+    for (int y = 150; y <= 180; ++y)
+        for (int x = 225; x <= 260; ++x)
+            bent += vptest::At(h.vp.DIB, x, y) != 0xFFFFFF;
+    EXPECT_GT(bent, 5);
+    EXPECT_EQ(vptest::At(h.vp.DIB, 250, 190), 0xFFFFFF); // the chord is gone there
+    QGuiApplication::primaryScreen()
+        ->grabWindow(h.form.window()->winId())
+        .save(QString::fromLocal8Bit(outDir) + QStringLiteral("/bezier-pending.png"));
+    ASSERT_TRUE(moveTo(at(150, 30)));
+    ASSERT_TRUE(Xdotool({QStringLiteral("click"), QStringLiteral("3")}));
+    PumpEvents(300);
+    EXPECT_FALSE(h.vp.BezierInProgress());
+    EXPECT_FALSE(h.vp.imgNode[1]->Visible());
+    EXPECT_GT(bent, 5);
     QGuiApplication::primaryScreen()
         ->grabWindow(h.form.window()->winId())
         .save(QString::fromLocal8Bit(outDir) + QStringLiteral("/lines-polygon.png"));
