@@ -68,14 +68,18 @@ TEST(LinesChild, DrawsWithTheMouse) {
     ASSERT_NE(view, nullptr);
     auto at = [&](int x, int y) { return view->mapToGlobal(QPoint(x, y)); };
     auto moveTo = [&](QPoint p) { return Xdotool({QStringLiteral("mousemove"), N(p.x()), N(p.y())}); };
+    // A press at view point a, moves in steps and the release at b, with the left button.
+    auto xdrag = [&](QPoint a, QPoint b, int steps) {
+        bool ok = moveTo(at(a.x(), a.y())) && Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        for (int i = 1; i <= steps && ok; ++i)
+            ok = moveTo(at(a.x() + (b.x() - a.x()) * i / steps, a.y() + (b.y() - a.y()) * i / steps));
+        ok = ok && Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        PumpEvents(200);
+        return ok;
+    };
 
     // The line: a drag from (30, 40) to (250, 40).
-    ASSERT_TRUE(moveTo(at(30, 40)));
-    ASSERT_TRUE(Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
-    for (int i = 1; i <= 6; ++i)
-        ASSERT_TRUE(moveTo(at(30 + 220 * i / 6, 40)));
-    ASSERT_TRUE(Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
-    PumpEvents(200);
+    ASSERT_TRUE(xdrag({30, 40}, {250, 40}, 6));
     // An antialiased line three pixels wide: its core in every column is the line's blue.
     for (int x = 32; x <= 248; x += 8) {
         bool core = false;
@@ -109,21 +113,11 @@ TEST(LinesChild, DrawsWithTheMouse) {
     h.vp.setCanvasOp(6);
     h.vp.setColorToUse(0x0000C0);
     h.vp.setBrushSize(1);
-    ASSERT_TRUE(moveTo(at(220, 190)));
-    ASSERT_TRUE(Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
-    for (int i = 1; i <= 4; ++i)
-        ASSERT_TRUE(moveTo(at(220 + 70 * i / 4, 190)));
-    ASSERT_TRUE(Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
-    PumpEvents(200);
+    ASSERT_TRUE(xdrag({220, 190}, {290, 190}, 4));
     ASSERT_TRUE(h.vp.BezierInProgress());
     const ViewportPoint c1 = h.vp.state().BezierPoints[1];
     EXPECT_EQ(c1.x, 243);
-    ASSERT_TRUE(moveTo(at(c1.x, c1.y)));
-    ASSERT_TRUE(Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
-    for (int i = 1; i <= 5; ++i)
-        ASSERT_TRUE(moveTo(at(c1.x, c1.y - 14 * i)));
-    ASSERT_TRUE(Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
-    PumpEvents(200);
+    ASSERT_TRUE(xdrag({c1.x, c1.y}, {c1.x, c1.y - 70}, 5));
     EXPECT_EQ(h.vp.state().BezierPoints[1].x, 243);
     EXPECT_EQ(h.vp.state().BezierPoints[1].y, 120);
     int bent = 0;
