@@ -202,6 +202,14 @@ TEST(ToolLine, ArrowHeadNeedsItsExtent) {
     }
 }
 
+TEST(ToolLine, ArrowOfALineNoLongerThanItsWidthIsOnlyTheHead) {
+    LineHost h(6);
+    h.vp.setBrushSize(10);
+    h.line(20, 50, 28, 50);
+    EXPECT_EQ(h.painted(10, 40, 21, 60), 0); // no body, no dot at the press (the head's outline reaches 23)
+    EXPECT_GT(h.painted(30, 48, 36, 52), 0); // the head, 10 pixels long
+}
+
 TEST(ToolLine, ArrowHeadCorners) {
     struct Case {
         int x1, y1, x2, y2, width;

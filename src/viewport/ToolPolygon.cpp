@@ -132,6 +132,8 @@ bool GradientPolygonHandOver(ToolEngine &e, bool filled, int32_t margin, bool ou
     ucViewport &v = e.View();
     ToolPixels &px = e.Pixels();
     clsDIB &scratch = v.ScratchDIB;
+    if (!scratch.DIBhDIB())
+        return false; // no copy of the image to come back to: the image is left alone
     FrozenView frozen(v);
     const int32_t W = scratch.DIBWidth(), H = scratch.DIBHeight();
     const bool topDown = v.DIB.BottomUp();

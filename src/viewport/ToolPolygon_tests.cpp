@@ -97,6 +97,18 @@ TEST(ToolPolygon, DegenerateClosingAbandonsTheFigure) {
     }
 }
 
+TEST(ToolPolygon, FigureThatCannotBeRenderedLeavesTheImageAsBefore) {
+    PolygonHost h(5); // filled, and all vertices on one line: no area to fill
+    h.clicks({{20, 20}, {60, 20}, {100, 20}});
+    EXPECT_GT(h.paintedAll(), 0);
+    h.clearEvents();
+    h.vp.picDisp_MouseUp(2, 0, 140, 20);
+    EXPECT_EQ(h.paintedAll(), 0);
+    EXPECT_TRUE(h.named("NotifyToPrepareUndo").isEmpty());
+    EXPECT_FALSE(h.vp.PolygonInProgress());
+    EXPECT_EQ(h.vp.ScratchDIB.DIBhDIB(), 0u);
+}
+
 TEST(ToolPolygon, ReleaseAfterADoubleClickClosesWithoutARepeatedVertex) {
     PolygonHost h(4);
     h.clicks({{20, 20}, {100, 20}});
