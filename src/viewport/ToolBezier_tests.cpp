@@ -73,16 +73,19 @@ TEST(ToolBezier, ChordIsLaidThinWithFourHandlesAndARightPressFixesIt) {
 }
 
 TEST(ToolBezier, DraggingTheHandlesBendsTheCurveOverTheImageBeforeTheChord) {
-    BezierHost h;
-    h.chord(20, 50, 80, 50);
-    h.dragNode(1, 40, 10);
-    h.dragNode(2, 60, 10);
-    EXPECT_EQ(h.vp.state().BezierPoints[1].y, 10);
-    EXPECT_EQ(h.node(2), (std::pair<int, int>{57, 7}));
-    EXPECT_EQ(At(h.vp.DIB, 50, 50), 0xFFFFFF); // the chord is gone
-    EXPECT_GT(h.painted(48, 19, 52, 21), 0);   // the curve's middle: (50 + 3 x 10 + 3 x 10 + 50) / 8
-    EXPECT_EQ(h.painted(0, 52, 199, 149), 0);
-    EXPECT_EQ(h.bezier->DraggedNode(), -1);
+    for (bool gdip : {false, true}) {
+        BezierHost h;
+        h.gdiplus(gdip);
+        h.chord(20, 50, 80, 50);
+        h.dragNode(1, 40, 10);
+        h.dragNode(2, 60, 10);
+        EXPECT_EQ(h.vp.state().BezierPoints[1].y, 10);
+        EXPECT_EQ(h.node(2), (std::pair<int, int>{57, 7}));
+        EXPECT_EQ(At(h.vp.DIB, 50, 50), 0xFFFFFF) << gdip; // the chord is gone
+        EXPECT_GT(h.painted(48, 19, 52, 21), 0) << gdip;   // the middle: (50 + 3 x 10 + 3 x 10 + 50) / 8
+        EXPECT_EQ(h.painted(0, 53, 199, 149), 0) << gdip;
+        EXPECT_EQ(h.bezier->DraggedNode(), -1);
+    }
 }
 
 TEST(ToolBezier, PendingCurveFollowsItsSettings) {

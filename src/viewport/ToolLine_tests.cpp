@@ -275,17 +275,20 @@ TEST(ToolLine, WavyLine) {
     EXPECT_EQ(shortOne.paintedAll(), 0);
     EXPECT_EQ(shortOne.named("NotifyToPrepareUndo").size(), 1);
 
-    LineHost h(11);
-    h.vp.setWavyLineAmplitude(5);
-    h.line(10, 50, 110, 50);
-    // One cycle over 100 pixels: the crest below the line a quarter in, the trough above it at three
-    // quarters.
-    EXPECT_GT(h.painted(35, 53, 35, 56), 0);
-    EXPECT_EQ(h.painted(35, 40, 35, 50), 0);
-    EXPECT_GT(h.painted(85, 43, 85, 46), 0);
-    EXPECT_EQ(h.painted(85, 50, 85, 60), 0);
-    EXPECT_EQ(h.painted(0, 0, 199, 40) + h.painted(0, 60, 199, 149), 0);
-    EXPECT_FALSE(h.engine->Busy);
+    for (bool gdip : {false, true}) {
+        LineHost h(11);
+        h.gdiplus(gdip);
+        h.vp.setWavyLineAmplitude(5);
+        h.line(10, 50, 110, 50);
+        // One cycle over 100 pixels: the crest below the line a quarter in, the trough above it at
+        // three quarters.
+        EXPECT_GT(h.painted(35, 53, 35, 56), 0) << gdip;
+        EXPECT_EQ(h.painted(35, 40, 35, 50), 0) << gdip;
+        EXPECT_GT(h.painted(85, 43, 85, 46), 0) << gdip;
+        EXPECT_EQ(h.painted(85, 50, 85, 60), 0) << gdip;
+        EXPECT_EQ(h.painted(0, 0, 199, 40) + h.painted(0, 60, 199, 149), 0) << gdip;
+        EXPECT_FALSE(h.engine->Busy);
+    }
 }
 
 } // namespace
