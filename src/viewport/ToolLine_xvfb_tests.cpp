@@ -1,8 +1,8 @@
-// A line, a polygon and a Bezier curve drawn with real mouse events: the test starts itself again under Xvfb,
-// where the child shows a canvas in a real window, draws a line with a drag and a filled polygon with three
-// clicks and a right click, and a Bezier curve whose handle it drags, through xdotool, and finds them
-// in the image. The child keeps grabs of the window (lines-polygon.png, bezier-pending.png) in the
-// folder it is given.
+// A line, polygons and a Bezier curve drawn with real mouse events: the test starts itself again
+// under Xvfb, where the child shows a canvas in a real window and, through xdotool, draws a line with a
+// drag, a filled polygon with three clicks and a right click, a triangle closed by a double click and a
+// Bezier curve whose handle it drags, and finds them in the image. The child keeps grabs of the window
+// (lines-polygon.png, bezier-pending.png) in the folder it is given.
 #include "app/XvfbChildRun.h"
 #include "viewport/ucViewport_testkit.h"
 
@@ -107,6 +107,23 @@ TEST(LinesChild, DrawsWithTheMouse) {
         EXPECT_EQ(vptest::At(h.vp.DIB, p.x(), p.y()), 0x00A000) << p.x() << "," << p.y();
     EXPECT_EQ(vptest::At(h.vp.DIB, 250, 130), 0xFFFFFF);
     EXPECT_EQ(vptest::At(h.vp.DIB, 120, 60), 0xFFFFFF);
+
+    // An outlined triangle closed by a double click on its third corner.
+    h.vp.setPolygonOperationType(4);
+    h.vp.setColorToUse(0x000000);
+    for (const QPoint &c : {at(230, 60), at(290, 60)}) {
+        ASSERT_TRUE(moveTo(c));
+        ASSERT_TRUE(Xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+        PumpEvents(400);
+    }
+    ASSERT_TRUE(moveTo(at(260, 120)));
+    ASSERT_TRUE(Xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                         QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")}));
+    PumpEvents(300);
+    EXPECT_FALSE(h.vp.PolygonInProgress());
+    EXPECT_NE(vptest::At(h.vp.DIB, 260, 60), 0xFFFFFF); // the top edge
+    EXPECT_NE(vptest::At(h.vp.DIB, 245, 90), 0xFFFFFF); // the closing edge back to the first corner
+    EXPECT_EQ(vptest::At(h.vp.DIB, 260, 80), 0xFFFFFF); // inside
 
     // A Bezier curve: a drag lays the chord, a drag of its first control handle bends it, a right
     // click on the canvas fixes it.
