@@ -101,6 +101,18 @@ TEST(ToolLine, BandGoesWhenThePointerIsBackOnThePressedCell) {
     EXPECT_EQ(h.named("DispMeasureLine").size(), 1);
 }
 
+TEST(ToolLine, AlternativeMarqueeDrawsAGreyBandThroughTheCellCentres) {
+    LineHost h;
+    h.vp.setUseAlternativeRegionMarquee(true);
+    h.vp.setMagnify(2);
+    h.vp.ViewportResize();
+    h.vp.picDisp_MouseDown(1, 0, 20, 20);
+    h.vp.picDisp_MouseMove(1, 0, 80, 20);
+    for (int x = 21; x <= 80; x += 10)
+        EXPECT_EQ(h.shown(x, 21), 0xC0C0C0) << x;
+    EXPECT_EQ(h.shown(50, 20), 0xFFFFFF);
+}
+
 TEST(ToolLine, RightReleaseOrAReleaseWithoutPressDrawsNothing) {
     LineHost h;
     h.clearEvents();
@@ -289,6 +301,12 @@ TEST(ToolLine, WavyLine) {
         EXPECT_EQ(h.painted(0, 0, 199, 40) + h.painted(0, 60, 199, 149), 0) << gdip;
         EXPECT_FALSE(h.engine->Busy);
     }
+    // Refused while the canvas is busy (a press that arrives during its yield draws nothing).
+    LineHost busy(11);
+    busy.engine->Busy = true;
+    DrawWavyLine(*busy.engine, 10, 50, 110, 50, 0, 1);
+    busy.engine->Busy = false;
+    EXPECT_EQ(busy.paintedAll(), 0);
 }
 
 } // namespace
