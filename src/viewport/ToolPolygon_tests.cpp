@@ -68,6 +68,17 @@ TEST(ToolPolygon, RightReleaseClosesAFilledPolygonOverTheImageOfTheFirstClick) {
     EXPECT_FALSE(h.vp.PolygonInProgress());
 }
 
+TEST(ToolPolygon, TranslucentFigureShowsNoneOfTheEdgesDrawnWhileItWasPlaced) {
+    PolygonHost h(5);
+    h.gdiplus(true);
+    h.vp.setPolygonOpacity(50);
+    h.clicks({{20, 20}, {100, 20}, {100, 90}});
+    EXPECT_EQ(At(h.vp.DIB, 60, 20), 0); // the placed edge, opaque
+    h.vp.picDisp_MouseUp(2, 0, 20, 90);
+    EXPECT_NEAR(At(h.vp.DIB, 60, 55) & 0xFF, 127, 2);
+    EXPECT_GT(At(h.vp.DIB, 60, 20) & 0xFF, 100); // the edge is gone under the translucent fill
+}
+
 TEST(ToolPolygon, ClickNearTheLastOneAddsNothing) {
     PolygonHost h(4, 3); // tolerance 5 pixels in x and in y
     h.clicks({{20, 20}, {24, 23}});
