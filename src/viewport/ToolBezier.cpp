@@ -24,6 +24,21 @@ ViewportPoint CurvePoint(ucViewport &v, float x, float y) {
             num::CLng(std::trunc(y / M) + float(s.VisibleStartY))};
 }
 
+// The picture of a node handle: white, 5 x 5 (the handle's black frame makes it 7 x 7), so that the
+// handle shows over dark and light images alike.
+gdi::PicturePtr NodeMarker() {
+    gdi::BITMAPINFO bmi;
+    bmi.bmiHeader.biWidth = 5;
+    bmi.bmiHeader.biHeight = -5;
+    bmi.bmiHeader.biBitCount = 32;
+    uint8_t *bits = nullptr;
+    const gdi::HBITMAP bmp = gdi::CreateDIBSection(0, bmi, gdi::DIB_RGB_COLORS, &bits);
+    if (!bmp || !bits)
+        return nullptr;
+    std::fill_n(reinterpret_cast<uint32_t *>(bits), 25, 0x00FFFFFFu);
+    return gdi::Picture::FromBitmap(bmp, true);
+}
+
 } // namespace
 
 ToolBezier::ToolBezier(ToolEngine &e) : e_(e) {
@@ -31,6 +46,8 @@ ToolBezier::ToolBezier(ToolEngine &e) : e_(e) {
     for (size_t i = 0; i < v.imgNode.size(); ++i) {
         const auto index = int16_t(i);
         v.imgNode[i]->Move(0, 0, 7, 7); // a framed 7 x 7 marker, its centre 3 pixels in
+        if (gdi::PicturePtr marker = NodeMarker())
+            v.imgNode[i]->setPicture(marker);
         v.imgNode[i]->MouseMove.connect(
             [this, index](int16_t b, int16_t s, float x, float y) { imgNode_MouseMove(index, b, s, x, y); });
         v.imgNode[i]->MouseUp.connect(
