@@ -2,9 +2,12 @@
 
 #include "core/basGDIProc.h"
 #include "platform/sys/Numbers.h"
+#include "platform/ui/Pictures.h"
 #include "viewport/ToolLine.h"
 #include "viewport/ToolShapes.h"
 #include "viewport/ucViewport.h"
+
+#include <QImage>
 
 #include <algorithm>
 #include <cmath>
@@ -27,16 +30,9 @@ ViewportPoint CurvePoint(ucViewport &v, float x, float y) {
 // The picture of a node handle: white, 5 x 5 (the handle's black frame makes it 7 x 7), so that the
 // handle shows over dark and light images alike.
 gdi::PicturePtr NodeMarker() {
-    gdi::BITMAPINFO bmi;
-    bmi.bmiHeader.biWidth = 5;
-    bmi.bmiHeader.biHeight = -5;
-    bmi.bmiHeader.biBitCount = 32;
-    uint8_t *bits = nullptr;
-    const gdi::HBITMAP bmp = gdi::CreateDIBSection(0, bmi, gdi::DIB_RGB_COLORS, &bits);
-    if (!bmp || !bits)
-        return nullptr;
-    std::fill_n(reinterpret_cast<uint32_t *>(bits), 25, 0x00FFFFFFu);
-    return gdi::Picture::FromBitmap(bmp, true);
+    QImage white(5, 5, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    return ui::Pictures::FromQImage(white);
 }
 
 } // namespace
