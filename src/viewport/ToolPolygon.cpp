@@ -204,7 +204,6 @@ void ToolPolygon::Press(ToolEngine &e, int16_t Button, int16_t, float X, float Y
         return; // a polygon takes the right button at its release only
     int32_t x = 0, y = 0;
     v.ViewToImagePoint(num::CLng(X), num::CLng(Y), x, y);
-    e.VisibleStartX = s.VisibleStartX, e.VisibleStartY = s.VisibleStartY;
     v.ClearDispOverlay();
     if (v.StoredPolygonDrawMethod() == 1 && type > 3) {
         const bool filled = type == 5 || type == 7;
