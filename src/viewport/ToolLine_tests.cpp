@@ -160,6 +160,18 @@ TEST(ToolLine, TranslucentLineBlendsThroughTheGraphicsLibraryUnlessAModifierIsHe
     EXPECT_EQ(At(h.vp.DIB, 70, 100), 0);
 }
 
+TEST(ToolLine, WideAntialiasedTypesEndRoundOrSquare) {
+    LineHost round(8), square(9);
+    for (LineHost *h : {&round, &square}) {
+        h->vp.setBrushSize(9);
+        h->line(40, 50, 120, 50);
+        EXPECT_EQ(At(h->vp.DIB, 80, 50), 0);
+    }
+    EXPECT_GT(round.painted(122, 40, 124, 60), 0); // the disc stands out past the end
+    EXPECT_GT(round.painted(36, 40, 38, 60), 0);
+    EXPECT_EQ(square.painted(122, 40, 130, 60) + square.painted(30, 40, 38, 60), 0);
+}
+
 TEST(ToolLine, ClickWithoutMoveLeavesATranslucentDab) {
     LineHost h(0);
     h.vp.setBrushSize(5);
