@@ -185,6 +185,17 @@ TEST(ToolLine, ClickWithoutMoveLeavesATranslucentDab) {
     EXPECT_EQ(h.named("NotifyToPrepareUndo").size(), 1);
 }
 
+TEST(ToolLine, ClickWithoutMoveDrawsNothingWithThePatternArrowAndWavyTypes) {
+    for (int16_t t : {2, 3, 4, 5, 6, 7, 11}) {
+        LineHost h(t);
+        h.vp.setBrushSize(5);
+        h.clearEvents();
+        h.click(40, 40);
+        EXPECT_EQ(h.paintedAll(), 0) << t;
+        EXPECT_EQ(h.named("NotifyToPrepareUndo").size(), 1) << t;
+    }
+}
+
 TEST(ToolLine, DottedLineOfWidthThreePutsDotsEveryNinePixels) {
     LineHost h(3);
     h.vp.setBrushSize(3);
