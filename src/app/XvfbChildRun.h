@@ -3,11 +3,13 @@
 // child (selected by a gtest filter and told by an environment variable where to write) shows the
 // window, writes its facts and a grab, and the parent checks them.
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 namespace apptest {
 
@@ -44,6 +46,26 @@ inline XvfbChildRun RunChildUnderXvfb(const char *childEnv, const QString &outDi
     }
     r.exitCode = p.exitCode();
     return r;
+}
+
+// Lets the event loop run for about ms milliseconds.
+inline void PumpEvents(int ms) {
+    for (int i = 0; i < ms / 10; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10);
+    }
+}
+
+// Runs xdotool while the event loop keeps going, so that the windows handle the events as they come.
+inline bool Xdotool(const QStringList &args) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    if (!p.waitForStarted(5000))
+        return false;
+    while (p.state() != QProcess::NotRunning)
+        PumpEvents(20);
+    PumpEvents(100);
+    return p.exitCode() == 0;
 }
 
 } // namespace apptest

@@ -3,8 +3,11 @@
 #include "platform/sys/Numbers.h"
 #include "platform/ui/DoEvents.h"
 #include "viewport/ToolArc.h"
+#include "viewport/ToolBezier.h"
 #include "viewport/ToolGeometry.h"
+#include "viewport/ToolLine.h"
 #include "viewport/ToolOval.h"
+#include "viewport/ToolPolygon.h"
 #include "viewport/ToolRectangle.h"
 #include "viewport/ucViewport.h"
 
@@ -28,6 +31,9 @@ void installToolEngine(ucViewport &v) {
     auto oval = std::make_shared<ToolOval>();
     engine->addBranch(9, oval);
     engine->addBranch(10, oval);
+    engine->addBranch(3, std::make_shared<ToolPolygon>());
+    engine->addBranch(4, std::make_shared<ToolLine>());
+    engine->addBranch(6, std::make_shared<ToolBezier>(*engine));
     const auto region = std::make_shared<ToolRegionBranch>();
     engine->addBranch(11, region);
     engine->addBranch(12, region);

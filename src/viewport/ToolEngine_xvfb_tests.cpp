@@ -3,6 +3,7 @@
 // the result in the image: a brush stroke; a rectangle lifted and moved, then the magnifying glass
 // dragged. The children keep grabs of the window (brush-stroke.png, region-lifted.png,
 // region-move.png, glass.png) in the folder named by QUILLORA_STROKE_SHOT when that is set.
+#include "app/XvfbChildRun.h"
 #include "viewport/ucViewport_testkit.h"
 
 #include <QCoreApplication>
@@ -22,24 +23,8 @@ namespace {
 
 const char *kChildEnv = "QUILLORA_STROKE_CHILD";
 
-void Pump(int ms) {
-    for (int i = 0; i < ms / 10; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(10);
-    }
-}
-
-// Runs xdotool while the event loop keeps going, so that the canvas handles the events as they come.
-bool Xdotool(const QStringList &args) {
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    if (!p.waitForStarted(5000))
-        return false;
-    while (p.state() != QProcess::NotRunning)
-        Pump(20);
-    Pump(100);
-    return p.exitCode() == 0;
-}
+using apptest::PumpEvents;
+using apptest::Xdotool;
 
 // A press, a drag in steps and a release of the left button between two points of a widget.
 bool DragWithMouse(QWidget *w, QPoint from, QPoint to, int steps = 8) {
@@ -104,11 +89,11 @@ TEST(BrushStrokeChild, PaintsWithTheMouse) {
     h.vp.setColorToUse(0x0000C0);
     h.vp.setBrushSize(7);
     uitest::showActive(h.form);
-    Pump(300);
+    PumpEvents(300);
     QWidget *view = h.vp.picDisp.clientWidget();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(DragWithMouse(view, QPoint(40, 60), QPoint(200, 100)));
-    Pump(300);
+    PumpEvents(300);
     // The stroke runs from image pixel (40, 60) to (200, 100): every column between holds it.
     for (int x = 45; x <= 195; x += 10) {
         const int y = 60 + (x - 40) * 40 / 160;
@@ -129,18 +114,18 @@ TEST(RegionAndGlassChild, LiftsMovesAndMagnifies) {
     h.load(300, 200);
     h.vp.setCanvasOp(11);
     uitest::showActive(h.form);
-    Pump(300);
+    PumpEvents(300);
     QWidget *view = h.vp.picDisp.clientWidget();
     ASSERT_NE(view, nullptr);
     // A band from (20, 20) to (120, 100) lifts 101 x 81 pixels; a drag inside moves them by (100, 60).
     ASSERT_TRUE(DragWithMouse(view, QPoint(20, 20), QPoint(120, 100)));
-    Pump(200);
+    PumpEvents(200);
     ASSERT_TRUE(h.vp.RegionMoveReady());
     EXPECT_EQ(h.vp.DIBregion.DIBWidth(), 101);
     EXPECT_EQ(h.vp.DIBregion.DIBHeight(), 81);
     Shot(view, "region-lifted.png");
     ASSERT_TRUE(DragWithMouse(view, QPoint(60, 60), QPoint(160, 120)));
-    Pump(700); // the marching ants run
+    PumpEvents(700); // the marching ants run
     EXPECT_EQ(vptest::At(h.vp.DIB, 120, 80), vptest::PatternColor(20, 20));
     EXPECT_EQ(vptest::At(h.vp.DIB, 220, 160), vptest::PatternColor(120, 100));
     EXPECT_EQ(vptest::At(h.vp.DIB, 30, 30), 0xFFFFFF);
@@ -148,10 +133,10 @@ TEST(RegionAndGlassChild, LiftsMovesAndMagnifies) {
     Shot(view, "region-move.png");
     // The glass starts at the top-left; dragged by (100, 40) it follows the pointer.
     h.vp.setCanvasOp(18);
-    Pump(200);
+    PumpEvents(200);
     const float x0 = h.vp.state().DragX1, y0 = h.vp.state().DragY1;
     ASSERT_TRUE(DragWithMouse(view, QPoint(90, 90), QPoint(190, 130)));
-    Pump(200);
+    PumpEvents(200);
     EXPECT_FLOAT_EQ(h.vp.state().DragX1, x0 + 100);
     EXPECT_FLOAT_EQ(h.vp.state().DragY1, y0 + 40);
     EXPECT_FALSE(h.vp.state().GlassDragging);

@@ -439,23 +439,29 @@ void ucViewport::ArcAbort() {
     }
 }
 
-// A pending Bezier curve is drawn by the tool engine; without one registered the curve stays as it is.
+// A pending Bezier curve is drawn again by the Bezier tool; without one registered it stays as it is.
 void ucViewport::setBezierOpacity(int16_t v) {
     bezierOpacity_ = v;
-    if (st_.BezierInProgress)
+    if (st_.BezierInProgress) {
+        DrawBezierCurve();
         RenderViewport();
+    }
 }
 
 void ucViewport::setBezierRoundCap(bool v) {
     bezierRoundCap_ = v;
-    if (st_.BezierInProgress && bezierType_ != 1)
+    if (st_.BezierInProgress && bezierType_ != 1) {
+        DrawBezierCurve();
         RenderViewport();
+    }
 }
 
 void ucViewport::setColorToUse(int32_t v) {
     colorToUse_ = v;
-    if (st_.BezierInProgress)
+    if (st_.BezierInProgress) {
+        DrawBezierCurve();
         RenderViewport();
+    }
 }
 
 void ucViewport::setBezierType(int16_t v) {
@@ -469,8 +475,10 @@ void ucViewport::setBezierType(int16_t v) {
 void ucViewport::setBrushSize(int32_t v) {
     brushSize_ = v;
     if (st_.BezierInProgress) {
-        if (bezierType_ != 1)
+        if (bezierType_ != 1) {
+            DrawBezierCurve();
             RenderViewport();
+        }
         return;
     }
     bool aborted = false;

@@ -26,6 +26,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -208,6 +209,13 @@ public:
     void ClearXYlines();
     void GetMagnifyGlassSizeInfo(int32_t &inW, int32_t &inH) const;
     void updateBezierNodePositions();
+    // Draws a pending Bezier curve again over its backup (the Bezier tool provides the drawing);
+    // the setters of the curve's colour, width, opacity and cap call it before they repaint.
+    void DrawBezierCurve() {
+        if (bezierRenderer_)
+            bezierRenderer_();
+    }
+    void setBezierCurveRenderer(std::function<void()> f) { bezierRenderer_ = std::move(f); }
     void BitsLineAAThinnest(int32_t inX1, int32_t inY1, int32_t inX2, int32_t inY2, int32_t inColor,
                             float inThickness, float inAlphaFactor);
 
@@ -426,6 +434,8 @@ public:
 
     // ---- operations of the view layer that the tools call ------------------------------------------
     ViewportState &state() { return st_; }
+    // PolygonDrawMethod as stored (reading the property abandons an open polygon).
+    int16_t StoredPolygonDrawMethod() const { return polygonDrawMethod_; }
     const ViewportState &state() const { return st_; }
     void RenderViewport();
     void RefreshViewFromDIB();
@@ -517,6 +527,7 @@ private:
     clsDIB DIBGlass;
     std::unique_ptr<CanvasFilterService> canvasFilter_;
     std::map<int32_t, std::shared_ptr<ViewportTool>> tools_;
+    std::function<void()> bezierRenderer_;
     bool dispHasPicture_ = false;
     QString cursorName_;
 
