@@ -1,6 +1,10 @@
 #include "viewport/ToolEngine.h"
 
 #include "platform/sys/Numbers.h"
+#include "viewport/ToolCustomBrush.h"
+#include "viewport/ToolFillTool.h"
+#include "viewport/ToolFilterBrushTool.h"
+#include "viewport/ToolStampTool.h"
 #include "viewport/ucViewport.h"
 
 #include <algorithm>
@@ -10,6 +14,11 @@ void installToolEngine(ucViewport &v) {
     for (int32_t op : {0, 1, 14})
         v.setTool(op, engine);
     // The tools with branches of their own register them here.
+    engine->addBranch(2, std::make_shared<FillBranch>());
+    engine->addBranch(13, std::make_shared<StampBranch>());
+    engine->addBranch(16, std::make_shared<ReplaceColorBranch>());
+    engine->addBranch(17, std::make_shared<ColorPickerBranch>());
+    engine->addBranch(19, std::make_shared<FilterBrushBranch>(*engine));
 }
 
 ToolEngine::ToolEngine(ucViewport &v) : v_(v), px_(v.DIB, v.DIBsnap, scratch2_) {
@@ -41,6 +50,11 @@ void ToolEngine::syncSettings() {
 
 int32_t ToolEngine::viewCell(float v) const {
     return num::CLng(v) / std::max<int32_t>(v_.Magnify(), 1);
+}
+
+// The paint brush's custom brush (style 9 moves like 8).
+bool ToolEngine::customBrush() const {
+    return v_.CanvasOp() == 0 && (v_.BrushStyle() == 8 || v_.BrushStyle() == 9);
 }
 
 bool ToolEngine::penStyle() const {
@@ -152,6 +166,11 @@ void ToolEngine::brushDown(int16_t, float X, float Y) {
     v_.GetVisibleStartInfo(VisibleStartX, VisibleStartY);
     AnchorX = viewCell(X), AnchorY = viewCell(Y);
     ClickImageX = AnchorX + VisibleStartX, ClickImageY = AnchorY + VisibleStartY;
+    if (!erase && v_.BrushStyle() == 8) { // the custom brush
+        StrokeInProgress = true;
+        CustomBrushPress(*this);
+        return;
+    }
     const int32_t size = v_.BrushSize();
     if (erase) {
         EraseInProgress = true;
@@ -219,6 +238,10 @@ void ToolEngine::brushMove(int16_t Shift, float X, float Y, int32_t penColor) {
             return;
         StrokeMoved = true;
     }
+    if (customBrush()) {
+        CustomBrushMove(*this, Shift, X, Y);
+        return;
+    }
     const bool pen = v_.CanvasOp() == 1 || penStyle();
     if (FirstMovePending) {
         FirstMovePending = false;
@@ -263,6 +286,8 @@ void ToolEngine::brushMove(int16_t Shift, float X, float Y, int32_t penColor) {
 }
 
 void ToolEngine::brushUp(bool right) {
+    if (customBrush())
+        CustomBrushRelease(*this);
     const bool pen = v_.CanvasOp() == 1 || penStyle();
     if (pen) {
         if (!right && StrokeMoved && v_.Magnify() == 1) {

@@ -44,6 +44,9 @@ public:
     // The raster routines over the canvas's image (settings copied from the canvas at each event).
     ToolPixels &Pixels() { return px_; }
     ucViewport &View() { return v_; }
+    // The scratch bitmap of the tools (the thin antialiased line, the stamp's textured copy, the
+    // custom brush's translucent prints).
+    clsDIB &ScratchDIB2() { return scratch2_; }
 
     // Registers a tool's branch for a CanvasOp value (and the engine with the canvas for it).
     void addBranch(int32_t canvasOp, std::shared_ptr<ToolBranch> branch);
@@ -63,6 +66,7 @@ public:
 private:
     void syncSettings();
     bool penStyle() const;
+    bool customBrush() const;
     void penDot(int32_t cx, int32_t cy);
     void penSurfaceToImage();
     void brushDown(int16_t Button, float X, float Y);
