@@ -19,7 +19,7 @@ void Lay(ToolEngine &e) {
 void CustomBrushPress(ToolEngine &e) {
     ucViewport &v = e.View();
     e.FirstMovePending = false;
-    if (!v.DIBCustomBrush.DIBhDIB() || !v.DIBCustomBrushMask.DIBhDIB()) {
+    if (!v.CustomBrushPresent()) {
         e.StrokeInProgress = false;
         return;
     }
@@ -38,7 +38,7 @@ void CustomBrushPress(ToolEngine &e) {
 
 void CustomBrushMove(ToolEngine &e, int16_t Shift, float X, float Y) {
     ucViewport &v = e.View();
-    if (!v.DIBCustomBrush.DIBhDIB() || !v.DIBCustomBrushMask.DIBhDIB())
+    if (!v.CustomBrushPresent())
         return;
     const int32_t w = v.DIBCustomBrush.DIBWidth(), h = v.DIBCustomBrush.DIBHeight();
     const ToolPoint at =
