@@ -8,7 +8,7 @@ namespace {
 
 void Lay(ToolEngine &e) {
     ucViewport &v = e.View();
-    LayCustomBrushStamp(v.DIB, v.DIBCustomBrush, v.DIBCustomBrushMask, v.DIBregion, e.ScratchDIB2(),
+    LayCustomBrushStamp(v.DIB, v.DIBCustomBrush, v.DIBCustomBrushMask, v.DIBregion, e.ScratchDIB2,
                         e.CurPointX, e.CurPointY, v.BrushTranslucencyPercent(), v.CanvasFilter());
     v.RefreshViewFromDIB();
     e.LastPointX = float(e.CurPointX), e.LastPointY = float(e.CurPointY);
@@ -28,7 +28,7 @@ void CustomBrushPress(ToolEngine &e) {
     e.CurPointX = at.x, e.CurPointY = at.y;
     if (v.BrushTranslucencyPercent() <= 99) {
         // The brush over white, blended in at every print of the stroke.
-        if (!e.ScratchDIB2().CreateBlankDIB(w, h, 32, 0xFFFFFF, false) ||
+        if (!e.ScratchDIB2.CreateBlankDIB(w, h, 32, 0xFFFFFF, false) ||
             !v.DIBregion.CreateBlankDIB(w, h, 32, 0xFFFFFF, false))
             return;
         PrintMaskedBitmap(v.DIBregion, v.DIBCustomBrush, v.DIBCustomBrushMask, 0, 0);
@@ -55,6 +55,6 @@ void CustomBrushMove(ToolEngine &e, int16_t Shift, float X, float Y) {
 }
 
 void CustomBrushRelease(ToolEngine &e) {
-    e.ScratchDIB2().ClearUp();
+    e.ScratchDIB2.ClearUp();
     e.View().DIBregion.ClearUp();
 }

@@ -117,7 +117,7 @@ TEST(CustomBrushTool, TranslucentPrintsBlendBuildUpAndTheirBitmapsGoAtTheRelease
     EXPECT_TRUE(h.vp.DIBregion.DIBhDIB());
     h.vp.picDisp_MouseUp(1, 0, 108, 100);
     EXPECT_FALSE(h.vp.DIBregion.DIBhDIB());
-    EXPECT_FALSE(static_cast<ToolEngine *>(h.vp.tool(0))->ScratchDIB2().DIBhDIB());
+    EXPECT_FALSE(h.vp.ScratchDIB2.DIBhDIB());
 }
 
 TEST(CustomBrushTool, WithoutABrushTheStrokePaintsNothingButStillEndsWithUndo) {

@@ -1,18 +1,27 @@
 #include "viewport/ToolEngine.h"
 
 #include "platform/sys/Numbers.h"
+#include "platform/ui/DoEvents.h"
 #include "viewport/ToolCustomBrush.h"
 #include "viewport/ToolFillTool.h"
 #include "viewport/ToolFilterBrushTool.h"
+#include "viewport/ToolGeometry.h"
 #include "viewport/ToolStampTool.h"
 #include "viewport/ucViewport.h"
 
+#include <QCursor>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 void installToolEngine(ucViewport &v) {
     auto engine = std::make_shared<ToolEngine>(v);
-    for (int32_t op : {0, 1, 14})
-        v.setTool(op, engine);
+    // The engine runs the common steps for every CanvasOp (a value without a branch gets only them).
+    for (int32_t op = 0; op <= 20; ++op)
+        if (op != 11 && op != 12 && op != 15 && op != 18)
+            v.setTool(op, engine);
+    v.setTool(ucViewport::kAnyOtherCanvasOp, engine);
     // The tools with branches of their own register them here.
     engine->addBranch(2, std::make_shared<FillBranch>());
     engine->addBranch(13, std::make_shared<StampBranch>());
@@ -21,7 +30,9 @@ void installToolEngine(ucViewport &v) {
     engine->addBranch(19, std::make_shared<FilterBrushBranch>(*engine));
 }
 
-ToolEngine::ToolEngine(ucViewport &v) : v_(v), px_(v.DIB, v.DIBsnap, scratch2_) {
+ToolEngine::ToolEngine(ucViewport &v)
+    : v_(v), st_(v.state()), ScratchDIB(v.ScratchDIB), ScratchDIB2(v.ScratchDIB2),
+      px_(v.DIB, v.DIBsnap, v.ScratchDIB2) {
     px_.RefreshViewFromDIB = [this] { v_.RefreshViewFromDIB(); };
     px_.RenderViewport = [this] { v_.RenderViewport(); };
 }
@@ -36,20 +47,11 @@ ToolBranch *ToolEngine::branch(int32_t canvasOp) const {
     return it == branches_.end() ? nullptr : it->second.get();
 }
 
-void ToolEngine::KeyDown(ucViewport &v, int16_t &KeyCode, int16_t Shift) {
-    if (ToolBranch *b = branch(v.CanvasOp()))
-        b->KeyDown(*this, KeyCode, Shift);
-}
-
 void ToolEngine::syncSettings() {
     px_.ColorToUse = v_.ColorToUse();
     px_.AllowAntialiasing = v_.AllowAntialiasing();
     px_.GDIplusAvailable = v_.GDIplusAvailable();
     px_.PolygonOpacity = v_.PolygonOpacity();
-}
-
-int32_t ToolEngine::viewCell(float v) const {
-    return num::CLng(v) / std::max<int32_t>(v_.Magnify(), 1);
 }
 
 // The paint brush's custom brush (style 9 moves like 8).
@@ -62,14 +64,98 @@ bool ToolEngine::penStyle() const {
     return s == 0 || s == 1 || (s == 2 && v_.BrushTranslucencyPercent() >= 100);
 }
 
-// ---- the common steps ---------------------------------------------------------------------------
+// ---- view values and image pixels -----------------------------------------------------------------
+
+int32_t ToolEngine::viewCell(float v) const {
+    return num::CLng(v) / std::max<int32_t>(v_.Magnify(), 1);
+}
+
+float ToolEngine::SnapView(float v) const {
+    return SnapViewValue(v, std::max<int32_t>(v_.Magnify(), 1));
+}
+
+void ToolEngine::ViewToImage(float X, float Y, int32_t &outX, int32_t &outY) {
+    v_.ViewToImagePoint(num::CLng(X), num::CLng(Y), outX, outY);
+}
+
+int32_t ToolEngine::ScreenColorAt(float X, float Y) const {
+    const gdi::COLORREF c = gdi::GetPixel(v_.picDisp.hDC(), num::CLng(X), num::CLng(Y));
+    return c == gdi::CLR_INVALID ? -1 : int32_t(c);
+}
+
+// ---- drag routines ----------------------------------------------------------------------------------
+
+float ToolEngine::ClampFloatX(float F) const {
+    return ClampDragValue(F, DragMinX, DragMaxX, VisibleStartX, v_.Magnify());
+}
+
+float ToolEngine::ClampFloatY(float F) const {
+    return ClampDragValue(F, DragMinY, DragMaxY, VisibleStartY, v_.Magnify());
+}
+
+void ToolEngine::squareDrag(bool smaller) {
+    DragSquare d{DragX1, DragY1, DragX2, DragY2, LineX1, LineY1, LineX2, LineY2};
+    ConstrainToSquare(d, smaller, v_.picDisp.clientWidthPx(), v_.picDisp.clientHeightPx(),
+                      std::max<int32_t>(v_.Magnify(), 1));
+    DragX2 = d.DragX2, DragY2 = d.DragY2, LineX2 = d.LineX2, LineY2 = d.LineY2;
+}
+
+void ToolEngine::ConstrainDragToSquare() {
+    squareDrag(false);
+}
+
+void ToolEngine::ConstrainShapeDragToSquare() {
+    const int32_t op = v_.CanvasOp();
+    const bool smaller = op == 7 || op == 8 || op == 11 || op == 12 ||
+                         ((op == 9 || op == 10) && v_.OvalType() != 1 && !v_.OvalOverEdgeAllowed());
+    squareDrag(smaller);
+}
+
+void ToolEngine::DrawXYLines(float X, float Y) {
+    ui::PictureBox &d = v_.picDisp;
+    v_.ClearDispOverlay();
+    d.setDrawMode(ui::vbInvert);
+    d.setDrawStyle(ui::vbDot);
+    d.Line(X, 0, X, d.clientHeightPx() - 1);
+    d.Line(0, Y, d.clientWidthPx() - 1, Y);
+    d.setDrawMode(ui::vbCopyPen);
+    d.setDrawStyle(ui::vbSolid);
+}
+
+void ToolEngine::InflateRectForBrush(int32_t &X1, int32_t &Y1, int32_t &X2, int32_t &Y2, int32_t Size) const {
+    if (v_.BrushSize() < 2)
+        return;
+    const int32_t half = Size / 2;
+    X1 -= half, Y1 -= half, X2 += half, Y2 += half;
+}
+
+// ---- the common steps -------------------------------------------------------------------------------
+
+namespace {
+bool ReportsPointOfClick(int32_t op) {
+    switch (op) {
+    case 4:
+    case 5:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 20:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
 
 void ToolEngine::MouseDown(ucViewport &v, int16_t Button, int16_t Shift, float X, float Y) {
-    (void)Shift;
     if (Busy || !v.DIB.DIBhDIB())
         return;
-    if (v.XYlinesExist()) {
-        v.ClearXYlines();
+    if (XYLinesShown) {
+        v.ClearDispOverlay();
+        XYLinesShown = false;
         v.MonitorXYdataCtrlOff();
     }
     const int32_t op = v.CanvasOp();
@@ -77,10 +163,16 @@ void ToolEngine::MouseDown(ucViewport &v, int16_t Button, int16_t Shift, float X
         v.ClearDispOverlay();
         return;
     }
-    // None of the painting tools reports a point of click.
-    v.DispMeasureClear();
-    PointOfClickShown = false;
+    if (ReportsPointOfClick(op)) {
+        ViewToImage(X, Y, ClickImageX, ClickImageY);
+        v.DispPointOfClick(ClickImageX, ClickImageY, ScreenColorAt(X, Y));
+        PointOfClickShown = true;
+    } else {
+        v.DispMeasureClear();
+        PointOfClickShown = false;
+    }
     v.picDisp.setDrawWidth(1);
+    OvalRadius = 0;
     syncSettings();
     switch (op) {
     case 0:
@@ -90,9 +182,13 @@ void ToolEngine::MouseDown(ucViewport &v, int16_t Button, int16_t Shift, float X
     case 14:
         sprayDown(X, Y);
         break;
+    case 20:
+        handDown(X, Y);
+        break;
     default:
-        if (ToolBranch *b = branch(op))
-            b->Press(*this, Button, Shift, X, Y);
+        if (op <= 20)
+            if (ToolBranch *b = branch(op))
+                b->Press(*this, Button, Shift, X, Y);
         break;
     }
 }
@@ -100,17 +196,49 @@ void ToolEngine::MouseDown(ucViewport &v, int16_t Button, int16_t Shift, float X
 void ToolEngine::MouseMove(ucViewport &v, int16_t Button, int16_t Shift, float X, float Y) {
     if (Busy)
         return;
-    if (X < 0 || Y < 0 || X > float(v.picDisp.clientWidthPx() - 1) ||
-        Y > float(v.picDisp.clientHeightPx() - 1))
-        return;
+    v.MoveRulerMarkers(X, Y);
+    const int32_t op = v.CanvasOp();
+    const float maxX = float(v.picDisp.clientWidthPx() - 1), maxY = float(v.picDisp.clientHeightPx() - 1);
+    const bool ovalDragged = (op == 9 || op == 10) && v.OvalType() != 1 && StrokeInProgress;
+    if (!ovalDragged) {
+        if (X < 0 || X > maxX || Y < 0 || Y > maxY) {
+            if (op == 20)
+                v.RemoveDispCursor();
+            return;
+        }
+    } else if (!v.OvalOverEdgeAllowed()) {
+        const float h = float(v.Magnify()) * float(v.BrushSize()) / 2.0f;
+        X = std::clamp(X, h, std::max(h, maxX - h));
+        Y = std::clamp(Y, h, std::max(h, maxY - h));
+    }
     if (v.TranslucencyPending())
         v.UpdateRegionDragging_Process_Translucent();
-    if (v.XYlinesExist())
-        v.ClearXYlines();
-    float cx = X, cy = Y;
-    v.UpdateCanvasCursor(cx, cy);
+    if (XYLinesShown) {
+        v.ClearDispOverlay();
+        XYLinesShown = false;
+    }
+    v.UpdateCanvasCursor(X, Y);
+    PointerOverPicture = true;
+    if (op != 20 || v.FitInView() != 0 || HandDragging) {
+        if ((op == 2 || op == 16) && v.ToShowPixelRGB()) {
+            const int32_t c = std::max(ScreenColorAt(X, Y), 0);
+            v.picDisp.setToolTipText(
+                QStringLiteral("RGB(%1, %2, %3)").arg(c & 0xFF).arg((c >> 8) & 0xFF).arg((c >> 16) & 0xFF));
+        }
+    } else if (v.TurnOnXYlines() && Button != 2 && !FirstMovePending) {
+        if (Shift & 2) {
+            XYLinesShown = true;
+            int32_t ix = 0, iy = 0;
+            ViewToImage(X, Y, ix, iy);
+            v.ClearDispOverlay();
+            v.MonitorXYdata(ix, iy, ScreenColorAt(X, Y));
+            DrawXYLines(X, Y);
+        } else {
+            v.MonitorXYdataCtrlOff();
+        }
+    }
     syncSettings();
-    switch (v.CanvasOp()) {
+    switch (op) {
     case 0:
         if (StrokeInProgress)
             brushMove(Shift, X, Y, v.ColorToUse());
@@ -123,9 +251,13 @@ void ToolEngine::MouseMove(ucViewport &v, int16_t Button, int16_t Shift, float X
         if (StrokeInProgress)
             sprayMove(X, Y);
         break;
+    case 20:
+        handMove(X, Y);
+        break;
     default:
-        if (ToolBranch *b = branch(v.CanvasOp()))
-            b->Move(*this, Button, Shift, X, Y);
+        if (op <= 20)
+            if (ToolBranch *b = branch(op))
+                b->Move(*this, Button, Shift, X, Y);
         break;
     }
 }
@@ -133,29 +265,144 @@ void ToolEngine::MouseMove(ucViewport &v, int16_t Button, int16_t Shift, float X
 void ToolEngine::MouseUp(ucViewport &v, int16_t Button, int16_t Shift, float X, float Y) {
     if (Busy)
         return;
-    const bool right = Button == 2;
+    bool left = Button == 1, right = Button == 2;
+    if (DblClickPending)
+        left = false, right = true;
+    DblClickPending = false;
     const int32_t op = v.CanvasOp();
     if (op > 20)
         return;
-    switch (op) {
-    case 0:
-        StrokeInProgress = false;
-        brushUp(right);
+    // A failure inside the release ends it quietly: nothing is reported and nothing rolled back.
+    try {
+        switch (op) {
+        case 0:
+            StrokeInProgress = false;
+            brushUp(right);
+            break;
+        case 1:
+            EraseInProgress = false;
+            brushUp(right);
+            break;
+        case 14:
+            StrokeInProgress = false;
+            px_.UnlockDIBBits();
+            break;
+        case 20:
+            handUp(left, right, X, Y);
+            return;
+        default:
+            if (ToolBranch *b = branch(op); !b || !b->Release(*this, left, right, Shift, X, Y))
+                return;
+            break;
+        }
+        v.NotifyToPrepareUndo();
+    } catch (...) {
+    }
+}
+
+void ToolEngine::KeyDown(ucViewport &v, int16_t &KeyCode, int16_t Shift) {
+    if (ToolBranch *b = branch(v.CanvasOp()))
+        b->KeyDown(*this, KeyCode, Shift);
+}
+
+void ToolEngine::KeyUp(ucViewport &v, int16_t &KeyCode, int16_t Shift) {
+    const int32_t op = v.CanvasOp();
+    if (op == 20) {
+        arrowKeyNudge(KeyCode, Shift);
+        return;
+    }
+    if (ToolBranch *b = branch(op))
+        b->KeyUp(*this, KeyCode, Shift);
+}
+
+// ---- the hand tool ------------------------------------------------------------------------------------
+
+void ToolEngine::handDown(float X, float Y) {
+    HandDragging = false;
+    FirstMovePending = true;
+    if (!v_.HandScrollEnabled())
+        return;
+    if (!v_.HasScrollBarVisible() || v_.FitInView() != 0)
+        return;
+    HandReleaseSeen = false;
+    ui::DoEvents();
+    v_.SetDispCursor(QStringLiteral("HANDON"));
+    AnchorX = num::CLng(X), AnchorY = num::CLng(Y);
+    if (HandReleaseSeen) {
+        HandDragging = false;
+        v_.SetDispCursor(QStringLiteral("HANDOFF"));
+    } else {
+        HandDragging = true;
+    }
+}
+
+void ToolEngine::handMove(float X, float Y) {
+    if (PointOfClickShown) {
+        v_.DispMeasureClear();
+        PointOfClickShown = false;
+    }
+    if (!v_.HandScrollEnabled() || !HandDragging || !v_.HasScrollBarVisible())
+        return;
+    st_.ScrollX = num::CLng(float(AnchorX) - X + float(st_.ScrollX));
+    st_.ScrollY = num::CLng(float(AnchorY) - Y + float(st_.ScrollY));
+    if (st_.ScrollX == st_.AppliedScrollX && st_.ScrollY == st_.AppliedScrollY)
+        return;
+    st_.ScrollX = std::clamp(st_.ScrollX, 0, std::max(st_.ScrollMaxX, 0));
+    st_.ScrollY = std::clamp(st_.ScrollY, 0, std::max(st_.ScrollMaxY, 0));
+    AnchorX = num::CLng(X), AnchorY = num::CLng(Y);
+    v_.ClampScrollValues();
+    v_.NotifyScroll();
+    v_.ViewportPicPaint();
+    st_.AppliedScrollX = st_.ScrollX, st_.AppliedScrollY = st_.ScrollY;
+}
+
+void ToolEngine::handUp(bool left, bool right, float X, float Y) {
+    HandDragging = false;
+    FirstMovePending = false;
+    HandReleaseSeen = true;
+    if ((left && v_.ToReportLeftClickDataInScrollMode()) ||
+        (right && v_.ToReportRightClickDataInScrollMode())) {
+        int32_t ix = 0, iy = 0;
+        ViewToImage(X, Y, ix, iy);
+        v_.NotifyClickData(left ? 1 : 2, ix, iy, ScreenColorAt(X, Y));
+        return;
+    }
+    if (!v_.HandScrollEnabled() || v_.FitInView() != 0)
+        return;
+    const bool scrolls = (v_.DIB.DIBWidth() > st_.ScrollMaxX || v_.DIB.DIBHeight() > st_.ScrollMaxY) &&
+                         (st_.ScrollMaxX != 0 || st_.ScrollMaxY != 0);
+    if (scrolls)
+        v_.SetDispCursor(QStringLiteral("HANDOFF"));
+    else
+        v_.RemoveDispCursor();
+}
+
+// The arrow keys move the pointer by one screen pixel while the hand tool's cross-hair is shown with
+// Ctrl held; the move that follows redraws the cross-hair. The pointer stays over picDisp.
+void ToolEngine::arrowKeyNudge(int16_t KeyCode, int16_t Shift) {
+    if (v_.FitInView() != 0 || HandDragging || !(Shift & 2) || !XYLinesShown || KeyCode < 37 || KeyCode > 40)
+        return;
+    QPoint p = QCursor::pos();
+    const QPoint local = v_.picDisp.widget() ? v_.picDisp.widget()->mapFromGlobal(p) : QPoint();
+    switch (KeyCode) {
+    case 37:
+        if (p.x() > 0)
+            p.rx() -= 1;
         break;
-    case 1:
-        EraseInProgress = false;
-        brushUp(right);
+    case 38:
+        if (p.y() > 0)
+            p.ry() -= 1;
         break;
-    case 14:
-        StrokeInProgress = false;
-        px_.UnlockDIBBits();
+    case 39:
+        if (local.x() < v_.picDisp.clientWidthPx() - 1)
+            p.rx() += 1;
         break;
     default:
-        if (ToolBranch *b = branch(op); !b || !b->Release(*this, Button == 1, right, Shift, X, Y))
-            return;
+        if (local.y() < v_.picDisp.clientHeightPx() - 1)
+            p.ry() += 1;
         break;
     }
-    v.NotifyToPrepareUndo();
+    QCursor::setPos(p);
 }
 
 // ---- paint brush and eraser ---------------------------------------------------------------------

@@ -1,24 +1,16 @@
 #include "viewport/ToolFillTool.h"
 
-#include "platform/sys/Numbers.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/Screen.h"
 #include "viewport/ToolFill.h"
 #include "viewport/ucViewport.h"
 
-namespace {
-
-// The colour shown at the rounded point, or -1 when the point lies outside picDisp (a release after
-// the pointer was dragged out with the button down): such releases are ignored.
-int32_t ClickedColor(ToolEngine &e, float X, float Y) {
-    return e.View().picDisp.Point(num::CLng(X), num::CLng(Y));
-}
-
-} // namespace
+// The clicked colour is -1 for a release outside picDisp (after the pointer was dragged out with the
+// button down): such releases are ignored.
 
 bool FillBranch::Release(ToolEngine &e, bool, bool, int16_t, float X, float Y) {
     ucViewport &v = e.View();
-    const int32_t target = ClickedColor(e, X, Y);
+    const int32_t target = e.ScreenColorAt(X, Y);
     if (target < 0 || !v.DIB.DIBhDIB())
         return false;
     v.GetVisibleStartInfo(e.VisibleStartX, e.VisibleStartY);
@@ -33,7 +25,7 @@ bool FillBranch::Release(ToolEngine &e, bool, bool, int16_t, float X, float Y) {
 
 bool ReplaceColorBranch::Release(ToolEngine &e, bool, bool, int16_t, float X, float Y) {
     ucViewport &v = e.View();
-    const int32_t target = ClickedColor(e, X, Y);
+    const int32_t target = e.ScreenColorAt(X, Y);
     if (target < 0 || !v.DIB.DIBhDIB())
         return false;
     ui::Screen::setMousePointer(ui::vbHourglass);
@@ -48,10 +40,11 @@ bool ColorPickerBranch::Release(ToolEngine &e, bool, bool right, int16_t Shift, 
     const int32_t button = toolfill::PickerButton(right, (Shift & 1) != 0);
     if (button == 0)
         return false;
-    const int32_t color = ClickedColor(e, X, Y);
+    const int32_t color = e.ScreenColorAt(X, Y);
     if (color < 0)
         return false;
-    v.GetVisibleStartInfo(e.VisibleStartX, e.VisibleStartY);
-    v.NotifyClickData(button, e.viewCell(X) + e.VisibleStartX, e.viewCell(Y) + e.VisibleStartY, color);
+    int32_t ix = 0, iy = 0;
+    e.ViewToImage(X, Y, ix, iy);
+    v.NotifyClickData(button, ix, iy, color);
     return false;
 }

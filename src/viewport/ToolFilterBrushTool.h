@@ -14,5 +14,6 @@ public:
 
 private:
     void takeSettings(ToolEngine &e);
+    void giveState(ToolEngine &e);
     FilterPixelsStroke stroke_;
 };

@@ -54,6 +54,12 @@ TEST(FilterBrushTool, ThePressDabAndTheUndoStepOfEveryRelease) {
     EXPECT_EQ(h.events, QStringList{QStringLiteral("NotifyToPrepareUndo")});
     EXPECT_EQ(At(h.vp.DIB, 100, 100), Grey(100));
     EXPECT_EQ(At(h.vp.DIB, 120, 100), Grey(100));
+    // A change of tool in the middle of a stroke ends it: back on the brush, a move filters nothing.
+    h.vp.picDisp_MouseDown(1, 0, 150, 100);
+    h.vp.setCanvasOp(0);
+    h.vp.setCanvasOp(19);
+    h.vp.picDisp_MouseMove(1, 0, 150, 130);
+    EXPECT_EQ(At(h.vp.DIB, 150, 130), Grey(100));
 }
 
 TEST(FilterBrushTool, AMoveLaysOneDabPerPixelOfItsLength) {

@@ -31,15 +31,15 @@ bool StampBranch::Release(ToolEngine &e, bool, bool, int16_t, float X, float Y) 
     }
     if (!v.DIB.DIBhDIB())
         return false;
-    v.GetVisibleStartInfo(e.VisibleStartX, e.VisibleStartY);
-    const int32_t px = e.viewCell(X) + e.VisibleStartX, py = e.viewCell(Y) + e.VisibleStartY;
+    int32_t px = 0, py = 0;
+    e.ViewToImage(X, Y, px, py);
     const ToolPoint at =
         StampPosition(px, py, v.DIBStamp.DIBWidth(), v.DIBStamp.DIBHeight(), v.StampTopleft());
     if (v.StampStyle() < 1)
         PrintMaskedBitmap(v.DIB, v.DIBStamp, v.DIBStampMask, at.x, at.y);
     else
         PressStampTexture(v.DIB, v.DIBStamp, v.DIBStampMask, at.x, at.y, v.StampStyle() != 1,
-                          v.StampTextureWeight(), v.DIBregion, e.ScratchDIB2(), v.CanvasFilter());
+                          v.StampTextureWeight(), v.DIBregion, e.ScratchDIB2, v.CanvasFilter());
     v.RefreshViewFromDIB();
     return true;
 }

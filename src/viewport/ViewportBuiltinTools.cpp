@@ -41,8 +41,8 @@ void MoveRegionTo(ucViewport &v, float nx, float ny) {
     nx = (colX - float(s.VisibleStartX)) * M;
     ny = (colY - float(s.VisibleStartY)) * M;
     const float w = s.DragX2 - s.DragX1, h = s.DragY2 - s.DragY1;
-    s.DragStartX = nx;
-    s.DragStartY = ny;
+    s.FloatPosX = nx;
+    s.FloatPosY = ny;
     s.DragX1 = nx;
     s.DragY1 = ny;
     s.DragX2 = nx + w;
@@ -51,62 +51,11 @@ void MoveRegionTo(ucViewport &v, float nx, float ny) {
 } // namespace
 
 void installBuiltinViewportTools(ucViewport &v) {
-    v.setTool(20, std::make_shared<ViewportHandTool>());
     v.setTool(18, std::make_shared<ViewportGlassTool>());
     const auto sel = std::make_shared<ViewportSelectionTool>();
     v.setTool(11, sel);
     v.setTool(12, sel);
     v.setTool(15, std::make_shared<ViewportLassoTool>());
-}
-
-// ---- hand scrolling --------------------------------------------------------------------------------
-void ViewportHandTool::MouseDown(ucViewport &v, int16_t Button, int16_t, float X, float Y) {
-    ViewportState &s = v.state();
-    if (s.XYlinesDrawn) {
-        v.ClearXYlines();
-        v.MonitorXYdataCtrlOff();
-    }
-    int32_t ix = 0, iy = 0;
-    v.ViewToImagePoint(Rounded(X), Rounded(Y), ix, iy);
-    const int32_t color = ShownColor(v, ix, iy);
-    v.DispPointOfClick(ix, iy, color);
-    s.PointOfClickShown = true;
-    if (Button == 1 && v.ToReportLeftClickDataInScrollMode())
-        v.NotifyClickData(1, ix, iy, color);
-    else if (Button == 2 && v.ToReportRightClickDataInScrollMode())
-        v.NotifyClickData(2, ix, iy, color);
-    if (Button == 1 && v.HandScrollEnabled() && v.HasScrollBarVisible() && v.FitInView() == 0) {
-        s.HandScrolling = true;
-        s.StrokeActive = true;
-        s.HandStartX = X;
-        s.HandStartY = Y;
-        s.HandScrollStartX = s.ScrollX;
-        s.HandScrollStartY = s.ScrollY;
-    }
-    v.UpdateCanvasCursor(X, Y);
-}
-
-void ViewportHandTool::MouseMove(ucViewport &v, int16_t, int16_t, float X, float Y) {
-    ViewportState &s = v.state();
-    if (s.HandScrolling) {
-        const int16_t M = v.Magnify();
-        auto snap = [M](double p) { return int32_t(std::nearbyint(p / M)) * M; };
-        const int32_t nx = snap(s.HandScrollStartX + (s.HandStartX - X));
-        const int32_t ny = snap(s.HandScrollStartY + (s.HandStartY - Y));
-        if (nx != s.ScrollX || ny != s.ScrollY)
-            v.SetScrollValues(nx, ny);
-    } else if (s.PointOfClickShown) {
-        s.PointOfClickShown = false;
-        v.DispMeasureClear();
-    }
-    v.UpdateCanvasCursor(X, Y);
-}
-
-void ViewportHandTool::MouseUp(ucViewport &v, int16_t, int16_t, float X, float Y) {
-    ViewportState &s = v.state();
-    s.HandScrolling = false;
-    s.StrokeActive = false;
-    v.UpdateCanvasCursor(X, Y);
 }
 
 // ---- the magnifying glass ----------------------------------------------------------------------------
@@ -116,8 +65,8 @@ void ViewportGlassTool::MouseDown(ucViewport &v, int16_t Button, int16_t, float 
     const bool inside = s.DragX1 <= X && X <= s.DragX2 && s.DragY1 <= Y && Y <= s.DragY2;
     if (inside && v.IsPointInDragOval(X, Y)) {
         const int16_t M = v.Magnify();
-        s.DragOffsetX = s.DragStartX - float(M * (Rounded(X) / M));
-        s.DragOffsetY = s.DragStartY - float(M * (Rounded(Y) / M));
+        s.GrabOffsetX = s.FloatPosX - float(M * (Rounded(X) / M));
+        s.GrabOffsetY = s.FloatPosY - float(M * (Rounded(Y) / M));
         s.GlassDragging = true;
     } else if (Button == 2) {
         s.DragX1 = X - float(s.GlassWidth) / 2.0f;
@@ -137,15 +86,15 @@ void ViewportGlassTool::MouseMove(ucViewport &v, int16_t, int16_t, float X, floa
     ViewportState &s = v.state();
     if (s.GlassDragging && v.DIB.DIBhDIB() && v.DIB.DIBWidth() >= s.GlassWidth &&
         v.DIB.DIBHeight() >= s.GlassHeight) {
-        s.DragStartX = s.DragOffsetX + X;
-        s.DragStartY = s.DragOffsetY + Y;
+        s.FloatPosX = s.GrabOffsetX + X;
+        s.FloatPosY = s.GrabOffsetY + Y;
         v.RefreshVisibleStart();
-        const float colX = std::clamp(s.DragStartX + float(s.VisibleStartX), s.DragMinX, s.DragMaxX);
-        const float rowY = std::clamp(s.DragStartY + float(s.VisibleStartY), s.DragMinY, s.DragMaxY);
-        s.DragStartX = colX - float(s.VisibleStartX);
-        s.DragStartY = rowY - float(s.VisibleStartY);
-        s.DragX1 = s.DragStartX;
-        s.DragY1 = s.DragStartY;
+        const float colX = std::clamp(s.FloatPosX + float(s.VisibleStartX), s.DragMinX, s.DragMaxX);
+        const float rowY = std::clamp(s.FloatPosY + float(s.VisibleStartY), s.DragMinY, s.DragMaxY);
+        s.FloatPosX = colX - float(s.VisibleStartX);
+        s.FloatPosY = rowY - float(s.VisibleStartY);
+        s.DragX1 = s.FloatPosX;
+        s.DragY1 = s.FloatPosY;
         s.DragX2 = s.DragX1 + float(s.GlassWidth - 1);
         s.DragY2 = s.DragY1 + float(s.GlassHeight - 1);
         v.DrawMagnifyGlass();
@@ -187,8 +136,8 @@ void ViewportSelectionTool::MouseDown(ucViewport &v, int16_t Button, int16_t, fl
                 return;
             }
             s.RegionDragging = true;
-            s.DragOffsetX = s.DragX1 - Snap(X, M, v.picDispScaleWidth());
-            s.DragOffsetY = s.DragY1 - Snap(Y, M, v.picDispScaleHeight());
+            s.GrabOffsetX = s.DragX1 - Snap(X, M, v.picDispScaleWidth());
+            s.GrabOffsetY = s.DragY1 - Snap(Y, M, v.picDispScaleHeight());
             s.LastMouseX = X;
             s.LastMouseY = Y;
             v.UpdateCanvasCursor(X, Y);
@@ -203,7 +152,7 @@ void ViewportSelectionTool::MouseDown(ucViewport &v, int16_t Button, int16_t, fl
     int32_t ix = 0, iy = 0;
     v.ViewToImagePoint(Rounded(X), Rounded(Y), ix, iy);
     v.DispPointOfClick(ix, iy, ShownColor(v, ix, iy));
-    s.ShapeDragging = true;
+    s.StrokeInProgress = true;
     s.DragX1 = s.DragX2 = Snap(X, M, v.picDispScaleWidth());
     s.DragY1 = s.DragY2 = Snap(Y, M, v.picDispScaleHeight());
 }
@@ -212,7 +161,7 @@ void ViewportSelectionTool::MouseMove(ucViewport &v, int16_t Button, int16_t, fl
     ViewportState &s = v.state();
     const int16_t M = v.Magnify();
     if (s.RegionDragging) {
-        const float nx = SnapFree(X, M) + s.DragOffsetX, ny = SnapFree(Y, M) + s.DragOffsetY;
+        const float nx = SnapFree(X, M) + s.GrabOffsetX, ny = SnapFree(Y, M) + s.GrabOffsetY;
         const float ox = s.DragX1, oy = s.DragY1;
         MoveRegionTo(v, nx, ny);
         if (s.DragX1 != ox || s.DragY1 != oy) {
@@ -220,7 +169,7 @@ void ViewportSelectionTool::MouseMove(ucViewport &v, int16_t Button, int16_t, fl
             v.NotifyRegionMoved();
             v.regionPastedOrMoved_ = true;
         }
-    } else if (s.ShapeDragging && Button != 0) {
+    } else if (s.StrokeInProgress && Button != 0) {
         s.DragX2 = Snap(X, M, v.picDispScaleWidth());
         s.DragY2 = Snap(Y, M, v.picDispScaleHeight());
         v.ClearDispOverlay();
@@ -238,9 +187,9 @@ void ViewportSelectionTool::MouseUp(ucViewport &v, int16_t, int16_t, float X, fl
         v.UpdateCanvasCursor(X, Y);
         return;
     }
-    if (!s.ShapeDragging)
+    if (!s.StrokeInProgress)
         return;
-    s.ShapeDragging = false;
+    s.StrokeInProgress = false;
     v.NormalizeDragRect();
     v.ClearDispOverlay();
     if (s.DragX2 - s.DragX1 > 1 && s.DragY2 - s.DragY1 > 1 && !v.regionMoveReady_) {
@@ -265,8 +214,8 @@ void ViewportLassoTool::MouseDown(ucViewport &v, int16_t, int16_t, float X, floa
     if (v.regionMoveReady_ && s.LassoClosed) {
         if (v.IsPointInLasso(X, Y)) {
             s.RegionDragging = true;
-            s.DragOffsetX = s.DragX1 - Snap(X, M, v.picDispScaleWidth());
-            s.DragOffsetY = s.DragY1 - Snap(Y, M, v.picDispScaleHeight());
+            s.GrabOffsetX = s.DragX1 - Snap(X, M, v.picDispScaleWidth());
+            s.GrabOffsetY = s.DragY1 - Snap(Y, M, v.picDispScaleHeight());
             return;
         }
         if (v.regionPastedOrMoved_)
@@ -316,7 +265,7 @@ void ViewportLassoTool::MouseMove(ucViewport &v, int16_t, int16_t Shift, float X
         return;
     }
     if (s.RegionDragging) {
-        const float nx = SnapFree(X, M) + s.DragOffsetX, ny = SnapFree(Y, M) + s.DragOffsetY;
+        const float nx = SnapFree(X, M) + s.GrabOffsetX, ny = SnapFree(Y, M) + s.GrabOffsetY;
         const float ox = s.DragX1, oy = s.DragY1;
         MoveRegionTo(v, nx, ny);
         const int32_t dx = Rounded(s.DragX1 - ox), dy = Rounded(s.DragY1 - oy);

@@ -1,18 +1,11 @@
 #pragma once
-// The canvas's own tools: hand scrolling (CanvasOp 20), the magnifying glass (18), the rectangular
+// The canvas's own tools: the magnifying glass (18), the rectangular
 // and oval selections (11, 12) and the lasso (15). The tool engine may register others over them.
 #include "viewport/ViewportTool.h"
 
 class ucViewport;
 
 void installBuiltinViewportTools(ucViewport &v);
-
-class ViewportHandTool : public ViewportTool {
-public:
-    void MouseDown(ucViewport &v, int16_t Button, int16_t Shift, float X, float Y) override;
-    void MouseMove(ucViewport &v, int16_t Button, int16_t Shift, float X, float Y) override;
-    void MouseUp(ucViewport &v, int16_t Button, int16_t Shift, float X, float Y) override;
-};
 
 class ViewportGlassTool : public ViewportTool {
 public:

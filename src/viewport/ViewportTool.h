@@ -19,4 +19,5 @@ public:
     virtual void MouseMove(ucViewport &v, int16_t Button, int16_t Shift, float X, float Y) = 0;
     virtual void MouseUp(ucViewport &v, int16_t Button, int16_t Shift, float X, float Y) = 0;
     virtual void KeyDown(ucViewport &, int16_t &, int16_t) {}
+    virtual void KeyUp(ucViewport &, int16_t &, int16_t) {}
 };

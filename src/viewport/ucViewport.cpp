@@ -95,7 +95,7 @@ ucViewport::ucViewport(ui::Container &parent, const QString &name)
 ucViewport::~ucViewport() {
     StopMarchingAnts();
     dispHasPicture_ = false;
-    for (clsDIB *d : {&DIB, &DIBScratch, &DIBsnap, &DIBregion, &DIBmask, &DIBBackup, &DIBGlass,
+    for (clsDIB *d : {&DIB, &ScratchDIB2, &DIBsnap, &DIBregion, &DIBmask, &ScratchDIB, &DIBGlass,
                       &DIBCustomBrush, &DIBCustomBrushMask, &DIBCustomPattern, &DIBStamp, &DIBStampMask})
         d->ClearUp();
     canvasFilter_.reset();
@@ -220,6 +220,7 @@ void ucViewport::buildChildren() {
     picDisp.MouseUp.connect([this](int16_t b, int16_t s, float x, float y) { picDisp_MouseUp(b, s, x, y); });
     picDisp.DblClick.connect([this] { picDisp_DblClick(); });
     picDisp.KeyDown.connect([this](int16_t &k, int16_t s) { picDisp_KeyDown(k, s); });
+    picDisp.KeyUp.connect([this](int16_t &k, int16_t s) { picDisp_KeyUp(k, s); });
     picDisp.OLEDragOver.connect([this](const QStringList &d, int32_t &e, int16_t b, int16_t s, float x,
                                        float y, int16_t st) { picDisp_OLEDragOver(d, e, b, s, x, y, st); });
     picDisp.OLEDragDrop.connect([this](const QStringList &d, int32_t &e, int16_t b, int16_t s, float x,
@@ -271,7 +272,9 @@ void ucViewport::setTool(int32_t canvasOp, std::shared_ptr<ViewportTool> tool) {
 }
 
 ViewportTool *ucViewport::tool(int32_t canvasOp) const {
-    const auto it = tools_.find(canvasOp);
+    auto it = tools_.find(canvasOp);
+    if (it == tools_.end())
+        it = tools_.find(kAnyOtherCanvasOp);
     return it == tools_.end() ? nullptr : it->second.get();
 }
 
@@ -287,23 +290,27 @@ void ucViewport::picDisp_MouseDown(int16_t Button, int16_t Shift, float X, float
         t->MouseDown(*this, Button, Shift, X, Y);
 }
 
+void ucViewport::MoveRulerMarkers(float X, float Y) {
+    if (!showRulers_)
+        return;
+    shpMarkerW.setLeft(picDisp.Left() + X - 17);
+    shpMarkerH.setTop(picDisp.Top() + Y - 17);
+    if (!shpMarkerW.Visible() || !shpMarkerH.Visible()) {
+        shpMarkerW.setVisible(true);
+        shpMarkerH.setVisible(true);
+    }
+}
+
 void ucViewport::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, float Y) {
     if (!Enabled())
         return;
-    st_.MouseMovePending = true;
-    // The ruler markers stand at the pointer.
-    if (showRulers_) {
-        shpMarkerW.setLeft(picDisp.Left() + X - 17);
-        shpMarkerH.setTop(picDisp.Top() + Y - 17);
-        if (!shpMarkerW.Visible() || !shpMarkerH.Visible()) {
-            shpMarkerW.setVisible(true);
-            shpMarkerH.setVisible(true);
-        }
-    }
-    if (ViewportTool *t = tool(canvasOp_))
+    if (ViewportTool *t = tool(canvasOp_)) {
         t->MouseMove(*this, Button, Shift, X, Y);
-    else
-        UpdateCanvasCursor(X, Y);
+        return;
+    }
+    MoveRulerMarkers(X, Y);
+    st_.PointerOverPicture = true;
+    UpdateCanvasCursor(X, Y);
 }
 
 void ucViewport::picDisp_MouseUp(int16_t Button, int16_t Shift, float X, float Y) {
@@ -318,9 +325,14 @@ void ucViewport::picDisp_KeyDown(int16_t &KeyCode, int16_t Shift) {
         t->KeyDown(*this, KeyCode, Shift);
 }
 
+void ucViewport::picDisp_KeyUp(int16_t &KeyCode, int16_t Shift) {
+    if (ViewportTool *t = tool(canvasOp_))
+        t->KeyUp(*this, KeyCode, Shift);
+}
+
 void ucViewport::picDisp_DblClick() {
     if (canvasOp_ == 3)
-        st_.PolygonClosePending = true;
+        st_.DblClickPending = true;
 }
 
 // ---- properties -------------------------------------------------------------------------------------
@@ -381,10 +393,10 @@ bool ucViewport::PolygonInProgress() const {
 void ucViewport::PolygonAbort() {
     if (!st_.PolygonActive)
         return;
-    if (!st_.PolygonAtFirstPoint && DIBBackup.DIBhDIB() && hasImage() &&
-        DIBBackup.DIBWidth() == DIB.DIBWidth() && DIBBackup.DIBHeight() == DIB.DIBHeight()) {
-        blitDIB(DIBBackup, DIB, 0, 0, DIB.DIBWidth(), DIB.DIBHeight(), 0, 0, gdi::SRCCOPY);
-        DIBBackup.ClearUp();
+    if (!st_.PolygonAtFirstPoint && ScratchDIB.DIBhDIB() && hasImage() &&
+        ScratchDIB.DIBWidth() == DIB.DIBWidth() && ScratchDIB.DIBHeight() == DIB.DIBHeight()) {
+        blitDIB(ScratchDIB, DIB, 0, 0, DIB.DIBWidth(), DIB.DIBHeight(), 0, 0, gdi::SRCCOPY);
+        ScratchDIB.ClearUp();
     }
     st_.PolygonActive = false;
     st_.PolygonPointCount = 0;
@@ -408,10 +420,10 @@ void ucViewport::setPolygonDrawMethod(int16_t v) {
 
 void ucViewport::BezierAbort() {
     if (st_.BezierInProgress) {
-        if (DIBBackup.DIBhDIB() && hasImage() && DIBBackup.DIBWidth() == DIB.DIBWidth() &&
-            DIBBackup.DIBHeight() == DIB.DIBHeight()) {
-            blitDIB(DIBBackup, DIB, 0, 0, DIB.DIBWidth(), DIB.DIBHeight(), 0, 0, gdi::SRCCOPY);
-            DIBBackup.ClearUp();
+        if (ScratchDIB.DIBhDIB() && hasImage() && ScratchDIB.DIBWidth() == DIB.DIBWidth() &&
+            ScratchDIB.DIBHeight() == DIB.DIBHeight()) {
+            blitDIB(ScratchDIB, DIB, 0, 0, DIB.DIBWidth(), DIB.DIBHeight(), 0, 0, gdi::SRCCOPY);
+            ScratchDIB.ClearUp();
         }
         st_.BezierInProgress = false;
     }
@@ -602,7 +614,7 @@ void ucViewport::setShowRulers(bool v) {
 void ucViewport::ClearXYlines() {
     if (hasImage())
         ClearDispOverlay();
-    st_.XYlinesDrawn = false;
+    st_.XYLinesShown = false;
 }
 
 void ucViewport::ClearDispOverlay() {
@@ -613,7 +625,7 @@ void ucViewport::SetBezierNodesVisible(bool visible) {
     for (auto &n : imgNode)
         n->setVisible(visible);
     st_.BezierInProgress = false;
-    st_.BezierPlacing = false;
+    st_.BezierDragging = false;
 }
 
 void ucViewport::updateBezierNodePositions() {

@@ -39,29 +39,42 @@ struct ViewportPoint {
 struct ViewportState {
     // view and scrolling
     int32_t ScrollX = 0, ScrollY = 0, ScrollMaxX = 0, ScrollMaxY = 0, LastScrollX = 0, LastScrollY = 0;
+    // the scroll values last applied by a hand drag
+    int32_t AppliedScrollX = 0, AppliedScrollY = 0;
     int32_t StretchDestX = 0, StretchDestY = 0, StretchDestW = 0, StretchDestH = 0;
     int32_t StretchSrcX = 0, StretchSrcY = 0, StretchSrcW = 0, StretchSrcH = 0;
-    bool LayoutBusy = false;
+    // a long operation of the control runs (layout, scroll-bar changes, colour replacement, the
+    // lasso lift ...): the mouse handlers of picDisp return at once
+    bool Busy = false;
+    // a double click with the polygon tool: the next release counts as a right-button release
+    bool DblClickPending = false;
     int32_t VisibleStartX = 0, VisibleStartY = 0;
-    // drag geometry
+    // the image pixel of the press
+    int32_t ClickImageX = 0, ClickImageY = 0;
+    // drag geometry (view pixels; the limits in image pixels)
     float DragX1 = 0, DragX2 = 0, DragY1 = 0, DragY2 = 0;
-    float DragStartX = 0, DragStartY = 0, DragCurrentX = 0, DragCurrentY = 0, DragOffsetX = 0,
-          DragOffsetY = 0;
+    // left and top of the dragged floating region or glass, and their offset from the snapped press
+    float FloatPosX = 0, FloatPosY = 0, GrabOffsetX = 0, GrabOffsetY = 0;
+    // the previous stroke point, or where the floating region was last composited
+    float LastPointX = 0, LastPointY = 0;
     float DragMinX = 0, DragMinY = 0, DragMaxX = 0, DragMaxY = 0;
     int32_t RegionImageX = 0, RegionImageY = 0;
     float LastMouseX = 0, LastMouseY = 0;
+    // the dragged edge of a floating region (0 none, 1 top, 2 right, 3 bottom, 4 left)
     int16_t RegionEdge = 0;
     bool RegionEdgeDragging = false;
+    float EdgeRefX = 0, EdgeRefY = 0;
     // pointer, strokes and shapes
-    int32_t ImageX = 0, ImageY = 0, PrevImageX = 0, PrevImageY = 0, LineEndX = 0, LineEndY = 0;
-    int32_t LastMoveX = 0, LastMoveY = 0;
-    float SnapX = 0, SnapY = 0, LineX1 = 0, LineX2 = 0, LineY1 = 0, LineY2 = 0;
+    int32_t CurPointX = 0, CurPointY = 0, SegmentEndX = 0, SegmentEndY = 0;
+    int32_t AnchorX = 0, AnchorY = 0;
+    float LineX1 = 0, LineX2 = 0, LineY1 = 0, LineY2 = 0;
     float OvalCenterX = 0, OvalCenterY = 0, OvalRadius = 0, OvalAspect = 0;
     int32_t PenRed = 0, PenGreen = 0, PenBlue = 0;
-    bool StrokeActive = false, ShapeDragging = false, EraseActive = false, FilterStrokeActive = false;
-    bool StrokeMoved = false, HandScrolling = false, MouseReleased = false, RegionDragging = false;
-    bool GlassDragging = false, BezierPlacing = false, PointOfClickShown = false;
-    bool PolygonActive = false, PolygonAtFirstPoint = false, PolygonClosePending = false;
+    // the in-progress flags of the tools
+    bool FirstMovePending = false, StrokeInProgress = false, EraseInProgress = false, BezierDragging = false;
+    bool RegionDragging = false, GlassDragging = false, FilterBrushing = false, HandDragging = false;
+    bool HandReleaseSeen = false, StrokeMoved = false, PointOfClickShown = false;
+    bool PolygonActive = false, PolygonAtFirstPoint = false;
     std::vector<ViewportPoint> PolygonPoints = std::vector<ViewportPoint>(1);
     int32_t PolygonPointCount = 0;
     std::array<ViewportPoint, 3> ArcPoints{};
@@ -69,8 +82,8 @@ struct ViewportState {
     bool ArcPreviewShown = false;
     std::array<ViewportPoint, 4> BezierPoints{};
     bool BezierInProgress = false, BezierNodeDragging = false;
-    // lasso
-    bool LassoDrawing = false, LassoClosed = false;
+    // lasso (points 1-based, snapped view pixels)
+    bool LassoDrawing = false, LassoClosed = false, LassoStraightPending = false;
     std::vector<ViewportPoint> LassoPoints = std::vector<ViewportPoint>(1);
     int32_t LassoPointCount = 0;
     // others
@@ -79,10 +92,9 @@ struct ViewportState {
     int32_t GlassWidth = 0, GlassHeight = 0, GlassKeyColor = 0;
     int32_t ScreenDpiX = 0, ScreenDpiY = 0;
     int16_t AntsPhase = 0;
-    bool XYlinesDrawn = false, MouseMovePending = false, NudgeAllowed = false;
-    // hand scrolling: the press point and the scroll position at the press
-    float HandStartX = 0, HandStartY = 0;
-    int32_t HandScrollStartX = 0, HandScrollStartY = 0;
+    // cross-hair lines drawn on picDisp; a move over picDisp (the first move over the background
+    // then raises NotifyViewportMouseMove)
+    bool XYLinesShown = false, PointerOverPicture = false, NudgeAllowed = false;
     // rulers
     int32_t RulerMajorX = 0, RulerMajorY = 0, RulerMinorX = 0, RulerMinorY = 0, RulerMidX = 0, RulerMidY = 0;
     int32_t RulerMajorViewX = 0, RulerMajorViewY = 0;
@@ -119,6 +131,8 @@ public:
 
     // ---- images -----------------------------------------------------------------------------
     clsDIB DIB, DIBregion, DIBmask, DIBsnap;
+    // The scratch bitmaps (backups of the image under a pending shape, the glass picture, blends).
+    clsDIB ScratchDIB, ScratchDIB2;
     clsDIB DIBCustomBrush, DIBCustomBrushMask, DIBCustomPattern, DIBStamp, DIBStampMask;
 
     // ---- events (argument lists as the hosts connect them) ------------------------------------
@@ -228,7 +242,7 @@ public:
     void setLassoMarkPen(int16_t v) { lassoMarkPen_ = v; }
     bool TurnOnXYlines() const { return turnOnXYlines_; }
     void setTurnOnXYlines(bool v) { turnOnXYlines_ = v; }
-    bool XYlinesExist() const { return st_.XYlinesDrawn; }
+    bool XYlinesExist() const { return st_.XYLinesShown; }
     bool AllowAntialiasing() const { return allowAntialiasing_; }
     void setAllowAntialiasing(bool v) { allowAntialiasing_ = v; }
     int32_t TransparentColor() const { return transparentColor_; }
@@ -380,7 +394,9 @@ public:
     void setRuler_CM_MarkMM(int16_t v) { rulerCmMarkMM_ = v; }
 
     // ---- the tools --------------------------------------------------------------------------------
-    // Registers the tool that handles picDisp's mouse for one CanvasOp (nullptr removes it).
+    // Registers the tool that handles picDisp's mouse for one CanvasOp (nullptr removes it); the
+    // tool registered for kAnyOtherCanvasOp handles the values that have none of their own.
+    static constexpr int32_t kAnyOtherCanvasOp = -1;
     void setTool(int32_t canvasOp, std::shared_ptr<ViewportTool> tool);
     ViewportTool *tool(int32_t canvasOp) const;
     // Replaces the blends of translucent selections (the filter class's BlendIn and BlendIn_Masked).
@@ -392,6 +408,7 @@ public:
     void picDisp_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
     void picDisp_DblClick();
     void picDisp_KeyDown(int16_t &KeyCode, int16_t Shift);
+    void picDisp_KeyUp(int16_t &KeyCode, int16_t Shift);
     void UserControl_Click();
     void UserControl_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
     void UserControl_Resize();
@@ -416,6 +433,12 @@ public:
     void ResetViewportToolState();
     void AbortPendingShapes(bool &outAborted);
     void UpdateCanvasCursor(float &x, float &y);
+    // picDisp's pointer: a resource cursor by name ("" the arrow, "SIZENS", "SIZEWE" the sizing
+    // arrows), or none of the control's own (the default pointer).
+    void SetDispCursor(const QString &name);
+    void RemoveDispCursor();
+    // The ruler markers stand at the pointer (when the rulers are shown).
+    void MoveRulerMarkers(float X, float Y);
     void ViewToImagePoint(int32_t x, int32_t y, int32_t &outX, int32_t &outY);
     void RefreshVisibleStart();
     // Region tools and lasso (the tool engine's services and the view's own operations).
@@ -468,7 +491,6 @@ public:
 
 private:
     friend class ViewportSelectionTool;
-    friend class ViewportHandTool;
     friend class ViewportGlassTool;
     friend class ViewportLassoTool;
     void buildChildren();
@@ -482,7 +504,6 @@ private:
     void ResetDispDrawing();
     void RestoreUnderRegion(int32_t w, int32_t h, bool opaqueAt, int32_t nx, int32_t ny);
     void ResizeCanvasFromGrips(int32_t inW, int32_t inH, int16_t inKind);
-    void setDispCursor(const QString &name);
     bool gripsWanted() const;
     void DrawVerticalRulerLabels(ui::PictureBox &strip, int32_t sy, int32_t s, int32_t t);
     // The image pixel of a view coordinate (rounded, divided by Magnify, plus the visible start).
@@ -494,7 +515,7 @@ private:
                  int32_t sy, uint32_t rop);
 
     ViewportState st_;
-    clsDIB DIBBackup, DIBScratch, DIBGlass;
+    clsDIB DIBGlass;
     std::unique_ptr<CanvasFilterService> canvasFilter_;
     std::map<int32_t, std::shared_ptr<ViewportTool>> tools_;
     bool dispHasPicture_ = false;

@@ -10,7 +10,7 @@ const QString kSizeNS = QStringLiteral("SIZENS");
 const QString kSizeWE = QStringLiteral("SIZEWE");
 } // namespace
 
-void ucViewport::setDispCursor(const QString &name) {
+void ucViewport::SetDispCursor(const QString &name) {
     if (name == cursorName_ && picDisp.MousePointer() == ui::vbCustom)
         return;
     cursorName_ = name;
@@ -25,6 +25,11 @@ void ucViewport::setDispCursor(const QString &name) {
         picDisp.setMouseIcon(ViewportCursors::Cursor(name));
 }
 
+void ucViewport::RemoveDispCursor() {
+    cursorName_ = kArrow;
+    picDisp.setMousePointer(ui::vbDefault);
+}
+
 void ucViewport::UpdateCanvasCursor(float &x, float &y) {
     const ViewportState &s = st_;
     if (canvasOp_ == 20) {
@@ -34,122 +39,122 @@ void ucViewport::UpdateCanvasCursor(float &x, float &y) {
             return;
         }
         if (!handScrollEnabled_ || !HasScrollBarVisible())
-            setDispCursor(kArrow);
-        else if (s.HandScrolling)
-            setDispCursor(x >= 0 && x < clientWidthPx() && y >= 0 && y < clientHeightPx()
+            SetDispCursor(kArrow);
+        else if (s.HandDragging)
+            SetDispCursor(x >= 0 && x < clientWidthPx() && y >= 0 && y < clientHeightPx()
                               ? QStringLiteral("HANDON")
                               : kArrow);
         else
-            setDispCursor(QStringLiteral("HANDOFF"));
+            SetDispCursor(QStringLiteral("HANDOFF"));
         return;
     }
     const bool inside = s.DragX1 <= x && x <= s.DragX2 && s.DragY1 <= y && y <= s.DragY2;
     switch (canvasOp_) {
     case 0:
-        setDispCursor(QStringLiteral("PAINT"));
+        SetDispCursor(QStringLiteral("PAINT"));
         return;
     case 1:
-        setDispCursor(QStringLiteral("ERASE"));
+        SetDispCursor(QStringLiteral("ERASE"));
         return;
     case 19:
-        setDispCursor(QStringLiteral("FILTERPIXELS"));
+        SetDispCursor(QStringLiteral("FILTERPIXELS"));
         return;
     case 2:
-        setDispCursor(QStringLiteral("FILL"));
+        SetDispCursor(QStringLiteral("FILL"));
         return;
     case 3:
-        setDispCursor(QStringLiteral("POLYGON"));
+        SetDispCursor(QStringLiteral("POLYGON"));
         return;
     case 4:
-        setDispCursor(QStringLiteral("LINE"));
+        SetDispCursor(QStringLiteral("LINE"));
         return;
     case 5:
-        setDispCursor(QStringLiteral("ARC"));
+        SetDispCursor(QStringLiteral("ARC"));
         return;
     case 6:
-        setDispCursor(s.BezierInProgress ? kArrow : QStringLiteral("BEZIERSTART"));
+        SetDispCursor(s.BezierInProgress ? kArrow : QStringLiteral("BEZIERSTART"));
         return;
     case 7:
     case 8:
-        setDispCursor(QStringLiteral("RECTANGLE"));
+        SetDispCursor(QStringLiteral("RECTANGLE"));
         return;
     case 9:
     case 10:
-        setDispCursor(QStringLiteral("OVAL"));
+        SetDispCursor(QStringLiteral("OVAL"));
         return;
     case 13:
-        setDispCursor(QStringLiteral("STAMP"));
+        SetDispCursor(QStringLiteral("STAMP"));
         return;
     case 14:
-        setDispCursor(QStringLiteral("SPRAY"));
+        SetDispCursor(QStringLiteral("SPRAY"));
         return;
     case 16:
-        setDispCursor(QStringLiteral("REPLACE"));
+        SetDispCursor(QStringLiteral("REPLACE"));
         return;
     case 17:
-        setDispCursor(QStringLiteral("COLORPICKER"));
+        SetDispCursor(QStringLiteral("COLORPICKER"));
         return;
     case 18:
-        setDispCursor(inside && IsPointInDragOval(x, y) ? QStringLiteral("REGIONDRAG") : kArrow);
+        SetDispCursor(inside && IsPointInDragOval(x, y) ? QStringLiteral("REGIONDRAG") : kArrow);
         return;
     case 15:
         if (!regionMoveReady_)
-            setDispCursor(QStringLiteral("LASSO"));
+            SetDispCursor(QStringLiteral("LASSO"));
         else if (s.RegionDragging || IsPointInLasso(x, y))
-            setDispCursor(QStringLiteral("REGIONDRAG"));
+            SetDispCursor(QStringLiteral("REGIONDRAG"));
         else
-            setDispCursor(kArrow);
+            SetDispCursor(kArrow);
         return;
     case 11:
     case 12:
         break;
     default:
-        setDispCursor(kArrow);
+        SetDispCursor(kArrow);
         return;
     }
     // The rectangle and oval selections.
     if (!regionMoveReady_) {
-        setDispCursor(QStringLiteral("REGION"));
+        SetDispCursor(QStringLiteral("REGION"));
         return;
     }
     if (pasteOn_ || pasteOnText_) {
-        setDispCursor(inside ? QStringLiteral("PASTEDRAG") : kArrow);
+        SetDispCursor(inside ? QStringLiteral("PASTEDRAG") : kArrow);
         return;
     }
     if (!(s.DragX2 - s.DragX1 + 1 >= 16 && s.DragY2 - s.DragY1 + 1 >= 16) || suspendRegionResize_) {
         if (inside && (canvasOp_ == 11 || IsPointInDragOval(x, y)))
-            setDispCursor(QStringLiteral("REGIONDRAG"));
+            SetDispCursor(QStringLiteral("REGIONDRAG"));
         else
-            setDispCursor(kArrow);
+            SetDispCursor(kArrow);
         return;
     }
     const bool dragging = s.RegionEdge >= 1 && s.RegionEdge <= 4;
     if (canvasOp_ == 11) {
         if (s.DragY1 - 7 <= y && y <= s.DragY1 + 5 && s.DragX1 <= x && x <= s.DragX2)
-            setDispCursor(s.RegionEdge == 0 || s.RegionEdge == 1 ? kSizeNS : kArrow);
+            SetDispCursor(s.RegionEdge == 0 || s.RegionEdge == 1 ? kSizeNS : kArrow);
         else if (s.DragX2 - 5 <= x && x <= s.DragX2 + 7 && s.DragY1 <= y && y <= s.DragY2)
-            setDispCursor(s.RegionEdge == 0 || s.RegionEdge == 2 ? kSizeWE : kArrow);
+            SetDispCursor(s.RegionEdge == 0 || s.RegionEdge == 2 ? kSizeWE : kArrow);
         else if (s.DragY2 - 5 <= y && y <= s.DragY2 + 7 && s.DragX1 <= x && x <= s.DragX2)
-            setDispCursor(s.RegionEdge == 0 || s.RegionEdge == 3 ? kSizeNS : kArrow);
+            SetDispCursor(s.RegionEdge == 0 || s.RegionEdge == 3 ? kSizeNS : kArrow);
         else if (s.DragX1 - 7 <= x && x <= s.DragX1 + 5 && s.DragY1 <= y && y <= s.DragY2)
-            setDispCursor(s.RegionEdge == 0 || s.RegionEdge == 4 ? kSizeWE : kArrow);
+            SetDispCursor(s.RegionEdge == 0 || s.RegionEdge == 4 ? kSizeWE : kArrow);
         else if (dragging)
-            setDispCursor(kArrow);
+            SetDispCursor(kArrow);
         else
-            setDispCursor(inside ? QStringLiteral("REGIONDRAG") : kArrow);
+            SetDispCursor(inside ? QStringLiteral("REGIONDRAG") : kArrow);
         return;
     }
     const float midX = s.DragX1 + (s.DragX2 - s.DragX1) / 2, midY = s.DragY1 + (s.DragY2 - s.DragY1) / 2;
     if (s.DragY1 - 7 <= y && y <= s.DragY1 + 5 && midX - 5 <= x && x <= midX + 5)
-        setDispCursor(kSizeNS);
+        SetDispCursor(kSizeNS);
     else if (s.DragX2 - 5 <= x && x <= s.DragX2 + 7 && midY - 5 <= y && y <= midY + 5)
-        setDispCursor(kSizeWE);
+        SetDispCursor(kSizeWE);
     else if (s.DragY2 - 5 <= y && y <= s.DragY2 + 7 && midX - 5 <= x && x <= midX + 5)
-        setDispCursor(kSizeNS);
+        SetDispCursor(kSizeNS);
     else if (s.DragX1 - 7 <= x && x <= s.DragX1 + 5 && midY - 5 <= y && y <= midY + 5)
-        setDispCursor(kSizeWE);
+        SetDispCursor(kSizeWE);
     else if (dragging)
-        setDispCursor(kArrow);
+        SetDispCursor(kArrow);
     else
-        setDispCursor(inside && IsPointInDragOval(x, y) ? QStringLiteral("REGIONDRAG") : kArrow);
+        SetDispCursor(inside && IsPointInDragOval(x, y) ? QStringLiteral("REGIONDRAG") : kArrow);
 }

@@ -34,7 +34,7 @@ void ucViewport::ToggleMagnifyGlass(bool inOn) {
     if (!DIBsnap.CreateBlankDIB(W, H, 32, 0xFFFFFF, false))
         return;
     blitDIB(DIB, DIBsnap, 0, 0, W, H, 0, 0, gdi::SRCCOPY);
-    DIBBackup.CreateBlankDIB(GW, GH, 32, 0xFFFFFF, false);
+    ScratchDIB.CreateBlankDIB(GW, GH, 32, 0xFFFFFF, false);
     st_.DragMinX = -(float(W) * 0.8f);
     st_.DragMinY = -(float(H) * 0.8f);
     st_.DragMaxX = float(W - GW) - st_.DragMinX;
@@ -54,8 +54,8 @@ void ucViewport::DrawMagnifyGlass() {
     const int32_t GW = st_.GlassWidth, GH = st_.GlassHeight;
     if (W < 0.2 * GW || H < 0.2 * GH)
         return;
-    if (DIBGlass.DIBWidth() != DIBBackup.DIBWidth() || DIBGlass.DIBHeight() != DIBBackup.DIBHeight() ||
-        !DIBBackup.DIBhDIB() || !DIBsnap.DIBhDIB())
+    if (DIBGlass.DIBWidth() != ScratchDIB.DIBWidth() || DIBGlass.DIBHeight() != ScratchDIB.DIBHeight() ||
+        !ScratchDIB.DIBhDIB() || !DIBsnap.DIBhDIB())
         return;
     RefreshVisibleStart();
     const double gx = double(st_.DragX1) / magnify_ + st_.VisibleStartX;
@@ -63,7 +63,7 @@ void ucViewport::DrawMagnifyGlass() {
     st_.RegionImageX = Rounded(gx);
     st_.RegionImageY = Rounded(gy);
     blitDIB(DIBsnap, DIB, 0, 0, W, H, 0, 0, gdi::SRCCOPY);
-    StretchGlassSource(DIBBackup);
+    StretchGlassSource(ScratchDIB);
     const uint32_t key = uint32_t(st_.GlassKeyColor);
     for (int32_t j = 0; j < GH; ++j) {
         const int32_t ty = Rounded(gy + j);
@@ -77,7 +77,7 @@ void ucViewport::DrawMagnifyGlass() {
             const uint32_t c = uint32_t(t[2]) | uint32_t(t[1]) << 8 | uint32_t(t[0]) << 16;
             if (c == key)
                 continue;
-            const uint8_t *src = c == 0xFFFFFF ? Pixel(DIBBackup, i, j) : t;
+            const uint8_t *src = c == 0xFFFFFF ? Pixel(ScratchDIB, i, j) : t;
             uint8_t *d = Pixel(DIB, tx, ty);
             d[0] = src[0];
             d[1] = src[1];
@@ -97,8 +97,8 @@ void ucViewport::StretchGlassSource(clsDIB &d) {
     const int old = gdi::SetStretchBltMode(d.DIBhDC(), gdi::COLORONCOLOR);
     gdi::StretchBlt(d.DIBhDC(), 0, 0, GW, GH, DIB.DIBhDC(), sx, sy, sw, sh, gdi::SRCCOPY);
     gdi::SetStretchBltMode(d.DIBhDC(), old);
-    st_.DragCurrentX = st_.DragStartX;
-    st_.DragCurrentY = st_.DragStartY;
+    st_.LastPointX = st_.FloatPosX;
+    st_.LastPointY = st_.FloatPosY;
 }
 
 // ---- file drop ----------------------------------------------------------------------------------------

@@ -132,9 +132,9 @@ void ucViewport::ShowResizeDragOutline(bool inShow) {
 }
 
 void ucViewport::picGrip_MouseDown(int16_t Index, int16_t, int16_t, float X, float Y) {
-    if (st_.XYlinesDrawn) {
+    if (st_.XYLinesShown) {
         ClearDispOverlay();
-        st_.XYlinesDrawn = false;
+        st_.XYLinesShown = false;
         DispMeasureClear();
     }
     if (suspendCanvasResize_ || HasScrollBarVisible() || fitInView_ != 0 || magnify_ != 1 ||

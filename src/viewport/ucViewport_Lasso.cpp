@@ -72,14 +72,14 @@ void ucViewport::DrawLassoPath() {
 }
 
 bool ucViewport::MakeRegionFromLasso() {
-    if (st_.LassoPointCount <= 2 || st_.LayoutBusy || !hasImage())
+    if (st_.LassoPointCount <= 2 || st_.Busy || !hasImage())
         return false;
-    st_.LayoutBusy = true;
+    st_.Busy = true;
     const int16_t oldPointer = ui::Screen::MousePointer();
     ui::Screen::setMousePointer(ui::vbHourglass);
     auto fail = [&] {
         ui::Screen::setMousePointer(oldPointer);
-        st_.LayoutBusy = false;
+        st_.Busy = false;
         return false;
     };
     ClearDispOverlay();
@@ -197,22 +197,22 @@ bool ucViewport::MakeRegionFromLasso() {
     regionPastedOrMoved_ = false;
     GetRegionDragLimits(DIBregion, DIB);
     ResetDragPoints(st_.DragX1, st_.DragY1);
-    DIBScratch.ClearUp();
-    st_.LayoutBusy = false;
+    ScratchDIB2.ClearUp();
+    st_.Busy = false;
     ui::Screen::setMousePointer(oldPointer);
     return true;
 }
 
 void ucViewport::ClearLassoSelection() {
     StopMarchingAnts();
-    st_.LayoutBusy = false;
+    st_.Busy = false;
     st_.LassoClosed = false;
     st_.LassoPointCount = 0;
     st_.LassoPoints.assign(1, ViewportPoint{});
     ResetDispDrawing();
     st_.DragX1 = st_.DragX2 = st_.DragY1 = st_.DragY2 = 0;
     regionMoveReady_ = regionTransparent_ = regionPastedOrMoved_ = false;
-    for (clsDIB *d : {&DIBsnap, &DIBregion, &DIBmask, &DIBBackup, &DIBScratch})
+    for (clsDIB *d : {&DIBsnap, &DIBregion, &DIBmask, &ScratchDIB, &ScratchDIB2})
         d->ClearUp();
 }
 
@@ -236,12 +236,12 @@ void ucViewport::doLassoCut() {
     RefreshVisibleStart();
     const int32_t x = int32_t(st_.DragX1) / magnify_ + st_.VisibleStartX;
     const int32_t y = int32_t(st_.DragY1) / magnify_ + st_.VisibleStartY;
-    if (!DIBScratch.CreateBlankDIB(w, h, 32, 0xFFFFFF, false))
+    if (!ScratchDIB2.CreateBlankDIB(w, h, 32, 0xFFFFFF, false))
         return;
-    blitDIB(DIBmask, DIBScratch, 0, 0, w, h, 0, 0, gdi::NOTSRCCOPY);
+    blitDIB(DIBmask, ScratchDIB2, 0, 0, w, h, 0, 0, gdi::NOTSRCCOPY);
     blitDIB(DIBmask, DIB, x, y, w, h, 0, 0, gdi::SRCAND);
-    blitDIB(DIBScratch, DIB, x, y, w, h, 0, 0, gdi::SRCPAINT);
-    DIBScratch.ClearUp();
+    blitDIB(ScratchDIB2, DIB, x, y, w, h, 0, 0, gdi::SRCPAINT);
+    ScratchDIB2.ClearUp();
 }
 
 void ucViewport::doLassoCopy(clsDIB &inDIB) {

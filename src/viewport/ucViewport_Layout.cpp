@@ -23,7 +23,7 @@ void ucViewport::UserControl_Resize() {
 }
 
 void ucViewport::ViewportResize() {
-    if (st_.LayoutBusy)
+    if (st_.Busy)
         return;
     // 2: never larger than the largest size (both in twips).
     const int maxW = ui::Twips::ToPixelsX(canvasMaxWidth_), maxH = ui::Twips::ToPixelsY(canvasMaxHeight_);
@@ -88,9 +88,9 @@ void ucViewport::ViewportResize() {
     // 7: the scroll position from the bars.
     if (HsbDisp.Visible() && HsbDisp.Value() != 0) {
         if (HsbDisp.Value() > HsbDisp.Max()) {
-            st_.LayoutBusy = true;
+            st_.Busy = true;
             HsbDisp.setValue(HsbDisp.Max());
-            st_.LayoutBusy = false;
+            st_.Busy = false;
         }
         st_.ScrollX = HsbDisp.Value();
     } else {
@@ -98,9 +98,9 @@ void ucViewport::ViewportResize() {
     }
     if (VsbDisp.Visible() && VsbDisp.Value() != 0) {
         if (VsbDisp.Value() > VsbDisp.Max()) {
-            st_.LayoutBusy = true;
+            st_.Busy = true;
             VsbDisp.setValue(VsbDisp.Max());
-            st_.LayoutBusy = false;
+            st_.Busy = false;
         }
         st_.ScrollY = VsbDisp.Value();
     } else {
@@ -141,7 +141,7 @@ bool ucViewport::LayoutScrollBars() {
         PaintViewportSurround();
         return false;
     }
-    st_.LayoutBusy = true;
+    st_.Busy = true;
     const int32_t r = showRulers_ ? kRuler : 0;
     const int32_t SW = clientWidthPx() - r, SH = clientHeightPx() - r;
     const int32_t m = viewportMargin_;
@@ -180,7 +180,7 @@ bool ucViewport::LayoutScrollBars() {
     }
     st_.ScrollMaxY = VsbDisp.Max();
     st_.ScrollMaxX = HsbDisp.Max();
-    st_.LayoutBusy = false;
+    st_.Busy = false;
     return true;
 }
 
@@ -328,16 +328,16 @@ void ucViewport::SetScrollValues(int32_t inXpos, int32_t inYpos, bool inMoveBarB
 }
 
 void ucViewport::ClampScrollValues() {
-    st_.LayoutBusy = true;
+    st_.Busy = true;
     HsbDisp.setValue(st_.ScrollX < HsbDisp.Max() ? st_.ScrollX : HsbDisp.Max());
     VsbDisp.setValue(st_.ScrollY < VsbDisp.Max() ? st_.ScrollY : VsbDisp.Max());
-    st_.LayoutBusy = false;
+    st_.Busy = false;
     if (showRulers_)
         DrawRulers();
 }
 
 void ucViewport::ScrollBarChanged(ui::ScrollBar &bar) {
-    if (st_.LayoutBusy)
+    if (st_.Busy)
         return;
     if (RegionMoveReady() && regionTranslucent_)
         translucencyPending_ = true;
@@ -347,9 +347,9 @@ void ucViewport::ScrollBarChanged(ui::ScrollBar &bar) {
         int32_t nv = q * magnify_ + (rest > magnify_ / 2 ? magnify_ : 0);
         nv = std::min(nv, bar.Max());
         if (nv != v) {
-            st_.LayoutBusy = true;
+            st_.Busy = true;
             bar.setValue(nv);
-            st_.LayoutBusy = false;
+            st_.Busy = false;
         }
     }
     SetScrollValues(HsbDisp.Value(), VsbDisp.Value(), false, true);
@@ -428,16 +428,17 @@ void ucViewport::ResetDispDrawing() {
 
 void ucViewport::ResetViewportToolState() {
     StopMarchingAnts();
-    st_.LayoutBusy = false;
+    st_.Busy = false;
     picDisp.setToolTipText(QString());
     ResetDispDrawing();
     ViewportState &s = st_;
     s.DragX1 = s.DragX2 = s.DragY1 = s.DragY2 = 0;
-    s.PrevImageX = s.LineEndX = s.LineEndY = s.LastMoveX = s.LastMoveY = 0;
+    s.CurPointX = s.SegmentEndX = s.SegmentEndY = s.AnchorX = s.AnchorY = 0;
     s.RegionEdge = 0;
-    s.StrokeActive = s.HandScrolling = s.ShapeDragging = s.EraseActive = s.BezierPlacing = false;
-    s.RegionDragging = s.GlassDragging = s.FilterStrokeActive = false;
-    s.LassoDrawing = s.LassoClosed = false;
+    s.FirstMovePending = s.StrokeInProgress = s.EraseInProgress = s.BezierDragging = false;
+    s.RegionDragging = s.GlassDragging = s.FilterBrushing = s.HandDragging = false;
+    s.DblClickPending = false;
+    s.LassoDrawing = s.LassoClosed = s.LassoStraightPending = false;
     s.LassoPoints.assign(1, ViewportPoint{});
     s.LassoPointCount = 0;
     s.RegionEdgeDragging = s.GripDragging = false;
@@ -457,9 +458,9 @@ void ucViewport::ResetViewportToolState() {
         c->setVisible(false);
     s.ArcPreviewShown = false;
     s.ArcPointCount = 0;
-    s.XYlinesDrawn = false;
+    s.XYLinesShown = false;
     translucencyPending_ = false;
-    s.MouseMovePending = false;
+    s.PointerOverPicture = false;
     s.NudgeAllowed = false;
 }
 
@@ -468,7 +469,7 @@ void ucViewport::ViewportCleanse() {
         ToggleMagnifyGlass(false);
     StopMarchingAnts();
     RemoveLoadingMsg();
-    for (clsDIB *d : {&DIBsnap, &DIBregion, &DIBmask, &DIBScratch, &DIBBackup})
+    for (clsDIB *d : {&DIBsnap, &DIBregion, &DIBmask, &ScratchDIB2, &ScratchDIB})
         d->ClearUp();
     st_.LassoPoints.assign(1, ViewportPoint{});
     st_.PolygonPoints.assign(1, ViewportPoint{});
@@ -482,12 +483,12 @@ void ucViewport::ViewportCleanse() {
     canvasOp_ = 20;
     magnify_ = 1;
     if (HsbDisp.Value() != 0 || VsbDisp.Value() != 0) {
-        st_.LayoutBusy = true;
+        st_.Busy = true;
         SetScrollValues(0, 0, true, false);
         // The thumbs go home even where the bars have no range left.
         HsbDisp.setValue(0);
         VsbDisp.setValue(0);
-        st_.LayoutBusy = false;
+        st_.Busy = false;
     }
 }
 
@@ -498,15 +499,15 @@ void ucViewport::UserControl_Click() {
 }
 
 void ucViewport::UserControl_MouseMove(int16_t, int16_t, float, float) {
-    if (st_.XYlinesDrawn) {
+    if (st_.XYLinesShown) {
         if (hasImage())
             ClearDispOverlay();
-        st_.XYlinesDrawn = false;
+        st_.XYLinesShown = false;
         NotifyViewportMouseMove();
     }
     if (canvasOp_ == 20) {
-        if (toNotifyViewportMouseMove_ && st_.MouseMovePending) {
-            st_.MouseMovePending = false;
+        if (toNotifyViewportMouseMove_ && st_.PointerOverPicture) {
+            st_.PointerOverPicture = false;
             NotifyViewportMouseMove();
         }
     } else if (translucencyPending_) {

@@ -25,9 +25,9 @@ bool MakeWhite(clsDIB &d, int32_t w, int32_t h) {
 
 // ---- drag geometry ------------------------------------------------------------------------------------
 void ucViewport::ResetDragPoints(float x, float y) {
-    st_.DragStartX = st_.DragCurrentX = x;
-    st_.DragStartY = st_.DragCurrentY = y;
-    st_.DragOffsetX = st_.DragOffsetY = 0;
+    st_.FloatPosX = st_.LastPointX = x;
+    st_.FloatPosY = st_.LastPointY = y;
+    st_.GrabOffsetX = st_.GrabOffsetY = 0;
 }
 
 void ucViewport::GetRegionDragLimits(clsDIB &inRegion, clsDIB &inImage) {
@@ -172,7 +172,7 @@ void ucViewport::PrepareRegionDragging(int32_t inX1, int32_t inY1, int32_t inX2,
             ClearAreasOutsideImageShape(DIBregion, DIBmask, 0);
         }
     } else if (!regionTransparent_ && DIBregion.DIBhDIB()) {
-        MakeWhite(DIBScratch, DIBregion.DIBWidth(), DIBregion.DIBHeight());
+        MakeWhite(ScratchDIB2, DIBregion.DIBWidth(), DIBregion.DIBHeight());
     }
     if (MakeWhite(DIBsnap, DIB.DIBWidth(), DIB.DIBHeight()))
         blitDIB(DIB, DIBsnap, 0, 0, DIB.DIBWidth(), DIB.DIBHeight(), 0, 0, gdi::SRCCOPY);
@@ -183,8 +183,8 @@ void ucViewport::PrepareRegionDragging(int32_t inX1, int32_t inY1, int32_t inX2,
     } else if (canvasOp_ == 12) {
         CutRegionOval(DIBsnap, left, top, right, bottom, 0xFFFFFF);
     } else {
-        if (MakeWhite(DIBBackup, w, h))
-            blitDIB(DIBBackup, DIBsnap, left, top, w, h, 0, 0, gdi::SRCCOPY);
+        if (MakeWhite(ScratchDIB, w, h))
+            blitDIB(ScratchDIB, DIBsnap, left, top, w, h, 0, 0, gdi::SRCCOPY);
     }
     if (DIBregion.DIBhDIB())
         GetRegionDragLimits(DIBregion, DIB);
@@ -197,11 +197,11 @@ void ucViewport::PrepareRegionDragging(int32_t inX1, int32_t inY1, int32_t inX2,
     StartMarchingAnts();
 }
 
-// DIB differs from DIBsnap only where the region was last composited (at DragCurrentX, DragCurrentY),
+// DIB differs from DIBsnap only where the region was last composited (at LastPointX, LastPointY),
 // so putting that rectangle back removes it: a move costs the region's size, not the image's. When
 // the region is then copied opaquely at (nx, ny), the part it covers again needs no restoring.
 void ucViewport::RestoreUnderRegion(int32_t w, int32_t h, bool opaqueAt, int32_t nx, int32_t ny) {
-    const int32_t cx = ToImageX(st_.DragCurrentX), cy = ToImageY(st_.DragCurrentY);
+    const int32_t cx = ToImageX(st_.LastPointX), cy = ToImageY(st_.LastPointY);
     if (DIBsnap.DIBWidth() != DIB.DIBWidth() || DIBsnap.DIBHeight() != DIB.DIBHeight())
         return;
     // The old rectangle less the new one: the rows above or below it and the columns beside it.
@@ -229,8 +229,8 @@ void ucViewport::RegionPlacement(int32_t &w, int32_t &h, int32_t &dx, int32_t &d
     st_.RegionImageY = ToImageY(st_.DragY1);
     w = std::min(ToImageX(st_.DragX2) - st_.RegionImageX + 1, DIBregion.DIBWidth());
     h = std::min(ToImageY(st_.DragY2) - st_.RegionImageY + 1, DIBregion.DIBHeight());
-    dx = ToImageX(st_.DragStartX);
-    dy = ToImageY(st_.DragStartY);
+    dx = ToImageX(st_.FloatPosX);
+    dy = ToImageY(st_.FloatPosY);
 }
 
 void ucViewport::UpdateRegionDragging() {
@@ -254,16 +254,17 @@ void ucViewport::UpdateRegionDragging() {
         else
             opaque();
     } else {
-        if (DIBScratch.DIBWidth() != DIBregion.DIBWidth() || DIBScratch.DIBHeight() != DIBregion.DIBHeight())
-            MakeWhite(DIBScratch, DIBregion.DIBWidth(), DIBregion.DIBHeight());
+        if (ScratchDIB2.DIBWidth() != DIBregion.DIBWidth() ||
+            ScratchDIB2.DIBHeight() != DIBregion.DIBHeight())
+            MakeWhite(ScratchDIB2, DIBregion.DIBWidth(), DIBregion.DIBHeight());
         if (translucentTransparent_)
             maskComposite();
         else
             opaque();
     }
     ViewportPicPaint();
-    st_.DragCurrentX = st_.DragStartX;
-    st_.DragCurrentY = st_.DragStartY;
+    st_.LastPointX = st_.FloatPosX;
+    st_.LastPointY = st_.FloatPosY;
 }
 
 void ucViewport::UpdateRegionDragging_Process_Translucent() {
@@ -274,17 +275,17 @@ void ucViewport::UpdateRegionDragging_Process_Translucent() {
     const int32_t x0 = ToImageX(st_.DragX1), y0 = ToImageY(st_.DragY1);
     const int32_t w = std::min(ToImageX(st_.DragX2) - x0 + 1, DIBregion.DIBWidth());
     const int32_t h = std::min(ToImageY(st_.DragY2) - y0 + 1, DIBregion.DIBHeight());
-    const int32_t cx = ToImageX(st_.DragCurrentX), cy = ToImageY(st_.DragCurrentY);
-    const int32_t sx = ToImageX(st_.DragStartX), sy = ToImageY(st_.DragStartY);
+    const int32_t cx = ToImageX(st_.LastPointX), cy = ToImageY(st_.LastPointY);
+    const int32_t sx = ToImageX(st_.FloatPosX), sy = ToImageY(st_.FloatPosY);
     blitDIB(DIBsnap, DIB, cx, cy, w, h, cx, cy, gdi::SRCCOPY);
-    if (DIBScratch.DIBWidth() != DIBregion.DIBWidth() || DIBScratch.DIBHeight() != DIBregion.DIBHeight())
-        MakeWhite(DIBScratch, DIBregion.DIBWidth(), DIBregion.DIBHeight());
-    blitDIB(DIB, DIBScratch, 0, 0, DIBScratch.DIBWidth(), DIBScratch.DIBHeight(), sx, sy, gdi::SRCCOPY);
+    if (ScratchDIB2.DIBWidth() != DIBregion.DIBWidth() || ScratchDIB2.DIBHeight() != DIBregion.DIBHeight())
+        MakeWhite(ScratchDIB2, DIBregion.DIBWidth(), DIBregion.DIBHeight());
+    blitDIB(DIB, ScratchDIB2, 0, 0, ScratchDIB2.DIBWidth(), ScratchDIB2.DIBHeight(), sx, sy, gdi::SRCCOPY);
     if (translucentTransparent_)
-        canvasFilter_->BlendIn_Masked(DIBScratch, DIBregion, DIBmask, translucentPercent_);
+        canvasFilter_->BlendIn_Masked(ScratchDIB2, DIBregion, DIBmask, translucentPercent_);
     else
-        canvasFilter_->BlendIn(DIBScratch, DIBregion, translucentPercent_, -1);
-    blitDIB(DIBScratch, DIB, sx, sy, w, h, 0, 0, gdi::SRCCOPY);
+        canvasFilter_->BlendIn(ScratchDIB2, DIBregion, translucentPercent_, -1);
+    blitDIB(ScratchDIB2, DIB, sx, sy, w, h, 0, 0, gdi::SRCCOPY);
     ViewportPicPaint();
 }
 
@@ -297,21 +298,20 @@ void ucViewport::GetTranslucentRegion(clsDIB &inDest) {
         (!DIBmask.DIBhDIB() || DIBmask.DIBWidth() != w || DIBmask.DIBHeight() != h))
         return;
     RefreshVisibleStart();
-    if (!MakeWhite(DIBScratch, w, h))
+    if (!MakeWhite(ScratchDIB2, w, h))
         return;
-    blitDIB(DIBsnap, DIBScratch, 0, 0, w, h, ToImageX(st_.DragStartX), ToImageY(st_.DragStartY),
-            gdi::SRCCOPY);
+    blitDIB(DIBsnap, ScratchDIB2, 0, 0, w, h, ToImageX(st_.FloatPosX), ToImageY(st_.FloatPosY), gdi::SRCCOPY);
     if (translucentTransparent_)
-        canvasFilter_->BlendIn_Masked(DIBScratch, DIBregion, DIBmask, translucentPercent_);
+        canvasFilter_->BlendIn_Masked(ScratchDIB2, DIBregion, DIBmask, translucentPercent_);
     else
-        canvasFilter_->BlendIn(DIBScratch, DIBregion, translucentPercent_, -1);
+        canvasFilter_->BlendIn(ScratchDIB2, DIBregion, translucentPercent_, -1);
     if (!MakeWhite(inDest, w, h))
         return;
     if (translucentTransparent_) {
         blitDIB(DIBmask, inDest, 0, 0, w, h, 0, 0, gdi::SRCAND);
-        blitDIB(DIBScratch, inDest, 0, 0, w, h, 0, 0, gdi::SRCPAINT);
+        blitDIB(ScratchDIB2, inDest, 0, 0, w, h, 0, 0, gdi::SRCPAINT);
     } else {
-        blitDIB(DIBScratch, inDest, 0, 0, w, h, 0, 0, gdi::SRCCOPY);
+        blitDIB(ScratchDIB2, inDest, 0, 0, w, h, 0, 0, gdi::SRCCOPY);
     }
 }
 
@@ -325,8 +325,8 @@ void ucViewport::PaintFloatingRegion() {
     blitDIB(DIBmask, DIB, dx, dy, w, h, 0, 0, gdi::SRCAND);
     blitDIB(DIBregion, DIB, dx, dy, w, h, 0, 0, gdi::SRCINVERT);
     ViewportPicPaint();
-    st_.DragCurrentX = st_.DragStartX;
-    st_.DragCurrentY = st_.DragStartY;
+    st_.LastPointX = st_.FloatPosX;
+    st_.LastPointY = st_.FloatPosY;
 }
 
 // ---- keeping the region on its image pixels -----------------------------------------------------------
@@ -339,9 +339,9 @@ void ucViewport::ShiftLassoPoints(int32_t dx, int32_t dy) {
 
 namespace {
 void ShiftAll(ViewportState &s, float dx, float dy) {
-    for (float *v : {&s.DragX1, &s.DragX2, &s.DragStartX, &s.DragCurrentX, &s.DragOffsetX})
+    for (float *v : {&s.DragX1, &s.DragX2, &s.FloatPosX, &s.LastPointX, &s.GrabOffsetX})
         *v -= dx;
-    for (float *v : {&s.DragY1, &s.DragY2, &s.DragStartY, &s.DragCurrentY, &s.DragOffsetY})
+    for (float *v : {&s.DragY1, &s.DragY2, &s.FloatPosY, &s.LastPointY, &s.GrabOffsetY})
         *v -= dy;
 }
 } // namespace

@@ -173,7 +173,7 @@ TEST(ucViewportLasso, TinyLoopsAndThinSliversMakeNoRegion) {
         EXPECT_FALSE(h.vp.state().LassoClosed) << c.x2 << "," << c.y2;
         EXPECT_FALSE(h.vp.RegionMoveReady());
         EXPECT_EQ(h.vp.state().LassoPointCount, 0);
-        EXPECT_FALSE(h.vp.state().LayoutBusy);
+        EXPECT_FALSE(h.vp.state().Busy);
     }
 }
 

@@ -221,8 +221,8 @@ TEST(ucViewportReset, CanvasEmptyLeavesNoBarsNoToolAndZoomOne) {
 TEST(ucViewportReset, DoubleClickClosesOnlyAPolygon) {
     Host h;
     h.vp.picDisp_DblClick();
-    EXPECT_FALSE(h.vp.state().PolygonClosePending);
+    EXPECT_FALSE(h.vp.state().DblClickPending);
     h.vp.setCanvasOp(3);
     h.vp.picDisp_DblClick();
-    EXPECT_TRUE(h.vp.state().PolygonClosePending);
+    EXPECT_TRUE(h.vp.state().DblClickPending);
 }
