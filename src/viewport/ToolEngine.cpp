@@ -19,10 +19,14 @@ void installToolEngine(ucViewport &v) {
     auto engine = std::make_shared<ToolEngine>(v);
     // The engine runs the common steps for every CanvasOp (a value without a branch gets only them).
     for (int32_t op = 0; op <= 20; ++op)
-        if (op != 11 && op != 12 && op != 15 && op != 18)
-            v.setTool(op, engine);
+        v.setTool(op, engine);
     v.setTool(ucViewport::kAnyOtherCanvasOp, engine);
     // The tools with branches of their own register them here.
+    const auto region = std::make_shared<ToolRegionBranch>();
+    engine->addBranch(11, region);
+    engine->addBranch(12, region);
+    engine->addBranch(15, std::make_shared<ToolLassoBranch>());
+    engine->addBranch(18, std::make_shared<ToolGlassBranch>());
     engine->addBranch(2, std::make_shared<FillBranch>());
     engine->addBranch(13, std::make_shared<StampBranch>());
     engine->addBranch(16, std::make_shared<ReplaceColorBranch>());

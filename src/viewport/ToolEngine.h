@@ -134,3 +134,34 @@ private:
     int32_t penColor_ = 0;
     std::map<int32_t, std::shared_ptr<ToolBranch>> branches_;
 };
+
+// The engine's own branches: the rectangular and oval regions (CanvasOp 11, 12), the lasso (15) and
+// the magnifying glass (18).
+class ToolRegionBranch : public ToolBranch {
+public:
+    void Press(ToolEngine &e, int16_t Button, int16_t Shift, float X, float Y) override;
+    void Move(ToolEngine &e, int16_t Button, int16_t Shift, float &X, float &Y) override;
+    bool Release(ToolEngine &e, bool left, bool right, int16_t Shift, float X, float Y) override;
+    // A right press outside a floating region puts it at the pointer (centred in the view with a
+    // modifier key, after scrolling to the middle with Ctrl); dx, dy tell how far it went.
+    static void PlaceByRightClick(ToolEngine &e, int16_t Shift, float X, float Y, int32_t &dx, int32_t &dy);
+
+private:
+    static void Drop(ToolEngine &e);
+    static void MoveEdge(ToolEngine &e, float X, float Y);
+};
+
+class ToolLassoBranch : public ToolBranch {
+public:
+    void Press(ToolEngine &e, int16_t Button, int16_t Shift, float X, float Y) override;
+    void Move(ToolEngine &e, int16_t Button, int16_t Shift, float &X, float &Y) override;
+    bool Release(ToolEngine &e, bool left, bool right, int16_t Shift, float X, float Y) override;
+    void KeyUp(ToolEngine &e, int16_t &KeyCode, int16_t Shift) override;
+};
+
+class ToolGlassBranch : public ToolBranch {
+public:
+    void Press(ToolEngine &e, int16_t Button, int16_t Shift, float X, float Y) override;
+    void Move(ToolEngine &e, int16_t Button, int16_t Shift, float &X, float &Y) override;
+    bool Release(ToolEngine &e, bool left, bool right, int16_t Shift, float X, float Y) override;
+};

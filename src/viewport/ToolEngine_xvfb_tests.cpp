@@ -1,19 +1,17 @@
-// A brush stroke painted with real mouse events: the test starts itself again under Xvfb, where the
-// child shows a canvas in a real window, drives the pointer with xdotool (press, drag, release) and
-// finds the stroke in the image. The child keeps a grab of the window as brush-stroke.png in the
-// folder named by QUILLORA_STROKE_SHOT when that is set. A second child fills a framed box and
-// prints a stamp with real clicks; its grab is kept beside the test as fill-and-stamp.png.
-#include "app/XvfbChildRun.h"
+// The canvas tools with real mouse events: the test starts itself again under Xvfb, where a child
+// shows a canvas in a real window, drives the pointer with xdotool (press, drag, release) and finds
+// the result in the image: a brush stroke; a rectangle lifted and moved, then the magnifying glass
+// dragged. The children keep grabs of the window (brush-stroke.png, region-lifted.png,
+// region-move.png, glass.png, fill-and-stamp.png) in the folder named by QUILLORA_STROKE_SHOT when
+// that is set. A last child fills a framed box and prints a stamp with real clicks.
 #include "viewport/ucViewport_testkit.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QImage>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
 
@@ -44,9 +42,29 @@ bool Xdotool(const QStringList &args) {
     return p.exitCode() == 0;
 }
 
-} // namespace
+// A press, a drag in steps and a release of the left button between two points of a widget.
+bool DragWithMouse(QWidget *w, QPoint from, QPoint to, int steps = 8) {
+    const QPoint a = w->mapToGlobal(from), b = w->mapToGlobal(to);
+    auto n = [](int v) { return QString::number(v); };
+    if (!Xdotool({QStringLiteral("mousemove"), n(a.x()), n(a.y())}) ||
+        !Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}))
+        return false;
+    for (int i = 1; i <= steps; ++i)
+        if (!Xdotool({QStringLiteral("mousemove"), n(a.x() + (b.x() - a.x()) * i / steps),
+                      n(a.y() + (b.y() - a.y()) * i / steps)}))
+            return false;
+    return Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
 
-TEST(BrushStrokeUnderXvfb, RealMouseEventsPaintTheImage) {
+void Shot(QWidget *w, const char *name) {
+    if (const char *dir = std::getenv("QUILLORA_STROKE_SHOT"))
+        QGuiApplication::primaryScreen()
+            ->grabWindow(w->window()->winId())
+            .save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name));
+}
+
+// Runs one child test of this program under Xvfb and expects it to pass.
+void RunChildUnderXvfb(const QString &filter) {
     if (std::getenv(kChildEnv))
         GTEST_SKIP() << "this is the child";
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
@@ -58,8 +76,7 @@ TEST(BrushStrokeUnderXvfb, RealMouseEventsPaintTheImage) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     p.setProcessEnvironment(env);
     p.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
-                   QCoreApplication::applicationFilePath(),
-                   QStringLiteral("--gtest_filter=BrushStrokeChild.PaintsWithTheMouse")});
+                   QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + filter});
     ASSERT_TRUE(p.waitForFinished(90000));
     const QString log = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
     if (log.contains(QStringLiteral("could not connect to display")) ||
@@ -67,6 +84,16 @@ TEST(BrushStrokeUnderXvfb, RealMouseEventsPaintTheImage) {
         GTEST_SKIP() << "no X server could be started: " << log.toStdString();
     EXPECT_EQ(p.exitCode(), 0) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("[  PASSED  ] 1 test"))) << log.toStdString();
+}
+
+} // namespace
+
+TEST(BrushStrokeUnderXvfb, RealMouseEventsPaintTheImage) {
+    RunChildUnderXvfb(QStringLiteral("BrushStrokeChild.PaintsWithTheMouse"));
+}
+
+TEST(RegionAndGlassUnderXvfb, RealMouseEventsLiftAndMoveARegionAndDragTheGlass) {
+    RunChildUnderXvfb(QStringLiteral("RegionAndGlassChild.LiftsMovesAndMagnifies"));
 }
 
 TEST(BrushStrokeChild, PaintsWithTheMouse) {
@@ -81,14 +108,7 @@ TEST(BrushStrokeChild, PaintsWithTheMouse) {
     Pump(300);
     QWidget *view = h.vp.picDisp.clientWidget();
     ASSERT_NE(view, nullptr);
-    const QPoint a = view->mapToGlobal(QPoint(40, 60)), b = view->mapToGlobal(QPoint(200, 100));
-    auto n = [](int v) { return QString::number(v); };
-    ASSERT_TRUE(Xdotool({QStringLiteral("mousemove"), n(a.x()), n(a.y())}));
-    ASSERT_TRUE(Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
-    for (int i = 1; i <= 8; ++i)
-        ASSERT_TRUE(Xdotool({QStringLiteral("mousemove"), n(a.x() + (b.x() - a.x()) * i / 8),
-                             n(a.y() + (b.y() - a.y()) * i / 8)}));
-    ASSERT_TRUE(Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    ASSERT_TRUE(DragWithMouse(view, QPoint(40, 60), QPoint(200, 100)));
     Pump(300);
     // The stroke runs from image pixel (40, 60) to (200, 100): every column between holds it.
     for (int x = 45; x <= 195; x += 10) {
@@ -100,39 +120,51 @@ TEST(BrushStrokeChild, PaintsWithTheMouse) {
     }
     EXPECT_EQ(vptest::At(h.vp.DIB, 100, 150), 0xFFFFFF);
     EXPECT_EQ(vptest::At(h.vp.DIB, 250, 30), 0xFFFFFF);
-    if (const char *dir = std::getenv("QUILLORA_STROKE_SHOT"))
-        QGuiApplication::primaryScreen()
-            ->grabWindow(h.form.window()->winId())
-            .save(QString::fromLocal8Bit(dir) + QStringLiteral("/brush-stroke.png"));
+    Shot(view, "brush-stroke.png");
 }
 
-namespace {
-const char *kFillStampEnv = "QUILLORA_FILLSTAMP_CHILD";
+TEST(RegionAndGlassChild, LiftsMovesAndMagnifies) {
+    if (!std::getenv(kChildEnv))
+        GTEST_SKIP() << "runs only under Xvfb, started by RegionAndGlassUnderXvfb";
+    vptest::Host h(400, 300);
+    h.load(300, 200);
+    h.vp.setCanvasOp(11);
+    uitest::showActive(h.form);
+    Pump(300);
+    QWidget *view = h.vp.picDisp.clientWidget();
+    ASSERT_NE(view, nullptr);
+    // A band from (20, 20) to (120, 100) lifts 101 x 81 pixels; a drag inside moves them by (100, 60).
+    ASSERT_TRUE(DragWithMouse(view, QPoint(20, 20), QPoint(120, 100)));
+    Pump(200);
+    ASSERT_TRUE(h.vp.RegionMoveReady());
+    EXPECT_EQ(h.vp.DIBregion.DIBWidth(), 101);
+    EXPECT_EQ(h.vp.DIBregion.DIBHeight(), 81);
+    Shot(view, "region-lifted.png");
+    ASSERT_TRUE(DragWithMouse(view, QPoint(60, 60), QPoint(160, 120)));
+    Pump(700); // the marching ants run
+    EXPECT_EQ(vptest::At(h.vp.DIB, 120, 80), vptest::PatternColor(20, 20));
+    EXPECT_EQ(vptest::At(h.vp.DIB, 220, 160), vptest::PatternColor(120, 100));
+    EXPECT_EQ(vptest::At(h.vp.DIB, 30, 30), 0xFFFFFF);
+    EXPECT_EQ(vptest::At(h.vp.DIB, 10, 10), vptest::PatternColor(10, 10));
+    Shot(view, "region-move.png");
+    // The glass starts at the top-left; dragged by (100, 40) it follows the pointer.
+    h.vp.setCanvasOp(18);
+    Pump(200);
+    const float x0 = h.vp.state().DragX1, y0 = h.vp.state().DragY1;
+    ASSERT_TRUE(DragWithMouse(view, QPoint(90, 90), QPoint(190, 130)));
+    Pump(200);
+    EXPECT_FLOAT_EQ(h.vp.state().DragX1, x0 + 100);
+    EXPECT_FLOAT_EQ(h.vp.state().DragY1, y0 + 40);
+    EXPECT_FALSE(h.vp.state().GlassDragging);
+    Shot(view, "glass.png");
 }
 
 TEST(FillAndStampUnderXvfb, RealClicksFillTheBoxAndPrintTheStamp) {
-    if (std::getenv(kFillStampEnv))
-        GTEST_SKIP() << "this is the child";
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "xdotool is not installed";
-    QTemporaryDir out;
-    ASSERT_TRUE(out.isValid());
-    const apptest::XvfbChildRun run =
-        apptest::RunChildUnderXvfb(kFillStampEnv, out.path(), QStringLiteral("1024x768x24"),
-                                   QStringLiteral("FillAndStampChild.ClicksWithTheMouse"), 90000);
-    if (run.skipped)
-        GTEST_SKIP() << run.skipReason.toStdString();
-    ASSERT_TRUE(run.finished) << run.log.toStdString();
-    EXPECT_EQ(run.exitCode, 0) << run.log.toStdString();
-    EXPECT_TRUE(run.log.contains(QStringLiteral("[  PASSED  ] 1 test"))) << run.log.toStdString();
-    const QImage shot(out.path() + QStringLiteral("/fill-and-stamp.png"));
-    ASSERT_FALSE(shot.isNull()) << run.log.toStdString();
-    shot.save(QStringLiteral("fill-and-stamp.png"));
+    RunChildUnderXvfb(QStringLiteral("FillAndStampChild.ClicksWithTheMouse"));
 }
 
 TEST(FillAndStampChild, ClicksWithTheMouse) {
-    const char *outDir = std::getenv(kFillStampEnv);
-    if (!outDir)
+    if (!std::getenv(kChildEnv))
         GTEST_SKIP() << "runs only under Xvfb, started by FillAndStampUnderXvfb";
     constexpr int32_t kWhite = 0xFFFFFF, kBlue = 0xC00000, kRed = 0x0000E0;
     vptest::Host h(400, 300);
@@ -188,7 +220,5 @@ TEST(FillAndStampChild, ClicksWithTheMouse) {
     EXPECT_EQ(vptest::At(h.vp.DIB, 218, 88), kWhite); // the stamp's transparent corner
     EXPECT_EQ(vptest::At(h.vp.DIB, 245, 100), kWhite);
     Pump(200);
-    QGuiApplication::primaryScreen()
-        ->grabWindow(h.form.window()->winId())
-        .save(QString::fromLocal8Bit(outDir) + QStringLiteral("/fill-and-stamp.png"));
+    Shot(view, "fill-and-stamp.png");
 }

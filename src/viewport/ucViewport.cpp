@@ -6,7 +6,6 @@
 
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Twips.h"
-#include "viewport/ViewportBuiltinTools.h"
 
 #include <cmath>
 
@@ -87,8 +86,7 @@ ucViewport::ucViewport(ui::Container &parent, const QString &name)
     // 17
     allowAntialiasing_ = true;
 
-    // The canvas's own tools.
-    installBuiltinViewportTools(*this);
+    // The canvas's tools.
     installToolEngine(*this);
 }
 

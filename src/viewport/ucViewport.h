@@ -490,9 +490,8 @@ public:
     CanvasFilterService &CanvasFilter() { return *canvasFilter_; }
 
 private:
-    friend class ViewportSelectionTool;
-    friend class ViewportGlassTool;
-    friend class ViewportLassoTool;
+    friend class ToolRegionBranch;
+    friend class ToolLassoBranch;
     void buildChildren();
     bool LayoutScrollBars();
     void SetScrollSteps();

@@ -86,7 +86,9 @@ TEST(ucViewportRegion, AnOvalLeavesAWhiteEllipseAndCarriesOnlyItsShape) {
 
 TEST(ucViewportRegion, TheDragStopsAtTheLimitsThatKeepEightPixelsOnTheCanvas) {
     Lifted h;
-    h.drag(15, 15, -300, -300);
+    // Grabbed near its bottom-right corner and dragged to the view's corner: moves outside picDisp
+    // are ignored, so the pointer stops at (0, 0) and the limits hold the region.
+    h.drag(29, 19, 0, 0);
     int32_t x1, y1, x2, y2;
     h.vp.GetDIBRegionData(x1, y1, x2, y2);
     EXPECT_EQ(x1, 8 - 20);

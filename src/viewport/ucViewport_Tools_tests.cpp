@@ -156,7 +156,8 @@ TEST(ucViewportLasso, AClosedPathFloatsItsShapeWhichMovesCutsAndCopies) {
     h.clearEvents();
     h.vp.picDisp_MouseDown(1, 0, 95, 75);
     EXPECT_EQ(h.events,
-              (QStringList{QStringLiteral("NotifyToPrepareUndo"), QStringLiteral("NotifyRegionStatus")}));
+              (QStringList{QStringLiteral("DispMeasureClear"), QStringLiteral("NotifyToPrepareUndo"),
+                           QStringLiteral("NotifyRegionStatus")}));
     EXPECT_FALSE(h.vp.state().LassoClosed);
     EXPECT_EQ(h.vp.DIBregion.DIBhDIB(), gdi::HBITMAP(0));
 }
@@ -246,10 +247,19 @@ TEST(ucViewportGlass, ARightClickCentresItAndADragStopsAtTheLimits) {
     EXPECT_FLOAT_EQ(h.vp.state().DragX1, 900 - 97);
     EXPECT_FLOAT_EQ(h.vp.state().DragY1, 300 - 97);
     h.vp.picDisp_MouseUp(2, 0, 900, 300);
-    h.drag(900, 300, -5000, 300, 1, 2);
-    EXPECT_FLOAT_EQ(h.vp.state().DragX1, -800);
-    h.drag(-700, 300, 9000, 300, 1, 2);
-    EXPECT_FLOAT_EQ(h.vp.state().DragX1, 1606);
+    // A 200 x 200 image lets the 194-pixel glass go from -160 to 166 (0.8 of the image beyond it).
+    Host s(400, 300);
+    s.load(200, 200);
+    s.vp.setCanvasOp(18);
+    s.vp.picDisp_MouseDown(2, 0, 100, 100);
+    s.vp.picDisp_MouseUp(2, 0, 100, 100);
+    s.drag(190, 100, 0, 100, 1, 2);
+    EXPECT_FLOAT_EQ(s.vp.state().DragX1, -160);
+    s.vp.picDisp_MouseDown(2, 0, 100, 100);
+    s.vp.picDisp_MouseUp(2, 0, 100, 100);
+    s.drag(10, 100, 199, 100, 1, 2);
+    EXPECT_FLOAT_EQ(s.vp.state().DragX1, 166);
+    EXPECT_FLOAT_EQ(s.vp.state().DragX2, 166 + 193);
 }
 
 // ---- dropped files --------------------------------------------------------------------------------
