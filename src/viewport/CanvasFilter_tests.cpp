@@ -1,5 +1,6 @@
 #include "viewport/CanvasFilter.h"
 
+#include "core/DIBViews.h"
 #include "platform/gdi/gdi.h"
 #include "viewport/ucViewport_testkit.h"
 
@@ -42,6 +43,21 @@ TEST(CanvasFilterRelief, EdgesFlatAreasAndTheAbsoluteValue) {
         EXPECT_EQ(At(d, 4, 5), Grey(c.edge)) << c.left << "/" << c.right << " engrave " << c.engrave;
         EXPECT_EQ(At(d, 8, 5), Grey(c.flat)) << c.left << "/" << c.right << " engrave " << c.engrave;
     }
+}
+
+TEST(CanvasFilterRelief, TheLastRowComparesWithTheFirst) {
+    // Bottom-up rows: the memory row after the top one is the bottom row, so a black bottom row shows
+    // as light relief along the top.
+    CanvasFilterService f;
+    clsDIB d;
+    Fill(d, 8, 8, [](int32_t, int32_t y) { return y == 7 ? 0 : 0xFFFFFF; });
+    PixelArrayView v;
+    MapDIBToPixelArray(v, d);
+    ASSERT_EQ(v(0, 0).r, 0); // the bottom row comes first in memory
+    f.Emboss(d, 1.0f, 128, 128, 128);
+    EXPECT_EQ(At(d, 3, 0), Grey(255));
+    EXPECT_EQ(At(d, 3, 4), Grey(128));
+    EXPECT_EQ(At(d, 3, 7), Grey(127));
 }
 
 TEST(CanvasFilterRelief, ColoursBecomeOneGreyAndSmallImagesAreLeft) {
