@@ -4,11 +4,15 @@
 #include "platform/ui/DoEvents.h"
 #include "viewport/ToolArc.h"
 #include "viewport/ToolBezier.h"
+#include "viewport/ToolCustomBrush.h"
+#include "viewport/ToolFillTool.h"
+#include "viewport/ToolFilterBrushTool.h"
 #include "viewport/ToolGeometry.h"
 #include "viewport/ToolLine.h"
 #include "viewport/ToolOval.h"
 #include "viewport/ToolPolygon.h"
 #include "viewport/ToolRectangle.h"
+#include "viewport/ToolStampTool.h"
 #include "viewport/ucViewport.h"
 
 #include <QCursor>
@@ -39,6 +43,11 @@ void installToolEngine(ucViewport &v) {
     engine->addBranch(12, region);
     engine->addBranch(15, std::make_shared<ToolLassoBranch>());
     engine->addBranch(18, std::make_shared<ToolGlassBranch>());
+    engine->addBranch(2, std::make_shared<FillBranch>());
+    engine->addBranch(13, std::make_shared<StampBranch>());
+    engine->addBranch(16, std::make_shared<ReplaceColorBranch>());
+    engine->addBranch(17, std::make_shared<ColorPickerBranch>());
+    engine->addBranch(19, std::make_shared<FilterBrushBranch>(*engine));
 }
 
 ToolEngine::ToolEngine(ucViewport &v)
@@ -63,6 +72,11 @@ void ToolEngine::syncSettings() {
     px_.AllowAntialiasing = v_.AllowAntialiasing();
     px_.GDIplusAvailable = v_.GDIplusAvailable();
     px_.PolygonOpacity = v_.PolygonOpacity();
+}
+
+// The paint brush's custom brush (style 9 moves like 8).
+bool ToolEngine::customBrush() const {
+    return v_.CanvasOp() == 0 && (v_.BrushStyle() == 8 || v_.BrushStyle() == 9);
 }
 
 bool ToolEngine::penStyle() const {
@@ -419,6 +433,11 @@ void ToolEngine::brushDown(int16_t, float X, float Y) {
     v_.GetVisibleStartInfo(VisibleStartX, VisibleStartY);
     AnchorX = viewCell(X), AnchorY = viewCell(Y);
     ClickImageX = AnchorX + VisibleStartX, ClickImageY = AnchorY + VisibleStartY;
+    if (!erase && v_.BrushStyle() == 8) { // the custom brush
+        StrokeInProgress = true;
+        CustomBrushPress(*this);
+        return;
+    }
     const int32_t size = v_.BrushSize();
     if (erase) {
         EraseInProgress = true;
@@ -486,6 +505,10 @@ void ToolEngine::brushMove(int16_t Shift, float X, float Y, int32_t penColor) {
             return;
         StrokeMoved = true;
     }
+    if (customBrush()) {
+        CustomBrushMove(*this, Shift, X, Y);
+        return;
+    }
     const bool pen = v_.CanvasOp() == 1 || penStyle();
     if (FirstMovePending) {
         FirstMovePending = false;
@@ -530,6 +553,8 @@ void ToolEngine::brushMove(int16_t Shift, float X, float Y, int32_t penColor) {
 }
 
 void ToolEngine::brushUp(bool right) {
+    if (customBrush())
+        CustomBrushRelease(*this);
     const bool pen = v_.CanvasOp() == 1 || penStyle();
     if (pen) {
         if (!right && StrokeMoved && v_.Magnify() == 1) {

@@ -117,6 +117,7 @@ private:
     void syncSettings();
     void squareDrag(bool smaller);
     bool penStyle() const;
+    bool customBrush() const;
     void penDot(int32_t cx, int32_t cy);
     void penSurfaceToImage();
     void brushDown(int16_t Button, float X, float Y);

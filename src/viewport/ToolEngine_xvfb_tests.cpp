@@ -2,7 +2,8 @@
 // shows a canvas in a real window, drives the pointer with xdotool (press, drag, release) and finds
 // the result in the image: a brush stroke; a rectangle lifted and moved, then the magnifying glass
 // dragged. The children keep grabs of the window (brush-stroke.png, region-lifted.png,
-// region-move.png, glass.png) in the folder named by QUILLORA_STROKE_SHOT when that is set.
+// region-move.png, glass.png, fill-and-stamp.png) in the folder named by QUILLORA_STROKE_SHOT when
+// that is set. A last child fills a framed box and prints a stamp with real clicks.
 #include "app/XvfbChildRun.h"
 #include "viewport/ucViewport_testkit.h"
 
@@ -141,4 +142,68 @@ TEST(RegionAndGlassChild, LiftsMovesAndMagnifies) {
     EXPECT_FLOAT_EQ(h.vp.state().DragY1, y0 + 40);
     EXPECT_FALSE(h.vp.state().GlassDragging);
     Shot(view, "glass.png");
+}
+
+TEST(FillAndStampUnderXvfb, RealClicksFillTheBoxAndPrintTheStamp) {
+    RunChildUnderXvfb(QStringLiteral("FillAndStampChild.ClicksWithTheMouse"));
+}
+
+TEST(FillAndStampChild, ClicksWithTheMouse) {
+    if (!std::getenv(kChildEnv))
+        GTEST_SKIP() << "runs only under Xvfb, started by FillAndStampUnderXvfb";
+    constexpr int32_t kWhite = 0xFFFFFF, kBlue = 0xC00000, kRed = 0x0000E0;
+    vptest::Host h(400, 300);
+    // A white image with a black frame around (40, 40) - (159, 139).
+    h.load(300, 200, [](int32_t x, int32_t y) {
+        const bool onFrame =
+            ((x == 39 || x == 160) && y >= 39 && y <= 140) || ((y == 39 || y == 140) && x >= 39 && x <= 160);
+        return onFrame ? 0 : kWhite;
+    });
+    vptest::Fill(h.vp.DIBStamp, 24, 24, [](int32_t x, int32_t y) {
+        return (x - 12) * (x - 12) + (y - 12) * (y - 12) <= 100 ? kRed : 0;
+    });
+    vptest::Fill(h.vp.DIBStampMask, 24, 24, [](int32_t x, int32_t y) {
+        return (x - 12) * (x - 12) + (y - 12) * (y - 12) <= 100 ? 0 : kWhite;
+    });
+    int undo = 0;
+    h.vp.NotifyToPrepareUndo.connect([&undo] { ++undo; });
+    uitest::showActive(h.form);
+    PumpEvents(300);
+    QWidget *view = h.vp.picDisp.clientWidget();
+    ASSERT_NE(view, nullptr);
+    auto n = [](int v) { return QString::number(v); };
+    auto clickAt = [&](int x, int y) {
+        const QPoint p = view->mapToGlobal(QPoint(x, y));
+        ASSERT_TRUE(Xdotool({QStringLiteral("mousemove"), n(p.x()), n(p.y())}));
+        ASSERT_TRUE(Xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+        PumpEvents(200);
+    };
+    // A cross hatch in blue inside the frame.
+    h.vp.setCanvasOp(2);
+    h.vp.setColorToUse(kBlue);
+    h.vp.setFillPattern(7);
+    clickAt(100, 90);
+    EXPECT_EQ(undo, 1);
+    int blue = 0, white = 0;
+    for (int y = 40; y < 140; ++y)
+        for (int x = 40; x < 160; ++x) {
+            const int32_t c = vptest::At(h.vp.DIB, x, y);
+            blue += c == kBlue, white += c == kWhite;
+            ASSERT_TRUE(c == kBlue || c == kWhite) << x << "," << y;
+        }
+    EXPECT_GT(blue, 1000);
+    EXPECT_GT(white, 5000);
+    EXPECT_EQ(vptest::At(h.vp.DIB, 20, 20), kWhite);
+    EXPECT_EQ(vptest::At(h.vp.DIB, 200, 160), kWhite);
+    EXPECT_EQ(vptest::At(h.vp.DIB, 39, 90), 0);
+    // The round stamp centred where the pointer is, outside the box.
+    h.vp.setCanvasOp(13);
+    clickAt(230, 100);
+    EXPECT_EQ(undo, 2);
+    EXPECT_EQ(vptest::At(h.vp.DIB, 230, 100), kRed);
+    EXPECT_EQ(vptest::At(h.vp.DIB, 221, 100), kRed);
+    EXPECT_EQ(vptest::At(h.vp.DIB, 218, 88), kWhite); // the stamp's transparent corner
+    EXPECT_EQ(vptest::At(h.vp.DIB, 245, 100), kWhite);
+    PumpEvents(200);
+    Shot(view, "fill-and-stamp.png");
 }
