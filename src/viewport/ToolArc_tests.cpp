@@ -190,3 +190,22 @@ TEST(ArcTool, LibraryRoundCapsForArcTypeOne) {
 }
 
 } // namespace
+
+TEST(ArcTool, CentreOfThreePointsRoundsMidpointsHalvesToEven) {
+    struct Case {
+        float x0, y0, x1, y1, x2, y2;
+        const char *measure;
+    } cases[] = {
+        {0, 0, 20, 0, 10, 10, "DispMeasureArc 0 0 20 0 10 0 10"},
+        {0, 0, 10, 0, 5, 5, "DispMeasureArc 0 0 10 0 5 -1 5"},
+    };
+    for (const Case &c : cases) {
+        ShapeHost h(5);
+        Click(h.vp, c.x0, c.y0);
+        Click(h.vp, c.x1, c.y1);
+        h.clearEvents();
+        h.vp.picDisp_MouseDown(1, 0, c.x2, c.y2);
+        ASSERT_FALSE(h.named("DispMeasureArc").isEmpty()) << c.measure;
+        EXPECT_EQ(h.named("DispMeasureArc").last(), QString::fromLatin1(c.measure));
+    }
+}

@@ -9,12 +9,10 @@
 #include <cmath>
 
 namespace {
-const QString kSizeNS = QStringLiteral("SIZENS");
-const QString kSizeWE = QStringLiteral("SIZEWE");
-
+// picDisp shows the north-south or the east-west sizing arrow (over an edge zone of the region).
 bool SizingArrowShown(ucViewport &v) {
-    const QString c = v.CurrentCursorName();
-    return v.picDisp.MousePointer() == ui::vbCustom && (c == kSizeNS || c == kSizeWE);
+    const int16_t p = v.picDisp.MousePointer();
+    return p == ui::vbSizeNS || p == ui::vbSizeWE;
 }
 
 bool InDragRect(const ToolEngine &e, float X, float Y) {

@@ -50,9 +50,9 @@ void ShowOvalPreview(ucViewport &v, int32_t x1, int32_t y1, int32_t x2, int32_t 
     const int32_t m = std::max<int32_t>(v.Magnify(), 1);
     int32_t sx = 0, sy = 0;
     v.GetVisibleStartInfo(sx, sy);
-    v.DispMeasureOval(int16_t(int32_t(s.OvalCenterX / float(m)) + sx),
-                      int16_t(int32_t(s.OvalCenterY / float(m)) + sy), std::trunc(s.OvalRadius / float(m)),
-                      (std::abs(x2 - x1) + 1) / m, (std::abs(y2 - y1) + 1) / m);
+    v.DispMeasureOval(int32_t(s.OvalCenterX / float(m)) + sx, int32_t(s.OvalCenterY / float(m)) + sy,
+                      std::trunc(s.OvalRadius / float(m)), (std::abs(x2 - x1) + 1) / m,
+                      (std::abs(y2 - y1) + 1) / m);
 }
 
 void DrawRotatedEllipseOnView(ucViewport &v, int32_t cx, int32_t cy, int32_t width, int32_t length,
@@ -121,7 +121,7 @@ bool ShowRotatedOvalPreview(ucViewport &v, int32_t x1, int32_t y1, int32_t x2, i
     const int32_t m = std::max<int32_t>(v.Magnify(), 1);
     int32_t sx = 0, sy = 0;
     v.GetVisibleStartInfo(sx, sy);
-    v.DispMeasureOvalRotated(int16_t(centre.x / m + sx), int16_t(centre.y / m + sy), distance / m, angle);
+    v.DispMeasureOvalRotated(centre.x / m + sx, centre.y / m + sy, distance / m, angle);
     return true;
 }
 

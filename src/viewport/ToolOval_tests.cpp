@@ -302,3 +302,23 @@ TEST(OvalTool, LibraryOpacityIsTheAlpha) {
 }
 
 } // namespace
+
+namespace {
+TEST(OvalMeasures, FarColumnsOfAWideImageAreReportedWhole) {
+    // Columns past 32767 must not wrap in the oval measurements.
+    for (int32_t op : {9, 12}) {
+        ShapeHost h(op, 33000, 60);
+        h.vp.SetScrollValues(32800, 0);
+        int32_t sx = 0, sy = 0;
+        h.vp.GetVisibleStartInfo(sx, sy);
+        ASSERT_GT(sx, 32700) << op;
+        h.clearEvents();
+        h.vp.picDisp_MouseDown(1, 0, 20, 10);
+        h.vp.picDisp_MouseMove(1, 0, 60, 30);
+        ASSERT_FALSE(h.named("DispMeasureOval").isEmpty()) << op;
+        const int32_t x = h.named("DispMeasureOval").last().split(' ').at(1).toInt();
+        EXPECT_EQ(x, sx + (op == 12 ? 20 : 40)) << op; // the region its corner, the oval its centre
+        h.vp.picDisp_MouseUp(2, 0, 60, 30);
+    }
+}
+} // namespace

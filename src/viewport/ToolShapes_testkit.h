@@ -23,11 +23,11 @@ struct ShapeHost : vptest::Host {
         vp.DispMeasureRectangle.connect([this, n](int32_t a, int32_t b, int32_t c, int32_t d) {
             events << QStringLiteral("DispMeasureRectangle ") + n(a) + ' ' + n(b) + ' ' + n(c) + ' ' + n(d);
         });
-        vp.DispMeasureOval.connect([this, n](int16_t x, int16_t y, float r, int32_t w2, int32_t h2) {
+        vp.DispMeasureOval.connect([this, n](int32_t x, int32_t y, float r, int32_t w2, int32_t h2) {
             events << QStringLiteral("DispMeasureOval ") + n(x) + ' ' + n(y) + ' ' + QString::number(r) +
                           ' ' + n(w2) + ' ' + n(h2);
         });
-        vp.DispMeasureOvalRotated.connect([this, n](int16_t x, int16_t y, int32_t d, double a) {
+        vp.DispMeasureOvalRotated.connect([this, n](int32_t x, int32_t y, int32_t d, double a) {
             events << QStringLiteral("DispMeasureOvalRotated ") + n(x) + ' ' + n(y) + ' ' + n(d) + ' ' +
                           QString::number(a);
         });

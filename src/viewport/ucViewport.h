@@ -162,8 +162,8 @@ public:
     ui::Event<int32_t, int32_t, int32_t, int32_t> DispMeasureRectangle; // inX1, inY1, inX2, inY2
     ui::Event<int32_t, int32_t, int32_t, int32_t, double> DispMeasureLine;
     ui::Event<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t> DispMeasureArc;
-    ui::Event<int16_t, int16_t, float, int32_t, int32_t> DispMeasureOval; // xc, yc, radius, inW, inH
-    ui::Event<int16_t, int16_t, int32_t, double> DispMeasureOvalRotated;
+    ui::Event<int32_t, int32_t, float, int32_t, int32_t> DispMeasureOval; // xc, yc, radius, inW, inH
+    ui::Event<int32_t, int32_t, int32_t, double> DispMeasureOvalRotated;
     ui::Event<int32_t, double> DispMeasurePolygonLine;
     ui::Event<> DispMeasureClear;
 

@@ -10,19 +10,19 @@ const QString kSizeNS = QStringLiteral("SIZENS");
 const QString kSizeWE = QStringLiteral("SIZEWE");
 } // namespace
 
+// The sizing arrows are the standard pointers (north-south, east-west), which the region tools read
+// back at the press; every other shape is a custom icon.
 void ucViewport::SetDispCursor(const QString &name) {
-    if (name == cursorName_ && picDisp.MousePointer() == ui::vbCustom)
+    const int16_t pointer = name == kSizeNS ? ui::vbSizeNS : name == kSizeWE ? ui::vbSizeWE : ui::vbCustom;
+    if (name == cursorName_ && picDisp.MousePointer() == pointer)
         return;
     cursorName_ = name;
+    if (pointer != ui::vbCustom) {
+        picDisp.setMousePointer(pointer);
+        return;
+    }
     picDisp.setMousePointer(ui::vbCustom);
-    if (name.isEmpty())
-        picDisp.setMouseIcon(QCursor(Qt::ArrowCursor));
-    else if (name == kSizeNS)
-        picDisp.setMouseIcon(QCursor(Qt::SizeVerCursor));
-    else if (name == kSizeWE)
-        picDisp.setMouseIcon(QCursor(Qt::SizeHorCursor));
-    else
-        picDisp.setMouseIcon(ViewportCursors::Cursor(name));
+    picDisp.setMouseIcon(name.isEmpty() ? QCursor(Qt::ArrowCursor) : ViewportCursors::Cursor(name));
 }
 
 void ucViewport::RemoveDispCursor() {

@@ -125,7 +125,7 @@ void ucViewport::DrawShapePreview(bool inFlag) {
         }
         // The region oval reports its top-left corner (the oval tools their centre).
         ComputeOvalGeometry(float(x1), float(y1), float(x2), float(y2));
-        DispMeasureOval(int16_t(ToImageX(float(x1))), int16_t(ToImageY(float(y1))),
+        DispMeasureOval(ToImageX(float(x1)), ToImageY(float(y1)),
                         std::trunc(st_.OvalRadius / float(magnify_)), (x2 - x1 + 1) / magnify_,
                         (y2 - y1 + 1) / magnify_);
     } else {

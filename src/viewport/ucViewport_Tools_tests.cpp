@@ -359,10 +359,13 @@ TEST(ucViewportCursors, EdgesOfAFloatingRectangleOfferSizingArrows) {
         h.vp.UpdateCanvasCursor(x, y);
         return h.vp.CurrentCursorName();
     };
-    EXPECT_EQ(at(40, 14), QStringLiteral("SIZENS")); // 6 above the top
-    EXPECT_EQ(at(40, 12), QString());                // 8 above
+    EXPECT_EQ(at(40, 14), QStringLiteral("SIZENS"));      // 6 above the top
+    EXPECT_EQ(h.vp.picDisp.MousePointer(), ui::vbSizeNS); // the standard pointers, read back at a press
+    EXPECT_EQ(at(40, 12), QString());                     // 8 above
+    EXPECT_EQ(h.vp.picDisp.MousePointer(), ui::vbCustom);
     EXPECT_EQ(at(40, 26), QStringLiteral("REGIONDRAG"));
     EXPECT_EQ(at(63, 40), QStringLiteral("SIZEWE"));
+    EXPECT_EQ(h.vp.picDisp.MousePointer(), ui::vbSizeWE);
     h.vp.state().RegionEdge = 3;
     EXPECT_EQ(at(40, 14), QString());
     h.vp.state().RegionEdge = 0;
