@@ -16,9 +16,9 @@
 #include "core/clsDIB.h"
 #include "document/DocumentInfo.h"
 #include "document/DocumentViewport.h"
+#include "document/frmQuillora_ImageCommands.h"
 #include "document/frmQuillora_Save.h"
 #include "document/frmQuillora_Undo.h"
-#include "document/frmQuillora_ImageCommands.h"
 #include "gif/clsGIF.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Menu.h"
@@ -170,6 +170,9 @@ public:
     void mnuInquiryPalette_Click();
     void mnuInquiryEXIF_Click();
     void mnuInquiryAnimatedGIF_Click();
+    // The sizes report of the screen, the windows, the canvas and the visible part (empty without
+    // an image).
+    QString CurrentScreenInfoText();
     void mnuInquiryStartPosCurrentScreen_Click();
     void mnuInquiryFullFileSpec_Click();
 
