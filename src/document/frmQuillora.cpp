@@ -97,8 +97,8 @@ void frmQuillora::Form_Load() {
     CanvasMaxH = Viewport.CanvasMaxHeight();
     MinWindowWidth = int32_t(280 * ui::Screen::TwipsPerPixelX());
     MinWindowHeight = int32_t(210 * ui::Screen::TwipsPerPixelY());
+    mnuHelpSub(2).setVisible(gFreeImageAvailable);
     mnuHelpSub(3).setVisible(gFreeImageAvailable);
-    mnuHelpSub(4).setVisible(gFreeImageAvailable);
     connectCanvasEvents();
     firstActivation_ = true;
     DocBusy = false;
@@ -169,10 +169,11 @@ void frmQuillora::Form_Activate() {
                                          {13, 2, "Untitled_SelTIFF"}};
     bool failed = false;
     if (mode == 1) {
-        // The clipboard's picture becomes the image; without one (or one refused) a blank image.
-        if (PasteClipboardPicture(picAuto) && picAuto.Picture())
+        // The clipboard's picture becomes the image, a blank image when the clipboard holds none;
+        // a paste that its own questions or limits end leaves the window without an image.
+        if (PasteClipboardPicture(picAuto) && picAuto.Picture()) {
             PasteFromClipboard(1);
-        if (!Viewport.DIB.DIBhDIB()) {
+        } else {
             gImageWidth = 320;
             gImageHeight = 200;
             CreateBlankImage();

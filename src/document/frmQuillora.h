@@ -167,6 +167,9 @@ public:
     void mnuInquiryPalette_Click();
     void mnuInquiryEXIF_Click();
     void mnuInquiryAnimatedGIF_Click();
+    // The sizes report of the screen, the windows, the canvas and the visible part (empty without
+    // an image).
+    QString CurrentScreenInfoText();
     void mnuInquiryStartPosCurrentScreen_Click();
     void mnuInquiryFullFileSpec_Click();
 

@@ -432,7 +432,8 @@ TEST_F(EditTest, PasteLimitsAndTheFitInQuestion) {
         ASSERT_TRUE(doc);
         if (r.message) {
             EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{r.message}) << r.w << "x" << r.h;
-            EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 320) << "a blank image in its place";
+            EXPECT_EQ(doc->Viewport.DIB.DIBhDIB(), gdi::HBITMAP(0)) << "the refused paste leaves no image";
+            EXPECT_TRUE(doc->IsLoaded());
         } else {
             EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
             EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), r.w);

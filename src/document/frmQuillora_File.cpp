@@ -161,7 +161,7 @@ void frmQuillora::buildMenus() {
         m->setCaption(QStringLiteral("-"));
 
     mnuHelpTop.setCaption(QStringLiteral("&Help"));
-    items(mnuHelpSub, mnuHelpTop, {"&Help ....", "&About ....", "-", "-", "Ac&knowledgement ...."});
+    items(mnuHelpSub, mnuHelpTop, {"&Help ....", "&About ....", "-", "Ac&knowledgement ...."});
     mnuHelpSub(0).setShortcut(QKeySequence(Qt::Key_F1));
 
     mnuFile.Click.connect([this] { mnuFile_Click(); });
@@ -517,13 +517,13 @@ void frmQuillora::mnuFileExit_Click() {
 }
 
 void frmQuillora::mnuHelpTop_Click() {
-    if (mnuHelpSub(4).Visible())
-        mnuHelpSub(4).setEnabled(gFreeImageAvailable);
+    if (mnuHelpSub(3).Visible())
+        mnuHelpSub(3).setEnabled(gFreeImageAvailable);
 }
 
 void frmQuillora::mnuHelpSub_Click(int16_t Index) {
-    // The main window's Help menu numbers its acknowledgement item 6.
-    DocumentHost().mnuHelpSub_Click(Index == 4 ? int16_t(6) : Index);
+    // The main window's Help menu has the same items in the same places.
+    DocumentHost().mnuHelpSub_Click(Index);
 }
 
 // ---- hand-over ----------------------------------------------------------------------------------------

@@ -6,16 +6,21 @@
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
+#include "app/basQvRegPro.h"
 #include "codecs/clsEXIF.h"
 #include "core/basQvMainPro.h"
+#include "document/frmQuillora_History.h"
 #include "platform/ui/Constants.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MDIForm.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -51,16 +56,6 @@ QString Grouped(qint64 n) {
     for (int i = s.size() - 3; i > 0; i -= 3)
         s.insert(i, QLatin1Char(','));
     return s;
-}
-
-QString DateText(const QDateTime &t) {
-    if (!t.isValid())
-        return QString();
-    const bool monthFirst = QLocale::system().dateFormat(QLocale::ShortFormat).indexOf(QLatin1Char('M')) <
-                            QLocale::system().dateFormat(QLocale::ShortFormat).indexOf(QLatin1Char('d'));
-    const QDateTime l = t.toLocalTime();
-    return l.toString(monthFirst ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy")) +
-           QStringLiteral("  ") + l.toString(QStringLiteral("HH:mm:ss"));
 }
 
 bool NotFromFile(const QString &spec) {
@@ -103,9 +98,7 @@ QString frmQuillora::GeneralPropertiesText() {
         size = created = modified = loadedDepth = QStringLiteral("N/A");
     } else {
         source = DocumentHost().StatusPanel(0);
-        const QFileInfo fi(path);
-        created = DateText(fi.birthTime().isValid() ? fi.birthTime() : fi.metadataChangeTime());
-        modified = DateText(fi.lastModified());
+        GetFileDates(path, GetDateOrderPattern(), created, modified);
         size = Grouped(Details.FileLength) + QStringLiteral("  bytes");
         loadedDepth = DepthName(Details.LoadedBPP);
     }
@@ -265,27 +258,61 @@ void frmQuillora::mnuInquiryAnimatedGIF_Click() {
         LoadOpenFileGIFani(path);
 }
 
-void frmQuillora::mnuInquiryStartPosCurrentScreen_Click() {
+QString frmQuillora::CurrentScreenInfoText() {
     if (!Viewport.DIB.DIBhDIB())
-        return;
-    const int32_t sw = int32_t(ui::Screen::Width() / ui::Screen::TwipsPerPixelX());
-    const int32_t sh = int32_t(ui::Screen::Height() / ui::Screen::TwipsPerPixelY());
-    const int32_t ww = std::min(sw, int32_t(Width() / ui::Screen::TwipsPerPixelX()));
-    const int32_t wh = std::min(sh, int32_t(Height() / ui::Screen::TwipsPerPixelY()));
-    int32_t x = 0, y = 0;
-    Viewport.GetScrollValues(x, y);
-    ui::MsgBox(QStringLiteral("Screen:   ") + QString::number(sw) + QStringLiteral(" x ") +
-                   QString::number(sh) + kCRLF + QStringLiteral("Current window:   ") + QString::number(ww) +
-                   QStringLiteral(" x ") + QString::number(wh) + kCRLF +
-                   QStringLiteral("Image start position:   ") + QString::number(x) + QStringLiteral(", ") +
-                   QString::number(y) + kCRLF,
-               ui::vbInformation, kTitle);
+        return QString();
+    const double tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
+    const auto round = [](double v) { return int32_t(std::nearbyint(v)); };
+    const auto num = [](int32_t v) { return QString::number(v); };
+    const int32_t screenW = round(ui::Screen::Width() / tx), screenH = round(ui::Screen::Height() / ty);
+    // The program window: its size in whole twips, divided by the whole twips per pixel.
+    int32_t mainW = 0, mainH = 0;
+    if (const ui::MDIForm *frame = ui::Forms::MDI()) {
+        mainW = std::min(screenW, round(frame->Width()) / std::max(1, round(tx)));
+        mainH = std::min(screenH, round(frame->Height()) / std::max(1, round(ty)));
+    }
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    Viewport.GetVisibleInfo(x1, y1, x2, y2);
+    QString fitted;
+    if (Viewport.FitInView() == 1)
+        fitted = QStringLiteral("      [ Fit-In View:    w = ") + num(Viewport.picDispScaleWidth()) +
+                 QStringLiteral("   h = ") + num(Viewport.picDispScaleHeight()) + QStringLiteral(" ]");
+    return QStringLiteral("CURRENT SCREEN INFO") + kCRLF + kCRLF + kCRLF +
+           QStringLiteral("Program window size:  ") + kCRLF + kCRLF + QStringLiteral("    w = ") +
+           num(mainW) + QStringLiteral("   h = ") + num(mainH) + QStringLiteral("  pixels") + kCRLF + kCRLF +
+           kCRLF + QStringLiteral("Document window size:  ") + kCRLF + kCRLF +
+           QStringLiteral("    Gross:   ") + num(round(Width() / tx)) + QStringLiteral(" x ") +
+           num(round(Height() / ty)) + kCRLF + kCRLF + kCRLF + QStringLiteral("Viewport size:  ") + kCRLF +
+           kCRLF + QStringLiteral("    Gross:   ") + num(round(Viewport.ViewportWidth() / tx)) +
+           QStringLiteral(" x ") + num(round(Viewport.ViewportHeight() / ty)) + kCRLF + kCRLF +
+           QStringLiteral("    ") + QStringLiteral("Net of borders:   ") +
+           num(Viewport.ViewportScaleWidth()) + QStringLiteral(" x ") + num(Viewport.ViewportScaleHeight()) +
+           kCRLF + kCRLF + QStringLiteral("    ") +
+           QStringLiteral("Net of borders, scrollbars, rulers & margins:   ") +
+           num(Viewport.ViewportNetScaleWidth()) + QStringLiteral(" x ") +
+           num(Viewport.ViewportNetScaleHeight()) + kCRLF + kCRLF + kCRLF +
+           QStringLiteral("Picture size:   ") + kCRLF + kCRLF + QStringLiteral("    w = ") +
+           num(Viewport.DIB.DIBWidth()) + QStringLiteral("   h = ") + num(Viewport.DIB.DIBHeight()) + fitted +
+           kCRLF + kCRLF + QStringLiteral("    Viewport space reserved for display:   ") +
+           QStringLiteral("w = ") + num(Viewport.picDispScaleWidth()) + QStringLiteral("   h = ") +
+           num(Viewport.picDispScaleHeight()) + QStringLiteral("     ") + kCRLF + kCRLF +
+           QStringLiteral("    Size of unmagnified pixels displayed:   ") + QStringLiteral("w = ") +
+           num(x2 - x1 + 1) + QStringLiteral("   h = ") + num(y2 - y1 + 1) + QStringLiteral("     ") + kCRLF +
+           kCRLF + QStringLiteral("    Current display starts at:   ") + QStringLiteral("[ ") + num(x1) +
+           QStringLiteral(",  ") + num(y1) + QStringLiteral(" ]") + QStringLiteral("  in memory         ") +
+           kCRLF + kCRLF + kCRLF + kCRLF;
+}
+
+void frmQuillora::mnuInquiryStartPosCurrentScreen_Click() {
+    const QString r = CurrentScreenInfoText();
+    if (!r.isEmpty())
+        ui::MsgBox(r, ui::vbInformation, kTitle);
 }
 
 void frmQuillora::mnuInquiryFullFileSpec_Click() {
     if (!Viewport.DIB.DIBhDIB())
         return;
-    ui::MsgBox(Info.FileSpec.trimmed() + kCRLF, ui::vbInformation, kTitle);
+    ui::MsgBox(Info.FileSpec.trimmed(), ui::vbOKOnly, kTitle);
 }
 
 // ---- Save As BMP ---------------------------------------------------------------------------------

@@ -313,3 +313,89 @@ TEST_F(DocumentTest, SaveAsBmpOptionsFollowTheImagesActualDepth) {
     EXPECT_TRUE(doc->mnuFileSaveBMPSubSub(0).Enabled());
     EXPECT_FALSE(doc->mnuFileSaveBMPSubSub(2).Enabled());
 }
+
+TEST_F(DocumentTest, AClipboardPasteEndedByItsQuestionLeavesTheNewWindowWithoutAnImage) {
+    QGuiApplication::clipboard()->setImage(doctest::Picture(30, 20));
+    host.fitIn = 1; // "Cannot paste in Fit-In screen ..." answered No
+    ui::MsgBoxService::PushAnswer(ui::vbNo);
+    frmQuillora *doc = Open(1);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->IsLoaded());
+    EXPECT_EQ(doc->Viewport.DIB.DIBhDIB(), gdi::HBITMAP(0)) << "no blank image in place of the refused paste";
+    EXPECT_EQ(gOpenMode, 0);
+    host.fitIn = 0;
+    frmQuillora *pasted = Open(1);
+    EXPECT_EQ(pasted->Viewport.DIB.DIBWidth(), 30);
+    EXPECT_EQ(pasted->Viewport.DIB.DIBHeight(), 20);
+    QGuiApplication::clipboard()->clear();
+}
+
+namespace {
+class HelpRecordingHost : public QuietDocumentHost {
+public:
+    std::vector<int16_t> help;
+    void mnuHelpSub_Click(int16_t i) override { help.push_back(i); }
+};
+} // namespace
+
+TEST_F(DocumentTest, HelpItemsStandAsInTheMainWindowAndForwardTheirOwnIndex) {
+    HelpRecordingHost rec;
+    SetDocumentHost(&rec);
+    const bool freeImage = gFreeImageAvailable;
+    for (bool fi : {false, true}) {
+        gFreeImageAvailable = fi;
+        frmQuillora *doc = Blank();
+        ASSERT_EQ(doc->mnuHelpSub.UBound(), 3);
+        EXPECT_EQ(doc->mnuHelpSub(0).Caption(), QStringLiteral("&Help ...."));
+        EXPECT_EQ(doc->mnuHelpSub(1).Caption(), QStringLiteral("&About ...."));
+        EXPECT_EQ(doc->mnuHelpSub(2).Caption(), QStringLiteral("-"));
+        EXPECT_EQ(doc->mnuHelpSub(3).Caption(), QStringLiteral("Ac&knowledgement ...."));
+        EXPECT_EQ(doc->mnuHelpSub(2).Visible(), fi);
+        EXPECT_EQ(doc->mnuHelpSub(3).Visible(), fi);
+        doc->Unload();
+    }
+    frmQuillora *doc = Blank();
+    doc->mnuHelpTop_Click();
+    EXPECT_TRUE(doc->mnuHelpSub(3).Enabled());
+    for (int16_t i : {0, 1, 3})
+        doc->mnuHelpSub(i).Click();
+    EXPECT_EQ(rec.help, (std::vector<int16_t>{0, 1, 3})) << "the acknowledgement is the main window's item 3";
+    doc->Unload();
+    gFreeImageAvailable = freeImage;
+    SetDocumentHost(&host);
+}
+
+TEST_F(DocumentTest, ScreenInfoReportsThePictureTheDisplayAndTheVisiblePart) {
+    const QString p = saveImage(QStringLiteral("s.png"), doctest::Picture(40, 30), "PNG");
+    frmQuillora *doc = Open(3, p);
+    ASSERT_TRUE(doc->IsLoaded());
+    doc->setWidth(9000);
+    doc->setHeight(7000);
+    const QString r = doc->CurrentScreenInfoText();
+    EXPECT_TRUE(r.startsWith(
+        QStringLiteral("CURRENT SCREEN INFO\r\n\r\n\r\nProgram window size:  \r\n\r\n    w = ")));
+    EXPECT_TRUE(r.contains(QStringLiteral("\r\n\r\n\r\nDocument window size:  \r\n\r\n    Gross:   600 x ")));
+    EXPECT_TRUE(r.contains(QStringLiteral("Net of borders, scrollbars, rulers & margins:   ")));
+    EXPECT_TRUE(r.contains(QStringLiteral("Picture size:   \r\n\r\n    w = 40   h = 30\r\n\r\n")));
+    EXPECT_FALSE(r.contains(QStringLiteral("Fit-In View")));
+    EXPECT_TRUE(
+        r.contains(QStringLiteral("Size of unmagnified pixels displayed:   w = 40   h = 30     \r\n")));
+    EXPECT_TRUE(r.endsWith(
+        QStringLiteral("Current display starts at:   [ 0,  0 ]  in memory         \r\n\r\n\r\n\r\n")));
+    doc->Viewport.setFitInView(1);
+    doc->Viewport.ViewportResize();
+    EXPECT_TRUE(
+        doc->CurrentScreenInfoText().contains(QStringLiteral("   h = 30      [ Fit-In View:    w = ")));
+    ui::MsgBoxService::ClearLog();
+    doc->mnuInquiryStartPosCurrentScreen_Click();
+    ASSERT_EQ(ui::MsgBoxService::Log().size(), 1u);
+    EXPECT_EQ(ui::MsgBoxService::Log()[0].buttons & 0x70, ui::vbInformation);
+    // The full path: a plain box holding the path alone.
+    doc->mnuInquiryFullFileSpec_Click();
+    ASSERT_EQ(ui::MsgBoxService::Log().size(), 2u);
+    EXPECT_EQ(ui::MsgBoxService::Log()[1].prompt, p);
+    EXPECT_EQ(ui::MsgBoxService::Log()[1].buttons, ui::vbOKOnly);
+    EXPECT_EQ(ui::MsgBoxService::Log()[1].title, QStringLiteral("Quillora"));
+    frmQuillora *none = Open(0);
+    EXPECT_TRUE(none->CurrentScreenInfoText().isEmpty());
+}

@@ -286,6 +286,31 @@ TEST(MDI, TheActiveChildsMenuBarReplacesTheFramesAndChildrenUnloadWithTheFrame) 
                         "frmQuillora.Unload", "frmPlain.Unload", "frmMain.Unload"}));
 }
 
+TEST(MDI, AMaximisedActiveChildShowsItsCaptionInTheFramesTitle) {
+    Log log;
+    Frame frame(&log);
+    frame.setCaption("Quillora");
+    Child doc1("frmQuillora", &log, true), doc2("frmQuillora", &log, true);
+    doc1.setCaption("/photos/a.jpg");
+    doc2.setCaption("Untitled_2");
+    frame.Show();
+    doc1.Show();
+    EXPECT_EQ(frame.window()->windowTitle(), "Quillora") << "a child in its own frame keeps the title";
+    doc1.setWindowState(vbMaximized);
+    EXPECT_EQ(frame.window()->windowTitle(), "Quillora - [/photos/a.jpg]");
+    EXPECT_EQ(frame.Caption(), "Quillora") << "the frame's own caption is unchanged";
+    doc1.setCaption("Untitled_FromIcon");
+    EXPECT_EQ(frame.window()->windowTitle(), "Quillora - [Untitled_FromIcon]");
+    doc2.Show(); // the area keeps the next active child maximised
+    EXPECT_EQ(frame.window()->windowTitle(), "Quillora - [Untitled_2]");
+    doc2.setWindowState(vbNormal);
+    EXPECT_EQ(frame.window()->windowTitle(), "Quillora");
+    doc2.setWindowState(vbMaximized);
+    doc2.Unload();
+    doc1.Unload();
+    EXPECT_EQ(frame.window()->windowTitle(), "Quillora") << "no child left";
+}
+
 TEST(MDI, AlignedPictureBoxesDockAndTheAreaTakesTheRest) {
     Log log;
     Frame frame(&log);

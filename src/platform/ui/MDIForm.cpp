@@ -19,10 +19,16 @@ MDIForm::MDIForm(const QString &name) : Form(name) {
     area_->show();
     QObject::connect(area_, &QMdiArea::subWindowActivated, area_,
                      [this](QMdiSubWindow *w) { subWindowActivated(w); });
+    titleWatch_ = new QObject;
+    if (window())
+        QObject::connect(window(), &QWidget::windowTitleChanged, titleWatch_,
+                         [this] { refreshFrameTitle(); });
     layoutAligned();
 }
 
 MDIForm::~MDIForm() {
+    delete titleWatch_;
+    titleWatch_ = nullptr;
     if (Forms::MDI() == this)
         Forms::setMDI(nullptr);
     if (area_)
@@ -67,6 +73,8 @@ QMdiSubWindow *MDIForm::adoptChild(Form *child) {
     w->show();
     sub->resize(size);
     sub->setWindowTitle(child->Caption());
+    QObject::connect(sub, &QMdiSubWindow::windowStateChanged, titleWatch_, [this] { refreshFrameTitle(); });
+    QObject::connect(sub, &QWidget::windowTitleChanged, titleWatch_, [this] { refreshFrameTitle(); });
     children_.push_back(child);
     return sub;
 }
@@ -146,6 +154,19 @@ void MDIForm::refreshMenuBar() {
     else if (hasVisibleMenus())
         bar = menuBar();
     win->showMenuBar(bar);
+    refreshFrameTitle();
+}
+
+void MDIForm::refreshFrameTitle() {
+    QWidget *win = window();
+    if (!win || !titleWatch_)
+        return;
+    QString title = Caption();
+    const QMdiSubWindow *sub = activeChild_ ? activeChild_->subWindow() : nullptr;
+    if (sub && sub->isMaximized() && !activeChild_->Caption().isEmpty())
+        title += QStringLiteral(" - [") + activeChild_->Caption() + QLatin1Char(']');
+    if (win->windowTitle() != title)
+        win->setWindowTitle(title);
 }
 
 bool MDIForm::UnloadWith(int16_t mode) {

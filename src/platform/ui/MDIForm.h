@@ -1,7 +1,9 @@
 #pragma once
 // The MDI frame: a form whose client area is a QMdiArea holding the child forms (forms with
 // MDIChild set), after the picture boxes aligned to its edges. Its menu bar is replaced by the
-// active child's while that child has menus. There is at most one in the application.
+// active child's while that child has menus. While the active child is maximised, the frame's
+// title shows the child's caption after its own: "Frame - [Child]". There is at most one in the
+// application.
 #include "platform/ui/Form.h"
 
 class QMdiArea;
@@ -34,6 +36,8 @@ public:
     void childUnloaded(Form *child);
     void childGone(Form *child);
     void refreshMenuBar();
+    // The frame's title for the active child's state (its caption, or "Caption - [Child]").
+    void refreshFrameTitle();
 
 protected:
     void layoutRemainder(const QRect &r) override;
@@ -44,6 +48,7 @@ private:
     void activateNextChild(Form *except);
 
     QMdiArea *area_ = nullptr;
+    QObject *titleWatch_ = nullptr; // context of the title connections, gone before the windows
     Form *activeChild_ = nullptr;
     std::vector<Form *> children_;
 };
