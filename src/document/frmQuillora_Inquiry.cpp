@@ -12,10 +12,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
 
-#include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
-#include <QLocale>
 
 namespace {
 
@@ -51,16 +48,6 @@ QString Grouped(qint64 n) {
     for (int i = s.size() - 3; i > 0; i -= 3)
         s.insert(i, QLatin1Char(','));
     return s;
-}
-
-QString DateText(const QDateTime &t) {
-    if (!t.isValid())
-        return QString();
-    const bool monthFirst = QLocale::system().dateFormat(QLocale::ShortFormat).indexOf(QLatin1Char('M')) <
-                            QLocale::system().dateFormat(QLocale::ShortFormat).indexOf(QLatin1Char('d'));
-    const QDateTime l = t.toLocalTime();
-    return l.toString(monthFirst ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy")) +
-           QStringLiteral("  ") + l.toString(QStringLiteral("HH:mm:ss"));
 }
 
 bool NotFromFile(const QString &spec) {
@@ -103,9 +90,7 @@ QString frmQuillora::GeneralPropertiesText() {
         size = created = modified = loadedDepth = QStringLiteral("N/A");
     } else {
         source = DocumentHost().StatusPanel(0);
-        const QFileInfo fi(path);
-        created = DateText(fi.birthTime().isValid() ? fi.birthTime() : fi.metadataChangeTime());
-        modified = DateText(fi.lastModified());
+        GetFileDates(path, created, modified);
         size = Grouped(Details.FileLength) + QStringLiteral("  bytes");
         loadedDepth = DepthName(Details.LoadedBPP);
     }
