@@ -36,6 +36,11 @@ public:
     // ---- recent files -----------------------------------------------------------------------------
     // The three lists (0 paint program, 1 icon editor, 2 animated GIF editor), newest first.
     virtual std::array<QString, 8> FileHistory(int16_t inList) = 0;
+    // Takes a list as a document window has just read it from the settings file.
+    virtual void setFileHistory(int16_t inList, const std::array<QString, 8> &inEntries) {
+        (void)inList;
+        (void)inEntries;
+    }
     // Puts the path at the top of [File History] (eight kept) and rebuilds the history menus.
     virtual void AddToFileHistory(const QString &inPath) = 0;
 
@@ -97,6 +102,10 @@ public:
     int32_t SecondColor() override { return secondColor; }
     std::array<QString, 8> FileHistory(int16_t l) override {
         return l >= 0 && l < 3 ? history[size_t(l)] : std::array<QString, 8>{};
+    }
+    void setFileHistory(int16_t l, const std::array<QString, 8> &e) override {
+        if (l >= 0 && l < 3)
+            history[size_t(l)] = e;
     }
     void AddToFileHistory(const QString &p) override;
     void ResetAfterLastDocument() override { ++resets; }

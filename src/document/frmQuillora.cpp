@@ -10,6 +10,7 @@
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
+#include "app/basQvRegPro.h"
 #include "codecs/basICOaux.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
@@ -89,6 +90,7 @@ void frmQuillora::Form_Load() {
     else
         AllowedExtensions = gPatternBasicFormats;
     Viewport.setFileExtAllowed(AllowedExtensions);
+    DateOrderPattern = GetDateOrderPattern();
     Viewport.setMagnify(1);
     Viewport.setCanvasOp(20);
     Viewport.setHandScrollEnabled(true);

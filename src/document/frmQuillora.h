@@ -79,6 +79,7 @@ public:
     LoadDetails Details;  // the load details of the file last opened here
     bool DocBusy = false; // a load or a long command runs
     QString AllowedExtensions;
+    QString DateOrderPattern; // the system's short-date order, taken when the window loads
     int32_t MinWindowWidth = 0, MinWindowHeight = 0, CanvasMaxW = 0, CanvasMaxH = 0;
 
     // ---- life cycle --------------------------------------------------------------------------------
@@ -142,6 +143,11 @@ public:
     void LoadFileHistoryMenu();
     void LoadIconEditorHistoryMenu();
     void LoadGIFaniHistoryMenu();
+    // Puts the path at the top of the paint program's recent files and reloads that menu.
+    void AddToFileHistory(const QString &inFileSpec);
+    // The file's creation and last-change dates in the window's date order; both texts keep what
+    // they held when the file does not exist.
+    void GetFileDates(const QString &inFileSpec, QString &outCreated, QString &outModified) const;
     void mnuFileSaveBMPSub_Click(int16_t Index);
     void mnuFileSaveBMPSubSub_Click(int16_t Index);
 

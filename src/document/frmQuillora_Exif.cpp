@@ -138,7 +138,7 @@ void frmQuillora::EraseEXIFData() {
     UpdateGlassButton();
     clsEXIF exif;
     if (exif.EraseEXIFData(source, target))
-        DocumentHost().AddToFileHistory(target);
+        AddToFileHistory(target);
     else
         ui::MsgBox(QStringLiteral("Failed to remove EXIF data.  Process aborted."), ui::vbOKOnly, kTitle);
 }

@@ -1,6 +1,7 @@
 // The document window's menus: File (new, open, browse, recent files, converters, multi-page TIFF,
 // close, exit), Icon Editor and Animated GIF (hand-over to the editors), Help.
 #include "document/frmQuillora.h"
+#include "document/frmQuillora_History.h"
 #include "document/frmQuillora_MenuItems.h"
 
 #include "app/IDocumentHost.h"
@@ -200,34 +201,44 @@ void frmQuillora::buildMenus() {
 // ---- recent-file menus -------------------------------------------------------------------------------
 
 namespace {
-void fillHistory(ui::ControlArray<ui::Menu> &menu, const std::array<QString, 8> &list) {
-    int n = 0;
-    for (const QString &p : list) {
-        if (p.isEmpty())
-            continue;
-        ui::Menu &m = menu(int16_t(n + 1));
-        m.setCaption(QLatin1Char('&') + QString::number(n + 1) + QLatin1Char(' ') +
-                     ShortenPathForDisplay(p, 80));
-        m.setVisible(true);
-        m.setEnabled(true);
-        ++n;
+// Reads one list from the settings file into its program-wide array and its menu items.
+void LoadHistoryMenu(ui::ControlArray<ui::Menu> &menu, const QString &section, int16_t list) {
+    FileHistoryArray entries = DocumentHost().FileHistory(list);
+    HistoryMenuItems items;
+    for (int16_t i = 0; i <= 8; ++i) {
+        items[size_t(i)].Caption = menu(i).Caption();
+        items[size_t(i)].Visible = menu(i).Visible();
+        items[size_t(i)].Enabled = menu(i).Enabled();
     }
-    menu(0).setVisible(n > 0);
-    for (int i = n + 1; i <= 8; ++i) {
-        menu(int16_t(i)).setVisible(false);
-        menu(int16_t(i)).setCaption(QString());
+    LoadHistoryList(SettingsFilePath(), section, entries, items, [] { ui::DoEvents(); });
+    DocumentHost().setFileHistory(list, entries);
+    for (int16_t i = 0; i <= 8; ++i) {
+        ui::Menu &m = menu(i);
+        if (i > 0)
+            m.setCaption(items[size_t(i)].Caption);
+        m.setVisible(items[size_t(i)].Visible);
+        m.setEnabled(items[size_t(i)].Enabled);
     }
 }
 } // namespace
 
 void frmQuillora::LoadFileHistoryMenu() {
-    fillHistory(mnuFileHistory, DocumentHost().FileHistory(0));
+    LoadHistoryMenu(mnuFileHistory, FileHistorySection(), 0);
 }
 void frmQuillora::LoadIconEditorHistoryMenu() {
-    fillHistory(mnuFileHistoryIconEditor, DocumentHost().FileHistory(1));
+    LoadHistoryMenu(mnuFileHistoryIconEditor, IconEditorHistorySection(), 1);
 }
 void frmQuillora::LoadGIFaniHistoryMenu() {
-    fillHistory(mnuFileHistoryGIFani, DocumentHost().FileHistory(2));
+    LoadHistoryMenu(mnuFileHistoryGIFani, GIFaniHistorySection(), 2);
+}
+
+void frmQuillora::AddToFileHistory(const QString &inFileSpec) {
+    AddPathToFileHistory(SettingsFilePath(), inFileSpec);
+    LoadFileHistoryMenu();
+}
+
+void frmQuillora::GetFileDates(const QString &inFileSpec, QString &outCreated, QString &outModified) const {
+    ::GetFileDates(inFileSpec, DateOrderPattern, outCreated, outModified);
 }
 
 // ---- File menu ---------------------------------------------------------------------------------------

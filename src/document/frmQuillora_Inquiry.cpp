@@ -98,7 +98,7 @@ QString frmQuillora::GeneralPropertiesText() {
         size = created = modified = loadedDepth = QStringLiteral("N/A");
     } else {
         source = DocumentHost().StatusPanel(0);
-        GetFileDates(path, GetDateOrderPattern(), created, modified);
+        GetFileDates(path, created, modified);
         size = Grouped(Details.FileLength) + QStringLiteral("  bytes");
         loadedDepth = DepthName(Details.LoadedBPP);
     }

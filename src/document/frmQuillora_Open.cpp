@@ -560,7 +560,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
     ResetUndoHistory();
     prepareRedo();
     if (inUpdateFileHistory)
-        DocumentHost().AddToFileHistory(path);
+        AddToFileHistory(path);
     Viewport.setFitInView(DocumentHost().FitInValue());
     Viewport.ViewportResize();
     UpdateZoomControls();

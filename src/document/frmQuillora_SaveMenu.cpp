@@ -59,10 +59,7 @@ public:
         w_.ResetUndoHistory();
         w_.prepareRedo();
     }
-    void AddToFileHistory(const QString &inPath) override {
-        DocumentHost().AddToFileHistory(inPath);
-        w_.LoadFileHistoryMenu();
-    }
+    void AddToFileHistory(const QString &inPath) override { w_.AddToFileHistory(inPath); }
     void MarkDirty(bool inDirty) override { w_.MarkDirty(inDirty); }
     bool AnyDocumentOpen() override { return ::AnyDocumentOpen(); }
     bool IsFormLoaded(const QString &inName) override { return ::IsFormLoaded(inName); }

@@ -1,10 +1,14 @@
 // The document window: creation modes, activation, the close question, unload, the File menu's
 // enabled states, hand-over in single-document mode, the properties report, the BMP submenu.
+#include "app/basQvRegPro.h"
+#include "core/basINI.h"
+#include "document/frmQuillora_History.h"
 #include "document/frmQuillora_testkit.h"
 
 #include "platform/ui/Forms.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 using doctest::DocumentTest;
@@ -398,4 +402,47 @@ TEST_F(DocumentTest, ScreenInfoReportsThePictureTheDisplayAndTheVisiblePart) {
     EXPECT_EQ(ui::MsgBoxService::Log()[1].title, QStringLiteral("Quillora"));
     frmQuillora *none = Open(0);
     EXPECT_TRUE(none->CurrentScreenInfoText().isEmpty());
+}
+
+// The window's three recent-file menus come from the settings file on activation, and a path the
+// document adds goes to "1." of [File History] with the menu rebuilt at once.
+TEST_F(DocumentTest, RecentFileMenusFollowTheSettingsFile) {
+    WriteIniString("File History", "2.", "  /a/two.png", ini());
+    WriteIniString("File History", "5.", "/a/five.png", ini());
+    WriteIniString("File History Icon Editor", "3.", "/i/x.ico", ini());
+    frmQuillora *d = Blank();
+    ASSERT_NE(d, nullptr);
+    d->Form_Activate();
+    EXPECT_TRUE(d->mnuFileHistory(0).Visible());
+    EXPECT_EQ(d->mnuFileHistory(1).Caption(), "&1 /a/two.png");
+    EXPECT_EQ(d->mnuFileHistory(2).Caption(), "&2 /a/five.png");
+    EXPECT_TRUE(d->mnuFileHistory(2).Enabled());
+    EXPECT_FALSE(d->mnuFileHistory(3).Visible());
+    EXPECT_FALSE(d->mnuFileHistory(3).Enabled());
+    EXPECT_EQ(host.FileHistory(0)[1], "/a/five.png");
+    EXPECT_EQ(d->mnuFileHistoryIconEditor(1).Caption(), "&1 /i/x.ico");
+    EXPECT_FALSE(d->mnuFileHistoryGIFani(0).Visible());
+
+    // "1." is empty: only it is written; a path already further down then stands twice.
+    d->AddToFileHistory("/a/five.png");
+    EXPECT_EQ(ReadIniString("File History", "1.", QString(), ini()), "/a/five.png");
+    EXPECT_EQ(d->mnuFileHistory(1).Caption(), "&1 /a/five.png");
+    EXPECT_EQ(d->mnuFileHistory(3).Caption(), "&3 /a/five.png");
+    d->AddToFileHistory("/b/new.png");
+    EXPECT_EQ(ReadIniString("File History", "2.", QString(), ini()), "/a/five.png");
+    EXPECT_EQ(host.FileHistory(0)[0], "/b/new.png");
+}
+
+// The general-properties report and the window's own date service give the same dates, in the
+// window's date order.
+TEST_F(DocumentTest, FileDatesOfTheWindow) {
+    frmQuillora *d = Blank();
+    ASSERT_NE(d, nullptr);
+    QString c = "c", m = "m";
+    d->GetFileDates(gDataFolder + "missing.bmp", c, m);
+    EXPECT_EQ(c, "c");
+    EXPECT_EQ(m, "m");
+    const QString f = makeFile("dated.bmp");
+    d->GetFileDates(f, c, m);
+    EXPECT_EQ(m, FormatFileDate(QFileInfo(f).lastModified(), GetDateOrderPattern()));
 }

@@ -63,6 +63,21 @@ public:
             return {};
         }
     }
+    void setFileHistory(int16_t l, const std::array<QString, 8> &e) override {
+        switch (l) {
+        case 0:
+            gFileHistory = e;
+            break;
+        case 1:
+            gFileHistoryIconEditor = e;
+            break;
+        case 2:
+            gFileHistoryGIFani = e;
+            break;
+        default:
+            break;
+        }
+    }
     void AddToFileHistory(const QString &inPath) override {
         const QString ini = SettingsFilePath(), section = QStringLiteral("File History");
         std::array<QString, 8> list;
