@@ -34,8 +34,10 @@ bool holds(ui::PictureBox *box) {
     return box && box->Picture();
 }
 
-// Empties a box and gives it an inner size, ready to be drawn into.
+// Empties a box and gives it an inner size, ready to be drawn into. Its old picture goes first:
+// clearing alone would lay it down again under what is drawn next.
 void emptyAt(ui::PictureBox &box, int32_t w, int32_t h) {
+    box.setPicture(nullptr);
     SizePictureBoxClient(box, w, h);
     box.Cls();
 }

@@ -19,7 +19,7 @@ void ImageCommands::EndReduction(bool ok, bool navigator) {
 }
 
 void ImageCommands::mnuBPPSub_Click(int16_t Index) {
-    if (!HasImage() || m_Busy)
+    if (!HasImage() || Busy())
         return;
     Call(h.AbortUnfinishedShape);
     if (t.RegionMoveReady)
@@ -27,11 +27,11 @@ void ImageCommands::mnuBPPSub_Click(int16_t Index) {
     t.RegionMoveReady = false;
     const int32_t d = t.DIB->BPPperActualDIB(*t.DIB, false);
     if (Index == 0) {
-        m_Busy = true;
+        Busy() = true;
         ReductionEnabled[0] = d >= 24;
         ReductionEnabled[1] = d >= 8;
         ReductionEnabled[2] = d >= 4;
-        m_Busy = false;
+        Busy() = false;
         return;
     }
     if (Index != 2)

@@ -146,11 +146,7 @@ void ImageCommands::mnuEffectsSub_Click(int16_t Index) {
             h.Hourglass(true);
         cFilter.Negative(*t.DIB);
         break;
-    case 13: // Sepia: the whole image, so a floating region is committed first as for Invert
-        if (t.RegionMoveReady) {
-            Call(h.CommitFloatingRegion);
-            t.RegionMoveReady = false;
-        }
+    case 13: // Sepia: the image beneath; a floating region stays up as it is
         if (h.Hourglass)
             h.Hourglass(true);
         cFilter.Colorize(*t.DIB, 0.5f, 1.0f, 0.25f);
@@ -164,15 +160,15 @@ void ImageCommands::mnuEffectsSub_Click(int16_t Index) {
 }
 
 void ImageCommands::BrightenOrDarken(int16_t Index, bool brighten) {
-    if (m_Busy || !HasImage())
+    if (Busy() || !HasImage())
         return;
     if (Index < 0 || Index > 4 || Index == 3)
         return;
-    m_Busy = true;
+    Busy() = true;
     struct Clear {
         bool &b;
         ~Clear() { b = false; }
-    } clearBusy{m_Busy};
+    } clearBusy{Busy()};
 
     float factor = brighten ? 0.05f : -0.05f;
     Call(h.AbortUnfinishedShape);
@@ -223,9 +219,9 @@ void ImageCommands::BrightenOrDarken(int16_t Index, bool brighten) {
         gDialogString.clear();
         gDialogString2 = masked ? QStringLiteral("1") : QString();
         gDesignatedColor = -1;
-        m_Busy = false; // the panel's own calls into the document are not blocked
+        Busy() = false; // the panel's own calls into the document are not blocked
         WindowRegistry::ShowModal(QStringLiteral("frmQvFilter"));
-        m_Busy = true;
+        Busy() = true;
         if (gDialogString.isEmpty() || gCancelFlag != 0)
             return;
         bool ok = false;

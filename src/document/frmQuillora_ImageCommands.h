@@ -22,6 +22,7 @@ struct ImageTarget {
     bool RegionMasked = false; // the region counts only inside its mask (oval, lasso, transparent)
     bool RegionTranslucent = false;
     bool FitInView = false; // the image is shown fitted into the window
+    bool *Busy = nullptr;   // the document's busy flag, shared with undo, redo and zoom
 };
 
 // The document's side of a command; a hook left empty does nothing.
@@ -111,7 +112,7 @@ public:
 
     // Whether the Effects item is enabled when the menu opens (paint mode or view mode).
     bool EffectsItemEnabled(int16_t Index, bool paintMode) const;
-    bool BusyFlag() const { return m_Busy; }
+    bool BusyFlag() const { return Busy(); }
 
     static const QString kTooSmall;       // the image-size message
     static const QString kTooSmallRegion; // the options panel's size message
@@ -137,7 +138,10 @@ private:
     void Finish(bool navigator = true);
     int32_t TopLeftColor(clsDIB &d) const;
 
+    // The document's busy flag when it lends one, else a flag of these commands' own.
+    bool &Busy() const { return t.Busy ? *t.Busy : m_Busy; }
+
     ImageTarget &t;
     ImageCommandHooks &h;
-    bool m_Busy = false;
+    mutable bool m_Busy = false;
 };

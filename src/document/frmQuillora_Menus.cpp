@@ -58,6 +58,7 @@ void frmQuillora::refreshCommandTarget() {
                       op == 15 || op == 12);
     t.RegionTranslucent = Viewport.RegionTranslucent();
     t.FitInView = Viewport.FitInView() == 1;
+    t.Busy = &DocBusy;
 }
 
 template <class F> void frmQuillora::runCommand(F f) {

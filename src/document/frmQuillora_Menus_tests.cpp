@@ -153,6 +153,20 @@ TEST_F(MenusTest, ColourReductionOffersItemsByTheImagesColourDepth) {
         EXPECT_TRUE(PixelAt(d->Viewport.DIB, x, x) == 0 || PixelAt(d->Viewport.DIB, x, x) == 0xFFFFFFu);
 }
 
+TEST_F(MenusTest, WhileTheDocumentIsBusyBrightenDoesNothing) {
+    frmQuillora *d = Doc(20, 20, 0x000000);
+    FillRectColor(d->Viewport.DIB.DIBhDC(), 0x0000FF, 0, 0, 5, 5);
+    const int32_t before = d->UndoPosition();
+    d->DocBusy = true; // an undo or a zoom is under way
+    d->mnuEffectsBrightenSub(0).Click();
+    EXPECT_EQ(PixelAt(d->Viewport.DIB, 10, 10), 0u);
+    EXPECT_EQ(d->UndoPosition(), before);
+    d->DocBusy = false;
+    d->mnuEffectsBrightenSub(0).Click();
+    EXPECT_EQ(PixelAt(d->Viewport.DIB, 10, 10), 0x0D0D0Du);
+    EXPECT_FALSE(d->DocBusy) << "brightening clears the flag it set";
+}
+
 // ---- Options -------------------------------------------------------------------------------------
 
 TEST_F(MenusTest, SwitchingToSingleDocumentModeIsRefusedWithTwoDocumentsOpen) {
@@ -387,6 +401,28 @@ TEST_F(MenusTest, ATextStampIsCentredInTheStampBoxHalvesToEven) {
         EXPECT_EQ(PixelAt(d->Viewport.DIBStamp, 0, 0), 0xFF0000u);
         d->Unload();
     }
+}
+
+TEST_F(MenusTest, ATextStampReplacesTheEarlierStampMaskWhole) {
+    frmQuillora *d = Doc(200, 200);
+    paint(mw.stamp, 0x00FF00, 0, 0, 96, 96);
+    paint(mw.stampMask, 0x000000, 0, 0, 96, 96); // an earlier stamp filling the whole box
+    Register("frmQvTextPro", [d] {
+        SizePictureBoxClient(d->picTemp, 40, 20);
+        SizePictureBoxClient(d->picTempMask, 40, 20);
+        paint(d->picTemp, 0x0000FF, 0, 0, 40, 20);
+        paint(d->picTempMask, 0x000000, 0, 0, 40, 20);
+        gCancelFlag = 0;
+    });
+    d->Do_cmdStampLoadClick(0);
+    int16_t l = 0, t = 0, r = 0, b = 0;
+    GetContentBounds(mw.stampMask, l, t, r, b, 0xFFFFFF);
+    EXPECT_EQ(l, 28);
+    EXPECT_EQ(t, 38);
+    EXPECT_EQ(r, 67);
+    EXPECT_EQ(b, 57);
+    EXPECT_EQ(d->Viewport.DIBStampMask.DIBWidth(), 40);
+    EXPECT_EQ(d->Viewport.DIBStamp.DIBHeight(), 20);
 }
 
 TEST_F(MenusTest, AnImageStampLoaderClosedWithAbortRebuildsTheEarlierStamp) {

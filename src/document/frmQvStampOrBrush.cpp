@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -366,71 +367,79 @@ void frmQvStampOrBrush::FilList_Click() {
         ui::MsgBox(QStringLiteral("Failed to load image."));
         return;
     }
-    picAuto.setPicture(picAuto.Image());
-    int32_t w = num::CLng(picAuto.ScaleWidth()), h = num::CLng(picAuto.ScaleHeight());
-    loaded_ = false;
-    const int32_t L = MaxSide();
-    if (w > L || h > L) {
-        if (ui::MsgBox(QStringLiteral("Width and/or height of Incoming image larger than ") +
-                           QString::number(L) +
-                           QStringLiteral(" pixels,\r\nwill limit to max.   Proceed still?"),
-                       ui::vbYesNo | ui::vbQuestion, kTitle) != ui::vbYes) {
-            ClearSourceImage();
-            return;
-        }
-    }
-    // A smaller source is centred, a larger one cut to its top-left part.
-    int32_t x = 0, y = 0;
-    if (w >= L)
-        w = L;
-    else
-        x = (L - w) / 2;
-    if (h >= L)
-        h = L;
-    else
-        y = (L - h) / 2;
-    const QString size =
-        QStringLiteral("   w=") + QString::number(w) + QStringLiteral("  h=") + QString::number(h);
-    if (mode_ == 1) {
-        lblBrush(2).setCaption(QStringLiteral("Source image"));
-        empty(*picBrush);
-        copyArea(picAuto, *picBrush, w, h, x, y);
-        empty(*picBrushToUse);
-        copyArea(picAuto, *picBrushToUse, w, h, x, y);
-        transparentColor_ = kWhite;
-        BuildBrushMask();
-        picBrushTransparentColor->setBackColor(kWhite);
-        loaded_ = picBrush->Picture() && picBrushToUse->Picture();
-        if (loaded_)
-            lblBrush(2).setCaption(QStringLiteral("Source image") + size);
-    } else if (mode_ == 2) {
-        lblPattern(2).setCaption(QStringLiteral("Source image"));
-        empty(*picPattern);
-        empty(*picPatternTest);
-        copyArea(picAuto, *picPattern, w, h, x, y);
-        if (picPattern->Picture()) {
-            TestCustomPattern();
-            const Rect rc = contentOf(*picPatternTest);
-            if (rc.r - rc.l > 0 && rc.b - rc.t > 0) {
-                loaded_ = true;
-                lblPattern(2).setCaption(QStringLiteral("Source image") + size);
+    // A failure while the source is placed leaves no half-built brush, pattern or stamp behind.
+    try {
+        picAuto.setPicture(picAuto.Image());
+        int32_t w = num::CLng(picAuto.ScaleWidth()), h = num::CLng(picAuto.ScaleHeight());
+        loaded_ = false;
+        const int32_t L = MaxSide();
+        if (w > L || h > L) {
+            if (ui::MsgBox(QStringLiteral("Width and/or height of Incoming image larger than ") +
+                               QString::number(L) +
+                               QStringLiteral(" pixels,\r\nwill limit to max.   Proceed still?"),
+                           ui::vbYesNo | ui::vbQuestion, kTitle) != ui::vbYes) {
+                ClearSourceImage();
+                return;
             }
         }
-    } else {
-        lblStamp(2).setCaption(QStringLiteral("Source image size"));
-        empty(*picStamp);
-        copyArea(picAuto, *picStamp, w, h, x, y);
-        empty(*picStampToUse);
-        copyArea(picAuto, *picStampToUse, w, h, x, y);
-        transparentColor_ = kWhite;
-        BuildStampMask();
-        picStampTransparentColor->setBackColor(kWhite);
-        if (picStamp->Picture() && picStampToUse->Picture()) {
-            loaded_ = true;
-            lblStamp(2).setCaption(QStringLiteral("Source image size") + size);
-            BuildStampPreview();
+        // A smaller source is centred, a larger one cut to its top-left part.
+        int32_t x = 0, y = 0;
+        if (w >= L)
+            w = L;
+        else
+            x = (L - w) / 2;
+        if (h >= L)
+            h = L;
+        else
+            y = (L - h) / 2;
+        const QString size =
+            QStringLiteral("   w=") + QString::number(w) + QStringLiteral("  h=") + QString::number(h);
+        if (mode_ == 1) {
+            lblBrush(2).setCaption(QStringLiteral("Source image"));
+            empty(*picBrush);
+            copyArea(picAuto, *picBrush, w, h, x, y);
+            empty(*picBrushToUse);
+            copyArea(picAuto, *picBrushToUse, w, h, x, y);
+            transparentColor_ = kWhite;
+            BuildBrushMask();
+            picBrushTransparentColor->setBackColor(kWhite);
+            loaded_ = picBrush->Picture() && picBrushToUse->Picture();
+            if (loaded_)
+                lblBrush(2).setCaption(QStringLiteral("Source image") + size);
+        } else if (mode_ == 2) {
+            lblPattern(2).setCaption(QStringLiteral("Source image"));
+            empty(*picPattern);
+            empty(*picPatternTest);
+            copyArea(picAuto, *picPattern, w, h, x, y);
+            if (picPattern->Picture()) {
+                TestCustomPattern();
+                const Rect rc = contentOf(*picPatternTest);
+                if (rc.r - rc.l > 0 && rc.b - rc.t > 0) {
+                    loaded_ = true;
+                    lblPattern(2).setCaption(QStringLiteral("Source image") + size);
+                }
+            }
+        } else {
+            lblStamp(2).setCaption(QStringLiteral("Source image size"));
+            empty(*picStamp);
+            copyArea(picAuto, *picStamp, w, h, x, y);
+            empty(*picStampToUse);
+            copyArea(picAuto, *picStampToUse, w, h, x, y);
+            transparentColor_ = kWhite;
             BuildStampMask();
+            picStampTransparentColor->setBackColor(kWhite);
+            if (picStamp->Picture() && picStampToUse->Picture()) {
+                loaded_ = true;
+                lblStamp(2).setCaption(QStringLiteral("Source image size") + size);
+                BuildStampPreview();
+                BuildStampMask();
+            }
         }
+    } catch (const std::exception &) {
+        ClearSourceImage();
+        empty(picAuto);
+        ui::MsgBox(QStringLiteral("Failed to load this custom image."), ui::vbOKOnly, kTitle);
+        return;
     }
     empty(picAuto);
 }
