@@ -146,7 +146,11 @@ void ImageCommands::mnuEffectsSub_Click(int16_t Index) {
             h.Hourglass(true);
         cFilter.Negative(*t.DIB);
         break;
-    case 13: // Sepia: the image beneath; a floating region stays up as it is
+    case 13: // Sepia: the whole image, so a floating region is committed first as for Invert
+        if (t.RegionMoveReady) {
+            Call(h.CommitFloatingRegion);
+            t.RegionMoveReady = false;
+        }
         if (h.Hourglass)
             h.Hourglass(true);
         cFilter.Colorize(*t.DIB, 0.5f, 1.0f, 0.25f);

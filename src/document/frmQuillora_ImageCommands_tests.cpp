@@ -77,17 +77,14 @@ TEST_F(ImageCommandsTest, ViewModeOffersOnlyBrightenDarkenSoftenSharpen) {
     }
 }
 
-TEST_F(ImageCommandsTest, InvertCommitsTheRegionFirstAndSepiaLeavesItFloating) {
+TEST_F(ImageCommandsTest, InvertAndSepiaCommitTheRegionFirst) {
     for (int16_t index : {12, 13}) {
         calls.clear();
-        Float(4, 4, fxtest::Rgb(90, 30, 160), false);
+        Float(4, 4, kWhite, false);
         image->fill([](int, int) { return fxtest::Rgb(10, 200, 40); });
         cmd.mnuEffectsSub_Click(index);
-        EXPECT_EQ(n("commit"), index == 12 ? 1 : 0) << index;
+        EXPECT_EQ(n("commit"), 1) << index;
         EXPECT_NE(image->at(5, 5), fxtest::Rgb(10, 200, 40)) << index;
-        if (index == 13) {
-            EXPECT_EQ(region->at(1, 1), fxtest::Rgb(90, 30, 160)) << "the floating region is not coloured";
-        }
         EXPECT_EQ(n("undo"), 1) << index;
         EXPECT_EQ(n("dirty"), 1) << index;
     }
