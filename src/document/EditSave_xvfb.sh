@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The main road of editing, with real input on a private X display: the real program opens a photo
-# from its command line; Edit > Cleanse Canvas > Cleanse Whole whitens it; Ctrl+U (Undo) brings
-# the photo back, Ctrl+R (Redo) the white sheet again, Ctrl+U the photo once more; File > Save As
-# PNG > Non-Transparent && Not Interlaced saves it through the save dialog (the path typed into
-# its name box), "Load the saved file?" is answered No, and the written PNG, read by ImageMagick's
-# libpng, holds the photo's four colour blocks. File > Exit ends the program.
+# from its command line; the paint brush picked on the main window's palette drags a stroke across
+# the red and green blocks; Ctrl+U (Undo) takes the stroke off the screen and Ctrl+R (Redo) puts it
+# back; File > Save As PNG > Non-Transparent && Not Interlaced saves it through the save dialog (the
+# path typed into its name box), "Load the saved file?" is answered No, and the written PNG, read by
+# ImageMagick's libpng, holds the stroke where it was drawn and the photo's colours elsewhere. Then
+# Edit > Cleanse Canvas > Cleanse Whole whitens the picture and Ctrl+U brings it back; File > Exit
+# ends the program after its question about the changed picture.
 # Usage: EditSave_xvfb.sh PATH-TO-quillora. Exits 77 (skipped) without Xvfb, xdotool or ImageMagick.
 set -u
 
@@ -23,7 +25,9 @@ saved="$work/saved.png"
 app_pid=$!
 
 main=$(wait_main) || fail "no main window"
-wait_red_block >/dev/null || fail "the photo's red block is not on the screen"
+read -r bw bh bx by < <(wait_red_block) || fail "the photo's red block is not on the screen"
+x0=$((bx - 4))
+y0=$((by - 4))
 
 keys() {
     xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
@@ -45,14 +49,20 @@ red_gone() {
     return 1
 }
 
-keys alt+e v w
-red_gone || fail "Cleanse Whole left the photo on the screen"
+# The stroke, in the first colour, across the red and the green block 40 pixels down.
+stroke="255 128 128"
+pick_tool 1 1
+drag $((x0 + 20)) $((y0 + 40)) $((x0 + 220)) $((y0 + 40))
+wait_pixel $((x0 + 60)) $((y0 + 40)) "$stroke" || fail "the stroke is not on the red block: $seen"
+wait_pixel $((x0 + 180)) $((y0 + 40)) "$stroke" || fail "the stroke is not on the green block: $seen"
+wait_pixel $((x0 + 60)) $((y0 + 15)) "255 0 0" || fail "the red block beside the stroke is $seen"
+cp "$work/shot.png" "$work/stroke.png"
 keys ctrl+u
-wait_red_block >/dev/null || fail "Undo did not bring the photo back"
+wait_pixel $((x0 + 60)) $((y0 + 40)) "255 0 0" || fail "Undo left the stroke on the red block: $seen"
+wait_pixel $((x0 + 180)) $((y0 + 40)) "0 255 0" || fail "Undo left the stroke on the green block: $seen"
 keys ctrl+r
-red_gone || fail "Redo did not whiten the image again"
-keys ctrl+u
-wait_red_block >/dev/null || fail "the second Undo did not bring the photo back"
+wait_pixel $((x0 + 60)) $((y0 + 40)) "$stroke" || fail "Redo did not bring the stroke back: $seen"
+wait_pixel $((x0 + 180)) $((y0 + 40)) "$stroke" || fail "Redo brought only part of the stroke back: $seen"
 import -window root "$work/edited.png" 2>/dev/null
 
 # File > Save As PNG (the thirteenth item, ten steps down past the separators) > Non-Transparent.
@@ -91,13 +101,26 @@ sleep 0.5
 [ "$(identify -format '%m %w %h' "$saved" 2>/dev/null)" = "PNG 240 160" ] ||
     fail "the saved file is not a 240 x 160 PNG: $(identify "$saved" 2>&1)"
 cp "$saved" "$work/shot.png"
-for probe in "60 40 255 0 0 red" "180 40 0 255 0 green" "60 120 0 0 255 blue" "180 120 255 255 0 yellow"; do
+for probe in "60 40 255 128 128 stroke-on-red" "180 40 255 128 128 stroke-on-green" \
+    "8 40 255 0 0 red-left-of-stroke" "232 40 0 255 0 green-right-of-stroke" \
+    "60 15 255 0 0 red" "180 15 0 255 0 green" "60 70 255 0 0 red" "180 70 0 255 0 green" \
+    "60 120 0 0 255 blue" "180 120 255 255 0 yellow"; do
     read -r x y er eg eb name <<<"$probe"
     got=$(pixel "$x" "$y")
-    near "$got" "$er $eg $eb" || fail "the saved $name block at $x,$y is $got"
+    near "$got" "$er $eg $eb" 40 || fail "the saved file's $name at $x,$y is $got"
 done
 
+# Cleanse Whole whitens the saved picture; Undo brings it back with the stroke.
+keys alt+e v w
+red_gone || fail "Cleanse Whole left the photo on the screen"
+keys ctrl+u
+wait_red_block >/dev/null || fail "Undo did not bring the photo back after Cleanse Whole"
+wait_pixel $((x0 + 60)) $((y0 + 40)) "$stroke" || fail "the stroke did not come back with the photo: $seen"
+
+# File > Exit asks about the changed picture; Yes ends the program.
 file_exit "$main"
+sleep 0.6
+xdotool key --clearmodifiers Return
 wait_gone || fail "the process is still running after File > Exit"
 [ "$app_status" = 0 ] || fail "the program ended with status $app_status after File > Exit"
 

@@ -2,7 +2,8 @@
 # Starts the real program with a photo on its command line on a private X display and turns the
 # photo grey through the document's own Effects menu with the keyboard, as a user does: Alt+C opens
 # Effects, the arrow keys walk to Grayscale and its first item ("ITU 601-1"). The screen then shows
-# each colour block of the photo in its grey (red 76, green 150, blue 29, yellow 226).
+# each colour block of the photo in its grey (red 76, green 150, blue 29, yellow 226), and Ctrl+U
+# (Edit > Undo) brings every block back to its colour.
 # Usage: Grayscale_xvfb.sh PATH-TO-quillora [SHOT.png]. Exits 77 (skipped) without Xvfb, xdotool or
 # ImageMagick. With a second argument the screen after the command is kept there.
 set -u
@@ -74,6 +75,23 @@ for probe in "180 40 150 green" "60 120 29 blue" "180 120 226 yellow"; do
     read -r dx dy grey name <<<"$probe"
     got=$(pixel $((x0 + dx)) $((y0 + dy)))
     near "$got" "$grey $grey $grey" 12 || fail "the $name block is $got, not grey $grey"
+done
+
+# Edit > Undo by its key: every block has its colour again.
+xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+sleep 0.2
+xdotool key --clearmodifiers ctrl+u
+ok=""
+for _ in $(seq 20); do
+    sleep 0.2
+    import -window root "$work/shot.png" 2>/dev/null || continue
+    near "$(pixel $((x0 + 60)) $((y0 + 40)))" "255 0 0" 12 && { ok=1; break; }
+done
+[ -n "$ok" ] || fail "the red block is $(pixel $((x0 + 60)) $((y0 + 40))) after Undo"
+for probe in "180 40 0 255 0 green" "60 120 0 0 255 blue" "180 120 255 255 0 yellow"; do
+    read -r dx dy er eg eb name <<<"$probe"
+    got=$(pixel $((x0 + dx)) $((y0 + dy)))
+    near "$got" "$er $eg $eb" 12 || fail "the $name block is $got after Undo"
 done
 
 # The changed document: File > Exit asks once about unsaved changes; Yes ends the program.

@@ -2,7 +2,11 @@
 # (which has main_window, pixel, near and red_block):
 #   make_photo FILE    the test photo, red | green over blue | yellow;
 #   wait_main          waits for the main window and prints its id;
-#   wait_red_block     waits for the photo's red block on the screen and prints "W H X Y".
+#   wait_red_block     waits for the photo's red block on the screen and prints "W H X Y";
+#   click_at X Y       moves the pointer there, rests, clicks;
+#   pick_tool COL ROW  picks a tool on the main window's palette ($main);
+#   drag X1 Y1 X2 Y2   drags the left button;
+#   wait_pixel X Y RGB [LIMIT]  waits for a screen pixel to show a colour (last one seen: $seen).
 
 # The test photo: 240 x 160, red | green over blue | yellow, each block 120 x 80.
 make_photo() {
@@ -29,6 +33,54 @@ wait_red_block() {
         read -r bw bh bx by < <(red_block) && [ "${bw:-0}" -ge 100 ] && [ "${bw:-0}" -le 125 ] &&
             [ "${bh:-0}" -ge 60 ] && [ "${bh:-0}" -le 85 ] && { echo "$bw $bh $bx $by"; return 0; }
         kill -0 "$app_pid" 2>/dev/null || return 1
+        sleep 0.2
+    done
+    return 1
+}
+
+# A click as a person makes it: the pointer comes to rest on the control first.
+click_at() {
+    xdotool mousemove "$1" "$2"
+    sleep 0.3
+    xdotool click 1
+    sleep 0.5
+}
+
+# Picks the tool of the main window's palette at COLUMN ROW (from 1 1, the paint brush); $main is
+# the main window. The palette's pictures are 25 pixels apart below the menu bar and the toolbar.
+pick_tool() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    click_at $((X + 21 + 25 * ($1 - 1))) $((Y + 94 + 25 * ($2 - 1)))
+}
+
+# Drags the left button from X1 Y1 to X2 Y2 in steps of about 5 pixels.
+drag() {
+    local dx=$(($3 - $1)) dy=$(($4 - $2)) steps i
+    dx=${dx#-}
+    dy=${dy#-}
+    steps=$(((dx > dy ? dx : dy) / 5))
+    [ "$steps" -ge 1 ] || steps=1
+    xdotool mousemove "$1" "$2" mousedown 1
+    sleep 0.1
+    for i in $(seq "$steps"); do
+        xdotool mousemove $(($1 + ($3 - $1) * i / steps)) $(($2 + ($4 - $2) * i / steps))
+        sleep 0.02
+    done
+    sleep 0.1
+    xdotool mouseup 1
+    sleep 0.3
+}
+
+# Waits (up to 4 s) until the screen pixel X Y is within LIMIT of "R G B"; false when it never is,
+# with the last colour seen in $seen.
+wait_pixel() {
+    seen=""
+    for _ in $(seq 20); do
+        if import -window root "$work/shot.png" 2>/dev/null; then
+            seen=$(pixel "$1" "$2")
+            near "$seen" "$3" "${4:-40}" && return 0
+        fi
         sleep 0.2
     done
     return 1
