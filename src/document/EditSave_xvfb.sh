@@ -17,17 +17,8 @@ require_tools Xvfb xdotool convert import identify
 start_private_session
 app_err="$work/app.err"
 
-photo="$work/photo.jpg"
-make_photo "$photo"
 saved="$work/saved.png"
-
-"$program" "$photo" >"$work/app.out" 2>"$work/app.err" &
-app_pid=$!
-
-main=$(wait_main) || fail "no main window"
-read -r bw bh bx by < <(wait_red_block) || fail "the photo's red block is not on the screen"
-x0=$((bx - 4))
-y0=$((by - 4))
+start_with_photo "$work/photo.jpg"
 
 keys() {
     xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
@@ -117,12 +108,7 @@ keys ctrl+u
 wait_red_block >/dev/null || fail "Undo did not bring the photo back after Cleanse Whole"
 wait_pixel $((x0 + 60)) $((y0 + 40)) "$stroke" || fail "the stroke did not come back with the photo: $seen"
 
-# File > Exit asks about the changed picture; Yes ends the program.
-file_exit "$main"
-sleep 0.6
-xdotool key --clearmodifiers Return
-wait_gone || fail "the process is still running after File > Exit"
-[ "$app_status" = 0 ] || fail "the program ended with status $app_status after File > Exit"
+exit_changed
 
 echo "passed"
 exit 0

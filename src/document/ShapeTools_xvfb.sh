@@ -14,16 +14,7 @@ require_tools Xvfb xdotool convert import
 start_private_session
 app_err="$work/app.err"
 
-photo="$work/photo.png"
-make_photo "$photo"
-
-"$program" "$photo" >"$work/app.out" 2>"$work/app.err" &
-app_pid=$!
-
-main=$(wait_main) || fail "no main window"
-read -r bw bh bx by < <(wait_red_block) || fail "the photo's red block is not on the screen"
-x0=$((bx - 4))
-y0=$((by - 4))
+start_with_photo "$work/photo.png"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 mx=$X
 my=$Y
@@ -69,12 +60,7 @@ rows=$(convert "$work/shot.png" -crop 1x20+$((x0 + 60))+$((y0 + 110)) +repage -d
 [ "$rows" -ge 5 ] && [ "$rows" -le 6 ] || fail "the line is $rows pixels thick, not 5"
 probes "60 118 $first the line's middle"
 
-# File > Exit asks about the changed picture; Yes ends the program.
-file_exit "$main"
-sleep 0.6
-xdotool key --clearmodifiers Return
-wait_gone || fail "the process is still running after File > Exit"
-[ "$app_status" = 0 ] || fail "the program ended with status $app_status after File > Exit"
+exit_changed
 
 echo "passed"
 exit 0

@@ -6,7 +6,9 @@
 #   click_at X Y       moves the pointer there, rests, clicks;
 #   pick_tool COL ROW  picks a tool on the main window's palette ($main);
 #   drag X1 Y1 X2 Y2   drags the left button;
-#   wait_pixel X Y RGB [LIMIT]  waits for a screen pixel to show a colour (last one seen: $seen).
+#   wait_pixel X Y RGB [LIMIT]  waits for a screen pixel to show a colour (last one seen: $seen);
+#   start_with_photo FILE  makes the photo, starts "$program" with it, sets $main, $x0 and $y0;
+#   exit_changed       File > Exit answering Yes to the question about the changed picture.
 
 # The test photo: 240 x 160, red | green over blue | yellow, each block 120 x 80.
 make_photo() {
@@ -84,4 +86,26 @@ wait_pixel() {
         sleep 0.2
     done
     return 1
+}
+
+# Makes the test photo FILE, starts "$program" with it and waits for the main window ($main) and the
+# photo's red block; $x0 $y0 is the photo's top left corner on the screen.
+start_with_photo() {
+    local bw bh bx by
+    make_photo "$1"
+    "$program" "$1" >"$work/app.out" 2>"$work/app.err" &
+    app_pid=$!
+    main=$(wait_main) || fail "no main window"
+    read -r bw bh bx by < <(wait_red_block) || fail "the photo's red block is not on the screen"
+    x0=$((bx - 4))
+    y0=$((by - 4))
+}
+
+# File > Exit on a changed picture: its question is answered Yes and the program must end with 0.
+exit_changed() {
+    file_exit "$main"
+    sleep 0.6
+    xdotool key --clearmodifiers Return
+    wait_gone || fail "the process is still running after File > Exit"
+    [ "$app_status" = 0 ] || fail "the program ended with status $app_status after File > Exit"
 }
