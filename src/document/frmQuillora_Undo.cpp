@@ -12,10 +12,15 @@
 #include <QLockFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -170,6 +175,24 @@ void UnpackRow(const uint8_t *s, uint8_t *d, int32_t w) {
 // image's size (on a 12-megapixel image the page faults of such buffers cost more than the copy).
 constexpr int64_t kBlockBytes = int64_t(1) << 22;
 
+// A restore of at least this many bytes of rows goes in two threads.
+constexpr int64_t kSplitBytes = int64_t(8) << 20;
+
+// Reads exactly inBytes at inAt; false at an error or the file's end.
+bool ReadFully(int fd, uint8_t *outTo, int64_t inAt, int64_t inBytes) {
+    while (inBytes > 0) {
+        const ssize_t got = ::pread(fd, outTo, size_t(inBytes), off_t(inAt));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        outTo += got;
+        inAt += got;
+        inBytes -= got;
+    }
+    return true;
+}
+
 bool WriteSnapshot(const QString &path, clsDIB &dib) {
     if (dib.DIBhasAlpha() || dib.InfoHeader().biBitCount != 32 || !dib.DIBBitsPtr())
         return dib.Save_DIB_To_File(path, dib);
@@ -236,15 +259,41 @@ int ReadSnapshot(const QString &path, clsDIB &out) {
                        out.InfoHeader().biBitCount == 32 && out.DIBBitsPtr();
     if (!reuse && !out.CreateBlankDIB(w, h, 32, 0xFFFFFF, false))
         return -1;
-    const int32_t rowsPerBlock = int32_t(std::max<int64_t>(1, kBlockBytes / stride));
-    std::vector<uint8_t> block(size_t(stride * rowsPerBlock));
-    for (int32_t y0 = 0; y0 < h; y0 += rowsPerBlock) {
-        const int32_t n = std::min(rowsPerBlock, h - y0);
-        if (f.read(reinterpret_cast<char *>(block.data()), stride * n) != stride * n)
-            return -1; // the file shrank while it was read
-        for (int32_t i = 0; i < n; ++i)
-            UnpackRow(block.data() + stride * i, RowOf(out, h - 1 - (y0 + i)), w);
+    // File rows [inFirst, inEnd) (bottom-up), read at their own offset through a buffer of a few
+    // megabytes. A large image goes in two halves at once: one thread alone does not reach the
+    // speed of the memory.
+    const int fd = f.handle();
+    const auto readRows = [&](int32_t inFirst, int32_t inEnd) {
+        const int32_t rowsPerBlock = int32_t(std::max<int64_t>(1, kBlockBytes / stride));
+        std::vector<uint8_t> block(size_t(stride * std::min(rowsPerBlock, inEnd - inFirst)));
+        for (int32_t y0 = inFirst; y0 < inEnd; y0 += rowsPerBlock) {
+            const int32_t n = std::min(rowsPerBlock, inEnd - y0);
+            if (!ReadFully(fd, block.data(), off + stride * y0, stride * n))
+                return false; // the file shrank while it was read
+            for (int32_t i = 0; i < n; ++i)
+                UnpackRow(block.data() + stride * i, RowOf(out, h - 1 - (y0 + i)), w);
+        }
+        return true;
+    };
+    bool ok = false;
+    std::thread other;
+    bool firstOk = false;
+    const int32_t half = stride * h >= kSplitBytes ? h / 2 : 0;
+    if (half > 0) {
+        try {
+            other = std::thread([&] { firstOk = readRows(0, half); });
+        } catch (const std::system_error &) { // no thread to be had: all rows here
+        }
     }
+    if (other.joinable()) {
+        ok = readRows(half, h);
+        other.join();
+        ok = ok && firstOk;
+    } else {
+        ok = readRows(0, h);
+    }
+    if (!ok)
+        return -1;
     out.setDIBhasAlpha(false);
     return 1;
 }

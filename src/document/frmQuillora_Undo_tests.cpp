@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <cstring>
+
 using namespace doctest;
 
 namespace {
@@ -215,6 +217,37 @@ TEST_F(UndoStoreTest, SnapshotRowsSurviveEveryWidthAndRowOrder) {
             }
         }
     }
+}
+
+// An image large enough to be read in two halves at once (an odd number of rows, so the halves
+// differ, and a width whose file rows are padded): every byte comes back in either row order, and a
+// file cut short is refused before the bitmap is touched.
+TEST_F(UndoStoreTest, ALargeSnapshotComesBackByteForByte) {
+    constexpr int w = 1501, h = 1863; // 4504-byte file rows, 8.4 MB
+    for (const bool topDown : {false, true}) {
+        SCOPED_TRACE(topDown ? "top-down" : "bottom-up");
+        clsDIB d;
+        ASSERT_TRUE(d.CreateBlankDIB(w, h, 32, 0xFFFFFF, topDown));
+        uint8_t *p = d.DIBBitsPtr();
+        for (int64_t i = 0; i < d.DIBSize(); ++i)
+            p[i] = (i & 3) == 3 ? 0 : uint8_t((i * 2654435761u) >> 11);
+        store.ResetUndoHistory();
+        ASSERT_TRUE(store.prepareRedo(d));
+        clsDIB back;
+        ASSERT_TRUE(clsUndoStore::RestoreUndoSnapshot(store.SnapshotFileName(1), back));
+        ASSERT_EQ(back.DIBWidth(), w);
+        ASSERT_EQ(back.DIBHeight(), h);
+        const auto row = [](clsDIB &b, int y) {
+            return b.DIBBitsPtr() + int64_t(b.BottomUp() ? y : b.DIBHeight() - 1 - y) * b.BytesPerScanline();
+        };
+        for (int y = 0; y < h; ++y)
+            ASSERT_EQ(std::memcmp(row(back, y), row(d, y), size_t(w) * 4), 0) << "row " << y;
+    }
+    QFile cut(store.SnapshotFileName(1));
+    ASSERT_TRUE(cut.resize(cut.size() - 1));
+    clsDIB kept;
+    EXPECT_FALSE(clsUndoStore::RestoreUndoSnapshot(store.SnapshotFileName(1), kept));
+    EXPECT_EQ(kept.DIBhDIB(), 0u);
 }
 
 TEST_F(UndoStoreTest, ResetDeletesEveryFile) {
