@@ -67,7 +67,7 @@ bool DrawIntoTarget(gdiplus::Image &img, clsDIB &inDIB, int32_t inBgdColor, bool
 
 // PNG and JPEG bytes decoded straight into a new bitmap when the steps of DrawIntoTarget would
 // draw the whole picture at its own size into a new bitmap (holding the background colour): the
-// same pixels, with no decoded image in between. NotImplemented when the bytes are of another kind
+// same pixels, with no decoded image in between. Declined when the bytes are of another kind
 // or the picture goes another way (the caller then takes that); on a failure the bitmap is kept.
 gdiplus::Status DecodeIntoTarget(std::span<const uint8_t> bytes, clsDIB &inDIB, int32_t inBgdColor,
                                  bool &inCreate, int32_t inLeft, int32_t inTop, int32_t inWidth,
@@ -132,7 +132,7 @@ bool GdipLoadFileToDIB(const QString &inFileSpec, clsDIB &inDIB, bool &inAlphaIn
     const gdiplus::Status direct =
         DecodeIntoTarget(*bytes, inDIB, inBgdColor, inCreate, inLeft, inTop, inWidth, inHeight);
     if (direct != gdiplus::Status::Ok) {
-        if (direct != gdiplus::Status::NotImplemented)
+        if (direct != gdiplus::Status::Declined)
             return false;
         auto stream = gdiplus::Stream::Adopt(std::move(*bytes));
         auto img = stream ? gdiplus::Image::FromStream(*stream) : nullptr;
@@ -171,7 +171,7 @@ bool GdipLoadBytesToDIB(const std::vector<uint8_t> &inBytes, clsDIB &inDIB, bool
     const gdiplus::Status direct =
         DecodeIntoTarget(inBytes, inDIB, inBgdColor, inCreate, inLeft, inTop, inWidth, inHeight);
     if (direct != gdiplus::Status::Ok) {
-        if (direct != gdiplus::Status::NotImplemented)
+        if (direct != gdiplus::Status::Declined)
             return false;
         auto img = ImageOfBytes(inBytes);
         if (!img)

@@ -202,12 +202,12 @@ std::unique_ptr<Decoder> OpenJPEG(const Bytes &bytes) {
 
 Status DecodeJPEGInto(std::span<const uint8_t> bytes, const Image::Place &place) {
     if (!IsJPEG(bytes))
-        return Status::NotImplemented;
+        return Status::Declined;
     std::vector<uint8_t> row;
     bool declined = false;
     if (DecodeDirect(bytes, place, row, declined))
         return Status::Ok;
-    return declined ? Status::NotImplemented : Status::UnknownImageFormat;
+    return declined ? Status::Declined : Status::UnknownImageFormat;
 }
 
 bool EncodeJPEG(const PixelStore &px, int32_t quality, std::vector<uint8_t> &out) {

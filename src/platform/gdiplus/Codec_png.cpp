@@ -283,12 +283,12 @@ std::unique_ptr<Decoder> OpenPNG(const Bytes &bytes) {
 
 Status DecodePNGInto(std::span<const uint8_t> bytes, const Image::Place &place) {
     if (!IsPNG(bytes))
-        return Status::NotImplemented;
+        return Status::Declined;
     io::ByteReader src(bytes);
     DirectState st;
     if (DecodeDirect(src, place, st))
         return Status::Ok;
-    return st.declined ? Status::NotImplemented : Status::UnknownImageFormat;
+    return st.declined ? Status::Declined : Status::UnknownImageFormat;
 }
 
 bool EncodePNG(const PixelStore &px, std::vector<uint8_t> &out) {

@@ -41,7 +41,7 @@ std::unique_ptr<Decoder> OpenICO(const Bytes &bytes);
 std::unique_ptr<Decoder> OpenEMF(const Bytes &bytes);
 std::unique_ptr<Decoder> OpenWMF(const Bytes &bytes); // placeable or bare
 
-// The first picture straight into the caller's memory (Image::DecodeInto); NotImplemented when the
+// The first picture straight into the caller's memory (Image::DecodeInto); Declined when the
 // bytes are not of the format.
 Status DecodePNGInto(std::span<const uint8_t> bytes, const Image::Place &place);
 Status DecodeJPEGInto(std::span<const uint8_t> bytes, const Image::Place &place);

@@ -14,7 +14,7 @@ enum class Status : int32_t {
     OutOfMemory = 3,
     ObjectBusy = 4,
     InsufficientBuffer = 5,
-    NotImplemented = 6,
+    Declined = 6, // a direct road declines the bytes: the caller takes the general one
     Win32Error = 7,
     WrongState = 8,
     Aborted = 9,

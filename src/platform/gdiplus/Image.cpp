@@ -86,7 +86,7 @@ Status Image::DecodeInto(std::span<const uint8_t> bytes, const Place &place) {
         return Status::GdiplusNotInitialized;
     try {
         Status s = DecodePNGInto(bytes, place);
-        if (s == Status::NotImplemented)
+        if (s == Status::Declined)
             s = DecodeJPEGInto(bytes, place);
         return s;
     } catch (const std::bad_alloc &) {

@@ -52,7 +52,7 @@ public:
     // with no image of its own in between: the pixels DrawImage leaves when it draws the decoded
     // image at its own size onto a 32-bit section. place(width, height, alpha) is called once the
     // header is read (alpha: the picture has an alpha channel, a transparent colour or palette
-    // entries) and gives the memory, or false to decline. NotImplemented for other formats and when
+    // entries) and gives the memory, or false to decline. Declined for other formats and when
     // declined, UnknownImageFormat when the bytes do not decode (the memory then holds a part).
     static Status DecodeInto(std::span<const uint8_t> bytes, const Place &place);
     // A new image of its own memory, zeroed (indexed formats get a black palette).
