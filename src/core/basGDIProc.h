@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,11 +57,21 @@ using GdiplusMessageHook = std::function<void(const QString &, const QString &, 
 void SetGdiplusMessageHook(GdiplusMessageHook inHook);
 
 // ---- loading -------------------------------------------------------------------------------
+// Watches an opaque picture decoded straight into the new bitmap: begin is told where its rows lie
+// once the memory is placed (the top row, the distance in bytes to the next, which is negative for
+// bottom-up memory, the width and the height), then rows(n) each time the rows from the top up to
+// row n are final. Pictures with alpha and other ways of loading are not watched; the loaded bitmap
+// holds the watched rows only when its memory is the memory begin was given.
+struct DecodeWatcher {
+    std::function<void(const uint8_t *top, std::ptrdiff_t step, int32_t width, int32_t height)> begin;
+    std::function<void(int32_t rows)> rows;
+};
 bool GdipLoadFileToDIB(const QString &inFileSpec, clsDIB &inDIB, bool &inAlphaInUse,
                        int32_t inBgdColor = 0xFFFFFF, int32_t inAlphaThreshold = 25,
                        int32_t inOpacityPct = 100, bool inCreate = true, int32_t inLeft = 0,
                        int32_t inTop = 0, int32_t inWidth = -1, int32_t inHeight = -1,
-                       bool inHighQuality = true, int32_t inFrameIndex = 0);
+                       bool inHighQuality = true, int32_t inFrameIndex = 0,
+                       const DecodeWatcher *inWatcher = nullptr);
 // inBytes holds a whole image file; inAlphaThreshold is not read.
 bool GdipLoadBytesToDIB(const std::vector<uint8_t> &inBytes, clsDIB &inDIB, bool &inAlphaInUse,
                         int32_t inBgdColor = 0xFFFFFF, int32_t inAlphaThreshold = 0,

@@ -8,12 +8,14 @@
 #include "platform/gdiplus/Stream.h"
 #include "platform/sys/FileIO.h"
 #include "platform/sys/Numbers.h"
+#include "platform/sys/PagePopulator.h"
 
 #include <QFileInfo>
 #include <QImage>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -71,8 +73,11 @@ bool DrawIntoTarget(gdiplus::Image &img, clsDIB &inDIB, int32_t inBgdColor, bool
 // or the picture goes another way (the caller then takes that); on a failure the bitmap is kept.
 gdiplus::Status DecodeIntoTarget(std::span<const uint8_t> bytes, clsDIB &inDIB, int32_t inBgdColor,
                                  bool &inCreate, int32_t inLeft, int32_t inTop, int32_t inWidth,
-                                 int32_t inHeight) {
+                                 int32_t inHeight, const DecodeWatcher *inWatcher = nullptr) {
     clsDIB fresh;
+    // The new bitmap's pages are made present on other cores ahead of the decoder's rows; gone
+    // (its threads stopped) before the bitmap can be.
+    std::optional<sys::PagePopulator> populate;
     const auto place = [&](int32_t w, int32_t h, bool alpha, gdiplus::Image::Placement &where) {
         if (inWidth >= 32 && inHeight >= 32 && inLeft + inWidth >= 32 && inTop + inHeight >= 32 &&
             inLeft <= inWidth - 32 && inTop <= inHeight - 32 &&
@@ -86,9 +91,16 @@ gdiplus::Status DecodeIntoTarget(std::span<const uint8_t> bytes, clsDIB &inDIB, 
                                 : fresh.CreateUnfilledDIB(w, h, 32, inBgdColor);
         if (!made || !gdi::GetBitmapView(fresh.DIBhDIB(), v) || !v.bits)
             return false;
+        if (!alpha)
+            populate.emplace(v.bits, size_t(v.stride) * size_t(h), !v.topDown);
         where.top = v.topDown ? v.bits : v.bits + size_t(h - 1) * size_t(v.stride);
         where.step = v.topDown ? v.stride : -std::ptrdiff_t(v.stride);
         std::memcpy(&where.under, v.bits, 4);
+        if (inWatcher && !alpha) {
+            if (inWatcher->begin)
+                inWatcher->begin(where.top, where.step, w, h);
+            where.rowsDone = inWatcher->rows;
+        }
         return true;
     };
     const gdiplus::Status s = gdiplus::Image::DecodeInto(bytes, place);
@@ -122,7 +134,7 @@ bool FrameIntoTarget(gdiplus::Image &img, clsDIB &inDIB, int32_t inFrameIndex) {
 bool GdipLoadFileToDIB(const QString &inFileSpec, clsDIB &inDIB, bool &inAlphaInUse, int32_t inBgdColor,
                        int32_t inAlphaThreshold, int32_t inOpacityPct, bool inCreate, int32_t inLeft,
                        int32_t inTop, int32_t inWidth, int32_t inHeight, bool inHighQuality,
-                       int32_t inFrameIndex) {
+                       int32_t inFrameIndex, const DecodeWatcher *inWatcher) {
     if (!QFileInfo(inFileSpec).isFile())
         return false;
     auto bytes = sys::ReadFileBytes(inFileSpec);
@@ -130,7 +142,7 @@ bool GdipLoadFileToDIB(const QString &inFileSpec, clsDIB &inDIB, bool &inAlphaIn
         return false;
     const QString key = ExtensionKey(inFileSpec);
     const gdiplus::Status direct =
-        DecodeIntoTarget(*bytes, inDIB, inBgdColor, inCreate, inLeft, inTop, inWidth, inHeight);
+        DecodeIntoTarget(*bytes, inDIB, inBgdColor, inCreate, inLeft, inTop, inWidth, inHeight, inWatcher);
     if (direct != gdiplus::Status::Ok) {
         if (direct != gdiplus::Status::Declined)
             return false;

@@ -351,3 +351,57 @@ TEST_F(Started, StraightDecodingGivesTheDrawnPixels) {
     EXPECT_EQ(kept.DIBWidth(), 3);
     EXPECT_TRUE(gdiptest::Same(At(kept, 1, 1), At(kept, 0, 0)));
 }
+
+// A watcher of the straight decode is told of opaque pictures only, with the memory the loaded
+// bitmap ends up in, and then of rows in order up to the height (interlaced pictures once, at the
+// end); pictures with alpha or a transparent colour, and every other way of loading, go unwatched.
+TEST_F(Started, ADecodeWatcherSeesTheRowsOfOpaquePicturesOnly) {
+    QStringList files;
+    const QDir suite(QStringLiteral(QUILLORA_SOURCE_DIR "/../shared/testdata/pngsuite/png"));
+    for (const QString &n : suite.entryList({QStringLiteral("*.png")}, QDir::Files))
+        files << suite.filePath(n);
+    WriteJpeg(path("watched.jpg"), 37, 21, JCS_RGB, 3);
+    WriteJpeg(path("watched-cmyk.jpg"), 19, 11, JCS_CMYK, 4);
+    files << path("watched.jpg") << path("watched-cmyk.jpg");
+    int watched = 0, unwatched = 0;
+    for (const QString &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        int begins = 0, width = 0, height = 0;
+        const uint8_t *top = nullptr;
+        std::ptrdiff_t step = 0;
+        std::vector<int32_t> rows;
+        DecodeWatcher watch;
+        watch.begin = [&](const uint8_t *t, std::ptrdiff_t s, int32_t w, int32_t h) {
+            ++begins, top = t, step = s, width = w, height = h;
+        };
+        watch.rows = [&](int32_t n) { rows.push_back(n); };
+        clsDIB got;
+        bool alpha = false;
+        if (!GdipLoadFileToDIB(file, got, alpha, 0x336699, 0, 100, true, 0, 0, -1, -1, true, 0, &watch)) {
+            continue;
+        }
+        if (begins == 0) {
+            ++unwatched;
+            EXPECT_TRUE(rows.empty());
+            continue;
+        }
+        ++watched;
+        ASSERT_EQ(begins, 1);
+        EXPECT_FALSE(alpha);
+        ASSERT_EQ(width, got.DIBWidth());
+        ASSERT_EQ(height, got.DIBHeight());
+        const auto rowOf = [&](int y) {
+            return got.DIBBitsPtr() + int64_t(got.BottomUp() ? y : height - 1 - y) * got.BytesPerScanline();
+        };
+        EXPECT_EQ(top, rowOf(0));
+        if (height > 1) {
+            EXPECT_EQ(step, rowOf(1) - rowOf(0));
+        }
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.back(), height);
+        EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()) &&
+                    std::adjacent_find(rows.begin(), rows.end()) == rows.end());
+    }
+    EXPECT_GT(watched, 20);
+    EXPECT_GT(unwatched, 20); // the suite's pictures with alpha and transparent colours
+}

@@ -492,6 +492,11 @@ public:
     clsDocumentSaver &Saver();
 
 private:
+    // Names the undo store's files after the window and lets it yield, on first use.
+    void readyUndoStore();
+    // The first snapshot of an opened file, written while it decoded (see clsSnapshotWriter).
+    void prepareRedoFrom(const QString &inWritten);
+    QString pendingSnapshotFile();
     void buildEditMenus();
     // Enables the Edit menu's items for the state (picture: the clipboard offers one).
     void SetEditMenuStates(bool picture);

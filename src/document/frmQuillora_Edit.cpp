@@ -221,9 +221,15 @@ void frmQuillora::RepaintPanoramic() {
 
 // ---- the undo store --------------------------------------------------------------------------------
 
-void frmQuillora::ResetUndoHistory() {
+void frmQuillora::readyUndoStore() {
     if (UndoStore.UndoFilePrefix().isEmpty())
         UndoStore.SetFileNames(Tag());
+    if (!UndoStore.yield)
+        UndoStore.yield = [] { ui::DoEvents(); };
+}
+
+void frmQuillora::ResetUndoHistory() {
+    readyUndoStore();
     UndoStore.ResetUndoHistory();
     updateEditButtons();
 }
@@ -231,12 +237,22 @@ void frmQuillora::ResetUndoHistory() {
 void frmQuillora::prepareRedo() {
     if (!Viewport.DIB.DIBhDIB())
         return;
-    if (UndoStore.UndoFilePrefix().isEmpty())
-        UndoStore.SetFileNames(Tag());
-    if (!UndoStore.yield)
-        UndoStore.yield = [] { ui::DoEvents(); };
+    readyUndoStore();
     UndoStore.prepareRedo(Viewport.DIB);
     updateEditButtons();
+}
+
+void frmQuillora::prepareRedoFrom(const QString &inWritten) {
+    if (!Viewport.DIB.DIBhDIB())
+        return;
+    readyUndoStore();
+    UndoStore.prepareRedoFrom(inWritten, Viewport.DIB);
+    updateEditButtons();
+}
+
+QString frmQuillora::pendingSnapshotFile() {
+    readyUndoStore();
+    return UndoStore.PendingFileName();
 }
 
 void frmQuillora::DeleteUndoFiles() {

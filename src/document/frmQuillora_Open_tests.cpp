@@ -257,3 +257,46 @@ TEST_F(DocumentTest, ANestedLoadDuringAYieldIsRefused) {
     EXPECT_TRUE(doc->LoadOpenFile(p, 1));
     EXPECT_FALSE(doc->DocBusy);
 }
+
+// The first undo snapshot of an open holds the canvas image, whichever way it was written (while
+// the picture decodes, for opaque JPEG and PNG pictures straight into the canvas image; after the
+// open for the rest), and leaves no half-made file; an open that fails keeps the image and its
+// snapshot.
+TEST_F(DocumentTest, TheFirstSnapshotHoldsTheOpenedImage) {
+    frmQuillora *doc = Blank();
+    QImage translucent = doctest::Picture(60, 40).convertToFormat(QImage::Format_ARGB32);
+    for (int x = 0; x < 60; ++x)
+        translucent.setPixel(x, 5, qRgba(200, 10, 10, 90));
+    const std::vector<QString> files = {
+        saveImage(QStringLiteral("big.jpg"), doctest::Picture(1200, 900), "JPG"),
+        saveImage(QStringLiteral("small.jpg"), doctest::Picture(33, 21), "JPG"),
+        saveImage(QStringLiteral("opaque.png"), doctest::Picture(61, 47), "PNG"),
+        saveImage(QStringLiteral("alpha.png"), translucent, "PNG"),
+        saveImage(QStringLiteral("plain.bmp"), doctest::Picture(30, 20), "BMP"),
+    };
+    for (const QString &f : files) {
+        SCOPED_TRACE(f.toStdString());
+        ASSERT_TRUE(doc->LoadOpenFile(f, 2, false));
+        EXPECT_EQ(doc->UndoPosition(), 1);
+        EXPECT_FALSE(QFile::exists(doc->UndoStore.PendingFileName()));
+        clsDIB back;
+        ASSERT_TRUE(clsUndoStore::RestoreUndoSnapshot(doc->UndoFileName(1), back));
+        clsDIB &shown = doc->Viewport.DIB;
+        ASSERT_EQ(back.DIBWidth(), shown.DIBWidth());
+        ASSERT_EQ(back.DIBHeight(), shown.DIBHeight());
+        for (int y = 0; y < shown.DIBHeight(); ++y)
+            for (int x = 0; x < shown.DIBWidth(); ++x)
+                ASSERT_EQ(PixelAt(back, x, y), PixelAt(shown, x, y)) << x << "," << y;
+    }
+    const auto bytesOf = [](const QString &f) {
+        QFile file(f);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytesOf(doc->UndoFileName(1));
+    const QString broken =
+        makeFile(QStringLiteral("broken.jpg"), QByteArray("\xFF\xD8\xFF\xE0 not a picture", 20));
+    EXPECT_FALSE(doc->LoadOpenFile(broken, 2, false));
+    EXPECT_EQ(doc->UndoPosition(), 1);
+    EXPECT_TRUE(bytesOf(doc->UndoFileName(1)) == before);
+    EXPECT_FALSE(QFile::exists(doc->UndoStore.PendingFileName()));
+}

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -193,14 +194,17 @@ bool ReadFully(int fd, uint8_t *outTo, int64_t inAt, int64_t inBytes) {
     return true;
 }
 
-bool WriteSnapshot(const QString &path, clsDIB &dib) {
-    if (dib.DIBhasAlpha() || dib.InfoHeader().biBitCount != 32 || !dib.DIBBitsPtr())
-        return dib.Save_DIB_To_File(path, dib);
-    const int32_t w = dib.DIBWidth(), h = dib.DIBHeight();
-    const int64_t stride = (int64_t(w) * 3 + 3) & ~int64_t(3);
+int64_t SnapshotStride(int32_t w) {
+    return (int64_t(w) * 3 + 3) & ~int64_t(3);
+}
+
+// The file header and information header of a w x h snapshot; empty when the file's size would
+// not fit its 32-bit size field.
+std::vector<uint8_t> SnapshotHead(int32_t w, int32_t h) {
+    const int64_t stride = SnapshotStride(w);
     const int64_t total = kHead + stride * h;
-    if (total > int64_t(UINT32_MAX))
-        return false;
+    if (w < 1 || h < 1 || total > int64_t(UINT32_MAX))
+        return {};
     std::vector<uint8_t> head(kHead, 0);
     head[0] = 'B';
     head[1] = 'M';
@@ -212,6 +216,32 @@ bool WriteSnapshot(const QString &path, clsDIB &dib) {
     Put16(head, 26, 1);
     Put16(head, 28, 24);
     Put32(head, 34, uint32_t(stride * h));
+    return head;
+}
+
+// Writes exactly inBytes at inAt; false at an error.
+bool WriteFully(int fd, const uint8_t *inFrom, int64_t inAt, int64_t inBytes) {
+    while (inBytes > 0) {
+        const ssize_t put = ::pwrite(fd, inFrom, size_t(inBytes), off_t(inAt));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        inFrom += put;
+        inAt += put;
+        inBytes -= put;
+    }
+    return true;
+}
+
+bool WriteSnapshot(const QString &path, clsDIB &dib) {
+    if (dib.DIBhasAlpha() || dib.InfoHeader().biBitCount != 32 || !dib.DIBBitsPtr())
+        return dib.Save_DIB_To_File(path, dib);
+    const int32_t w = dib.DIBWidth(), h = dib.DIBHeight();
+    const int64_t stride = SnapshotStride(w);
+    const std::vector<uint8_t> head = SnapshotHead(w, h);
+    if (head.empty())
+        return false;
     // A snapshot is private and is never the only copy of anything: a plain write (no flush to the
     // disk as a replacing save makes) keeps the push near the speed of the disk cache; a file left
     // incomplete by a failure is removed and the counters stay.
@@ -350,9 +380,11 @@ QString UndoSnapshotFailedText() {
 }
 
 clsUndoStore::~clsUndoStore() {
-    if (!m_Prefix.isEmpty())
-        for (int32_t n = 1; n <= 11; ++n)
-            QFile::remove(SnapshotFileName(n));
+    if (m_Prefix.isEmpty())
+        return;
+    for (int32_t n = 1; n <= 11; ++n)
+        QFile::remove(SnapshotFileName(n));
+    QFile::remove(PendingFileName());
 }
 
 void clsUndoStore::SetFileNames(const QString &inTag, const QString &inFolder) {
@@ -388,6 +420,28 @@ void clsUndoStore::ResetUndoHistory() {
 bool clsUndoStore::prepareRedo(clsDIB &inDIB) {
     if (inDIB.DIBhDIB() == 0)
         return false;
+    return push([&](const QString &inTo) { return WriteSnapshot(inTo, inDIB); });
+}
+
+bool clsUndoStore::prepareRedoFrom(const QString &inWritten, clsDIB &inDIB) {
+    if (inDIB.DIBhDIB() == 0) {
+        QFile::remove(inWritten);
+        return false;
+    }
+    return push([&](const QString &inTo) {
+        QFile::remove(inTo);
+        if (QFile::rename(inWritten, inTo))
+            return true;
+        QFile::remove(inWritten);
+        return WriteSnapshot(inTo, inDIB);
+    });
+}
+
+QString clsUndoStore::PendingFileName() const {
+    return m_Prefix + QStringLiteral("new") + m_Ext;
+}
+
+bool clsUndoStore::push(const std::function<bool(const QString &)> &inWrite) {
     if (m_UndoIndex >= 11) {
         // All ten steps in use: the oldest step goes, 001 (the base of Undo All) stays.
         for (int32_t n = 2; n <= 11; ++n) {
@@ -402,7 +456,7 @@ bool clsUndoStore::prepareRedo(clsDIB &inDIB) {
         }
         m_UndoIndex = 10;
     }
-    const bool written = WriteSnapshot(SnapshotFileName(m_UndoIndex + 1), inDIB);
+    const bool written = inWrite(SnapshotFileName(m_UndoIndex + 1));
     Yield();
     if (!written) {
         if (!m_FailureShown) {
@@ -484,4 +538,200 @@ bool clsUndoStore::RestoreUndoSnapshot(const QString &inFile, clsDIB &inDIB) {
     loaded.PaintFromDIBtoDIB(loaded, inDIB);
     inDIB.setDIBhasAlpha(false);
     return true;
+}
+
+// The writer's blocks: small, so that the few it makes cost the open almost no page faults, and
+// no more of them than keep the thread busy.
+constexpr int64_t kStreamBlockBytes = int64_t(1) << 20;
+constexpr int kStreamBlocks = 4;
+
+// Blocks kept from one writer to the next for the process's life (a few megabytes): memory new to
+// the process costs a page fault for every page at its first touch, more than the packing itself.
+std::mutex gKeptBlocksMutex;
+std::vector<std::vector<uint8_t>> gKeptBlocks;
+
+bool clsSnapshotWriter::begin(const QString &inPath, const uint8_t *inTop, std::ptrdiff_t inStep,
+                              int32_t inWidth, int32_t inHeight) {
+    if (started() || !inTop || inPath.isEmpty())
+        return false;
+    const std::vector<uint8_t> head = SnapshotHead(inWidth, inHeight);
+    if (head.empty())
+        return false;
+    const QByteArray name = QFile::encodeName(inPath);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    if (!WriteFully(fd, head.data(), 0, kHead)) {
+        ::close(fd);
+        ::unlink(name.constData());
+        return false;
+    }
+    m_Fd = fd;
+    m_Top = inTop;
+    m_Step = inStep;
+    m_Width = inWidth;
+    m_Height = inHeight;
+    m_Stride = SnapshotStride(inWidth);
+    m_RowsPerBlock = int32_t(std::clamp<int64_t>(kStreamBlockBytes / m_Stride, 1, inHeight));
+    m_Current = -1;
+    m_BlockFirst = m_BlockRows = m_Packed = m_Written = 0;
+    m_Lost = m_Finishing = m_Abort = m_Failed = m_Done = false;
+    m_Blocks.clear();
+    m_Blocks.reserve(kStreamBlocks); // never moved while the thread writes from them
+    m_Free.clear();
+    m_Queue.clear();
+    try {
+        m_Thread = std::thread([this] { run(); });
+    } catch (const std::system_error &) {
+        ::close(m_Fd);
+        m_Fd = -1;
+        ::unlink(name.constData());
+        return false;
+    }
+    m_Path = inPath;
+    return true;
+}
+
+int clsSnapshotWriter::takeBlock() {
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    if (m_Free.empty() && m_Blocks.size() < size_t(kStreamBlocks)) {
+        const size_t need = size_t(m_Stride * m_RowsPerBlock);
+        std::vector<uint8_t> block;
+        {
+            std::lock_guard<std::mutex> kept(gKeptBlocksMutex);
+            if (!gKeptBlocks.empty()) {
+                block = std::move(gKeptBlocks.back());
+                gKeptBlocks.pop_back();
+            }
+        }
+        try {
+            if (block.size() < need)
+                block.resize(std::max(need, size_t(kStreamBlockBytes)));
+            m_Blocks.push_back(std::move(block));
+            m_Free.push_back(int(m_Blocks.size()) - 1);
+        } catch (const std::bad_alloc &) { // wait for one the thread gives back
+        }
+    }
+    m_Wake.wait(lock, [&] { return m_Failed || m_Done || !m_Free.empty(); });
+    if (m_Failed || m_Free.empty())
+        return -1;
+    const int b = m_Free.back();
+    m_Free.pop_back();
+    m_CurrentData = m_Blocks[size_t(b)].data();
+    return b;
+}
+
+void clsSnapshotWriter::rowsReady(int32_t inRows) {
+    if (!started() || m_Lost)
+        return;
+    inRows = std::min(inRows, m_Height);
+    for (int32_t y = m_Packed; y < inRows; ++y) {
+        if (m_Current < 0) {
+            m_Current = takeBlock();
+            if (m_Current < 0) {
+                m_Lost = true;
+                return;
+            }
+            m_BlockFirst = y;
+            m_BlockRows = std::min(m_RowsPerBlock, m_Height - y);
+        }
+        // Image rows first .. first + n - 1 are file rows height - first - n .. height - first - 1
+        // (the file's rows go bottom-up), so the block takes them in reverse.
+        uint8_t *to = m_CurrentData + m_Stride * (m_BlockRows - 1 - (y - m_BlockFirst));
+        PackRow(m_Top + std::ptrdiff_t(y) * m_Step, to, m_Width);
+        std::memset(to + 3 * int64_t(m_Width), 0,
+                    size_t(m_Stride - 3 * int64_t(m_Width))); // a kept block's padding
+        m_Packed = y + 1;
+        if (m_Packed - m_BlockFirst == m_BlockRows) {
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                m_Queue.push_back({m_Current, m_CurrentData,
+                                   kHead + m_Stride * (m_Height - m_BlockFirst - m_BlockRows),
+                                   m_Stride * m_BlockRows, m_BlockRows});
+            }
+            m_Wake.notify_all();
+            m_Current = -1;
+        }
+    }
+}
+
+void clsSnapshotWriter::run() {
+    for (;;) {
+        Job job{};
+        {
+            std::unique_lock<std::mutex> lock(m_Mutex);
+            m_Wake.wait(lock, [&] { return m_Abort || m_Finishing || !m_Queue.empty(); });
+            if (m_Abort || m_Queue.empty())
+                break;
+            job = m_Queue.front();
+            m_Queue.erase(m_Queue.begin());
+        }
+        const bool ok = WriteFully(m_Fd, job.data, job.at, job.bytes);
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            if (ok)
+                m_Written += job.rows;
+            else
+                m_Failed = true;
+            m_Free.push_back(job.block);
+        }
+        m_Wake.notify_all();
+        if (!ok)
+            break;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Done = true;
+    }
+    m_Wake.notify_all();
+}
+
+void clsSnapshotWriter::stop(bool inAbort) {
+    if (m_Thread.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            (inAbort ? m_Abort : m_Finishing) = true;
+        }
+        m_Wake.notify_all();
+        m_Thread.join();
+    }
+    if (m_Fd >= 0) {
+        if (::close(m_Fd) != 0)
+            m_Failed = true;
+        m_Fd = -1;
+    }
+    {
+        std::lock_guard<std::mutex> kept(gKeptBlocksMutex);
+        for (std::vector<uint8_t> &b : m_Blocks)
+            if (gKeptBlocks.size() < size_t(kStreamBlocks) && b.size() <= size_t(kStreamBlockBytes))
+                gKeptBlocks.push_back(std::move(b));
+    }
+    m_Blocks.clear();
+}
+
+bool clsSnapshotWriter::finish() {
+    if (!started())
+        return false;
+    stop(false);
+    const bool ok = !m_Failed && !m_Lost && m_Written == m_Height;
+    if (!ok)
+        QFile::remove(m_Path);
+    return ok;
+}
+
+void clsSnapshotWriter::abandon() {
+    if (!started())
+        return;
+    stop(true);
+    QFile::remove(m_Path);
+    m_Path.clear();
+    m_Top = nullptr;
+}
+
+bool clsSnapshotWriter::covers(clsDIB &inDIB) const {
+    if (!m_Top || inDIB.DIBhDIB() == 0 || !inDIB.DIBBitsPtr() || inDIB.DIBhasAlpha() ||
+        inDIB.InfoHeader().biBitCount != 32 || inDIB.DIBWidth() != m_Width || inDIB.DIBHeight() != m_Height)
+        return false;
+    const std::ptrdiff_t step = m_Height > 1 ? RowOf(inDIB, 1) - RowOf(inDIB, 0) : m_Step;
+    return RowOf(inDIB, 0) == m_Top && step == m_Step;
 }

@@ -10,8 +10,13 @@
 // folders left by instances that died are removed by the next start (RemoveStaleUndoFolders).
 #include <QString>
 
+#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 class clsDIB;
 
@@ -52,6 +57,13 @@ public:
     // Nothing at all happens when inDIB holds no image. The counters advance only when the file was
     // written; a failure is reported once and leaves the history as it was. True when written.
     bool prepareRedo(clsDIB &inDIB);
+    // prepareRedo with the snapshot already written to inWritten (by a clsSnapshotWriter, of the
+    // image inDIB holds): the file is moved into place instead of writing inDIB again. When it
+    // cannot be moved, inDIB is written as prepareRedo writes it.
+    bool prepareRedoFrom(const QString &inWritten, clsDIB &inDIB);
+    // Where a snapshot made while its image is still loading is written: beside the numbered
+    // files, under a name of its own, until prepareRedoFrom moves it into place.
+    QString PendingFileName() const;
     // Deletes the files 001 to 011 and sets both counters to 0.
     void ResetUndoHistory();
     void DeleteUndoFiles();
@@ -84,10 +96,77 @@ private:
             yield();
     }
     void DeleteFrom(int32_t inFirst, int32_t inLast);
+    bool push(const std::function<bool(const QString &)> &inWrite);
 
     QString m_Prefix;
     QString m_Ext = QStringLiteral(".m_temp");
     int16_t m_UndoIndex = 0;
     int16_t m_RedoTop = 0;
     bool m_FailureShown = false;
+};
+
+// Writes a snapshot file while the rows of its image are still being made (the decode of an opened
+// file), so that the first snapshot costs the open little beyond packing its rows. The rows are
+// packed into blocks of the file's form as they are made ready, on the caller's thread; a thread of
+// the writer's own puts the blocks into the file. The thread never reads the image, so the image may
+// go at any time; finish tells whether the file holds every row. Only images without alpha at 32
+// bits per pixel are written this way.
+class clsSnapshotWriter {
+public:
+    clsSnapshotWriter() = default;
+    ~clsSnapshotWriter() { abandon(); }
+    clsSnapshotWriter(const clsSnapshotWriter &) = delete;
+    clsSnapshotWriter &operator=(const clsSnapshotWriter &) = delete;
+
+    // Makes inPath and starts the writing thread for an image of inWidth x inHeight pixels whose
+    // top row lies at inTop, the next inStep bytes further (negative for bottom-up memory). False,
+    // with nothing made, when the file or the thread cannot be had, the size is not one a snapshot
+    // holds, or the writer was begun already.
+    bool begin(const QString &inPath, const uint8_t *inTop, std::ptrdiff_t inStep, int32_t inWidth,
+               int32_t inHeight);
+    // The rows from the top up to (not including) row inRows are final: those not yet taken are
+    // packed now.
+    void rowsReady(int32_t inRows);
+    // Waits for the thread. True when every row was made ready and written; otherwise the file is
+    // removed.
+    bool finish();
+    // Stops the thread without waiting for the rest of the file and removes the file.
+    void abandon();
+    bool started() const { return !m_Path.isEmpty(); }
+    // inDIB's image lies in the memory that was watched, with the same rows (so, when nothing
+    // painted on it since, the file holds that image).
+    bool covers(clsDIB &inDIB) const;
+    const QString &path() const { return m_Path; }
+
+private:
+    struct Job {
+        int block;
+        const uint8_t *data;
+        int64_t at, bytes;
+        int32_t rows;
+    };
+    void run();
+    void stop(bool inAbort);
+    int takeBlock(); // a free block, made when fewer than the most exist; -1 after a failure
+
+    QString m_Path;
+    int m_Fd = -1;
+    const uint8_t *m_Top = nullptr;
+    std::ptrdiff_t m_Step = 0;
+    int32_t m_Width = 0, m_Height = 0, m_RowsPerBlock = 1;
+    int64_t m_Stride = 0;
+    // The caller's side: the block being filled, its first row and its row count, rows packed.
+    int m_Current = -1;
+    uint8_t *m_CurrentData = nullptr;
+    int32_t m_BlockFirst = 0, m_BlockRows = 0, m_Packed = 0;
+    bool m_Lost = false;
+    // Shared with the thread, under the mutex.
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake;
+    std::vector<std::vector<uint8_t>> m_Blocks;
+    std::vector<int> m_Free;
+    std::vector<Job> m_Queue;
+    int32_t m_Written = 0;
+    bool m_Finishing = false, m_Abort = false, m_Failed = false, m_Done = false;
+    std::thread m_Thread;
 };

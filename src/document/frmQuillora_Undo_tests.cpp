@@ -250,6 +250,104 @@ TEST_F(UndoStoreTest, ALargeSnapshotComesBackByteForByte) {
     EXPECT_EQ(kept.DIBhDIB(), 0u);
 }
 
+// A snapshot written while its rows come in (as a decode makes them) is the same file, byte for
+// byte, as the one prepareRedo writes of the finished image: for either row order in memory, padded
+// and unpadded rows, rows made ready one by one, in uneven steps or all at once, and an image of
+// many blocks. prepareRedoFrom then moves it in as the base.
+TEST_F(UndoStoreTest, AStreamedSnapshotIsTheFilePrepareRedoWrites) {
+    struct Case {
+        int w, h, step; // step 0: all rows at once
+    };
+    for (const Case c :
+         {Case{1, 1, 0}, Case{5, 7, 1}, Case{6, 9, 4}, Case{1501, 1863, 37}, Case{1501, 1863, 0}}) {
+        for (const bool topDown : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1 x %2 step %3 top-down %4")
+                             .arg(c.w)
+                             .arg(c.h)
+                             .arg(c.step)
+                             .arg(topDown)
+                             .toStdString());
+            clsDIB d;
+            ASSERT_TRUE(d.CreateBlankDIB(c.w, c.h, 32, 0xFFFFFF, topDown));
+            const auto row = [&](int y) {
+                return d.DIBBitsPtr() + int64_t(d.BottomUp() ? y : c.h - 1 - y) * d.BytesPerScanline();
+            };
+            const std::ptrdiff_t step = c.h > 1 ? row(1) - row(0) : 0;
+            clsUndoStore direct;
+            direct.SetFileNames("direct", folder);
+            store.ResetUndoHistory();
+            clsSnapshotWriter writer;
+            ASSERT_TRUE(writer.begin(store.PendingFileName(), row(0), step, c.w, c.h));
+            // Rows are made as they are announced: the writer may read nothing further down.
+            for (int y = 0; y < c.h;) {
+                const int n = c.step ? std::min(c.step, c.h - y) : c.h;
+                for (int r = y; r < y + n; ++r)
+                    for (int x = 0; x < c.w * 4; ++x)
+                        row(r)[x] = uint8_t((r * 131 + x * 7) >> 1);
+                y += n;
+                writer.rowsReady(y);
+            }
+            ASSERT_TRUE(writer.covers(d));
+            ASSERT_TRUE(writer.finish());
+            ASSERT_TRUE(direct.prepareRedo(d));
+            EXPECT_TRUE(ReadFile(store.PendingFileName()) == ReadFile(direct.SnapshotFileName(1)));
+            ASSERT_TRUE(store.prepareRedoFrom(writer.path(), d));
+            EXPECT_EQ(store.UndoIndex(), 1);
+            EXPECT_FALSE(QFile::exists(store.PendingFileName()));
+            EXPECT_TRUE(ReadFile(store.SnapshotFileName(1)) == ReadFile(direct.SnapshotFileName(1)));
+        }
+    }
+}
+
+// A writer whose rows did not all come in, or that is abandoned, leaves no file; one for a folder
+// that does not exist is refused at once; one that is finished and then dropped unused cleans up.
+// covers() tells a bitmap in other memory or of another size from the watched one.
+TEST_F(UndoStoreTest, AnUnfinishedOrAbandonedStreamedSnapshotLeavesNoFile) {
+    clsDIB d, other;
+    Make(d, 40, 30, [](int x, int y) { return Colour(x + y); });
+    Make(other, 40, 30, [](int x, int y) { return Colour(x + y); });
+    const auto top = [](clsDIB &b) {
+        return b.DIBBitsPtr() + int64_t(b.BottomUp() ? 0 : b.DIBHeight() - 1) * b.BytesPerScanline();
+    };
+    const std::ptrdiff_t step = d.BottomUp() ? d.BytesPerScanline() : -std::ptrdiff_t(d.BytesPerScanline());
+    {
+        clsSnapshotWriter w;
+        ASSERT_TRUE(w.begin(store.PendingFileName(), top(d), step, 40, 30));
+        EXPECT_FALSE(w.begin(store.PendingFileName(), top(d), step, 40, 30)); // once only
+        EXPECT_TRUE(w.covers(d));
+        EXPECT_FALSE(w.covers(other));
+        w.rowsReady(29);
+        EXPECT_FALSE(w.finish());
+        EXPECT_FALSE(QFile::exists(store.PendingFileName()));
+    }
+    {
+        clsSnapshotWriter w;
+        ASSERT_TRUE(w.begin(store.PendingFileName(), top(d), step, 40, 30));
+        w.rowsReady(10);
+        w.abandon();
+        EXPECT_FALSE(QFile::exists(store.PendingFileName()));
+        w.rowsReady(30); // nothing to do any more
+        EXPECT_FALSE(w.finish());
+    }
+    {
+        clsSnapshotWriter w;
+        ASSERT_TRUE(w.begin(store.PendingFileName(), top(d), step, 40, 30));
+        w.rowsReady(30);
+        ASSERT_TRUE(w.finish());
+        EXPECT_TRUE(QFile::exists(store.PendingFileName()));
+    }
+    EXPECT_FALSE(QFile::exists(store.PendingFileName()));
+    clsSnapshotWriter refused;
+    EXPECT_FALSE(refused.begin(folder + "gone/x.m_temp", top(d), step, 40, 30));
+    EXPECT_FALSE(refused.started());
+    EXPECT_FALSE(refused.begin(store.PendingFileName(), top(d), step, 70000, 70000)); // past a BMP's size
+    EXPECT_FALSE(QFile::exists(store.PendingFileName()));
+    // A file that cannot be moved into place: the image is written as prepareRedo writes it.
+    ASSERT_TRUE(store.prepareRedoFrom(folder + "missing.m_temp", d));
+    EXPECT_EQ(store.UndoIndex(), 1);
+    EXPECT_EQ(ColourOfFile(1), Get(d, 0, 0));
+}
+
 TEST_F(UndoStoreTest, ResetDeletesEveryFile) {
     for (int n = 1; n <= 5; ++n)
         Push(n);

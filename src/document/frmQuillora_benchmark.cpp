@@ -1,6 +1,8 @@
 // Opening a large JPEG in a document window (decode, canvas image, first undo snapshot, first
 // paint) against decoding the same file with libjpeg alone. Input: QUILLORA_BENCH_JPEG, else
-// /work/bench-inputs/photo-24mp.jpg.
+// /work/bench-inputs/photo-24mp.jpg. Each case runs five times three opens; the script compares
+// the medians of the five (the mean shows the first opens of the process as well, whose memory is
+// new to the process and, on a virtual machine, often to the machine).
 #include "app/IDocumentHost.h"
 #include "app/WindowRegistry.h"
 #include "app/basQvMDIPublicPro.h"
@@ -78,11 +80,11 @@ void LibjpegDecode(benchmark::State &state, bool inNewBuffer) {
 void BM_LibjpegDecode(benchmark::State &state) {
     LibjpegDecode(state, false);
 }
-BENCHMARK(BM_LibjpegDecode)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LibjpegDecode)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 void BM_LibjpegDecodeNewBuffer(benchmark::State &state) {
     LibjpegDecode(state, true);
 }
-BENCHMARK(BM_LibjpegDecodeNewBuffer)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LibjpegDecodeNewBuffer)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 
 // inSnapshot: with the undo store's first snapshot (a BMP file in the temporary folder).
 void OpenInDocument(benchmark::State &state, bool inSnapshot) {
@@ -114,11 +116,11 @@ void OpenInDocument(benchmark::State &state, bool inSnapshot) {
 void BM_DocumentOpen(benchmark::State &state) {
     OpenInDocument(state, true);
 }
-BENCHMARK(BM_DocumentOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DocumentOpen)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 
 void BM_DocumentOpenWithoutSnapshot(benchmark::State &state) {
     OpenInDocument(state, false);
 }
-BENCHMARK(BM_DocumentOpenWithoutSnapshot)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DocumentOpenWithoutSnapshot)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 
 } // namespace

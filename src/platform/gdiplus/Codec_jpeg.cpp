@@ -105,6 +105,8 @@ bool DecodeDirect(std::span<const uint8_t> bytes, const Image::Place &place, std
                     for (uint32_t x = 0; x < cinfo.output_width; ++x)
                         dst[4 * x + 3] = 255;
                 }
+                if (where.rowsDone)
+                    where.rowsDone(int32_t(cinfo.output_scanline));
             }
             return true;
         });

@@ -174,10 +174,14 @@ bool DecodeDirect(io::ByteReader &src, const Image::Place &place, DirectState &s
             png_read_image(png, st.rows.data());
             for (png_uint_32 y = 0; y < h; ++y)
                 finish(y);
+            if (st.where.rowsDone)
+                st.where.rowsDone(int32_t(h));
         } else {
             for (png_uint_32 y = 0; y < h; ++y) {
                 png_read_row(png, row(y) + offset, nullptr);
                 finish(y);
+                if (st.where.rowsDone)
+                    st.where.rowsDone(int32_t(y + 1));
             }
         }
         png_read_end(png, nullptr);

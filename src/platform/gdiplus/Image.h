@@ -41,11 +41,14 @@ public:
                                             uint8_t *scan0, Status *status = nullptr);
     // Where DecodeInto puts a picture: its top row in the caller's 32-bit memory, the distance in
     // bytes from one row to the next (negative for bottom-up memory), and the premultiplied pixel
-    // the memory holds under the picture (blue in the low byte).
+    // the memory holds under the picture (blue in the low byte). rowsDone, when set, is told as the
+    // decode goes that the rows from the top up to (not including) the given one are final; the
+    // last call gives the height.
     struct Placement {
         uint8_t *top = nullptr;
         std::ptrdiff_t step = 0;
         uint32_t under = 0;
+        std::function<void(int32_t rows)> rowsDone;
     };
     using Place = std::function<bool(int32_t width, int32_t height, bool alpha, Placement &where)>;
     // The first picture of PNG or JPEG bytes decoded row by row straight into the caller's memory,
