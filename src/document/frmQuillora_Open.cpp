@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -84,6 +85,44 @@ void IconDirectorySize(const QString &path, int64_t &w, int64_t &h) {
         w = std::max(w, ew);
         h = std::max(h, eh);
     }
+}
+
+// The size a BMP, TGA or PCX header announces, read before the decoder allocates anything (a
+// run-length coded file far smaller than its picture would otherwise be expanded first); false
+// when the header is too short to say.
+bool AnnouncedSize(const QString &path, const QString &ext, int64_t &w, int64_t &h) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray b = f.read(26);
+    const auto s16 = [&](int at) { return int64_t(int16_t(LE16(b, at))); };
+    if (ext == QLatin1String(".BMP")) {
+        if (b.size() < 26 || b[0] != 'B' || b[1] != 'M')
+            return false;
+        if (LE32(b, 14) == 12) { // the old core header: 16-bit sides
+            w = LE16(b, 18);
+            h = LE16(b, 20);
+        } else {
+            w = int32_t(LE32(b, 18));
+            h = std::abs(int64_t(int32_t(LE32(b, 22))));
+        }
+        return true;
+    }
+    if (ext == QLatin1String(".TGA")) {
+        if (b.size() < 18)
+            return false;
+        w = LE16(b, 12);
+        h = LE16(b, 14);
+        return true;
+    }
+    if (ext == QLatin1String(".PCX")) {
+        if (b.size() < 12 || uint8_t(b[0]) != 10)
+            return false;
+        w = s16(8) - s16(4) + 1;
+        h = s16(10) - s16(6) + 1;
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -305,6 +344,9 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             return *s;
     } else if (ext == QLatin1String(".TGA")) {
         // D.
+        if (int64_t aw = 0, ah = 0;
+            AnnouncedSize(path, ext, aw, ah) && CheckSize(aw, ah) == SizeCheck::TooLarge)
+            return fail(kTooLarge);
         if (!cTGA_.LoadTGA(path, true) || !cTGA_.isTGA()) {
             cTGA_.ClearUp();
             return generic();
@@ -330,6 +372,9 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
         cTGA_.ClearUp();
     } else if (ext == QLatin1String(".PCX")) {
         // E.
+        if (int64_t aw = 0, ah = 0;
+            AnnouncedSize(path, ext, aw, ah) && CheckSize(aw, ah) == SizeCheck::TooLarge)
+            return fail(kTooLarge);
         if (!cPCX_.LoadPCX(path) || !cPCX_.IsPCX()) {
             cPCX_.ClearUp();
             return generic();
@@ -446,6 +491,9 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
         cGIF_.ClearUp();
     } else if (ext == QLatin1String(".BMP")) {
         // J.
+        if (int64_t aw = 0, ah = 0;
+            AnnouncedSize(path, ext, aw, ah) && CheckSize(aw, ah) == SizeCheck::TooLarge)
+            return fail(kTooLarge);
         scratch_.ClearUp();
         if (!scratch_.CreateDIBFromFile(path, false, false))
             return fail(kRetrieveFailed);

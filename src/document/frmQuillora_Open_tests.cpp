@@ -8,7 +8,50 @@ using doctest::DocumentTest;
 
 namespace {
 const QString kCRLF = QStringLiteral("\r\n");
+
+// Headers that announce w x h over a few bytes of data: run-length coded files this small can
+// expand to the whole picture, so the size must be refused before anything is decoded.
+QByteArray TgaHeaderOnly(uint16_t w, uint16_t h) {
+    QByteArray b(18, '\0');
+    b[2] = 10; // run-length coded true colour
+    b[12] = char(w & 0xFF);
+    b[13] = char(w >> 8);
+    b[14] = char(h & 0xFF);
+    b[15] = char(h >> 8);
+    b[16] = 24;
+    return b + QByteArray(200, '\x01');
 }
+QByteArray PcxHeaderOnly(uint16_t w, uint16_t h) {
+    QByteArray b(128, '\0');
+    b[0] = 10;
+    b[1] = 5;
+    b[2] = 1;
+    b[3] = 8;
+    b[8] = char((w - 1) & 0xFF);
+    b[9] = char((w - 1) >> 8);
+    b[10] = char((h - 1) & 0xFF);
+    b[11] = char((h - 1) >> 8);
+    b[65] = 3;
+    b[66] = char(w & 0xFF);
+    b[67] = char(w >> 8);
+    return b + QByteArray(200, '\x01');
+}
+QByteArray BmpHeaderOnly(int32_t w, int32_t h) {
+    QByteArray b("BM");
+    doctest::PutLE(b, 54 + 100, 4);
+    doctest::PutLE(b, 0, 4);
+    doctest::PutLE(b, 54 + 1024, 4);
+    doctest::PutLE(b, 40, 4);
+    doctest::PutLE(b, uint32_t(w), 4);
+    doctest::PutLE(b, uint32_t(h), 4);
+    doctest::PutLE(b, 1, 2);
+    doctest::PutLE(b, 8, 2);
+    doctest::PutLE(b, 1, 4); // run-length coded, 8 bits
+    for (int i = 0; i < 5; ++i)
+        doctest::PutLE(b, 0, 4);
+    return b + QByteArray(1024 + 100, '\0');
+}
+} // namespace
 
 TEST_F(DocumentTest, EveryRouteOpensItsFixtureWithTheRecordFilled) {
     const QImage pic = doctest::Picture(40, 30);
@@ -176,7 +219,11 @@ TEST_F(DocumentTest, SizeLimitsHoldOnEveryRouteBeforeDecoding) {
         {makeFile(QStringLiteral("27mp.png"), doctest::PngHeaderOnly(3000, 9000)), false},
         {makeFile(QStringLiteral("wide.png"), doctest::PngHeaderOnly(32761, 1)), false},
         {makeFile(QStringLiteral("big.gif"), doctest::GifHeaderOnly(30000, 1000)), false},
-        {makeFile(QStringLiteral("wide.gif"), doctest::GifHeaderOnly(32000, 1)), true},
+        {makeFile(QStringLiteral("big.tga"), TgaHeaderOnly(6000, 6000)), false},
+        {makeFile(QStringLiteral("big.pcx"), PcxHeaderOnly(6000, 6000)), false},
+        {makeFile(QStringLiteral("big.bmp"), BmpHeaderOnly(6000, 6000)), false},
+        {makeFile(QStringLiteral("tall.bmp"), BmpHeaderOnly(1, -32761)), false},
+        {makeFile(QStringLiteral("wide.gif"), doctest::GifHeaderOnly(32000, 1)), true}, // last: it loads
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
