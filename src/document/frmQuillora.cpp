@@ -6,6 +6,7 @@
 
 #include "app/IDocumentHost.h"
 #include "app/IMenuHost.h"
+#include "app/MainWindowControls.h"
 #include "app/WindowRegistry.h"
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
@@ -143,8 +144,9 @@ void frmQuillora::Form_Activate() {
     });
     ApplySessionOptionsToViewport();
     ApplyToolSettingsToViewport();
-    updateEditButtons();
     UpdateAllowableMenusForScreenMode();
+    updateEditButtons();
+    AllowOrDisallowQuickScroll();
     if (Viewport.DIB.DIBhDIB()) {
         Viewport.SetScrollValues(savedScrollX_, savedScrollY_);
         host.setStatusPanel(0, Caption());
@@ -259,6 +261,7 @@ void frmQuillora::CreateBlankImage() {
         Viewport.SetScrollValues(0, 0, true, false);
     UpdateGlassButton();
     testSetZoomButtons();
+    AllowOrDisallowQuickScroll();
     ui::Screen::setMousePointer(ui::vbDefault);
 }
 
@@ -392,6 +395,9 @@ void frmQuillora::Form_Resize() {
             setHeight(MinWindowHeight);
     }
     layoutCanvas();
+    // The quick-scroll buttons follow the scroll bars the new size shows or hides.
+    AllowOrDisallowQuickScroll();
+    RepaintPanoramic();
     if (Viewport.DIB.DIBhDIB()) {
         int32_t w = Viewport.DIB.DIBWidth() * Viewport.Magnify(),
                 h = Viewport.DIB.DIBHeight() * Viewport.Magnify();
@@ -422,6 +428,8 @@ void frmQuillora::Form_MouseMove(int16_t, int16_t, float, float) {
         if (gDocSlots[i].Free == 0)
             if (auto *doc = dynamic_cast<frmQuillora *>(gDocWindows[i].get()))
                 doc->Viewport.ClearXYlines();
+    if (MainWindowControls *mc = MainControls(); mc && mc->picGridContainer)
+        mc->picGridContainer->setVisible(false);
     DocumentHost().setStatusPanel(2, QString());
     if (Viewport.TranslucencyPending())
         Viewport.UpdateRegionDragging_Process_Translucent();

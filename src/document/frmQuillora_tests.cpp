@@ -1,5 +1,6 @@
 // The document window: creation modes, activation, the close question, unload, the File menu's
 // enabled states, hand-over in single-document mode, the properties report, the BMP submenu.
+#include "app/MainWindowControls.h"
 #include "app/basQvRegPro.h"
 #include "core/basINI.h"
 #include "document/frmQuillora_History.h"
@@ -445,4 +446,49 @@ TEST_F(DocumentTest, FileDatesOfTheWindow) {
     const QString f = makeFile("dated.bmp");
     d->GetFileDates(f, c, m);
     EXPECT_EQ(m, FormatFileDate(QFileInfo(f).lastModified(), GetDateOrderPattern()));
+}
+
+// The main window's quick-scroll buttons follow the scroll bars whenever the document window is
+// resized, and moving over the window outside a tool-less canvas hides the pixel magnifier.
+TEST_F(DocumentTest, ResizeOffersQuickScrollByTheScrollBarsAndMouseMoveHidesTheMagnifier) {
+    ui::Form mainForm(QStringLiteral("frmMainStandIn"));
+    ui::ControlArray<ui::Image> upperLeft{QStringLiteral("imgUpperLeft")},
+        lowerRight{QStringLiteral("imgLowerRight")}, panoramic{QStringLiteral("imgPanoramic")},
+        fullScreen{QStringLiteral("imgFullScreenView")};
+    for (ui::ControlArray<ui::Image> *a : {&upperLeft, &lowerRight, &panoramic, &fullScreen})
+        for (int16_t i : {0, 1})
+            a->Add(i, mainForm);
+    ui::PictureBox grid(mainForm, QStringLiteral("picGridContainer"));
+    MainWindowControls mc;
+    mc.mainForm = &mainForm;
+    mc.imgUpperLeft = &upperLeft;
+    mc.imgLowerRight = &lowerRight;
+    mc.imgPanoramic = &panoramic;
+    mc.imgFullScreenView = &fullScreen;
+    mc.picGridContainer = &grid;
+    SetMainControls(&mc);
+
+    const QString p = saveImage(QStringLiteral("q.png"), doctest::Picture(300, 200), "PNG");
+    frmQuillora *doc = Open(3, p);
+    ASSERT_TRUE(doc->IsLoaded());
+    doc->setWidth(9000);
+    doc->setHeight(7000);
+    doc->Form_Resize();
+    ASSERT_FALSE(doc->Viewport.HasScrollBarVisible());
+    EXPECT_FALSE(upperLeft(0).Visible());
+    EXPECT_TRUE(upperLeft(1).Visible());
+    EXPECT_TRUE(fullScreen(0).Visible()) << "the canvas holds an image";
+    doc->setWidth(3000);
+    doc->setHeight(2400);
+    doc->Form_Resize();
+    ASSERT_TRUE(doc->Viewport.HasScrollBarVisible());
+    for (ui::ControlArray<ui::Image> *a : {&upperLeft, &lowerRight, &panoramic}) {
+        EXPECT_TRUE((*a)(0).Visible());
+        EXPECT_FALSE((*a)(1).Visible());
+    }
+    grid.setVisible(true);
+    doc->Form_MouseMove(0, 0, 1, 1);
+    EXPECT_FALSE(grid.Visible());
+    doc->Unload();
+    SetMainControls(nullptr);
 }
