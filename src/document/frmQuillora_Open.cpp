@@ -284,6 +284,9 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
         // A. the optional image library
         if (!gFreeImageAvailable)
             return fail(QStringLiteral("File FreeImage.dll missing in program folder or version incorrect."));
+        if (int64_t aw = 0, ah = 0;
+            FreeImagePictureSize(path, aw, ah) && CheckSize(aw, ah) == SizeCheck::TooLarge)
+            return fail(kTooLarge);
         int32_t w = 0, h = 0, bpp = 0;
         if (!FreeImageLoadToDIB(path, DIBtemp, true, w, h, bpp, bgd))
             return fail(QStringLiteral("Failed to load this file."));

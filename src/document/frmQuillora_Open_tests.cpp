@@ -3,6 +3,7 @@
 
 #include "codecs/clsPCX.h"
 #include "codecs/clsTGA.h"
+#include "core/basFreeImage.h"
 
 using doctest::DocumentTest;
 
@@ -235,6 +236,19 @@ TEST_F(DocumentTest, SizeLimitsHoldOnEveryRouteBeforeDecoding) {
             EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 8);
         }
     }
+    // The optional library's formats too, by the header it reads.
+    const bool freeImage = gFreeImageAvailable;
+    TestFreeImagePresence();
+    if (gFreeImageAvailable) {
+        InitOpenFileFilters(true);
+        frmQuillora *withLibrary = Blank();
+        ui::MsgBoxService::ClearLog();
+        const QString pgm =
+            makeFile(QStringLiteral("big.pgm"), QByteArray("P5\n6000 5000\n255\n") + QByteArray(64, '\x7f'));
+        EXPECT_FALSE(withLibrary->LoadOpenFile(pgm, 1, false));
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{tooLarge});
+    }
+    gFreeImageAvailable = freeImage;
     // 5,000 x 5,000 is accepted.
     QImage img(5000, 5000, QImage::Format_Mono);
     img.fill(1);
