@@ -360,6 +360,8 @@ void frmQuillora::Form_Unload(int16_t &Cancel) {
     cPNG_.ClearUp();
     cTGA_.ClearUp();
     cPCX_.ClearUp();
+    cANI_.ClearUp();
+    cTIFF_.ClearUp();
     ui::DoEvents();
     DeleteUndoFiles();
     IDocumentHost &host = DocumentHost();

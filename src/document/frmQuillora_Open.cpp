@@ -325,7 +325,9 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             return fail(path + kCRLF + kCRLF + QStringLiteral("Invalid animated cursor file") + kCRLF + kCRLF,
                         ui::vbExclamation);
         };
-        if (!cANI_.ExtractFrame(tmp, path, 0, -1))
+        const bool extracted = cANI_.ExtractFrame(tmp, path, 0, -1);
+        cANI_.ClearUp(); // the cursor file's bytes are not kept past the extraction
+        if (!extracted)
             return aniFail();
         int64_t dw = 0, dh = 0;
         IconDirectorySize(tmp, dw, dh);
