@@ -5,6 +5,8 @@
 #include "codecs/clsTGA.h"
 #include "core/basFreeImage.h"
 
+#include <QProcess>
+
 using doctest::DocumentTest;
 
 namespace {
@@ -260,6 +262,16 @@ TEST_F(DocumentTest, SizeLimitsHoldOnEveryRouteBeforeDecoding) {
 
 TEST_F(DocumentTest, GifRouteRecordsTheFirstFrameAndLargeFilesGoToThePictureLoader) {
     frmQuillora *doc = Blank();
+    // A first frame of 10 x 10 at 50, 50 on a 200 x 200 screen is the image, drawn from its corner.
+    const QString offset = gDataFolder + QStringLiteral("offset.gif");
+    QProcess::execute(QStringLiteral("convert"),
+                      {QStringLiteral("-size"), QStringLiteral("10x10"), QStringLiteral("xc:red"),
+                       QStringLiteral("-repage"), QStringLiteral("200x200+50+50"), offset});
+    ASSERT_TRUE(doc->LoadOpenFile(offset, 1)) << ui::MsgBoxService::Prompts().join("|").toStdString();
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 10);
+    EXPECT_EQ(doc->Viewport.DIB.DIBHeight(), 10);
+    EXPECT_EQ(PixelAt(doc->Viewport.DIB, 0, 0), 0xFF0000u);
+    EXPECT_EQ(PixelAt(doc->Viewport.DIB, 9, 9), 0xFF0000u);
     const QString gif = convertTo(QStringLiteral("g.gif"), doctest::Picture(20, 10));
     ASSERT_TRUE(doc->LoadOpenFile(gif, 1));
     EXPECT_EQ(doc->Details.GIFAnimated, QStringLiteral("No"));
@@ -274,6 +286,30 @@ TEST_F(DocumentTest, GifRouteRecordsTheFirstFrameAndLargeFilesGoToThePictureLoad
     EXPECT_EQ(doc->Details.GIFAnimated, QString());
     EXPECT_EQ(doc->Details.GIFPaletteEntries, -1);
     EXPECT_EQ(doc->Details.LoadedBPP, 8);
+}
+
+// TIFF files with JPEG (7) or Deflate (8) compression are refused before decoding: with the hint
+// when interactive, without a word when silent; the image stays.
+TEST_F(DocumentTest, TiffWithJpegOrDeflateCompressionIsRefusedWithItsHint) {
+    frmQuillora *doc = Blank();
+    const QString hint = QStringLiteral("This file uses obsolete JPEG/ZIP compression.  You may try to run "
+                                        "\"Convert TIFF File To LZW Compression\" submenu in free supplement "
+                                        "program Ploverkit.") +
+                         kCRLF;
+    for (const char *compression : {"JPEG", "Zip"}) {
+        SCOPED_TRACE(compression);
+        const QString tif = gDataFolder + QString::fromLatin1(compression) + QStringLiteral(".tif");
+        QProcess::execute(QStringLiteral("convert"),
+                          {QStringLiteral("-size"), QStringLiteral("9x9"), QStringLiteral("xc:red"),
+                           QStringLiteral("-compress"), QString::fromLatin1(compression), tif});
+        ui::MsgBoxService::ClearLog();
+        EXPECT_FALSE(doc->LoadOpenFile(tif, 1));
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{hint});
+        EXPECT_FALSE(doc->LoadOpenFile(tif, 2));
+        EXPECT_EQ(ui::MsgBoxService::Prompts().size(), 1);
+        EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 8);
+        EXPECT_FALSE(doc->Details.TIFFCompressionName.isEmpty()) << "the probe's facts are kept";
+    }
 }
 
 TEST_F(DocumentTest, TiffDetailsAreResetByTheNextLoadAndTgaDetailsKept) {
