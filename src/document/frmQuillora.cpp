@@ -397,8 +397,10 @@ void frmQuillora::Form_Resize() {
             setHeight(MinWindowHeight);
     }
     layoutCanvas();
-    // The quick-scroll buttons follow the scroll bars the new size shows or hides.
-    AllowOrDisallowQuickScroll();
+    // The quick-scroll buttons follow the scroll bars the new size shows or hides; they are the
+    // active document's, so a window resized behind it (arranging, tiling) leaves them alone.
+    if (IsLoaded() && Viewport.FormIsActive())
+        AllowOrDisallowQuickScroll();
     RepaintPanoramic();
     if (Viewport.DIB.DIBhDIB()) {
         int32_t w = Viewport.DIB.DIBWidth() * Viewport.Magnify(),

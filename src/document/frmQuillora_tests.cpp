@@ -486,6 +486,14 @@ TEST_F(DocumentTest, ResizeOffersQuickScrollByTheScrollBarsAndMouseMoveHidesTheM
         EXPECT_TRUE((*a)(0).Visible());
         EXPECT_FALSE((*a)(1).Visible());
     }
+    // A window resized behind the active one leaves the active one's buttons as they are.
+    gImageWidth = gImageHeight = 8;
+    frmQuillora *small = Open(4);
+    ASSERT_FALSE(small->Viewport.HasScrollBarVisible());
+    doc->Form_Activate();
+    ASSERT_TRUE(upperLeft(0).Visible());
+    small->Form_Resize();
+    EXPECT_TRUE(upperLeft(0).Visible());
     grid.setVisible(true);
     doc->Form_MouseMove(0, 0, 1, 1);
     EXPECT_FALSE(grid.Visible());
