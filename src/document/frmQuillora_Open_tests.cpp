@@ -1,6 +1,7 @@
 // The open dispatcher: every route with a fixture file, the size limits, the messages, the record.
 #include "document/frmQuillora_testkit.h"
 
+#include "codecs/basICOaux.h"
 #include "codecs/clsPCX.h"
 #include "codecs/clsTGA.h"
 #include "core/basFreeImage.h"
@@ -286,6 +287,47 @@ TEST_F(DocumentTest, GifRouteRecordsTheFirstFrameAndLargeFilesGoToThePictureLoad
     EXPECT_EQ(doc->Details.GIFAnimated, QString());
     EXPECT_EQ(doc->Details.GIFPaletteEntries, -1);
     EXPECT_EQ(doc->Details.LoadedBPP, 8);
+}
+
+// An icon file of three images: interactively the chooser is asked (closing it without a choice
+// ends the open without a message), silently the loader takes its own entry; either way the
+// document is a multi-image one.
+TEST_F(DocumentTest, MultiImageIconAsksForItsEntryOnlyWhenInteractive) {
+    const QByteArray one = doctest::IconBytes();
+    const QByteArray image = one.mid(22); // the 16 x 16 image after the one-entry directory
+    QByteArray ico;
+    doctest::PutLE(ico, 0, 2);
+    doctest::PutLE(ico, 1, 2);
+    doctest::PutLE(ico, 3, 2);
+    for (uint32_t k = 0; k < 3; ++k) {
+        ico += one.mid(6, 8); // the entry's size, colours, planes and depth
+        doctest::PutLE(ico, uint32_t(image.size()), 4);
+        doctest::PutLE(ico, 6 + 3 * 16 + k * uint32_t(image.size()), 4);
+    }
+    ico += image + image + image;
+    const QString path = makeFile(QStringLiteral("three.ico"), ico);
+    frmQuillora *doc = Blank();
+    int asked = 0;
+    QString choice;
+    const IconEntryChooser old = SetIconEntryChooser([&](const QString &) {
+        ++asked;
+        gDialogString = choice;
+    });
+    ui::MsgBoxService::ClearLog();
+    EXPECT_FALSE(doc->LoadOpenFile(path, 1));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 8) << "the image stays";
+    choice = QStringLiteral("0/2/16/16/0/32/0");
+    ASSERT_TRUE(doc->LoadOpenFile(path, 1));
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(doc->Info.MultiImage);
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 16);
+    doc->Info.MultiImage = false;
+    ASSERT_TRUE(doc->LoadOpenFile(path, 2));
+    EXPECT_EQ(asked, 2) << "a silent open asks nothing";
+    EXPECT_TRUE(doc->Info.MultiImage);
+    SetIconEntryChooser(old);
 }
 
 // TIFF files with JPEG (7) or Deflate (8) compression are refused before decoding: with the hint
