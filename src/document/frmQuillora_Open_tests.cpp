@@ -161,6 +161,35 @@ TEST_F(DocumentTest, JpegOpensWithTheSamePixelsByEitherDecoder) {
     gGdiPlusAvailable = true;
 }
 
+// Without the graphics library a PNG goes through the program's own reader: pixels right side up,
+// and a palette image whose transparent entry is black shows white where it is transparent.
+TEST_F(DocumentTest, PngOpensThroughTheOwnReaderWithoutTheGraphicsLibrary) {
+    gGdiPlusAvailable = false;
+    const int16_t zlib = gZlibAvailable;
+    gZlibAvailable = -1;
+    frmQuillora *doc = Blank();
+    const QString rgb = saveImage(QStringLiteral("own.png"), doctest::Picture(40, 30), "PNG");
+    QImage pal(6, 4, QImage::Format_Indexed8);
+    pal.setColorTable({qRgba(0, 0, 0, 0), qRgb(255, 0, 0)});
+    pal.fill(1);
+    for (int x = 0; x < 3; ++x)
+        pal.setPixel(x, 0, 0); // three transparent pixels on the top row
+    const QString keyed = saveImage(QStringLiteral("keyed.png"), pal, "PNG");
+    ASSERT_TRUE(doc->LoadOpenFile(rgb, 1)) << ui::MsgBoxService::Prompts().join("|").toStdString();
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 40);
+    EXPECT_EQ(PixelAt(doc->Viewport.DIB, 1, 1), 0x00FF00u);
+    EXPECT_EQ(PixelAt(doc->Viewport.DIB, 20, 10), 0xFF0000u);
+    EXPECT_EQ(PixelAt(doc->Viewport.DIB, 20, 25), 0x0000FFu);
+    EXPECT_EQ(doc->Details.PNGColorType, 2);
+    ASSERT_TRUE(doc->LoadOpenFile(keyed, 1)) << ui::MsgBoxService::Prompts().join("|").toStdString();
+    EXPECT_EQ(doc->Details.PNGColorType, 3);
+    EXPECT_EQ(PixelAt(doc->Viewport.DIB, 1, 0), 0xFFFFFFu) << "the transparent pixels";
+    EXPECT_EQ(PixelAt(doc->Viewport.DIB, 4, 0), 0xFF0000u);
+    EXPECT_EQ(PixelAt(doc->Viewport.DIB, 1, 3), 0xFF0000u);
+    gGdiPlusAvailable = true;
+    gZlibAvailable = zlib;
+}
+
 TEST_F(DocumentTest, RefusalsGiveTheirMessagesAndLeaveTheImage) {
     frmQuillora *doc = Blank();
     const QString noExt = makeFile(QStringLiteral("noextension"));
