@@ -500,3 +500,23 @@ TEST_F(DocumentTest, ResizeOffersQuickScrollByTheScrollBarsAndMouseMoveHidesTheM
     doc->Unload();
     SetMainControls(nullptr);
 }
+
+// The window keeps its smallest size, and minimising it releases the current tool.
+TEST_F(DocumentTest, ResizeKeepsTheSmallestSizeAndMinimisingReleasesTheTool) {
+    ui::Form mainForm(QStringLiteral("frmMainStandIn")); // the tool palette acts while a main window stands
+    mainForm.Load();
+    frmQuillora *doc = Blank();
+    ASSERT_GT(doc->MinWindowWidth, 0);
+    doc->setWindowState(ui::vbNormal);
+    doc->setWidth(doc->MinWindowWidth / 2);
+    doc->setHeight(doc->MinWindowHeight / 3);
+    doc->Form_Resize();
+    EXPECT_EQ(doc->Width(), doc->MinWindowWidth);
+    EXPECT_EQ(doc->Height(), doc->MinWindowHeight);
+    doc->Viewport.setCanvasOp(3);
+    doc->setWindowState(ui::vbMinimized);
+    doc->Form_Resize();
+    EXPECT_EQ(doc->Viewport.CanvasOp(), 20);
+    doc->Unload();
+    mainForm.Unload();
+}
