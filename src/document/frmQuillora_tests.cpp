@@ -520,3 +520,130 @@ TEST_F(DocumentTest, ResizeKeepsTheSmallestSizeAndMinimisingReleasesTheTool) {
     doc->Unload();
     mainForm.Unload();
 }
+
+namespace {
+// A stand-in tool window: its work runs when it is shown, as the real window's hand-over command.
+void StandIn(const char *name, std::function<void()> work) {
+    WindowRegistry::setFormFactory(QString::fromLatin1(name), [name, work] {
+        if (work)
+            work();
+        return std::make_unique<ui::Form>(QString::fromLatin1(name));
+    });
+}
+// The newest document window other than inNot.
+frmQuillora *NewestDocument(frmQuillora *inNot) {
+    for (auto it = gDocWindows.rbegin(); it != gDocWindows.rend(); ++it)
+        if (auto *d = dynamic_cast<frmQuillora *>(it->get()); d && d != inNot && d->IsLoaded())
+            return d;
+    return nullptr;
+}
+} // namespace
+
+// Each tool window hands its image back through a file in the temporary folder and the program-wide
+// variables; in multi-document mode it opens as a new, changed document of its own caption and the
+// file is gone. Variables a previous dialog left set never open anything on their own.
+TEST_F(DocumentTest, ToolWindowsHandTheirImageToANewDocument) {
+    const QString temp = ProgramTempFolder();
+    const auto bmp = [&](const char *name) {
+        const QString f = temp + QString::fromLatin1(name);
+        doctest::Picture(14, 7).save(f, "BMP");
+        return f;
+    };
+    const auto copy = [&](const QString &from, const char *name) {
+        const QString f = temp + QString::fromLatin1(name);
+        QFile::remove(f);
+        QFile::copy(from, f);
+        return f;
+    };
+    const QString gif = convertTo(QStringLiteral("anim.gif"), doctest::Picture(14, 7));
+    const QString tif = convertTo(QStringLiteral("page.tif"), doctest::Picture(14, 7));
+    const struct {
+        const char *window;
+        std::function<void()> work;
+        std::function<void(frmQuillora *)> command;
+        const char *caption;
+        const char *file;
+    } cases[] = {
+        {"frmQvIconEdit",
+         [&] {
+             gFileToOpen = bmp("tmpFromIconEdit.bmp");
+             gDialogFlag = -1;
+             gOpenMode = 9;
+         },
+         [](frmQuillora *d) { d->mnuIconEditorSub_Click(0); }, "Untitled_FromIcon", "tmpFromIconEdit.bmp"},
+        {"frmQvGIFaniImport",
+         [&] {
+             gFileToOpen = bmp(gDialogMode == 1 ? "tmpFromANI.bmp" : "tmpFromAVI.bmp");
+             gDialogFlag = -1;
+         },
+         [](frmQuillora *d) { d->mnuAnimatedGIFImportSub_Click(0); }, "Untitled_FromANI", "tmpFromANI.bmp"},
+        {"frmQvGIFaniImport",
+         [&] {
+             gFileToOpen = bmp(gDialogMode == 1 ? "tmpFromANI.bmp" : "tmpFromAVI.bmp");
+             gDialogFlag = -1;
+         },
+         [](frmQuillora *d) { d->mnuAnimatedGIFImportSub_Click(1); }, "Untitled_FromAVI", "tmpFromAVI.bmp"},
+        {"frmQvSplitSaveTIFF",
+         [&] {
+             gFileToOpen = copy(tif, "tmpSelFrame.tif");
+             gDialogMode = 1;
+         },
+         [](frmQuillora *d) { d->mnuFileMultiPageTIFFSub_Click(0); }, "Untitled_SelTIFF", "tmpSelFrame.tif"},
+        {"frmQvImgDiff",
+         [&] {
+             gDialogString = bmp("tmpFromImgDiff.bmp");
+             gDialogMode = 1;
+         },
+         [](frmQuillora *d) { d->mnuFileSub_Click(18); }, "Untitled_ImageDiff", "tmpFromImgDiff.bmp"},
+        {"frmQvGIFani",
+         [&] {
+             gFileToOpen = copy(gif, "tmpFrame.gif");
+             gDialogString = QStringLiteral("2");
+         },
+         [&](frmQuillora *d) { d->LoadOpenFileGIFani(gif); }, "Untitled_GIFFrame", "tmpFrame.gif"},
+    };
+    frmQuillora *doc = Blank();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caption);
+        StandIn(c.window, c.work);
+        c.command(doc);
+        frmQuillora *made = NewestDocument(doc);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->Caption(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(made->Info.FileSpec, QString::fromLatin1(c.caption));
+        EXPECT_TRUE(made->Info.Changed);
+        EXPECT_EQ(made->Viewport.DIB.DIBWidth(), 14);
+        if (c.file) {
+            EXPECT_FALSE(QFile::exists(temp + QString::fromLatin1(c.file)));
+        }
+        EXPECT_EQ(gOpenMode, 0);
+        made->Unload();
+
+        // The same window closed without handing anything over, after another dialog left its
+        // variables set: nothing opens.
+        StandIn(c.window, nullptr);
+        gDialogFlag = -1;
+        gDialogMode = 1;
+        gFileToOpen = gDialogString = bmp("tmpStale.bmp");
+        c.command(doc);
+        EXPECT_EQ(NewestDocument(doc), nullptr);
+        EXPECT_TRUE(QFile::exists(temp + QStringLiteral("tmpStale.bmp")));
+    }
+
+    // In single-document mode the animated GIF editor's frame replaces this window's changed image
+    // once the question is answered Yes, as "Untitled_" + slot + "_Frame".
+    gSDIOnly = -1;
+    doc->MarkDirty(true);
+    StandIn("frmQvGIFani", cases[5].work);
+    ui::MsgBoxService::ClearLog();
+    ui::MsgBoxService::PushAnswer(ui::vbYes);
+    doc->LoadOpenFileGIFani(gif);
+    EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{kAsk});
+    EXPECT_EQ(doc->Caption(), QStringLiteral("Untitled_0_Frame"));
+    EXPECT_EQ(doc->Info.FileSpec, QStringLiteral("Untitled_0_Frame"));
+    EXPECT_TRUE(doc->Info.Changed);
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 14);
+    EXPECT_FALSE(QFile::exists(temp + QStringLiteral("tmpFrame.gif")));
+    EXPECT_EQ(NewestDocument(doc), nullptr);
+    gSDIOnly = 0;
+}
