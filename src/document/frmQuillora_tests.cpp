@@ -647,3 +647,76 @@ TEST_F(DocumentTest, ToolWindowsHandTheirImageToANewDocument) {
     EXPECT_EQ(NewestDocument(doc), nullptr);
     gSDIOnly = 0;
 }
+
+// The File menu's commands in multi-document mode: New proposes the image's size (640 x 480
+// without one) and opens "Untitled_" + (slot + 1) unless the size dialog is cancelled; Open and a
+// recent file open a new window captioned with the path; a recent paint file that is gone says so,
+// a recent icon file that is gone is passed over; batch conversion to TIFF needs the graphics
+// library.
+TEST_F(DocumentTest, FileCommandsOpenNewWindowsInMultiDocumentMode) {
+    gImageWidth = 30;
+    gImageHeight = 20;
+    frmQuillora *doc = Open(4);
+    frmQuillora *none = Open(0);
+    int32_t proposedW = 0, proposedH = 0;
+    bool cancel = true;
+    StandIn("frmQvSizeOfNew", [&] {
+        proposedW = gImageWidth;
+        proposedH = gImageHeight;
+        gImageWidth = 12;
+        gImageHeight = 9;
+        gCancelFlag = cancel ? -1 : 0;
+    });
+    doc->doFileNew();
+    EXPECT_EQ(proposedW, 30);
+    EXPECT_EQ(proposedH, 20);
+    EXPECT_EQ(NewestDocument(none), doc) << "a cancelled size dialog opens nothing";
+    none->doFileNew();
+    EXPECT_EQ(proposedW, 640);
+    EXPECT_EQ(proposedH, 480);
+    cancel = false;
+    doc->doFileNew();
+    frmQuillora *made = NewestDocument(nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Caption(), QStringLiteral("Untitled_") + QString::number(made->Slot() + 1));
+    EXPECT_EQ(made->Viewport.DIB.DIBWidth(), 12);
+    EXPECT_TRUE(made->Info.Changed);
+
+    const QString p = saveImage(QStringLiteral("opened.png"), doctest::Picture(10, 6), "PNG");
+    WindowRegistry::setOpenDialog([&](const QString &) { return p; });
+    doc->doFileOpen();
+    made = NewestDocument(nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Caption(), ShortenPathForDisplay(p, 80));
+    EXPECT_EQ(made->Viewport.DIB.DIBWidth(), 10);
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 30) << "this window keeps its image";
+
+    const QString gone = gDataFolder + QStringLiteral("gone.png");
+    host.history[0][0] = gone;
+    host.history[1][0] = gDataFolder + QStringLiteral("gone.ico");
+    doc->mnuFileHistory(1).setCaption(QStringLiteral("&1 ") + gone);
+    doc->mnuFileHistoryIconEditor(1).setCaption(QStringLiteral("&1 gone.ico"));
+    int editor = 0;
+    StandIn("frmQvIconEdit", [&] { ++editor; });
+    ui::MsgBoxService::ClearLog();
+    doc->mnuFileHistory_Click(1);
+    EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{gone + QStringLiteral("\r\nFile not found.")});
+    ui::MsgBoxService::ClearLog();
+    doc->mnuFileHistoryIconEditor_Click(1);
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+    EXPECT_EQ(editor, 0);
+
+    int converter = 0;
+    StandIn("frmQvBatchConvert", [&] { ++converter; });
+    QString gdiplusSaid;
+    SetGdiplusMessageHook([&](const QString &text, const QString &, int32_t) { gdiplusSaid = text; });
+    gGdiPlusAvailable = false;
+    doc->mnuFileBatchConvertSub_Click(2);
+    EXPECT_EQ(converter, 0);
+    EXPECT_FALSE(gdiplusSaid.isEmpty());
+    doc->mnuFileBatchConvertSub_Click(1);
+    EXPECT_EQ(converter, 1);
+    EXPECT_EQ(gDialogMode, 1);
+    gGdiPlusAvailable = true;
+    SetGdiplusMessageHook(nullptr);
+}
