@@ -720,3 +720,29 @@ TEST_F(DocumentTest, FileCommandsOpenNewWindowsInMultiDocumentMode) {
     gGdiPlusAvailable = true;
     SetGdiplusMessageHook(nullptr);
 }
+
+// The two builders of a new animation hand their saved GIF to the animated GIF editor; closed
+// without saving (whatever an earlier dialog left), they open nothing.
+TEST_F(DocumentTest, AnimationBuildersOpenTheirSavedFileInTheEditor) {
+    const QString gif = convertTo(QStringLiteral("built.gif"), doctest::Picture(6, 4));
+    frmQuillora *doc = Blank();
+    QStringList edited;
+    StandIn("frmQvGIFani", [&] { edited << gDialogString; });
+    for (const int16_t item : {0, 1}) {
+        SCOPED_TRACE(item);
+        const char *builder = item == 0 ? "frmQvGIFaniBuild" : "frmQvGIFaniBlankFirst";
+        edited.clear();
+        StandIn(builder, [&] {
+            gFileToOpen = gif;
+            gDialogMode = 1;
+        });
+        doc->mnuAnimatedGIFNewSub_Click(item);
+        EXPECT_EQ(edited, QStringList{gif});
+        edited.clear();
+        StandIn(builder, nullptr);
+        gFileToOpen = gif;
+        gDialogMode = 1;
+        doc->mnuAnimatedGIFNewSub_Click(item);
+        EXPECT_TRUE(edited.isEmpty());
+    }
+}
