@@ -384,8 +384,11 @@ void frmQuillora::ClearStatusPanels() {
 // ---- resize, mouse, progress -----------------------------------------------------------------------
 
 void frmQuillora::Form_Resize() {
-    if (DocBusy)
+    if (DocBusy) {
+        resizeSkipped_ = true; // laid out once the work ends
         return;
+    }
+    resizeSkipped_ = false;
     if (WindowState() == ui::vbMinimized) {
         Do_imgToolsClick(int16_t(DocumentHost().ToolButtonCount() - 1));
         return;

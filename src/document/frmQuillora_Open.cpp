@@ -134,6 +134,9 @@ bool frmQuillora::LoadOpenFile(const QString &inFileSpec, int16_t inType, bool i
     DocBusy = true;
     const bool ok = loadOpenFileWork(inFileSpec, inType, inUpdateFileHistory);
     DocBusy = false;
+    // A resize that arrived while the load yielded was passed over: the canvas follows it now.
+    if (resizeSkipped_ && IsLoaded())
+        Form_Resize();
     return ok;
 }
 

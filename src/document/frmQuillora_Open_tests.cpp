@@ -7,6 +7,7 @@
 #include "core/basFreeImage.h"
 
 #include <QProcess>
+#include <QTimer>
 
 using doctest::DocumentTest;
 
@@ -415,7 +416,7 @@ TEST_F(DocumentTest, AlphaBmpIsCompositedOverTheSecondColourWhenAsked) {
     }
 }
 
-TEST_F(DocumentTest, ANestedLoadDuringAYieldIsRefused) {
+TEST_F(DocumentTest, ANestedLoadIsRefusedAndAResizeDuringALoadIsLaidOutAfterIt) {
     frmQuillora *doc = Blank();
     const QString p = saveImage(QStringLiteral("n.png"), doctest::Picture(8, 8), "PNG");
     doc->DocBusy = true;
@@ -424,4 +425,16 @@ TEST_F(DocumentTest, ANestedLoadDuringAYieldIsRefused) {
     doc->DocBusy = false;
     EXPECT_TRUE(doc->LoadOpenFile(p, 1));
     EXPECT_FALSE(doc->DocBusy);
+    // A resize during the load's yield is passed over then, and the canvas follows it afterwards.
+    doc->setWindowState(ui::vbNormal);
+    doc->setWidth(5000);
+    doc->setHeight(4000);
+    doc->Form_Resize();
+    const double before = doc->Viewport.Width();
+    QTimer::singleShot(0, [doc] {
+        doc->setWidth(8000);
+        doc->Form_Resize();
+    });
+    EXPECT_TRUE(doc->LoadOpenFile(p, 1));
+    EXPECT_GT(doc->Viewport.Width(), before + 2000);
 }
