@@ -221,6 +221,9 @@ void frmQuillora::Form_Activate() {
     }
     Viewport.setFormIsActive(true);
     layoutCanvas();
+    // The image was laid out in the new window's first size while it loaded; the quick-scroll
+    // buttons follow the scroll bars of its size now.
+    AllowOrDisallowQuickScroll();
     ui::Screen::setMousePointer(ui::vbDefault);
 }
 

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTimer>
 
 using doctest::DocumentTest;
 
@@ -467,6 +468,36 @@ TEST_F(DocumentTest, ResizeOffersQuickScrollByTheScrollBarsAndMouseMoveHidesTheM
     mc.imgFullScreenView = &fullScreen;
     mc.picGridContainer = &grid;
     SetMainControls(&mc);
+
+    // A picture opened in a new window that the frame enlarges while the picture loads: laid out
+    // in the final size it shows no scroll bars, and quick scrolling is off.
+    QTimer duringLoad;
+    duringLoad.setInterval(0);
+    WindowRegistry::setDocumentFactory([&duringLoad] {
+        auto d = std::make_unique<frmQuillora>();
+        d->setWidth(1200);
+        d->setHeight(900);
+        frmQuillora *raw = d.get();
+        QObject::connect(&duringLoad, &QTimer::timeout, [raw, &duringLoad] {
+            if (!raw->DocBusy)
+                return;
+            duringLoad.stop();
+            raw->setWidth(9000);
+            raw->setHeight(7000);
+            raw->Form_Resize();
+        });
+        duringLoad.start();
+        return d;
+    });
+    const QString tiny = saveImage(QStringLiteral("tiny.png"), doctest::Picture(400, 300), "PNG");
+    frmQuillora *first = Open(3, tiny);
+    duringLoad.stop();
+    WindowRegistry::setDocumentFactory([] { return std::make_unique<frmQuillora>(); });
+    ASSERT_TRUE(first->IsLoaded());
+    ASSERT_FALSE(first->Viewport.HasScrollBarVisible());
+    EXPECT_FALSE(upperLeft(0).Visible());
+    EXPECT_TRUE(upperLeft(1).Visible());
+    first->Unload();
 
     const QString p = saveImage(QStringLiteral("q.png"), doctest::Picture(300, 200), "PNG");
     frmQuillora *doc = Open(3, p);
