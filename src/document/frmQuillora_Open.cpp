@@ -283,6 +283,12 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
         return std::nullopt;
     };
 
+    // The size the header of a BMP, TGA or PCX file announces is tested before its decoder runs.
+    auto announcedTooLarge = [&] {
+        int64_t aw = 0, ah = 0;
+        return AnnouncedSize(path, ext, aw, ah) && CheckSize(aw, ah) == SizeCheck::TooLarge;
+    };
+
     if (In(ext, kFreeImageList)) {
         // A. the optional image library
         if (!gFreeImageAvailable)
@@ -352,8 +358,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             return *s;
     } else if (ext == QLatin1String(".TGA")) {
         // D.
-        if (int64_t aw = 0, ah = 0;
-            AnnouncedSize(path, ext, aw, ah) && CheckSize(aw, ah) == SizeCheck::TooLarge)
+        if (announcedTooLarge())
             return fail(kTooLarge);
         if (!cTGA_.LoadTGA(path, true) || !cTGA_.isTGA()) {
             cTGA_.ClearUp();
@@ -380,8 +385,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
         cTGA_.ClearUp();
     } else if (ext == QLatin1String(".PCX")) {
         // E.
-        if (int64_t aw = 0, ah = 0;
-            AnnouncedSize(path, ext, aw, ah) && CheckSize(aw, ah) == SizeCheck::TooLarge)
+        if (announcedTooLarge())
             return fail(kTooLarge);
         if (!cPCX_.LoadPCX(path) || !cPCX_.IsPCX()) {
             cPCX_.ClearUp();
@@ -499,8 +503,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
         cGIF_.ClearUp();
     } else if (ext == QLatin1String(".BMP")) {
         // J.
-        if (int64_t aw = 0, ah = 0;
-            AnnouncedSize(path, ext, aw, ah) && CheckSize(aw, ah) == SizeCheck::TooLarge)
+        if (announcedTooLarge())
             return fail(kTooLarge);
         scratch_.ClearUp();
         if (!scratch_.CreateDIBFromFile(path, false, false))
