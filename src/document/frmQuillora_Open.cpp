@@ -568,6 +568,13 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             return *s;
     }
 
+    // The window was closed while the load yielded: nothing of the file is taken into it.
+    if (!IsLoaded()) {
+        DIBtemp.ClearUp();
+        endQuietly();
+        return false;
+    }
+
     // ---- common finish ----------------------------------------------------------------------------
     const int32_t W = DIBtemp.DIBWidth(), H = DIBtemp.DIBHeight();
     if (!DIBtemp.DIBhDIB())

@@ -416,7 +416,7 @@ TEST_F(DocumentTest, AlphaBmpIsCompositedOverTheSecondColourWhenAsked) {
     }
 }
 
-TEST_F(DocumentTest, ANestedLoadIsRefusedAndAResizeDuringALoadIsLaidOutAfterIt) {
+TEST_F(DocumentTest, DuringALoadsYieldANestedLoadIsRefusedAResizeWaitsAndACloseEndsIt) {
     frmQuillora *doc = Blank();
     const QString p = saveImage(QStringLiteral("n.png"), doctest::Picture(8, 8), "PNG");
     doc->DocBusy = true;
@@ -437,4 +437,14 @@ TEST_F(DocumentTest, ANestedLoadIsRefusedAndAResizeDuringALoadIsLaidOutAfterIt) 
     });
     EXPECT_TRUE(doc->LoadOpenFile(p, 1));
     EXPECT_GT(doc->Viewport.Width(), before + 2000);
+
+    // The window closed while the load yields: the load ends without taking the file, and no
+    // undo snapshot or history entry is left behind.
+    doc->MarkDirty(false);
+    host.history[0] = {};
+    QTimer::singleShot(0, [doc] { doc->Unload(); });
+    EXPECT_FALSE(doc->LoadOpenFile(p, 1));
+    EXPECT_FALSE(doc->IsLoaded());
+    EXPECT_FALSE(QFile::exists(doc->UndoFileName(1)));
+    EXPECT_TRUE(host.history[0][0].isEmpty());
 }
