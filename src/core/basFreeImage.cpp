@@ -252,6 +252,25 @@ bool FreeImageCanRead(int32_t inFormat) {
     return a && inFormat >= 0 && a->FIFSupportsReading(inFormat) == 1;
 }
 
+bool FreeImagePictureSize(const QString &inFileSpec, int64_t &outWidth, int64_t &outHeight) {
+    const Api *api = TheApi();
+    if (!api)
+        return false;
+    const QByteArray path = inFileSpec.toLocal8Bit();
+    const int format = api->GetFIFFromFilename(path.constData());
+    if (!FreeImageCanRead(format))
+        return false;
+    // The header alone (the library's no-pixels flag); a format that cannot stop there is read whole.
+    constexpr int kLoadNoPixels = 0x8000;
+    Held image(*api);
+    image.reset(api->Load(format, path.constData(), kLoadNoPixels));
+    if (!image.get())
+        return false;
+    outWidth = api->GetWidth(image.get());
+    outHeight = api->GetHeight(image.get());
+    return true;
+}
+
 bool FreeImageLoadToDIB(const QString &inFileSpec, clsDIB &inDIB, bool inAlpha, int32_t &outWidth,
                         int32_t &outHeight, int32_t &outBPP, int32_t inBgdColor) {
     DoEvents();

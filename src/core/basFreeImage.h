@@ -15,6 +15,9 @@ class clsDIB;
 // only on success: the size and the depth of the file as loaded.
 bool FreeImageLoadToDIB(const QString &inFileSpec, clsDIB &inDIB, bool inAlpha, int32_t &outWidth,
                         int32_t &outHeight, int32_t &outBPP, int32_t inBgdColor = 0xFFFFFF);
+// The picture size the file's header announces, read without its pixels where the format allows;
+// false when the library is absent or cannot read the file.
+bool FreeImagePictureSize(const QString &inFileSpec, int64_t &outWidth, int64_t &outHeight);
 // True when the library can read the format code.
 bool FreeImageCanRead(int32_t inFormat);
 

@@ -203,3 +203,16 @@ TEST_F(FreeImage, HighDynamicRangeIsToneMapped) {
     EXPECT_GT(At(d, 4, 0).r, At(d, 4, 0).b); // red on top
     EXPECT_GT(At(d, 4, 5).b, At(d, 4, 5).r);
 }
+
+// The size comes from the header alone: a file announcing far more pixels than it holds still
+// tells its size, and files the library cannot read tell none.
+TEST_F(FreeImage, PictureSizeFromTheHeader) {
+    WriteFile(path("big.pgm"), QByteArray("P5\n6000 5000\n255\n") + QByteArray(64, '\x7f'));
+    int64_t w = 0, h = 0;
+    ASSERT_TRUE(FreeImagePictureSize(path("big.pgm"), w, h));
+    EXPECT_EQ(w, 6000);
+    EXPECT_EQ(h, 5000);
+    WriteFile(path("broken.ppm"), "this is not a picture at all");
+    EXPECT_FALSE(FreeImagePictureSize(path("broken.ppm"), w, h));
+    EXPECT_FALSE(FreeImagePictureSize(path("missing.jp2"), w, h));
+}

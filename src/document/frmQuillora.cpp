@@ -6,6 +6,7 @@
 
 #include "app/IDocumentHost.h"
 #include "app/IMenuHost.h"
+#include "app/MainWindowControls.h"
 #include "app/WindowRegistry.h"
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
@@ -143,8 +144,9 @@ void frmQuillora::Form_Activate() {
     });
     ApplySessionOptionsToViewport();
     ApplyToolSettingsToViewport();
-    updateEditButtons();
     UpdateAllowableMenusForScreenMode();
+    updateEditButtons();
+    AllowOrDisallowQuickScroll();
     if (Viewport.DIB.DIBhDIB()) {
         Viewport.SetScrollValues(savedScrollX_, savedScrollY_);
         host.setStatusPanel(0, Caption());
@@ -219,6 +221,9 @@ void frmQuillora::Form_Activate() {
     }
     Viewport.setFormIsActive(true);
     layoutCanvas();
+    // The image was laid out in the new window's first size while it loaded; the quick-scroll
+    // buttons follow the scroll bars of its size now.
+    AllowOrDisallowQuickScroll();
     ui::Screen::setMousePointer(ui::vbDefault);
 }
 
@@ -259,6 +264,7 @@ void frmQuillora::CreateBlankImage() {
         Viewport.SetScrollValues(0, 0, true, false);
     UpdateGlassButton();
     testSetZoomButtons();
+    AllowOrDisallowQuickScroll();
     ui::Screen::setMousePointer(ui::vbDefault);
 }
 
@@ -357,6 +363,8 @@ void frmQuillora::Form_Unload(int16_t &Cancel) {
     cPNG_.ClearUp();
     cTGA_.ClearUp();
     cPCX_.ClearUp();
+    cANI_.ClearUp();
+    cTIFF_.ClearUp();
     ui::DoEvents();
     DeleteUndoFiles();
     IDocumentHost &host = DocumentHost();
@@ -379,8 +387,11 @@ void frmQuillora::ClearStatusPanels() {
 // ---- resize, mouse, progress -----------------------------------------------------------------------
 
 void frmQuillora::Form_Resize() {
-    if (DocBusy)
+    if (DocBusy) {
+        resizeSkipped_ = true; // laid out once the work ends
         return;
+    }
+    resizeSkipped_ = false;
     if (WindowState() == ui::vbMinimized) {
         Do_imgToolsClick(int16_t(DocumentHost().ToolButtonCount() - 1));
         return;
@@ -392,6 +403,11 @@ void frmQuillora::Form_Resize() {
             setHeight(MinWindowHeight);
     }
     layoutCanvas();
+    // The quick-scroll buttons follow the scroll bars the new size shows or hides; they are the
+    // active document's, so a window resized behind it (arranging, tiling) leaves them alone.
+    if (IsLoaded() && Viewport.FormIsActive())
+        AllowOrDisallowQuickScroll();
+    RepaintPanoramic();
     if (Viewport.DIB.DIBhDIB()) {
         int32_t w = Viewport.DIB.DIBWidth() * Viewport.Magnify(),
                 h = Viewport.DIB.DIBHeight() * Viewport.Magnify();
@@ -422,6 +438,8 @@ void frmQuillora::Form_MouseMove(int16_t, int16_t, float, float) {
         if (gDocSlots[i].Free == 0)
             if (auto *doc = dynamic_cast<frmQuillora *>(gDocWindows[i].get()))
                 doc->Viewport.ClearXYlines();
+    if (MainWindowControls *mc = MainControls(); mc && mc->picGridContainer)
+        mc->picGridContainer->setVisible(false);
     DocumentHost().setStatusPanel(2, QString());
     if (Viewport.TranslucencyPending())
         Viewport.UpdateRegionDragging_Process_Translucent();

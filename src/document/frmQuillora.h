@@ -547,6 +547,7 @@ private:
     // The open-file dispatcher's work; LoadOpenFile holds the document busy around it.
     bool loadOpenFileWork(const QString &inFileSpec, int16_t inType, bool inUpdateFileHistory);
     bool firstActivation_ = false;
+    bool resizeSkipped_ = false; // a resize arrived while the document was busy
     int32_t savedScrollX_ = 0, savedScrollY_ = 0;
     clsDIB scratch_;
     clsGIF cGIF_;

@@ -446,12 +446,9 @@ void frmQuillora::CaptureDesktopRegion() {
     if (gCancelFlag != 0 || gDialogMode != 1 || !FileExists(gDialogString))
         return;
     gFileToOpen = gDialogString;
-    LoadOpenFile(gFileToOpen, 2, false);
-    DeleteFileIfAllowed(gFileToOpen);
-    setCaption(QStringLiteral("Untitled_CapRegion"));
-    Info.FileSpec = Caption();
-    DocumentHost().setStatusPanel(0, Caption());
-    MarkDirty(true);
+    // Renamed and marked changed only when the capture loaded; the capture file is deleted only
+    // inside the program's temporary folder.
+    LoadHandOverHere(gFileToOpen, QStringLiteral("Untitled_CapRegion"), 2);
 }
 
 // ---- crop ----------------------------------------------------------------------------------------

@@ -298,6 +298,25 @@ TEST_F(EditTest, CaptureAsksBeforeReplacingAChangedImage) {
     ui::MsgBoxService::PushAnswer(ui::vbYes);
     doc->mnuEditCaptureRegionFromDesktop_Click();
     EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 20);
+
+    // A capture window that hands back a file that does not load (and lies outside the temporary
+    // folder): the document keeps its name, and the file stays.
+    doc->setCaption("kept");
+    doc->Info.FileSpec = "kept";
+    doc->MarkDirty(false);
+    const QString odd = makeFile("handed.bmp", "not a bitmap at all");
+    WindowRegistry::setFormFactory("frmDesktop", [&] {
+        gDialogString = odd;
+        gDialogMode = 1;
+        gCancelFlag = 0;
+        return std::make_unique<ui::Form>(QStringLiteral("frmDesktop"));
+    });
+    doc->mnuEditCaptureRegionFromDesktop_Click();
+    EXPECT_EQ(doc->Caption(), "kept");
+    EXPECT_EQ(doc->Info.FileSpec, "kept");
+    EXPECT_FALSE(doc->Info.Changed);
+    EXPECT_TRUE(QFile::exists(odd));
+    WindowRegistry::setFormFactory("frmDesktop", nullptr);
 }
 
 TEST_F(EditTest, SaveAsItemsWriteFilesTheLibrariesRead) {

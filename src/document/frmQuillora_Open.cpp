@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -86,6 +87,44 @@ void IconDirectorySize(const QString &path, int64_t &w, int64_t &h) {
     }
 }
 
+// The size a BMP, TGA or PCX header announces, read before the decoder allocates anything (a
+// run-length coded file far smaller than its picture would otherwise be expanded first); false
+// when the header is too short to say.
+bool AnnouncedSize(const QString &path, const QString &ext, int64_t &w, int64_t &h) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray b = f.read(26);
+    const auto s16 = [&](int at) { return int64_t(int16_t(LE16(b, at))); };
+    if (ext == QLatin1String(".BMP")) {
+        if (b.size() < 26 || b[0] != 'B' || b[1] != 'M')
+            return false;
+        if (LE32(b, 14) == 12) { // the old core header: 16-bit sides
+            w = LE16(b, 18);
+            h = LE16(b, 20);
+        } else {
+            w = int32_t(LE32(b, 18));
+            h = std::abs(int64_t(int32_t(LE32(b, 22))));
+        }
+        return true;
+    }
+    if (ext == QLatin1String(".TGA")) {
+        if (b.size() < 18)
+            return false;
+        w = LE16(b, 12);
+        h = LE16(b, 14);
+        return true;
+    }
+    if (ext == QLatin1String(".PCX")) {
+        if (b.size() < 12 || uint8_t(b[0]) != 10)
+            return false;
+        w = s16(8) - s16(4) + 1;
+        h = s16(10) - s16(6) + 1;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool frmQuillora::LoadOpenFile(const QString &inFileSpec, int16_t inType, bool inUpdateFileHistory) {
@@ -95,6 +134,9 @@ bool frmQuillora::LoadOpenFile(const QString &inFileSpec, int16_t inType, bool i
     DocBusy = true;
     const bool ok = loadOpenFileWork(inFileSpec, inType, inUpdateFileHistory);
     DocBusy = false;
+    // A resize that arrived while the load yielded was passed over: the canvas follows it now.
+    if (resizeSkipped_ && IsLoaded())
+        Form_Resize();
     return ok;
 }
 
@@ -252,10 +294,19 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
         return std::nullopt;
     };
 
+    // The size the header of a BMP, TGA or PCX file announces is tested before its decoder runs.
+    auto announcedTooLarge = [&] {
+        int64_t aw = 0, ah = 0;
+        return AnnouncedSize(path, ext, aw, ah) && CheckSize(aw, ah) == SizeCheck::TooLarge;
+    };
+
     if (In(ext, kFreeImageList)) {
         // A. the optional image library
         if (!gFreeImageAvailable)
             return fail(QStringLiteral("File FreeImage.dll missing in program folder or version incorrect."));
+        if (int64_t aw = 0, ah = 0;
+            FreeImagePictureSize(path, aw, ah) && CheckSize(aw, ah) == SizeCheck::TooLarge)
+            return fail(kTooLarge);
         int32_t w = 0, h = 0, bpp = 0;
         if (!FreeImageLoadToDIB(path, DIBtemp, true, w, h, bpp, bgd))
             return fail(QStringLiteral("Failed to load this file."));
@@ -294,7 +345,9 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             return fail(path + kCRLF + kCRLF + QStringLiteral("Invalid animated cursor file") + kCRLF + kCRLF,
                         ui::vbExclamation);
         };
-        if (!cANI_.ExtractFrame(tmp, path, 0, -1))
+        const bool extracted = cANI_.ExtractFrame(tmp, path, 0, -1);
+        cANI_.ClearUp(); // the cursor file's bytes are not kept past the extraction
+        if (!extracted)
             return aniFail();
         int64_t dw = 0, dh = 0;
         IconDirectorySize(tmp, dw, dh);
@@ -316,6 +369,8 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             return *s;
     } else if (ext == QLatin1String(".TGA")) {
         // D.
+        if (announcedTooLarge())
+            return fail(kTooLarge);
         if (!cTGA_.LoadTGA(path, true) || !cTGA_.isTGA()) {
             cTGA_.ClearUp();
             return generic();
@@ -341,6 +396,8 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
         cTGA_.ClearUp();
     } else if (ext == QLatin1String(".PCX")) {
         // E.
+        if (announcedTooLarge())
+            return fail(kTooLarge);
         if (!cPCX_.LoadPCX(path) || !cPCX_.IsPCX()) {
             cPCX_.ClearUp();
             return generic();
@@ -457,6 +514,8 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
         cGIF_.ClearUp();
     } else if (ext == QLatin1String(".BMP")) {
         // J.
+        if (announcedTooLarge())
+            return fail(kTooLarge);
         scratch_.ClearUp();
         if (!scratch_.CreateDIBFromFile(path, false, false))
             return fail(kRetrieveFailed);
@@ -519,6 +578,13 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
         }
         if (auto s = sized(DIBtemp.DIBWidth(), DIBtemp.DIBHeight()))
             return *s;
+    }
+
+    // The window was closed while the load yielded: nothing of the file is taken into it.
+    if (!IsLoaded()) {
+        DIBtemp.ClearUp();
+        endQuietly();
+        return false;
     }
 
     // ---- common finish ----------------------------------------------------------------------------

@@ -1,14 +1,62 @@
 // The open dispatcher: every route with a fixture file, the size limits, the messages, the record.
 #include "document/frmQuillora_testkit.h"
 
+#include "codecs/basICOaux.h"
 #include "codecs/clsPCX.h"
 #include "codecs/clsTGA.h"
+#include "core/basFreeImage.h"
+
+#include <QProcess>
+#include <QTimer>
 
 using doctest::DocumentTest;
 
 namespace {
 const QString kCRLF = QStringLiteral("\r\n");
+
+// Headers that announce w x h over a few bytes of data: run-length coded files this small can
+// expand to the whole picture, so the size must be refused before anything is decoded.
+QByteArray TgaHeaderOnly(uint16_t w, uint16_t h) {
+    QByteArray b(18, '\0');
+    b[2] = 10; // run-length coded true colour
+    b[12] = char(w & 0xFF);
+    b[13] = char(w >> 8);
+    b[14] = char(h & 0xFF);
+    b[15] = char(h >> 8);
+    b[16] = 24;
+    return b + QByteArray(200, '\x01');
 }
+QByteArray PcxHeaderOnly(uint16_t w, uint16_t h) {
+    QByteArray b(128, '\0');
+    b[0] = 10;
+    b[1] = 5;
+    b[2] = 1;
+    b[3] = 8;
+    b[8] = char((w - 1) & 0xFF);
+    b[9] = char((w - 1) >> 8);
+    b[10] = char((h - 1) & 0xFF);
+    b[11] = char((h - 1) >> 8);
+    b[65] = 3;
+    b[66] = char(w & 0xFF);
+    b[67] = char(w >> 8);
+    return b + QByteArray(200, '\x01');
+}
+QByteArray BmpHeaderOnly(int32_t w, int32_t h) {
+    QByteArray b("BM");
+    doctest::PutLE(b, 54 + 100, 4);
+    doctest::PutLE(b, 0, 4);
+    doctest::PutLE(b, 54 + 1024, 4);
+    doctest::PutLE(b, 40, 4);
+    doctest::PutLE(b, uint32_t(w), 4);
+    doctest::PutLE(b, uint32_t(h), 4);
+    doctest::PutLE(b, 1, 2);
+    doctest::PutLE(b, 8, 2);
+    doctest::PutLE(b, 1, 4); // run-length coded, 8 bits
+    for (int i = 0; i < 5; ++i)
+        doctest::PutLE(b, 0, 4);
+    return b + QByteArray(1024 + 100, '\0');
+}
+} // namespace
 
 TEST_F(DocumentTest, EveryRouteOpensItsFixtureWithTheRecordFilled) {
     const QImage pic = doctest::Picture(40, 30);
@@ -114,6 +162,35 @@ TEST_F(DocumentTest, JpegOpensWithTheSamePixelsByEitherDecoder) {
     gGdiPlusAvailable = true;
 }
 
+// Without the graphics library a PNG goes through the program's own reader: pixels right side up,
+// and a palette image whose transparent entry is black shows white where it is transparent.
+TEST_F(DocumentTest, PngOpensThroughTheOwnReaderWithoutTheGraphicsLibrary) {
+    gGdiPlusAvailable = false;
+    const int16_t zlib = gZlibAvailable;
+    gZlibAvailable = -1;
+    frmQuillora *doc = Blank();
+    const QString rgb = saveImage(QStringLiteral("own.png"), doctest::Picture(40, 30), "PNG");
+    QImage pal(6, 4, QImage::Format_Indexed8);
+    pal.setColorTable({qRgba(0, 0, 0, 0), qRgb(255, 0, 0)});
+    pal.fill(1);
+    for (int x = 0; x < 3; ++x)
+        pal.setPixel(x, 0, 0); // three transparent pixels on the top row
+    const QString keyed = saveImage(QStringLiteral("keyed.png"), pal, "PNG");
+    ASSERT_TRUE(doc->LoadOpenFile(rgb, 1)) << ui::MsgBoxService::Prompts().join("|").toStdString();
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 40);
+    EXPECT_EQ(PixelAt(doc->Viewport.DIB, 1, 1), 0x00FF00u);
+    EXPECT_EQ(PixelAt(doc->Viewport.DIB, 20, 10), 0xFF0000u);
+    EXPECT_EQ(PixelAt(doc->Viewport.DIB, 20, 25), 0x0000FFu);
+    EXPECT_EQ(doc->Details.PNGColorType, 2);
+    ASSERT_TRUE(doc->LoadOpenFile(keyed, 1)) << ui::MsgBoxService::Prompts().join("|").toStdString();
+    EXPECT_EQ(doc->Details.PNGColorType, 3);
+    EXPECT_EQ(PixelAt(doc->Viewport.DIB, 1, 0), 0xFFFFFFu) << "the transparent pixels";
+    EXPECT_EQ(PixelAt(doc->Viewport.DIB, 4, 0), 0xFF0000u);
+    EXPECT_EQ(PixelAt(doc->Viewport.DIB, 1, 3), 0xFF0000u);
+    gGdiPlusAvailable = true;
+    gZlibAvailable = zlib;
+}
+
 TEST_F(DocumentTest, RefusalsGiveTheirMessagesAndLeaveTheImage) {
     frmQuillora *doc = Blank();
     const QString noExt = makeFile(QStringLiteral("noextension"));
@@ -176,7 +253,11 @@ TEST_F(DocumentTest, SizeLimitsHoldOnEveryRouteBeforeDecoding) {
         {makeFile(QStringLiteral("27mp.png"), doctest::PngHeaderOnly(3000, 9000)), false},
         {makeFile(QStringLiteral("wide.png"), doctest::PngHeaderOnly(32761, 1)), false},
         {makeFile(QStringLiteral("big.gif"), doctest::GifHeaderOnly(30000, 1000)), false},
-        {makeFile(QStringLiteral("wide.gif"), doctest::GifHeaderOnly(32000, 1)), true},
+        {makeFile(QStringLiteral("big.tga"), TgaHeaderOnly(6000, 6000)), false},
+        {makeFile(QStringLiteral("big.pcx"), PcxHeaderOnly(6000, 6000)), false},
+        {makeFile(QStringLiteral("big.bmp"), BmpHeaderOnly(6000, 6000)), false},
+        {makeFile(QStringLiteral("tall.bmp"), BmpHeaderOnly(1, -32761)), false},
+        {makeFile(QStringLiteral("wide.gif"), doctest::GifHeaderOnly(32000, 1)), true}, // last: it loads
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -188,6 +269,19 @@ TEST_F(DocumentTest, SizeLimitsHoldOnEveryRouteBeforeDecoding) {
             EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 8);
         }
     }
+    // The optional library's formats too, by the header it reads.
+    const bool freeImage = gFreeImageAvailable;
+    TestFreeImagePresence();
+    if (gFreeImageAvailable) {
+        InitOpenFileFilters(true);
+        frmQuillora *withLibrary = Blank();
+        ui::MsgBoxService::ClearLog();
+        const QString pgm =
+            makeFile(QStringLiteral("big.pgm"), QByteArray("P5\n6000 5000\n255\n") + QByteArray(64, '\x7f'));
+        EXPECT_FALSE(withLibrary->LoadOpenFile(pgm, 1, false));
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{tooLarge});
+    }
+    gFreeImageAvailable = freeImage;
     // 5,000 x 5,000 is accepted.
     QImage img(5000, 5000, QImage::Format_Mono);
     img.fill(1);
@@ -199,6 +293,16 @@ TEST_F(DocumentTest, SizeLimitsHoldOnEveryRouteBeforeDecoding) {
 
 TEST_F(DocumentTest, GifRouteRecordsTheFirstFrameAndLargeFilesGoToThePictureLoader) {
     frmQuillora *doc = Blank();
+    // A first frame of 10 x 10 at 50, 50 on a 200 x 200 screen is the image, drawn from its corner.
+    const QString offset = gDataFolder + QStringLiteral("offset.gif");
+    QProcess::execute(QStringLiteral("convert"),
+                      {QStringLiteral("-size"), QStringLiteral("10x10"), QStringLiteral("xc:red"),
+                       QStringLiteral("-repage"), QStringLiteral("200x200+50+50"), offset});
+    ASSERT_TRUE(doc->LoadOpenFile(offset, 1)) << ui::MsgBoxService::Prompts().join("|").toStdString();
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 10);
+    EXPECT_EQ(doc->Viewport.DIB.DIBHeight(), 10);
+    EXPECT_EQ(PixelAt(doc->Viewport.DIB, 0, 0), 0xFF0000u);
+    EXPECT_EQ(PixelAt(doc->Viewport.DIB, 9, 9), 0xFF0000u);
     const QString gif = convertTo(QStringLiteral("g.gif"), doctest::Picture(20, 10));
     ASSERT_TRUE(doc->LoadOpenFile(gif, 1));
     EXPECT_EQ(doc->Details.GIFAnimated, QStringLiteral("No"));
@@ -213,6 +317,71 @@ TEST_F(DocumentTest, GifRouteRecordsTheFirstFrameAndLargeFilesGoToThePictureLoad
     EXPECT_EQ(doc->Details.GIFAnimated, QString());
     EXPECT_EQ(doc->Details.GIFPaletteEntries, -1);
     EXPECT_EQ(doc->Details.LoadedBPP, 8);
+}
+
+// An icon file of three images: interactively the chooser is asked (closing it without a choice
+// ends the open without a message), silently the loader takes its own entry; either way the
+// document is a multi-image one.
+TEST_F(DocumentTest, MultiImageIconAsksForItsEntryOnlyWhenInteractive) {
+    const QByteArray one = doctest::IconBytes();
+    const QByteArray image = one.mid(22); // the 16 x 16 image after the one-entry directory
+    QByteArray ico;
+    doctest::PutLE(ico, 0, 2);
+    doctest::PutLE(ico, 1, 2);
+    doctest::PutLE(ico, 3, 2);
+    for (uint32_t k = 0; k < 3; ++k) {
+        ico += one.mid(6, 8); // the entry's size, colours, planes and depth
+        doctest::PutLE(ico, uint32_t(image.size()), 4);
+        doctest::PutLE(ico, 6 + 3 * 16 + k * uint32_t(image.size()), 4);
+    }
+    ico += image + image + image;
+    const QString path = makeFile(QStringLiteral("three.ico"), ico);
+    frmQuillora *doc = Blank();
+    int asked = 0;
+    QString choice;
+    const IconEntryChooser old = SetIconEntryChooser([&](const QString &) {
+        ++asked;
+        gDialogString = choice;
+    });
+    ui::MsgBoxService::ClearLog();
+    EXPECT_FALSE(doc->LoadOpenFile(path, 1));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 8) << "the image stays";
+    choice = QStringLiteral("0/2/16/16/0/32/0");
+    ASSERT_TRUE(doc->LoadOpenFile(path, 1));
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(doc->Info.MultiImage);
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 16);
+    doc->Info.MultiImage = false;
+    ASSERT_TRUE(doc->LoadOpenFile(path, 2));
+    EXPECT_EQ(asked, 2) << "a silent open asks nothing";
+    EXPECT_TRUE(doc->Info.MultiImage);
+    SetIconEntryChooser(old);
+}
+
+// TIFF files with JPEG (7) or Deflate (8) compression are refused before decoding: with the hint
+// when interactive, without a word when silent; the image stays.
+TEST_F(DocumentTest, TiffWithJpegOrDeflateCompressionIsRefusedWithItsHint) {
+    frmQuillora *doc = Blank();
+    const QString hint = QStringLiteral("This file uses obsolete JPEG/ZIP compression.  You may try to run "
+                                        "\"Convert TIFF File To LZW Compression\" submenu in free supplement "
+                                        "program Ploverkit.") +
+                         kCRLF;
+    for (const char *compression : {"JPEG", "Zip"}) {
+        SCOPED_TRACE(compression);
+        const QString tif = gDataFolder + QString::fromLatin1(compression) + QStringLiteral(".tif");
+        QProcess::execute(QStringLiteral("convert"),
+                          {QStringLiteral("-size"), QStringLiteral("9x9"), QStringLiteral("xc:red"),
+                           QStringLiteral("-compress"), QString::fromLatin1(compression), tif});
+        ui::MsgBoxService::ClearLog();
+        EXPECT_FALSE(doc->LoadOpenFile(tif, 1));
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{hint});
+        EXPECT_FALSE(doc->LoadOpenFile(tif, 2));
+        EXPECT_EQ(ui::MsgBoxService::Prompts().size(), 1);
+        EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 8);
+        EXPECT_FALSE(doc->Details.TIFFCompressionName.isEmpty()) << "the probe's facts are kept";
+    }
 }
 
 TEST_F(DocumentTest, TiffDetailsAreResetByTheNextLoadAndTgaDetailsKept) {
@@ -247,7 +416,7 @@ TEST_F(DocumentTest, AlphaBmpIsCompositedOverTheSecondColourWhenAsked) {
     }
 }
 
-TEST_F(DocumentTest, ANestedLoadDuringAYieldIsRefused) {
+TEST_F(DocumentTest, DuringALoadsYieldANestedLoadIsRefusedAResizeWaitsAndACloseEndsIt) {
     frmQuillora *doc = Blank();
     const QString p = saveImage(QStringLiteral("n.png"), doctest::Picture(8, 8), "PNG");
     doc->DocBusy = true;
@@ -256,6 +425,28 @@ TEST_F(DocumentTest, ANestedLoadDuringAYieldIsRefused) {
     doc->DocBusy = false;
     EXPECT_TRUE(doc->LoadOpenFile(p, 1));
     EXPECT_FALSE(doc->DocBusy);
+    // A resize during the load's yield is passed over then, and the canvas follows it afterwards.
+    doc->setWindowState(ui::vbNormal);
+    doc->setWidth(5000);
+    doc->setHeight(4000);
+    doc->Form_Resize();
+    const double before = doc->Viewport.Width();
+    QTimer::singleShot(0, [doc] {
+        doc->setWidth(8000);
+        doc->Form_Resize();
+    });
+    EXPECT_TRUE(doc->LoadOpenFile(p, 1));
+    EXPECT_GT(doc->Viewport.Width(), before + 2000);
+
+    // The window closed while the load yields: the load ends without taking the file, and no
+    // undo snapshot or history entry is left behind.
+    doc->MarkDirty(false);
+    host.history[0] = {};
+    QTimer::singleShot(0, [doc] { doc->Unload(); });
+    EXPECT_FALSE(doc->LoadOpenFile(p, 1));
+    EXPECT_FALSE(doc->IsLoaded());
+    EXPECT_FALSE(QFile::exists(doc->UndoFileName(1)));
+    EXPECT_TRUE(host.history[0][0].isEmpty());
 }
 
 // The first undo snapshot of an open holds the canvas image, whichever way it was written (while

@@ -62,8 +62,9 @@ void frmQuillora::setPrinterFactory(PrinterFactory f) {
 void frmQuillora::PrintImage() {
     if (!Viewport.DIB.DIBhDIB())
         return;
-    // Qt's PDF printer always counts as installed.
-    if (QPrinterInfo::availablePrinters().size() + 1 < 1) {
+    // A printer set by the caller (a file, in tests) counts as installed; otherwise the system must
+    // offer one, as the printer dialog lists no file target.
+    if (!printerFactory() && QPrinterInfo::availablePrinters().isEmpty()) {
         ui::MsgBox(QStringLiteral("No printer found \r\n"), ui::vbOKOnly, kTitle);
         return;
     }

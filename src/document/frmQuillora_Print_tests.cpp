@@ -2,6 +2,7 @@
 #include "document/frmQuillora_testkit.h"
 
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -134,6 +135,26 @@ TEST_F(PrintTest, OversizedAreaPrintAndCancelPrintNothing) {
     gPrintSizeMode = -1;
     doc->PrintImage();
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// Without a printer on the system the command says so and opens nothing.
+TEST_F(PrintTest, NoPrinterIsSaidBeforeTheOptionsWindow) {
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "this system has a printer installed";
+    frmQuillora *doc = Image(10, 10);
+    frmQuillora::setPrinterFactory(nullptr);
+    int shown = 0;
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvPrint"), [&shown] {
+        ++shown;
+        return std::make_unique<ui::Form>(QStringLiteral("frmQvPrint"));
+    });
+    ui::MsgBoxService::ClearLog();
+    doc->PrintImage();
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvPrint"), nullptr);
+    ASSERT_EQ(ui::MsgBoxService::Log().size(), 1u);
+    EXPECT_EQ(ui::MsgBoxService::Log()[0].prompt, QStringLiteral("No printer found \r\n"));
+    EXPECT_EQ(ui::MsgBoxService::Log()[0].buttons, ui::vbOKOnly);
+    EXPECT_EQ(shown, 0);
 }
 
 TEST_F(PrintTest, ThePrintedPageShowsTheImageWhereTheLayoutSays) {

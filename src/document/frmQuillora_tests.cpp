@@ -1,5 +1,6 @@
 // The document window: creation modes, activation, the close question, unload, the File menu's
 // enabled states, hand-over in single-document mode, the properties report, the BMP submenu.
+#include "app/MainWindowControls.h"
 #include "app/basQvRegPro.h"
 #include "core/basINI.h"
 #include "document/frmQuillora_History.h"
@@ -10,6 +11,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTimer>
 
 using doctest::DocumentTest;
 
@@ -445,4 +447,333 @@ TEST_F(DocumentTest, FileDatesOfTheWindow) {
     const QString f = makeFile("dated.bmp");
     d->GetFileDates(f, c, m);
     EXPECT_EQ(m, FormatFileDate(QFileInfo(f).lastModified(), GetDateOrderPattern()));
+}
+
+// The main window's quick-scroll buttons follow the scroll bars whenever the document window is
+// resized, and moving over the window outside a tool-less canvas hides the pixel magnifier.
+TEST_F(DocumentTest, ResizeOffersQuickScrollByTheScrollBarsAndMouseMoveHidesTheMagnifier) {
+    ui::Form mainForm(QStringLiteral("frmMainStandIn"));
+    ui::ControlArray<ui::Image> upperLeft{QStringLiteral("imgUpperLeft")},
+        lowerRight{QStringLiteral("imgLowerRight")}, panoramic{QStringLiteral("imgPanoramic")},
+        fullScreen{QStringLiteral("imgFullScreenView")};
+    for (ui::ControlArray<ui::Image> *a : {&upperLeft, &lowerRight, &panoramic, &fullScreen})
+        for (int16_t i : {0, 1})
+            a->Add(i, mainForm);
+    ui::PictureBox grid(mainForm, QStringLiteral("picGridContainer"));
+    MainWindowControls mc;
+    mc.mainForm = &mainForm;
+    mc.imgUpperLeft = &upperLeft;
+    mc.imgLowerRight = &lowerRight;
+    mc.imgPanoramic = &panoramic;
+    mc.imgFullScreenView = &fullScreen;
+    mc.picGridContainer = &grid;
+    SetMainControls(&mc);
+
+    // A picture opened in a new window that the frame enlarges while the picture loads: laid out
+    // in the final size it shows no scroll bars, and quick scrolling is off.
+    QTimer duringLoad;
+    duringLoad.setInterval(0);
+    WindowRegistry::setDocumentFactory([&duringLoad] {
+        auto d = std::make_unique<frmQuillora>();
+        d->setWidth(1200);
+        d->setHeight(900);
+        frmQuillora *raw = d.get();
+        QObject::connect(&duringLoad, &QTimer::timeout, [raw, &duringLoad] {
+            if (!raw->DocBusy)
+                return;
+            duringLoad.stop();
+            raw->setWidth(9000);
+            raw->setHeight(7000);
+            raw->Form_Resize();
+        });
+        duringLoad.start();
+        return d;
+    });
+    const QString tiny = saveImage(QStringLiteral("tiny.png"), doctest::Picture(400, 300), "PNG");
+    frmQuillora *first = Open(3, tiny);
+    duringLoad.stop();
+    WindowRegistry::setDocumentFactory([] { return std::make_unique<frmQuillora>(); });
+    ASSERT_TRUE(first->IsLoaded());
+    ASSERT_FALSE(first->Viewport.HasScrollBarVisible());
+    EXPECT_FALSE(upperLeft(0).Visible());
+    EXPECT_TRUE(upperLeft(1).Visible());
+    first->Unload();
+
+    const QString p = saveImage(QStringLiteral("q.png"), doctest::Picture(300, 200), "PNG");
+    frmQuillora *doc = Open(3, p);
+    ASSERT_TRUE(doc->IsLoaded());
+    doc->setWidth(9000);
+    doc->setHeight(7000);
+    doc->Form_Resize();
+    ASSERT_FALSE(doc->Viewport.HasScrollBarVisible());
+    EXPECT_FALSE(upperLeft(0).Visible());
+    EXPECT_TRUE(upperLeft(1).Visible());
+    EXPECT_TRUE(fullScreen(0).Visible()) << "the canvas holds an image";
+    doc->setWidth(3000);
+    doc->setHeight(2400);
+    doc->Form_Resize();
+    ASSERT_TRUE(doc->Viewport.HasScrollBarVisible());
+    for (ui::ControlArray<ui::Image> *a : {&upperLeft, &lowerRight, &panoramic}) {
+        EXPECT_TRUE((*a)(0).Visible());
+        EXPECT_FALSE((*a)(1).Visible());
+    }
+    // A window resized behind the active one leaves the active one's buttons as they are.
+    gImageWidth = gImageHeight = 8;
+    frmQuillora *small = Open(4);
+    ASSERT_FALSE(small->Viewport.HasScrollBarVisible());
+    doc->Form_Activate();
+    ASSERT_TRUE(upperLeft(0).Visible());
+    small->Form_Resize();
+    EXPECT_TRUE(upperLeft(0).Visible());
+    grid.setVisible(true);
+    doc->Form_MouseMove(0, 0, 1, 1);
+    EXPECT_FALSE(grid.Visible());
+    doc->Unload();
+    SetMainControls(nullptr);
+}
+
+// The window keeps its smallest size, and minimising it releases the current tool.
+TEST_F(DocumentTest, ResizeKeepsTheSmallestSizeAndMinimisingReleasesTheTool) {
+    ui::Form mainForm(QStringLiteral("frmMainStandIn")); // the tool palette acts while a main window stands
+    mainForm.Load();
+    frmQuillora *doc = Blank();
+    ASSERT_GT(doc->MinWindowWidth, 0);
+    doc->setWindowState(ui::vbNormal);
+    doc->setWidth(doc->MinWindowWidth / 2);
+    doc->setHeight(doc->MinWindowHeight / 3);
+    doc->Form_Resize();
+    EXPECT_EQ(doc->Width(), doc->MinWindowWidth);
+    EXPECT_EQ(doc->Height(), doc->MinWindowHeight);
+    doc->Viewport.setCanvasOp(3);
+    doc->setWindowState(ui::vbMinimized);
+    doc->Form_Resize();
+    EXPECT_EQ(doc->Viewport.CanvasOp(), 20);
+    doc->Unload();
+    mainForm.Unload();
+}
+
+namespace {
+// A stand-in tool window: its work runs when it is shown, as the real window's hand-over command.
+void StandIn(const char *name, std::function<void()> work) {
+    WindowRegistry::setFormFactory(QString::fromLatin1(name), [name, work] {
+        if (work)
+            work();
+        return std::make_unique<ui::Form>(QString::fromLatin1(name));
+    });
+}
+// The newest document window other than inNot.
+frmQuillora *NewestDocument(frmQuillora *inNot) {
+    for (auto it = gDocWindows.rbegin(); it != gDocWindows.rend(); ++it)
+        if (auto *d = dynamic_cast<frmQuillora *>(it->get()); d && d != inNot && d->IsLoaded())
+            return d;
+    return nullptr;
+}
+} // namespace
+
+// Each tool window hands its image back through a file in the temporary folder and the program-wide
+// variables; in multi-document mode it opens as a new, changed document of its own caption and the
+// file is gone. Variables a previous dialog left set never open anything on their own.
+TEST_F(DocumentTest, ToolWindowsHandTheirImageToANewDocument) {
+    const QString temp = ProgramTempFolder();
+    const auto bmp = [&](const char *name) {
+        const QString f = temp + QString::fromLatin1(name);
+        doctest::Picture(14, 7).save(f, "BMP");
+        return f;
+    };
+    const auto copy = [&](const QString &from, const char *name) {
+        const QString f = temp + QString::fromLatin1(name);
+        QFile::remove(f);
+        QFile::copy(from, f);
+        return f;
+    };
+    const QString gif = convertTo(QStringLiteral("anim.gif"), doctest::Picture(14, 7));
+    const QString tif = convertTo(QStringLiteral("page.tif"), doctest::Picture(14, 7));
+    const struct {
+        const char *window;
+        std::function<void()> work;
+        std::function<void(frmQuillora *)> command;
+        const char *caption;
+        const char *file;
+    } cases[] = {
+        {"frmQvIconEdit",
+         [&] {
+             gFileToOpen = bmp("tmpFromIconEdit.bmp");
+             gDialogFlag = -1;
+             gOpenMode = 9;
+         },
+         [](frmQuillora *d) { d->mnuIconEditorSub_Click(0); }, "Untitled_FromIcon", "tmpFromIconEdit.bmp"},
+        {"frmQvGIFaniImport",
+         [&] {
+             gFileToOpen = bmp(gDialogMode == 1 ? "tmpFromANI.bmp" : "tmpFromAVI.bmp");
+             gDialogFlag = -1;
+         },
+         [](frmQuillora *d) { d->mnuAnimatedGIFImportSub_Click(0); }, "Untitled_FromANI", "tmpFromANI.bmp"},
+        {"frmQvGIFaniImport",
+         [&] {
+             gFileToOpen = bmp(gDialogMode == 1 ? "tmpFromANI.bmp" : "tmpFromAVI.bmp");
+             gDialogFlag = -1;
+         },
+         [](frmQuillora *d) { d->mnuAnimatedGIFImportSub_Click(1); }, "Untitled_FromAVI", "tmpFromAVI.bmp"},
+        {"frmQvSplitSaveTIFF",
+         [&] {
+             gFileToOpen = copy(tif, "tmpSelFrame.tif");
+             gDialogMode = 1;
+         },
+         [](frmQuillora *d) { d->mnuFileMultiPageTIFFSub_Click(0); }, "Untitled_SelTIFF", "tmpSelFrame.tif"},
+        {"frmQvImgDiff",
+         [&] {
+             gDialogString = bmp("tmpFromImgDiff.bmp");
+             gDialogMode = 1;
+         },
+         [](frmQuillora *d) { d->mnuFileSub_Click(18); }, "Untitled_ImageDiff", "tmpFromImgDiff.bmp"},
+        {"frmQvGIFani",
+         [&] {
+             gFileToOpen = copy(gif, "tmpFrame.gif");
+             gDialogString = QStringLiteral("2");
+         },
+         [&](frmQuillora *d) { d->LoadOpenFileGIFani(gif); }, "Untitled_GIFFrame", "tmpFrame.gif"},
+    };
+    frmQuillora *doc = Blank();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caption);
+        StandIn(c.window, c.work);
+        c.command(doc);
+        frmQuillora *made = NewestDocument(doc);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->Caption(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(made->Info.FileSpec, QString::fromLatin1(c.caption));
+        EXPECT_TRUE(made->Info.Changed);
+        EXPECT_EQ(made->Viewport.DIB.DIBWidth(), 14);
+        if (c.file) {
+            EXPECT_FALSE(QFile::exists(temp + QString::fromLatin1(c.file)));
+        }
+        EXPECT_EQ(gOpenMode, 0);
+        made->Unload();
+
+        // The same window closed without handing anything over, after another dialog left its
+        // variables set: nothing opens.
+        StandIn(c.window, nullptr);
+        gDialogFlag = -1;
+        gDialogMode = 1;
+        gFileToOpen = gDialogString = bmp("tmpStale.bmp");
+        c.command(doc);
+        EXPECT_EQ(NewestDocument(doc), nullptr);
+        EXPECT_TRUE(QFile::exists(temp + QStringLiteral("tmpStale.bmp")));
+    }
+
+    // In single-document mode the animated GIF editor's frame replaces this window's changed image
+    // once the question is answered Yes, as "Untitled_" + slot + "_Frame".
+    gSDIOnly = -1;
+    doc->MarkDirty(true);
+    StandIn("frmQvGIFani", cases[5].work);
+    ui::MsgBoxService::ClearLog();
+    ui::MsgBoxService::PushAnswer(ui::vbYes);
+    doc->LoadOpenFileGIFani(gif);
+    EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{kAsk});
+    EXPECT_EQ(doc->Caption(), QStringLiteral("Untitled_0_Frame"));
+    EXPECT_EQ(doc->Info.FileSpec, QStringLiteral("Untitled_0_Frame"));
+    EXPECT_TRUE(doc->Info.Changed);
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 14);
+    EXPECT_FALSE(QFile::exists(temp + QStringLiteral("tmpFrame.gif")));
+    EXPECT_EQ(NewestDocument(doc), nullptr);
+    gSDIOnly = 0;
+}
+
+// The File menu's commands in multi-document mode: New proposes the image's size (640 x 480
+// without one) and opens "Untitled_" + (slot + 1) unless the size dialog is cancelled; Open and a
+// recent file open a new window captioned with the path; a recent paint file that is gone says so,
+// a recent icon file that is gone is passed over; batch conversion to TIFF needs the graphics
+// library.
+TEST_F(DocumentTest, FileCommandsOpenNewWindowsInMultiDocumentMode) {
+    gImageWidth = 30;
+    gImageHeight = 20;
+    frmQuillora *doc = Open(4);
+    frmQuillora *none = Open(0);
+    int32_t proposedW = 0, proposedH = 0;
+    bool cancel = true;
+    StandIn("frmQvSizeOfNew", [&] {
+        proposedW = gImageWidth;
+        proposedH = gImageHeight;
+        gImageWidth = 12;
+        gImageHeight = 9;
+        gCancelFlag = cancel ? -1 : 0;
+    });
+    doc->doFileNew();
+    EXPECT_EQ(proposedW, 30);
+    EXPECT_EQ(proposedH, 20);
+    EXPECT_EQ(NewestDocument(none), doc) << "a cancelled size dialog opens nothing";
+    none->doFileNew();
+    EXPECT_EQ(proposedW, 640);
+    EXPECT_EQ(proposedH, 480);
+    cancel = false;
+    doc->doFileNew();
+    frmQuillora *made = NewestDocument(nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Caption(), QStringLiteral("Untitled_") + QString::number(made->Slot() + 1));
+    EXPECT_EQ(made->Viewport.DIB.DIBWidth(), 12);
+    EXPECT_TRUE(made->Info.Changed);
+
+    const QString p = saveImage(QStringLiteral("opened.png"), doctest::Picture(10, 6), "PNG");
+    WindowRegistry::setOpenDialog([&](const QString &) { return p; });
+    doc->doFileOpen();
+    made = NewestDocument(nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Caption(), ShortenPathForDisplay(p, 80));
+    EXPECT_EQ(made->Viewport.DIB.DIBWidth(), 10);
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 30) << "this window keeps its image";
+
+    const QString gone = gDataFolder + QStringLiteral("gone.png");
+    host.history[0][0] = gone;
+    host.history[1][0] = gDataFolder + QStringLiteral("gone.ico");
+    doc->mnuFileHistory(1).setCaption(QStringLiteral("&1 ") + gone);
+    doc->mnuFileHistoryIconEditor(1).setCaption(QStringLiteral("&1 gone.ico"));
+    int editor = 0;
+    StandIn("frmQvIconEdit", [&] { ++editor; });
+    ui::MsgBoxService::ClearLog();
+    doc->mnuFileHistory_Click(1);
+    EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{gone + QStringLiteral("\r\nFile not found.")});
+    ui::MsgBoxService::ClearLog();
+    doc->mnuFileHistoryIconEditor_Click(1);
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+    EXPECT_EQ(editor, 0);
+
+    int converter = 0;
+    StandIn("frmQvBatchConvert", [&] { ++converter; });
+    QString gdiplusSaid;
+    SetGdiplusMessageHook([&](const QString &text, const QString &, int32_t) { gdiplusSaid = text; });
+    gGdiPlusAvailable = false;
+    doc->mnuFileBatchConvertSub_Click(2);
+    EXPECT_EQ(converter, 0);
+    EXPECT_FALSE(gdiplusSaid.isEmpty());
+    doc->mnuFileBatchConvertSub_Click(1);
+    EXPECT_EQ(converter, 1);
+    EXPECT_EQ(gDialogMode, 1);
+    gGdiPlusAvailable = true;
+    SetGdiplusMessageHook(nullptr);
+}
+
+// The two builders of a new animation hand their saved GIF to the animated GIF editor; closed
+// without saving (whatever an earlier dialog left), they open nothing.
+TEST_F(DocumentTest, AnimationBuildersOpenTheirSavedFileInTheEditor) {
+    const QString gif = convertTo(QStringLiteral("built.gif"), doctest::Picture(6, 4));
+    frmQuillora *doc = Blank();
+    QStringList edited;
+    StandIn("frmQvGIFani", [&] { edited << gDialogString; });
+    for (const int16_t item : {0, 1}) {
+        SCOPED_TRACE(item);
+        const char *builder = item == 0 ? "frmQvGIFaniBuild" : "frmQvGIFaniBlankFirst";
+        edited.clear();
+        StandIn(builder, [&] {
+            gFileToOpen = gif;
+            gDialogMode = 1;
+        });
+        doc->mnuAnimatedGIFNewSub_Click(item);
+        EXPECT_EQ(edited, QStringList{gif});
+        edited.clear();
+        StandIn(builder, nullptr);
+        gFileToOpen = gif;
+        gDialogMode = 1;
+        doc->mnuAnimatedGIFNewSub_Click(item);
+        EXPECT_TRUE(edited.isEmpty());
+    }
 }
