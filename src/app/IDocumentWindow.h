@@ -25,6 +25,9 @@ public:
     virtual void mnuAnimatedGIFNewSub_Click(int16_t Index) = 0;
     virtual void mnuAnimatedGIFOpen_Click() = 0;
     virtual void MarkDirty(bool inDirty) = 0;
+    // Before another file replaces the image: true when the image is unchanged or the user, asked
+    // about the unsaved picture, goes on.
+    virtual bool ConfirmReplaceImage() = 0;
     virtual void prepareRedo() = 0;
     // The document window's left edge in the frame's client area, in twips.
     virtual double DocumentLeft() const = 0;

@@ -18,6 +18,7 @@ public:
     bool fitInView = false;
     double left = 0;
     bool loadResult = true;
+    bool replaceAnswer = true; // ConfirmReplaceImage's answer
     bool zoomResult = true;
 
     void clear() { calls.clear(); }
@@ -41,6 +42,10 @@ public:
     }
     void mnuAnimatedGIFOpen_Click() override { record(QStringLiteral("mnuAnimatedGIFOpen_Click")); }
     void MarkDirty(bool inDirty) override { record(QStringLiteral("MarkDirty"), inDirty); }
+    bool ConfirmReplaceImage() override {
+        record(QStringLiteral("ConfirmReplaceImage"));
+        return replaceAnswer;
+    }
     void prepareRedo() override { record(QStringLiteral("prepareRedo")); }
     double DocumentLeft() const override { return left; }
     void setDocumentLeft(double inLeft) override {

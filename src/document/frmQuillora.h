@@ -287,6 +287,7 @@ public:
 
     // ---- IDocumentWindow ---------------------------------------------------------------------------
     void MarkDirty(bool inDirty) override;
+    bool ConfirmReplaceImage() override { return !IsImageChanged() || AskSaveCurr(); }
     void prepareRedo() override;
     double DocumentLeft() const override { return Left(); }
     void setDocumentLeft(double inLeft) override { setLeft(inLeft); }

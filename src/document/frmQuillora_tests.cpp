@@ -256,6 +256,24 @@ TEST_F(DocumentTest, OpenInExistingWindowAsksAboutUnsavedWork) {
     EXPECT_EQ(opened->Info.FileSpec, p);
 }
 
+// What the main window asks before a handed-over file replaces the image: nothing while the
+// image is unchanged; the unsaved-picture question otherwise, whose No keeps the image.
+TEST_F(DocumentTest, ConfirmReplaceImageAsksOnlyAboutAChangedImage) {
+    gImageWidth = 8;
+    gImageHeight = 8;
+    frmQuillora *doc = Open(4);
+    doc->MarkDirty(false); // as after a save
+    ui::MsgBoxService::ClearLog();
+    EXPECT_TRUE(doc->ConfirmReplaceImage());
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+    doc->MarkDirty(true);
+    ui::MsgBoxService::PushAnswer(ui::vbNo);
+    EXPECT_FALSE(doc->ConfirmReplaceImage());
+    ui::MsgBoxService::PushAnswer(ui::vbYes);
+    EXPECT_TRUE(doc->ConfirmReplaceImage());
+    EXPECT_EQ(ui::MsgBoxService::Prompts(), (QStringList{kAsk, kAsk}));
+}
+
 TEST_F(DocumentTest, GeneralPropertiesReportForAFileAndForAnUntitledImage) {
     const QString p = saveImage(QStringLiteral("r.bmp"), doctest::Picture(40, 30), "BMP");
     frmQuillora *doc = Open(3, p);

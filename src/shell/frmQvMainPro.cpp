@@ -706,7 +706,8 @@ void frmQvMainPro::OpenFileFromCommand(const QString &inPath) {
     if (!gPatternAllFormats.toUpper().contains(ext))
         return;
     if (AnyDocumentOpen() && gSDIOnly) {
-        if (auto *doc = dynamic_cast<DocumentWindow *>(ActiveForm()))
+        // The one document's unsaved picture is not replaced without asking.
+        if (auto *doc = dynamic_cast<DocumentWindow *>(ActiveForm()); doc && doc->ConfirmReplaceImage())
             doc->LoadOpenFile(path, 2);
         return;
     }

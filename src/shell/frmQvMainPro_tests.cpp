@@ -316,6 +316,11 @@ TEST_F(MainWindowTest, CommandLineFilesAreCheckedThenOpened) {
     EXPECT_EQ(gDocSlots.size(), 2u);
     ASSERT_EQ(active->loaded.size(), 1u);
     EXPECT_EQ(active->loaded[0], pic + QStringLiteral("|2"));
+    // An unsaved picture the user keeps (No to the question) is not replaced.
+    active->replaceAnswer = false;
+    w->OpenFileFromCommand(pic);
+    EXPECT_EQ(active->loaded.size(), 1u);
+    EXPECT_EQ(active->callsOf(QStringLiteral("ConfirmReplaceImage")).size(), 2);
 }
 
 TEST_F(MainWindowTest, HandedOverTextOpensAndEmptiesTheHiddenBox) {
