@@ -588,22 +588,40 @@ void Canvas::Circle(double x, double y, double radius, int32_t color, std::optio
     }
     Raster::Coverage c(clip, s.img.rect());
     if (w <= 1) {
+        const std::vector<int> &pat = Raster::Pattern(drawStyle_);
+        // A patterned outline takes its pixels in order round the ellipse (from the arc's start),
+        // so that the pattern runs along it as along a line.
+        std::vector<std::pair<double, QPoint>> round;
         for (int py = clip.top(); py <= clip.bottom(); ++py)
             if (const Raster::Span *sp = rowOf(py))
                 for (int px = clip.left(); px <= clip.right(); ++px) {
                     const int dx = std::abs(px - cx);
-                    if (dx >= sp->lo && dx <= sp->hi && keep(px, py))
-                        c.set(px, py);
+                    if (dx >= sp->lo && dx <= sp->hi && keep(px, py)) {
+                        if (pat.empty())
+                            c.set(px, py);
+                        else
+                            round.emplace_back(normAngle(angleOf(px, py) - (arc ? sa : 0.0)), QPoint(px, py));
+                    }
                 }
         int phase = 0;
+        if (!round.empty()) {
+            std::sort(round.begin(), round.end(), [](const auto &a, const auto &b) {
+                return a.first != b.first ? a.first < b.first
+                                          : (a.second.y() != b.second.y() ? a.second.y() < b.second.y()
+                                                                          : a.second.x() < b.second.x());
+            });
+            for (const auto &[angle, pt] : round)
+                if (Raster::PatternOn(&pat, phase++))
+                    c.set(pt.x(), pt.y());
+        }
         if (pieS)
             Raster::Line(c, {cx, cy},
                          {num::CLng(cx + irx * std::cos(sa)), num::CLng(cy - iry * std::sin(sa))}, true,
-                         nullptr, phase);
+                         pat.empty() ? nullptr : &pat, phase);
         if (pieE)
             Raster::Line(c, {cx, cy},
                          {num::CLng(cx + irx * std::cos(ea)), num::CLng(cy - iry * std::sin(ea))}, true,
-                         nullptr, phase);
+                         pat.empty() ? nullptr : &pat, phase);
     } else {
         const QRectF r(cx - irx + 0.5, cy - iry + 0.5, 2.0 * irx, 2.0 * iry);
         QPainterPath path;

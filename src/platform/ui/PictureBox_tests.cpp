@@ -183,6 +183,44 @@ TEST(PictureBoxSurface, ArcsAndPies) {
     EXPECT_EQ(b.pic.Point(25, 20), kWhite);
 }
 
+// A dotted outline (as a rubber band is drawn) takes about half the solid one's pixels, all of them
+// on it, and breaks into short runs round the ellipse; a dotted arc's pie edges are dotted too.
+TEST(PictureBoxSurface, DottedCirclesAreDotted) {
+    Box b(61, 61);
+    b.pic.Circle(30, 30, 25, kRed);
+    const int solid = b.count(kRed);
+    std::vector<QPoint> outline;
+    for (int y = 0; y < 61; ++y)
+        for (int x = 0; x < 61; ++x)
+            if (b.pic.Point(x, y) == kRed)
+                outline.emplace_back(x, y);
+    b.pic.Cls();
+    b.pic.setDrawStyle(vbDot);
+    b.pic.Circle(30, 30, 25, kRed);
+    const int dotted = b.count(kRed);
+    EXPECT_GT(dotted, solid * 4 / 10);
+    EXPECT_LT(dotted, solid * 6 / 10);
+    for (int y = 0; y < 61; ++y)
+        for (int x = 0; x < 61; ++x)
+            if (b.pic.Point(x, y) == kRed) {
+                ASSERT_NE(std::find(outline.begin(), outline.end(), QPoint(x, y)), outline.end())
+                    << x << "," << y;
+            }
+    // Along the top, between the quarter marks, the outline is a row of dots and gaps.
+    int changes = 0;
+    for (int x = 21; x < 40; ++x)
+        changes += (b.pic.Point(x, 5) == kRed) != (b.pic.Point(x + 1, 5) == kRed);
+    EXPECT_GE(changes, 4);
+    b.pic.Cls();
+    const double pi = std::numbers::pi;
+    b.pic.Circle(30, 30, 25, kRed, -pi / 4, -pi / 2);
+    int onEdge = 0;
+    for (int x = 31; x < 48; ++x) // the pie's edge along the diagonal from the centre
+        onEdge += b.pic.Point(x, 60 - x) == kRed;
+    EXPECT_GT(onEdge, 4);
+    EXPECT_LT(onEdge, 14);
+}
+
 TEST(PictureBoxSurface, ScaleModesConvertCoordinates) {
     Box b(40, 30);
     b.pic.setScaleMode(vbTwips);

@@ -66,8 +66,7 @@ const std::vector<int> &Raster::Pattern(int style) {
     }
 }
 
-namespace {
-bool patternOn(const std::vector<int> *pattern, int phase) {
+bool Raster::PatternOn(const std::vector<int> *pattern, int phase) {
     if (!pattern || pattern->empty())
         return true;
     int total = 0;
@@ -81,7 +80,6 @@ bool patternOn(const std::vector<int> *pattern, int phase) {
     }
     return true;
 }
-} // namespace
 
 void Raster::Line(Coverage &c, QPoint a, QPoint b, bool includeLast, const std::vector<int> *pattern,
                   int &phase) {
@@ -93,7 +91,7 @@ void Raster::Line(Coverage &c, QPoint a, QPoint b, bool includeLast, const std::
     if (dx >= dy) {
         int err = 2 * dy - dx;
         for (int i = 0; i < n; ++i) {
-            if (patternOn(pattern, phase))
+            if (PatternOn(pattern, phase))
                 c.set(x, y);
             ++phase;
             if (err > 0) {
@@ -106,7 +104,7 @@ void Raster::Line(Coverage &c, QPoint a, QPoint b, bool includeLast, const std::
     } else {
         int err = 2 * dx - dy;
         for (int i = 0; i < n; ++i) {
-            if (patternOn(pattern, phase))
+            if (PatternOn(pattern, phase))
                 c.set(x, y);
             ++phase;
             if (err > 0) {

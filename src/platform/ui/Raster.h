@@ -45,6 +45,8 @@ public:
 
     // The pen pattern of a drawing style (vbDash .. vbDashDotDot); on/off lengths in pixels.
     static const std::vector<int> &Pattern(int drawStyle);
+    // Whether the pattern draws at position phase (no pattern: always).
+    static bool PatternOn(const std::vector<int> *pattern, int phase);
 
     // A thin line from a to b; the last pixel is left out unless includeLast. With a pattern, the
     // pattern position `phase` runs on from the previous segment.
