@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -31,6 +32,16 @@ bool CanPopulate() {
 #endif
 }
 
+// The cores this process may run on (its affinity, which a container or taskset narrows), else the
+// machine's.
+unsigned UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof(set), &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 } // namespace
 
 PagePopulator::PagePopulator(void *inStart, size_t inBytes, bool inFromEnd)
@@ -41,7 +52,7 @@ PagePopulator::PagePopulator(void *inStart, size_t inBytes, bool inFromEnd)
     const uintptr_t first = reinterpret_cast<uintptr_t>(start_) / kChunk;
     const uintptr_t last = (reinterpret_cast<uintptr_t>(start_) + bytes_ - 1) / kChunk;
     chunks_ = size_t(last - first + 1);
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = UsableCores();
     const int count = int(std::min<unsigned>(3, cores > 1 ? cores - 1 : 1));
     for (int i = 0; i < count; ++i) {
         try {
