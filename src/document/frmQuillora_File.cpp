@@ -157,7 +157,7 @@ void frmQuillora::buildMenus() {
     mnuInquiryAnimatedGIF.setShortcut(QKeySequence(Qt::Key_F7));
     mnuInquiryStartPosCurrentScreen.setCaption(
         QStringLiteral("&Size of Current Viewport && Start Position Of Image"));
-    mnuInquiryFullFileSpec.setCaption(QStringLiteral("&Full File Specification"));
+    mnuInquiryFullFileSpec.setCaption(QStringLiteral("&Full File Path"));
     for (ui::Menu *m : {&mnuInquirySep1, &mnuInquirySep2, &mnuInquirySep3})
         m->setCaption(QStringLiteral("-"));
 
