@@ -7,13 +7,8 @@
 #include "app/XvfbChildRun.h"
 #include "viewport/ucViewport_testkit.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
-#include <QThread>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -29,16 +24,7 @@ using apptest::Xdotool;
 
 // A press, a drag in steps and a release of the left button between two points of a widget.
 bool DragWithMouse(QWidget *w, QPoint from, QPoint to, int steps = 8) {
-    const QPoint a = w->mapToGlobal(from), b = w->mapToGlobal(to);
-    auto n = [](int v) { return QString::number(v); };
-    if (!Xdotool({QStringLiteral("mousemove"), n(a.x()), n(a.y())}) ||
-        !Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}))
-        return false;
-    for (int i = 1; i <= steps; ++i)
-        if (!Xdotool({QStringLiteral("mousemove"), n(a.x() + (b.x() - a.x()) * i / steps),
-                      n(a.y() + (b.y() - a.y()) * i / steps)}))
-            return false;
-    return Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    return apptest::XDrag(w->mapToGlobal(from), w->mapToGlobal(to), steps);
 }
 
 void Shot(QWidget *w, const char *name) {
@@ -50,25 +36,8 @@ void Shot(QWidget *w, const char *name) {
 
 // Runs one child test of this program under Xvfb and expects it to pass.
 void RunChildUnderXvfb(const QString &filter) {
-    if (std::getenv(kChildEnv))
-        GTEST_SKIP() << "this is the child";
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (xvfb.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kChildEnv), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    p.setProcessEnvironment(env);
-    p.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
-                   QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + filter});
-    ASSERT_TRUE(p.waitForFinished(90000));
-    const QString log = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
-    if (log.contains(QStringLiteral("could not connect to display")) ||
-        log.contains(QStringLiteral("Could not load the Qt platform plugin")))
-        GTEST_SKIP() << "no X server could be started: " << log.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("[  PASSED  ] 1 test"))) << log.toStdString();
+    apptest::ExpectChildPassesUnderXvfb(kChildEnv, QStringLiteral("1"), QStringLiteral("1024x768x24"),
+                                        filter);
 }
 
 } // namespace

@@ -31,20 +31,12 @@ QString N(int v) {
 } // namespace
 
 TEST(LinesUnderXvfb, RealMouseEventsDrawALineAndAPolygon) {
-    if (std::getenv(kChildEnv))
-        GTEST_SKIP() << "this is the child";
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "xdotool is not installed";
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
-    const apptest::XvfbChildRun run =
-        apptest::RunChildUnderXvfb(kChildEnv, out.path(), QStringLiteral("1024x768x24"),
-                                   QStringLiteral("LinesChild.DrawsWithTheMouse"), 90000);
-    if (run.skipped)
-        GTEST_SKIP() << run.skipReason.toStdString();
-    ASSERT_TRUE(run.finished) << run.log.toStdString();
-    EXPECT_EQ(run.exitCode, 0) << run.log.toStdString();
-    EXPECT_TRUE(run.log.contains(QStringLiteral("[  PASSED  ] 1 test"))) << run.log.toStdString();
+    apptest::ExpectChildPassesUnderXvfb(kChildEnv, out.path(), QStringLiteral("1024x768x24"),
+                                        QStringLiteral("LinesChild.DrawsWithTheMouse"));
+    if (IsSkipped() || HasFailure())
+        return;
     EXPECT_TRUE(QFile::exists(out.path() + QStringLiteral("/lines-polygon.png")));
     if (const char *keep = std::getenv("QUILLORA_LINES_SHOT"))
         for (const QString &name :
@@ -70,10 +62,7 @@ TEST(LinesChild, DrawsWithTheMouse) {
     auto moveTo = [&](QPoint p) { return Xdotool({QStringLiteral("mousemove"), N(p.x()), N(p.y())}); };
     // A press at view point a, moves in steps and the release at b, with the left button.
     auto xdrag = [&](QPoint a, QPoint b, int steps) {
-        bool ok = moveTo(at(a.x(), a.y())) && Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-        for (int i = 1; i <= steps && ok; ++i)
-            ok = moveTo(at(a.x() + (b.x() - a.x()) * i / steps, a.y() + (b.y() - a.y()) * i / steps));
-        ok = ok && Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        const bool ok = apptest::XDrag(at(a.x(), a.y()), at(b.x(), b.y()), steps);
         PumpEvents(200);
         return ok;
     };

@@ -6,16 +6,11 @@
 #include "app/XvfbChildRun.h"
 #include "viewport/ucViewport_testkit.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -24,12 +19,7 @@
 namespace {
 const char *kChildEnv = "QUILLORA_VIEWPORT_SCREENSHOT_CHILD";
 
-void Pump(int ms) {
-    for (int i = 0; i < ms / 10; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(10);
-    }
-}
+using apptest::PumpEvents;
 
 QRgb Rgb(int32_t colorref) {
     return qRgb(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
@@ -37,24 +27,7 @@ QRgb Rgb(int32_t colorref) {
 
 // A press, a move in steps and a release with the left button at screen positions, through xdotool.
 bool XDrag(QPoint from, QPoint to) {
-    const QString xdo = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (xdo.isEmpty())
-        return false;
-    auto run = [&](const QStringList &args) {
-        QProcess p;
-        p.start(xdo, args);
-        p.waitForFinished(5000);
-        Pump(60);
-        return p.exitCode() == 0;
-    };
-    if (!run({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())}) ||
-        !run({QStringLiteral("mousedown"), QStringLiteral("1")}))
-        return false;
-    for (int i = 1; i <= 6; ++i) {
-        const QPoint p = from + (to - from) * i / 6;
-        run({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
-    }
-    return run({QStringLiteral("mouseup"), QStringLiteral("1")});
+    return apptest::XDrag(from, to, 6);
 }
 } // namespace
 
@@ -116,11 +89,11 @@ TEST(ucViewportScreenshotChild, ShowsTheCanvas) {
     h.vp.setMagnify(2);
     h.vp.ViewportResize();
     h.vp.setCanvasOp(11);
-    Pump(600);
+    PumpEvents(600);
     QWidget *win = h.form.window();
     win->raise();
     win->activateWindow();
-    Pump(300);
+    PumpEvents(300);
     QWidget *disp = h.vp.picDisp.widget();
     // Lift image (20, 20)-(59, 49), then move it by (30, 20) image pixels, with the real pointer.
     const QPoint g0 = disp->mapToGlobal(QPoint(0, 0));
@@ -136,7 +109,7 @@ TEST(ucViewportScreenshotChild, ShowsTheCanvas) {
         h.drag(60, 60, 120, 100);
         real = false;
     }
-    Pump(400);
+    PumpEvents(400);
     QScreen *screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
     const QPixmap shot = screen->grabWindow(win->winId());
