@@ -20,14 +20,23 @@ mx=$X
 my=$Y
 first="255 128 128"
 
-# Each probe is "DX DY R G B WHAT", DX DY from the picture's corner, on the screen just taken.
+# Each probe is "DX DY R G B WHAT", DX DY from the picture's corner. The screen just taken is looked
+# at first; while a probe differs (a repaint still on its way on a busy machine) the screen is taken
+# again, for up to 3 s, before the first probe that differs fails the test.
 probes() {
-    local probe dx dy r g b what got
-    for probe in "$@"; do
-        read -r dx dy r g b what <<<"$probe"
-        got=$(pixel $((x0 + dx)) $((y0 + dy)))
-        near "$got" "$r $g $b" 40 || fail "$what at $dx,$dy is $got"
+    local probe dx dy r g b what got bad
+    for _ in $(seq 10); do
+        bad=""
+        for probe in "$@"; do
+            read -r dx dy r g b what <<<"$probe"
+            got=$(pixel $((x0 + dx)) $((y0 + dy)))
+            near "$got" "$r $g $b" 40 || { bad="$what at $dx,$dy is $got"; break; }
+        done
+        [ -z "$bad" ] && return 0
+        sleep 0.3
+        import -window root "$work/shot.png" 2>/dev/null
     done
+    fail "$bad"
 }
 
 # The unfilled rectangle (fourth picture of the palette's second row) from 140,20 to 220,140.

@@ -80,6 +80,7 @@ void PagePopulator::run() {
     const uintptr_t base = reinterpret_cast<uintptr_t>(start_);
     const uintptr_t end = base + bytes_;
     const uintptr_t firstChunk = base / kChunk;
+    const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
     for (;;) {
         if (stop_.load(std::memory_order_relaxed))
             return;
@@ -91,7 +92,6 @@ void PagePopulator::run() {
         const uintptr_t to = std::min(end, (firstChunk + index + 1) * kChunk);
         // madvise wants a page-aligned start: the page holding the range's first byte is taken
         // whole (it is the range's own page or one the allocator gave with it).
-        const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
         const uintptr_t alignedFrom = from / page * page;
         if (::madvise(reinterpret_cast<void *>(alignedFrom), to - alignedFrom, MADV_POPULATE_WRITE) != 0)
             return; // out of memory, or a range the kernel will not fill: the writer faults the rest

@@ -591,7 +591,7 @@ void Canvas::Circle(double x, double y, double radius, int32_t color, std::optio
         const std::vector<int> &pat = Raster::Pattern(drawStyle_);
         // A patterned outline takes its pixels in order round the ellipse (from the arc's start),
         // so that the pattern runs along it as along a line.
-        std::vector<std::pair<double, QPoint>> round;
+        std::vector<std::pair<double, QPoint>> outline;
         for (int py = clip.top(); py <= clip.bottom(); ++py)
             if (const Raster::Span *sp = rowOf(py))
                 for (int px = clip.left(); px <= clip.right(); ++px) {
@@ -600,17 +600,18 @@ void Canvas::Circle(double x, double y, double radius, int32_t color, std::optio
                         if (pat.empty())
                             c.set(px, py);
                         else
-                            round.emplace_back(normAngle(angleOf(px, py) - (arc ? sa : 0.0)), QPoint(px, py));
+                            outline.emplace_back(normAngle(angleOf(px, py) - (arc ? sa : 0.0)),
+                                                 QPoint(px, py));
                     }
                 }
         int phase = 0;
-        if (!round.empty()) {
-            std::sort(round.begin(), round.end(), [](const auto &a, const auto &b) {
+        if (!outline.empty()) {
+            std::sort(outline.begin(), outline.end(), [](const auto &a, const auto &b) {
                 return a.first != b.first ? a.first < b.first
                                           : (a.second.y() != b.second.y() ? a.second.y() < b.second.y()
                                                                           : a.second.x() < b.second.x());
             });
-            for (const auto &[angle, pt] : round)
+            for (const auto &[angle, pt] : outline)
                 if (Raster::PatternOn(&pat, phase++))
                     c.set(pt.x(), pt.y());
         }
