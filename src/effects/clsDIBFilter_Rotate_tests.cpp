@@ -53,7 +53,7 @@ std::set<int> PaintedColumns(const Img &img, int32_t screen) {
 struct Result : Img {
     explicit Result(clsDIB &d) : Img(1, 1) {
         dib.ClearUp();
-        MapDIBToPixelArray(v, d);
+        viewed_ = &d;
     }
 };
 

@@ -24,18 +24,34 @@ inline int32_t Rgb(int r, int g, int b) {
 
 struct Img {
     clsDIB dib;
-    PixelArrayView v;
+    mutable PixelArrayView v;
     Img(int w, int h, int32_t color = kBlack) {
         EXPECT_TRUE(dib.CreateBlankDIB(w, h, 32, color, false));
-        MapDIBToPixelArray(v, dib);
         fill([&](int, int) { return color; });
     }
-    int w() const { return v.width(); }
-    int h() const { return v.height(); }
+    // Maps v again when the bitmap was made anew (a command that recreates it, at another size or
+    // the same): a view of the memory it had would read what is freed.
+    void sync() const {
+        const clsDIB &d = viewed_ ? *viewed_ : dib;
+        if (mapped_ != d.DIBBitsPtr() || v.width() != d.DIBWidth() || v.height() != d.DIBHeight()) {
+            MapDIBToPixelArray(v, d);
+            mapped_ = d.DIBBitsPtr();
+        }
+    }
+    int w() const {
+        sync();
+        return v.width();
+    }
+    int h() const {
+        sync();
+        return v.height();
+    }
     void set(int x, int y, int32_t c) {
+        sync();
         v(x, y) = BGRA{uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), kAlpha};
     }
     int32_t at(int x, int y) const {
+        sync();
         const BGRA &p = v(x, y);
         return p.r | (p.g << 8) | (p.b << 16);
     }
@@ -59,6 +75,12 @@ struct Img {
                     return false;
         return true;
     }
+
+protected:
+    const clsDIB *viewed_ = nullptr; // another bitmap the image shows instead of its own
+
+private:
+    mutable const uint8_t *mapped_ = nullptr;
 };
 
 // The events one call raised.
