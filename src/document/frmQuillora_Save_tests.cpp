@@ -266,6 +266,20 @@ TEST_F(SaveTest, FittedViewWritesTheDisplayedSize) {
     EXPECT_FALSE(copy.DIBhasAlpha());
     ASSERT_TRUE(BuildSaveCopy(img, false, 80, 60, copy));
     EXPECT_EQ(copy.DIBWidth(), 160);
+    // The displayed size keeps the picture's way up and its sides, resampled by the graphics
+    // library or stretched without it.
+    clsDIB quarters;
+    Make(quarters, 160, 120,
+         [](int x, int y) { return (y < 60 ? 0x0000FF : 0xFF0000) | (x < 80 ? 0x00FF00 : 0); });
+    for (bool gdip : {true, false}) {
+        gGdiPlusAvailable = gdip;
+        ASSERT_TRUE(BuildSaveCopy(quarters, true, 80, 60, copy)) << gdip;
+        EXPECT_LE(ChannelDiff(Get(copy, 10, 10), 0x00FFFF), 8) << gdip;
+        EXPECT_LE(ChannelDiff(Get(copy, 70, 10), 0x0000FF), 8) << gdip;
+        EXPECT_LE(ChannelDiff(Get(copy, 10, 50), 0xFFFF00), 8) << gdip;
+        EXPECT_LE(ChannelDiff(Get(copy, 70, 50), 0xFF0000), 8) << gdip;
+    }
+    gGdiPlusAvailable = true;
 }
 
 // ---- the frame of the commands on a stand-in document ---------------------------------------------
@@ -491,6 +505,12 @@ TEST_F(SaveTest, EverySaveCommandWritesThePictureUprightAndUnmirrored) {
         {"panel.gif", 200, command([](auto &s, auto &) { s.mnuFileSaveGIFSub_Click(0); }), 0, Exact},
         {"q55.jpg", 0, command([](auto &s, auto &) { s.mnuFileSaveJPGSub_Click(0); }), 0, Near},
         {"q95.jpg", 0, command([](auto &s, auto &) { s.mnuFileSaveJPGSub_Click(4); }), 0, Near},
+        {"own.jpg", 0, command([](auto &s, auto &) {
+             gGdiPlusAvailable = false; // our own encoder
+             s.mnuFileSaveJPGSub_Click(3);
+             gGdiPlusAvailable = true;
+         }),
+         0, Near},
         {"p8.png", 200, command([](auto &s, auto &) { s.mnuFileSavePNGSub_Click(2); }), 8, Exact},
         {"p24.png", 0, command([](auto &s, auto &) { s.mnuFileSavePNGSub_Click(2); }), 24, Exact},
         {"own8.png", 200, writer([](auto &s, clsDIB &img, const QString &p) {
