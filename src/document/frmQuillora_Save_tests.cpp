@@ -371,8 +371,7 @@ TEST_F(SaveTest, FailureOrCancelKeepsTheHistoryAndTheChangedFlag) {
 
 // ---- every save command, read back by ImageMagick -------------------------------------------------
 
-// A w x h picture of n colours (0: more than 256, a smooth gradient of distinct colours) whose rows
-// all differ and whose columns all differ, so a file stored upside down or mirrored cannot pass.
+// A number scattered over the positions.
 int32_t Scatter(int x, int y) {
     uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u;
     h ^= h >> 13;
@@ -380,6 +379,8 @@ int32_t Scatter(int x, int y) {
     h ^= h >> 15;
     return int32_t(h & 0x7FFFFFFF);
 }
+// A w x h picture of n colours (0: more than 256, a smooth gradient of distinct colours) whose rows
+// all differ and whose columns all differ, so a file stored upside down or mirrored cannot pass.
 void MakeDistinct(clsDIB &d, int w, int h, int n) {
     static const int32_t kSixteen[16] = {0x000000, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF,
                                          0xFFFF00, 0xFFFFFF, 0x000080, 0x008000, 0x800000, 0x808080,
@@ -456,16 +457,15 @@ std::vector<std::vector<int32_t>> MagickPixels(const QStringList &files, int w, 
     return out;
 }
 
-// The frame of the options window as the panel saves expect it: the chosen path, the options and
-// the number of colours handed back.
+// The options window's hand-over as the panel saves expect it: the chosen path, transparent and
+// interlaced ("3"), 256 colours.
 class PanelHost : public Host {
 public:
-    QString option = QStringLiteral("3"), colours = QStringLiteral("256");
     bool ShowWindowModal(const QString &name) override {
         calls.push_back("window " + name);
         gFileToOpen = chosen;
-        gDialogString = option;
-        gDialogString2 = colours;
+        gDialogString = QStringLiteral("3");
+        gDialogString2 = QStringLiteral("256");
         return true;
     }
 };
