@@ -5,6 +5,7 @@
 #include "codecs/clsPCX.h"
 #include "codecs/clsTGA.h"
 #include "core/basFreeImage.h"
+#include "platform/gdiplus/tiff_testkit.h"
 
 #include <QProcess>
 #include <QTimer>
@@ -381,6 +382,74 @@ TEST_F(DocumentTest, TiffWithJpegOrDeflateCompressionIsRefusedWithItsHint) {
         EXPECT_EQ(ui::MsgBoxService::Prompts().size(), 1);
         EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 8);
         EXPECT_FALSE(doc->Details.TIFFCompressionName.isEmpty()) << "the probe's facts are kept";
+    }
+}
+
+// A TIFF page at 16 bits a sample whose strip does not decode is refused, never shown as a black
+// picture: a known compression (LZW) with the generic failure, any other code with the hint naming
+// it; the image, the record and the history stay. The same pages whole open with every pixel.
+TEST_F(DocumentTest, TiffWhoseStripsDoNotDecodeIsRefusedAndTheImageStays) {
+    frmQuillora *doc = Blank();
+    const int W = 21, H = 13;
+    auto hint = [](const QString &code) {
+        return QStringLiteral("This file uses an unknown compression code ") + code +
+               QStringLiteral(".   Try to run \"Convert TIFF File To LZW Compression\" submenu in free "
+                              "supplement program Ploverkit.") +
+               kCRLF;
+    };
+    auto fixture = [&](const char *name, uint16_t compression) {
+        const QString p = gDataFolder + QString::fromLatin1(name);
+        EXPECT_TRUE(tifftest::Write16BitRGB(p, W, H, compression)) << name;
+        return p;
+    };
+    // The whole pages first: every pixel as written.
+    for (uint16_t compression :
+         {uint16_t(COMPRESSION_NONE), uint16_t(COMPRESSION_LZW), uint16_t(COMPRESSION_DEFLATE)}) {
+        SCOPED_TRACE(compression);
+        const QString p = fixture("whole.tif", compression);
+        ui::MsgBoxService::ClearLog();
+        ASSERT_TRUE(doc->LoadOpenFile(p, 1, false)) << ui::MsgBoxService::Prompts().join('|').toStdString();
+        ASSERT_EQ(doc->Viewport.DIB.DIBWidth(), W);
+        ASSERT_EQ(doc->Viewport.DIB.DIBHeight(), H);
+        int wrong = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const uint32_t want = uint32_t(tifftest::Channel(x, y, 0)) << 16 |
+                                      uint32_t(tifftest::Channel(x, y, 1)) << 8 | tifftest::Channel(x, y, 2);
+                wrong += PixelAt(doc->Viewport.DIB, x, y) != want;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+    // The picture every refusal must leave in place.
+    const QString kept = fixture("kept.tif", COMPRESSION_NONE);
+    ASSERT_TRUE(doc->LoadOpenFile(kept, 1, true));
+    const uint32_t keptPixel = PixelAt(doc->Viewport.DIB, 5, 7);
+
+    const QString brokenLZW = fixture("broken-lzw.tif", COMPRESSION_LZW);
+    ASSERT_TRUE(tifftest::BreakFirstStrip(brokenLZW));
+    const QString brokenDeflate = fixture("broken-deflate.tif", COMPRESSION_DEFLATE); // code 32946
+    ASSERT_TRUE(tifftest::BreakFirstStrip(brokenDeflate));
+    const QString unknown = fixture("unknown.tif", COMPRESSION_NONE);
+    ASSERT_TRUE(tifftest::SetCompressionCode(unknown, 33000));
+    const struct {
+        QString path, message;
+    } cases[] = {
+        {brokenLZW, brokenLZW + kCRLF + kCRLF + QStringLiteral("Failed to load this file.") + kCRLF},
+        {brokenDeflate, hint(QStringLiteral("32946"))},
+        {unknown, hint(QStringLiteral("33000"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ui::MsgBoxService::ClearLog();
+        EXPECT_FALSE(doc->LoadOpenFile(c.path, 1, true));
+        EXPECT_EQ(ui::MsgBoxService::Prompts().join('|').toStdString(), c.message.toStdString());
+        ui::MsgBoxService::ClearLog();
+        EXPECT_FALSE(doc->LoadOpenFile(c.path, 2, true));
+        EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+        EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), W);
+        EXPECT_EQ(PixelAt(doc->Viewport.DIB, 5, 7), keptPixel) << "the picture stays";
+        EXPECT_EQ(doc->Info.FileSpec.toStdString(), kept.toStdString());
+        EXPECT_EQ(host.history[0][0].toStdString(), kept.toStdString());
     }
 }
 

@@ -244,8 +244,11 @@ bool WriteGIFImage(const QString &inPath, clsDIB &ioCopy, int32_t inColors, int3
         *outTransparent = transparent;
     bool ok = ioCopy.Save_DIB_To_File_Paletted(inTempFile, ioCopy, inPal, inPalDither, 8);
     if (ok) {
+        // The indexes are read back with their rows as the file stores them: the GIF writer takes
+        // the rows top first by the bitmap's own row order, so rows turned in memory on loading
+        // (while the bitmap still says bottom-up) would be written upside down.
         clsDIB indexed;
-        ok = indexed.CreateDIBFromFile(inTempFile, true, false);
+        ok = indexed.CreateDIBFromFile(inTempFile, false, false);
         if (ok) {
             clsGIF gif;
             ok = gif.SaveGIFFrom_BPP8_DIB(inPath, indexed, inPal, inTransparent, transparent, inInterlaced,

@@ -11,6 +11,8 @@
 #include "platform/ui/Constants.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QProcess>
+
 using namespace doctest;
 
 namespace {
@@ -264,6 +266,20 @@ TEST_F(SaveTest, FittedViewWritesTheDisplayedSize) {
     EXPECT_FALSE(copy.DIBhasAlpha());
     ASSERT_TRUE(BuildSaveCopy(img, false, 80, 60, copy));
     EXPECT_EQ(copy.DIBWidth(), 160);
+    // The displayed size keeps the picture's way up and its sides, resampled by the graphics
+    // library or stretched without it.
+    clsDIB quarters;
+    Make(quarters, 160, 120,
+         [](int x, int y) { return (y < 60 ? 0x0000FF : 0xFF0000) | (x < 80 ? 0x00FF00 : 0); });
+    for (bool gdip : {true, false}) {
+        gGdiPlusAvailable = gdip;
+        ASSERT_TRUE(BuildSaveCopy(quarters, true, 80, 60, copy)) << gdip;
+        EXPECT_LE(ChannelDiff(Get(copy, 10, 10), 0x00FFFF), 8) << gdip;
+        EXPECT_LE(ChannelDiff(Get(copy, 70, 10), 0x0000FF), 8) << gdip;
+        EXPECT_LE(ChannelDiff(Get(copy, 10, 50), 0xFFFF00), 8) << gdip;
+        EXPECT_LE(ChannelDiff(Get(copy, 70, 50), 0xFF0000), 8) << gdip;
+    }
+    gGdiPlusAvailable = true;
 }
 
 // ---- the frame of the commands on a stand-in document ---------------------------------------------
@@ -351,6 +367,222 @@ TEST_F(SaveTest, FailureOrCancelKeepsTheHistoryAndTheChangedFlag) {
     EXPECT_FALSE(host.Called("clean"));
     EXPECT_EQ(ReadFile(host.chosen), QByteArray("keep"));
     EXPECT_EQ(ui::MsgBoxService::Log().back().prompt, savetext::FailedToFile());
+}
+
+// ---- every save command, read back by ImageMagick -------------------------------------------------
+
+// A number scattered over the positions.
+int32_t Scatter(int x, int y) {
+    uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return int32_t(h & 0x7FFFFFFF);
+}
+// A w x h picture of n colours (0: more than 256, a smooth gradient of distinct colours) whose rows
+// all differ and whose columns all differ, so a file stored upside down or mirrored cannot pass.
+void MakeDistinct(clsDIB &d, int w, int h, int n) {
+    static const int32_t kSixteen[16] = {0x000000, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF,
+                                         0xFFFF00, 0xFFFFFF, 0x000080, 0x008000, 0x800000, 0x808080,
+                                         0x0080FF, 0xFF8000, 0x80FF00, 0x404040};
+    Make(d, w, h, [&](int x, int y) {
+        if (n == 0)
+            return (x * 6) | ((y * 8 + 10) << 8) | (((x * 3 + y * 5) & 0xFF) << 16);
+        const int i = Scatter(x, y) % n;
+        return n == 2 ? (i ? 0xFFFFFF : 0) : n <= 16 ? kSixteen[i] : Colour(i);
+    });
+}
+bool RowsAndColumnsDiffer(const clsDIB &d) {
+    const int w = d.DIBWidth(), h = d.DIBHeight();
+    for (int a = 0; a < h; ++a)
+        for (int b = a + 1; b < h; ++b) {
+            int x = 0;
+            while (x < w && Get(d, x, a) == Get(d, x, b))
+                ++x;
+            if (x == w)
+                return false;
+        }
+    for (int a = 0; a < w; ++a)
+        for (int b = a + 1; b < w; ++b) {
+            int y = 0;
+            while (y < h && Get(d, a, y) == Get(d, b, y))
+                ++y;
+            if (y == h)
+                return false;
+        }
+    return true;
+}
+
+// The bits a pixel as the file stores them (BMP, TIFF, PNG, PCX, TGA).
+int StoredDepth(const QString &p) {
+    const QByteArray b = ReadFile(p);
+    Decoded d;
+    if (p.endsWith(".bmp"))
+        return BmpDepth(p);
+    if (p.endsWith(".tif"))
+        return ReadTIFF(p, d) ? d.depth : -1;
+    if (p.endsWith(".png"))
+        return ReadPNG(p, d) ? d.depth : -1;
+    if (p.endsWith(".pcx") && b.size() > 65)
+        return uint8_t(b[3]) * uint8_t(b[65]);
+    if (p.endsWith(".tga") && b.size() > 16)
+        return uint8_t(b[16]);
+    return -1;
+}
+
+// ImageMagick's decoding of files of one size in one run, top row first (each file's orientation
+// applied), as 0x00BBGGRR values, one list a file; empty lists when it failed.
+std::vector<std::vector<int32_t>> MagickPixels(const QStringList &files, int w, int h) {
+    QStringList args;
+    for (const QString &f : files)
+        args << f + "[0]";
+    args << "-auto-orient"
+         << "-alpha"
+         << "off"
+         << "-depth"
+         << "8"
+         << "rgb:-";
+    QProcess p;
+    p.start(QStringLiteral("convert"), args);
+    std::vector<std::vector<int32_t>> out(size_t(files.size()));
+    const qsizetype frame = qsizetype(w) * h * 3;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return out;
+    const QByteArray raw = p.readAllStandardOutput();
+    if (raw.size() != frame * files.size())
+        return out;
+    for (qsizetype i = 0; i < raw.size(); i += 3)
+        out[size_t(i / frame)].push_back(uint8_t(raw[i]) | (uint8_t(raw[i + 1]) << 8) |
+                                         (uint8_t(raw[i + 2]) << 16));
+    return out;
+}
+
+// The options window's hand-over as the panel saves expect it: the chosen path, transparent and
+// interlaced ("3"), 256 colours.
+class PanelHost : public Host {
+public:
+    bool ShowWindowModal(const QString &name) override {
+        calls.push_back("window " + name);
+        gFileToOpen = chosen;
+        gDialogString = QStringLiteral("3");
+        gDialogString2 = QStringLiteral("256");
+        return true;
+    }
+};
+
+TEST_F(SaveTest, EverySaveCommandWritesThePictureUprightAndUnmirrored) {
+    if (!HaveTool("convert"))
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    using Run = std::function<void(clsDocumentSaver &, Host &, const QString &)>;
+    // Exact: every pixel. Inverted: every pixel black for white (ImageMagick 6 reads a set bit of a
+    // 1-bit PCX file as black, where the format's readers and ours take it as white). Near: within a
+    // small mean difference, and far from the picture upside down and from its mirror image.
+    enum class Compare { Exact, Inverted, Near };
+    constexpr Compare Exact = Compare::Exact, Near = Compare::Near;
+    auto command = [](auto call) -> Run {
+        return [call](clsDocumentSaver &s, Host &h, const QString &p) {
+            h.chosen = p;
+            call(s, h);
+        };
+    };
+    auto writer = [](auto call) -> Run {
+        return [call](clsDocumentSaver &s, Host &h, const QString &p) { call(s, h.image, p); };
+    };
+    const struct {
+        const char *name;
+        int colours; // of the picture (0: a gradient of 1,200 colours)
+        Run run;
+        int depth; // the bits a pixel stored (0: not checked)
+        Compare compare;
+    } cases[] = {
+        {"s1.bmp", 2, command([](auto &s, auto &) { s.mnuFileSaveBMPSubSub_Click(4); }), 1, Exact},
+        {"s4.bmp", 16, command([](auto &s, auto &) { s.mnuFileSaveBMPSubSub_Click(4); }), 4, Exact},
+        {"s8.bmp", 200, command([](auto &s, auto &) { s.mnuFileSaveBMPSubSub_Click(4); }), 8, Exact},
+        {"s8b.bmp", 200, command([](auto &s, auto &) { s.mnuFileSaveBMPSubSub_Click(2); }), 8, Exact},
+        {"s24.bmp", 0, command([](auto &s, auto &) { s.mnuFileSaveBMPSubSub_Click(0); }), 24, Exact},
+        {"s24b.bmp", 0, command([](auto &s, auto &) { s.mnuFileSaveBMPSubSub_Click(4); }), 24, Exact},
+        {"direct.gif", 200, command([](auto &s, auto &) { s.mnuFileSaveGIFSub_Click(2); }), 0, Exact},
+        {"panel.gif", 200, command([](auto &s, auto &) { s.mnuFileSaveGIFSub_Click(0); }), 0, Exact},
+        {"q55.jpg", 0, command([](auto &s, auto &) { s.mnuFileSaveJPGSub_Click(0); }), 0, Near},
+        {"q95.jpg", 0, command([](auto &s, auto &) { s.mnuFileSaveJPGSub_Click(4); }), 0, Near},
+        {"own.jpg", 0, command([](auto &s, auto &) {
+             gGdiPlusAvailable = false; // our own encoder
+             s.mnuFileSaveJPGSub_Click(3);
+             gGdiPlusAvailable = true;
+         }),
+         0, Near},
+        {"p8.png", 200, command([](auto &s, auto &) { s.mnuFileSavePNGSub_Click(2); }), 8, Exact},
+        {"p24.png", 0, command([](auto &s, auto &) { s.mnuFileSavePNGSub_Click(2); }), 24, Exact},
+        {"own8.png", 200, writer([](auto &s, clsDIB &img, const QString &p) {
+             ASSERT_TRUE(WritePNGOwn(p, img, 3, true, -1, s.Pal(), s.PalDither()));
+         }),
+         8, Exact},
+        {"own24.png", 0, writer([](auto &s, clsDIB &img, const QString &p) {
+             ASSERT_TRUE(WritePNGOwn(p, img, 2, false, -1, s.Pal(), s.PalDither()));
+         }),
+         24, Exact},
+        {"t1.tif", 2, command([](auto &s, auto &) { s.mnuFileSaveTIFFSub_Click(0); }), 1, Exact},
+        {"t4.tif", 16, command([](auto &s, auto &) { s.mnuFileSaveTIFFSub_Click(0); }), 4, Exact},
+        {"t8.tif", 200, command([](auto &s, auto &) { s.mnuFileSaveTIFFSub_Click(0); }), 8, Exact},
+        {"t24.tif", 0, command([](auto &s, auto &) { s.mnuFileSaveTIFFSub_Click(0); }), 24, Exact},
+        {"bw.tif", 2, command([](auto &s, auto &) { s.mnuFileSaveTIFFSub_Click(2); }), 1, Exact},
+        {"s8.tga", 200, command([](auto &s, auto &) { s.SaveAsTGA(); }), 8, Exact},
+        {"s24.tga", 0, command([](auto &s, auto &) { s.SaveAsTGA(); }), 24, Exact},
+        {"s1.pcx", 2, command([](auto &s, auto &) { s.SaveAsPCX(); }), 1, Compare::Inverted},
+        {"s8.pcx", 200, command([](auto &s, auto &) { s.SaveAsPCX(); }), 8, Exact},
+        {"s24.pcx", 0, command([](auto &s, auto &) { s.SaveAsPCX(); }), 24, Exact},
+    };
+    const int W = 40, H = 30;
+    QStringList files;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelHost host;
+        MakeDistinct(host.image, W, H, c.colours);
+        ASSERT_TRUE(RowsAndColumnsDiffer(host.image));
+        clsDocumentSaver saver(host);
+        ui::MsgBoxService::Reset();
+        ui::MsgBoxService::setScripted(true);
+        ui::MsgBoxService::PushAnswer(ui::vbNo); // "Load the saved file?"
+        gPickedColor = -1;
+        const QString p = Path(c.name);
+        c.run(saver, host, p);
+        ASSERT_TRUE(QFile::exists(p)) << ui::MsgBoxService::Prompts().join('|').toStdString();
+        if (c.depth) {
+            EXPECT_EQ(StoredDepth(p), c.depth);
+        }
+        files << p;
+    }
+    const auto read = MagickPixels(files, W, H);
+    for (size_t k = 0; k < read.size(); ++k) {
+        const auto &c = cases[k];
+        const auto &px = read[k];
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(px.size(), size_t(W * H));
+        clsDIB original;
+        MakeDistinct(original, W, H, c.colours);
+        if (c.compare != Near) {
+            const int32_t flip = c.compare == Compare::Inverted ? 0xFFFFFF : 0;
+            int wrong = 0, firstX = -1, firstY = -1;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    if ((px[size_t(y * W + x)] ^ flip) != Get(original, x, y) && wrong++ == 0)
+                        firstX = x, firstY = y;
+            EXPECT_EQ(wrong, 0) << "first at " << firstX << "," << firstY;
+        } else {
+            // Mean channel differences to the picture, to it upside down and to its mirror image.
+            double same = 0, flipped = 0, mirrored = 0;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    const int32_t v = px[size_t(y * W + x)];
+                    same += ChannelDiff(v, Get(original, x, y));
+                    flipped += ChannelDiff(v, Get(original, x, H - 1 - y));
+                    mirrored += ChannelDiff(v, Get(original, W - 1 - x, y));
+                }
+            EXPECT_LT(same / (W * H), 6);
+            EXPECT_GT(flipped / (W * H), 40);
+            EXPECT_GT(mirrored / (W * H), 40);
+        }
+    }
 }
 
 TEST_F(SaveTest, AnAbandonedPNGPanelLeavesTheHistory) {

@@ -150,7 +150,9 @@ public:
             } catch (const std::bad_alloc &) {
                 return false;
             }
-            if (!TIFFReadRGBAImageOriented(t, w, h, rgba.data(), ORIENTATION_TOPLEFT, 0))
+            // Stop at the first strip or tile that does not decode (broken data, a compression
+            // without a decoder): the page fails rather than showing as a black picture.
+            if (!TIFFReadRGBAImageOriented(t, w, h, rgba.data(), ORIENTATION_TOPLEFT, 1))
                 return false;
             const bool alpha = extraCount > 0;
             if (!px.allocate(int32_t(w), int32_t(h), alpha ? PixelFormat32bppPARGB : PixelFormat24bppRGB))

@@ -3,6 +3,7 @@
 #include "platform/gdiplus/Codecs.h"
 #include "platform/gdiplus/Stream.h"
 #include "platform/gdiplus/gdiplus_testkit.h"
+#include "platform/gdiplus/tiff_testkit.h"
 #include "platform/sys/FileIO.h"
 
 #include <QBuffer>
@@ -423,6 +424,33 @@ TEST_F(Session, MultiPageTiffWrittenByLibtiff) {
     EXPECT_EQ(img->GetWidth(), 6u);
     EXPECT_EQ(img->GetHeight(), 4u);
     EXPECT_EQ(At(img->pixels(), 5, 3), 0xFF0000FFu);
+}
+
+// Pages at 16 bits a sample go through libtiff's general reader: whole ones decode to every pixel,
+// and a page whose strip does not decode (broken LZW or Deflate bytes, a compression nobody knows)
+// fails instead of giving a black picture.
+TEST_F(Session, TiffPagesThatDoNotDecodeAreRefused) {
+    const int W = 17, H = 9;
+    for (uint16_t compression : {uint16_t(COMPRESSION_NONE), uint16_t(COMPRESSION_LZW),
+                                 uint16_t(COMPRESSION_DEFLATE), uint16_t(COMPRESSION_ADOBE_DEFLATE)}) {
+        SCOPED_TRACE(compression);
+        const QString whole = path("whole.tif");
+        ASSERT_TRUE(tifftest::Write16BitRGB(whole, W, H, compression));
+        auto img = Image::FromFile(whole);
+        ASSERT_NE(img, nullptr);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                ASSERT_EQ(At(img->pixels(), x, y) & 0xFFFFFF, uint32_t(tifftest::Channel(x, y, 0)) << 16 |
+                                                                  uint32_t(tifftest::Channel(x, y, 1)) << 8 |
+                                                                  tifftest::Channel(x, y, 2))
+                    << x << "," << y;
+        if (compression == COMPRESSION_NONE) {
+            ASSERT_TRUE(tifftest::SetCompressionCode(whole, 33000));
+        } else {
+            ASSERT_TRUE(tifftest::BreakFirstStrip(whole));
+        }
+        EXPECT_EQ(Image::FromFile(whole), nullptr);
+    }
 }
 
 TEST_F(Session, BmpBothWays) {
