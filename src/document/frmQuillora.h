@@ -15,6 +15,7 @@
 #include "codecs/clsTIFFsupp.h"
 #include "core/clsDIB.h"
 #include "document/DocumentInfo.h"
+#include "dialogs/IDialogImageHost.h"
 #include "document/DocumentViewport.h"
 #include "document/frmQuillora_ImageCommands.h"
 #include "document/frmQuillora_Save.h"
@@ -33,10 +34,13 @@
 
 class QPrinter;
 
-class frmQuillora : public DocumentWindow {
+class frmQuillora : public DocumentWindow, public IDialogImageHost {
 public:
     frmQuillora();
     ~frmQuillora() override;
+
+    // The image the dialogs work on.
+    DialogImage HostImage() override { return {Viewport, picTemp, picTempMask, DIBtemp, DIBtempMask}; }
 
     // ---- controls ----------------------------------------------------------------------------------
     ucViewport Viewport;

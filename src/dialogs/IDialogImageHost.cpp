@@ -1,0 +1,12 @@
+// Finding the window whose image a dialog works on.
+#include "dialogs/IDialogImageHost.h"
+
+#include "platform/ui/Forms.h"
+#include "platform/ui/MDIForm.h"
+
+IDialogImageHost *ActiveImageHost() {
+    ui::MDIForm *frame = ui::Forms::MDI();
+    if (!frame)
+        return nullptr;
+    return dynamic_cast<IDialogImageHost *>(frame->ActiveForm());
+}

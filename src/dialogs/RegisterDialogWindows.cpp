@@ -1,0 +1,13 @@
+// The factories of this folder's windows, registered by name at start-up.
+#include "dialogs/RegisterDialogWindows.h"
+
+#include "app/WindowRegistry.h"
+#include "dialogs/frmQvSwapEle.h"
+#include "dialogs/frmQvTraceEdges.h"
+
+void RegisterDialogWindows() {
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvSwapEle"),
+                                   [] { return std::make_unique<frmQvSwapEle>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvTraceEdges"),
+                                   [] { return std::make_unique<frmQvTraceEdges>(); });
+}

@@ -1,0 +1,131 @@
+// The shared preview, progress and busy handling of the effect windows.
+#include "dialogs/SampleDialog.h"
+
+#include "app/basQvMainProState.h"
+#include "app/basQvMainProUI.h"
+#include "dialogs/IDialogImageHost.h"
+#include "platform/sys/Numbers.h"
+#include "platform/ui/Constants.h"
+#include "platform/ui/Screen.h"
+#include "viewport/ucViewport.h"
+
+namespace {
+
+constexpr int32_t kFrameSide = 242;
+
+ui::PictureBox &pixelBox(ui::PictureBox &box, int32_t x, int32_t y, int32_t w, int32_t h, int32_t back) {
+    box.setBorderStyle(0);
+    box.setScaleMode(ui::vbPixels);
+    box.setAutoRedraw(true);
+    box.setBackColor(back);
+    box.Move(x, y, w, h);
+    return box;
+}
+
+} // namespace
+
+SampleDialog::SampleDialog(const QString &inName, const QString &inCaption, int32_t inWidth, int32_t inHeight)
+    : Form(inName), picSampleContainer(*this, QStringLiteral("picSampleContainer")),
+      picSample(picSampleContainer, QStringLiteral("picSample")),
+      cmdProceed(*this, QStringLiteral("cmdProceed")), cmdCancel(*this, QStringLiteral("cmdCancel")),
+      picProgressContainer(*this, QStringLiteral("picProgressContainer")),
+      picProgress(picProgressContainer, QStringLiteral("picProgress")) {
+    setCaption(inCaption);
+    setBorderStyle(ui::vbFixedDialog);
+    setMinButton(false);
+    setMaxButton(false);
+    setScaleMode(ui::vbPixels);
+    setWidth(ui::Screen::TwipsPerPixelX() * inWidth);
+    setHeight(ui::Screen::TwipsPerPixelY() * inHeight);
+    pixelBox(picSampleContainer, inWidth - kFrameSide - 18, 12, kFrameSide, kFrameSide, 0x808080);
+    pixelBox(picSample, 0, 0, kFrameSide, kFrameSide, 0xFFFFFF);
+    cmdCancel.Move(inWidth - 204, inHeight - 76, 90, 28);
+    cmdCancel.setCaption(QStringLiteral("Cancel"));
+    cmdProceed.Move(inWidth - 108, inHeight - 76, 90, 28);
+    cmdProceed.setCaption(QStringLiteral("Proceed"));
+    pixelBox(picProgressContainer, 0, inHeight - 40, inWidth - 6, 14, 0xFFFFFF);
+    pixelBox(picProgress, 0, 0, 5, 14, 0xC08000);
+    picProgress.setForeColor(0xFFFFFF);
+    setCancelButton(&cmdCancel);
+    cmdCancel.Click.connect([this] { cmdCancel_Click(); });
+}
+
+clsDIB *SampleDialog::HostDIB() {
+    IDialogImageHost *host = ActiveImageHost();
+    return host ? &host->HostImage().Viewport.DIB : nullptr;
+}
+
+void SampleDialog::PrepareSample(int32_t inFrameLeft, int32_t inFrameTop) {
+    Move((ui::Screen::Width() - Width()) / 2, (ui::Screen::Height() - Height()) / 2);
+    picSampleContainer.Move(inFrameLeft, inFrameTop, kFrameSide, kFrameSide);
+    FitPictureInFrame(picSampleContainer, picSample, gImageWidth, gImageHeight, false);
+    sample_.ClearUp();
+    const int32_t w = int32_t(picSample.ScaleWidth()), h = int32_t(picSample.ScaleHeight());
+    clsDIB *doc = HostDIB();
+    if (doc && doc->DIBhDIB() && w > 0 && h > 0 && sample_.CreateBlankDIB(w, h))
+        sample_.StretchPaintFromDIBtoDIB(*doc, sample_, true);
+    ShowPreview(sample_);
+}
+
+void SampleDialog::ShowPreview(clsDIB &inImage) {
+    picSample.setPicture(nullptr);
+    picSample.Cls();
+    // Drawn into the box's persistent surface as it is: the image's alpha bytes play no part.
+    if (inImage.DIBhDIB())
+        inImage.PaintFromDIBToPic(inImage, &picSample, 0, 0);
+    picSample.Refresh();
+}
+
+void SampleDialog::ProgressStart() {
+    ResetProgressBar(picProgressContainer, picProgress, true, true);
+}
+
+void SampleDialog::ProgressRow(int32_t inRow, int32_t inHeight) {
+    if (inHeight > 1)
+        UpdateProgressBar(picProgressContainer, picProgress, num::CLng(inRow * 100.0 / (inHeight - 1)), true);
+}
+
+void SampleDialog::ProgressEnd() {
+    ResetProgressBar(picProgressContainer, picProgress, false, true);
+}
+
+bool SampleDialog::BeginRun() {
+    if (busy_)
+        return false;
+    busy_ = true;
+    return true;
+}
+
+bool SampleDialog::EndRun() {
+    busy_ = false;
+    if (!cancelPending_)
+        return false;
+    Finish(false);
+    return true;
+}
+
+void SampleDialog::Finish(bool inDone) {
+    cancelPending_ = false;
+    gCancelFlag = inDone ? 0 : -1;
+    Unload();
+}
+
+void SampleDialog::cmdCancel_Click() {
+    if (busy_) {
+        cancelPending_ = true;
+        return;
+    }
+    Finish(false);
+}
+
+void SampleDialog::Form_QueryUnload(int16_t &Cancel, int16_t UnloadMode) {
+    if (UnloadMode != ui::vbFormControlMenu)
+        return;
+    // The close box is Cancel; while a run goes on it waits for the run's end.
+    if (busy_) {
+        cancelPending_ = true;
+        Cancel = 1;
+        return;
+    }
+    gCancelFlag = -1;
+}

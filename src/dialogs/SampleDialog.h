@@ -1,0 +1,54 @@
+#pragma once
+// What the effect windows with a reduced preview share: the 242 x 242 preview frame with the
+// sample of the host's image stretched into it, the two-box progress strip along the bottom, the
+// Proceed and Cancel buttons, and the busy guard of a run that lets events through: while a
+// preview or a Proceed runs, other choices do nothing, and a Cancel or the close box waits for the
+// run's end.
+#include "core/clsDIB.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/PictureBox.h"
+
+#include <cstdint>
+
+class IDialogImageHost;
+
+class SampleDialog : public ui::Form {
+public:
+    // A fixed dialog of the given client size in pixels.
+    SampleDialog(const QString &inName, const QString &inCaption, int32_t inWidth, int32_t inHeight);
+
+    ui::PictureBox picSampleContainer, picSample;
+    ui::CommandButton cmdProceed, cmdCancel;
+    ui::PictureBox picProgressContainer, picProgress;
+
+    void Form_QueryUnload(int16_t &Cancel, int16_t UnloadMode) override;
+    void cmdCancel_Click();
+
+    bool Busy() const { return busy_; }
+    clsDIB &SampleImage() { return sample_; }
+
+protected:
+    // The host of the active document, and its canvas image (nullptr without one).
+    static clsDIB *HostDIB();
+    // Centres the window, fits picSample in its frame for gImageWidth x gImageHeight and fills the
+    // sample from the host's image (halftone stretch).
+    void PrepareSample(int32_t inFrameLeft, int32_t inFrameTop);
+    // Paints an image (nothing when empty) onto picSample at (0, 0) and refreshes it.
+    void ShowPreview(clsDIB &inImage);
+    // The progress strip: reset at the start and end of a run, and the row after which it stands.
+    void ProgressStart();
+    void ProgressRow(int32_t inRow, int32_t inHeight);
+    void ProgressEnd();
+    // A run of the window: false when one already runs. EndRun closes the window as Cancel when a
+    // Cancel came meanwhile, and returns true then.
+    bool BeginRun();
+    bool EndRun();
+    // Ends the window with gCancelFlag 0 (done) or -1.
+    void Finish(bool inDone);
+    void ReleaseSample() { sample_.ClearUp(); }
+
+    bool busy_ = false;
+    bool cancelPending_ = false;
+    clsDIB sample_;
+};
