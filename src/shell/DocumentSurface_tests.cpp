@@ -2,12 +2,12 @@
 // becomes the canvas tool with its option frame, the frames follow GDI+, palette settings reach the
 // canvas one by one and on activation, zoom keeps the chosen tool, and the canvas's region and
 // pixel-monitor events reach back into the main window.
-#include "shell/MainDocumentHost.h"
+#include "shell/MainFrameHost.h"
 #include "shell/ShellPictures.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/frmQvMainPro.h"
 
-#include "app/IDocumentHost.h"
+#include "app/IMainWindowHost.h"
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
@@ -31,14 +31,14 @@ protected:
         gAltRegionMarquee = 0;
         WindowRegistry::setDocumentFactory([] { return std::make_unique<frmQuillora>(); });
         SetMainWindow(std::make_unique<frmQvMainPro>());
-        InstallMainDocumentHost();
+        InstallMainWindowHost();
         w = MainWindow();
         w->Load();
         w->Show();
     }
     void TearDown() override {
         ShellTest::TearDown();
-        SetDocumentHost(nullptr);
+        SetMainWindowHost(nullptr);
         SetMainWindow(nullptr);
         gGdiPlusAvailable = true;
     }
