@@ -3,8 +3,8 @@
 // and the toolbar into the state of its canvas: the tool pictures and their highlights, the option
 // frames and their lists, option buttons and pictures, the colour swatches, the pixel readout, the
 // zoom, glass and quick-scroll controls, the edit and rotate buttons and the left tool panel. The
-// main window hands them over at start-up; while none are installed (nullptr) a document works on
-// its canvas alone.
+// main window host hands them over (IMainWindowHost::Controls); while it has none (nullptr) a
+// document works on its canvas alone.
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -86,7 +86,3 @@ struct MainWindowControls {
                      *imgFullScreenView = nullptr;
     Array<ui::CommandButton> *cmdEditTB = nullptr, *cmdRotate = nullptr;
 };
-
-// The installed controls (nullptr while none are).
-MainWindowControls *MainControls();
-void SetMainControls(MainWindowControls *inControls);

@@ -4,7 +4,7 @@
 
 #include "document/frmQvStampOrBrush.h"
 
-#include "app/IDocumentHost.h"
+#include "app/IMainWindowHost.h"
 #include "app/IMenuHost.h"
 #include "app/MainWindowControls.h"
 #include "app/WindowRegistry.h"
@@ -95,7 +95,7 @@ void frmQuillora::Form_Load() {
     Viewport.setMagnify(1);
     Viewport.setCanvasOp(20);
     Viewport.setHandScrollEnabled(true);
-    Viewport.setFitInView(DocumentHost().FitInValue());
+    Viewport.setFitInView(MainWindowHost().FitInValue());
     CanvasMaxW = Viewport.CanvasMaxWidth();
     CanvasMaxH = Viewport.CanvasMaxHeight();
     MinWindowWidth = int32_t(280 * ui::Screen::TwipsPerPixelX());
@@ -119,7 +119,7 @@ void frmQuillora::Form_Activate() {
     LoadFileHistoryMenu();
     LoadIconEditorHistoryMenu();
     LoadGIFaniHistoryMenu();
-    IDocumentHost &host = DocumentHost();
+    IMainWindowHost &host = MainWindowHost();
     host.FlatAllToolsImages();
     SyncOptionsMenuChecks();
     testSetZoomButtons();
@@ -253,12 +253,12 @@ void frmQuillora::CreateBlankImage() {
     Info.FileColorCount = Info.FileBPP = Info.ImageColorCount = Info.ImageBPP = 0;
     Info.MultiImage = false;
     Info.Changed = true;
-    DocumentHost().setStatusPanel(0, Caption());
+    MainWindowHost().setStatusPanel(0, Caption());
     UpdateSizeStatus();
     ResetUndoHistory();
     prepareRedo();
-    DocumentHost().ShowZoom(1);
-    Viewport.setFitInView(DocumentHost().FitInValue());
+    MainWindowHost().ShowZoom(1);
+    Viewport.setFitInView(MainWindowHost().FitInValue());
     Viewport.ViewportResize();
     if (Viewport.HasScrollBarVisible())
         Viewport.SetScrollValues(0, 0, true, false);
@@ -273,15 +273,15 @@ void frmQuillora::ClearDocumentImage() {
     Viewport.ViewportCleanse();
     Viewport.DIB.ClearUp();
     DIBtemp.ClearUp();
-    DocumentHost().FlatAllToolsImages();
+    MainWindowHost().FlatAllToolsImages();
     picNoAutoRedraw.setPicture(nullptr);
-    UnderSettingControls([] { DocumentHost().ShowZoom(1); });
+    UnderSettingControls([] { MainWindowHost().ShowZoom(1); });
     Viewport.ViewportResize();
     ui::DoEvents();
 }
 
 void frmQuillora::CommitFloatingRegion() {
-    IDocumentHost &host = DocumentHost();
+    IMainWindowHost &host = MainWindowHost();
     if (Viewport.RegionMoveReady()) {
         if (Viewport.RegionPastedOrMoved()) {
             prepareRedo();
@@ -334,7 +334,7 @@ void frmQuillora::UpdateSizeStatus() {
         return;
     Info.CurrentWidth = Viewport.DIB.DIBWidth();
     Info.CurrentHeight = Viewport.DIB.DIBHeight();
-    IDocumentHost &host = DocumentHost();
+    IMainWindowHost &host = MainWindowHost();
     host.setStatusPanel(3, QString::number(Info.CurrentWidth) + QStringLiteral(" x ") +
                                QString::number(Info.CurrentHeight));
     int32_t w = Info.CurrentWidth * Viewport.Magnify(), h = Info.CurrentHeight * Viewport.Magnify();
@@ -367,7 +367,7 @@ void frmQuillora::Form_Unload(int16_t &Cancel) {
     cTIFF_.ClearUp();
     ui::DoEvents();
     DeleteUndoFiles();
-    IDocumentHost &host = DocumentHost();
+    IMainWindowHost &host = MainWindowHost();
     host.FlatAllToolsImages();
     UpdateGlassButton();
     const int16_t slot = Slot();
@@ -381,7 +381,7 @@ void frmQuillora::Form_Unload(int16_t &Cancel) {
 }
 
 void frmQuillora::ClearStatusPanels() {
-    DocumentHost().ClearStatusPanels();
+    MainWindowHost().ClearStatusPanels();
 }
 
 // ---- resize, mouse, progress -----------------------------------------------------------------------
@@ -393,7 +393,7 @@ void frmQuillora::Form_Resize() {
     }
     resizeSkipped_ = false;
     if (WindowState() == ui::vbMinimized) {
-        Do_imgToolsClick(int16_t(DocumentHost().ToolButtonCount() - 1));
+        Do_imgToolsClick(int16_t(MainWindowHost().ToolButtonCount() - 1));
         return;
     }
     if (WindowState() == ui::vbNormal) {
@@ -413,7 +413,7 @@ void frmQuillora::Form_Resize() {
                 h = Viewport.DIB.DIBHeight() * Viewport.Magnify();
         if (Viewport.ViewportScreenMode() == 0 && Viewport.FitInView() == 1)
             Viewport.GetCurrentSaveDIBSize(w, h);
-        DocumentHost().setStatusPanel(4, QString::number(w) + QStringLiteral(" x ") + QString::number(h));
+        MainWindowHost().setStatusPanel(4, QString::number(w) + QStringLiteral(" x ") + QString::number(h));
         if (WindowState() == ui::vbMaximized) {
             if (Viewport.RegionMoveReady() || Viewport.CanvasOp() == 18)
                 Viewport.AdjRegionDispPos_After_FormMax();
@@ -438,30 +438,30 @@ void frmQuillora::Form_MouseMove(int16_t, int16_t, float, float) {
         if (gDocSlots[i].Free == 0)
             if (auto *doc = dynamic_cast<frmQuillora *>(gDocWindows[i].get()))
                 doc->Viewport.ClearXYlines();
-    if (MainWindowControls *mc = MainControls(); mc && mc->picGridContainer)
+    if (MainWindowControls *mc = MainWindowHost().Controls(); mc && mc->picGridContainer)
         mc->picGridContainer->setVisible(false);
-    DocumentHost().setStatusPanel(2, QString());
+    MainWindowHost().setStatusPanel(2, QString());
     if (Viewport.TranslucencyPending())
         Viewport.UpdateRegionDragging_Process_Translucent();
 }
 
 void frmQuillora::cPAL_Progress(int32_t p) {
-    DocumentHost().setProgressValue(p);
+    MainWindowHost().setProgressValue(p);
 }
 void frmQuillora::cPAL_ProgressEnd() {
-    DocumentHost().setProgressValue(0);
+    MainWindowHost().setProgressValue(0);
 }
 void frmQuillora::cPalDither_Progress(int32_t p) {
-    DocumentHost().setProgressValue(p);
+    MainWindowHost().setProgressValue(p);
 }
 void frmQuillora::cPalDither_ProgressEnd() {
-    DocumentHost().setProgressValue(0);
+    MainWindowHost().setProgressValue(0);
 }
 void frmQuillora::cFilter_Progress(int32_t p) {
-    DocumentHost().setProgressValue(p);
+    MainWindowHost().setProgressValue(p);
 }
 void frmQuillora::cFilter_ProgressEnd() {
-    DocumentHost().setProgressValue(0);
+    MainWindowHost().setProgressValue(0);
 }
 
 // ---- registration ----------------------------------------------------------------------------------

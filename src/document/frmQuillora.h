@@ -5,7 +5,7 @@
 // Animated GIF, Inquiry and Help menus, asks before a changed image is closed, prints, and frees
 // its registry slot and undo files when it unloads. The image itself lives in its canvas Viewport.
 #include "app/DocumentWindow.h"
-#include "app/IDocumentCommandHost.h"
+#include "app/IMainWindowHost.h"
 #include "codecs/clsCurANI.h"
 #include "codecs/clsEMF.h"
 #include "codecs/clsICO.h"

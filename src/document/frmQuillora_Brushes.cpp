@@ -3,7 +3,7 @@
 // build this canvas's 32-bit bitmaps from them.
 #include "document/frmQuillora.h"
 
-#include "app/IDocumentCommandHost.h"
+#include "app/IMainWindowHost.h"
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -56,8 +56,8 @@ void runLoader(int16_t mode) {
 void frmQuillora::buildMaskedResource(HolderKind inPicture, HolderKind inMask, clsDIB &outImage,
                                       clsDIB &outMask, int32_t inLeft, int32_t inTop, int32_t inWidth,
                                       int32_t inHeight) {
-    ui::PictureBox *pic = DocumentCommandHost().Holder(inPicture);
-    ui::PictureBox *mask = DocumentCommandHost().Holder(inMask);
+    ui::PictureBox *pic = MainWindowHost().Holder(inPicture);
+    ui::PictureBox *mask = MainWindowHost().Holder(inMask);
     if (!pic || !mask || inWidth < 1 || inHeight < 1)
         return;
     emptyAt(picTempMask, inWidth, inHeight);
@@ -93,7 +93,7 @@ void frmQuillora::BuildStampDIB(int32_t inLeft, int32_t inTop, int32_t inWidth, 
 }
 
 void frmQuillora::BuildCustomPatternDIB(int32_t inLeft, int32_t inTop, int32_t inWidth, int32_t inHeight) {
-    ui::PictureBox *pic = DocumentCommandHost().Holder(HolderKind::CustomPattern);
+    ui::PictureBox *pic = MainWindowHost().Holder(HolderKind::CustomPattern);
     // A holder without a pattern pixel gives no rectangle: the pattern bitmap is left empty.
     if (!pic || inWidth < 1 || inHeight < 1 ||
         !Viewport.DIBCustomPattern.CreateBlankDIB(inWidth, inHeight, 32, 0xFFFFFF)) {
@@ -108,7 +108,7 @@ void frmQuillora::Do_cmdCustomBrushClick() {
     runLoader(1);
     if (gDialogString != QLatin1String("1"))
         return;
-    IDocumentCommandHost &mw = DocumentCommandHost();
+    IMainWindowHost &mw = MainWindowHost();
     ui::PictureBox *pic = mw.Holder(HolderKind::CustomBrush), *mask = mw.Holder(HolderKind::CustomBrushMask);
     if (!holds(pic) || !holds(mask))
         return;
@@ -124,7 +124,7 @@ void frmQuillora::Do_cmdCustomPatternClick() {
     runLoader(2);
     if (gDialogString != QLatin1String("1"))
         return;
-    IDocumentCommandHost &mw = DocumentCommandHost();
+    IMainWindowHost &mw = MainWindowHost();
     ui::PictureBox *pic = mw.Holder(HolderKind::CustomPattern);
     if (!holds(pic))
         return;
@@ -135,7 +135,7 @@ void frmQuillora::Do_cmdCustomPatternClick() {
 }
 
 void frmQuillora::Do_cmdStampLoadClick(int16_t inIndex) {
-    IDocumentCommandHost &mw = DocumentCommandHost();
+    IMainWindowHost &mw = MainWindowHost();
     ui::PictureBox *stamp = mw.Holder(HolderKind::Stamp), *stampMask = mw.Holder(HolderKind::StampMask);
     if (inIndex != 0) {
         runLoader(3);
@@ -179,11 +179,11 @@ void frmQuillora::Do_cmdStampLoadClick(int16_t inIndex) {
 void frmQuillora::Notify_CustomBrushShape_FromMDI() {
     if (DocBusy || Commands().BusyFlag())
         return;
-    Viewport.setCustomBrushShape(DocumentCommandHost().CustomBrushShapeIndex());
+    Viewport.setCustomBrushShape(MainWindowHost().CustomBrushShapeIndex());
 }
 
 void frmQuillora::Notify_CustomBrushApplyManner_FromMDI() {
     if (DocBusy || Commands().BusyFlag())
         return;
-    Viewport.setCustomBrushApplyManner(DocumentCommandHost().CustomBrushApplyMannerIndex());
+    Viewport.setCustomBrushApplyManner(MainWindowHost().CustomBrushApplyMannerIndex());
 }

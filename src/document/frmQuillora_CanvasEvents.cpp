@@ -3,7 +3,7 @@
 // and the main window's buttons after a region or Bezier change.
 #include "document/frmQuillora.h"
 
-#include "app/IDocumentHost.h"
+#include "app/IMainWindowHost.h"
 #include "app/MainWindowControls.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -31,11 +31,11 @@ QString Rounded(double v) {
 }
 
 void SetPanel2(const QString &t) {
-    DocumentHost().setStatusPanel(2, t);
+    MainWindowHost().setStatusPanel(2, t);
 }
 
 void HideMagnifier() {
-    if (MainWindowControls *mc = MainControls();
+    if (MainWindowControls *mc = MainWindowHost().Controls();
         mc && mc->picGridContainer && mc->picGridContainer->Visible())
         mc->picGridContainer->setVisible(false);
 }
@@ -135,7 +135,7 @@ void frmQuillora::Viewport_NotifyRegionStatus() {
     if (!Viewport.DIB.DIBhDIB())
         return;
     if (!Viewport.RegionMoveReady() && (Viewport.PasteOnText() || Viewport.PasteOn())) {
-        if (MainWindowControls *mc = MainControls(); mc && mc->imgTools) {
+        if (MainWindowControls *mc = MainWindowHost().Controls(); mc && mc->imgTools) {
             (*mc->imgTools)(14).setAppearance(0);
             (*mc->imgTools)(15).setAppearance(0);
             (*mc->shpTool)(0).setVisible(false);
@@ -164,14 +164,14 @@ void frmQuillora::Viewport_NotifyDragResizeProforma(int32_t W, int32_t H) {
 void frmQuillora::Viewport_NotifyFitInDisplaySize(int32_t W, int32_t H) {
     if (!Viewport.DIB.DIBhDIB())
         return;
-    DocumentHost().setStatusPanel(4, surface::SizeText(W, H));
+    MainWindowHost().setStatusPanel(4, surface::SizeText(W, H));
     SetPanel2(QString());
 }
 
 // ---- colours and the pixel magnifier ---------------------------------------------------------------------
 
 void frmQuillora::Viewport_NotifyClickData(int32_t Button, int32_t, int32_t, int32_t Color) {
-    MainWindowControls *mc = MainControls();
+    MainWindowControls *mc = MainWindowHost().Controls();
     if (Button == 1) {
         if (mc && mc->picColorToUse)
             (*mc->picColorToUse)(0).setBackColor(Color);
@@ -190,7 +190,7 @@ void frmQuillora::Viewport_MonitorXYdata(int32_t X, int32_t Y, int32_t Color) {
     const QString text = ColorText(Color);
     SetPanel2(QStringLiteral("x = ") + QString::number(X) + QStringLiteral("   y = ") + QString::number(Y) +
               QStringLiteral("   ") + text);
-    MainWindowControls *mc = MainControls();
+    MainWindowControls *mc = MainWindowHost().Controls();
     if (Viewport.CanvasOp() != 20 || !mc || !mc->picGrid || !mc->picContainerLeft ||
         !mc->picContainerLeft->Visible() || !Viewport.DIB.DIBhDIB())
         return;

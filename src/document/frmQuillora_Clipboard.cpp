@@ -4,7 +4,7 @@
 // Pictures travel through the desktop's clipboard, so other programs exchange them with ours.
 #include "document/frmQuillora.h"
 
-#include "app/IDocumentHost.h"
+#include "app/IMainWindowHost.h"
 #include "app/IMenuHost.h"
 #include "app/WindowRegistry.h"
 #include "app/basQvMDIPublicPro.h"
@@ -41,7 +41,7 @@ Shape RegionShape(const ucViewport &v) {
 void frmQuillora::mnuEditCut_Click() {
     if (!Viewport.DIB.DIBhDIB() || !Viewport.RegionMoveReady())
         return;
-    IDocumentHost &host = DocumentHost();
+    IMainWindowHost &host = MainWindowHost();
     host.setStatusPanel(2, QString());
     if (Viewport.PasteOnText() || Viewport.PasteOn()) {
         // A floating paste is discarded: back to the state before it, no new snapshot.
@@ -163,7 +163,7 @@ void frmQuillora::mnuEditPasteTranslucentNotTransparentSub_Click(int16_t Index) 
 }
 
 void frmQuillora::PasteFromClipboard(int16_t inMode) {
-    IDocumentHost &host = DocumentHost();
+    IMainWindowHost &host = MainWindowHost();
     IMenuHost *frame = host.MenuHost();
     if (host.FitInValue() == 1) {
         if (ui::MsgBox(QStringLiteral("Cannot paste in Fit-In screen.  Change to actual-size screen?\r\n"),

@@ -1,5 +1,6 @@
 #include "document/frmQuillora_Crop.h"
 
+#include "core/DIBMask.h"
 #include "core/clsDIB.h"
 
 #include <algorithm>
@@ -28,26 +29,7 @@ uint8_t *Px(clsDIB &d, int32_t x, int32_t y) {
     return d.DIBBitsPtr() + int64_t(row) * d.BytesPerScanline() + int64_t(x) * 4;
 }
 
-bool Is32(clsDIB &d) {
-    return d.DIBhDIB() != 0 && d.InfoHeader().biBitCount == 32;
-}
-
 } // namespace
-
-void ClearAreasOutsideImageShape(clsDIB &ioDIB, clsDIB &inMask) {
-    if (!Is32(ioDIB) || !Is32(inMask))
-        return;
-    const int32_t w = std::min(ioDIB.DIBWidth(), inMask.DIBWidth());
-    const int32_t h = std::min(ioDIB.DIBHeight(), inMask.DIBHeight());
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) {
-            const uint8_t *m = Px(inMask, x, y);
-            if (m[0] | m[1] | m[2]) {
-                uint8_t *p = Px(ioDIB, x, y);
-                p[0] = p[1] = p[2] = 255;
-            }
-        }
-}
 
 bool CropToSelection(clsDIB &inDIB, clsDIB &inRegion, clsDIB &inMask, const CropSelection &inSel,
                      clsDIB &outResult) {
@@ -65,7 +47,7 @@ bool CropToSelection(clsDIB &inDIB, clsDIB &inRegion, clsDIB &inMask, const Crop
         inRegion.PaintFromDIBtoDIB(inRegion, outResult);
     } else {
         inRegion.PaintFromDIBtoDIB(inRegion, outResult);
-        ClearAreasOutsideImageShape(outResult, inMask);
+        ClearAreasOutsideImageShape(outResult, inMask, 0xFFFFFF);
     }
     return true;
 }

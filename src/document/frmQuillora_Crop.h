@@ -9,9 +9,6 @@
 
 class clsDIB;
 
-// Paints white every pixel of ioDIB whose mask pixel (same position) is not pure black.
-void ClearAreasOutsideImageShape(clsDIB &ioDIB, clsDIB &inMask);
-
 struct CropSelection {
     int32_t placeX = 0, placeY = 0; // the selection's top-left image pixel
     bool rectangleTool = false;     // the rectangular region tool is current

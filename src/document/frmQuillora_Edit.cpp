@@ -4,7 +4,7 @@
 #include "document/frmQuillora.h"
 #include "document/frmQuillora_MenuItems.h"
 
-#include "app/IDocumentHost.h"
+#include "app/IMainWindowHost.h"
 #include "app/IMenuHost.h"
 #include "app/WindowRegistry.h"
 #include "app/basQvMDIPublicPro.h"
@@ -193,7 +193,7 @@ void frmQuillora::SetEditMenuStates(bool picture) {
 }
 
 void frmQuillora::updateEditButtons() {
-    IDocumentHost &host = DocumentHost();
+    IMainWindowHost &host = MainWindowHost();
     const bool able = AnyDocumentOpen() && Viewport.DIB.DIBhDIB() != 0;
     const bool undo = UndoStore.CanUndo(able), redo = UndoStore.CanRedo(able);
     host.setEditButtonEnabled(0, undo || redo);
@@ -274,7 +274,7 @@ void frmQuillora::RestoreUndoSnapshot(const QString &inFile) {
         return;
     UpdateZoomControls();
     if (!paintMode())
-        DocumentHost().FlatAllToolsImages();
+        MainWindowHost().FlatAllToolsImages();
     Viewport.setCanvasOp(20);
     Viewport.SetScrollValues(sx, sy, false, false);
     Viewport.setMagnify(magnify);
@@ -295,7 +295,7 @@ void frmQuillora::mnuEditUndo_Click() {
     if (DocBusy)
         return;
     DocBusy = true;
-    DocumentHost().setStatusPanel(2, QString());
+    MainWindowHost().setStatusPanel(2, QString());
     const bool pasteFloating = Viewport.PasteOn() || Viewport.PasteOnText();
     QString file;
     if (UndoStore.StepBack(file))
@@ -315,7 +315,7 @@ void frmQuillora::mnuEditRedo_Click() {
     if (UndoStore.RedoTop() < 2 || UndoStore.UndoIndex() >= UndoStore.RedoTop() || DocBusy)
         return;
     DocBusy = true;
-    DocumentHost().setStatusPanel(2, QString());
+    MainWindowHost().setStatusPanel(2, QString());
     QString file;
     if (UndoStore.StepForward(file))
         RestoreUndoSnapshot(file);
@@ -329,7 +329,7 @@ void frmQuillora::mnuEditUndoAll_Click() {
     if (ui::MsgBox(QStringLiteral("There will not be Redo after Undo All.  Sure to Undo All?"),
                    ui::vbYesNo | ui::vbQuestion, kTitle) == ui::vbNo)
         return;
-    DocumentHost().setStatusPanel(2, QString());
+    MainWindowHost().setStatusPanel(2, QString());
     QString file;
     UndoStore.StepToBase(Viewport.DIB, file);
     if (!file.isEmpty())
@@ -366,7 +366,7 @@ void frmQuillora::mnuEditCleanseCanvasSub_Click(int16_t Index) {
         Viewport.GetVisibleStartInfo(sx, sy);
     }
     UnloadToolWindows();
-    DocumentHost().FlatAllToolsImages();
+    MainWindowHost().FlatAllToolsImages();
     const int32_t w = Viewport.DIB.DIBWidth(), h = Viewport.DIB.DIBHeight();
     Viewport.ViewportCleanse();
     Viewport.DIB.CreateBlankDIB(w, h, 32, 0xFFFFFF);
@@ -386,7 +386,7 @@ void frmQuillora::mnuEditCleanseCanvasSub_Click(int16_t Index) {
 void frmQuillora::mnuEditClearToolBoxSelection_Click() {
     // A pasted or moved region is kept (one undo step) before the tools are released.
     CommitFloatingRegion();
-    Do_imgToolsClick(int16_t(DocumentHost().ToolButtonCount() - 1));
+    Do_imgToolsClick(int16_t(MainWindowHost().ToolButtonCount() - 1));
 }
 
 // ---- desktop capture ---------------------------------------------------------------------------------
@@ -395,7 +395,7 @@ void frmQuillora::mnuEditCaptureRegionFromDesktop_Click() {
     UnloadToolWindows();
     CheckLowMemory();
     CommitFloatingRegion();
-    IMenuHost *frame = DocumentHost().MenuHost();
+    IMenuHost *frame = MainWindowHost().MenuHost();
     if (frame && gWinVersion >= 9) {
         const int16_t state = frame->FrameWindowState();
         for (int16_t s : {int16_t(ui::vbMinimized), int16_t(ui::vbMaximized), state}) {
@@ -410,7 +410,7 @@ void frmQuillora::CaptureDesktopRegion() {
     // A changed image is not replaced without asking first.
     if (IsImageChanged() && !AskSaveCurr())
         return;
-    IMenuHost *frame = DocumentHost().MenuHost();
+    IMenuHost *frame = MainWindowHost().MenuHost();
     int16_t state = ui::vbNormal;
     if (frame) {
         state = frame->FrameWindowState();
@@ -499,7 +499,7 @@ void frmQuillora::mnuEditCropPerImageInsideRegion_Click() {
 }
 
 void frmQuillora::FinishCrop() {
-    DocumentHost().FlatAllToolsImages();
+    MainWindowHost().FlatAllToolsImages();
     Viewport.ViewportCleanse();
     Viewport.DIB.CreateBlankDIB(DIBtemp.DIBWidth(), DIBtemp.DIBHeight(), 32, 0xFFFFFF);
     DIBtemp.PaintFromDIBtoDIB(DIBtemp, Viewport.DIB);

@@ -2,7 +2,7 @@
 // editing), the copy of the document's photo without its EXIF block, and the digital-photo tools.
 #include "document/frmQuillora.h"
 
-#include "app/IDocumentHost.h"
+#include "app/IMainWindowHost.h"
 #include "app/WindowRegistry.h"
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
@@ -134,7 +134,7 @@ void frmQuillora::EraseEXIFData() {
                    ui::vbInformation, kTitle);
     }
     // The image is not touched, so its undo history stays as it is.
-    DocumentHost().FlatAllToolsImages();
+    MainWindowHost().FlatAllToolsImages();
     UpdateGlassButton();
     clsEXIF exif;
     if (exif.EraseEXIFData(source, target))

@@ -4,7 +4,7 @@
 #include "document/frmQuillora_History.h"
 #include "document/frmQuillora_MenuItems.h"
 
-#include "app/IDocumentHost.h"
+#include "app/IMainWindowHost.h"
 #include "app/IMenuHost.h"
 #include "app/WindowRegistry.h"
 #include "app/basQvMDIPublicPro.h"
@@ -203,7 +203,7 @@ void frmQuillora::buildMenus() {
 namespace {
 // Reads one list from the settings file into its program-wide array and its menu items.
 void LoadHistoryMenu(ui::ControlArray<ui::Menu> &menu, const QString &section, int16_t list) {
-    FileHistoryArray entries = DocumentHost().FileHistory(list);
+    FileHistoryArray entries = MainWindowHost().FileHistory(list);
     HistoryMenuItems items;
     for (int16_t i = 0; i <= 8; ++i) {
         items[size_t(i)].Caption = menu(i).Caption();
@@ -211,7 +211,7 @@ void LoadHistoryMenu(ui::ControlArray<ui::Menu> &menu, const QString &section, i
         items[size_t(i)].Enabled = menu(i).Enabled();
     }
     LoadHistoryList(SettingsFilePath(), section, entries, items, [] { ui::DoEvents(); });
-    DocumentHost().setFileHistory(list, entries);
+    MainWindowHost().setFileHistory(list, entries);
     for (int16_t i = 0; i <= 8; ++i) {
         ui::Menu &m = menu(i);
         if (i > 0)
@@ -314,7 +314,7 @@ void frmQuillora::doFileNew() {
         gFileToOpen.clear();
         MarkDirty(false);
         setCaption(QStringLiteral("Untitled_") + Tag());
-        DocumentHost().setStatusPanel(0, Caption());
+        MainWindowHost().setStatusPanel(0, Caption());
         CreateBlankImage();
         return;
     }
@@ -356,13 +356,13 @@ void frmQuillora::OpenInExistingWindow() {
     const QString path = WindowRegistry::ShowOpenDialog(gOpenFilter);
     if (path.isEmpty())
         return;
-    DocumentHost().FlatAllToolsImages();
+    MainWindowHost().FlatAllToolsImages();
     LoadOpenFile(path, 1, true);
 }
 
 void frmQuillora::mnuFileBrowseSub_Click(int16_t Index) {
     CommitFloatingRegion();
-    IMenuHost *host = DocumentHost().MenuHost();
+    IMenuHost *host = MainWindowHost().MenuHost();
     if (host) {
         if (Index == 0) {
             if (host->ModeButtonVisible(0))
@@ -383,7 +383,7 @@ void frmQuillora::mnuFileBrowseSub_Click(int16_t Index) {
 }
 
 void frmQuillora::mnuDigiPhotoBrowseSub_Click(int16_t Index) {
-    IMenuHost *host = DocumentHost().MenuHost();
+    IMenuHost *host = MainWindowHost().MenuHost();
     if (host) {
         if (Index == 0 && host->ModeButtonVisible(0)) {
             host->cmdMode_Click(0);
@@ -412,7 +412,7 @@ void frmQuillora::ShowFileBrowser() {
 }
 
 void frmQuillora::mnuFileHistory_Click(int16_t Index) {
-    const auto list = DocumentHost().FileHistory(0);
+    const auto list = MainWindowHost().FileHistory(0);
     if (Index < 1 || Index > 8)
         return;
     const QString path = list[size_t(Index - 1)];
@@ -441,7 +441,7 @@ void frmQuillora::mnuFileHistory_Click(int16_t Index) {
 // An editor's recent file: the path of the list's entry when it is worth opening (a missing
 // file is passed over without a message), after the command prologue.
 QString frmQuillora::editorHistoryPath(int16_t inList, ui::ControlArray<ui::Menu> &inMenu, int16_t Index) {
-    const auto list = DocumentHost().FileHistory(inList);
+    const auto list = MainWindowHost().FileHistory(inList);
     if (Index < 1 || Index > 8 || list[size_t(Index - 1)].isEmpty() || inMenu(Index).Caption().isEmpty())
         return QString();
     UnloadToolWindows();
@@ -524,7 +524,7 @@ void frmQuillora::mnuFileExit_Click() {
                    ui::vbYesNo | ui::vbQuestion, kTitle) == ui::vbNo)
         return;
     gClosingAll = -1;
-    DocumentHost().mnuFileExit_Click();
+    MainWindowHost().mnuFileExit_Click();
 }
 
 void frmQuillora::mnuHelpTop_Click() {
@@ -534,7 +534,7 @@ void frmQuillora::mnuHelpTop_Click() {
 
 void frmQuillora::mnuHelpSub_Click(int16_t Index) {
     // The main window's Help menu has the same items in the same places.
-    DocumentHost().mnuHelpSub_Click(Index);
+    MainWindowHost().mnuHelpSub_Click(Index);
 }
 
 // ---- hand-over ----------------------------------------------------------------------------------------
@@ -561,7 +561,7 @@ bool frmQuillora::LoadHandOverHere(const QString &inFile, const QString &inCapti
     if (ok) {
         setCaption(inCaption);
         Info.FileSpec = inCaption;
-        DocumentHost().setStatusPanel(0, inCaption);
+        MainWindowHost().setStatusPanel(0, inCaption);
         MarkDirty(true);
     }
     DeleteHandOverFile(inFile);
@@ -727,7 +727,7 @@ bool frmQuillora::LoadOpenFileGIFani(const QString &inFileSpec) {
             if (ok) {
                 setCaption(QStringLiteral("Untitled_") + Tag() + QStringLiteral("_Frame"));
                 Info.FileSpec = Caption();
-                DocumentHost().setStatusPanel(0, Caption());
+                MainWindowHost().setStatusPanel(0, Caption());
                 DeleteHandOverFile(gFileToOpen);
                 MarkDirty(true);
             }

@@ -2,6 +2,7 @@
 // in picTemp, and the document blends it into the image with the shape kind's opacity.
 #include "document/frmQuillora.h"
 
+#include "app/IMainWindowHost.h"
 #include "app/MainWindowControls.h"
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
@@ -33,7 +34,7 @@ void frmQuillora::GradientFill(int16_t inKind, int32_t inX1, int32_t inY1, int32
     if (w64 < 4 || h64 < 4 || !Viewport.DIB.DIBhDIB())
         return;
     const int32_t w = int32_t(w64), h = int32_t(h64);
-    MainWindowControls *mc = MainControls();
+    MainWindowControls *mc = MainWindowHost().Controls();
     ui::ComboBox *list = nullptr;
     if (mc)
         list = inKind == kRectangle ? mc->cboRectangleOpacity

@@ -2,7 +2,7 @@
 // the Save As BMP submenu.
 #include "document/frmQuillora.h"
 
-#include "app/IDocumentHost.h"
+#include "app/IMainWindowHost.h"
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -97,7 +97,7 @@ QString frmQuillora::GeneralPropertiesText() {
         source = QStringLiteral("(Not directly from existing file)");
         size = created = modified = loadedDepth = QStringLiteral("N/A");
     } else {
-        source = DocumentHost().StatusPanel(0);
+        source = MainWindowHost().StatusPanel(0);
         GetFileDates(path, created, modified);
         size = Grouped(Details.FileLength) + QStringLiteral("  bytes");
         loadedDepth = DepthName(Details.LoadedBPP);

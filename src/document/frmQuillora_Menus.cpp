@@ -3,8 +3,7 @@
 // here to the canvas, the undo store, the changed flag and the main window's progress bar.
 #include "document/frmQuillora.h"
 
-#include "app/IDocumentCommandHost.h"
-#include "app/IDocumentHost.h"
+#include "app/IMainWindowHost.h"
 #include "app/IMenuHost.h"
 #include "app/basQvMainProUI.h"
 #include "platform/ui/Constants.h"
@@ -67,10 +66,10 @@ template <class F> void frmQuillora::runCommand(F f) {
 }
 
 void frmQuillora::ZoomBackToActualSize() {
-    IDocumentCommandHost &mw = DocumentCommandHost();
+    IMainWindowHost &mw = MainWindowHost();
     if (mw.PaintMagnifyVisible())
         mw.SelectFirstZoomEntry();
-    else if (DocumentHost().FitInValue() == 0 && mw.ZoomScaleText().trimmed().toDouble() > 1)
+    else if (mw.FitInValue() == 0 && mw.ZoomScaleText().trimmed().toDouble() > 1)
         Do_cmdZoomClick(5);
     else
         return;
@@ -92,7 +91,7 @@ void frmQuillora::buildImageMenus() {
     h.UnloadPanoramicAndColorChart = [] { UnloadPanoramicAndColorChart(); };
     h.ViewportPicPaint = [this] {
         Viewport.ViewportPicPaint();
-        DocumentHost().setStatusPanel(2, QString());
+        MainWindowHost().setStatusPanel(2, QString());
     };
     h.RepaintViewport = [this] {
         Viewport.ViewportPicPaint();
@@ -111,10 +110,10 @@ void frmQuillora::buildImageMenus() {
     };
     h.UpdateSizeStatus = [this] { UpdateSizeStatus(); };
     h.ScrollToOrigin = [this] { Viewport.SetScrollValues(0, 0); };
-    h.FlatAllToolsImages = [] { DocumentHost().FlatAllToolsImages(); };
+    h.FlatAllToolsImages = [] { MainWindowHost().FlatAllToolsImages(); };
     h.prepareRedo = [this] { prepareRedo(); };
     h.MarkDirty = [this] { MarkDirty(true); };
-    h.Progress = [](int32_t p) { DocumentHost().setProgressValue(p); };
+    h.Progress = [](int32_t p) { MainWindowHost().setProgressValue(p); };
     h.Hourglass = [](bool on) { ui::Screen::setMousePointer(on ? ui::vbHourglass : ui::vbDefault); };
     h.ViewportCleanse = [this] { Viewport.ViewportCleanse(); };
     h.ResetZoomToActualSize = [this] { ZoomBackToActualSize(); };
@@ -134,7 +133,7 @@ void frmQuillora::buildImageMenus() {
     };
     h.SetScrollValues = [this](int32_t x, int32_t y) { Viewport.SetScrollValues(x, y); };
     h.SwatchColors = [] {
-        IDocumentCommandHost &mw = DocumentCommandHost();
+        IMainWindowHost &mw = MainWindowHost();
         return std::pair<int32_t, int32_t>(mw.SwatchColor(0), mw.SwatchColor(1));
     };
     refreshCommandTarget();
@@ -282,7 +281,7 @@ void frmQuillora::mnuRotateSub_Click(int16_t Index) {
 
 void frmQuillora::mnuEffects_Click() {
     AbortUnfinishedShape();
-    const bool paint = DocumentCommandHost().PaintMode();
+    const bool paint = MainWindowHost().PaintMode();
     runCommand([&](ImageCommands &c) {
         for (int16_t i = 0; i <= mnuEffectsSub.UBound(); ++i)
             if (!mnuEffectsSub(i).IsSeparator())

@@ -1,7 +1,7 @@
 #pragma once
 // Test support of the document's brush, pattern and stamp commands and their loader window: the
 // main window's side with real holder picture boxes.
-#include "app/IDocumentCommandHost.h"
+#include "app/IMainWindowHost.h"
 #include "app/basQvMainProUI.h"
 #include "document/frmQuillora_testkit.h"
 #include "platform/ui/Constants.h"
@@ -9,7 +9,7 @@
 namespace doctest {
 
 // The main window's side with real holders of the custom brush, pattern and stamp.
-class HolderHost : public QuietDocumentCommandHost {
+class HolderHost : public QuietMainWindowHost {
 public:
     HolderHost() {
         for (ui::PictureBox *p : {&brush, &brushMask, &pattern, &stamp, &stampMask}) {

@@ -15,25 +15,22 @@ using doctest::paint;
 
 namespace {
 
-// The main window's zoom controls show what the document sets them to.
-struct ZoomHost : QuietDocumentHost {
-    QuietDocumentCommandHost *mw = nullptr;
-    void ShowZoom(int16_t m) override { mw->zoomScale = mw->zoomList = QString::number(m); }
+// The main window's side with real holders, whose zoom controls show what the document sets them to.
+struct ZoomHost : HolderHost {
+    void ShowZoom(int16_t m) override { zoomScale = zoomList = QString::number(m); }
 };
 
 class MenusTest : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        zhost.mw = &mw;
-        SetDocumentHost(&zhost);
-        SetDocumentCommandHost(&mw);
+        SetMainWindowHost(&mw);
         gMaxChildWidth = 100000;
         gMaxChildHeight = 100000;
     }
     void TearDown() override {
         DocumentTest::TearDown();
-        SetDocumentCommandHost(nullptr);
+        SetMainWindowHost(nullptr);
     }
     frmQuillora *Doc(int w, int h, int32_t color = 0x2080C0) {
         gImageWidth = w;
@@ -51,8 +48,7 @@ protected:
             return std::make_unique<ui::Form>(QString::fromLatin1(name));
         });
     }
-    HolderHost mw;
-    ZoomHost zhost;
+    ZoomHost mw;
     std::map<std::string, int> opened;
 };
 
@@ -84,7 +80,7 @@ TEST_F(MenusTest, GrayscaleFromTheMenuChangesTheImageWithOneUndoStepAndTheChange
     EXPECT_EQ(px & 0xFF, 76u) << "0.299 x 255";
     EXPECT_EQ(d->UndoPosition(), before + 1);
     EXPECT_TRUE(d->Info.Changed);
-    EXPECT_EQ(zhost.progress, 0) << "the progress bar goes back to 0";
+    EXPECT_EQ(mw.progress, 0) << "the progress bar goes back to 0";
 }
 
 TEST_F(MenusTest, MenusOfferTheirItemsOnlyWithAnImageAndViewModeOnlyFourEffects) {
@@ -123,7 +119,7 @@ TEST_F(MenusTest, TurningLeftFromTheMenuOrTheToolbarSwapsTheSidesAndAddsAnUndoSt
     EXPECT_EQ(d->Viewport.DIB.DIBWidth(), 20);
     EXPECT_EQ(d->Viewport.DIB.DIBHeight(), 30);
     EXPECT_EQ(d->UndoPosition(), before + 1);
-    EXPECT_EQ(zhost.panels[3], QStringLiteral("20 x 30"));
+    EXPECT_EQ(mw.panels[3], QStringLiteral("20 x 30"));
     d->Do_mnuRotateSubClick(3);
     EXPECT_EQ(d->Viewport.DIB.DIBWidth(), 30);
     EXPECT_EQ(d->UndoPosition(), before + 2);
@@ -181,7 +177,7 @@ TEST_F(MenusTest, SwitchingToSingleDocumentModeIsRefusedWithTwoDocumentsOpen) {
     d->doFileNew();
     EXPECT_EQ(gSDIOnly, 0);
     EXPECT_FALSE(d->mnuOptionsSub(1).Checked());
-    EXPECT_EQ(zhost.panels[1], QStringLiteral("MDI"));
+    EXPECT_EQ(mw.panels[1], QStringLiteral("MDI"));
     Doc(10, 10);
     d->mnuOptionsSub(1).Click();
     EXPECT_EQ(gSDIOnly, 0);

@@ -2,7 +2,7 @@
 // extension, within the size limits, with the document record and the load details filled.
 #include "document/frmQuillora.h"
 
-#include "app/IDocumentHost.h"
+#include "app/IMainWindowHost.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
 #include "codecs/basICOaux.h"
@@ -143,7 +143,7 @@ bool frmQuillora::LoadOpenFile(const QString &inFileSpec, int16_t inType, bool i
 bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bool inUpdateFileHistory) {
     const QString path = inFileSpec;
     const bool interactive = inType != 2;
-    const int32_t bgd = gSecondColorAsBkgd != 0 ? DocumentHost().SecondColor() : 0xFFFFFF;
+    const int32_t bgd = gSecondColorAsBkgd != 0 ? MainWindowHost().SwatchColor(1) : 0xFFFFFF;
     auto say = [&](const QString &text, int32_t icon = ui::vbInformation) {
         if (interactive)
             ui::MsgBox(text, ui::vbOKOnly | icon | ui::vbSystemModal, kTitle);
@@ -645,13 +645,13 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
         prepareRedo();
     if (inUpdateFileHistory)
         AddToFileHistory(path);
-    Viewport.setFitInView(DocumentHost().FitInValue());
+    Viewport.setFitInView(MainWindowHost().FitInValue());
     Viewport.ViewportResize();
     UpdateZoomControls();
     if (Viewport.HasScrollBarVisible())
         Viewport.SetScrollValues(0, 0, true, false);
     const QString shown = ShortenPathForDisplay(path, 80);
-    DocumentHost().setStatusPanel(0, shown);
+    MainWindowHost().setStatusPanel(0, shown);
     setCaption(shown);
     UpdateSizeStatus();
     endQuietly();

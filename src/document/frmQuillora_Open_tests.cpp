@@ -478,7 +478,7 @@ TEST_F(DocumentTest, AlphaBmpIsCompositedOverTheSecondColourWhenAsked) {
     frmQuillora *doc = Blank();
     for (const bool second : {false, true}) {
         gSecondColorAsBkgd = second ? -1 : 0;
-        host.secondColor = 0x00FF00; // green as 0x00BBGGRR
+        host.swatch[1] = 0x00FF00; // green as 0x00BBGGRR
         ASSERT_TRUE(doc->LoadOpenFile(p, 1, false));
         EXPECT_EQ(doc->Details.LoadedBPP, 32);
         EXPECT_EQ(PixelAt(doc->Viewport.DIB, 1, 1), second ? 0x00FF00u : 0xFFFFFFu);

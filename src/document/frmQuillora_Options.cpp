@@ -3,8 +3,7 @@
 // the three changes that the present state does not allow.
 #include "document/frmQuillora.h"
 
-#include "app/IDocumentCommandHost.h"
-#include "app/IDocumentHost.h"
+#include "app/IMainWindowHost.h"
 #include "app/IMenuHost.h"
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
@@ -160,10 +159,10 @@ void frmQuillora::mnuOptionsSub_Click(int16_t Index) {
     *var = flag(m.Checked());
     switch (Index) {
     case 1:
-        if (IMenuHost *mh = DocumentHost().MenuHost())
+        if (IMenuHost *mh = MainWindowHost().MenuHost())
             mh->SetStatusPanelMode(m.Checked());
         else
-            DocumentHost().setStatusPanel(1, m.Checked() ? QStringLiteral("SDI") : QStringLiteral("MDI"));
+            MainWindowHost().setStatusPanel(1, m.Checked() ? QStringLiteral("SDI") : QStringLiteral("MDI"));
         break;
     case 10:
         Viewport.setFitInEvenIfSmaller(m.Checked());
@@ -204,8 +203,8 @@ void frmQuillora::mnuOptionsRulersSub_Click(int16_t Index) {
         return;
     DocBusy = true;
     UnloadPanoramicAndColorChart();
-    DocumentHost().FlatAllToolsImages();
-    IDocumentCommandHost &mw = DocumentCommandHost();
+    IMainWindowHost &mw = MainWindowHost();
+    mw.FlatAllToolsImages();
     const bool paint = mw.PaintMagnifyVisible();
     // The zoom comes back to 1 (in paint mode the list's change is ignored while busy and the zoom
     // is applied below).
@@ -241,8 +240,8 @@ void frmQuillora::mnuOptionsSessionOnlySub_Click(int16_t Index) {
     switch (Index) {
     case 0:
         Viewport.setUseAlternativeRegionMarquee(m.Checked());
-        if (m.Checked() && DocumentCommandHost().LassoOptionVisible())
-            DocumentCommandHost().SelectLassoMarkPen(1);
+        if (m.Checked() && MainWindowHost().LassoOptionVisible())
+            MainWindowHost().SelectLassoMarkPen(1);
         break;
     case 1:
         Viewport.setSuspendCanvasResizeByEdgeDragging(m.Checked());

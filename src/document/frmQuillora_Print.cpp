@@ -2,7 +2,7 @@
 // screen size, centred or at margins, with the document's caption in a line above.
 #include "document/frmQuillora.h"
 
-#include "app/IDocumentHost.h"
+#include "app/IMainWindowHost.h"
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -167,7 +167,7 @@ void frmQuillora::PrintImage() {
     font.setPointSizeF(9);
     painter.setFont(font);
     painter.drawText(QPointF(300 * k, 120 * k + painter.fontMetrics().ascent()),
-                     DocumentHost().StatusPanel(0));
+                     MainWindowHost().StatusPanel(0));
     painter.drawImage(QRectF(x * k, y * k, pw * k, ph * k), image);
     painter.end();
 }

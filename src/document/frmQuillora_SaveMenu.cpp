@@ -3,7 +3,7 @@
 // undo history (DocumentSaveHost). Also the saving notice of the status bar.
 #include "document/frmQuillora.h"
 
-#include "app/IDocumentHost.h"
+#include "app/IMainWindowHost.h"
 #include "app/WindowRegistry.h"
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
@@ -50,7 +50,7 @@ public:
     void ShowSavingStatus() override { w_.ShowSavingStatus(); }
     void ClearSavingStatus() override { w_.ClearSavingStatus(); }
     void ReleaseTools() override {
-        DocumentHost().FlatAllToolsImages();
+        MainWindowHost().FlatAllToolsImages();
         w_.Viewport.setCanvasOp(20);
         w_.UpdateGlassButton();
     }
@@ -131,11 +131,11 @@ bool frmQuillora::OfferReloadSavedFile(const QString &inPath) {
 }
 
 void frmQuillora::ShowSavingStatus() {
-    DocumentHost().setStatusPanelBold(2, true);
-    DocumentHost().setStatusPanel(2, SavingStatusText());
+    MainWindowHost().setStatusPanelBold(2, true);
+    MainWindowHost().setStatusPanel(2, SavingStatusText());
 }
 
 void frmQuillora::ClearSavingStatus() {
-    DocumentHost().setStatusPanelBold(2, false);
-    DocumentHost().setStatusPanel(2, QString());
+    MainWindowHost().setStatusPanelBold(2, false);
+    MainWindowHost().setStatusPanel(2, QString());
 }

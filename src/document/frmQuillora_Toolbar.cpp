@@ -4,7 +4,7 @@
 #include "document/frmQuillora.h"
 
 #include "app/FullScreenViewBitmap.h"
-#include "app/IDocumentHost.h"
+#include "app/IMainWindowHost.h"
 #include "app/MainWindowControls.h"
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
@@ -46,7 +46,7 @@ bool frmQuillora::ShowOwnModal(const QString &inName) {
 
 void frmQuillora::Do_cmdColorPickDesktop() {
     UnloadToolWindows();
-    MainWindowControls *mc = MainControls();
+    MainWindowControls *mc = MainWindowHost().Controls();
     ui::Form *main = mc ? mc->mainForm : nullptr;
     const int16_t state = main ? main->WindowState() : int16_t(ui::vbNormal);
     if (main) {
@@ -94,7 +94,7 @@ void frmQuillora::Do_cmdRegionOperation(int16_t Index) {
     if (y2 - y1 + 1 != region.DIBHeight() || x2 - x1 + 1 != region.DIBWidth())
         return Refuse("Width or height of region incompatible.");
     UnloadToolWindows();
-    MainWindowControls *mc = MainControls();
+    MainWindowControls *mc = MainWindowHost().Controls();
     gCancelFlag = -1; // without the dialog nothing changes
     if (Index == 0) {
         gDialogMode = 4;
@@ -132,7 +132,7 @@ void frmQuillora::Do_cmdRegionOperation(int16_t Index) {
             Viewport.setRegionPastedOrMoved(true);
             RegionExtraApplied = true;
         } else {
-            DocumentHost().FlatAllToolsImages();
+            MainWindowHost().FlatAllToolsImages();
             UpdateGlassButton();
             gdi::BitBlt(Viewport.DIB.DIBhDC(), 0, 0, Viewport.DIB.DIBWidth(), Viewport.DIB.DIBHeight(),
                         DIBtemp.DIBhDC(), 0, 0, gdi::SRCCOPY);
@@ -184,7 +184,7 @@ void frmQuillora::Do_imgPanoramicClick(int16_t Index) {
     CommitFloatingRegion();
     testSetZoomButtons();
     UpdateGlassButton();
-    DocumentHost().setStatusPanel(2, QString());
+    MainWindowHost().setStatusPanel(2, QString());
     if (IsFormLoaded(QStringLiteral("frmQvColorChart")))
         UnloadFormByName(QStringLiteral("frmQvColorChart"));
     if (IsFormLoaded(QStringLiteral("frmQvPanoramic")))
@@ -259,10 +259,10 @@ void frmQuillora::Do_UpdateModeChange() {
     if (Viewport.ViewportScreenMode() == wanted)
         return;
     Viewport.setViewportScreenMode(wanted);
-    Viewport.setFitInView(DocumentHost().FitInValue());
+    Viewport.setFitInView(MainWindowHost().FitInValue());
     Viewport.setCanvasOp(20);
     int32_t w = 0, h = 0;
     Viewport.GetCurrentSaveDIBSize(w, h);
-    DocumentHost().setStatusPanel(4, surface::SizeText(w, h));
-    DocumentHost().setStatusPanel(2, QString());
+    MainWindowHost().setStatusPanel(4, surface::SizeText(w, h));
+    MainWindowHost().setStatusPanel(2, QString());
 }

@@ -3,7 +3,7 @@
 // time as the main window reports a change and all together on each activation.
 #include "document/frmQuillora.h"
 
-#include "app/IDocumentHost.h"
+#include "app/IMainWindowHost.h"
 #include "app/MainWindowControls.h"
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
@@ -70,7 +70,7 @@ ContentRect ContentOf(ui::PictureBox &box) {
 // ---- tool selection --------------------------------------------------------------------------------
 
 int16_t frmQuillora::PressedTool() const {
-    MainWindowControls *mc = MainControls();
+    MainWindowControls *mc = MainWindowHost().Controls();
     if (!mc || !mc->imgTools)
         return -1;
     for (int16_t i = 0; i <= kLastTool && i <= mc->imgTools->UBound(); ++i)
@@ -82,14 +82,14 @@ int16_t frmQuillora::PressedTool() const {
 void frmQuillora::Do_imgToolsClick(int16_t Index) {
     if (!AnyDocumentOpen())
         return;
-    IDocumentHost &host = DocumentHost();
+    IMainWindowHost &host = MainWindowHost();
     if (Viewport.RegionPastedOrMoved()) {
         MarkDirty(true);
         prepareRedo();
     }
     RegionExtraApplied = false;
     Viewport.ViewportPicPaint();
-    MainWindowControls *mc = MainControls();
+    MainWindowControls *mc = host.Controls();
     if (mc && mc->picGridContainer && mc->picGridContainer->Visible())
         mc->picGridContainer->setVisible(false);
     if (!mc && Index >= 0 && Index <= kLastTool) {
@@ -110,8 +110,8 @@ void frmQuillora::Do_imgToolsClick(int16_t Index) {
 }
 
 void frmQuillora::ToggleToolButton(int16_t inIndex) {
-    IDocumentHost &host = DocumentHost();
-    MainWindowControls *mc = MainControls();
+    IMainWindowHost &host = MainWindowHost();
+    MainWindowControls *mc = host.Controls();
     if (!Viewport.DIB.DIBhDIB() || !mc || inIndex < 0 || inIndex > kLastTool) {
         host.FlatAllToolsImages();
         Viewport.setCanvasOp(20);
@@ -142,7 +142,7 @@ void frmQuillora::SyncCanvasOpWithTool() {
         Viewport.setCanvasOp(20);
         return;
     }
-    MainWindowControls *mc = MainControls();
+    MainWindowControls *mc = MainWindowHost().Controls();
     if (tool == 1) {
         Viewport.setCanvasOp((*mc->optEraseOrFilterPixels)(0).Value() ? 1 : 19);
     } else if (tool == 6 || tool == 7) {
@@ -156,7 +156,7 @@ void frmQuillora::SyncCanvasOpWithTool() {
 }
 
 void frmQuillora::HighlightToolButton(int16_t inIndex) {
-    MainWindowControls *mc = MainControls();
+    MainWindowControls *mc = MainWindowHost().Controls();
     if (!mc || inIndex < 0 || inIndex > kLastTool)
         return;
     const ui::Image &b = (*mc->imgTools)(inIndex);
@@ -177,7 +177,7 @@ void frmQuillora::Notify_EraseOrFilterPixels_FromMDI(int16_t inIndex) {
 void frmQuillora::Notify_No_BezierOp_FromMDI() {
     if (Viewport.CanvasOp() != 6)
         return;
-    if (MainWindowControls *mc = MainControls()) {
+    if (MainWindowControls *mc = MainWindowHost().Controls()) {
         ui::Image &six = (*mc->imgTools)(6), &seven = (*mc->imgTools)(7);
         if (six.Appearance() == 1)
             six.setAppearance(0);
@@ -192,7 +192,7 @@ void frmQuillora::Notify_No_BezierOp_FromMDI() {
 // ---- option frames -----------------------------------------------------------------------------------
 
 void frmQuillora::ShowToolOptions(int16_t inIndex) {
-    MainWindowControls *mc = MainControls();
+    MainWindowControls *mc = MainWindowHost().Controls();
     if (!mc || !mc->SetOptionFrame || inIndex < 0 || inIndex > kLastTool || inIndex == 17)
         return;
     const bool gdip = gGdiPlusAvailable;
@@ -344,7 +344,7 @@ void frmQuillora::ShowToolOptions(int16_t inIndex) {
 // ---- settings pushed one at a time ------------------------------------------------------------------
 
 void frmQuillora::Notify_BrushSize_FromMDI() {
-    if (MainWindowControls *mc = MainControls())
+    if (MainWindowControls *mc = MainWindowHost().Controls())
         Viewport.setBrushSize(mc->cboBrushSize->ListIndex() + 1);
 }
 
@@ -361,7 +361,7 @@ void frmQuillora::Notify_FilterPixelsWeight_FromMDI(int16_t inIndex) {
 }
 
 void frmQuillora::Notify_PolygonOperationType_FromMDI() {
-    if (MainWindowControls *mc = MainControls(); mc && Viewport.DIB.DIBhDIB())
+    if (MainWindowControls *mc = MainWindowHost().Controls(); mc && Viewport.DIB.DIBhDIB())
         Viewport.setPolygonOperationType(int16_t(mc->cboPolygonOperationType->ListIndex()));
 }
 
@@ -371,7 +371,7 @@ void frmQuillora::Notify_PolygonDrawMethod_FromMDI(int16_t Index) {
 }
 
 void frmQuillora::Notify_PolygonSetting_FromMDI(int16_t Index) {
-    MainWindowControls *mc = MainControls();
+    MainWindowControls *mc = MainWindowHost().Controls();
     if (!mc || !Viewport.DIB.DIBhDIB() || Index < 0 || Index > 3)
         return;
     const ui::ComboBox &list = (*mc->cboPolygonSetting)(Index);
@@ -392,12 +392,12 @@ void frmQuillora::Notify_PolygonSetting_FromMDI(int16_t Index) {
 }
 
 void frmQuillora::Notify_ColorToUse_FromMDI() {
-    if (MainWindowControls *mc = MainControls())
+    if (MainWindowControls *mc = MainWindowHost().Controls())
         Viewport.setColorToUse((*mc->picColorToUse)(0).BackColor());
 }
 
 void frmQuillora::Notify_SecondColor_FromMDI() {
-    if (MainWindowControls *mc = MainControls(); mc && Viewport.DIB.DIBhDIB())
+    if (MainWindowControls *mc = MainWindowHost().Controls(); mc && Viewport.DIB.DIBhDIB())
         Viewport.setSecondColor((*mc->picColorToUse)(1).BackColor());
 }
 
@@ -410,7 +410,7 @@ void frmQuillora::Notify_BrushStyle_FromMDI(int16_t inIndex) {
     if (!Viewport.DIB.DIBhDIB())
         return;
     Viewport.setBrushStyle(inIndex);
-    MainWindowControls *mc = MainControls();
+    MainWindowControls *mc = MainWindowHost().Controls();
     if (!mc)
         return;
     if (!mc->cboBrushTranslucencyPercent->Enabled())
@@ -427,17 +427,17 @@ void frmQuillora::Notify_BrushStyle_FromMDI(int16_t inIndex) {
 }
 
 void frmQuillora::Notify_BrushTranslucencyPercent_FromMDI() {
-    if (MainWindowControls *mc = MainControls(); mc && Viewport.DIB.DIBhDIB())
+    if (MainWindowControls *mc = MainWindowHost().Controls(); mc && Viewport.DIB.DIBhDIB())
         Viewport.setBrushTranslucencyPercent(ListInt(*mc->cboBrushTranslucencyPercent));
 }
 
 void frmQuillora::Notify_SprayDensity_FromMDI() {
-    if (MainWindowControls *mc = MainControls(); mc && Viewport.DIB.DIBhDIB())
+    if (MainWindowControls *mc = MainWindowHost().Controls(); mc && Viewport.DIB.DIBhDIB())
         Viewport.setSprayDensity(int16_t(mc->cboSprayDensity->ListIndex()));
 }
 
 void frmQuillora::Notify_SprayTranslucencyPercent_FromMDI() {
-    if (MainWindowControls *mc = MainControls(); mc && Viewport.DIB.DIBhDIB())
+    if (MainWindowControls *mc = MainWindowHost().Controls(); mc && Viewport.DIB.DIBhDIB())
         Viewport.setSprayTranslucencyPercent(ListInt(*mc->cboSprayTranslucencyPercent));
 }
 
@@ -459,27 +459,27 @@ int16_t OpacityFrom(ui::ComboBox *list, double inValue) {
 } // namespace
 
 void frmQuillora::Notify_LineOpacity_FromMDI(double inValue) {
-    if (MainWindowControls *mc = MainControls(); mc && Viewport.DIB.DIBhDIB())
+    if (MainWindowControls *mc = MainWindowHost().Controls(); mc && Viewport.DIB.DIBhDIB())
         Viewport.setLineOpacity(OpacityFrom(mc->cboLineOpacity, inValue));
 }
 void frmQuillora::Notify_RectangleOpacity_FromMDI(double inValue) {
-    if (MainWindowControls *mc = MainControls(); mc && Viewport.DIB.DIBhDIB())
+    if (MainWindowControls *mc = MainWindowHost().Controls(); mc && Viewport.DIB.DIBhDIB())
         Viewport.setRectangleOpacity(OpacityFrom(mc->cboRectangleOpacity, inValue));
 }
 void frmQuillora::Notify_OvalOpacity_FromMDI(double inValue) {
-    if (MainWindowControls *mc = MainControls(); mc && Viewport.DIB.DIBhDIB())
+    if (MainWindowControls *mc = MainWindowHost().Controls(); mc && Viewport.DIB.DIBhDIB())
         Viewport.setOvalOpacity(OpacityFrom(mc->cboOvalOpacity, inValue));
 }
 void frmQuillora::Notify_PolygonOpacity_FromMDI(double inValue) {
-    if (MainWindowControls *mc = MainControls(); mc && Viewport.DIB.DIBhDIB())
+    if (MainWindowControls *mc = MainWindowHost().Controls(); mc && Viewport.DIB.DIBhDIB())
         Viewport.setPolygonOpacity(OpacityFrom(mc->cboPolygonOpacity, inValue));
 }
 void frmQuillora::Notify_BezierOpacity_FromMDI(double inValue) {
-    if (MainWindowControls *mc = MainControls(); mc && Viewport.DIB.DIBhDIB())
+    if (MainWindowControls *mc = MainWindowHost().Controls(); mc && Viewport.DIB.DIBhDIB())
         Viewport.setBezierOpacity(OpacityFrom(mc->cboBezierOpacity, inValue));
 }
 void frmQuillora::Notify_ArcOpacity_FromMDI(double inValue) {
-    if (MainWindowControls *mc = MainControls(); mc && Viewport.DIB.DIBhDIB())
+    if (MainWindowControls *mc = MainWindowHost().Controls(); mc && Viewport.DIB.DIBhDIB())
         Viewport.setArcOpacity(OpacityFrom(mc->cboArcOpacity, inValue));
 }
 
@@ -562,7 +562,7 @@ void frmQuillora::Notify_StampTextureWeight_FromMDI(float inWeight) {
 // ---- settings pushed on activation ------------------------------------------------------------------
 
 void frmQuillora::ApplySessionOptionsToViewport() {
-    MainWindowControls *mc = MainControls();
+    MainWindowControls *mc = MainWindowHost().Controls();
     if (gScreenModeFlag != 0) {
         Viewport.setViewportScreenMode(0);
         if (mc && mc->ckbFitIn)
@@ -587,7 +587,7 @@ void frmQuillora::ApplySessionOptionsToViewport() {
 }
 
 void frmQuillora::ApplyToolSettingsToViewport() {
-    MainWindowControls *mc = MainControls();
+    MainWindowControls *mc = MainWindowHost().Controls();
     if (!mc || !mc->imgTools)
         return;
     Viewport.setColorToUse((*mc->picColorToUse)(0).BackColor());

@@ -2,8 +2,7 @@
 // document windows, and the fitting of this window to its image at zoom 1.
 #include "document/frmQuillora.h"
 
-#include "app/IDocumentCommandHost.h"
-#include "app/IDocumentHost.h"
+#include "app/IMainWindowHost.h"
 #include "app/IMenuHost.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -17,7 +16,7 @@
 
 void frmQuillora::mnuWindows_Click() {
     AbortUnfinishedShape();
-    mnuWindowsSub(1).setEnabled(DocumentCommandHost().FullScreenButtonVisible());
+    mnuWindowsSub(1).setEnabled(MainWindowHost().FullScreenButtonVisible());
     int32_t w = 0, h = 0;
     ComputeWindowSizeForImage(w, h);
     mnuWindowsSub(8).setEnabled(Viewport.DIB.DIBhDIB() != 0 && w >= MinWindowWidth && h >= MinWindowHeight &&
@@ -25,20 +24,20 @@ void frmQuillora::mnuWindows_Click() {
 }
 
 void frmQuillora::mnuWindowsSub_Click(int16_t Index) {
-    IMenuHost *mh = DocumentHost().MenuHost();
+    IMenuHost *mh = MainWindowHost().MenuHost();
     switch (Index) {
     case 0:
         if (mh)
             mh->cmdMode_Click(mh->ModeButtonVisible(0) ? 0 : 1);
         break;
     case 1:
-        DocumentCommandHost().imgFullScreenView_Click(0);
+        MainWindowHost().imgFullScreenView_Click(0);
         break;
     case 3:
     case 4:
     case 5:
     case 6:
-        DocumentCommandHost().Arrange(int16_t(Index - 3));
+        MainWindowHost().Arrange(int16_t(Index - 3));
         break;
     case 8:
         SizeWindowToImage();
@@ -79,9 +78,9 @@ void frmQuillora::SizeWindowToImage() {
         return;
     CommitFloatingRegion();
     UnloadToolWindows();
-    DocumentHost().FlatAllToolsImages();
+    MainWindowHost().FlatAllToolsImages();
     ZoomBackToActualSize();
-    if (IMenuHost *mh = DocumentHost().MenuHost(); mh && mh->FrameWindowState() != ui::vbMaximized)
+    if (IMenuHost *mh = MainWindowHost().MenuHost(); mh && mh->FrameWindowState() != ui::vbMaximized)
         mh->setFrameWindowState(ui::vbMaximized);
     if (WindowState() != ui::vbNormal)
         setWindowState(ui::vbNormal);

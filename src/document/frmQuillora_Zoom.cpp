@@ -4,7 +4,7 @@
 
 #include "document/frmQuillora_SurfaceHelpers.h"
 
-#include "app/IDocumentHost.h"
+#include "app/IMainWindowHost.h"
 #include "app/IMenuHost.h"
 #include "app/MainWindowControls.h"
 #include "app/WindowRegistry.h"
@@ -37,7 +37,7 @@ bool PaintMode(MainWindowControls *mc) {
 }
 
 bool FitInChecked(MainWindowControls *mc) {
-    return mc && mc->ckbFitIn ? mc->ckbFitIn->Value() == 1 : DocumentHost().FitInValue() == 1;
+    return mc && mc->ckbFitIn ? mc->ckbFitIn->Value() == 1 : MainWindowHost().FitInValue() == 1;
 }
 
 } // namespace
@@ -71,8 +71,8 @@ using surface::SizeText;
 bool frmQuillora::Do_cmdZoomClick(int16_t inIndex) {
     if (!Viewport.DIB.DIBhDIB() || inIndex < 0 || inIndex > 5)
         return true;
-    MainWindowControls *mc = MainControls();
-    IDocumentHost &host = DocumentHost();
+    MainWindowControls *mc = MainWindowHost().Controls();
+    IMainWindowHost &host = MainWindowHost();
     const bool paintButtons = inIndex <= 2;
     try {
         const int16_t tool = paintButtons ? PressedTool() : int16_t(-1);
@@ -122,15 +122,15 @@ void frmQuillora::afterZoom(int64_t inWidth, int64_t inHeight, int16_t inTool) {
     testSetZoomButtons();
     UpdateGlassButton();
     AllowOrDisallowQuickScroll();
-    DocumentHost().setStatusPanel(4, SizeText(inWidth, inHeight));
-    DocumentHost().setStatusPanel(2, QString());
+    MainWindowHost().setStatusPanel(4, SizeText(inWidth, inHeight));
+    MainWindowHost().setStatusPanel(2, QString());
     RepaintPanoramic();
     if (inTool >= 0)
         ToggleToolButton(inTool);
 }
 
 bool frmQuillora::Do_cboMagnifyClick() {
-    MainWindowControls *mc = MainControls();
+    MainWindowControls *mc = MainWindowHost().Controls();
     if (DocBusy || !Viewport.DIB.DIBhDIB() || !mc || !mc->cboMagnify)
         return true;
     try {
@@ -169,7 +169,7 @@ void frmQuillora::ResetZoomToActualSize() {
     ClosePanoramic();
     Viewport.setCanvasOp(20);
     Viewport.setMagnify(1);
-    UnderSettingControls([] { DocumentHost().ShowZoom(1); });
+    UnderSettingControls([] { MainWindowHost().ShowZoom(1); });
     Viewport.SetScrollValues(0, 0, true, false);
     UpdateZoomControls();
     if (!Viewport.DIB.DIBhDIB())
@@ -177,17 +177,17 @@ void frmQuillora::ResetZoomToActualSize() {
     int32_t w = Viewport.DIB.DIBWidth(), h = Viewport.DIB.DIBHeight();
     if (Viewport.FitInView() == 1 && Viewport.ViewportScreenMode() == 0)
         Viewport.GetCurrentSaveDIBSize(w, h);
-    DocumentHost().setStatusPanel(4, SizeText(w, h));
+    MainWindowHost().setStatusPanel(4, SizeText(w, h));
 }
 
 void frmQuillora::Do_ckbFitInClick() {
     if (DocBusy)
         return;
     ResetZoomToActualSize();
-    Viewport.setFitInView(int16_t(FitInChecked(MainControls()) ? 1 : 0));
+    Viewport.setFitInView(int16_t(FitInChecked(MainWindowHost().Controls()) ? 1 : 0));
     Viewport.ViewportResize();
     UpdateZoomControls();
-    IDocumentHost &host = DocumentHost();
+    IMainWindowHost &host = MainWindowHost();
     if (Viewport.DIB.DIBhDIB()) {
         int32_t w = 0, h = 0;
         Viewport.GetCurrentSaveDIBSize(w, h);
@@ -218,10 +218,10 @@ void frmQuillora::Do_cmdGlassClick() {
     int32_t gw = 0, gh = 0;
     Viewport.GetMagnifyGlassSizeInfo(gw, gh);
     if (Viewport.DIB.DIBHeight() >= gh && Viewport.DIB.DIBWidth() >= gw) {
-        DocumentHost().FlatAllToolsImages();
+        MainWindowHost().FlatAllToolsImages();
         ToggleGlassMode();
         testSetZoomButtons();
-        DocumentHost().setStatusPanel(2, QString());
+        MainWindowHost().setStatusPanel(2, QString());
     } else {
         ui::MsgBox(QStringLiteral("Width and/or height of current image is smaller than magnifying glass,") +
                        QStringLiteral("\r\n") +
@@ -243,14 +243,14 @@ void frmQuillora::ToggleGlassMode() {
 }
 
 void frmQuillora::Do_cboGlassClick() {
-    if (MainWindowControls *mc = MainControls(); mc && mc->cboGlass)
+    if (MainWindowControls *mc = MainWindowHost().Controls(); mc && mc->cboGlass)
         Viewport.setMagnifyGlassFactor(int16_t(mc->cboGlass->ListIndex() + 2));
 }
 
 // ---- the main window's buttons ------------------------------------------------------------------------
 
 void frmQuillora::testSetZoomButtons() {
-    MainWindowControls *mc = MainControls();
+    MainWindowControls *mc = MainWindowHost().Controls();
     if (!mc || !mc->cmdZoom)
         return;
     ui::ControlArray<ui::CommandButton> &z = *mc->cmdZoom;
@@ -272,7 +272,7 @@ void frmQuillora::testSetZoomButtons() {
 }
 
 void frmQuillora::UpdateGlassButton() {
-    MainWindowControls *mc = MainControls();
+    MainWindowControls *mc = MainWindowHost().Controls();
     if (!mc || !mc->cmdGlass)
         return;
     mc->cmdGlass->setEnabled(Viewport.DIB.DIBhDIB() && !(!PaintMode(mc) && FitInChecked(mc)) &&
@@ -280,7 +280,7 @@ void frmQuillora::UpdateGlassButton() {
 }
 
 void frmQuillora::UpdateZoomControls() {
-    if (!Viewport.DIB.DIBhDIB() || FitInChecked(MainControls()))
+    if (!Viewport.DIB.DIBhDIB() || FitInChecked(MainWindowHost().Controls()))
         OnOffQuickScroll(false);
     testSetZoomButtons();
     UpdateGlassButton();
@@ -288,7 +288,7 @@ void frmQuillora::UpdateZoomControls() {
 }
 
 void frmQuillora::AllowOrDisallowQuickScroll() {
-    MainWindowControls *mc = MainControls();
+    MainWindowControls *mc = MainWindowHost().Controls();
     const bool image = Viewport.DIB.DIBhDIB();
     if (mc && mc->imgFullScreenView) {
         (*mc->imgFullScreenView)(0).setVisible(image);
@@ -298,7 +298,7 @@ void frmQuillora::AllowOrDisallowQuickScroll() {
 }
 
 void frmQuillora::OnOffQuickScroll(bool OnOff) {
-    MainWindowControls *mc = MainControls();
+    MainWindowControls *mc = MainWindowHost().Controls();
     if (!mc || !mc->imgUpperLeft)
         return;
     for (ui::ControlArray<ui::Image> *pair : {mc->imgUpperLeft, mc->imgLowerRight, mc->imgPanoramic}) {
@@ -310,7 +310,7 @@ void frmQuillora::OnOffQuickScroll(bool OnOff) {
 }
 
 void frmQuillora::UpdateAllowableMenusForScreenMode() {
-    const bool paint = PaintMode(MainControls());
+    const bool paint = PaintMode(MainWindowHost().Controls());
     for (const char *name : {"mnuText", "mnuLayer", "mnuBPP"})
         if (ui::Menu *m = FindMenu(QString::fromLatin1(name)))
             m->setEnabled(paint);

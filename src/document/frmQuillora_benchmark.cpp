@@ -3,7 +3,7 @@
 // /work/bench-inputs/photo-24mp.jpg. Each case runs five times three opens; the script compares
 // the medians of the five (the mean shows the first opens of the process as well, whose memory is
 // new to the process and, on a virtual machine, often to the machine).
-#include "app/IDocumentHost.h"
+#include "app/IMainWindowHost.h"
 #include "app/WindowRegistry.h"
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"

@@ -2,7 +2,7 @@
 // Test support of the document window: the window registry's document factory set to frmQuillora,
 // a quiet main-window host with panel texts, and fixture files of each format.
 #include "app/AppTestSupport.h"
-#include "app/IDocumentHost.h"
+#include "app/IMainWindowHost.h"
 #include "core/basGDIProc.h"
 #include "core/basQvMainPro.h"
 #include "document/frmQuillora.h"
@@ -153,7 +153,7 @@ protected:
     void SetUp() override {
         apptest::AppTest::SetUp();
         WindowRegistry::setDocumentFactory([] { return std::make_unique<frmQuillora>(); });
-        SetDocumentHost(&host);
+        SetMainWindowHost(&host);
         gTempFolder = ProgramTempFolder();
         gGdiPlusAvailable = true;
         gSecondColorAsBkgd = 0;
@@ -161,7 +161,7 @@ protected:
     }
     void TearDown() override {
         apptest::AppTest::TearDown();
-        SetDocumentHost(nullptr);
+        SetMainWindowHost(nullptr);
     }
     // A document made by a creation mode, shown (its first activation builds it).
     frmQuillora *Open(int32_t mode, const QString &file = QString(), const QString &caption = QString()) {
@@ -207,7 +207,7 @@ protected:
         const uint8_t *p = dib.DIBBitsPtr() + size_t(row) * size_t(dib.BytesPerScanline()) + size_t(x) * 4;
         return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
     }
-    QuietDocumentHost host;
+    QuietMainWindowHost host;
 };
 
 } // namespace doctest

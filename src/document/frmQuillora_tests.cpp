@@ -355,7 +355,7 @@ TEST_F(DocumentTest, AClipboardPasteEndedByItsQuestionLeavesTheNewWindowWithoutA
 }
 
 namespace {
-class HelpRecordingHost : public QuietDocumentHost {
+class HelpRecordingHost : public QuietMainWindowHost {
 public:
     std::vector<int16_t> help;
     void mnuHelpSub_Click(int16_t i) override { help.push_back(i); }
@@ -364,7 +364,7 @@ public:
 
 TEST_F(DocumentTest, HelpItemsStandAsInTheMainWindowAndForwardTheirOwnIndex) {
     HelpRecordingHost rec;
-    SetDocumentHost(&rec);
+    SetMainWindowHost(&rec);
     const bool freeImage = gFreeImageAvailable;
     for (bool fi : {false, true}) {
         gFreeImageAvailable = fi;
@@ -386,7 +386,7 @@ TEST_F(DocumentTest, HelpItemsStandAsInTheMainWindowAndForwardTheirOwnIndex) {
     EXPECT_EQ(rec.help, (std::vector<int16_t>{0, 1, 3})) << "the acknowledgement is the main window's item 3";
     doc->Unload();
     gFreeImageAvailable = freeImage;
-    SetDocumentHost(&host);
+    SetMainWindowHost(&host);
 }
 
 TEST_F(DocumentTest, ScreenInfoReportsThePictureTheDisplayAndTheVisiblePart) {
@@ -485,7 +485,7 @@ TEST_F(DocumentTest, ResizeOffersQuickScrollByTheScrollBarsAndMouseMoveHidesTheM
     mc.imgPanoramic = &panoramic;
     mc.imgFullScreenView = &fullScreen;
     mc.picGridContainer = &grid;
-    SetMainControls(&mc);
+    host.controls = &mc;
 
     // A picture opened in a new window that the frame enlarges while the picture loads: laid out
     // in the final size it shows no scroll bars, and quick scrolling is off.
@@ -547,7 +547,7 @@ TEST_F(DocumentTest, ResizeOffersQuickScrollByTheScrollBarsAndMouseMoveHidesTheM
     doc->Form_MouseMove(0, 0, 1, 1);
     EXPECT_FALSE(grid.Visible());
     doc->Unload();
-    SetMainControls(nullptr);
+    host.controls = nullptr;
 }
 
 // The window keeps its smallest size, and minimising it releases the current tool.

@@ -1,7 +1,7 @@
 // The custom brush, pattern and stamp loader window.
 #include "document/frmQvStampOrBrush.h"
 
-#include "app/IDocumentCommandHost.h"
+#include "app/IMainWindowHost.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
 #include "codecs/basICOaux.h"
@@ -567,7 +567,7 @@ void frmQvStampOrBrush::ApplyCustomBrush() {
     setApplying(true);
     if (!maskLargeEnough(*picBrushMask, QStringLiteral("custom brush")))
         return;
-    IDocumentCommandHost &mw = DocumentCommandHost();
+    IMainWindowHost &mw = MainWindowHost();
     ui::PictureBox *brush = mw.Holder(HolderKind::CustomBrush),
                    *mask = mw.Holder(HolderKind::CustomBrushMask);
     if (brush && mask) {
@@ -586,7 +586,7 @@ void frmQvStampOrBrush::ApplyCustomPattern() {
         return;
     }
     setApplying(true);
-    if (ui::PictureBox *p = DocumentCommandHost().Holder(HolderKind::CustomPattern))
+    if (ui::PictureBox *p = MainWindowHost().Holder(HolderKind::CustomPattern))
         copyInto(*picPattern, *p);
     ui::DoEvents();
     setApplying(false);
@@ -603,7 +603,7 @@ void frmQvStampOrBrush::ApplyStamp() {
     const bool useTransp = ckbUseTranspColor->Value() != ui::vbUnchecked;
     if (useTransp && !maskLargeEnough(*picStampMask, QStringLiteral("stamp")))
         return;
-    IDocumentCommandHost &mw = DocumentCommandHost();
+    IMainWindowHost &mw = MainWindowHost();
     ui::PictureBox *stamp = mw.Holder(HolderKind::Stamp), *mask = mw.Holder(HolderKind::StampMask);
     if (stamp && mask) {
         copyInto(*picStampToUse, *stamp);

@@ -18,7 +18,7 @@ class LoaderTest : public doctest::DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        SetDocumentCommandHost(&mw);
+        SetMainWindowHost(&mw);
         folder = gDataFolder + QStringLiteral("pics");
         QDir().mkpath(folder);
         WriteIniString(QStringLiteral("Last Folder"), QStringLiteral("CustomBrush"), folder, ini());
@@ -29,7 +29,7 @@ protected:
     void TearDown() override {
         ui::Forms::clearModalDriver();
         DocumentTest::TearDown();
-        SetDocumentCommandHost(nullptr);
+        SetMainWindowHost(nullptr);
     }
     // A picture of w x h in one colour, with an optional other-coloured left column.
     void Picture(const QString &name, int w, int h, QRgb color, QRgb left = 0, const char *format = "BMP") {

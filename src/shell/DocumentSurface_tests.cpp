@@ -2,12 +2,12 @@
 // becomes the canvas tool with its option frame, the frames follow GDI+, palette settings reach the
 // canvas one by one and on activation, zoom keeps the chosen tool, and the canvas's region and
 // pixel-monitor events reach back into the main window.
-#include "shell/MainDocumentHost.h"
+#include "shell/MainFrameHost.h"
 #include "shell/ShellPictures.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/frmQvMainPro.h"
 
-#include "app/IDocumentHost.h"
+#include "app/IMainWindowHost.h"
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
@@ -31,14 +31,14 @@ protected:
         gAltRegionMarquee = 0;
         WindowRegistry::setDocumentFactory([] { return std::make_unique<frmQuillora>(); });
         SetMainWindow(std::make_unique<frmQvMainPro>());
-        InstallMainDocumentHost();
+        InstallMainWindowHost();
         w = MainWindow();
         w->Load();
         w->Show();
     }
     void TearDown() override {
         ShellTest::TearDown();
-        SetDocumentHost(nullptr);
+        SetMainWindowHost(nullptr);
         SetMainWindow(nullptr);
         gGdiPlusAvailable = true;
     }
@@ -95,6 +95,51 @@ TEST_F(SurfaceShellTest, EachToolButtonSelectsItsCanvasToolAndFrame) {
     EXPECT_EQ(doc->Viewport.CanvasOp(), 20);
     EXPECT_EQ(p().SelectedTool(), -1);
     EXPECT_EQ(p().VisibleOptionFrame(), -1);
+}
+
+// The palette's SelectTool is the document's rule: each picture's canvas tool, option frame and
+// highlights, the Bezier and filter variants.
+TEST_F(SurfaceShellTest, SelectToolGivesEachToolItsCanvasToolAndOptionFrame) {
+    Image();
+    const struct {
+        int16_t tool, canvasOp, frame;
+    } table[] = {{0, 0, 0},    {1, 1, 1},    {2, 2, 2},    {3, 3, 3},    {4, 4, 4},
+                 {5, 5, 5},    {6, 6, 6},    {7, 6, 6},    {8, 7, 7},    {9, 8, 7},
+                 {10, 9, 8},   {11, 10, 8},  {12, 13, 9},  {13, 14, 10}, {14, 11, 11},
+                 {15, 12, 12}, {16, 15, 13}, {17, 16, -1}, {18, 17, 14}};
+    for (const auto &row : table) {
+        EXPECT_EQ(p().SelectTool(row.tool), row.canvasOp) << row.tool;
+        EXPECT_EQ(p().SelectedTool(), row.tool);
+        EXPECT_EQ(p().VisibleOptionFrame(), row.frame) << row.tool;
+        EXPECT_TRUE(p().shpTool(0).Visible());
+        // Twips land on whole pixels of the frame (15 twips each).
+        EXPECT_NEAR(p().shpTool(0).Left(), p().imgTools(row.tool).Left() - 10, 15);
+        EXPECT_NEAR(p().shpTool(1).Top(), p().imgTools(row.tool).Top() - 25, 15);
+    }
+    // The filled Bezier tool hides the cap options.
+    p().SelectTool(7);
+    EXPECT_EQ(p().fraOption(6).Caption(), QStringLiteral("Filled Bezier options"));
+    EXPECT_FALSE(p().optBezierCap(0).Visible());
+    p().SelectTool(6);
+    EXPECT_EQ(p().fraOption(6).Caption(), QStringLiteral("Bezier options"));
+    // The eraser is the filter tool when "Filter pixels" is chosen.
+    UnderSettingControls([&] { p().optEraseOrFilterPixels(1).setValue(true); });
+    p().SelectTool(2);
+    EXPECT_EQ(p().SelectTool(1), 19);
+}
+
+TEST_F(SurfaceShellTest, SelectToolAgainOrTheCancelPictureLeavesNoTool) {
+    frmQuillora *doc = Image();
+    p().SelectTool(4);
+    EXPECT_EQ(p().SelectTool(4), 20);
+    EXPECT_EQ(p().SelectedTool(), -1);
+    EXPECT_EQ(p().VisibleOptionFrame(), -1);
+    EXPECT_FALSE(p().shpTool(1).Visible());
+    p().SelectTool(8);
+    EXPECT_EQ(p().SelectTool(19), 20);
+    EXPECT_EQ(doc->Viewport.CanvasOp(), 20);
+    EXPECT_EQ(p().SelectedTool(), -1);
+    EXPECT_EQ(p().imgTools(19).Appearance(), 1); // never flattened: it is never raised either
 }
 
 TEST_F(SurfaceShellTest, EraserAndBezierVariants) {

@@ -45,44 +45,32 @@ constexpr int32_t kWhite = 0xFFFFFF;
 
 } // namespace
 
-const std::array<MainToolPalette::ToolEntry, MainToolPalette::kToolCount> MainToolPalette::kTools{{
-    {0, 0, "Paint  (Free hand.  For straight vertical or horizontal alignment of brush, +Shift or +Ctrl)"},
-    {1, 1,
-     "To erase paint or to filter pixels  (For straight vertical or horizontal alignment of brush, +Shift or "
-     "+Ctrl)"},
-    {2, 2, "Fill  (flood fill)"},
-    {3, 3, "Parallelogram or Polygon ( ...... right click last point to close up polygon)"},
-    {4, 4,
-     "Line  (+Shift key if for a perfect straight line, non-antialiasing for vertical or horizontal  line if "
-     "opacity 100%)"},
-    {5, 5,
-     "Arc  (Click 3 points to form an arc.   You may drag last point, i.e. arc point,  to change size and "
-     "direction before releasing mouse)"},
-    {6, 6, "Bezier curve  ( ...... right click to finalize curve)"},
-    {6, 6, "Filled Bezier curve  ( ...... right click to finalize curve)"},
-    {7, 7, "Rectangle   (+Shift key if for perfect square)"},
-    {8, 7, "Filled Rectangle   (+Shift key if for perfect square)"},
-    {9, 8, "Oval (+Shift key if for perfect circle)"},
-    {10, 8, "Filled Oval (+Shift key if for perfect circle)"},
-    {13, 9, "Stamp"},
-    {14, 10, "Spray"},
-    {11, 11, "Select rectangular region (+Shift if for perfect square)"},
-    {12, 12, "Select oval region (+Shift if for perfect circle)"},
-    {15, 13,
-     "Lasso  (Free hand selection of a region).  If for a straight line between two points, hold and "
-     "release Shift."},
-    {16, -1, "Replace painted color"},
-    {17, 14, "Color picker (pick color from current image or from desktop.  +Shift if for 2nd color)"},
-    {20, -1, "Clear tool operation  (Ctrl+Z)"},
-}};
-
-int16_t MainToolPalette::CanvasOpOf(int16_t toolIndex, bool erasePaintChosen) {
-    if (toolIndex < 0 || toolIndex >= kToolCount)
-        return 20;
-    if (toolIndex == 1)
-        return erasePaintChosen ? int16_t(1) : int16_t(19);
-    return kTools[toolIndex].canvasOp;
-}
+const std::array<const char *, MainToolPalette::kToolCount> MainToolPalette::kToolTips{
+    "Paint  (Free hand.  For straight vertical or horizontal alignment of brush, +Shift or +Ctrl)",
+    "To erase paint or to filter pixels  (For straight vertical or horizontal alignment of brush, +Shift or "
+    "+Ctrl)",
+    "Fill  (flood fill)",
+    "Parallelogram or Polygon ( ...... right click last point to close up polygon)",
+    "Line  (+Shift key if for a perfect straight line, non-antialiasing for vertical or horizontal  line if "
+    "opacity 100%)",
+    "Arc  (Click 3 points to form an arc.   You may drag last point, i.e. arc point,  to change size and "
+    "direction before releasing mouse)",
+    "Bezier curve  ( ...... right click to finalize curve)",
+    "Filled Bezier curve  ( ...... right click to finalize curve)",
+    "Rectangle   (+Shift key if for perfect square)",
+    "Filled Rectangle   (+Shift key if for perfect square)",
+    "Oval (+Shift key if for perfect circle)",
+    "Filled Oval (+Shift key if for perfect circle)",
+    "Stamp",
+    "Spray",
+    "Select rectangular region (+Shift if for perfect square)",
+    "Select oval region (+Shift if for perfect circle)",
+    "Lasso  (Free hand selection of a region).  If for a straight line between two points, hold and "
+    "release Shift.",
+    "Replace painted color",
+    "Color picker (pick color from current image or from desktop.  +Shift if for 2nd color)",
+    "Clear tool operation  (Ctrl+Z)",
+};
 
 QString MainToolPalette::RegionHelpText() {
     const char *lines[] = {"When there is a region  [(a) via Toolbox (rectangular region, oval",
@@ -403,48 +391,11 @@ int16_t MainToolPalette::VisibleOptionFrame() const {
 }
 
 int16_t MainToolPalette::SelectTool(int16_t Index) {
-    if (Index < 0 || Index >= kToolCount)
+    IDocumentWindow *d = doc();
+    if (!d)
         return 20;
-    if (Index == kToolCount - 1) {
-        FlatAllToolsImages();
-        return 20;
-    }
-    picGridContainer.setVisible(false);
-    ui::Image &pic = imgTools(Index);
-    if (pic.Appearance() == 1) {
-        pic.setAppearance(0);
-        shpTool(0).setVisible(false);
-        shpTool(1).setVisible(false);
-        SetOptionFrame(-1);
-        return 20;
-    }
-    FlatAllToolsImages();
-    pic.setAppearance(1);
-    shpTool(0).Move(pic.Left() - 10, pic.Top() - 10);
-    shpTool(1).Move(pic.Left() - 25, pic.Top() - 25);
-    shpTool(0).setVisible(true);
-    shpTool(1).setVisible(true);
-    const int16_t frame = kTools[Index].optionFrame;
-    if (frame == 6) {
-        const bool filled = Index == 7;
-        fraOption(6).setCaption(filled ? QStringLiteral("Filled Bezier options")
-                                       : QStringLiteral("Bezier options"));
-        optBezierCap(0).setVisible(!filled);
-        optBezierCap(1).setVisible(!filled);
-    } else if (frame == 7) {
-        for (int16_t i = 0; i <= 7; ++i)
-            imgRectangleOption(i).setVisible(Index == 9 ? i >= 4 : i <= 3);
-    } else if (frame == 8) {
-        const bool filled = Index == 11;
-        for (int16_t i = 0; i <= 7; ++i) {
-            bool shown = filled ? i >= 3 : i <= 2;
-            if ((i == 2 || i >= 5) && !gGdiPlusAvailable)
-                shown = false;
-            imgOvalType(i).setVisible(shown);
-        }
-    }
-    SetOptionFrame(frame);
-    return CanvasOpOf(Index, optEraseOrFilterPixels(0).Value());
+    d->Do_imgToolsClick(Index);
+    return d->CanvasOp();
 }
 
 void MainToolPalette::SetOptionFrame(int16_t inIndex) {
@@ -1330,7 +1281,7 @@ void MainToolPalette::setPictures() {
 
 void MainToolPalette::setTooltips() {
     for (int16_t i = 0; i < kToolCount; ++i)
-        imgTools(i).setToolTipText(QString::fromUtf8(kTools[i].tooltip));
+        imgTools(i).setToolTipText(QString::fromUtf8(kToolTips[i]));
     cboBrushSize.setToolTipText(QStringLiteral("Brush size (applicable to Paint, Line and Spray, etc)"));
     imgPencil.setToolTipText(QStringLiteral("Pencil / single pixel brush"));
     picColorToUse(0).setToolTipText(

@@ -32,15 +32,8 @@ public:
     static constexpr int16_t kToolCount = 20;
     static constexpr int16_t kOptionFrameCount = 15;
 
-    // The tool table: the canvas tool, the option frame (-1 none) and the tooltip of each picture.
-    struct ToolEntry {
-        int16_t canvasOp;
-        int16_t optionFrame;
-        const char *tooltip;
-    };
-    static const std::array<ToolEntry, kToolCount> kTools;
-    // The canvas tool of a picture; picture 1 depends on the erase-or-filter choice.
-    static int16_t CanvasOpOf(int16_t toolIndex, bool erasePaintChosen);
+    // The tooltip of each tool picture.
+    static const std::array<const char *, kToolCount> kToolTips;
 
     // Builds the palette on its container (a picture box scaled in pixels, picContainerLeft).
     MainToolPalette(ui::Container &host, IPaletteHost &window);
@@ -203,9 +196,10 @@ public:
     int16_t SelectedTool() const;
     // The visible option frame, or -1.
     int16_t VisibleOptionFrame() const;
-    // What the document does on its Do_imgToolsClick, as far as the palette shows it: toggles the
-    // picture (picture 19 clears every tool), places the highlights, adjusts and shows the tool's
-    // option frame. Returns the canvas tool to select (20 when no tool is left selected).
+    // A tool picture chosen by the active document's own rule (its Do_imgToolsClick): it toggles
+    // the picture (picture 19 clears every tool), places the highlights, adjusts and shows the
+    // tool's option frame and selects the canvas tool. Returns that canvas tool (20 when no tool is
+    // left selected, or no document is open).
     int16_t SelectTool(int16_t Index);
     void cboBrushSize_Click();
     void cmdAdjBrushSize_Click(int16_t Index);

@@ -1,4 +1,4 @@
-// The tool palette: each tool's canvas tool and option frame, every option control's notification
+// The tool palette: the tool choice handed to the document, every option control's notification
 // to the active document, the gSettingControls rules, the brush size, the custom-choice refusals,
 // the polygon frame, the colour swatches and the region help text.
 #include "shell/MainToolPalette.h"
@@ -110,50 +110,6 @@ TEST_F(PaletteTest, StartsWithNoToolAndEveryListAtItsDefault) {
     EXPECT_TRUE(doc.calls.isEmpty());
 }
 
-TEST_F(PaletteTest, EachToolSelectsItsCanvasToolAndOptionFrame) {
-    const struct {
-        int16_t tool, canvasOp, frame;
-    } table[] = {{0, 0, 0},    {1, 1, 1},    {2, 2, 2},    {3, 3, 3},    {4, 4, 4},
-                 {5, 5, 5},    {6, 6, 6},    {7, 6, 6},    {8, 7, 7},    {9, 8, 7},
-                 {10, 9, 8},   {11, 10, 8},  {12, 13, 9},  {13, 14, 10}, {14, 11, 11},
-                 {15, 12, 12}, {16, 15, 13}, {17, 16, -1}, {18, 17, 14}};
-    for (const auto &row : table) {
-        EXPECT_EQ(palette->SelectTool(row.tool), row.canvasOp) << row.tool;
-        EXPECT_EQ(palette->SelectedTool(), row.tool);
-        EXPECT_EQ(palette->VisibleOptionFrame(), row.frame) << row.tool;
-        EXPECT_TRUE(palette->shpTool(0).Visible());
-        // Twips land on whole pixels of the frame (15 twips each).
-        EXPECT_NEAR(palette->shpTool(0).Left(), palette->imgTools(row.tool).Left() - 10, 15);
-        EXPECT_NEAR(palette->shpTool(1).Top(), palette->imgTools(row.tool).Top() - 25, 15);
-    }
-    // The filled Bezier tool hides the cap options.
-    palette->SelectTool(7);
-    EXPECT_EQ(palette->fraOption(6).Caption(), QStringLiteral("Filled Bezier options"));
-    EXPECT_FALSE(palette->optBezierCap(0).Visible());
-    palette->SelectTool(6);
-    EXPECT_EQ(palette->fraOption(6).Caption(), QStringLiteral("Bezier options"));
-    // The eraser is the filter tool when "Filter pixels" is chosen.
-    gSettingControls = -1;
-    palette->optEraseOrFilterPixels(1).setValue(true);
-    gSettingControls = 0;
-    palette->SelectTool(2);
-    EXPECT_EQ(palette->SelectTool(1), 19);
-}
-
-TEST_F(PaletteTest, SelectingAgainOrTheCancelPictureLeavesNoTool) {
-    palette->SelectTool(4);
-    EXPECT_EQ(palette->SelectTool(4), 20);
-    EXPECT_EQ(palette->SelectedTool(), -1);
-    EXPECT_EQ(palette->VisibleOptionFrame(), -1);
-    EXPECT_FALSE(palette->shpTool(1).Visible());
-    palette->SelectTool(8);
-    doc.clear();
-    EXPECT_EQ(palette->SelectTool(19), 20);
-    EXPECT_EQ(palette->SelectedTool(), -1);
-    EXPECT_EQ(palette->imgTools(19).Appearance(), 1); // never flattened: it is never raised either
-    EXPECT_EQ(doc.calls, QStringList{QStringLiteral("Notify_SetScrollOp_FromMDI")});
-}
-
 TEST_F(PaletteTest, ToolClickGoesToTheDocumentOrSaysNoImage) {
     palette->imgTools(5).Click();
     EXPECT_EQ(doc.calls, QStringList{QStringLiteral("Do_imgToolsClick(5)")});
@@ -162,6 +118,19 @@ TEST_F(PaletteTest, ToolClickGoesToTheDocumentOrSaysNoImage) {
     ASSERT_EQ(ui::MsgBoxService::Log().size(), 1u);
     EXPECT_EQ(ui::MsgBoxService::Log()[0].prompt, QStringLiteral("No image loaded yet."));
     EXPECT_EQ(ui::MsgBoxService::Log()[0].buttons, ui::vbInformation | ui::vbSystemModal);
+}
+
+// The palette's own tool choice is the document's: it hands the picture to the document and reports
+// the canvas tool the document chose (the rule itself is tested with a real document in
+// DocumentSurface_tests).
+TEST_F(PaletteTest, SelectToolIsTheDocumentsChoice) {
+    doc.canvasOp = 9;
+    EXPECT_EQ(palette->SelectTool(10), 9);
+    EXPECT_EQ(doc.calls, QStringList{QStringLiteral("Do_imgToolsClick(10)")});
+    EXPECT_EQ(palette->SelectedTool(), -1) << "the palette presses no picture of its own";
+    host.document = nullptr;
+    EXPECT_EQ(palette->SelectTool(10), 20);
+    EXPECT_TRUE(ui::MsgBoxService::Log().empty());
 }
 
 // Each option control, the notification it sends, and whether it sends it under gSettingControls.

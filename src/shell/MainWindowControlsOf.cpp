@@ -80,13 +80,3 @@ MainWindowControls MainWindowControlsOf(frmQvMainPro &w) {
     c.cmdRotate = &t.cmdRotate;
     return c;
 }
-
-void InstallMainWindowControls(frmQvMainPro *w) {
-    static MainWindowControls controls;
-    if (!w) {
-        SetMainControls(nullptr);
-        return;
-    }
-    controls = MainWindowControlsOf(*w);
-    SetMainControls(&controls);
-}

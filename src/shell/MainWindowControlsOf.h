@@ -5,5 +5,3 @@
 class frmQvMainPro;
 
 MainWindowControls MainWindowControlsOf(frmQvMainPro &w);
-// Installs the controls of the main window (nullptr: none installed).
-void InstallMainWindowControls(frmQvMainPro *w);

@@ -1,7 +1,7 @@
 // The start-up routine.
 #include "shell/basStartup.h"
 
-#include "shell/MainDocumentHost.h"
+#include "shell/MainFrameHost.h"
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMDIPublicPro.h"
@@ -341,7 +341,7 @@ StartupResult Main() {
         gCommandLine = ProcessCommandLine();
         if (!sEndRequested) {
             SetMainWindow(std::make_unique<frmQvMainPro>());
-            InstallMainDocumentHost();
+            InstallMainWindowHost();
             MainWindow()->Show(ui::vbModeless);
         }
         if (gCommandLine.isEmpty() || sEndRequested) {

@@ -1,8 +1,6 @@
 // The main frame window: construction, life cycle, command line and hand-over.
 #include "shell/frmQvMainPro.h"
 
-#include "shell/MainWindowControlsOf.h"
-
 #include "app/WindowRegistry.h"
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
@@ -51,8 +49,6 @@ frmQvMainPro *MainWindow() {
     return mainWindowSlot().get();
 }
 void SetMainWindow(std::unique_ptr<frmQvMainPro> w) {
-    // The documents reach the palette and toolbar controls of the one main window.
-    InstallMainWindowControls(w.get());
     mainWindowSlot() = std::move(w);
 }
 

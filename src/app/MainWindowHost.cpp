@@ -1,28 +1,28 @@
-// The installed document host and its quiet stand-in.
-#include "app/IDocumentHost.h"
+// The installed main window host and its quiet stand-in.
+#include "app/IMainWindowHost.h"
 
 #include <algorithm>
 
 namespace {
-QuietDocumentHost &quiet() {
-    static QuietDocumentHost h;
+QuietMainWindowHost &quiet() {
+    static QuietMainWindowHost h;
     return h;
 }
-IDocumentHost *&installed() {
-    static IDocumentHost *h = nullptr;
+IMainWindowHost *&installed() {
+    static IMainWindowHost *h = nullptr;
     return h;
 }
 } // namespace
 
-IDocumentHost &DocumentHost() {
+IMainWindowHost &MainWindowHost() {
     return installed() ? *installed() : quiet();
 }
 
-void SetDocumentHost(IDocumentHost *inHost) {
+void SetMainWindowHost(IMainWindowHost *inHost) {
     installed() = inHost;
 }
 
-void QuietDocumentHost::AddToFileHistory(const QString &p) {
+void QuietMainWindowHost::AddToFileHistory(const QString &p) {
     auto &list = history[0];
     if (list[0] == p)
         return;
