@@ -1010,6 +1010,8 @@ int16_t clsGIF::ParseStream(std::span<const uint8_t> s, bool inDecodeImage) {
                 !fr.DIBAND->CreateBlankDIB(fw, fh, 1, 0xFFFFFF, true))
                 return 20;
             GifLzw::PlaceRows(*fr.DIBXOR, fr.Interlaced, rows);
+            if (rows.capacity() > size_t(kMaxLaterPixels))
+                std::vector<uint8_t>().swap(rows); // larger than any later image may be
             FrameMask(int16_t(nf), m_Controls[size_t(nf - 1)].TransparentColorIndex);
         } else if (!GifLzw::YieldsPixels(mcs, data)) {
             return kEndOfBlocks;
