@@ -24,7 +24,7 @@ public:
             row_ = rowPtr(y_);
     }
     bool done() const { return done_; }
-    uint8_t *row() { return row_; }
+    uint8_t *row() const { return row_; }
     // Moves to the next row; done() once the last row of the last pass has been left.
     void next() {
         if (!interlaced_) {
