@@ -195,6 +195,46 @@ TEST_F(EmfLoader, HostileAndMissingFilesGiveFalse) {
     EXPECT_FALSE(emf.Load_EMForWMF(path("empty.emf"), dib, nullptr));
 }
 
+TEST_F(EmfLoader, EmptyMetafilesAreWhitePicturesOfTheirHeadersSize) {
+    // a header and an end record: an EMF whose frame is 2048 x 2048 pixels at 96 per inch, and a
+    // placeable WMF whose box is 2048 x 2048 units at 96 per inch
+    io::ByteWriter e;
+    e.u32le(1), e.u32le(88);
+    for (int v : {0, 0, 2047, 2047, 0, 0, 54187, 54187})
+        e.i32le(v);
+    e.u32le(0x464D4520), e.u32le(0x10000), e.u32le(108), e.u32le(2);
+    e.u16le(1), e.u16le(0), e.u32le(0), e.u32le(0), e.u32le(0);
+    e.i32le(960), e.i32le(480), e.i32le(254), e.i32le(127);
+    e.u32le(14), e.u32le(20), e.u32le(0), e.u32le(16), e.u32le(20);
+    io::ByteWriter w;
+    for (int v : {1, 9, 0x300})
+        w.u16le(uint16_t(v));
+    w.u32le(12), w.u16le(0), w.u32le(3), w.u16le(0);
+    w.u32le(3), w.u16le(0);
+    ASSERT_TRUE(Write(path("empty-frame.emf"), e.buffer()));
+    ASSERT_TRUE(Write(path("empty-box.wmf"), Placeable(2048, 2048, 96, w.buffer())));
+    const size_t picture = size_t(2048) * 2048 * 4;
+    for (const char *name : {"empty-frame.emf", "empty-box.wmf"}) {
+        SCOPED_TRACE(name);
+        clsEMF emf;
+        emf.SetScreenMetrics(8192, 8192, 96, 96);
+        clsDIB dib;
+        ASSERT_TRUE(emf.Load_EMForWMF(path(name), dib, nullptr));
+        EXPECT_EQ(dib.DIBWidth(), 2048);
+        EXPECT_EQ(dib.DIBHeight(), 2048);
+        for (auto [x, y] : {std::pair{0, 0}, {2047, 2047}, {1024, 1000}})
+            EXPECT_EQ(gdi::GetPixel(dib.DIBhDC(), x, y), gdi::RGB(255, 255, 255));
+        dib.ClearUp();
+        // the picture is the only large allocation
+        EXPECT_TRUE(gditest::RunsWithinMemory(picture + (size_t(8) << 20), [&] {
+            clsEMF again;
+            again.SetScreenMetrics(8192, 8192, 96, 96);
+            clsDIB d;
+            return again.Load_EMForWMF(path(name), d, nullptr) && d.DIBWidth() == 2048;
+        }));
+    }
+}
+
 TEST_F(EmfLoader, HugelyScaledFilesLoadInBoundedMemory) {
     // 40 x 40 pixel pictures whose headers scale the records by tens of thousands
     gditest::ExpectFoundMetafilesWithinMemory(size_t(16) << 20, [](const QString &file) {

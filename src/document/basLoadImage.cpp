@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -35,12 +36,19 @@ namespace {
 const int64_t kGIFDirectLimit = 2000000;
 const int64_t kHeaderPeekLimit = int64_t(64) << 20; // icons and GIFs are walked whole
 
+// The first inBytes of the file, or the whole of a shorter one (the buffer is the size of what is
+// there, not of the limit).
 std::vector<uint8_t> ReadHead(const QString &path, int64_t inBytes) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray b = f.read(inBytes);
-    return std::vector<uint8_t>(b.begin(), b.end());
+    const int64_t n = std::min<int64_t>(inBytes, f.size());
+    if (n <= 0)
+        return {};
+    std::vector<uint8_t> out(static_cast<size_t>(n));
+    const qint64 got = f.read(reinterpret_cast<char *>(out.data()), n);
+    out.resize(got > 0 ? size_t(got) : 0);
+    return out;
 }
 
 uint32_t LE16(const std::vector<uint8_t> &b, size_t at) {

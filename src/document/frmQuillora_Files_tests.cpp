@@ -10,6 +10,7 @@
 #include "document/frmQuillora_Crop.h"
 #include "document/frmQuillora_History.h"
 #include "document/frmQuillora_Save.h"
+#include "platform/gdi/gdi_testkit.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -94,6 +95,29 @@ TEST_F(FilesTest, OversizedHeadersAreRefusedOnEveryRoute) {
     const QByteArray ico = LE16(0) + LE16(1) + LE16(1) + QByteArray(8, 0) + LE32(png.size()) + LE32(22) + png;
     EXPECT_FALSE(LoadImageFromFileToDIB(Write("big.ico", ico), out, kAllowed));
     EXPECT_EQ(out.DIBhDIB(), 0u);
+}
+
+TEST_F(FilesTest, ATinyGifAnnouncingAHugeEmptyFrameCostsLittle) {
+    // 34 bytes: a 2 x 2 screen and a 5000 x 5000 first image whose one data byte holds a clear code
+    // and the end code. The size probe reads what the file has, and the load is refused without
+    // making the announced image.
+    const QByteArray gif = QByteArray("GIF89a") + LE16(2) + LE16(2) + QByteArray("\x80\0\0", 3) +
+                           QByteArray(3, 0) + QByteArray(3, char(0xFF)) + "," + LE16(0) + LE16(0) +
+                           LE16(5000) + LE16(5000) + QByteArray(1, 0) + QByteArray("\x02\x01\x2C\0;", 5);
+    ASSERT_EQ(gif.size(), 34);
+    const QString path = Write("tiny.gif", gif);
+    EXPECT_TRUE(gditest::RunsWithinMemory(size_t(8) << 20, [&] {
+        int64_t w = 0, h = 0;
+        return PeekImageSize(path, ".gif", w, h) && w == 5000 && h == 5000;
+    }));
+    clsDIB out;
+    const bool loaded = LoadImageFromFileToDIB(path, out, kAllowed);
+    EXPECT_FALSE(loaded);
+    // the same answer in a process that may grow by no more than 8 MB
+    EXPECT_TRUE(gditest::RunsWithinMemory(size_t(8) << 20, [&] {
+        clsDIB again;
+        return LoadImageFromFileToDIB(path, again, kAllowed) == loaded;
+    }));
 }
 
 TEST_F(FilesTest, RoutesGiveThirtyTwoBitsOverWhite) {

@@ -58,6 +58,34 @@ private:
     uint8_t *row_ = nullptr;
 };
 
+// The rows of a width x height image in a buffer that grows as the decoder reaches them: a row is
+// added (zeroed) when its first pixel arrives, the buffer's capacity at least doubling each time it
+// grows and never exceeding width x height.
+class GrowingRows {
+public:
+    GrowingRows(std::vector<uint8_t> &buf, int32_t width, int32_t height)
+        : buf_(buf), w_(size_t(std::max(width, 0))), h_(std::max(height, 0)) {
+        buf_.clear();
+    }
+    bool done() const { return k_ >= h_ || w_ == 0; }
+    uint8_t *row() {
+        const size_t need = (size_t(k_) + 1) * w_;
+        if (buf_.size() < need) {
+            if (buf_.capacity() < need)
+                buf_.reserve(std::min(std::max(need, 2 * buf_.capacity()), w_ * size_t(h_)));
+            buf_.resize(need);
+        }
+        return buf_.data() + size_t(k_) * w_;
+    }
+    void next() { ++k_; }
+
+private:
+    std::vector<uint8_t> &buf_;
+    size_t w_;
+    int32_t h_;
+    int32_t k_ = 0;
+};
+
 bool TargetOf(const clsDIB &image, GifLzw::Target &t) {
     if (image.DIBhDIB() == 0 || image.DIBBitsPtr() == nullptr || image.DIBbpp() != 8)
         return false;
@@ -73,12 +101,13 @@ bool TargetOf(const clsDIB &image, GifLzw::Target &t) {
 
 class Decoder {
 public:
-    bool run(const GifLzw::Target &t, bool interlaced, int32_t m, std::span<const uint8_t> data) {
+    // Rows: done(), row() (the memory of the current row, asked for only when a pixel goes there)
+    // and next(). w: the width of a row.
+    template <class Rows> bool run(Rows &rows, int32_t w, int32_t m, std::span<const uint8_t> data) {
         if (m >= 31)
             return false;
         if (m > 11)
             return true; // its codes would be wider than 12 bits: nothing can be decoded
-        RowWalker rows(t, interlaced);
         if (rows.done())
             return true;
         const uint8_t *d = data.data();
@@ -98,9 +127,8 @@ public:
             len_[r] = 1;
             prefix_[r] = 0;
         }
-        const int32_t w = t.width;
         int32_t col = 0;
-        uint8_t *row = rows.row();
+        uint8_t *row = nullptr; // the current row, fetched when its first pixel is written
 
         auto readCode = [&](int32_t &code) -> bool {
             while (nbits < width) {
@@ -123,12 +151,14 @@ public:
                 rows.next();
                 if (rows.done())
                     return false;
-                row = rows.row();
+                row = nullptr;
             }
             return true;
         };
         // Writes the string of code c; false once the image is full.
         auto putString = [&](int32_t c) -> bool {
+            if (!row)
+                row = rows.row();
             const int32_t L = len_[c];
             if (L <= w - col) {
                 uint8_t *p = row + col + L - 1;
@@ -145,6 +175,8 @@ public:
             }
             int32_t i = 0;
             while (i < L) {
+                if (!row)
+                    row = rows.row();
                 const int32_t chunk = std::min(L - i, w - col);
                 std::memcpy(row + col, stack_.data() + i, size_t(chunk));
                 i += chunk;
@@ -363,7 +395,32 @@ bool GifLzw::Decode(const Target &target, bool interlaced, int32_t minCodeSize,
     if (minCodeSize < 0)
         return true;
     Decoder dec;
-    return dec.run(target, interlaced, minCodeSize, data);
+    RowWalker rows(target, interlaced);
+    return dec.run(rows, target.width, minCodeSize, data);
+}
+
+bool GifLzw::DecodeRows(int32_t width, int32_t height, int32_t minCodeSize, std::span<const uint8_t> data,
+                        std::vector<uint8_t> &rows) {
+    GrowingRows grow(rows, width, height);
+    if (minCodeSize < 0)
+        return true;
+    Decoder dec;
+    return dec.run(grow, width, minCodeSize, data);
+}
+
+bool GifLzw::YieldsPixels(int32_t minCodeSize, std::span<const uint8_t> data) {
+    std::vector<uint8_t> one;
+    return DecodeRows(1, 1, minCodeSize, data, one) && !one.empty();
+}
+
+void GifLzw::PlaceRows(clsDIB &image, bool interlaced, std::span<const uint8_t> rows) {
+    Target t;
+    if (!TargetOf(image, t))
+        return;
+    RowWalker walk(t, interlaced);
+    const size_t w = size_t(t.width);
+    for (size_t at = 0; at < rows.size() && !walk.done(); at += w, walk.next())
+        std::memcpy(walk.row(), rows.data() + at, std::min(w, rows.size() - at));
 }
 
 bool GifLzw::DecodeFrameImage(clsDIB &image, bool interlaced, int32_t minCodeSize,

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class clsDIB;
 
@@ -36,6 +37,18 @@ public:
                                  std::span<const uint8_t> data);
     static bool Decode(const Target &target, bool interlaced, int32_t minCodeSize,
                        std::span<const uint8_t> data);
+
+    // Decodes the image of width x height into rows, row after row in the order the data gives them
+    // (the order of the passes for an interlaced image; PlaceRows puts them in place). The buffer
+    // grows with the rows the codes reach, up to width x height bytes: data that yields few pixels
+    // costs little, whatever size it announces, and data that yields none leaves rows empty. The
+    // pixels of the last row begun that the data does not reach are 0. False as for Decode.
+    static bool DecodeRows(int32_t width, int32_t height, int32_t minCodeSize, std::span<const uint8_t> data,
+                           std::vector<uint8_t> &rows);
+    // True when the data yields at least one pixel (decoding stops there).
+    static bool YieldsPixels(int32_t minCodeSize, std::span<const uint8_t> data);
+    // Copies rows from DecodeRows into an 8-bit image of their width, the rest of it unchanged.
+    static void PlaceRows(clsDIB &image, bool interlaced, std::span<const uint8_t> rows);
 
     // Appends the data sub-blocks of the image (an 8-bit clsDIB) to out; nothing for other depths
     // (result false). initialWidth is the minimum code size + 1. Pixel indexes at or above the clear

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <vector>
@@ -305,4 +306,44 @@ TEST(GifLzw, RandomDataNeverWritesOutsideTheImage) {
             for (int x = w; x < stride; ++x)
                 ASSERT_EQ(mem[32 + size_t(y) * size_t(stride) + size_t(x)], 0xAB);
     }
+}
+
+TEST(GifLzw, DecodedRowsGrowWithTheData) {
+    // A whole image: its rows as they are, the buffer never larger than the image.
+    const auto px = Noise(40 * 30, 16, 5);
+    const auto data = Join(Encode(px, 40, 30, 4, false));
+    std::vector<uint8_t> rows;
+    ASSERT_TRUE(GifLzw::DecodeRows(40, 30, 4, data, rows));
+    EXPECT_EQ(rows, px);
+    EXPECT_EQ(rows.capacity(), px.size());
+    // Interlaced data gives its rows in the order of the passes, as a plain decode does.
+    const auto inter = Join(Encode(px, 40, 30, 4, true));
+    ASSERT_TRUE(GifLzw::DecodeRows(40, 30, 4, inter, rows));
+    EXPECT_EQ(rows, Decode(inter, 40, 30, 4, false));
+
+    // Data that ends early: the rows it reached, the last one filled with 0 where it stops.
+    const std::vector<uint8_t> half(data.begin(), data.begin() + long(data.size() / 2));
+    ASSERT_TRUE(GifLzw::DecodeRows(40, 30, 4, half, rows));
+    const auto early = Decode(half, 40, 30, 4, false, 0);
+    ASSERT_GT(rows.size(), 0u);
+    ASSERT_LT(rows.size(), px.size());
+    EXPECT_EQ(rows.size() % 40, 0u);
+    EXPECT_TRUE(std::equal(rows.begin(), rows.end(), early.begin()));
+    EXPECT_TRUE(
+        std::all_of(early.begin() + long(rows.size()), early.end(), [](uint8_t b) { return b == 0; }));
+
+    // A frame of 25,000,000 pixels announced over one data byte: a clear code and the end code
+    // take nothing; a clear code and one pixel take one row.
+    std::vector<uint8_t> big;
+    ASSERT_TRUE(GifLzw::DecodeRows(5000, 5000, 2, std::vector<uint8_t>{0x2C}, big));
+    EXPECT_TRUE(big.empty());
+    EXPECT_EQ(big.capacity(), 0u);
+    EXPECT_FALSE(GifLzw::YieldsPixels(2, std::vector<uint8_t>{0x2C}));
+    ASSERT_TRUE(GifLzw::DecodeRows(5000, 5000, 2, std::vector<uint8_t>{0x44}, big));
+    EXPECT_EQ(big.size(), 5000u);
+    EXPECT_EQ(big.capacity(), 5000u);
+    EXPECT_TRUE(GifLzw::YieldsPixels(2, std::vector<uint8_t>{0x44}));
+    // Code sizes the tables cannot hold decode nothing.
+    EXPECT_FALSE(GifLzw::DecodeRows(4, 4, 31, data, rows));
+    EXPECT_FALSE(GifLzw::YieldsPixels(12, data));
 }

@@ -142,7 +142,12 @@ void ApplyCompaction(clsGIF &g, int16_t f, const Compaction &c, int32_t n) {
 
 // ---- duplicate entries -------------------------------------------------------------------------
 
-bool FindFirstPair(clsGIF &g, int16_t f, const uint8_t *P, int32_t &outP, int32_t &outQ) {
+// The first pair (p, q) of entries 0 .. e of P with the same colour, q > p, by the frame's use of
+// black entries: more than four black entries in a row end the search, and a black entry takes part
+// only where the frame's pixels use it. A pair that `apart` says looks different on screen is passed
+// over.
+template <class Apart>
+bool FindFirstPair(clsGIF &g, int16_t f, const uint8_t *P, int32_t &outP, int32_t &outQ, Apart apart) {
     const int32_t e = std::min<int32_t>(g.LocalPaletteEntries(f) - 1, 255);
     if (e < 0)
         return false;
@@ -174,12 +179,60 @@ bool FindFirstPair(clsGIF &g, int16_t f, const uint8_t *P, int32_t &outP, int32_
                 continue;
             if (black && !uses(q))
                 continue; // a black entry takes part only when the pixels use it
+            if (apart(p, q))
+                continue;
             outP = p;
             outQ = q;
             return true;
         }
     }
     return false;
+}
+
+// The entries of its palette that a frame's pixels use (its transparent pixels included), taken in
+// one pass over the pixels when first asked.
+class UsedEntries {
+public:
+    UsedEntries(clsGIF &g, int16_t f) : g_(g), f_(f) {}
+    bool has(int32_t i) {
+        if (!known_) {
+            MarkUsed(g_.FrameDIBXOR(f_), used_);
+            known_ = true;
+        }
+        return used_[size_t(i)];
+    }
+    // After the pixels of `from` were moved to `to`.
+    void moved(int32_t from, int32_t to) {
+        if (known_) {
+            used_[size_t(from)] = false;
+            used_[size_t(to)] = true;
+        }
+    }
+
+private:
+    clsGIF &g_;
+    int16_t f_;
+    bool known_ = false;
+    std::array<bool, 256> used_{};
+};
+
+// A frame transparent on one entry of a pair whose pixels show the other: the two look different
+// on screen (one is see-through), so the pair is no duplicate.
+bool ShownBesideTransparent(const clsGIF &g, int16_t f, UsedEntries &u, int32_t p, int32_t q) {
+    if (!g.FrameUseTransparentColor(f))
+        return false;
+    const int32_t t = g.FrameTransparentColorIndex(f);
+    return (t == p && u.has(q)) || (t == q && u.has(p));
+}
+
+// Points the pixels of entry `from` at entry `to` (the same colour), so that `from` can take a new
+// colour without changing what the frame shows.
+void MovePixels(clsGIF &g, int16_t f, int32_t from, int32_t to) {
+    GIFIndexMap map;
+    for (size_t i = 0; i < map.size(); ++i)
+        map[i] = uint8_t(i);
+    map[size_t(from)] = uint8_t(to);
+    ApplyMap(g.FrameDIBXOR(f), map);
 }
 
 // The darkest grey that no entry 0 .. e of P has: RGB(1, 1, 1), RGB(2, 2, 2), ... up to white.
@@ -417,20 +470,28 @@ int32_t BlendColors(int32_t inColor1, int32_t inColor2, int32_t inWeight) {
     return out;
 }
 
+// The entry of a pair given a colour of its own is the later one, or the earlier one where the later
+// is the frame's transparent entry. Its pixels are first pointed at its twin (on a global palette in
+// every frame that shows them), so the picture stays as it was; pairs of which a frame shows one
+// entry and makes the other transparent are left as they are.
 void RectifyDuplicateLocalPaletteEntries(clsGIF &inGIF, int16_t inFrame) {
     if (!inGIF.LocalPaletteUsed(inFrame))
         return;
     const uint8_t *P = inGIF.LocalPalettePtr(inFrame);
+    UsedEntries u(inGIF, inFrame);
     int32_t p = 0, q = 0;
-    if (!FindFirstPair(inGIF, inFrame, P, p, q))
+    if (!FindFirstPair(inGIF, inFrame, P, p, q,
+                       [&](int32_t a, int32_t b) { return ShownBesideTransparent(inGIF, inFrame, u, a, b); }))
         return;
-    int32_t target = q;
+    int32_t target = q, twin = p;
     if (inGIF.FrameUseTransparentColor(inFrame) && inGIF.FrameTransparentColorIndex(inFrame) == q)
-        target = p;
+        std::swap(target, twin);
     const int32_t e = std::min<int32_t>(inGIF.LocalPaletteEntries(inFrame) - 1, 255);
     int32_t grey = 0;
     if (!FreeGrey(P, e, grey))
         return;
+    if (u.has(target))
+        MovePixels(inGIF, inFrame, target, twin);
     inGIF.LocalPaletteR_G_B_Change(inFrame, int16_t(target), uint8_t(grey), uint8_t(grey >> 8),
                                    uint8_t(grey >> 16));
 }
@@ -448,10 +509,20 @@ void RectifyDuplicateGlobalPaletteEntries(clsGIF &inGIF) {
         std::memcpy(p.data(), inGIF.LocalPalettePtr(f), 1024);
         copies.emplace_back(f, p);
     }
+    std::vector<UsedEntries> used;
+    used.reserve(copies.size());
+    for (const auto &c : copies)
+        used.emplace_back(inGIF, c.first);
+    auto apart = [&](int32_t a, int32_t b) {
+        for (size_t k = 0; k < copies.size(); ++k)
+            if (ShownBesideTransparent(inGIF, copies[k].first, used[k], a, b))
+                return true;
+        return false;
+    };
     bool found = false;
     for (const auto &[f, P] : copies) {
         int32_t p = 0, q = 0;
-        if (!FindFirstPair(inGIF, f, P.data(), p, q))
+        if (!FindFirstPair(inGIF, f, P.data(), p, q, apart))
             continue;
         found = true;
         // A pair that an earlier frame has already made distinct is left alone, so that two
@@ -459,13 +530,23 @@ void RectifyDuplicateGlobalPaletteEntries(clsGIF &inGIF) {
         const uint8_t *G = inGIF.GlobalPalettePtr();
         if (!SameRGB(G, p, G, q))
             continue;
-        int32_t target = q;
+        int32_t target = q, twin = p;
         if (inGIF.FrameUseTransparentColor(f) && inGIF.FrameTransparentColorIndex(f) == q)
-            target = p;
+            std::swap(target, twin);
         const int32_t e = std::min<int32_t>(inGIF.LocalPaletteEntries(f) - 1, 255);
         int32_t grey = 0;
         if (!FreeGrey(P.data(), e, grey))
             continue;
+        // Pixels a frame shows in the entry move to its twin; where the entry is a frame's
+        // transparent one its pixels stay (they show nothing, whatever its colour).
+        for (size_t k = 0; k < copies.size(); ++k) {
+            const int16_t h = copies[k].first;
+            if ((inGIF.FrameUseTransparentColor(h) && inGIF.FrameTransparentColorIndex(h) == target) ||
+                !used[k].has(target))
+                continue;
+            MovePixels(inGIF, h, target, twin);
+            used[k].moved(target, twin);
+        }
         inGIF.GlobalPaletteR_G_B_Change(int16_t(target), uint8_t(grey), uint8_t(grey >> 8),
                                         uint8_t(grey >> 16));
     }

@@ -19,6 +19,11 @@ bool CanMergeLocalPalettes(clsGIF &inGIF);
 bool RemoveUnusedGlobalPaletteEntries(clsGIF &inGIF);
 bool RemoveUnusedLocalPaletteEntries(clsGIF &inGIF, int16_t inFrame);
 
+// One pair of identical entries per call gets a colour of its own, the darkest grey not in the
+// palette: the later entry of the pair, or the earlier one where the later is the frame's
+// transparent entry. The pixels that show the entry are first moved to its twin (on the global
+// palette in every frame on it), so no shown colour changes. An entry a frame shows and one it makes
+// transparent look different on screen and are no pair.
 void RectifyDuplicateGlobalPaletteEntries(clsGIF &inGIF);
 void RectifyDuplicateLocalPaletteEntries(clsGIF &inGIF, int16_t inFrame);
 // Each channel w x c1 / 255 + (255 - w) x c2 / 255, rounded halves to even; 0 on a failure.

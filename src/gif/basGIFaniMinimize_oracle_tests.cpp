@@ -297,3 +297,133 @@ INSTANTIATE_TEST_SUITE_P(Tools, MinimizeOracle, testing::ValuesIn(Fixtures()),
                          [](const testing::TestParamInfo<Fixture> &i) {
                              return QString(i.param.name).replace('-', '_').toStdString();
                          });
+
+namespace {
+
+// The palette work a save does before writing: the repair, unused entries removed, duplicate
+// entries rectified, the transparent entries moved to 0, the masks rebuilt.
+void RepairBeforeSave(clsGIF &g) {
+    RepairPaletteConsistency(g);
+    if (g.GlobalPaletteExists()) {
+        RemoveUnusedGlobalPaletteEntries(g);
+        RectifyDuplicateGlobalPaletteEntries(g);
+    }
+    for (int16_t f = 1; f <= g.FramesCount(); ++f)
+        if (g.LocalPaletteUsed(f)) {
+            RemoveUnusedLocalPaletteEntries(g, f);
+            RectifyDuplicateLocalPaletteEntries(g, f);
+        }
+    if (g.GlobalPaletteExists())
+        MoveGlobalTransparentEntry(g, 0);
+    for (int16_t f = 1; f <= g.FramesCount(); ++f)
+        if (g.FrameUseTransparentColor(f))
+            MoveLocalTransparentEntry(g, f, 0);
+    g.Remask_All_Frames();
+}
+
+// Pairs of entries with the same colour in the global palette and the local ones.
+int IdenticalPairs(clsGIF &g) {
+    auto pairs = [](auto colour, int n) {
+        int k = 0;
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n; ++j)
+                k += colour(i) == colour(j) ? 1 : 0;
+        return k;
+    };
+    int k = g.GlobalPaletteExists()
+                ? pairs([&](int i) { return g.GlobalPaletteColor(int16_t(i)); }, g.GlobalPaletteEntries())
+                : 0;
+    for (int16_t f = 1; f <= g.FramesCount(); ++f)
+        if (g.LocalPaletteUsed(f))
+            k += pairs([&](int i) { return g.LocalPaletteColor(f, int16_t(i)); }, g.LocalPaletteEntries(f));
+    return k;
+}
+
+// Animations whose palettes hold the same colour twice, both entries shown.
+std::vector<std::pair<const char *, std::vector<uint8_t>>> DuplicateFixtures() {
+    const RGB red{255, 0, 0}, green{0, 200, 0}, blue{0, 0, 255}, white{255, 255, 255}, black{0, 0, 0};
+    auto px = [](std::initializer_list<uint8_t> pattern, int n) {
+        std::vector<uint8_t> out;
+        while (out.size() < size_t(n))
+            for (uint8_t v : pattern)
+                out.push_back(v);
+        out.resize(size_t(n));
+        return out;
+    };
+    std::vector<std::pair<const char *, std::vector<uint8_t>>> out;
+    // Local palettes: red twice and green twice, every entry used; the second frame makes its second
+    // red transparent over the first frame and shows its first red, so that pair stays while its
+    // greens are made distinct.
+    out.emplace_back("local",
+                     GifBuilder()
+                         .screen(8, 4)
+                         .gce(1, 10)
+                         .image(0, 0, 8, 4, px({0, 1, 2, 3, 2, 1}, 32), {red, green, red, blue})
+                         .gce(1, 10, true, 2)
+                         .image(2, 1, 6, 3, px({0, 2, 1, 3, 2, 4}, 18), {red, green, red, green, white})
+                         .trailer()
+                         .data());
+    // A global palette with red at 0 and 2: frame 1 is transparent on 2 and does not use 0, frame 2
+    // shows both, frames 3 and 4 each show one of them; the pair is made distinct by moving the
+    // shown pixels of one entry to the other.
+    out.emplace_back("global", GifBuilder()
+                                   .screen(6, 3, {red, green, red, blue, white})
+                                   .gce(1, 10, true, 2)
+                                   .image(0, 0, 6, 3, px({1, 2, 3, 2}, 18), {}, false, 3)
+                                   .gce(1, 10)
+                                   .image(1, 0, 5, 3, px({0, 2, 4, 3}, 15), {}, false, 3)
+                                   .gce(1, 10)
+                                   .image(0, 1, 4, 2, px({0, 1}, 8), {}, false, 3)
+                                   .gce(1, 10)
+                                   .image(2, 0, 4, 3, px({2, 4}, 12), {}, false, 3)
+                                   .trailer()
+                                   .data());
+    // Black at 0 and 2 of a global palette, both used (black entries take part only when used).
+    out.emplace_back("blacks", GifBuilder()
+                                   .screen(5, 4, {black, white, black, red})
+                                   .gce(1, 10)
+                                   .image(0, 0, 5, 4, px({0, 1, 2, 3, 2}, 20), {}, false, 2)
+                                   .gce(1, 10, true, 3)
+                                   .image(1, 1, 4, 3, px({2, 3, 1, 0}, 12), {}, false, 2)
+                                   .trailer()
+                                   .data());
+    return out;
+}
+
+} // namespace
+
+// Saving and minimising give one of two identical entries a colour of its own; every pixel the
+// viewer composes stays as it was.
+TEST(MinimizeDuplicates, RectifyingKeepsEveryComposedPixel) {
+    if (!HaveTool("convert"))
+        GTEST_SKIP() << "ImageMagick is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto &[name, bytes] : DuplicateFixtures()) {
+        SCOPED_TRACE(name);
+        const QString input = dir.filePath(QString(name) + ".gif");
+        QFile f(input);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()));
+        f.close();
+        clsGIF probe;
+        ASSERT_EQ(Load(probe, bytes), 0);
+        const int w = probe.BgdWidth(), h = probe.BgdHeight();
+        const Frames before = Coalesce(input, w, h);
+        const std::pair<const char *, std::function<void(clsGIF &)>> runs[] = {
+            {"save", RepairBeforeSave},
+            {"minimise", [](clsGIF &g) { MinimizeEverything(g, true); }},
+        };
+        for (const auto &[run, steps] : runs) {
+            SCOPED_TRACE(run);
+            clsGIF g;
+            ASSERT_EQ(g.LoadFromGIFFile(input), 0);
+            const int pairs = IdenticalPairs(g);
+            steps(g);
+            EXPECT_LT(IdenticalPairs(g), pairs) << "no pair was made distinct";
+            const QString output = dir.filePath(QString(name) + "-" + run + ".gif");
+            ASSERT_TRUE(g.Save(output, 0, g.CommentText()));
+            ExpectSameFrames(before, Coalesce(output, w, h));
+        }
+    }
+}

@@ -207,17 +207,34 @@ TEST(Minimize, RectifyingDuplicateEntries) {
     RectifyDuplicateLocalPaletteEntries(g, 1);
     EXPECT_EQ(g.LocalPaletteColor(1, 2), 0x010101);
     EXPECT_EQ(g.LocalPaletteColor(1, 0), C(red));
+    // the pixels of the recoloured entry now use its twin, so the picture stays red there
+    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(1)), (std::vector<uint8_t>{0, 1, 0, 3}));
+    // an entry no pixel uses is only recoloured
+    ASSERT_EQ(Load(g, local(pal, {0, 1, 3, 3})), 0);
+    RectifyDuplicateLocalPaletteEntries(g, 1);
+    EXPECT_EQ(g.LocalPaletteColor(1, 2), 0x010101);
+    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(1)), (std::vector<uint8_t>{0, 1, 3, 3}));
 
     pal[3] = {1, 1, 1};
     ASSERT_EQ(Load(g, local(pal, {0, 1, 2, 3})), 0);
     RectifyDuplicateLocalPaletteEntries(g, 1);
     EXPECT_EQ(g.LocalPaletteColor(1, 2), 0x020202);
 
-    // With the transparent index on the second of the pair, the first is recoloured.
-    ASSERT_EQ(Load(g, local(pal, {0, 1, 2, 3}, 2)), 0);
+    // With the transparent index on the second of the pair, the first is recoloured when no pixel
+    // shows it; a shown entry and a transparent one are no duplicates and stay, and the search
+    // goes on to the next pair.
+    ASSERT_EQ(Load(g, local(pal, {3, 1, 2, 3}, 2)), 0);
     RectifyDuplicateLocalPaletteEntries(g, 1);
     EXPECT_EQ(g.LocalPaletteColor(1, 0), 0x020202);
     EXPECT_EQ(g.LocalPaletteColor(1, 2), C(red));
+    for (int t : {0, 2}) {
+        ASSERT_EQ(Load(g, local({red, green, red, green}, {0, 1, 2, 3}, t)), 0);
+        RectifyDuplicateLocalPaletteEntries(g, 1);
+        EXPECT_EQ(g.LocalPaletteColor(1, 0), C(red)) << t;
+        EXPECT_EQ(g.LocalPaletteColor(1, 2), C(red)) << t;
+        EXPECT_EQ(g.LocalPaletteColor(1, 3), 0x010101) << t;
+        EXPECT_EQ(PixelsOf(g.FrameDIBXOR(1)), (std::vector<uint8_t>{0, 1, 2, 1})) << t;
+    }
 
     // Black entries no pixel uses take no part: eight of them at the end give no pair.
     std::vector<RGB> blacks = {red,       green,     {3, 3, 3}, {4, 4, 4}, {0, 0, 0}, {0, 0, 0},
@@ -250,10 +267,34 @@ TEST(Minimize, RectifyingDuplicateEntries) {
     EXPECT_EQ(g.GlobalPaletteColor(2), 0x010101);
     EXPECT_EQ(g.GlobalPaletteColor(3), C(green));
     EXPECT_EQ(g.LocalPaletteColor(2, 2), 0x010101);
+    for (int16_t f : {1, 2})
+        EXPECT_EQ(PixelsOf(g.FrameDIBXOR(f)), (std::vector<uint8_t>{0, 1, 0, 3})) << f;
     RectifyDuplicateGlobalPaletteEntries(g);
     EXPECT_EQ(g.GlobalPaletteColor(3), 0x020202);
+    for (int16_t f : {1, 2})
+        EXPECT_EQ(PixelsOf(g.FrameDIBXOR(f)), (std::vector<uint8_t>{0, 1, 0, 1})) << f;
 
-    // Two frames protecting different entries of one pair: only one entry is recoloured.
+    // Frame 1 is transparent on the second red and uses no pixel of the first, which it therefore
+    // recolours: the first red's pixels in frames 2 and 3 move to the second.
+    ASSERT_EQ(Load(g, GifBuilder()
+                          .screen(4, 1, {red, green, red, {5, 5, 5}})
+                          .gce(0, 0, true, 2)
+                          .image(0, 0, 4, 1, {1, 1, 2, 3}, {}, false, 2)
+                          .image(0, 0, 4, 1, {0, 1, 2, 3}, {}, false, 2)
+                          .gce(0, 0, true, 3)
+                          .image(0, 0, 4, 1, {0, 0, 3, 1}, {}, false, 2)
+                          .trailer()
+                          .data()),
+              0);
+    RectifyDuplicateGlobalPaletteEntries(g);
+    EXPECT_EQ(g.GlobalPaletteColor(0), 0x010101);
+    EXPECT_EQ(g.GlobalPaletteColor(2), C(red));
+    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(1)), (std::vector<uint8_t>{1, 1, 2, 3}));
+    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(2)), (std::vector<uint8_t>{2, 1, 2, 3}));
+    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(3)), (std::vector<uint8_t>{2, 2, 3, 1}));
+    EXPECT_EQ(g.LocalPaletteColor(3, 0), 0x010101);
+
+    // A frame that shows one red and makes the other transparent: the pair stays as it is.
     ASSERT_EQ(Load(g, GifBuilder()
                           .screen(4, 1, {red, green, red, {5, 5, 5}})
                           .gce(0, 0, true, 2)
@@ -264,8 +305,9 @@ TEST(Minimize, RectifyingDuplicateEntries) {
                           .data()),
               0);
     RectifyDuplicateGlobalPaletteEntries(g);
-    EXPECT_EQ(g.GlobalPaletteColor(0), 0x010101);
+    EXPECT_EQ(g.GlobalPaletteColor(0), C(red));
     EXPECT_EQ(g.GlobalPaletteColor(2), C(red));
+    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(2)), (std::vector<uint8_t>{0, 1, 2, 3}));
 
     EXPECT_EQ(BlendColors(0, 0xFFFFFF, 254), 0x010101);
     EXPECT_EQ(BlendColors(0, 0xFFFFFF, 0), 0xFFFFFF);

@@ -909,7 +909,7 @@ int16_t clsGIF::ParseStream(std::span<const uint8_t> s, bool inDecodeImage) {
     int16_t count = 0;
     GIFFrameControl pending;
     bool havePending = false;
-    std::vector<uint8_t> data;
+    std::vector<uint8_t> data, rows;
     data.reserve(size);
     auto onExtension = [&](uint8_t label, size_t &pos) -> int16_t {
         if (label == 0xF9) {
@@ -996,15 +996,25 @@ int16_t clsGIF::ParseStream(std::span<const uint8_t> s, bool inDecodeImage) {
             return 20;
         m_Controls[size_t(nf - 1)] = havePending ? pending : GIFFrameControl{};
         havePending = false;
+        // An image without data, or whose data yields no pixel, ends the file here. The pixels
+        // are decoded before the image is made, into rows that grow with the data, so that a
+        // large announced size with little data behind it costs no more than that data.
         if (data.empty())
-            return kEndOfBlocks; // an image without data ends the file here
+            return kEndOfBlocks;
         if (inDecodeImage) {
+            if (!GifLzw::DecodeRows(fw, fh, mcs, data, rows))
+                return 20;
+            if (rows.empty())
+                return kEndOfBlocks;
             if (!fr.DIBXOR->CreateBlankDIB(fw, fh, 8, 0xFFFFFF, true) ||
                 !fr.DIBAND->CreateBlankDIB(fw, fh, 1, 0xFFFFFF, true))
                 return 20;
-            if (!GifLzw::DecodeFrameImage(*fr.DIBXOR, fr.Interlaced, mcs, data))
-                return 20;
+            GifLzw::PlaceRows(*fr.DIBXOR, fr.Interlaced, rows);
+            if (rows.capacity() > size_t(kMaxLaterPixels))
+                std::vector<uint8_t>().swap(rows); // larger than any later image may be
             FrameMask(int16_t(nf), m_Controls[size_t(nf - 1)].TransparentColorIndex);
+        } else if (!GifLzw::YieldsPixels(mcs, data)) {
+            return kEndOfBlocks;
         }
         count = int16_t(nf);
         return 0;
@@ -1302,6 +1312,11 @@ int16_t clsGIF::LoadGIFStreamAddOn(std::span<const uint8_t> s, int16_t inFrame, 
             return code;
         if (!got)
             return 13;
+        std::vector<uint8_t> rows;
+        if (!GifLzw::DecodeRows(fw, fh, mcs, data, rows))
+            return 20;
+        if (rows.empty())
+            return 13; // data that yields no pixel is no image
 
         GIFFrame &fr = Rec(inFrame);
         GIFFrameControl &c = Ctl(inFrame);
@@ -1323,8 +1338,7 @@ int16_t clsGIF::LoadGIFStreamAddOn(std::span<const uint8_t> s, int16_t inFrame, 
         c.TransparentColorIndex = index;
         fr.Left = int16_t(inLeft);
         fr.Top = int16_t(inTop);
-        if (!GifLzw::DecodeFrameImage(*fr.DIBXOR, fileInterlaced, mcs, data))
-            return 20;
+        GifLzw::PlaceRows(*fr.DIBXOR, fileInterlaced, rows);
         FrameMask(inFrame, index);
         fr.Interlaced = inInterlaced;
         if (inIsGlobal) {

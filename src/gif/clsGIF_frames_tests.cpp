@@ -375,6 +375,13 @@ TEST(clsGIFAddOn, TransparencyGlobalPaletteAndFailures) {
     EXPECT_EQ(g.LoadFromGIFFileAddOn(empty, 2, 5, 0, false, false, 0, 0, 0, false), 13);
     EXPECT_EQ(g.FramesCount(), 0);
     EXPECT_EQ(g.FrameWidth(1), 0);
+    // so does one whose data yields no pixel
+    ASSERT_EQ(g.LoadFromGIFFileAddOn(one, 1, 5, 0, false, false, 0, 0, 0, false), 0);
+    const QString noPixel =
+        WriteFile(dir, "nopixel.gif",
+                  GifBuilder().screen(4, 4, Ramp(2)).rawImage(0, 0, 2, 2, {0x2C}, 2).trailer().data());
+    EXPECT_EQ(g.LoadFromGIFFileAddOn(noPixel, 2, 5, 0, false, false, 0, 0, 0, false), 13);
+    EXPECT_EQ(g.FramesCount(), 0);
     EXPECT_EQ(g.LoadFromGIFFileAddOn(dir.filePath("none.gif"), 1, 5, 0, false, false, 0, 0, 0, false), 1);
     EXPECT_EQ(g.LoadFromGIFFileAddOn(WriteFile(dir, "s.gif", {'G', 'I', 'F'}), 1, 5, 0, false, false, 0, 0, 0,
                                      false),

@@ -4,6 +4,7 @@
 #include "core/clsPal.h"
 #include "gif/GIFMessageService.h"
 #include "gif/GIFTestSupport.h"
+#include "platform/gdi/gdi_testkit.h"
 
 #include <QDir>
 #include <QFile>
@@ -340,6 +341,42 @@ TEST(clsGIFReader, ScreenAndFrameSizeLimits) {
     EXPECT_EQ(g.FrameWidth(1), 8);
     EXPECT_EQ(g.FrameLeft(2), 100);
     EXPECT_EQ(g.FrameTop(2), 200);
+}
+
+TEST(clsGIFReader, AnnouncedSizeWithoutPixelsCostsNothing) {
+    // 34 bytes: a 2 x 2 screen and a first frame of 5000 x 5000 pixels whose one data byte holds a
+    // clear code and the end code. The image yields no pixel: it ends the file like an image
+    // without data, and nothing of its announced size is allocated.
+    const auto tiny =
+        GifBuilder().screen(2, 2, Ramp(2)).rawImage(0, 0, 5000, 5000, {0x2C}, 2).trailer().data();
+    ASSERT_EQ(tiny.size(), 34u);
+    clsGIF g;
+    const int16_t code = Load(g, tiny);
+    EXPECT_EQ(code, 13);
+    EXPECT_EQ(Load(g, tiny, false), 13);
+    // the same answer in a process that may grow by no more than 8 MB
+    EXPECT_TRUE(gditest::RunsWithinMemory(size_t(8) << 20, [&] {
+        clsGIF h;
+        return Load(h, tiny) == code;
+    }));
+    // A later image that yields no pixel ends the file there, whether the images are decoded or not.
+    const auto later = GifBuilder()
+                           .screen(2, 2, Ramp(2))
+                           .image(0, 0, 2, 2, Fill(4, 1), {}, false, 2)
+                           .rawImage(0, 0, 2000, 1500, {0x2C}, 2)
+                           .image(0, 0, 2, 2, Fill(4, 0), {}, false, 2)
+                           .trailer()
+                           .data();
+    for (const bool decode : {true, false}) {
+        ASSERT_EQ(Load(g, later, decode), 0);
+        EXPECT_EQ(g.FramesCount(), 1) << decode;
+    }
+    // One decoded pixel makes the frame at its announced size, the rest of it index 0.
+    ASSERT_EQ(
+        Load(g, GifBuilder().screen(2, 2, Ramp(2)).rawImage(0, 0, 300, 200, {0x44}, 2).trailer().data()), 0);
+    EXPECT_EQ(g.FrameWidth(1), 300);
+    EXPECT_EQ(g.FrameHeight(1), 200);
+    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(1)), Fill(300 * 200, 0));
 }
 
 TEST(clsGIFReader, FrameCountLimit) {

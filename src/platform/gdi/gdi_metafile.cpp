@@ -2682,6 +2682,35 @@ bool PlayEnhMetaFile(HDC hdc, HENHMETAFILE emf, const RECT &rect) {
     return p.play(rect);
 }
 
+bool IsEmptyEnhMetaFile(HENHMETAFILE emf) {
+    MetaObj *m = FindMeta(emf, OBJ_ENHMETAFILE);
+    if (!m)
+        return false;
+    const std::span<const uint8_t> b(m->bytes);
+    io::ByteReader r(b);
+    if (m->wmf) {
+        // as the player reads it: the records after the header, up to the size it gives
+        WmfHeader h;
+        if (!ParseWmfHeader(b, h))
+            return false;
+        const size_t end =
+            std::min(b.size(), size_t(h.sizeWords) * 2 >= 18 ? size_t(h.sizeWords) * 2 : b.size());
+        const size_t pos = size_t(h.headerWords) * 2;
+        if (pos >= end)
+            return true; // no record at all
+        if (pos + 6 > end || !r.seek(pos))
+            return false;
+        const uint32_t words = r.u32le();
+        const uint16_t fn = r.u16le();
+        return r.ok() && fn == META_EOF && words >= 3 && words <= (end - pos) / 2;
+    }
+    const size_t pos = m->header.nSize; // the header record's end
+    if (pos + 8 > b.size() || !r.seek(pos))
+        return false;
+    const uint32_t type = r.u32le(), size = r.u32le();
+    return r.ok() && type == EMR_EOF && size >= 8 && size <= b.size() - pos;
+}
+
 HENHMETAFILE SetWinMetaFileBits(std::span<const uint8_t> wmf, HDC, const METAFILEPICT *hint,
                                 const RECT *bounds) {
     WmfHeader wh;

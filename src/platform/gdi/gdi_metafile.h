@@ -75,6 +75,9 @@ uint32_t GetEnhMetaFileBits(HENHMETAFILE emf, uint32_t size, uint8_t *buf);
 // Plays the records so that the picture frame fills `rect` (logical coordinates of hdc). False
 // for a bad handle or context, or when the records end before an end-of-file record.
 bool PlayEnhMetaFile(HDC hdc, HENHMETAFILE emf, const RECT &rect);
+// True when the metafile holds nothing to play: its header is followed at once by its end-of-file
+// record (a WMF: by that record or by nothing). Its play changes no pixel.
+bool IsEmptyEnhMetaFile(HENHMETAFILE emf);
 // An enhanced metafile that plays a WMF (bytes without placeable header): its logical window
 // (`bounds` when given, else GetWmfBounds) is fitted to the play rectangle. The frame is the
 // hint's size, else the window's size at 96 units per inch. 0 for bytes that are no WMF.

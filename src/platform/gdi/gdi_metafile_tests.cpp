@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -649,6 +650,48 @@ struct Wmf {
 };
 
 } // namespace
+
+TEST(GdiMetafileFixtures, EmptyMetafilesHoldNothingToPlay) {
+    EnsureGui();
+    Emf drawn(FramePx(40, 30));
+    drawn.rec(17, {MM_TEXT});
+    std::vector<uint8_t> noEnd = Emf(FramePx(40, 30)).finish();
+    noEnd.resize(88); // the header alone
+    Wmf wmfDrawn;
+    wmfDrawn.words(0x0103, {MM_ANISOTROPIC});
+    std::vector<uint8_t> wmfHeader = Wmf().finish();
+    wmfHeader.resize(18);
+    wmfHeader[6] = 9; // a size of the header alone
+    const struct Case {
+        const char *name;
+        std::vector<uint8_t> bytes;
+        bool wmf, empty;
+    } cases[] = {
+        {"EMF header and end record", Emf(FramePx(40, 30)).finish(), false, true},
+        {"EMF with one record", drawn.finish(), false, false},
+        {"EMF header without end record", noEnd, false, false},
+        {"WMF header and end record", Wmf().finish(), true, true},
+        {"WMF header alone", wmfHeader, true, true},
+        {"WMF with one record", wmfDrawn.finish(), true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const RECT window{0, 0, 40, 30};
+        const HENHMETAFILE h =
+            c.wmf ? SetWinMetaFileBits(c.bytes, 0, nullptr, &window) : SetEnhMetaFileBits(c.bytes);
+        ASSERT_NE(h, 0u);
+        EXPECT_EQ(IsEmptyEnhMetaFile(h), c.empty);
+        if (c.empty) {
+            // an empty metafile plays, and its play leaves every pixel as it was
+            Canvas canvas(40, 30);
+            EXPECT_TRUE(PlayEnhMetaFile(canvas.dc, h, RECT{0, 0, 40, 30}));
+            EXPECT_TRUE(
+                std::all_of(canvas.bits, canvas.bits + 40 * 30 * 4, [](uint8_t b) { return b == 0xFF; }));
+        }
+        DeleteEnhMetaFile(h);
+    }
+    EXPECT_FALSE(IsEmptyEnhMetaFile(0));
+}
 
 TEST(GdiMetafileRecords, GradientFills) {
     Emf e(FramePx(20, 10));

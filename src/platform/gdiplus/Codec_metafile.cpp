@@ -11,6 +11,8 @@
 // over black and over white, and every pixel's alpha is what the two plays tell apart (equal
 // colours are opaque; white over black is clear; smoothed text edges come out partly
 // transparent), its colour the play over black, which is the colour premultiplied by that alpha.
+// A metafile of a header and an end record alone is a clear picture of its size, made without a
+// play.
 //
 // A picture larger than 16384 pixels a side or 2^24 pixels in all is rendered smaller, its sides
 // in the same ratio, and reports that size. Records the player cannot read, or that end before the
@@ -127,7 +129,9 @@ public:
                                            : gdi::SetEnhMetaFileBits(records_);
         if (!emf)
             return false;
-        const bool ok = Render(emf, w_, h_, out);
+        // nothing to play: the picture is clear all over, and neither play is needed
+        const bool ok = gdi::IsEmptyEnhMetaFile(emf) ? out.allocate(w_, h_, PixelFormat32bppPARGB)
+                                                     : Render(emf, w_, h_, out);
         gdi::DeleteEnhMetaFile(emf);
         return ok;
     }

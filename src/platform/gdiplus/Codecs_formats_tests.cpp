@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
 #include <functional>
 
 using namespace gdiplus;
@@ -571,6 +572,46 @@ TEST_F(MetafileCodec, DamagedMetafilesAreRefused) {
         if (img) {
             EXPECT_EQ(img->GetWidth(), 300u) << n;
         }
+    }
+}
+
+TEST_F(MetafileCodec, EmptyMetafilesAreClearPicturesOfTheirSize) {
+    // A header and an end record announcing 2048 x 2048 pixels: a clear picture of that size, whose
+    // decoding takes no more memory than the picture.
+    io::ByteWriter e;
+    e.u32le(1), e.u32le(88);
+    for (int v : {0, 0, 2047, 2047, 0, 0, 54187, 54187}) // bounds, frame: 2048 pixels at 96 per inch
+        e.i32le(v);
+    e.u32le(0x464D4520), e.u32le(0x10000), e.u32le(108), e.u32le(2);
+    e.u16le(1), e.u16le(0), e.u32le(0), e.u32le(0), e.u32le(0);
+    e.i32le(960), e.i32le(480), e.i32le(254), e.i32le(127);
+    e.u32le(14), e.u32le(20), e.u32le(0), e.u32le(16), e.u32le(20);
+    io::ByteWriter w;
+    for (int v : {1, 9, 0x300})
+        w.u16le(uint16_t(v));
+    w.u32le(12), w.u16le(0), w.u32le(3), w.u16le(0);
+    w.u32le(3), w.u16le(0); // the end record
+    const struct Case {
+        const char *name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {{"EMF", e.buffer()}, {"placeable WMF", Placeable(2048, 2048, 1440, w.buffer())}};
+    const size_t picture = size_t(2048) * 2048 * 4;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto img = Load(c.bytes);
+        ASSERT_NE(img, nullptr);
+        ASSERT_EQ(img->GetWidth(), 2048u);
+        ASSERT_EQ(img->GetHeight(), 2048u);
+        bool clear = true;
+        for (int32_t y = 0; y < 2048 && clear; ++y)
+            clear = std::all_of(img->pixels().row(y), img->pixels().row(y) + 4 * 2048,
+                                [](uint8_t b) { return b == 0; });
+        EXPECT_TRUE(clear);
+        img.reset();
+        EXPECT_TRUE(gditest::RunsWithinMemory(picture + (size_t(8) << 20), [&] {
+            auto again = Load(c.bytes);
+            return again && again->GetWidth() == 2048u;
+        }));
     }
 }
 
