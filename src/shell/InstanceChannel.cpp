@@ -206,8 +206,17 @@ std::optional<InstanceChannel::Request> InstanceChannel::ReadRequest(QDataStream
 
 std::optional<QStringList> InstanceChannel::ReadAnswer(QDataStream &in) {
     in.startTransaction();
+    // The list as the stream writes it (a count, then the texts), read text by text: the count is
+    // the sender's word, and the stream's own list reader reserves room for all of it first (a
+    // count near four billion asked for about a hundred gigabytes).
+    quint32 count = 0;
+    in >> count;
     QStringList reply;
-    in >> reply;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QString text;
+        in >> text;
+        reply.append(text);
+    }
     if (!in.commitTransaction())
         return std::nullopt;
     return reply;
