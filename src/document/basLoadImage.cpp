@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -39,7 +40,8 @@ std::vector<uint8_t> ReadHead(const QString &path, int64_t inBytes) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray b = f.read(inBytes);
+    // No more than the file holds: a read of the limit itself allocates all of it first.
+    const QByteArray b = f.read(std::min(inBytes, std::max<int64_t>(f.size(), 0)));
     return std::vector<uint8_t>(b.begin(), b.end());
 }
 
@@ -115,7 +117,8 @@ bool PeekICO(const std::vector<uint8_t> &b, int64_t &w, int64_t &h) {
 } // namespace
 
 bool PassesImageSizeTest(int64_t inW, int64_t inH) {
-    return inW >= 1 && inH >= 1 && inW * inH <= 25000000 && inW <= 32760 && inH <= 32760;
+    // The sides first: two 32-bit sides from a header can overflow even 64 bits when multiplied.
+    return inW >= 1 && inH >= 1 && inW <= 32760 && inH <= 32760 && inW * inH <= 25000000;
 }
 
 bool PeekImageSize(const QString &inFileSpec, const QString &inExt, int64_t &outW, int64_t &outH) {
