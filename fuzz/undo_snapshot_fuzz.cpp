@@ -51,8 +51,22 @@ void ReadBack(clsDIB &d) {
 
 } // namespace
 
+// Snapshots are the program's own files in its private folder, of images no larger than the canvas
+// allows (25,000,000 pixels). A bitmap file beyond that (the general reader takes up to 2^28 pixels,
+// which a few bytes of RLE can declare) restores correctly but takes seconds under the sanitizers.
+bool BeyondTheCanvas(const uint8_t *data, size_t size) {
+    if (size < 26)
+        return false;
+    const bool core = Le32(data + 14) == 12;
+    const int64_t w = core ? (data[18] | data[19] << 8) : Le32(data + 18);
+    const int64_t h = core ? (data[20] | data[21] << 8) : Le32(data + 22);
+    return w * (h < 0 ? -h : h) > 25000000;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     EnsureApp();
+    if (BeyondTheCanvas(data, size))
+        return 0;
     static const QString path =
         sys::PrivateTempFolder() + QStringLiteral("undo_fuzz_%1.m_temp").arg(::getpid());
     if (!WriteInput(path, std::span<const uint8_t>(data, size)))
