@@ -42,6 +42,23 @@ int32_t RowBytes(int64_t bits) {
     return int32_t(((bits + 31) / 32) * 4);
 }
 
+// No chunk of PNG bytes before IEND claims more bytes than follow it. The PNG reader sizes its
+// buffers by the lengths the chunks declare (a text chunk claiming a gigabyte has one allocated and
+// cleared before the read finds the bytes missing).
+bool PNGChunksInside(std::span<const uint8_t> png) {
+    io::ByteReader r(png);
+    if (!r.seek(8))
+        return false;
+    while (r.has(8)) {
+        const uint32_t length = r.u32be(), type = r.u32be();
+        if (!r.skip(size_t(length) + 4)) // the data and the CRC
+            return false;
+        if (type == 0x49454E44u) // IEND
+            break;
+    }
+    return true;
+}
+
 } // namespace
 
 // ---- layout helpers -------------------------------------------------------------------------------
@@ -416,7 +433,7 @@ bool clsICO::ReadBitmapEntry(std::span<const uint8_t> inFile, int32_t inIndex, I
 }
 
 bool clsICO::LoadImageBytesToDIB(std::span<const uint8_t> inBytes, clsDIB &inTarget, int32_t inBgdColor) {
-    if (!gGdiPlusAvailable)
+    if (!gGdiPlusAvailable || !PNGChunksInside(inBytes))
         return false;
     QImage img;
     if (!img.loadFromData(inBytes.data(), qsizetype(inBytes.size()), "PNG") || img.isNull())

@@ -259,7 +259,7 @@ TEST_F(IcoTest, RefusesBadFiles) {
     cutRows.resize(cutRows.size() - 100);
     Bytes cutMask = IconFile(1, {ok});
     cutMask.resize(cutMask.size() - 3);
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"type 3", badType},
         {"no entries", noEntries},
         {"directory past the end", truncatedDir},
@@ -279,6 +279,13 @@ TEST_F(IcoTest, RefusesBadFiles) {
                                                        [](int32_t, int32_t) { return uint8_t(9); }),
                                                    100000}})},
     };
+    // A PNG entry whose text chunk before IEND claims 1.4 GB that the entry does not hold.
+    Bytes claims = PngData(
+        16, 16, [](int32_t, int32_t) { return kRed; }, [](int32_t, int32_t) { return uint8_t(255); });
+    claims.resize(claims.size() - 12);
+    for (const char b : {'\x54', '\x72', '\x75', '\x25', 't', 'E', 'X', 't', 'a', 'b'})
+        claims.push_back(uint8_t(b));
+    cases.push_back({"png chunk past the end", IconFile(1, {DirEntry{16, 16, 0, 1, 32, claims}})});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(ico.OpenICO(Write("bad.ico", c.file), 1, true));

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QLocale>
 #include <QPainter>
 
@@ -40,9 +41,9 @@ std::vector<uint8_t> head(const QString &path, qint64 n) {
     return std::vector<uint8_t>(b.begin(), b.end());
 }
 
-// The image size a file's header declares, for the formats whose readers would otherwise decode a
-// whole image before its size could be tested. False when the header is not there.
-bool headerSize(const QString &path, const QString &ext, int64_t &w, int64_t &h) {
+} // namespace
+
+bool frmQvDialogEx::headerSize(const QString &path, const QString &ext, int64_t &w, int64_t &h) {
     if (ext == QLatin1String(".BMP")) {
         const std::vector<uint8_t> b = head(path, 26);
         io::ByteReader r(b);
@@ -88,6 +89,8 @@ bool headerSize(const QString &path, const QString &ext, int64_t &w, int64_t &h)
     }
     return false;
 }
+
+namespace {
 
 gdi::PicturePtr drawnPicture(int w, int h, const std::function<void(QPainter &)> &draw) {
     QImage img(w, h, QImage::Format_RGB32);
@@ -933,6 +936,13 @@ bool frmQvDialogEx::LoadPreview(const QString &inFileSpec) {
                 ext == QLatin1String(".JPE")) &&
                gGdiPlusAvailable) {
         ReadJpegSize(inFileSpec, W, H);
+        // The thumbnail decodes the whole picture, so the size limits come first: on the frame
+        // header the walk found, and on the decoder's own reading of the header, which also passes
+        // over stray bytes between segments where the walk stops.
+        const QSize declared = QImageReader(inFileSpec).size();
+        if (((W != 0 || H != 0) && !withinLimits(W, H)) ||
+            (declared.isValid() && !withinLimits(declared.width(), declared.height())))
+            return fail();
         int32_t boxw = bw, boxh = bh, white = 0xFFFFFF;
         if (!GdipLoadThumbnail(inFileSpec, m_DIB, boxw, boxh, white, false))
             return fail();

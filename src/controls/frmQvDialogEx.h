@@ -70,6 +70,10 @@ public:
     // The file's last-write time, local: day/month/year (month/day/year for "mm/dd/yy"), two
     // blanks, hh:mm:ss; empty when the file is not there.
     static QString FormatFileDate(const QString &inFileSpec, const QString &inDateOrder);
+    // The image size a file's header declares (ext in capitals with its dot: BMP, PNG, APNG, TGA and
+    // PCX), for the formats whose readers would otherwise decode a whole image before its size could
+    // be tested. False when the header is not there or the format is another.
+    static bool headerSize(const QString &path, const QString &ext, int64_t &w, int64_t &h);
     // Width and height from any start-of-frame segment; false when the file has none.
     static bool ReadJpegSize(const QString &inFileSpec, int32_t &outW, int32_t &outH);
     static int32_t ChessCellSize(int32_t W, int32_t H, int32_t inBoxW, int32_t inBoxH, int32_t inBase,

@@ -7,6 +7,7 @@
 #include "controls/frmQvDialogEx.h"
 #include "core/basGlobals.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QImage>
@@ -278,6 +279,23 @@ TEST_F(Preview, SizeLimitsAreTestedBeforeDecoding) {
     f.write(big, 8);
     f.close();
     EXPECT_FALSE(pane.LoadPreview(png));
+    // A JPEG frame header that claims 6000 x 5000 over a few hundred bytes (the decoder would fill
+    // the missing rows): refused before the thumbnail decodes, also where a stray byte before the
+    // frame header stops the pane's own walk of the segments.
+    QByteArray jpeg;
+    {
+        QBuffer out(&jpeg);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(img.save(&out, "JPG"));
+    }
+    ASSERT_TRUE(pane.LoadPreview(makeFile(QStringLiteral("small.jpg"), jpeg)));
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    const char claim[4] = {char(5000 >> 8), char(5000 & 0xFF), char(6000 >> 8), char(6000 & 0xFF)};
+    jpeg.replace(sof + 5, 4, claim, 4);
+    EXPECT_FALSE(pane.LoadPreview(makeFile(QStringLiteral("claims.jpg"), jpeg)));
+    jpeg.insert(sof, '\0');
+    EXPECT_FALSE(pane.LoadPreview(makeFile(QStringLiteral("stray.jpg"), jpeg)));
 }
 
 TEST_F(Preview, DamagedFilesAreAFailedPreview) {

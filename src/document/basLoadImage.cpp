@@ -123,7 +123,8 @@ bool PeekICO(const std::vector<uint8_t> &b, int64_t &w, int64_t &h) {
 } // namespace
 
 bool PassesImageSizeTest(int64_t inW, int64_t inH) {
-    return inW >= 1 && inH >= 1 && inW * inH <= 25000000 && inW <= 32760 && inH <= 32760;
+    // The sides first: two 32-bit sides from a header can overflow even 64 bits when multiplied.
+    return inW >= 1 && inH >= 1 && inW <= 32760 && inH <= 32760 && inW * inH <= 25000000;
 }
 
 bool PeekImageSize(const QString &inFileSpec, const QString &inExt, int64_t &outW, int64_t &outH) {

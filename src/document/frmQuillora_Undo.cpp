@@ -283,7 +283,9 @@ int ReadSnapshot(const QString &path, clsDIB &out) {
     if (w < 1 || h < 1 || off < uint32_t(kHead))
         return 0;
     const int64_t stride = (int64_t(w) * 3 + 3) & ~int64_t(3);
-    if (int64_t(off) + stride * h > f.size() || !f.seek(off))
+    // The rows' bytes in 64 unsigned bits, where the largest header's (about 1.4e19) still fits.
+    const uint64_t rowBytes = uint64_t(stride) * uint64_t(h);
+    if (uint64_t(off) + rowBytes > uint64_t(f.size()) || !f.seek(off))
         return -1;
     const bool reuse = out.DIBhDIB() != 0 && out.DIBWidth() == w && out.DIBHeight() == h &&
                        out.InfoHeader().biBitCount == 32 && out.DIBBitsPtr();

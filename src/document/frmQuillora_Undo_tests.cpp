@@ -181,6 +181,40 @@ TEST_F(UndoStoreTest, RestoreKeepsTheSnapshotsSizeAndPixelsAt32Bits) {
     EXPECT_EQ(back.DIBWidth(), 7);
 }
 
+// A snapshot whose header claims more rows than any file holds (2147483647 x 2147483647 pixels, or a
+// few rows more than its bytes) is refused before the bitmap is touched: the image shown stays.
+TEST_F(UndoStoreTest, AHeaderBeyondTheFilesBytesLeavesTheBitmap) {
+    clsDIB d;
+    Make(d, 3, 2, [](int x, int y) { return Colour(x + 3 * y); });
+    ASSERT_TRUE(store.prepareRedo(d));
+    QFile f(store.SnapshotFileName(1));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray good = f.readAll();
+    f.close();
+    const auto withSize = [&](uint32_t w, uint32_t h) {
+        QByteArray b = good;
+        for (int i = 0; i < 4; ++i) {
+            b[18 + i] = char(w >> (8 * i));
+            b[22 + i] = char(h >> (8 * i));
+        }
+        return b;
+    };
+    for (const auto &[w, h] :
+         {std::pair<uint32_t, uint32_t>{0x7FFFFFFFu, 0x7FFFFFFFu}, {0x40000000u, 0x40000000u}, {3u, 5u}}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        const QString name = folder + "claims.m_temp";
+        QFile out(name);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(withSize(w, h));
+        out.close();
+        clsDIB shown;
+        Make(shown, 4, 4, [](int, int) { return Colour(9); });
+        EXPECT_FALSE(clsUndoStore::RestoreUndoSnapshot(name, shown));
+        ASSERT_EQ(shown.DIBWidth(), 4);
+        EXPECT_EQ(Get(shown, 3, 3), Colour(9));
+    }
+}
+
 // Widths around the row loops' steps of four and sixteen pixels, rows either way up in memory, into
 // a new bitmap and into one of the same size that is reused: every pixel comes back with a fourth
 // byte of 0, and the file is a 24-bit BMP that another reader reads the same.

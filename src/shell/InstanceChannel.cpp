@@ -71,13 +71,10 @@ std::unique_ptr<QLocalSocket> Connect() {
 }
 
 // The next answer on the socket (a list of texts), waiting at most the given time for it.
-std::optional<QStringList> ReadAnswer(QLocalSocket &s, QDataStream &in, int waitMs) {
+std::optional<QStringList> WaitForAnswer(QLocalSocket &s, QDataStream &in, int waitMs) {
     QDeadlineTimer deadline(waitMs);
     for (;;) {
-        in.startTransaction();
-        QStringList reply;
-        in >> reply;
-        if (in.commitTransaction())
+        if (auto reply = InstanceChannel::ReadAnswer(in))
             return reply;
         if (deadline.hasExpired() || !s.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
             return std::nullopt;
@@ -174,11 +171,10 @@ void InstanceChannel::serve() {
             if (!s)
                 return;
             QDataStream in(s.data());
-            in.startTransaction();
-            QString command, a, b;
-            in >> command >> a >> b;
-            if (!in.commitTransaction())
+            const auto request = ReadRequest(in);
+            if (!request)
                 return;
+            const QString &command = request->command, &a = request->a, &b = request->b;
             if (command == QLatin1String("TITLES")) {
                 Answer(*s, titlesProvider ? titlesProvider() : QStringList());
             } else if (command == QLatin1String("COMMAND")) {
@@ -199,6 +195,33 @@ void InstanceChannel::serve() {
     }
 }
 
+std::optional<InstanceChannel::Request> InstanceChannel::ReadRequest(QDataStream &in) {
+    in.startTransaction();
+    Request r;
+    in >> r.command >> r.a >> r.b;
+    if (!in.commitTransaction())
+        return std::nullopt;
+    return r;
+}
+
+std::optional<QStringList> InstanceChannel::ReadAnswer(QDataStream &in) {
+    in.startTransaction();
+    // The list as the stream writes it (a count, then the texts), read text by text: the count is
+    // the sender's word, and the stream's own list reader reserves room for all of it first (a
+    // count near four billion asked for about a hundred gigabytes).
+    quint32 count = 0;
+    in >> count;
+    QStringList reply;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QString text;
+        in >> text;
+        reply.append(text);
+    }
+    if (!in.commitTransaction())
+        return std::nullopt;
+    return reply;
+}
+
 void InstanceChannel::setAnswerWait(int milliseconds) {
     sAnswerMs = milliseconds > 0 ? milliseconds : kDefaultAnswerMs;
 }
@@ -212,7 +235,7 @@ std::optional<QStringList> InstanceChannel::QueryWindowTitles() {
     if (!s)
         return std::nullopt;
     QDataStream in(s.get());
-    return ReadAnswer(*s, in, sAnswerMs);
+    return WaitForAnswer(*s, in, sAnswerMs);
 }
 
 InstanceChannel::HandOver InstanceChannel::SendCommandLine(const QString &handle,
@@ -221,12 +244,12 @@ InstanceChannel::HandOver InstanceChannel::SendCommandLine(const QString &handle
     if (!s)
         return HandOver::NoAnswer;
     QDataStream in(s.get());
-    const auto taken = ReadAnswer(*s, in, sAnswerMs);
+    const auto taken = WaitForAnswer(*s, in, sAnswerMs);
     if (!taken)
         return HandOver::NoAnswer;
     if (taken->value(0) != QLatin1String("1"))
         return HandOver::Refused;
     // The text is the running instance's now; a late or missing "handled" changes nothing.
-    ReadAnswer(*s, in, kHandledMs);
+    WaitForAnswer(*s, in, kHandledMs);
     return HandOver::Handled;
 }

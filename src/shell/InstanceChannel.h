@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class QDataStream;
 class QLocalServer;
 
 class InstanceChannel {
@@ -49,6 +50,16 @@ public:
     static HandOver SendCommandLine(const QString &handle, const QString &commandLine);
     // For tests: the wait for an answer in milliseconds (0 restores the default).
     static void setAnswerWait(int milliseconds);
+
+    // ---- the messages -----------------------------------------------------------------------------
+    // A request is a command word and two texts, an answer a list of texts. Each reader takes one
+    // whole message from the bytes received so far, in a transaction of the stream: nothing, with
+    // the stream where it was, while the message is not all there; nothing also for a damaged one.
+    struct Request {
+        QString command, a, b;
+    };
+    static std::optional<Request> ReadRequest(QDataStream &in);
+    static std::optional<QStringList> ReadAnswer(QDataStream &in);
 
 private:
     void serve();

@@ -7,6 +7,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <optional>
 
 namespace {
 
@@ -141,4 +143,48 @@ TEST_F(InstanceChannelTest, SecondStartWithoutAFileSaysTheProgramIsRunning) {
     EXPECT_EQ(ui::MsgBoxService::Log()[0].buttons, ui::vbExclamation);
     EXPECT_EQ(ui::MsgBoxService::Log()[0].title, QStringLiteral("Quillora"));
     ui::MsgBoxService::Reset();
+}
+
+// The messages as they arrive: whole, in part (nothing yet, the stream where it was), and an answer
+// whose count of texts is far beyond its bytes, which reads as nothing and reserves nothing for it.
+TEST(InstanceChannelMessages, ReadWholeMessagesOnlyAndTrustNoCount) {
+    QByteArray request;
+    {
+        QDataStream out(&request, QIODevice::WriteOnly);
+        out << QStringLiteral("COMMAND") << QStringLiteral("42") << QStringLiteral("/tmp/a b.png");
+    }
+    {
+        QDataStream in(request);
+        const auto r = InstanceChannel::ReadRequest(in);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->command, QStringLiteral("COMMAND"));
+        EXPECT_EQ(r->a, QStringLiteral("42"));
+        EXPECT_EQ(r->b, QStringLiteral("/tmp/a b.png"));
+    }
+    {
+        const QByteArray part = request.left(request.size() - 2);
+        QDataStream in(part);
+        EXPECT_FALSE(InstanceChannel::ReadRequest(in).has_value());
+        EXPECT_EQ(in.device()->pos(), 0);
+    }
+    QByteArray answer;
+    {
+        QDataStream out(&answer, QIODevice::WriteOnly);
+        out << QStringList{QStringLiteral("Quillora"), QString()};
+    }
+    {
+        QDataStream in(answer);
+        const auto a = InstanceChannel::ReadAnswer(in);
+        ASSERT_TRUE(a.has_value());
+        EXPECT_EQ(*a, (QStringList{QStringLiteral("Quillora"), QString()}));
+    }
+    QByteArray huge;
+    {
+        QDataStream out(&huge, QIODevice::WriteOnly);
+        out << quint32(0xFFFFFFF0u) << QStringLiteral("1");
+    }
+    QDataStream in(huge);
+    std::optional<QStringList> a;
+    EXPECT_NO_THROW(a = InstanceChannel::ReadAnswer(in));
+    EXPECT_FALSE(a.has_value());
 }
