@@ -57,13 +57,17 @@ print("%.1f" % (b["real_time"] * {"ms": 1, "us": 1e-3, "ns": 1e-6, "s": 1e3}[b["
 # median V...: the median of the numbers.
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# cpu_ms COMMAND...: the processor time (user + system) of one run of the command in milliseconds,
-# its output discarded. A machine shared with other work disturbs it far less than the wall time.
-cpu_ms() {
-  local TIMEFORMAT='%3U %3S' t
+# run_ms COMMAND...: "WALL CPU", the wall time and the processor time (user + system, the command's
+# children included) of one run of the command in milliseconds, its output discarded. A machine
+# shared with other work disturbs the processor time far less than the wall time.
+run_ms() {
+  local TIMEFORMAT='%3R %3U %3S' t
   t=$({ time "$@" >/dev/null 2>&1; } 2>&1)
-  awk -v t="$t" 'BEGIN { split(t, a, " "); printf "%d", (a[1] + a[2]) * 1000 }'
+  awk -v t="$t" 'BEGIN { split(t, a, " "); printf "%d %d\n", a[1] * 1000, (a[2] + a[3]) * 1000 }'
 }
+
+# cpu_ms COMMAND...: the processor time alone.
+cpu_ms() { run_ms "$@" | cut -d' ' -f2; }
 
 # The comparisons of one-step image operations with ImageMagick on one picture. The caller sets the
 # arrays names (our benchmark cases without BM_), magick_ops (ImageMagick's operators doing the same
@@ -76,6 +80,7 @@ cpu_ms() {
 # lines to TMP/agree.txt: the largest difference of a channel in levels of 0..255 and the share (%)
 # of pixels with a channel more than one level off, a frame of 2 pixels left out (our filters leave
 # the border as it was, ImageMagick reads beyond it). Our rounding alone stays within half a level.
+# shellcheck disable=SC2154 # names, magick_ops and compared are the caller's
 im_agreement() {
   local exe=$1 image=$2 tmp=$3 i ops
   shift 3
@@ -103,9 +108,9 @@ im_agreement() {
 # of the same command without the operators (reading the picture, writing nothing) run just before
 # it, divided by its repetitions (TMP/theirs-R.txt). Both sides on one thread.
 im_rounds() {
-  local exe=$1 image=$2 rounds=$3 tmp=$4 round i base t ops n
+  local exe=$1 image=$2 rounds=$3 tmp=$4 round i base t ops n filter
   shift 4
-  local filter="^BM_($(IFS='|'; echo "${names[*]}"))/"
+  filter="^BM_($(IFS='|'; echo "${names[*]}"))/"
   for round in $(seq "$rounds"); do
     env "$@" "$exe" --benchmark_filter="$filter" --benchmark_min_time=0 --benchmark_format=json \
       >"$tmp/ours-$round.json" 2>/dev/null

@@ -63,15 +63,14 @@ table "$(run)"
 if command -v djpeg >/dev/null; then
   walls=() cpus=()
   for _ in 1 2 3; do
-    t0=$(date +%s%N)
-    cpus+=("$(cpu_ms taskset -c "$core" djpeg -outfile /dev/null "$photo")")
-    walls+=($((($(date +%s%N) - t0) / 1000)))
+    read -r w c <<<"$(run_ms taskset -c "$core" djpeg -outfile /dev/null "$photo")"
+    walls+=("$w") cpus+=("$c")
   done
   python3 - "$pinned" "$(median "${walls[@]}")" "$(median "${cpus[@]}")" <<'PY'
 import csv, io, sys
 open_ = next((float(r[2]), float(r[3])) for r in csv.reader(io.StringIO(sys.argv[1]))
              if r and r[0].startswith("BM_DocumentOpen/") and r[0].endswith("_median"))
-w, c = float(sys.argv[2]) / 1000, float(sys.argv[3])
+w, c = float(sys.argv[2]), float(sys.argv[3])
 print(f"BM_DocumentOpen on core alone against djpeg: wall {open_[0]:.1f} / {w:.1f} ms ratio {open_[0] / w:.2f}   "
       f"cpu {open_[1]:.1f} / {c:.1f} ms ratio {open_[1] / c:.2f}")
 PY

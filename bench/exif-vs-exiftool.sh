@@ -43,8 +43,10 @@ print((b[p + 2] << 8 | b[p + 3]) + 2)' "$photo")" "$core"
 QUILLORA_BENCH_EXIF_PHOTO=$photo QUILLORA_BENCH_OUT=$tmp/ours.jpg "$bench" --benchmark_filter='^BM_EXIF_Erase$' \
   --benchmark_min_time=0 >/dev/null 2>&1
 for f in ours theirs; do
-  [ -s "$tmp/$f.jpg" ] && [ -z "$(exiftool -s -s -s -EXIF:all "$tmp/$f.jpg")" ] ||
-    { echo "$f: no output, or EXIF data left" >&2; exit 1; }
+  if [ ! -s "$tmp/$f.jpg" ] || [ -n "$(exiftool -s -s -s -EXIF:all "$tmp/$f.jpg")" ]; then
+    echo "$f: no output, or EXIF data left" >&2
+    exit 1
+  fi
 done
 python3 - "$tmp/ours.jpg" "$tmp/theirs.jpg" <<'PY' || { echo "the outputs hold different image data" >&2; exit 1; }
 import sys
@@ -57,32 +59,26 @@ echo "outputs checked: no EXIF block left, the same image data"
 # exiftool over files in one process: wall and processor time in microseconds.
 mkdir -p "$tmp/in" "$tmp/out"
 for i in $(seq 0 "$extra"); do ln "$photo" "$tmp/in/p$i.jpg"; done
-exif_run() { # exif_run FILES...: "wall_us cpu_ms" of one exiftool process over the files
+exif_run() { # exif_run FILES...: "WALL CPU" in ms of one exiftool process over the files
   rm -f "$tmp"/out/*
-  local t0 cpu
-  t0=$(date +%s%N)
-  cpu=$(cpu_ms "${pin[@]}" exiftool -q -EXIF:all= -o "$tmp/out/" "$@")
-  echo "$((($(date +%s%N) - t0) / 1000)) $cpu"
+  run_ms "${pin[@]}" exiftool -q -EXIF:all= -o "$tmp/out/" "$@"
 }
 work_wall=() work_cpu=() whole_wall=() whole_cpu=() ours_work=() ours_work_cpu=() ours_whole=() ours_whole_cpu=()
 all=("$tmp"/in/p*.jpg)
 for _ in $(seq "$runs"); do
   read -r w1 c1 <<<"$(exif_run "$tmp/in/p0.jpg")"
   read -r wn cn <<<"$(exif_run "${all[@]}")"
-  work_wall+=("$(awk -v a="$w1" -v b="$wn" -v n="$extra" 'BEGIN { printf "%.3f", (b - a) / n / 1000 }')")
+  work_wall+=("$(awk -v a="$w1" -v b="$wn" -v n="$extra" 'BEGIN { printf "%.3f", (b - a) / n }')")
   work_cpu+=("$(awk -v a="$c1" -v b="$cn" -v n="$extra" 'BEGIN { printf "%.3f", (b - a) / n }')")
-  whole_wall+=("$(awk -v a="$w1" 'BEGIN { printf "%.3f", a / 1000 }')")
-  whole_cpu+=("$c1")
+  whole_wall+=("$w1") whole_cpu+=("$c1")
   # Ours in process: the mean per erase of one benchmark run, wall and processor time.
   read -r w c <<<"$(QUILLORA_BENCH_EXIF_PHOTO=$photo "${pin[@]}" "$bench" --benchmark_filter='^BM_EXIF_Erase$' \
     --benchmark_format=csv 2>/dev/null | awk -F, '$1 == "\"BM_EXIF_Erase\"" { print $3, $4 }')"
   ours_work+=("$w") ours_work_cpu+=("$c")
   # Ours as a new process for one erase.
-  t0=$(date +%s%N)
-  c=$(QUILLORA_BENCH_EXIF_PHOTO=$photo cpu_ms "${pin[@]}" "$bench" --benchmark_filter='^BM_EXIF_Erase$' \
-    --benchmark_min_time=0)
-  ours_whole+=("$(awk -v a="$((($(date +%s%N) - t0) / 1000))" 'BEGIN { printf "%.3f", a / 1000 }')")
-  ours_whole_cpu+=("$c")
+  read -r w c <<<"$(QUILLORA_BENCH_EXIF_PHOTO=$photo run_ms "${pin[@]}" "$bench" --benchmark_filter='^BM_EXIF_Erase$' \
+    --benchmark_min_time=0)"
+  ours_whole+=("$w") ours_whole_cpu+=("$c")
 done
 
 row() { # row LABEL OURS_WALL THEIRS_WALL OURS_CPU THEIRS_CPU
