@@ -25,8 +25,9 @@ clsDIB &Photo() {
         return src;
     const QString folder = qEnvironmentVariable("QUILLORA_BENCH_INPUTS", QStringLiteral("bench-inputs"));
     const QString path = folder + QStringLiteral("/photo-24mp.bmp");
-    // The canvas holds 32 bits a pixel, as a loaded document does.
-    if (!file.CreateDIBFromFile(path) || file.DIBWidth() != 6000 || file.DIBHeight() != 4000 ||
+    // The canvas holds 32 bits a pixel, as a loaded document does; the rows stay in the file's order
+    // (not turned over), so that a result compares with ImageMagick's of the same file.
+    if (!file.CreateDIBFromFile(path, false) || file.DIBWidth() != 6000 || file.DIBHeight() != 4000 ||
         !src.CreateBlankDIB(6000, 4000, 32)) {
         std::fprintf(stderr, "no 6000 x 4000 photo at %s\n", qPrintable(path));
         std::exit(1);
