@@ -54,6 +54,8 @@ magick_ops=(
   "-background white -gravity SouthEast -extent 5000x3500"
   "-background white -gravity center -extent 5000x3500"
 )
+# The cheapest (invert) runs 50 times within one command: once is less than the reading time varies.
+reps=(1 50 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1)
 compared=(1 1 1 1 1 1 0 0 1 1 0 0 0 0 0 0 0 0)
 
 tmp=$(mktemp -d)
