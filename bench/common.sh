@@ -56,3 +56,105 @@ print("%.1f" % (b["real_time"] * {"ms": 1, "us": 1e-3, "ns": 1e-6, "s": 1e3}[b["
 
 # median V...: the median of the numbers.
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# run_ms COMMAND...: "WALL CPU", the wall time and the processor time (user + system, the command's
+# children included) of one run of the command in milliseconds, its output discarded. A machine
+# shared with other work disturbs the processor time far less than the wall time.
+run_ms() {
+  local TIMEFORMAT='%3R %3U %3S' t
+  t=$({ time "$@" >/dev/null 2>&1; } 2>&1)
+  awk -v t="$t" 'BEGIN { split(t, a, " "); printf "%d %d\n", a[1] * 1000, (a[2] + a[3]) * 1000 }'
+}
+
+# cpu_ms COMMAND...: the processor time alone.
+cpu_ms() { run_ms "$@" | cut -d' ' -f2; }
+
+# The comparisons of one-step image operations with ImageMagick on one picture. The caller sets the
+# arrays names (our benchmark cases without BM_), magick_ops (ImageMagick's operators doing the same
+# work, one text each) and optionally reps (how often each runs in one command, default 1) and
+# compared (0 for a case whose results are not meant to agree pixel for pixel, default 1).
+
+# im_agreement EXE IMAGE TMP [ENV=VALUE...]: our result of every case (written by the benchmark
+# executable through QUILLORA_BENCH_OUT) against ImageMagick's on the same picture, taken at 16 bits
+# (its 8-bit output is cut, not rounded, so it lies up to a level below); writes "NAME MAXDIFF SHARE"
+# lines to TMP/agree.txt: the largest difference of a channel in levels of 0..255 and the share (%)
+# of pixels with a channel more than one level off, a frame of 2 pixels left out (our filters leave
+# the border as it was, ImageMagick reads beyond it). Our rounding alone stays within half a level.
+# shellcheck disable=SC2154 # names, magick_ops and compared are the caller's
+im_agreement() {
+  local exe=$1 image=$2 tmp=$3 i ops
+  shift 3
+  : >"$tmp/agree.txt"
+  for i in "${!names[@]}"; do
+    if [ "${compared[$i]:-1}" = 0 ]; then
+      echo "${names[$i]} - nan" >>"$tmp/agree.txt"
+      continue
+    fi
+    env "$@" QUILLORA_BENCH_OUT="$tmp/ours.ppm" "$exe" --benchmark_filter="^BM_${names[$i]}/" \
+      --benchmark_min_time=0 >/dev/null 2>&1
+    # shellcheck disable=SC2206 # the operators are several words on purpose
+    ops=(${magick_ops[$i]})
+    convert -limit thread 1 "$image" "${ops[@]}" -depth 16 "$tmp/im.ppm"
+    echo "${names[$i]} $(convert "$tmp/ours.ppm" "$tmp/im.ppm" -compose difference -composite -shave 2x2 \
+      -separate -evaluate-sequence max \( +clone -threshold 257 -format '%[fx:100*mean] ' -write info: \
+      +delete \) -format '%[fx:255*maxima]' info: | awk '{ printf "%.2f %s", $2, $1 }')" >>"$tmp/agree.txt"
+  done
+  rm -f "$tmp/ours.ppm" "$tmp/im.ppm"
+}
+
+# im_rounds EXE IMAGE ROUNDS TMP [ENV=VALUE...]: ROUNDS interleaved rounds, so that a change in the
+# machine's load touches both sides alike: our benchmark executable once over all cases (its JSON in
+# TMP/ours-R.json), then every ImageMagick command once, each timed as its processor time less that
+# of the same command without the operators (reading the picture, writing nothing) run just before
+# it, divided by its repetitions (TMP/theirs-R.txt). Both sides on one thread.
+im_rounds() {
+  local exe=$1 image=$2 rounds=$3 tmp=$4 round i base t ops n filter
+  shift 4
+  filter="^BM_($(IFS='|'; echo "${names[*]}"))/"
+  for round in $(seq "$rounds"); do
+    env "$@" "$exe" --benchmark_filter="$filter" --benchmark_min_time=0 --benchmark_format=json \
+      >"$tmp/ours-$round.json" 2>/dev/null
+    for i in "${!names[@]}"; do
+      n=${reps[$i]:-1}
+      base=$(cpu_ms convert -limit thread 1 "$image" null:)
+      ops=()
+      for _ in $(seq "$n"); do
+        # shellcheck disable=SC2206 # the operators are several words on purpose
+        ops+=(${magick_ops[$i]})
+      done
+      t=$(cpu_ms convert -limit thread 1 "$image" "${ops[@]}" null:)
+      echo "${names[$i]} $(((t > base ? t - base : 1) / n))" >>"$tmp/theirs-$round.txt"
+    done
+    echo "round $round done"
+  done
+}
+
+# im_table TMP ROUNDS TITLE: the medians over the rounds of both sides (processor time), the ratio
+# ours over theirs (1 or less: we are no slower) and the agreement of the results.
+im_table() {
+  python3 - "$@" "${names[@]}" <<'PY'
+import json, statistics, sys
+tmp, rounds, title, names = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4:]
+unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+ours = {n: [] for n in names}
+theirs = {n: [] for n in names}
+for r in range(1, rounds + 1):
+    for b in json.load(open(f"{tmp}/ours-{r}.json"))["benchmarks"]:
+        n = b["name"].split("/")[0][3:]
+        if n in ours:
+            ours[n].append(b["cpu_time"] * unit[b["time_unit"]])
+    for line in open(f"{tmp}/theirs-{r}.txt"):
+        n, t = line.split()
+        theirs[n].append(float(t))
+agree = {}
+for line in open(f"{tmp}/agree.txt"):
+    n, d, s = line.split()
+    agree[n] = (d, float(s))
+print(f"{title:18} {'ours ms':>9} {'ImageMagick ms':>15} {'ours/theirs':>12} {'max diff':>9} {'> 1 level':>10}")
+for n in names:
+    o, t = statistics.median(ours[n]), statistics.median(theirs[n])
+    d, s = agree.get(n, ("?", float("nan")))
+    share = "-" if s != s else f"{s:.4f}%"
+    print(f"{n:18} {o:9.1f} {t:15.0f} {o / t:12.3f} {d:>9} {share:>10}")
+PY
+}

@@ -1,24 +1,27 @@
 #!/usr/bin/env bash
-# The filters of clsDIBFilter that have a close ImageMagick counterpart, against that counterpart on
-# the same 12-megapixel photo (4000 x 3000, photo-12mp of ../shared/tools/make-bench-inputs), one
-# thread each:
-#   Soften (5-point mean)        convert -define convolve:scale=! -morphology Convolve Diamond:1
-#   SoftenStrong (9-point mean)  convert -blur 0x1
-#   Sharpen                      convert -sharpen 0x1
-#   Gamma 1.5                    convert -gamma 1.5
-#   Grayscale (ITU 601-1)        convert -colorspace Gray
-#   Negative                     convert -negate
-#   Emboss                       convert -emboss 1
-#   RotateDIB24_To_DIB24 30 deg  convert -rotate 30   (bilinear, canvas grown to the turned box)
-#   AddNoise 30 %                convert +noise Uniform
-# Rounds are interleaved: each round runs our benchmark executable once over all nine and every
-# ImageMagick command once, so that a change in the machine's load touches both alike. ImageMagick's
-# time is that of the command less that of reading the same file and writing nothing
-# (convert photo-12mp.ppm null:) run just before it; the two cheapest operations (gamma, negate) are
-# repeated within one command (20 and 100 times) and their time divided, since a single one is
-# smaller than the variation of the reading time. Ours is the filter alone on the photo in memory
-# (src/effects/clsDIBFilter_benchmark.cpp). Times are processor time (user + system) on both sides,
-# which a machine shared with other work disturbs far less than wall time; both run on one thread.
+# The filters of clsDIBFilter that ImageMagick can do the same way, against ImageMagick doing the
+# same work on the same 12-megapixel photo (4000 x 3000, photo-12mp of ../shared/tools/make-bench-inputs),
+# one thread each. The kernels and weights are ours (src/effects/clsDIBFilter*.cpp), written for
+# ImageMagick's convolution ("-" marks a place outside the kernel):
+#   Soften (5-point cross, mean rounded down)   Convolve 3x3:-,1,-,1,1,1,-,1,- normalised, bias -2/5 level
+#   SoftenStrong (9-point cross: the pixel and two on each side in a line and a column, mean rounded down)
+#                                              Convolve of that 5x5 cross normalised, bias -4/9 level
+#   Sharpen 0.05 (c + (1.05 c - left) / 2)      Convolve 3x1:-,1.525,-0.5 (the pixel and its left one)
+#   Gamma 1.5                                   -gamma 1.5
+#   Grayscale (0.299 R + 0.587 G + 0.114 B)     -color-matrix with those weights in every row
+#   Negative                                    -negate
+#   Emboss 1 (per channel c - upper-left + 128, then 0.2 R + 0.7 G + 0.1 B)
+#                                              Convolve 3x3:-,-,-,-,1,-,-,-,-1, bias 128 levels, -color-matrix
+#   RotateDIB24_To_DIB24 30 deg                 -rotate 30   (bilinear, canvas grown to the turned box)
+#   AddNoise 30 %                               +noise Uniform
+# (A bias of -k/n level turns ImageMagick's rounded mean of n values into our mean rounded down.)
+# Before the timing every result is checked against ImageMagick's: the largest difference of a
+# channel and the share of pixels more than one level off, the 2-pixel frame left out. Emboss folds a
+# difference below -128 back up (|d + 128|), where a convolution stops at 0: those few pixels differ.
+# Rotate and noise are not meant to agree pixel for pixel (another interpolation, random noise).
+# Rounds are interleaved (see im_rounds in common.sh); the two cheapest operations (gamma, negate)
+# are repeated within one command (20 and 100 times). Ours is the filter alone on the photo in
+# memory (src/effects/clsDIBFilter_benchmark.cpp). Processor time (user + system) on both sides.
 # Medians over the rounds; the ratio is ours over theirs (1 or less: we are no slower).
 #   bench/filters-vs-imagemagick.sh [build folder [inputs folder]]
 # Environment: ROUNDS (default 5); the inputs also come from $QUILLORA_BENCH_INPUTS.
@@ -30,65 +33,27 @@ image="$inputs/photo-12mp.ppm"
 
 bench_need convert "ImageMagick's convert is needed (apt-get install imagemagick)"
 bench_prepare "$exe" quillora_effects_benchmark "$image"
-export MAGICK_WIDTH_LIMIT=20000 MAGICK_HEIGHT_LIMIT=20000 MAGICK_AREA_LIMIT=2GP MAGICK_MEMORY_LIMIT=8GiB MAGICK_MAP_LIMIT=8GiB
 
+cross5="5x5:-,-,1,-,-,-,-,1,-,-,1,1,1,1,1,-,-,1,-,-,-,-,1,-,-"
 names=(Soften SoftenStrong Sharpen Gamma Grayscale Negative Emboss RotateDIB_30 AddNoise)
 magick_ops=(
-  "-define convolve:scale=! -morphology Convolve Diamond:1"
-  "-blur 0x1"
-  "-sharpen 0x1"
+  "-define convolve:scale=! -define convolve:bias=-102.8 -morphology Convolve 3x3:-,1,-,1,1,1,-,1,-"
+  "-define convolve:scale=! -define convolve:bias=-114.222 -morphology Convolve $cross5"
+  "-morphology Convolve 3x1:-,1.525,-0.5"
   "-gamma 1.5"
-  "-colorspace Gray"
+  "-color-matrix 3x3:0.299,0.587,0.114,0.299,0.587,0.114,0.299,0.587,0.114"
   "-negate"
-  "-emboss 1"
+  "-define convolve:bias=32896 -morphology Convolve 3x3:-,-,-,-,1,-,-,-,-1 -color-matrix 3x3:0.2,0.7,0.1,0.2,0.7,0.1,0.2,0.7,0.1"
   "-rotate 30"
   "+noise Uniform"
 )
 reps=(1 1 1 20 1 100 1 1 1)
-filter="^BM_($(IFS='|'; echo "${names[*]}"))/"
+compared=(1 1 1 1 1 1 1 0 0)
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-ms_of() { # ms_of COMMAND...: processor time (user + system) of one run in milliseconds
-  local TIMEFORMAT='%3U %3S' t
-  t=$({ time "$@" >/dev/null 2>&1; } 2>&1)
-  awk -v t="$t" 'BEGIN { split(t, a, " "); printf "%d", (a[1] + a[2]) * 1000 }'
-}
-
 echo "Input: $image, $rounds interleaved rounds"
-for round in $(seq "$rounds"); do
-  QUILLORA_BENCH_INPUTS="$inputs" "$exe" --benchmark_filter="$filter" --benchmark_min_time=0 \
-    --benchmark_format=json >"$tmp/ours-$round.json" 2>/dev/null
-  for i in "${!names[@]}"; do
-    base=$(ms_of convert -limit thread 1 "$image" null:)
-    ops=()
-    for _ in $(seq "${reps[$i]}"); do
-      # shellcheck disable=SC2206 # the operation is several words on purpose
-      ops+=(${magick_ops[$i]})
-    done
-    t=$(ms_of convert -limit thread 1 "$image" "${ops[@]}" null:)
-    echo "${names[$i]} $(( (t > base ? t - base : 1) / ${reps[$i]} ))" >>"$tmp/theirs-$round.txt"
-  done
-  echo "round $round done"
-done
-
-python3 - "$tmp" "$rounds" "${names[@]}" <<'PY'
-import json, statistics, sys
-tmp, rounds, names = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
-unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
-ours = {n: [] for n in names}
-theirs = {n: [] for n in names}
-for r in range(1, rounds + 1):
-    for b in json.load(open(f"{tmp}/ours-{r}.json"))["benchmarks"]:
-        n = b["name"].split("/")[0][3:]
-        if n in ours:
-            ours[n].append(b["cpu_time"] * unit[b["time_unit"]])
-    for line in open(f"{tmp}/theirs-{r}.txt"):
-        n, t = line.split()
-        theirs[n].append(float(t))
-print(f"{'filter':16} {'ours ms':>9} {'ImageMagick ms':>15} {'ours/theirs':>12}")
-for n in names:
-    o, t = statistics.median(ours[n]), statistics.median(theirs[n])
-    print(f"{n:16} {o:9.1f} {t:15.0f} {o / t:12.3f}")
-PY
+im_agreement "$exe" "$image" "$tmp" QUILLORA_BENCH_INPUTS="$inputs"
+im_rounds "$exe" "$image" "$rounds" "$tmp" QUILLORA_BENCH_INPUTS="$inputs"
+im_table "$tmp" "$rounds" filter

@@ -752,8 +752,10 @@ bool clsEXIF::EraseEXIFData(const QString &EXIFfile, const QString &newEXIFFile)
         return false;
     static const uint8_t kStart[2] = {0xFF, 0xD8};
     const bool hasStart = next[0] == 0xFF && next[1] == 0xD8;
+    // The photo stays as it was, so a new copy needs no flush to the disk; one that replaces a file
+    // is flushed before it takes the name.
     return sys::WriteFileAtomicSpliced(newEXIFFile, hasStart ? std::span<const uint8_t>() : kStart, EXIFfile,
-                                       int64_t(*end));
+                                       int64_t(*end), sys::Flush::WhenReplacing);
 }
 
 namespace {

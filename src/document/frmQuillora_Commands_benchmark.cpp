@@ -2,7 +2,9 @@
 // bench-inputs/photo-24mp.bmp (the folder from QUILLORA_BENCH_INPUTS, default ./bench-inputs, made by
 // make-bench-inputs). Each iteration starts from a fresh copy of the photo (the copy is not timed)
 // and runs the command as the menu does, with its questions answered Yes. bench/document-vs-imagemagick.sh
-// compares them with ImageMagick.
+// compares them with ImageMagick; with QUILLORA_BENCH_OUT set, a case writes its result there as a PPM
+// file, for the script's check against ImageMagick's.
+#include "core/basBenchmarkOutput.h"
 #include "document/frmQuillora_ImageCommands.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/MsgBox.h"
@@ -23,8 +25,9 @@ clsDIB &Photo() {
         return src;
     const QString folder = qEnvironmentVariable("QUILLORA_BENCH_INPUTS", QStringLiteral("bench-inputs"));
     const QString path = folder + QStringLiteral("/photo-24mp.bmp");
-    // The canvas holds 32 bits a pixel, as a loaded document does.
-    if (!file.CreateDIBFromFile(path) || file.DIBWidth() != 6000 || file.DIBHeight() != 4000 ||
+    // The canvas holds 32 bits a pixel, as a loaded document does; the rows stay in the file's order
+    // (not turned over), so that a result compares with ImageMagick's of the same file.
+    if (!file.CreateDIBFromFile(path, false) || file.DIBWidth() != 6000 || file.DIBHeight() != 4000 ||
         !src.CreateBlankDIB(6000, 4000, 32)) {
         std::fprintf(stderr, "no 6000 x 4000 photo at %s\n", qPrintable(path));
         std::exit(1);
@@ -56,6 +59,8 @@ template <typename Op> void Run(benchmark::State &state, Op op) {
     }
     benchmark::DoNotOptimize(events);
     state.SetItemsProcessed(state.iterations() * int64_t(photo.DIBWidth()) * photo.DIBHeight());
+    if (const char *out = std::getenv("QUILLORA_BENCH_OUT"))
+        WriteBenchmarkPPM(work, out);
 }
 
 #define COMMAND_BENCH(name, body)                                                                            \

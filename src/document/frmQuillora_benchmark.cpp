@@ -1,14 +1,17 @@
 // Opening a large JPEG in a document window (decode, canvas image, first undo snapshot, first
-// paint) against decoding the same file with libjpeg alone. Input: QUILLORA_BENCH_JPEG, else
-// /work/bench-inputs/photo-24mp.jpg. Each case runs five times three opens; the script compares
-// the medians of the five (the mean shows the first opens of the process as well, whose memory is
-// new to the process and, on a virtual machine, often to the machine).
+// paint) against decoding the same file with libjpeg alone into the same kind of bitmap. Input:
+// QUILLORA_BENCH_JPEG, else /work/bench-inputs/photo-24mp.jpg. Each case runs five times three opens;
+// the script compares the medians of the five (the mean shows the first opens of the process as
+// well, whose memory is new to the process and, on a virtual machine, often to the machine). The
+// processor time of every case is the whole process's, the helper threads' included.
 #include "app/IMainWindowHost.h"
 #include "app/WindowRegistry.h"
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
+#include "core/clsDIB.h"
 #include "document/frmQuillora.h"
+#include "platform/gdi/gdi.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
@@ -18,8 +21,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <jpeglib.h>
-#include <vector>
 
 namespace {
 
@@ -38,11 +41,17 @@ QApplication &App() {
     return app;
 }
 
-// libjpeg decoding the input as blue, green, red and a fourth byte. inNewBuffer: into a new zeroed
-// vector each time (its zeroing and page faults count, as an open pays for a new image); otherwise
-// the decode alone, into one buffer made and touched before the timing.
-void LibjpegDecode(benchmark::State &state, bool inNewBuffer) {
-    std::vector<uint8_t> kept;
+// Every case: five times three runs; processor time of the whole process.
+void FiveTimesThree(benchmark::internal::Benchmark *b) {
+    b->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->MeasureProcessCPUTime();
+}
+
+// libjpeg decoding the input as blue, green, red and a fourth byte into a 32-bit bitmap of our own,
+// the memory an open decodes into (huge pages where the kernel gives them; pages present only once
+// written). inNewBitmap: into a new bitmap each time (its page faults count, as an open pays for a
+// new image); otherwise the decode alone, into one bitmap made and touched before the timing.
+void LibjpegDecode(benchmark::State &state, bool inNewBitmap) {
+    clsDIB kept;
     for (auto _ : state) {
         FILE *f = std::fopen(InputPath(), "rb");
         if (!f) {
@@ -57,34 +66,40 @@ void LibjpegDecode(benchmark::State &state, bool inNewBuffer) {
         jpeg_read_header(&cinfo, TRUE);
         cinfo.out_color_space = JCS_EXT_BGRX;
         jpeg_start_decompress(&cinfo);
-        const size_t bytes = size_t(cinfo.output_width) * cinfo.output_height * 4;
-        std::vector<uint8_t> fresh;
-        if (inNewBuffer) {
-            fresh.assign(bytes, 0);
-        } else if (kept.empty()) {
+        const int32_t w = int32_t(cinfo.output_width), h = int32_t(cinfo.output_height);
+        clsDIB fresh;
+        gdi::BitmapView v;
+        if (!inNewBitmap && kept.DIBhDIB() == 0) {
             state.PauseTiming();
-            kept.assign(bytes, 0);
+            if (kept.CreateUnfilledDIB(w, h, 32, 0) && gdi::GetBitmapView(kept.DIBhDIB(), v) && v.bits)
+                std::memset(v.bits, 0, size_t(v.stride) * size_t(h)); // every page present
             state.ResumeTiming();
         }
-        uint8_t *pixels = inNewBuffer ? fresh.data() : kept.data();
+        clsDIB &dib = inNewBitmap ? fresh : kept;
+        if ((inNewBitmap && !fresh.CreateUnfilledDIB(w, h, 32, 0)) || !gdi::GetBitmapView(dib.DIBhDIB(), v) ||
+            !v.bits) {
+            state.SkipWithError("no bitmap");
+            return;
+        }
         while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW row = pixels + size_t(cinfo.output_scanline) * cinfo.output_width * 4;
+            const int32_t line = int32_t(cinfo.output_scanline);
+            JSAMPROW row = v.bits + size_t(v.topDown ? line : h - 1 - line) * size_t(v.stride);
             jpeg_read_scanlines(&cinfo, &row, 1);
         }
         jpeg_finish_decompress(&cinfo);
         jpeg_destroy_decompress(&cinfo);
         std::fclose(f);
-        benchmark::DoNotOptimize(pixels);
+        benchmark::DoNotOptimize(v.bits);
     }
 }
 void BM_LibjpegDecode(benchmark::State &state) {
     LibjpegDecode(state, false);
 }
-BENCHMARK(BM_LibjpegDecode)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
-void BM_LibjpegDecodeNewBuffer(benchmark::State &state) {
+BENCHMARK(BM_LibjpegDecode)->Apply(FiveTimesThree);
+void BM_LibjpegDecodeNewBitmap(benchmark::State &state) {
     LibjpegDecode(state, true);
 }
-BENCHMARK(BM_LibjpegDecodeNewBuffer)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(BM_LibjpegDecodeNewBitmap)->Apply(FiveTimesThree);
 
 // inSnapshot: with the undo store's first snapshot (a BMP file in the temporary folder).
 void OpenInDocument(benchmark::State &state, bool inSnapshot) {
@@ -116,11 +131,11 @@ void OpenInDocument(benchmark::State &state, bool inSnapshot) {
 void BM_DocumentOpen(benchmark::State &state) {
     OpenInDocument(state, true);
 }
-BENCHMARK(BM_DocumentOpen)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(BM_DocumentOpen)->Apply(FiveTimesThree);
 
 void BM_DocumentOpenWithoutSnapshot(benchmark::State &state) {
     OpenInDocument(state, false);
 }
-BENCHMARK(BM_DocumentOpenWithoutSnapshot)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(BM_DocumentOpenWithoutSnapshot)->Apply(FiveTimesThree);
 
 } // namespace

@@ -2,7 +2,9 @@
 // (the folder from QUILLORA_BENCH_INPUTS, default ./bench-inputs, made by make-bench-inputs); without
 // it a photo-like picture of the same size is made here. Each iteration starts from a fresh copy of
 // the photo (the copy is not timed). bench/filters-vs-imagemagick.sh compares the ones with a close
-// ImageMagick counterpart.
+// ImageMagick counterpart; with QUILLORA_BENCH_OUT set, a case writes its result there as a PPM file
+// so that the script can check it against ImageMagick's.
+#include "core/basBenchmarkOutput.h"
 #include "effects/clsDIBFilter.h"
 #include "platform/sys/Rnd.h"
 
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -96,6 +99,8 @@ template <typename Op> void Run(benchmark::State &state, Op op) {
     }
     benchmark::DoNotOptimize(events);
     state.SetItemsProcessed(state.iterations() * int64_t(kW) * kH);
+    if (const char *out = std::getenv("QUILLORA_BENCH_OUT"))
+        WriteBenchmarkPPM(work, out);
 }
 
 #define FILTER_BENCH(name, body)                                                                             \

@@ -3,12 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,14 +63,28 @@ bool WriteAll(QSaveFile &f, std::span<const uint8_t> data) {
            f.write(reinterpret_cast<const char *>(data.data()), qint64(data.size())) == qint64(data.size());
 }
 
-// Copies the bytes of in from offset to its end onto out's descriptor.
-bool CopyTail(QFile &in, int64_t offset, QSaveFile &out) {
+// Writes all n bytes to the descriptor (a write may take fewer at a time).
+bool WriteFd(int fd, const void *data, size_t n) {
+    const char *p = static_cast<const char *>(data);
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        p += w, n -= size_t(w);
+    }
+    return true;
+}
+
+// Copies the bytes of in from offset to its end onto the descriptor outFd.
+bool CopyTail(QFile &in, int64_t offset, int outFd) {
     const int64_t size = in.size();
     if (offset < 0 || offset > size)
         return false;
     int64_t left = size - offset;
     off_t from = off_t(offset);
-    const int inFd = in.handle(), outFd = out.handle();
+    const int inFd = in.handle();
     // The kernel's copy first; any refusal (another file system, an old kernel) falls back to reading.
     while (left > 0) {
         const ssize_t n = ::copy_file_range(inFd, &from, outFd, nullptr, size_t(left), 0);
@@ -82,11 +100,48 @@ bool CopyTail(QFile &in, int64_t offset, QSaveFile &out) {
     while (left > 0) {
         const qint64 want = qint64(std::min<int64_t>(left, int64_t(buf.size())));
         const qint64 got = in.read(buf.data(), want);
-        if (got <= 0 || ::write(outFd, buf.data(), size_t(got)) != ssize_t(got))
+        if (got <= 0 || !WriteFd(outFd, buf.data(), size_t(got)))
             return false;
         left -= got;
     }
     return true;
+}
+
+// True when nothing at all stands at the path (not even a dangling link).
+bool NothingAt(const QString &path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT;
+}
+
+// The spliced write of a new file without the flush: a temporary file beside the target, made with
+// the permissions of any new file (0666 less the umask), renamed to the target once complete and
+// removed on any failure.
+bool WriteNewUnflushed(const QString &path, std::span<const uint8_t> head, QFile &in, int64_t offset) {
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray temp;
+    int fd = -1;
+    for (int tries = 0; fd < 0 && tries < 64; ++tries) {
+        temp = target + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    bool ok = WriteFd(fd, head.data(), head.size()) && CopyTail(in, offset, fd);
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) != 0) {
+        // A file came to the name meanwhile (or the file system cannot tell): it is replaced only
+        // once the copy is on the disk.
+        const int again = ::open(temp.constData(), O_WRONLY | O_CLOEXEC);
+        ok = again >= 0 && ::fdatasync(again) == 0;
+        if (again >= 0)
+            ok = ::close(again) == 0 && ok;
+        ok = ok && ::rename(temp.constData(), target.constData()) == 0;
+    }
+    if (!ok)
+        ::unlink(temp.constData());
+    return ok;
 }
 
 } // namespace
@@ -106,18 +161,20 @@ bool WriteFileAtomic(const QString &path, std::span<const uint8_t> data) {
 }
 
 bool WriteFileAtomicSpliced(const QString &path, std::span<const uint8_t> head, const QString &source,
-                            int64_t offset) {
+                            int64_t offset, Flush flush) {
     if (!MayReplace(path))
         return false;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
+    if (flush == Flush::WhenReplacing && NothingAt(path))
+        return WriteNewUnflushed(path, head, in, offset);
     QSaveFile f(path);
     f.setDirectWriteFallback(false);
     // Unbuffered, so that what goes through the descriptor lands after the head.
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    if (!WriteAll(f, head) || !CopyTail(in, offset, f)) {
+    if (!WriteAll(f, head) || !CopyTail(in, offset, f.handle())) {
         f.cancelWriting();
         return false;
     }

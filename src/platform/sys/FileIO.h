@@ -20,11 +20,16 @@ bool IsReadOnlyFile(const QString &path);
 // Refuses (false, target untouched) when the target exists and is read-only or is not a plain file.
 bool WriteFileAtomic(const QString &path, std::span<const uint8_t> data);
 
+// When a written file is flushed to the disk before it takes its name: always (a save of what may be
+// the only copy of someone's work), or only when it replaces a file (a copy made from a file that
+// stays as it was: a new copy lost to a crash loses nothing else; nothing stands at the name then).
+enum class Flush { Always, WhenReplacing };
+
 // The same for a file made of head followed by the bytes of the file source from offset to its end
 // (copied by the kernel where it can, without passing through memory here). Fails, target untouched,
 // when source cannot be read or is shorter than offset. source may be path itself.
 bool WriteFileAtomicSpliced(const QString &path, std::span<const uint8_t> head, const QString &source,
-                            int64_t offset);
+                            int64_t offset, Flush flush = Flush::Always);
 
 // The program's private temporary folder: created with mode 0700 under $XDG_RUNTIME_DIR, or the
 // user's cache folder when there is none; ends with "/". Empty when it cannot be made.

@@ -106,33 +106,45 @@ TEST(FileIO, AtomicWriteKeepsTheOldFileOnFailure) {
     EXPECT_FALSE(sys::ReadFileBytes(path, 1).has_value()); // larger than allowed
 }
 
+// Both ways of reaching the disk give the same files and the same failures: with the flush
+// always, and with it only over an existing file (a new name is then written without it).
 TEST(FileIO, SplicedWriteJoinsAHeadAndTheTailOfAFile) {
-    QTemporaryDir dir;
-    const QString src = dir.filePath("src.bin"), out = dir.filePath("out.bin");
-    std::vector<uint8_t> big(3 << 20);
-    for (size_t i = 0; i < big.size(); ++i)
-        big[i] = uint8_t(i * 7 + i / 251);
-    ASSERT_TRUE(sys::WriteFileAtomic(src, big));
-    const std::vector<uint8_t> head = {9, 8, 7};
-    ASSERT_TRUE(sys::WriteFileAtomicSpliced(out, head, src, 5));
-    std::vector<uint8_t> expected = head;
-    expected.insert(expected.end(), big.begin() + 5, big.end());
-    EXPECT_EQ(sys::ReadFileBytes(out).value(), expected);
-    ASSERT_TRUE(sys::WriteFileAtomicSpliced(out, {}, src, int64_t(big.size()))); // an empty tail
-    EXPECT_TRUE(sys::ReadFileBytes(out).value().empty());
+    for (const sys::Flush flush : {sys::Flush::Always, sys::Flush::WhenReplacing}) {
+        SCOPED_TRACE(int(flush));
+        QTemporaryDir dir;
+        const QString src = dir.filePath("src.bin"), out = dir.filePath("out.bin");
+        std::vector<uint8_t> big(3 << 20);
+        for (size_t i = 0; i < big.size(); ++i)
+            big[i] = uint8_t(i * 7 + i / 251);
+        ASSERT_TRUE(sys::WriteFileAtomic(src, big));
+        const std::vector<uint8_t> head = {9, 8, 7};
+        ASSERT_TRUE(sys::WriteFileAtomicSpliced(out, head, src, 5, flush));
+        std::vector<uint8_t> expected = head;
+        expected.insert(expected.end(), big.begin() + 5, big.end());
+        EXPECT_EQ(sys::ReadFileBytes(out).value(), expected);
+        // A new file has the permissions of any new file.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(out).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+        ASSERT_TRUE(sys::WriteFileAtomicSpliced(out, {}, src, int64_t(big.size()), flush)); // an empty tail
+        EXPECT_TRUE(sys::ReadFileBytes(out).value().empty());
 
-    // In place: the source is read whole before the rename replaces it.
-    ASSERT_TRUE(sys::WriteFileAtomicSpliced(src, head, src, 1));
-    expected.assign(head.begin(), head.end());
-    expected.insert(expected.end(), big.begin() + 1, big.end());
-    EXPECT_EQ(sys::ReadFileBytes(src).value(), expected);
+        // In place: the source is read whole before the rename replaces it.
+        ASSERT_TRUE(sys::WriteFileAtomicSpliced(src, head, src, 1, flush));
+        expected.assign(head.begin(), head.end());
+        expected.insert(expected.end(), big.begin() + 1, big.end());
+        EXPECT_EQ(sys::ReadFileBytes(src).value(), expected);
 
-    // Failures leave the target as it was.
-    EXPECT_FALSE(sys::WriteFileAtomicSpliced(src, head, src, int64_t(expected.size()) + 1));
-    EXPECT_FALSE(sys::WriteFileAtomicSpliced(src, head, dir.filePath("missing"), 0));
-    EXPECT_EQ(sys::ReadFileBytes(src).value(), expected);
-    EXPECT_FALSE(sys::WriteFileAtomicSpliced(dir.filePath("no/such/folder/x.bin"), head, src, 0));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+        // Failures leave the target as it was, or absent, and no temporary file behind.
+        EXPECT_FALSE(sys::WriteFileAtomicSpliced(src, head, src, int64_t(expected.size()) + 1, flush));
+        EXPECT_FALSE(sys::WriteFileAtomicSpliced(src, head, dir.filePath("missing"), 0, flush));
+        EXPECT_EQ(sys::ReadFileBytes(src).value(), expected);
+        EXPECT_FALSE(sys::WriteFileAtomicSpliced(dir.filePath("new.bin"), head, src, 1 << 30, flush));
+        EXPECT_FALSE(sys::WriteFileAtomicSpliced(dir.filePath("no/such/folder/x.bin"), head, src, 0, flush));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"out.bin", "src.bin"}));
+    }
 }
 
 TEST(FileIO, PrivateTempFolderIsOursAlone) {
