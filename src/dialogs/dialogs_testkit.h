@@ -6,33 +6,14 @@
 #include "core/DIBViews.h"
 #include "dialogs/IDialogImageHost.h"
 #include "dialogs/RegisterDialogWindows.h"
+#include "dialogs/StandInImageHost.h"
 #include "platform/ui/MDIForm.h"
-#include "viewport/ucViewport.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace dlgtest {
-
-// A child window of the frame with a canvas, as a document window has.
-class StandInHost : public ui::Form, public IDialogImageHost {
-public:
-    StandInHost() : ui::Form(QStringLiteral("frmQuillora")) {
-        setMDIChild(true);
-        for (ui::PictureBox *b : {&picTemp, &picTempMask}) {
-            b->setBorderStyle(0);
-            b->setScaleMode(ui::vbPixels);
-            b->setAutoRedraw(true);
-            b->setVisible(false);
-        }
-    }
-    ucViewport Viewport{*this, QStringLiteral("Viewport")};
-    ui::PictureBox picTemp{*this, QStringLiteral("picTemp")},
-        picTempMask{*this, QStringLiteral("picTempMask")};
-    clsDIB DIBtemp, DIBtempMask;
-    DialogImage HostImage() override { return {Viewport, picTemp, picTempMask, DIBtemp, DIBtempMask}; }
-};
 
 inline uint32_t Rgb(int r, int g, int b) {
     return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
@@ -81,7 +62,7 @@ protected:
     uint32_t At(int x, int y) const { return At(host.Viewport.DIB, x, y); }
 
     ui::MDIForm frame{QStringLiteral("frmQvMainPro")};
-    StandInHost host;
+    StandInImageHost host;
 };
 
 } // namespace dlgtest
