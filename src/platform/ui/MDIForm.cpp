@@ -5,16 +5,78 @@
 #include "platform/ui/Twips.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTimer>
 #include <QVariant>
 
 #include <algorithm>
 
 namespace ui {
+
+namespace {
+
+// A child window whose size changed while the layout of its contents yielded to the event loop (the
+// canvas does so while it lays itself out) keeps painting with the frame's shape of an earlier size:
+// the style's rounded-corner mask of the frame lags behind, and the canvas stays grey outside the old
+// size until something else repaints it. A little after the last change of size, each window that
+// changed gets its frame's shape for the size it has and is repainted whole, its contents with it.
+void SettleChildFrame(QMdiSubWindow *sub) {
+    if (!sub || sub->isHidden())
+        return;
+    if (!sub->mask().isEmpty()) {
+        QStyleOptionTitleBar opt;
+        opt.initFrom(sub);
+        opt.rect = sub->rect();
+        opt.titleBarState = int(sub->windowState());
+        opt.titleBarFlags = sub->windowFlags();
+        opt.text = sub->windowTitle();
+        QStyleHintReturnMask frame;
+        sub->clearMask();
+        if (sub->style()->styleHint(QStyle::SH_WindowFrame_Mask, &opt, sub, &frame) &&
+            !frame.region.isEmpty())
+            sub->setMask(frame.region);
+    }
+    for (QWidget *w : sub->findChildren<QWidget *>())
+        if (w->isVisible())
+            w->update();
+    sub->update();
+}
+
+class ChildFrameWatch : public QObject {
+public:
+    ChildFrameWatch() {
+        timer_.setSingleShot(true);
+        timer_.setInterval(100);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            const std::vector<QPointer<QMdiSubWindow>> resized = std::move(resized_);
+            resized_.clear();
+            for (const QPointer<QMdiSubWindow> &sub : resized)
+                SettleChildFrame(sub);
+        });
+    }
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (e->type() == QEvent::Resize)
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(o)) {
+                if (std::find(resized_.begin(), resized_.end(), sub) == resized_.end())
+                    resized_.emplace_back(sub);
+                timer_.start();
+            }
+        return false;
+    }
+
+private:
+    std::vector<QPointer<QMdiSubWindow>> resized_;
+    QTimer timer_;
+};
+
+} // namespace
 
 MDIForm::MDIForm(const QString &name) : Form(name) {
     Forms::setMDI(this);
@@ -24,6 +86,7 @@ MDIForm::MDIForm(const QString &name) : Form(name) {
     QObject::connect(area_, &QMdiArea::subWindowActivated, area_,
                      [this](QMdiSubWindow *w) { subWindowActivated(w); });
     titleWatch_ = new QObject;
+    frameWatch_ = new ChildFrameWatch;
     if (window())
         QObject::connect(window(), &QWidget::windowTitleChanged, titleWatch_,
                          [this] { refreshFrameTitle(); });
@@ -33,6 +96,8 @@ MDIForm::MDIForm(const QString &name) : Form(name) {
 MDIForm::~MDIForm() {
     delete titleWatch_;
     titleWatch_ = nullptr;
+    delete frameWatch_;
+    frameWatch_ = nullptr;
     if (Forms::MDI() == this)
         Forms::setMDI(nullptr);
     if (area_)
@@ -138,6 +203,7 @@ QMdiSubWindow *MDIForm::adoptChild(Form *child) {
     const QSize size = w->size();
     QMdiSubWindow *sub = area_->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->installEventFilter(frameWatch_);
     // The window menu of a child keeps only Ctrl+F4 for Close: the platform's Ctrl+W there would make
     // that key ambiguous with the menus' own item, and then neither would run.
     if (QMenu *m = sub->systemMenu())

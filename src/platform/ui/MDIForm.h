@@ -54,6 +54,7 @@ private:
 
     QMdiArea *area_ = nullptr;
     QObject *titleWatch_ = nullptr; // context of the title connections, gone before the windows
+    QObject *frameWatch_ = nullptr; // remakes a child frame's shape once its size has settled
     Form *activeChild_ = nullptr;
     std::vector<Form *> children_;
 };
