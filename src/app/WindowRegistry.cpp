@@ -57,10 +57,19 @@ bool WindowRegistry::HasForm(const QString &name) {
     return reg().forms.count(key(name)) != 0;
 }
 
+QString WindowRegistry::NotAvailableText() {
+    return QStringLiteral("This window is not available in this version.");
+}
+
+void WindowRegistry::ReportNotAvailable(const QString &name) {
+    qInfo("shell: no window %s is registered", qPrintable(name));
+    ui::MsgBox(NotAvailableText(), ui::vbOKOnly | ui::vbExclamation);
+}
+
 std::unique_ptr<ui::Form> WindowRegistry::NewForm(const QString &name) {
     const auto it = reg().forms.find(key(name));
     if (it == reg().forms.end()) {
-        qInfo("shell: no window %s is registered", qPrintable(name));
+        ReportNotAvailable(name);
         return nullptr;
     }
     return it->second();
@@ -108,7 +117,7 @@ void WindowRegistry::setColorValuesViewer(ColorValuesViewer v) {
 
 bool WindowRegistry::ShowColorValues(const ColorValuesRequest &r) {
     if (!reg().colorValues) {
-        qInfo("shell: no colour-values window is registered");
+        ReportNotAvailable(QStringLiteral("colour values"));
         return false;
     }
     reg().colorValues(r);
@@ -147,9 +156,13 @@ void WindowRegistry::setGIFEditorOpener(PathHandler h) {
     reg().gifEditor = std::move(h);
 }
 
+bool WindowRegistry::HasGIFEditor() {
+    return static_cast<bool>(reg().gifEditor);
+}
+
 bool WindowRegistry::OpenGIFEditor(const QString &path) {
     if (!reg().gifEditor) {
-        qInfo("shell: no GIF editor is registered");
+        ReportNotAvailable(QStringLiteral("GIF editor"));
         return false;
     }
     reg().gifEditor(path);

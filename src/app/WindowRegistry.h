@@ -2,8 +2,9 @@
 // The windows that are opened from below the folder that builds them: the document window, the icon
 // editor, the GIF editor, the tool windows (file browser, colour chart, colour values) and the
 // common-dialog object with its open dialog. Each folder registers its own here at start-up (the
-// shell's start-up calls every folder's registration); until one is registered a call does nothing
-// (and says so in the log).
+// shell's start-up calls every folder's registration). Opening a window that no folder registered
+// tells the user once, through the message-box service, that it is not available, and reports
+// failure to the caller; HasForm and HasGIFEditor only ask, silently.
 #include "app/DocumentWindow.h"
 #include "app/IPaletteHost.h"
 
@@ -26,8 +27,9 @@ public:
     // Forms made on demand by name ("frmQvIconEdit", ...).
     static void setFormFactory(const QString &name, FormFactory f);
     static bool HasForm(const QString &name);
+    // A new form of that name; nullptr, after the not-available message, when none is registered.
     static std::unique_ptr<ui::Form> NewForm(const QString &name);
-    // Makes the named form and shows it modally; false when no factory is registered.
+    // Makes the named form and shows it modally; false (after the message) when none is registered.
     static bool ShowModal(const QString &name);
 
     // Makes the named form and shows it modeless; the registry keeps it until it is shown again
@@ -56,14 +58,19 @@ public:
     static void setOpenDialog(OpenDialog d);
     static QString ShowOpenDialog(const QString &filter);
 
-    // The GIF editor on a file ("" for none).
+    // The GIF editor on a file ("" for none); false (after the message) when none is registered.
     static void setGIFEditorOpener(PathHandler h);
+    static bool HasGIFEditor();
     static bool OpenGIFEditor(const QString &path);
 
     // The common-dialog object: made by the start-up, released by the main window's unload.
     static void setCommonDialogHooks(Action create, Action release);
     static void CreateCommonDialog();
     static void ReleaseCommonDialog();
+
+    // "This window is not available in this version.", the message of a window not registered.
+    static QString NotAvailableText();
+    static void ReportNotAvailable(const QString &name);
 
     // Forgets every registration (tests).
     static void Clear();

@@ -427,7 +427,9 @@ void frmQuillora::CaptureDesktopRegion() {
     gDialogMode = 2;
     gCancelFlag = -1;
     gDialogString.clear();
-    if (!WindowRegistry::ShowModal(QStringLiteral("frmDesktop"))) {
+    if (WindowRegistry::HasForm(QStringLiteral("frmDesktop"))) {
+        WindowRegistry::ShowModal(QStringLiteral("frmDesktop"));
+    } else {
         // Without the capture window the whole screen is taken, as that window does when no
         // rectangle was drawn.
         const QImage shot = GrabDesktop();

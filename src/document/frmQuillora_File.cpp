@@ -322,8 +322,7 @@ void frmQuillora::doFileNew() {
     gImageHeight = Viewport.DIB.DIBhDIB() ? Viewport.DIB.DIBHeight() : 480;
     gDialogMode = 0;
     gCancelFlag = 0;
-    WindowRegistry::ShowModal(QStringLiteral("frmQvSizeOfNew"));
-    if (gCancelFlag == -1)
+    if (!WindowRegistry::ShowModal(QStringLiteral("frmQvSizeOfNew")) || gCancelFlag == -1)
         return;
     gOpenMode = 4;
     gFileToOpen.clear();
@@ -713,9 +712,17 @@ bool frmQuillora::LoadOpenFileGIFani(const QString &inFileSpec) {
     gDialogString = inFileSpec;
     gDialogString2.clear();
     UnloadToolWindows();
-    if (!WindowRegistry::ShowModal(QStringLiteral("frmQvGIFani")))
-        WindowRegistry::OpenGIFEditor(inFileSpec);
+    // The animation window, else the GIF editor; with neither the user hears so once and nothing
+    // comes back.
+    const bool shown =
+        WindowRegistry::HasForm(QStringLiteral("frmQvGIFani")) || !WindowRegistry::HasGIFEditor()
+            ? WindowRegistry::ShowModal(QStringLiteral("frmQvGIFani"))
+            : WindowRegistry::OpenGIFEditor(inFileSpec);
     LoadGIFaniHistoryMenu();
+    if (!shown) {
+        ui::Screen::setMousePointer(ui::vbDefault);
+        return false;
+    }
     bool ok = true;
     if (gDialogString == QLatin1String("2") && FileExists(gFileToOpen)) {
         if (gSDIOnly != 0) {

@@ -72,9 +72,9 @@ void frmQuillora::PrintImage() {
     CommitFloatingRegion();
     Viewport.GetCurrentSaveDIBSize(gImageWidth, gImageHeight);
     gCancelFlag = 0;
-    WindowRegistry::ShowModal(QStringLiteral("frmQvPrint"));
+    const bool shown = WindowRegistry::ShowModal(QStringLiteral("frmQvPrint"));
     ui::DoEvents();
-    if (gCancelFlag == -1)
+    if (!shown || gCancelFlag == -1)
         return;
 
     const int32_t iw = Viewport.DIB.DIBWidth(), ih = Viewport.DIB.DIBHeight();

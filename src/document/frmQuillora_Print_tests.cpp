@@ -36,6 +36,10 @@ protected:
         gPrintCentered = -1;
         gPrintOrientation = 1;
         gPrintLeftMargin = gPrintTopMargin = 1.0f;
+        // The options window, closed with OK and the settings as they are.
+        WindowRegistry::setFormFactory(QStringLiteral("frmQvPrint"), [] {
+            return std::make_unique<ui::Form>(QStringLiteral("frmQvPrint"));
+        });
     }
     void TearDown() override {
         frmQuillora::setPrinterFactory(nullptr);
@@ -53,6 +57,18 @@ protected:
 };
 
 } // namespace
+
+// Without its options window nothing is printed: the user hears that the window is missing.
+TEST_F(PrintTest, WithoutTheOptionsWindowNothingIsPrinted) {
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvPrint"), nullptr);
+    frmQuillora *doc = Image(100, 50);
+    ui::MsgBoxService::ClearLog();
+    doc->PrintImage();
+    EXPECT_EQ(ui::MsgBoxService::Prompts(),
+              QStringList{QStringLiteral("This window is not available in this version.")});
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(doc->LastPrint.bitmapW, 0);
+}
 
 TEST_F(PrintTest, FitToPaperEnlargesSmallImagesAndCentresThem) {
     frmQuillora *doc = Image(100, 50);

@@ -3,6 +3,7 @@
 // entry and the offer to load the file back.
 #include "document/frmQuillora_Save.h"
 
+#include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
 #include "codecs/basICOaaa.h"
 #include "codecs/clsEXIF.h"
@@ -396,8 +397,11 @@ void clsDocumentSaver::SaveAsIconOrCursor(int16_t inKind) {
     if (image.DIBhDIB() == 0)
         return;
     clsDIB *target = m_Host.IconSavePicture();
-    if (!target)
-        return; // the icon editor's save window is not part of this build
+    if (!target) {
+        // The icon editor's save window is not part of this build: the user hears so, nothing is written.
+        WindowRegistry::ReportNotAvailable(QStringLiteral("frmQvFileSaveICOorCUR"));
+        return;
+    }
     bool region = false;
     if (m_Host.RegionMoveReady())
         region = ui::MsgBox(savetext::ImportRegionQuestion(), ui::vbYesNo | ui::vbQuestion) == ui::vbYes;

@@ -408,6 +408,7 @@ void MainMenus::mnuFileSub_Click(int16_t Index) {
         gImageWidth = 640;
         gImageHeight = 480;
         gDialogMode = 0;
+        gCancelFlag = -1; // a size window that never ran chose no size
         host_.ShowModal(QStringLiteral("frmQvSizeOfNew"));
         if (gCancelFlag == -1)
             return;
@@ -527,6 +528,9 @@ void MainMenus::mnuAnimatedGIFNewSub_Click(int16_t Index) {
     host_.UnloadToolWindows();
     host_.CheckLowMemory();
     if (Index == 0 || Index == 1) {
+        // A window that never ran hands nothing back.
+        gFileToOpen.clear();
+        gDialogMode = 0;
         if (Index == 0) {
             gDialogString.clear();
             host_.ShowModal(QStringLiteral("frmQvGIFaniBuild"));
@@ -555,6 +559,8 @@ void MainMenus::mnuAnimatedGIFImportSub_Click(int16_t Index) {
     host_.UnloadToolWindows();
     host_.CheckLowMemory();
     gDialogMode = Index == 0 ? 1 : 2;
+    gDialogFlag = 0; // a window that never ran imported nothing
+    gFileToOpen.clear();
     host_.ShowModal(QStringLiteral("frmQvGIFaniImport"));
     host_.DoEvents();
     if (!gFileToOpen.isEmpty() && gDialogFlag != 0 && fileExists(gFileToOpen))

@@ -232,6 +232,9 @@ void ucViewport::buildChildren() {
     Click.connect([this] { UserControl_Click(); });
     MouseMove.connect([this](int16_t b, int16_t s, float x, float y) { UserControl_MouseMove(b, s, x, y); });
     Resize.connect([this] { UserControl_Resize(); });
+    MouseWheel.connect([this](int32_t dy, int32_t dx, int16_t s) { UserControl_MouseWheel(dy, dx, s); });
+    picDisp.MouseWheel.connect(
+        [this](int32_t dy, int32_t dx, int16_t s) { UserControl_MouseWheel(dy, dx, s); });
     HsbDisp.Change.connect([this] { HsbDisp_Change(); });
     HsbDisp.Scroll.connect([this] { HsbDisp_Change(); });
     VsbDisp.Change.connect([this] { VsbDisp_Change(); });
@@ -319,6 +322,11 @@ void ucViewport::picDisp_MouseUp(int16_t Button, int16_t Shift, float X, float Y
 }
 
 void ucViewport::picDisp_KeyDown(int16_t &KeyCode, int16_t Shift) {
+    if ((KeyCode == ui::vbKeyPageUp || KeyCode == ui::vbKeyPageDown) &&
+        StepScrollBar(VsbDisp, KeyCode == ui::vbKeyPageUp ? -VsbDisp.LargeChange() : VsbDisp.LargeChange())) {
+        KeyCode = 0;
+        return;
+    }
     if (ViewportTool *t = tool(canvasOp_))
         t->KeyDown(*this, KeyCode, Shift);
 }

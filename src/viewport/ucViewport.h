@@ -420,6 +420,11 @@ public:
     void UserControl_Click();
     void UserControl_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
     void UserControl_Resize();
+    // The mouse wheel over the canvas: each notch moves the vertical bar (with Shift, or a sideways
+    // wheel, the horizontal one) by the desktop's wheel lines times its SmallChange, at most its
+    // LargeChange, through the bar's Change. Page Up and Page Down on picDisp move the vertical bar
+    // by its LargeChange in the same way.
+    void UserControl_MouseWheel(int32_t DeltaY, int32_t DeltaX, int16_t Shift);
     void HsbDisp_Change();
     void VsbDisp_Change();
     void picGrip_MouseDown(int16_t Index, int16_t Button, int16_t Shift, float X, float Y);
@@ -507,6 +512,8 @@ private:
     void SetScrollSteps();
     void PaintViewportSurround();
     void ScrollBarChanged(ui::ScrollBar &bar);
+    // Moves a visible bar's value by delta (kept within its range), raising its Change.
+    static bool StepScrollBar(ui::ScrollBar &bar, int32_t delta);
     void DrawLoadingBox();
     void TakeBackPaste(bool v, bool wasOn);
     void RegionPlacement(int32_t &w, int32_t &h, int32_t &dx, int32_t &dy);
@@ -571,6 +578,7 @@ private:
     bool regionTransparent_ = false, regionTranslucent_ = false, translucentTransparent_ = false;
     int16_t translucentPercent_ = 0;
     bool translucencyPending_ = false;
+    int32_t wheelRest_ = 0; // the part of a wheel notch turned so far
     QString fileExtAllowed_;
     bool allowDragDropFile_ = false;
     bool formIsActive_ = false;

@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -425,6 +426,13 @@ bool Control::filter(QObject *obj, QEvent *e) {
             MouseMove(KeyMap::Buttons(me->buttons()), shift, x, y);
         }
         return consumesMouse();
+    }
+    case QEvent::Wheel: {
+        if (!MouseWheel.connected())
+            return false;
+        auto *we = static_cast<QWheelEvent *>(e);
+        MouseWheel(we->angleDelta().y(), we->angleDelta().x(), KeyMap::Shift(we->modifiers()));
+        return true;
     }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {

@@ -114,6 +114,10 @@ public:
     Event<int16_t &, int16_t> KeyUp;
     Event<> GotFocus;
     Event<> LostFocus;
+    // The mouse wheel turned over the control: the vertical and the horizontal turn (120 a notch,
+    // away from the user and to the left positive) and Shift. Only while a handler is connected does
+    // the control keep the wheel from its container.
+    Event<int32_t, int32_t, int16_t> MouseWheel;
     // Files dropped on the control (with OLEDropMode 1): the paths, Effect (in and out), Button,
     // Shift, X, Y.
     Event<const QStringList &, int32_t &, int16_t, int16_t, float, float> OLEDragDrop;

@@ -136,6 +136,7 @@ void Form::Show(int16_t modal) {
         if (mdi && !mdi->Visible())
             mdi->Show();
         if (mdi) {
+            mdi->placeNewChild(this);
             sub_->show();
             mdi->area()->setActiveSubWindow(sub_);
             activate();

@@ -4,13 +4,79 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Twips.h"
 
+#include <QAction>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTimer>
+#include <QVariant>
 
 #include <algorithm>
 
 namespace ui {
+
+namespace {
+
+// A child window whose size changed while the layout of its contents yielded to the event loop (the
+// canvas does so while it lays itself out) keeps painting with the frame's shape of an earlier size:
+// the style's rounded-corner mask of the frame lags behind, and the canvas stays grey outside the old
+// size until something else repaints it. A little after the last change of size, each window that
+// changed gets its frame's shape for the size it has and is repainted whole, its contents with it.
+void SettleChildFrame(QMdiSubWindow *sub) {
+    if (!sub || sub->isHidden())
+        return;
+    if (!sub->mask().isEmpty()) {
+        QStyleOptionTitleBar opt;
+        opt.initFrom(sub);
+        opt.rect = sub->rect();
+        opt.titleBarState = int(sub->windowState());
+        opt.titleBarFlags = sub->windowFlags();
+        opt.text = sub->windowTitle();
+        QStyleHintReturnMask frame;
+        sub->clearMask();
+        if (sub->style()->styleHint(QStyle::SH_WindowFrame_Mask, &opt, sub, &frame) &&
+            !frame.region.isEmpty())
+            sub->setMask(frame.region);
+    }
+    for (QWidget *w : sub->findChildren<QWidget *>())
+        if (w->isVisible())
+            w->update();
+    sub->update();
+}
+
+class ChildFrameWatch : public QObject {
+public:
+    ChildFrameWatch() {
+        timer_.setSingleShot(true);
+        timer_.setInterval(100);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            const std::vector<QPointer<QMdiSubWindow>> resized = std::move(resized_);
+            resized_.clear();
+            for (const QPointer<QMdiSubWindow> &sub : resized)
+                SettleChildFrame(sub);
+        });
+    }
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (e->type() == QEvent::Resize)
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(o)) {
+                if (std::find(resized_.begin(), resized_.end(), sub) == resized_.end())
+                    resized_.emplace_back(sub);
+                timer_.start();
+            }
+        return false;
+    }
+
+private:
+    std::vector<QPointer<QMdiSubWindow>> resized_;
+    QTimer timer_;
+};
+
+} // namespace
 
 MDIForm::MDIForm(const QString &name) : Form(name) {
     Forms::setMDI(this);
@@ -20,6 +86,7 @@ MDIForm::MDIForm(const QString &name) : Form(name) {
     QObject::connect(area_, &QMdiArea::subWindowActivated, area_,
                      [this](QMdiSubWindow *w) { subWindowActivated(w); });
     titleWatch_ = new QObject;
+    frameWatch_ = new ChildFrameWatch;
     if (window())
         QObject::connect(window(), &QWidget::windowTitleChanged, titleWatch_,
                          [this] { refreshFrameTitle(); });
@@ -29,6 +96,8 @@ MDIForm::MDIForm(const QString &name) : Form(name) {
 MDIForm::~MDIForm() {
     delete titleWatch_;
     titleWatch_ = nullptr;
+    delete frameWatch_;
+    frameWatch_ = nullptr;
     if (Forms::MDI() == this)
         Forms::setMDI(nullptr);
     if (area_)
@@ -61,7 +130,72 @@ void MDIForm::Arrange(int16_t a) {
     if (a == vbCascade)
         area_->cascadeSubWindows();
     else if (a == vbTileHorizontal || a == vbTileVertical)
-        area_->tileSubWindows();
+        tile(a == vbTileHorizontal);
+}
+
+void MDIForm::tile(bool horizontal) {
+    std::vector<QMdiSubWindow *> subs;
+    for (QMdiSubWindow *s : area_->subWindowList(QMdiArea::CreationOrder))
+        if (!s->isHidden() && !s->isMinimized())
+            subs.push_back(s);
+    if (subs.empty())
+        return;
+    const QSize room = area_->viewport()->size();
+    const int n = int(subs.size());
+    // Horizontal tiling stacks the windows one above the other, each as wide as the work area;
+    // vertical tiling sets them side by side, each as tall as it. Where the strips would be thinner
+    // than a window can be, they wrap into more columns (rows).
+    int smallest = 1;
+    for (QMdiSubWindow *s : subs) {
+        const QSize m = s->minimumSize().expandedTo(s->minimumSizeHint());
+        smallest = std::max(smallest, horizontal ? m.height() : m.width());
+    }
+    const int length = horizontal ? room.height() : room.width();
+    const int lanes = std::clamp(length / smallest, 1, n); // strips across the tiling direction
+    const int across = (n + lanes - 1) / lanes;            // windows side by side in each strip
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow *s = subs[size_t(i)];
+        if (s->isMaximized())
+            s->showNormal();
+        const int lane = i / across, pos = i % across;
+        // The last strip shares its width among the windows left for it.
+        const int inLane = lane == lanes - 1 ? n - lane * across : across;
+        QRect r;
+        if (horizontal) {
+            const int y0 = room.height() * lane / lanes, y1 = room.height() * (lane + 1) / lanes;
+            const int x0 = room.width() * pos / inLane, x1 = room.width() * (pos + 1) / inLane;
+            r = QRect(x0, y0, x1 - x0, y1 - y0);
+        } else {
+            const int x0 = room.width() * lane / lanes, x1 = room.width() * (lane + 1) / lanes;
+            const int y0 = room.height() * pos / inLane, y1 = room.height() * (pos + 1) / inLane;
+            r = QRect(x0, y0, x1 - x0, y1 - y0);
+        }
+        s->setGeometry(r);
+    }
+}
+
+void MDIForm::placeNewChild(Form *child) {
+    QMdiSubWindow *sub = child ? child->subWindow() : nullptr;
+    if (!area_ || !sub || sub->property("uiPlaced").toBool())
+        return;
+    const QSize room = area_->viewport()->size();
+    if (room.width() <= 0 || room.height() <= 0)
+        return;
+    sub->setProperty("uiPlaced", true);
+    // Never larger than the work area, and never outside it: one title bar below and right of the
+    // active window, or back at the top-left corner where that would leave the work area.
+    const QSize size = sub->size().boundedTo(room);
+    QPoint at(0, 0);
+    const QMdiSubWindow *active = activeChild_ && activeChild_ != child ? activeChild_->subWindow() : nullptr;
+    if (active && !active->isHidden() && !active->isMinimized() && !active->isMaximized()) {
+        const int step = std::max(1, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub));
+        at = active->pos() + QPoint(step, step);
+    }
+    if (at.x() < 0 || at.x() + size.width() > room.width())
+        at.setX(0);
+    if (at.y() < 0 || at.y() + size.height() > room.height())
+        at.setY(0);
+    sub->setGeometry(QRect(at, size));
 }
 
 QMdiSubWindow *MDIForm::adoptChild(Form *child) {
@@ -69,6 +203,15 @@ QMdiSubWindow *MDIForm::adoptChild(Form *child) {
     const QSize size = w->size();
     QMdiSubWindow *sub = area_->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->installEventFilter(frameWatch_);
+    // The window menu of a child keeps only Ctrl+F4 for Close: the platform's Ctrl+W there would make
+    // that key ambiguous with the menus' own item, and then neither would run.
+    if (QMenu *m = sub->systemMenu())
+        for (QAction *a : m->actions())
+            if (!a->shortcuts().isEmpty())
+                a->setShortcuts(a->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_F4))
+                                    ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_F4)}
+                                    : QList<QKeySequence>{});
     sub->hide();
     w->show();
     sub->resize(size);

@@ -20,6 +20,7 @@ public:
     Form *ActiveForm() const { return activeChild_; }
     // The loaded child forms in the order they were loaded.
     std::vector<Form *> Children() const;
+    // Cascade, tile horizontally (the windows one above the other), tile vertically (side by side).
     void Arrange(int16_t arrangement);
     // Inner size of the MDI area in twips.
     double ScaleWidth() const override;
@@ -32,6 +33,9 @@ public:
     QMdiArea *area() const { return area_; }
     QMdiSubWindow *adoptChild(Form *child);
     void activateChild(Form *child);
+    // Places a child shown for the first time wholly inside the work area, cascading from the
+    // active child.
+    void placeNewChild(Form *child);
     void childHidden(Form *child);
     void childUnloaded(Form *child);
     void childGone(Form *child);
@@ -46,9 +50,11 @@ private:
     void subWindowActivated(QMdiSubWindow *w);
     Form *formOf(QMdiSubWindow *w) const;
     void activateNextChild(Form *except);
+    void tile(bool horizontal);
 
     QMdiArea *area_ = nullptr;
     QObject *titleWatch_ = nullptr; // context of the title connections, gone before the windows
+    QObject *frameWatch_ = nullptr; // remakes a child frame's shape once its size has settled
     Form *activeChild_ = nullptr;
     std::vector<Form *> children_;
 };
