@@ -38,8 +38,8 @@ done
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$theme")"
 # The hue strip stands at the right edge of the "Use HLS" frame; its row 120 is green.
-strip_x=$((X + 236))
-strip_y=$((Y + 38 + 120))
+strip_x=$((X + 250))
+strip_y=$((Y + 36 + 120))
 xdotool mousemove "$strip_x" "$strip_y"
 sleep 0.3
 click_at "$strip_x" "$strip_y"
@@ -49,9 +49,8 @@ if [ -n "$keep" ]; then
     import -window root "$keep/colortheme-window.png"
 fi
 # The preview shows the photo green.
-near "$(pixel $((X + 272 + 60)) $((Y + 12 + 70)))" "0 255 0" 40 ||
-    fail "the preview is $(pixel $((X + 332)) $((Y + 82))) after the pick"
-click_at $((X + 488)) $((Y + 346))
+wait_pixel $((X + 284 + 60)) $((Y + 12 + 80)) "0 255 0" 40 || fail "the preview is $seen after the pick"
+click_at $((X + 500)) $((Y + 348))
 
 wait_pixel $((x0 + 60)) $((y0 + 40)) "0 255 0" 20 ||
     fail "the red block is $seen after the theme"

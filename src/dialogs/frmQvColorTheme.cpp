@@ -20,7 +20,9 @@
 
 namespace {
 
-constexpr int32_t kWidth = 540, kHeight = 382;
+constexpr int32_t kWidth = 552, kHeight = 382;
+// The "Use HLS" frame, the strip at its right edge, the preview frame right of it.
+constexpr int32_t kFrameW = 264, kSampleLeft = 284;
 constexpr int32_t kStripW = 27, kStripH = 240;
 
 // A small arrow for the step buttons, pointing up or down.
@@ -60,7 +62,7 @@ frmQvColorTheme::frmQvColorTheme()
     ucProgress1->setValue(0);
 
     fraHLS.setCaption(QStringLiteral("Use HLS"));
-    fraHLS.Move(10, 8, 252, 296);
+    fraHLS.Move(10, 8, kFrameW, 296);
     // Inside the frame places are in twips.
     const double tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
     auto place = [&](ui::Control &c, int x, int y, int w, int h) { c.Move(x * tx, y * ty, w * tx, h * ty); };
@@ -69,7 +71,7 @@ frmQvColorTheme::frmQvColorTheme()
     picHue.setScaleMode(ui::vbPixels);
     picHue.setAutoRedraw(true);
     picHue.setBackColor(0xFFFFFF);
-    place(picHue, 252 - kStripW - 12, 28, kStripW, kStripH);
+    place(picHue, kFrameW - kStripW - 10, 28, kStripW, kStripH);
     shpColorTheme.setShape(0);
     shpColorTheme.setBorderColor(0xFFFFFF);
     shpColorTheme.Move(0, 0, kStripW - 1, 4);
@@ -79,14 +81,14 @@ frmQvColorTheme::frmQvColorTheme()
         int x, y, w, h;
         const char *caption;
     } labels[] = {
-        {0, 10, 24, 196, 18, "Colorize non-grayscale pixels"},
-        {1, 10, 48, 196, 18, "Click to select Hue --->"},
-        {2, 10, 104, 196, 16, ""},
-        {3, 10, 122, 196, 16, ""},
-        {4, 10, 140, 196, 16, ""},
-        {5, 10, 166, 196, 16, "Lumination % of standard at 120"},
-        {6, 10, 214, 196, 16, "Saturation % of 240"},
-        {7, 10, 264, 196, 16, ""},
+        {0, 10, 24, 208, 18, "Colorize non-grayscale pixels"},
+        {1, 10, 48, 208, 18, "Click to select Hue --->"},
+        {2, 10, 104, 208, 16, ""},
+        {3, 10, 122, 208, 16, ""},
+        {4, 10, 140, 208, 16, ""},
+        {5, 10, 166, 208, 16, "Lumination % of standard at 120"},
+        {6, 10, 214, 208, 16, "Saturation % of 240"},
+        {7, 10, 264, 208, 16, ""},
     };
     for (const auto &l : labels) {
         ui::Label &lab = lblColorTheme.Add(l.index, fraHLS);
@@ -109,15 +111,15 @@ frmQvColorTheme::frmQvColorTheme()
         }
     }
 
-    lblRemarks.Move(12, 308, 300, 16);
+    lblRemarks.Move(12, 310, 380, 16);
     lblRemarks.setCaption(QStringLiteral("Remarks:  Above hue strip based on Lum 50% and Sat 100%"));
-    picSampleContainer.Move(272, 12, 258, 242);
-    cmdUseRGB.Move(270, 332, 84, 28);
+    picSampleContainer.Move(kSampleLeft, 12, 258, 242);
+    cmdUseRGB.Move(kSampleLeft - 2, 334, 84, 28);
     cmdUseRGB.setCaption(QStringLiteral("Use RGB"));
     cmdUseRGB.setToolTipText(QStringLiteral("As an alternative, but less satisfatory"));
-    cmdCancel.Move(358, 332, 84, 28);
-    cmdProceed.Move(446, 332, 84, 28);
-    lblUseHLSorRGB.Move(446, 312, 84, 16);
+    cmdCancel.Move(kSampleLeft + 86, 334, 84, 28);
+    cmdProceed.Move(kSampleLeft + 174, 334, 84, 28);
+    lblUseHLSorRGB.Move(kSampleLeft + 164, 312, 94, 16);
     lblUseHLSorRGB.setAlignment(2);
 
     picHue.MouseDown.connect(
@@ -149,7 +151,7 @@ void frmQvColorTheme::Form_Activate() {
     gCancelFlag = 0;
     Move((ui::Screen::Width() - Width()) / 2, (ui::Screen::Height() - Height()) / 2);
     picSampleContainer.setScaleMode(ui::vbPixels);
-    picSampleContainer.Move(272, 12, 258, 242);
+    picSampleContainer.Move(kSampleLeft, 12, 258, 242);
 
     cboLumination.Clear();
     for (int v = 100; v >= 50; --v)
