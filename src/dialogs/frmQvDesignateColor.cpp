@@ -39,13 +39,15 @@ frmQvDesignateColor::frmQvDesignateColor()
                     1515 / ui::Screen::TwipsPerPixelX(), 1545 / ui::Screen::TwipsPerPixelY());
     fraContainer.Move(3060, 6420, 6705, 795);
     ui::Label &caption = lblRemarks.Add(0, fraContainer);
-    caption.Move(630, 330, 2025, 225);
+    // Wider than the design (to the frame edge and the colour box) for this platform's fonts.
+    caption.Move(150, 330, 2580, 225);
+    caption.setAlignment(1);
     picTranspColor.Move(2760, 330, 285, 225);
     picTranspColor.setBackColor(0xFFFFFF);
     ui::Label &hint = lblRemarks.Add(3, fraContainer);
-    hint.Move(3480, 330, 3045, 225);
+    hint.Move(3090, 330, 3600, 225);
     hint.setCaption(QStringLiteral("(Right click on above image to  change)"));
-    ckbShowTransp.Move(450, 8160, 1815, 255);
+    ckbShowTransp.Move(450, 8160, 2400, 255);
     ckbShowTransp.setCaption(QStringLiteral("Show transparency"));
     ckbShowTransp.setValue(1);
     ui::CommandButton &ok = cmdSelect.Add(0, *this);
