@@ -282,6 +282,10 @@ TEST_F(ColorTheme, ProceedMovesTheBarAndCancelOrTheCloseBoxLeaveTheImage) {
         w.picHue_MouseDown(1, 0, 5, 60);
         QTimer::singleShot(0, [&] {
             EXPECT_TRUE(w.Busy());
+            // Choices made meanwhile do nothing.
+            w.picHue_MouseDown(1, 0, 5, 200);
+            w.cboLumination.setListIndex(10);
+            EXPECT_EQ(w.lblColorTheme(2).Caption(), QStringLiteral("Hue: 30"));
             EXPECT_FALSE(w.UnloadWith(ui::vbFormControlMenu)) << "waits for the run's end";
         });
         w.cmdProceed_Click();
