@@ -2,10 +2,16 @@
 #include "dialogs/RegisterDialogWindows.h"
 
 #include "app/WindowRegistry.h"
+#include "dialogs/frmQvColorTheme.h"
+#include "dialogs/frmQvDesignateColor.h"
 #include "dialogs/frmQvSwapEle.h"
 #include "dialogs/frmQvTraceEdges.h"
 
 void RegisterDialogWindows() {
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvColorTheme"),
+                                   [] { return std::make_unique<frmQvColorTheme>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvDesignateColor"),
+                                   [] { return std::make_unique<frmQvDesignateColor>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvSwapEle"),
                                    [] { return std::make_unique<frmQvSwapEle>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvTraceEdges"),

@@ -12,6 +12,7 @@
 #include "app/basQvMainProUI.h"
 #include "codecs/basICOaux.h"
 #include "core/basGlobals.h"
+#include "dialogs/IDesignateColorWindow.h"
 #include "platform/sys/Clipboard.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
@@ -262,8 +263,8 @@ void frmQuillora::PasteFromClipboard(int16_t inMode) {
                 gDialogFlag = -1;
                 gImageWidth = inW;
                 gImageHeight = inH;
-                gCancelFlag = -1;
-                WindowRegistry::ShowModal(QStringLiteral("frmQvDesignateColor"));
+                // The window examines the pasted picture.
+                ShowDesignateColor(Viewport.DIBregion);
                 ui::DoEvents();
                 if (gCancelFlag != 0) {
                     Viewport.DIBregion.ClearUp();

@@ -5,6 +5,7 @@
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
 #include "controls/clsQvDialog.h"
+#include "dialogs/frmQvDesignateColor.h"
 #include "document/document_testkit.h"
 #include "document/frmQuillora_History.h"
 #include "document/frmQuillora_testkit.h"
@@ -256,6 +257,50 @@ TEST_F(EditTest, FloatingPasteIsUndoneOrCutBackToTheStateBeforeIt) {
     EXPECT_FALSE(doc->PasteTranslucentTransparent);
     EXPECT_TRUE(doc->Viewport.RegionTranslucent());
     EXPECT_EQ(doc->Viewport.TranslucentPercent(), 5);
+}
+
+TEST_F(EditTest, ADesignatedColourPasteShowsThePastedPictureAndMasksTheColourChosen) {
+    gImageWidth = 40;
+    gImageHeight = 30;
+    frmQuillora *doc = Open(4);
+    QImage small(6, 5, QImage::Format_RGB32);
+    small.fill(Qt::white);
+    small.setPixel(2, 2, qRgb(255, 0, 0));
+    small.setPixel(4, 1, qRgb(0, 0, 255));
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvDesignateColor"),
+                                   [] { return std::make_unique<frmQvDesignateColor>(); });
+    std::vector<int32_t> seen;
+    bool ok = true;
+    ui::Forms::setModalDriver([&](ui::Form &f) {
+        auto &w = static_cast<frmQvDesignateColor &>(f);
+        seen.clear();
+        for (int y = 0; y < w.ucViewport1.DIB.DIBHeight(); ++y)
+            for (int x = 0; x < w.ucViewport1.DIB.DIBWidth(); ++x)
+                seen.push_back(Get(w.ucViewport1.DIB, x, y));
+        w.ucViewport1_NotifyClickData(2, 2, 2, Get(w.ucViewport1.DIB, 2, 2));
+        w.cmdSelect_Click(ok ? 0 : 1);
+    });
+    OfferPNG(small);
+    doc->mnuEditPasteTransparentSub_Click(0);
+    ASSERT_EQ(seen.size(), 30u) << "the window showed the 6 x 5 picture";
+    EXPECT_EQ(seen[0], kWhite);
+    EXPECT_EQ(seen[2 * 6 + 2], kRed);
+    EXPECT_EQ(seen[1 * 6 + 4], kBlue);
+    ASSERT_TRUE(doc->Viewport.PasteOn());
+    EXPECT_TRUE(doc->Viewport.RegionTransparent());
+    EXPECT_EQ(Get(doc->Viewport.DIBmask, 2, 2), kWhite) << "the designated red is masked out";
+    EXPECT_EQ(Get(doc->Viewport.DIBmask, 0, 0), 0);
+    EXPECT_EQ(Get(doc->Viewport.DIBmask, 4, 1), 0);
+    doc->mnuEditUndo_Click();
+    ASSERT_FALSE(doc->Viewport.PasteOn());
+    // Abort abandons the paste.
+    ok = false;
+    const int16_t before = doc->UndoStore.UndoIndex();
+    OfferPNG(small);
+    doc->mnuEditPasteTransparentSub_Click(0);
+    EXPECT_FALSE(doc->Viewport.PasteOn());
+    EXPECT_EQ(doc->UndoStore.UndoIndex(), before);
+    ui::Forms::clearModalDriver();
 }
 
 TEST_F(EditTest, CleanseWholeKeepsSizeAndZoomAndIsOneStep) {

@@ -3,6 +3,7 @@
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
+#include "dialogs/IDesignateColorWindow.h"
 #include "document/frmQuillora_ImageCommands.h"
 #include "platform/ui/MsgBox.h"
 
@@ -193,8 +194,8 @@ void ImageCommands::BrightenOrDarken(int16_t Index, bool brighten) {
         gDialogFlag = 0;
         gImageWidth = target.DIBWidth();
         gImageHeight = target.DIBHeight();
-        gCancelFlag = -1;
-        WindowRegistry::ShowModal(QStringLiteral("frmQvDesignateColor"));
+        // The window examines what is brightened or darkened: the region or the image.
+        ShowDesignateColor(target);
         QCoreApplication::processEvents();
         if (gCancelFlag != 0)
             return;

@@ -3,6 +3,7 @@
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
+#include "dialogs/IDesignateColorWindow.h"
 #include "document/frmQuillora_ImageCommands.h"
 #include "platform/ui/MsgBox.h"
 
@@ -52,8 +53,8 @@ void ImageCommands::mnuEffectsBWSub_Click(int16_t Index) {
     gDialogFlag = -1;
     gImageWidth = w;
     gImageHeight = hgt;
-    gCancelFlag = -1;
-    WindowRegistry::ShowModal(QStringLiteral("frmQvDesignateColor"));
+    // The window examines the image itself.
+    ShowDesignateColor(*t.DIB);
     QCoreApplication::processEvents();
     if (gCancelFlag != 0)
         return;

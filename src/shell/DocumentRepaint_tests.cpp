@@ -5,11 +5,11 @@
 // the image's white, not the workspace grey the control fills first. The grabs are kept beside the
 // test as document-enlarged.png and document-tiled.png.
 #include "app/XvfbChildRun.h"
-#include "shell/MainDocumentHost.h"
+#include "shell/MainFrameHost.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/frmQvMainPro.h"
 
-#include "app/IDocumentHost.h"
+#include "app/IMainWindowHost.h"
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
@@ -72,11 +72,11 @@ protected:
         gRemindColorSetting = 0;
         WindowRegistry::setDocumentFactory([] { return std::make_unique<frmQuillora>(); });
         SetMainWindow(std::make_unique<frmQvMainPro>());
-        InstallMainDocumentHost();
+        InstallMainWindowHost();
     }
     void TearDown() override {
         ShellTest::TearDown();
-        SetDocumentHost(nullptr);
+        SetMainWindowHost(nullptr);
         SetMainWindow(nullptr);
     }
     frmQuillora *Image(int32_t width, int32_t height) {

@@ -1,11 +1,11 @@
 // Document windows inside the main frame as a user meets them: every shortcut of the frame's and
 // the document's menus reaches one item while a document is open, a new window opens wholly inside
 // the work area, and the two tilings stack the windows or set them side by side.
-#include "shell/MainDocumentHost.h"
+#include "shell/MainFrameHost.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/frmQvMainPro.h"
 
-#include "app/IDocumentHost.h"
+#include "app/IMainWindowHost.h"
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
@@ -51,7 +51,7 @@ protected:
         gSettingControls = 0;
         WindowRegistry::setDocumentFactory([] { return std::make_unique<frmQuillora>(); });
         SetMainWindow(std::make_unique<frmQvMainPro>());
-        InstallMainDocumentHost();
+        InstallMainWindowHost();
         w = MainWindow();
         w->Load();
         w->Move(0, 0, 15000, 11000);
@@ -61,7 +61,7 @@ protected:
     }
     void TearDown() override {
         ShellTest::TearDown();
-        SetDocumentHost(nullptr);
+        SetMainWindowHost(nullptr);
         SetMainWindow(nullptr);
     }
     frmQuillora *Image(int32_t width = 300, int32_t height = 200) {
