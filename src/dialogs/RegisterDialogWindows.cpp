@@ -2,10 +2,13 @@
 #include "dialogs/RegisterDialogWindows.h"
 
 #include "app/WindowRegistry.h"
+#include "dialogs/frmQvFilter.h"
 #include "dialogs/frmQvSwapEle.h"
 #include "dialogs/frmQvTraceEdges.h"
 
 void RegisterDialogWindows() {
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvFilter"),
+                                   [] { return std::make_unique<frmQvFilter>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvSwapEle"),
                                    [] { return std::make_unique<frmQvSwapEle>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvTraceEdges"),
