@@ -685,9 +685,12 @@ void frmQvFilter::ckbShowFullSize_Click() {
 
 void frmQvFilter::Filtertemp_Progress(int32_t inPercent) {
     Progress.setValue(inPercent);
-    // During the full-size run nothing else reaches the screen: the bar is painted at once.
-    if (fullSizeRun_ && inPercent != lastShownPercent_) {
+    // During the full-size run nothing else reaches the screen: the bar is painted at once, about
+    // once a frame.
+    if (fullSizeRun_ && inPercent != lastShownPercent_ &&
+        (!shownClock_.isValid() || shownClock_.elapsed() >= 16)) {
         lastShownPercent_ = inPercent;
+        shownClock_.start();
         if (QWidget *w = Progress.widget(); w && w->isVisible())
             w->repaint();
     }
@@ -695,9 +698,6 @@ void frmQvFilter::Filtertemp_Progress(int32_t inPercent) {
 
 void frmQvFilter::Filtertemp_ProgressEnd() {
     Progress.setValue(0);
-    if (fullSizeRun_)
-        if (QWidget *w = Progress.widget(); w && w->isVisible())
-            w->repaint();
 }
 
 // ---- panel 0 ------------------------------------------------------------------------------------
@@ -857,24 +857,29 @@ bool frmQvFilter::ProceedFullSize() {
     clsDIB *image = host ? &host->HostImage().Viewport.DIB : nullptr;
     if (!image || image->DIBhDIB() == 0 || mWorkWidth <= 0 || mWorkHeight <= 0)
         return false;
-    // The copy of the whole image carries the run; every pixel of it is written by the copy when the
-    // sizes agree, so it needs no background of its own then.
-    const bool whole = image->DIBWidth() == mWorkWidth && image->DIBHeight() == mWorkHeight;
     mDIBsample.ClearUp();
-    const bool made = whole ? mDIBsample.CreateUnfilledDIB(mWorkWidth, mWorkHeight, 32, 0xFFFFFF)
-                            : mDIBsample.CreateBlankDIB(mWorkWidth, mWorkHeight);
-    if (!made)
-        return false; // no memory for the copy: the image stays as it was
-    mDIBsample.PaintFromDIBtoDIB(*image, mDIBsample, 0, 0);
     fullSizeRun_ = true;
     lastShownPercent_ = -1;
-    RunPanelFilter(mDIBsample);
+    shownClock_.start();
+    bool done = false;
+    if (image->DIBWidth() == mWorkWidth && image->DIBHeight() == mWorkHeight) {
+        // A run goes from start to end on this thread without yielding, so nothing can leave it
+        // half-done: the image itself carries it, which spares copying it out and back.
+        RunPanelFilter(*image);
+        done = true;
+    } else if (mDIBsample.CreateBlankDIB(mWorkWidth, mWorkHeight)) {
+        // A working size of its own: a white copy of that size carries the run and is written back
+        // at the top-left corner.
+        mDIBsample.PaintFromDIBtoDIB(*image, mDIBsample, 0, 0);
+        RunPanelFilter(mDIBsample);
+        // A Cancel that came while it ran leaves the image as it was.
+        done = !cancelPending_;
+        if (done)
+            image->PaintFromDIBtoDIB(mDIBsample, *image, 0, 0);
+    }
+    // Without memory for the copy nothing is written back: the image stays as it was.
     fullSizeRun_ = false;
-    // A Cancel that came while it ran leaves the image as it was.
-    if (cancelPending_)
-        return false;
-    image->PaintFromDIBtoDIB(mDIBsample, *image, 0, 0);
-    return true;
+    return done;
 }
 
 void frmQvFilter::cmdProceed_Click() {

@@ -19,6 +19,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Shape.h"
 
+#include <QElapsedTimer>
+
 #include <memory>
 
 class frmQvFilter : public SampleDialog {
@@ -157,4 +159,5 @@ private:
     bool activated_ = false;
     bool fullSizeRun_ = false;
     int32_t lastShownPercent_ = -1;
+    QElapsedTimer shownClock_;
 };
