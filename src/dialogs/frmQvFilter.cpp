@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int32_t kFrameSide = 242;
-constexpr int32_t kFormWidth = 530, kFormHeight = 486;
+constexpr int32_t kFormWidth = 530, kFormHeight = 496;
 constexpr int32_t kPreviewTop = 26, kOriginalLeft = 12, kResultLeft = 276;
 
 // The number at the start of a list text.
@@ -125,7 +125,7 @@ frmQvFilter::frmQvFilter()
     cmdUndo.setCaption(QStringLiteral("Restore"));
     cmdCancel.Move(kOriginalLeft + 86, 404, 80, 28);
     cmdProceed.Move(kOriginalLeft + 172, 404, 80, 28);
-    Progress.Move(kOriginalLeft, 450, kResultLeft + kFrameSide - kOriginalLeft, 14);
+    Progress.Move(kOriginalLeft, 460, kResultLeft + kFrameSide - kOriginalLeft, 14);
     Progress.setForeColor(0xC08000);
 
     // ---- the six panels, all in one place -------------------------------------------------------
@@ -197,7 +197,7 @@ frmQvFilter::frmQvFilter()
     // panel 4
     ui::Frame &p4 = fraPanel(4);
     fraGamma = std::make_unique<ui::Frame>(p4, QStringLiteral("fraGamma"));
-    place(*fraGamma, 6, 8, 228, 86);
+    place(*fraGamma, 6, 8, 228, 94);
     fraGamma->setCaption(QStringLiteral("Set gamma factor"));
     place(cboGamma.Add(0, *fraGamma, int16_t(2)), 10, 22, 60, 21);
     steps(cmdGamma, *fraGamma, 76, 20);
@@ -206,11 +206,11 @@ frmQvFilter::frmQvFilter()
     picGamma->setBackColor(0x808080);
     label(lblGamma, 0, *fraGamma, "Orig 1.  Below 1 darken.  Above 1 brighten", 10, 50, 210, 32)
         .setWordWrap(true);
-    label(lblGamma, 1, p4, "Optional adjustment", 12, 100, 200, 17);
+    label(lblGamma, 1, p4, "Optional adjustment", 12, 106, 200, 17);
     static const char *const kChannels[3] = {"Red", "Green", "Blue"};
     for (int16_t i = 1; i <= 3; ++i) {
-        label(lblGamma, int16_t(i + 1), p4, kChannels[i - 1], 12 + 74 * (i - 1), 120, 64, 17);
-        place(cboGamma.Add(i, p4, int16_t(2)), 12 + 74 * (i - 1), 138, 64, 21);
+        label(lblGamma, int16_t(i + 1), p4, kChannels[i - 1], 12 + 74 * (i - 1), 124, 64, 17);
+        place(cboGamma.Add(i, p4, int16_t(2)), 12 + 74 * (i - 1), 142, 64, 21);
     }
 
     // panel 5
@@ -641,7 +641,7 @@ void frmQvFilter::picMiniature_MouseUp(int16_t Button, int16_t, float x, float y
 }
 
 void frmQvFilter::ucViewportA1_NotifyClickData(int32_t inButton, int32_t, int32_t, int32_t inColor) {
-    if (!ckbExcludeColor.Enabled() || inButton != 2 || inColor < 0)
+    if (!ckbExcludeColor.Enabled() || inButton != 2 || inColor < 0 || busy_)
         return;
     picExcludeColor.setBackColor(inColor & 0xFFFFFF);
     mExcludeColor = inColor & 0xFFFFFF;

@@ -578,6 +578,7 @@ TEST_F(FilterWindow, HandlersWaitWhileAPreviewRunsAndCancelThenEndsTheWindow) {
             w.ckbExcludeColor.setValue(1);
             w.cmdUndo_Click();
             w.picMiniature_MouseUp(ui::vbRightButton, 0, 100, 100);
+            w.ucViewportA1_NotifyClickData(2, 1, 1, 0x123456);
             w.cmdProceed_Click(); // refused while one runs
             EXPECT_TRUE(w.IsLoaded());
             w.cmdCancel_Click(); // waits for the preview's end
