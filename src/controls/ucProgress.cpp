@@ -87,7 +87,17 @@ void ucProgress::setValue(int32_t New_Value) {
     computeFilled();
     if (filled_ == remembered_)
         return;
-    paintBar();
+    // Only the columns between the width on screen and the new one change colour.
+    ++paints_;
+    const int32_t w = innerWidth(), h = clientHeightPx();
+    const int32_t from = remembered_ < 0 ? 0 : (remembered_ > w ? w : remembered_);
+    const int32_t to = filled_ < 0 ? 0 : (filled_ > w ? w : filled_);
+    remembered_ = filled_;
+    if (to > from)
+        Line(from, 0, to - 1, h - 1, foreColor_, LineKind::BoxFill);
+    else if (to < from)
+        Line(to, 0, from - 1, h - 1, backColor_, LineKind::BoxFill);
+    Refresh();
 }
 
 void ucProgress::WriteProperties(PropertyBag &bag) const {

@@ -4,6 +4,7 @@
 #include "app/WindowRegistry.h"
 #include "dialogs/frmQvColorTheme.h"
 #include "dialogs/frmQvDesignateColor.h"
+#include "dialogs/frmQvFilter.h"
 #include "dialogs/frmQvSwapEle.h"
 #include "dialogs/frmQvTraceEdges.h"
 
@@ -12,6 +13,8 @@ void RegisterDialogWindows() {
                                    [] { return std::make_unique<frmQvColorTheme>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvDesignateColor"),
                                    [] { return std::make_unique<frmQvDesignateColor>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvFilter"),
+                                   [] { return std::make_unique<frmQvFilter>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvSwapEle"),
                                    [] { return std::make_unique<frmQvSwapEle>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvTraceEdges"),

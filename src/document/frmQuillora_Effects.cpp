@@ -234,8 +234,10 @@ void ImageCommands::BrightenOrDarken(int16_t Index, bool brighten) {
         if (!ok)
             return;
         factor = percent / 100.0f;
-        // The panel leaves 0 when its Exclude box is unticked; outside a mask that means none.
-        exclude = masked ? 0 : (gDesignatedColor <= 0 || gDesignatedColor > 0xFFFFFF ? -1 : gDesignatedColor);
+        // The panel hands back -1 when its Exclude box is unticked, and any colour it picked
+        // (black included) otherwise. A masked region keeps black excluded: the pixels outside
+        // its shape.
+        exclude = masked ? 0 : gDesignatedColor;
     }
     if (h.Hourglass)
         h.Hourglass(true);

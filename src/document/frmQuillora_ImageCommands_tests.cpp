@@ -135,11 +135,20 @@ TEST_F(ImageCommandsTest, OptionsPanelWithExcludeUntickedChangesBlackToo) {
     image->fill([](int x, int) { return x < 15 ? kBlack : fxtest::Grey(100); });
     Dialog("frmQvFilter", true, [] {
         gDialogString = QStringLiteral("10");
-        gDesignatedColor = 0; // the panel's value with its Exclude box unticked
+        gDesignatedColor = -1; // the panel's value with its Exclude box unticked
     });
     cmd.mnuEffectsBrightenSub_Click(4);
     EXPECT_EQ(modeSeen, 0);
     EXPECT_EQ(image->at(0, 0), fxtest::Grey(26));
+    EXPECT_EQ(image->at(20, 0), fxtest::Grey(126));
+    // Black picked as the colour to exclude stays black.
+    Dialog("frmQvFilter", true, [] {
+        gDialogString = QStringLiteral("10");
+        gDesignatedColor = 0;
+    });
+    image->fill([](int x, int) { return x < 15 ? kBlack : fxtest::Grey(100); });
+    cmd.mnuEffectsBrightenSub_Click(4);
+    EXPECT_EQ(image->at(0, 0), kBlack);
     EXPECT_EQ(image->at(20, 0), fxtest::Grey(126));
     // An excluded colour chosen in the panel stays as it is.
     Dialog("frmQvFilter", true, [] {
@@ -149,7 +158,7 @@ TEST_F(ImageCommandsTest, OptionsPanelWithExcludeUntickedChangesBlackToo) {
     cmd.mnuEffectsDarkenSub_Click(4);
     EXPECT_EQ(image->at(20, 0), fxtest::Grey(126));
     EXPECT_EQ(image->at(0, 0), fxtest::Grey(0));
-    EXPECT_EQ(n("undo"), 2);
+    EXPECT_EQ(n("undo"), 3);
 }
 
 TEST_F(ImageCommandsTest, OptionsPanelChecksTheRegionsSizeForAMaskedRegion) {

@@ -23,6 +23,10 @@
 #include <algorithm>
 #include <numeric>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace gdi {
 namespace detail {
 
@@ -114,6 +118,35 @@ void ArgbRow(const Bitmap &src, const ConvColors &cc, int32_t y, int32_t c0, int
     }
     for (int32_t i = 0; i < n; ++i)
         out[i] = NativeToArgb(src, out[i]) & 0xFFFFFF;
+}
+
+// The sums of blue, green, red and alpha over n 4-byte pixels.
+void SumPixels(const uint8_t *p, int32_t n, uint32_t out[4]) {
+    uint32_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i acc32 = zero;
+    while (n - i >= 4) {
+        // Four pixels a step into 16-bit lanes (two pixels' channels, each lane gaining at most
+        // 510 a step): 128 steps stay below 65536.
+        __m128i acc16 = zero;
+        const int32_t steps = std::min((n - i) / 4, 128);
+        for (int32_t k = 0; k < steps; ++k, i += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + size_t(i) * 4));
+            acc16 =
+                _mm_add_epi16(acc16, _mm_add_epi16(_mm_unpacklo_epi8(v, zero), _mm_unpackhi_epi8(v, zero)));
+        }
+        acc32 = _mm_add_epi32(
+            acc32, _mm_add_epi32(_mm_unpacklo_epi16(acc16, zero), _mm_unpackhi_epi16(acc16, zero)));
+    }
+    alignas(16) uint32_t t[4];
+    _mm_store_si128(reinterpret_cast<__m128i *>(t), acc32);
+    s0 = t[0], s1 = t[1], s2 = t[2], s3 = t[3];
+#endif
+    for (const uint8_t *q = p + size_t(i) * 4; i < n; ++i, q += 4)
+        s0 += q[0], s1 += q[1], s2 += q[2], s3 += q[3];
+    out[0] = s0, out[1] = s1, out[2] = s2, out[3] = s3;
 }
 
 } // namespace
@@ -237,16 +270,20 @@ bool Stretch(Bitmap &dst, const DrawState &ds, int32_t x, int32_t y, int32_t w, 
                     o[0] = q[0] * wv, o[1] = q[1] * wv, o[2] = q[2] * wv, o[3] = q[3] * wv;
                     continue;
                 }
-                uint32_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-                for (int32_t t = 0; t < cnt; ++t, q += 4) {
-                    const uint32_t wv = wt[t];
-                    s0 += q[0] * wv, s1 += q[1] * wv, s2 += q[2] * wv, s3 += q[3] * wv;
-                }
-                o[0] = s0, o[1] = s1, o[2] = s2, o[3] = s3;
+                // Every pixel between the first and the last lies wholly inside the destination
+                // pixel and weighs the same: their plain sums are weighted once.
+                const uint8_t *l = q + size_t(cnt - 1) * 4;
+                const uint32_t w0 = wt[0], wl = wt[cnt - 1];
+                uint32_t m[4] = {0, 0, 0, 0};
+                if (cnt > 2)
+                    SumPixels(q + 4, cnt - 2, m);
+                const uint32_t wm = cnt > 2 ? wt[1] : 0;
+                o[0] = q[0] * w0 + m[0] * wm + l[0] * wl, o[1] = q[1] * w0 + m[1] * wm + l[1] * wl,
+                o[2] = q[2] * w0 + m[2] * wm + l[2] * wl, o[3] = q[3] * w0 + m[3] * wm + l[3] * wl;
             }
             return hs[slot].data();
         };
-        std::vector<uint64_t> acc(size_t(n) * 4);
+        std::vector<uint64_t> acc(size_t(n) * 4), mid(size_t(n) * 4);
         std::vector<uint32_t> argb(static_cast<size_t>(n)), out(static_cast<size_t>(n));
         for (int32_t r = cy0; r < cy1; ++r) {
             const size_t ky = size_t(r - cy0);
@@ -254,11 +291,29 @@ bool Stretch(Bitmap &dst, const DrawState &ds, int32_t x, int32_t y, int32_t w, 
                 continue;
             std::fill(acc.begin(), acc.end(), 0);
             const uint32_t *wy = ay.weights.data() + ay.woff[ky];
-            for (int32_t t = 0; t < ay.count[ky]; ++t) {
+            const int32_t cy = ay.count[ky];
+            const bool between = myMode == Merge::Area && cy > 2;
+            if (between)
+                std::fill(mid.begin(), mid.end(), 0);
+            for (int32_t t = 0; t < cy; ++t) {
                 const uint32_t *h = horizontal(ay.first[ky] + t);
+                if (between && t > 0 && t < cy - 1) {
+                    // The rows between the first and the last weigh the same: summed plainly,
+                    // weighted once below.
+                    uint64_t *__restrict m = mid.data();
+                    const uint32_t *__restrict hv = h;
+                    for (size_t i = 0; i < size_t(n) * 4; ++i)
+                        m[i] += hv[i];
+                    continue;
+                }
                 const uint64_t wv = wy[t];
                 for (size_t i = 0; i < size_t(n) * 4; ++i)
                     acc[i] += uint64_t(h[i]) * wv;
+            }
+            if (between) {
+                const uint64_t wm = wy[1];
+                for (size_t i = 0; i < size_t(n) * 4; ++i)
+                    acc[i] += mid[i] * wm;
             }
             const uint64_t ty = ay.total[ky];
             for (int32_t k = 0; k < n; ++k) {
