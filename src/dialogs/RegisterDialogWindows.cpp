@@ -2,10 +2,15 @@
 #include "dialogs/RegisterDialogWindows.h"
 
 #include "app/WindowRegistry.h"
+#include "dialogs/frmQvAdjEle.h"
+#include "dialogs/frmQvCast.h"
 #include "dialogs/frmQvSwapEle.h"
 #include "dialogs/frmQvTraceEdges.h"
 
 void RegisterDialogWindows() {
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvAdjEle"),
+                                   [] { return std::make_unique<frmQvAdjEle>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvCast"), [] { return std::make_unique<frmQvCast>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvSwapEle"),
                                    [] { return std::make_unique<frmQvSwapEle>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvTraceEdges"),
