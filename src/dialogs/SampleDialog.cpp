@@ -89,6 +89,20 @@ bool SampleDialog::RestretchSample() {
     return true;
 }
 
+bool SampleDialog::MakeWorkCopy(clsDIB &inImage) {
+    sample_.ClearUp();
+    if (!inImage.DIBhDIB())
+        return false;
+    // An image that covers the whole copy leaves no white to show: the fill is skipped.
+    const bool covered = inImage.DIBWidth() >= gImageWidth && inImage.DIBHeight() >= gImageHeight;
+    const bool made = covered ? sample_.CreateUnfilledDIB(gImageWidth, gImageHeight, 32, 0xFFFFFF)
+                              : sample_.CreateBlankDIB(gImageWidth, gImageHeight);
+    if (!made)
+        return false;
+    sample_.PaintFromDIBtoDIB(inImage, sample_);
+    return true;
+}
+
 void SampleDialog::ShowPreview(clsDIB &inImage) {
     picSample.setPicture(nullptr);
     picSample.Cls();

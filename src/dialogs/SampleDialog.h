@@ -53,6 +53,10 @@ protected:
     // Ends the window with gCancelFlag 0 (done) or -1.
     void Finish(bool inDone);
     void ReleaseSample() { sample_.ClearUp(); }
+    // The sample made anew as the full-size work copy: gImageWidth x gImageHeight at 32 bits, white
+    // where the image does not reach, holding the image. False (the sample empty) when it cannot
+    // be made.
+    bool MakeWorkCopy(clsDIB &inImage);
 
     bool busy_ = false;
     bool cancelPending_ = false;

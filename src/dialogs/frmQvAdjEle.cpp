@@ -316,12 +316,10 @@ void frmQvAdjEle::cmdProceed_Click() {
     ui::Screen::setMousePointer(ui::vbHourglass);
     cmdProceed.setEnabled(false);
     const int32_t r = Amount(0), g = Amount(1), b = Amount(2);
-    sample_.ClearUp();
     clsDIB *doc = HostDIB();
     // Without an image, or without memory for the full-size work copy, nothing changes: Cancel.
-    bool done = doc && doc->DIBhDIB() && sample_.CreateBlankDIB(gImageWidth, gImageHeight);
+    bool done = doc && MakeWorkCopy(*doc);
     if (done) {
-        sample_.PaintFromDIBtoDIB(*doc, sample_);
         AdjustChannels(sample_, float(r) / 100.0f, float(g) / 100.0f, float(b) / 100.0f);
         // A Cancel that came while it ran leaves the image as it was.
         done = !cancelPending_;

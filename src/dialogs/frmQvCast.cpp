@@ -240,12 +240,10 @@ void frmQvCast::cmdProceed_Click() {
     ui::Screen::setMousePointer(ui::vbHourglass);
     cmdProceed.setEnabled(false);
     const int16_t r = Level(0), g = Level(1), b = Level(2);
-    sample_.ClearUp();
     clsDIB *doc = HostDIB();
     // Without an image, or without memory for the full-size work copy, nothing changes: Cancel.
-    bool done = doc && doc->DIBhDIB() && sample_.CreateBlankDIB(gImageWidth, gImageHeight);
+    bool done = doc && MakeWorkCopy(*doc);
     if (done) {
-        sample_.PaintFromDIBtoDIB(*doc, sample_);
         fullSize_ = true;
         shownValue_ = -1;
         RunOperation(sample_, r, g, b);
