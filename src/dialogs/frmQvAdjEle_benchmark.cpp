@@ -32,8 +32,11 @@ namespace {
 
 constexpr int kW = 4000, kH = 3000;
 
+// The application: the one another benchmark of this executable made already, or a new one.
 QApplication &App() {
     static QApplication *app = [] {
+        if (auto *running = qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return running;
         if (!std::getenv("QT_QPA_PLATFORM"))
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
         static int argc = 1;
@@ -118,8 +121,11 @@ struct Bench {
         gImageHeight = kH;
     }
     void Reset() { host.Viewport.DIB.PaintFromDIBtoDIB(photo, host.Viewport.DIB); }
-    // A new window, shown and set up as the opener shows it.
+    // A new window on this host's photo, shown and set up as the opener shows it.
     template <class W> std::unique_ptr<W> Open() {
+        host.Show();
+        gImageWidth = kW;
+        gImageHeight = kH;
         auto w = std::make_unique<W>();
         w->Show();
         return w;
