@@ -2,6 +2,8 @@
 #include "dialogs/RegisterDialogWindows.h"
 
 #include "app/WindowRegistry.h"
+#include "dialogs/frmQvAdjEle.h"
+#include "dialogs/frmQvCast.h"
 #include "dialogs/frmQvColorTheme.h"
 #include "dialogs/frmQvDesignateColor.h"
 #include "dialogs/frmQvFilter.h"
@@ -9,6 +11,9 @@
 #include "dialogs/frmQvTraceEdges.h"
 
 void RegisterDialogWindows() {
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvAdjEle"),
+                                   [] { return std::make_unique<frmQvAdjEle>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvCast"), [] { return std::make_unique<frmQvCast>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvColorTheme"),
                                    [] { return std::make_unique<frmQvColorTheme>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvDesignateColor"),

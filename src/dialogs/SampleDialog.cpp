@@ -6,6 +6,7 @@
 #include "dialogs/IDialogImageHost.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Constants.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
 #include "viewport/ucViewport.h"
 
@@ -50,14 +51,27 @@ SampleDialog::SampleDialog(const QString &inName, const QString &inCaption, int3
     cmdCancel.Click.connect([this] { cmdCancel_Click(); });
 }
 
+gdi::PicturePtr SampleDialog::StepPicture(bool inPlus) {
+    // A 10 x 10 black sign, two pixels thick, on the button's face colour.
+    QImage sign(10, 10, QImage::Format_RGB32);
+    sign.fill(QColor(0xF0, 0xF0, 0xF0));
+    for (int i = 0; i < 10; ++i)
+        for (int t = 4; t <= 5; ++t) {
+            sign.setPixel(i, t, 0);
+            if (inPlus)
+                sign.setPixel(t, i, 0);
+        }
+    return ui::Pictures::FromQImage(sign);
+}
+
 clsDIB *SampleDialog::HostDIB() {
     IDialogImageHost *host = ActiveImageHost();
     return host ? &host->HostImage().Viewport.DIB : nullptr;
 }
 
-void SampleDialog::PrepareSample(int32_t inFrameLeft, int32_t inFrameTop) {
+void SampleDialog::PrepareSample(int32_t inFrameLeft, int32_t inFrameTop, int32_t inFrameSide) {
     Move((ui::Screen::Width() - Width()) / 2, (ui::Screen::Height() - Height()) / 2);
-    picSampleContainer.Move(inFrameLeft, inFrameTop, kFrameSide, kFrameSide);
+    picSampleContainer.Move(inFrameLeft, inFrameTop, inFrameSide, inFrameSide);
     FitPictureInFrame(picSampleContainer, picSample, gImageWidth, gImageHeight, false);
     sample_.ClearUp();
     const int32_t w = int32_t(picSample.ScaleWidth()), h = int32_t(picSample.ScaleHeight());
@@ -65,6 +79,28 @@ void SampleDialog::PrepareSample(int32_t inFrameLeft, int32_t inFrameTop) {
     if (doc && doc->DIBhDIB() && w > 0 && h > 0 && sample_.CreateBlankDIB(w, h))
         sample_.StretchPaintFromDIBtoDIB(*doc, sample_, true);
     ShowPreview(sample_);
+}
+
+bool SampleDialog::RestretchSample() {
+    clsDIB *doc = HostDIB();
+    if (!doc || !doc->DIBhDIB() || !sample_.DIBhDIB())
+        return false;
+    sample_.StretchPaintFromDIBtoDIB(*doc, sample_);
+    return true;
+}
+
+bool SampleDialog::MakeWorkCopy(clsDIB &inImage) {
+    sample_.ClearUp();
+    if (!inImage.DIBhDIB())
+        return false;
+    // An image that covers the whole copy leaves no white to show: the fill is skipped.
+    const bool covered = inImage.DIBWidth() >= gImageWidth && inImage.DIBHeight() >= gImageHeight;
+    const bool made = covered ? sample_.CreateUnfilledDIB(gImageWidth, gImageHeight, 32, 0xFFFFFF)
+                              : sample_.CreateBlankDIB(gImageWidth, gImageHeight);
+    if (!made)
+        return false;
+    sample_.PaintFromDIBtoDIB(inImage, sample_);
+    return true;
 }
 
 void SampleDialog::ShowPreview(clsDIB &inImage) {
@@ -77,12 +113,19 @@ void SampleDialog::ShowPreview(clsDIB &inImage) {
 }
 
 void SampleDialog::ProgressStart() {
+    shownPercent_ = -1;
     ResetProgressBar(picProgressContainer, picProgress, true, true);
 }
 
 void SampleDialog::ProgressRow(int32_t inRow, int32_t inHeight) {
-    if (inHeight > 1)
-        UpdateProgressBar(picProgressContainer, picProgress, num::CLng(inRow * 100.0 / (inHeight - 1)), true);
+    if (inHeight <= 1)
+        return;
+    // The same percentage draws the same bar: a large image's rows redraw it only when it moves.
+    const int32_t percent = num::CLng(inRow * 100.0 / (inHeight - 1));
+    if (percent == shownPercent_)
+        return;
+    shownPercent_ = percent;
+    UpdateProgressBar(picProgressContainer, picProgress, percent, true);
 }
 
 void SampleDialog::ProgressEnd() {

@@ -26,17 +26,23 @@ public:
     void cmdCancel_Click();
 
     bool Busy() const { return busy_; }
+    // The small plus (or minus) sign of a step button's picture.
+    static gdi::PicturePtr StepPicture(bool inPlus);
     clsDIB &SampleImage() { return sample_; }
 
 protected:
     // The host of the active document, and its canvas image (nullptr without one).
     static clsDIB *HostDIB();
-    // Centres the window, fits picSample in its frame for gImageWidth x gImageHeight and fills the
-    // sample from the host's image (halftone stretch).
-    void PrepareSample(int32_t inFrameLeft, int32_t inFrameTop);
+    // Centres the window, makes the preview frame inFrameSide pixels square, fits picSample in it
+    // for gImageWidth x gImageHeight and fills the sample from the host's image (halftone stretch).
+    void PrepareSample(int32_t inFrameLeft, int32_t inFrameTop, int32_t inFrameSide = 242);
+    // Stretches the host's whole image again into the sample, which keeps its size (halftone, the
+    // default mode); false when there is no image or no sample.
+    bool RestretchSample();
     // Paints an image (nothing when empty) onto picSample at (0, 0) and refreshes it.
     void ShowPreview(clsDIB &inImage);
-    // The progress strip: reset at the start and end of a run, and the row after which it stands.
+    // The progress strip: reset at the start and end of a run, and the row after which it stands
+    // (drawn, and events let through, only when the percentage changes).
     void ProgressStart();
     void ProgressRow(int32_t inRow, int32_t inHeight);
     void ProgressEnd();
@@ -47,8 +53,13 @@ protected:
     // Ends the window with gCancelFlag 0 (done) or -1.
     void Finish(bool inDone);
     void ReleaseSample() { sample_.ClearUp(); }
+    // The sample made anew as the full-size work copy: gImageWidth x gImageHeight at 32 bits, white
+    // where the image does not reach, holding the image. False (the sample empty) when it cannot
+    // be made.
+    bool MakeWorkCopy(clsDIB &inImage);
 
     bool busy_ = false;
     bool cancelPending_ = false;
+    int32_t shownPercent_ = -1;
     clsDIB sample_;
 };

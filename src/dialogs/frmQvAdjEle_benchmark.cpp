@@ -1,0 +1,275 @@
+// The adjust-elements and cast windows on a 12-megapixel photo (4000 x 3000) in a stand-in
+// document:
+// - one preview update of each (a level chosen in a list: the sample stretched again from the
+//   image, the amounts or the operation applied, the result painted);
+// - AdjustChannels on the whole photo, the work that bench/elements-vs-imagemagick.sh sets against
+//   ImageMagick's per-channel offset (-channel R -evaluate add ...);
+// - Proceed of each window against its work alone on a copy of the same image: the counter
+//   "ratio" is Proceed's time over the work's (the copy for the work is not timed).
+// The photo is bench-inputs/photo-12mp.ppm (folder from QUILLORA_BENCH_INPUTS, default
+// ./bench-inputs, made by make-bench-inputs); without it a photo-like picture of that size is made.
+#include "app/basQvMainProState.h"
+#include "dialogs/IDialogImageHost.h"
+#include "dialogs/frmQvAdjEle.h"
+#include "dialogs/frmQvCast.h"
+#include "platform/ui/MDIForm.h"
+#include "platform/ui/MsgBox.h"
+#include "viewport/ucViewport.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int kW = 4000, kH = 3000;
+
+// The application: the one another benchmark of this executable made already, or a new one.
+QApplication &App() {
+    static QApplication *app = [] {
+        if (auto *running = qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return running;
+        if (!std::getenv("QT_QPA_PLATFORM"))
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "frmQvAdjEle_benchmark";
+        static char *argv[] = {name, nullptr};
+        ui::MsgBoxService::setScripted(true);
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+// A binary PPM of exactly kW x kH with 8-bit samples into the image, top line first.
+bool ReadPpm(const QString &path, clsDIB &d) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray all = f.readAll();
+    int w = 0, h = 0, maxv = 0, used = 0;
+    if (std::sscanf(all.constData(), "P6 %d %d %d%n", &w, &h, &maxv, &used) != 3 || w != kW || h != kH ||
+        maxv != 255)
+        return false;
+    const qsizetype start = used + 1;
+    if (all.size() < start + qsizetype(kW) * kH * 3)
+        return false;
+    PixelArrayView v;
+    MapDIBToPixelArray(v, d);
+    const uint8_t *p = reinterpret_cast<const uint8_t *>(all.constData()) + start;
+    for (int line = 0; line < kH; ++line) {
+        BGRA *row = v.row(kH - 1 - line);
+        for (int x = 0; x < kW; ++x, p += 3)
+            row[x] = BGRA{p[2], p[1], p[0], 255};
+    }
+    return true;
+}
+
+void Synthesise(clsDIB &d) {
+    PixelArrayView v;
+    MapDIBToPixelArray(v, d);
+    uint32_t seed = 7;
+    for (int y = 0; y < kH; ++y) {
+        BGRA *row = v.row(y);
+        for (int x = 0; x < kW; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int noise = int(seed >> 28) - 8;
+            const double s = std::sin(x * 0.0031) * std::cos(y * 0.0047);
+            row[x].r = uint8_t(std::clamp(int(128 + 100 * s) + noise, 0, 255));
+            row[x].g = uint8_t(std::clamp(x * 255 / kW + noise, 0, 255));
+            row[x].b = uint8_t(std::clamp(y * 255 / kH - noise, 0, 255));
+            row[x].a = 255;
+        }
+    }
+}
+
+class Host : public ui::Form, public IDialogImageHost {
+public:
+    Host() : ui::Form(QStringLiteral("frmQuillora")) { setMDIChild(true); }
+    ucViewport Viewport{*this, QStringLiteral("Viewport")};
+    ui::PictureBox picTemp{*this, QStringLiteral("picTemp")},
+        picTempMask{*this, QStringLiteral("picTempMask")};
+    clsDIB DIBtemp, DIBtempMask;
+    DialogImage HostImage() override { return {Viewport, picTemp, picTempMask, DIBtemp, DIBtempMask}; }
+};
+
+struct Bench {
+    ui::MDIForm frame{QStringLiteral("frmQvMainPro")};
+    Host host;
+    clsDIB photo;
+    Bench() {
+        frame.Show();
+        host.Show();
+        photo.CreateBlankDIB(kW, kH);
+        const QString folder = qEnvironmentVariable("QUILLORA_BENCH_INPUTS", QStringLiteral("bench-inputs"));
+        if (ReadPpm(folder + QStringLiteral("/photo-12mp.ppm"), photo)) {
+            std::fprintf(stderr, "source: %s/photo-12mp.ppm\n", qPrintable(folder));
+        } else {
+            Synthesise(photo);
+            std::fprintf(stderr, "source: synthesised (no %s/photo-12mp.ppm)\n", qPrintable(folder));
+        }
+        host.Viewport.DIB.CreateBlankDIB(kW, kH);
+        Reset();
+        gImageWidth = kW;
+        gImageHeight = kH;
+    }
+    void Reset() { host.Viewport.DIB.PaintFromDIBtoDIB(photo, host.Viewport.DIB); }
+    // A new window on this host's photo, shown and set up as the opener shows it.
+    template <class W> std::unique_ptr<W> Open() {
+        host.Show();
+        gImageWidth = kW;
+        gImageHeight = kH;
+        auto w = std::make_unique<W>();
+        w->Show();
+        return w;
+    }
+};
+
+Bench &B() {
+    App();
+    static Bench *b = new Bench;
+    return *b;
+}
+
+// The amounts of the elements window's runs: red +30 %, green -20 %, blue +2 %.
+constexpr int kAmounts[3] = {30, -20, 2};
+
+// One preview update of the elements window: red's amount chosen, between two values in turn.
+void BM_AdjElePreviewUpdate(benchmark::State &state) {
+    Bench &b = B();
+    auto w = b.Open<frmQvAdjEle>();
+    w->cboElement(1).setListIndex(100 + kAmounts[1]);
+    w->cboElement(2).setListIndex(100 + kAmounts[2]);
+    bool flip = false;
+    for (auto _ : state) {
+        w->cboElement(0).setListIndex(100 + (flip ? kAmounts[0] : -kAmounts[0]));
+        flip = !flip;
+    }
+    state.SetLabel(std::to_string(int(w->picSample.ScaleWidth())) + "x" +
+                   std::to_string(int(w->picSample.ScaleHeight())));
+    w->Unload();
+}
+BENCHMARK(BM_AdjElePreviewUpdate)->Unit(benchmark::kMillisecond);
+
+const char *const kOperations[] = {"cast", "emboss", "engrave"};
+
+// One preview update of the cast window: red's level chosen, between two values in turn.
+void BM_CastPreviewUpdate(benchmark::State &state) {
+    Bench &b = B();
+    auto w = b.Open<frmQvCast>();
+    w->cboOperation.setListIndex(int32_t(state.range(0)));
+    bool flip = false;
+    for (auto _ : state) {
+        w->cboElement(0).setListIndex(flip ? 90 : 170);
+        flip = !flip;
+    }
+    state.SetLabel(kOperations[state.range(0)]);
+    w->Unload();
+}
+BENCHMARK(BM_CastPreviewUpdate)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The stretch alone that both previews begin with (halftone, the default mode), into the elements
+// window's sample size: the part of a preview update that grows with the image.
+void BM_SampleStretch(benchmark::State &state) {
+    Bench &b = B();
+    clsDIB s;
+    s.CreateBlankDIB(234, 176);
+    for (auto _ : state)
+        s.StretchPaintFromDIBtoDIB(b.host.Viewport.DIB, s);
+}
+BENCHMARK(BM_SampleStretch)->Unit(benchmark::kMillisecond);
+
+// AdjustChannels on the whole photo, with the window's progress strip (the copy is not timed).
+void BM_AdjustChannels(benchmark::State &state) {
+    Bench &b = B();
+    auto w = b.Open<frmQvAdjEle>();
+    clsDIB copy;
+    copy.CreateBlankDIB(kW, kH);
+    for (auto _ : state) {
+        state.PauseTiming();
+        copy.PaintFromDIBtoDIB(b.photo, copy);
+        state.ResumeTiming();
+        w->AdjustChannels(copy, kAmounts[0] / 100.0f, kAmounts[1] / 100.0f, kAmounts[2] / 100.0f);
+    }
+    w->Unload();
+}
+BENCHMARK(BM_AdjustChannels)->Unit(benchmark::kMillisecond);
+
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// Proceed of the elements window against AdjustChannels alone on a copy of the image.
+void BM_AdjEleProceedOverWork(benchmark::State &state) {
+    Bench &b = B();
+    double proceed = 0, alone = 0;
+    clsDIB copy;
+    copy.CreateBlankDIB(kW, kH);
+    for (auto _ : state) {
+        b.Reset();
+        auto w = b.Open<frmQvAdjEle>();
+        for (int16_t k = 0; k < 3; ++k)
+            w->cboElement(k).setListIndex(100 + kAmounts[k]);
+        copy.PaintFromDIBtoDIB(b.photo, copy);
+        auto t0 = Clock::now();
+        w->AdjustChannels(copy, kAmounts[0] / 100.0f, kAmounts[1] / 100.0f, kAmounts[2] / 100.0f);
+        const double a = Seconds(t0);
+        t0 = Clock::now();
+        w->cmdProceed_Click();
+        const double p = Seconds(t0);
+        state.SetIterationTime(p);
+        proceed += p;
+        alone += a;
+    }
+    state.counters["work_ms"] = benchmark::Counter(alone * 1000.0 / double(state.iterations()));
+    state.counters["ratio"] = benchmark::Counter(alone > 0 ? proceed / alone : 0);
+}
+BENCHMARK(BM_AdjEleProceedOverWork)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Proceed of the cast window against the filter call alone on a copy of the image.
+void BM_CastProceedOverFilterCall(benchmark::State &state) {
+    Bench &b = B();
+    const int op = int(state.range(0));
+    double proceed = 0, alone = 0;
+    clsDIB copy;
+    copy.CreateBlankDIB(kW, kH);
+    for (auto _ : state) {
+        copy.PaintFromDIBtoDIB(b.photo, copy);
+        clsDIBFilter f;
+        f.onProgress = [](int32_t) {};
+        auto t0 = Clock::now();
+        if (op == 0)
+            f.Cast(copy, 90, 128, 170);
+        else if (op == 1)
+            f.Emboss(copy, 1.0f, 90, 128, 170);
+        else
+            f.Engrave(copy, 1.0f, 90, 128, 170);
+        const double a = Seconds(t0);
+
+        b.Reset();
+        auto w = b.Open<frmQvCast>();
+        w->cboOperation.setListIndex(op);
+        w->cboElement(0).setListIndex(90);
+        w->cboElement(2).setListIndex(170);
+        t0 = Clock::now();
+        w->cmdProceed_Click();
+        const double p = Seconds(t0);
+        state.SetIterationTime(p);
+        proceed += p;
+        alone += a;
+    }
+    state.counters["filter_ms"] = benchmark::Counter(alone * 1000.0 / double(state.iterations()));
+    state.counters["ratio"] = benchmark::Counter(alone > 0 ? proceed / alone : 0);
+    state.SetLabel(kOperations[op]);
+}
+BENCHMARK(BM_CastProceedOverFilterCall)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
