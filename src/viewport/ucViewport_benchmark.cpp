@@ -1,15 +1,16 @@
 // The canvas on a large photo: a 6000 x 4000 image in a 1600 x 1000 canvas, on a shown window.
 // Every figure is the time from the call (a scroll step, a zoom change, a drag step of a lifted
-// 2000 x 2000 selection) until picDisp's paint has run: the event loop runs after the call until
-// picDisp's widget has taken its paint event and the update that carried it has finished (paint
-// and flush of the window), so the figure holds the zoomed draw, every copy between the surfaces
-// and Qt's paint.
+// 2000 x 2000 selection) until picDisp's paint has run: after the call the event loop runs until
+// picDisp's widget has painted, and the time is taken when its paintEvent returns. So the figure
+// holds the zoomed draw, every copy between the surfaces, the repaints of the window that come
+// before picDisp's, and Qt's paint of picDisp. The counter update_ms is the time until the whole
+// update of the window is done (the scroll bars, which paint after picDisp, and the flush).
 //
 // The reference is a bare Qt widget of picDisp's size in a window of its own, painting the same
 // visible part of the same image in its paintEvent (QPainter::drawImage of the source rectangle
 // scaled by the factor, no smoothing), timed the same way from its scroll step (its source moves,
-// update()) until its paint has run. bench/viewport-vs-qt.sh prints the ratio of each of our
-// figures to it (below 1 is faster).
+// update()) until its paintEvent has returned. bench/viewport-vs-qt.sh prints the ratio of each of
+// our figures to it (below 1 is faster).
 //
 // The photo is bench-inputs/photo-24mp.bmp (folder from QUILLORA_BENCH_INPUTS, default
 // ./bench-inputs, made by make-bench-inputs); without it a synthetic pattern of the same size is used.
@@ -27,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -46,27 +48,36 @@ QApplication &App() {
     return *app;
 }
 
-// Counts the paint events a widget receives. The filter sees the event just before the widget's
-// paintEvent runs; processEvents returns only after the whole update (paint and flush) is done.
-class PaintCounter : public QObject {
+using Clock = std::chrono::steady_clock;
+
+// Watches the paints of a widget: it hands each paint event to the widget itself, notes when the
+// widget's paintEvent has returned and counts the paints.
+class PaintProbe : public QObject {
 public:
-    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
+    explicit PaintProbe(QWidget *w) : widget_(w) { w->installEventFilter(this); }
     int count() const { return count_; }
+    Clock::time_point painted() const { return painted_; }
 
 protected:
-    bool eventFilter(QObject *, QEvent *e) override {
-        if (e->type() == QEvent::Paint)
-            ++count_;
-        return false;
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (o != widget_ || e->type() != QEvent::Paint)
+            return false;
+        o->event(e);
+        painted_ = Clock::now();
+        ++count_;
+        return true;
     }
 
 private:
+    QObject *widget_;
     int count_ = 0;
+    Clock::time_point painted_;
 };
 
-// Runs the event loop until the widget of the counter has painted after `before` paints; false
-// when no paint came within two seconds.
-bool WaitForPaint(const PaintCounter &c, int before) {
+// Runs the event loop until the widget of the probe has painted after `before` paints (the last
+// processEvents returns when the whole update is done); false when no paint came within two
+// seconds.
+bool WaitForPaint(const PaintProbe &c, int before) {
     QElapsedTimer t;
     t.start();
     while (c.count() == before) {
@@ -86,7 +97,7 @@ void Settle() {
 struct Bench {
     uitest::TestForm form{QStringLiteral("frmBench")};
     ucViewport vp{form, QStringLiteral("Viewport")};
-    PaintCounter *paints = nullptr;
+    PaintProbe *paints = nullptr;
     Bench() {
         // The canvas may be as large as 2000 x 1500 pixels: 1600 x 1000 fits.
         form.Move(0, 0, ui::Twips::FromPixelsX(kViewW + 40), ui::Twips::FromPixelsY(kViewH + 60));
@@ -104,7 +115,7 @@ struct Bench {
             for (size_t i = 0; i < size_t(kImageW) * kImageH; ++i)
                 p[i] = uint32_t(i * 2654435761u) & 0xFFFFFF;
         }
-        paints = new PaintCounter(vp.picDisp.clientWidget());
+        paints = new PaintProbe(vp.picDisp.clientWidget());
         vp.ViewportResize();
         Settle();
     }
@@ -113,6 +124,28 @@ struct Bench {
         vp.ViewportResize();
     }
 };
+
+// Times one iteration: the call, then the event loop until the probe's widget has painted. The
+// iteration's time ends when the widget's paintEvent returned; `update` adds the time until the
+// update was done. False (and the benchmark skipped) when no paint came.
+template <class F>
+bool TimedPaint(benchmark::State &state, const PaintProbe &probe, double &update, F &&call) {
+    const int before = probe.count();
+    const Clock::time_point t0 = Clock::now();
+    call();
+    if (!WaitForPaint(probe, before)) {
+        state.SkipWithError("the widget did not paint");
+        return false;
+    }
+    const Clock::time_point done = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(probe.painted() - t0).count());
+    update += std::chrono::duration<double, std::milli>(done - t0).count();
+    return true;
+}
+
+void SetUpdateCounter(benchmark::State &state, double update) {
+    state.counters["update_ms"] = state.iterations() ? update / double(state.iterations()) : 0.0;
+}
 
 Bench &B() {
     App();
@@ -142,7 +175,7 @@ protected:
 
 struct Bare {
     BareView view;
-    PaintCounter paints{&view};
+    PaintProbe paints{&view};
     explicit Bare(Bench &b)
         : view(QImage(b.vp.DIB.DIBBitsPtr(), kImageW, kImageH, kImageW * 4, QImage::Format_RGB32)) {
         view.resize(b.vp.picDisp.clientWidthPx(), b.vp.picDisp.clientHeightPx());
@@ -159,19 +192,17 @@ void BM_RepaintAfterScrollStep(benchmark::State &state) {
     int32_t mx = 0, my = 0;
     b.vp.GetScrollMaxInfo(mx, my);
     int32_t x = 0;
+    double update = 0;
     Settle();
     for (auto _ : state) {
         x += b.vp.HsbDisp.SmallChange() * 10;
         if (x > mx)
             x = 0;
-        const int before = b.paints->count();
-        b.vp.SetScrollValues(x, my / 2);
-        if (!WaitForPaint(*b.paints, before)) {
-            state.SkipWithError("picDisp did not paint");
+        if (!TimedPaint(state, *b.paints, update, [&] { b.vp.SetScrollValues(x, my / 2); }))
             break;
-        }
     }
     state.counters["factor"] = m;
+    SetUpdateCounter(state, update);
 }
 
 void BM_BareWidgetScrollStep(benchmark::State &state) {
@@ -186,19 +217,19 @@ void BM_BareWidgetScrollStep(benchmark::State &state) {
     bare->view.scrollY = my / 2;
     Settle();
     int32_t x = 0;
+    double update = 0;
     for (auto _ : state) {
         x += m * 10;
         if (x > mx)
             x = 0;
-        const int before = bare->paints.count();
-        bare->view.scrollX = x;
-        bare->view.update();
-        if (!WaitForPaint(bare->paints, before)) {
-            state.SkipWithError("the bare widget did not paint");
+        if (!TimedPaint(state, bare->paints, update, [&] {
+                bare->view.scrollX = x;
+                bare->view.update();
+            }))
             break;
-        }
     }
     state.counters["factor"] = m;
+    SetUpdateCounter(state, update);
 }
 
 void BM_RepaintAfterZoomChange(benchmark::State &state) {
@@ -207,17 +238,15 @@ void BM_RepaintAfterZoomChange(benchmark::State &state) {
     // Alternating between the factor and its neighbour, each a relayout and repaint.
     const int16_t other = m == 1 ? 2 : int16_t(m - 1);
     bool flip = false;
+    double update = 0;
     Settle();
     for (auto _ : state) {
-        const int before = b.paints->count();
-        b.zoom(flip ? other : m);
-        flip = !flip;
-        if (!WaitForPaint(*b.paints, before)) {
-            state.SkipWithError("picDisp did not paint");
+        if (!TimedPaint(state, *b.paints, update, [&] { b.zoom(flip ? other : m); }))
             break;
-        }
+        flip = !flip;
     }
     state.counters["factor"] = m;
+    SetUpdateCounter(state, update);
 }
 
 void BM_DragStepOfALifted2000Selection(benchmark::State &state) {
@@ -239,15 +268,14 @@ void BM_DragStepOfALifted2000Selection(benchmark::State &state) {
     b.vp.picDisp_MouseDown(1, 0, 100, 100);
     Settle();
     float x = 100;
+    double update = 0;
     for (auto _ : state) {
         x = x >= 600 ? 100 : x + 7;
-        const int before = b.paints->count();
-        b.vp.picDisp_MouseMove(1, 0, x, 100 + (x - 100) / 2);
-        if (!WaitForPaint(*b.paints, before)) {
-            state.SkipWithError("picDisp did not paint");
+        if (!TimedPaint(state, *b.paints, update,
+                        [&] { b.vp.picDisp_MouseMove(1, 0, x, 100 + (x - 100) / 2); }))
             break;
-        }
     }
+    SetUpdateCounter(state, update);
     b.vp.picDisp_MouseUp(1, 0, x, 100);
     b.vp.setPasteOn(false);
     b.vp.setCanvasOp(20);
@@ -255,7 +283,25 @@ void BM_DragStepOfALifted2000Selection(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_RepaintAfterScrollStep)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareWidgetScrollStep)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RepaintAfterZoomChange)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DragStepOfALifted2000Selection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintAfterScrollStep)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareWidgetScrollStep)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintAfterZoomChange)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStepOfALifted2000Selection)->UseManualTime()->Unit(benchmark::kMillisecond);
