@@ -1,6 +1,7 @@
 // The canvas's layout, zoomed display and scrolling, its resets, and its own background events.
 #include "viewport/ucViewport.h"
 
+#include "platform/ui/Colors.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Twips.h"
 
@@ -284,10 +285,12 @@ void ucViewport::RefreshViewFromDIB() {
     dispHasPicture_ = true;
 }
 
+// The client area less picDisp's rectangle in the workspace colour. Only bands that do not hold it
+// yet are filled: drawing into the control's own surface repaints all of it, the scroll bars and
+// the rulers on it included, which a scroll step or a zoom change need not pay for.
 void ucViewport::PaintViewportSurround() {
-    const gdi::HDC dc = hDC();
     const int32_t W0 = clientWidthPx(), H0 = clientHeightPx();
-    const gdi::HBRUSH br = gdi::CreateSolidBrush(gdi::GetSysColor(12));
+    const gdi::COLORREF color = gdi::GetSysColor(12);
     const int32_t l = int32_t(picDisp.Left()), t = int32_t(picDisp.Top());
     const int32_t r = l + int32_t(picDisp.Width()), b = t + int32_t(picDisp.Height());
     // The client area less picDisp's rectangle, as four bands.
@@ -295,10 +298,35 @@ void ucViewport::PaintViewportSurround() {
                                {0, std::max(0, b), W0, H0},
                                {0, std::max(0, t), std::max(0, l), std::max(0, b)},
                                {std::max(0, r), std::max(0, t), W0, std::max(0, b)}};
-    for (const gdi::RECT &rc : bands)
-        if (rc.right > rc.left && rc.bottom > rc.top)
-            gdi::FillRect(dc, rc, br);
-    gdi::DeleteObject(br);
+    const QImage &surface = displayImage();
+    const uint32_t px = ui::Colors::ToPixel(int32_t(color)) & 0xFFFFFFu;
+    const uchar *bits = surface.constBits();
+    const size_t stride = size_t(surface.bytesPerLine());
+    auto holdsColor = [&](const gdi::RECT &rc) {
+        const QRect area = QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top) & surface.rect();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const auto *row = reinterpret_cast<const uint32_t *>(bits + size_t(y) * stride);
+            uint32_t differ = 0;
+            for (int x = area.left(); x <= area.right(); ++x)
+                differ |= row[x] ^ px;
+            if (differ & 0xFFFFFFu)
+                return false;
+        }
+        return true;
+    };
+    gdi::HDC dc = 0;
+    gdi::HBRUSH br = 0;
+    for (const gdi::RECT &rc : bands) {
+        if (rc.right <= rc.left || rc.bottom <= rc.top || holdsColor(rc))
+            continue;
+        if (!dc) {
+            dc = hDC();
+            br = gdi::CreateSolidBrush(color);
+        }
+        gdi::FillRect(dc, rc, br);
+    }
+    if (br)
+        gdi::DeleteObject(br);
 }
 
 // ---- scrolling --------------------------------------------------------------------------------------

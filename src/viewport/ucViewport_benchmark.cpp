@@ -1,26 +1,39 @@
-// The canvas on a large photo: a 6000 x 4000 image in a 1600 x 1000 canvas. Measured: one repaint
-// after a scroll step and after a zoom change at factors 1, 2, 4 and 8, and one drag step of a
-// lifted 2000 x 2000 selection. The reference is Qt's own scaled drawing of the same visible part
-// (QPainter::drawImage of the source rectangle into a view-sized image, no smoothing); each of our
-// bench/viewport-vs-qt.sh prints the ratio of each of our figures to it (below 1 is faster).
+// The canvas on a large photo: a 6000 x 4000 image in a 1600 x 1000 canvas, on a shown window.
+// Every figure is the time from the call (a scroll step, a zoom change, a drag step of a lifted
+// 2000 x 2000 selection) until picDisp's paint has run: after the call the event loop runs until
+// picDisp's widget has painted, and the time is taken when its paintEvent returns. So the figure
+// holds the zoomed draw, every copy between the surfaces, the repaints of the window that come
+// before picDisp's, and Qt's paint of picDisp. The counter update_ms is the time until the whole
+// update of the window is done (the scroll bars, which paint after picDisp, and the flush).
+//
+// The reference is a bare Qt widget of picDisp's size in a window of its own, painting the same
+// visible part of the same image in its paintEvent (QPainter::drawImage of the source rectangle
+// scaled by the factor, no smoothing), timed the same way from its scroll step (its source moves,
+// update()) until its paintEvent has returned. bench/viewport-vs-qt.sh prints the ratio of each of
+// our figures to it (below 1 is faster).
 //
 // The photo is bench-inputs/photo-24mp.bmp (folder from QUILLORA_BENCH_INPUTS, default
 // ./bench-inputs, made by make-bench-inputs); without it a synthetic pattern of the same size is used.
+// The platform is offscreen unless QT_QPA_PLATFORM says otherwise (xcb under Xvfb works too).
 #include "platform/ui/Twips.h"
 #include "platform/ui/UiTestInput.h"
 #include "viewport/ucViewport.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace {
 constexpr int kViewW = 1600, kViewH = 1000;
+constexpr int kImageW = 6000, kImageH = 4000;
 
 // The application lives to the end of the program (it is not torn down at exit).
 QApplication &App() {
@@ -35,9 +48,56 @@ QApplication &App() {
     return *app;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Watches the paints of a widget: it hands each paint event to the widget itself, notes when the
+// widget's paintEvent has returned and counts the paints.
+class PaintProbe : public QObject {
+public:
+    explicit PaintProbe(QWidget *w) : widget_(w) { w->installEventFilter(this); }
+    int count() const { return count_; }
+    Clock::time_point painted() const { return painted_; }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (o != widget_ || e->type() != QEvent::Paint)
+            return false;
+        o->event(e);
+        painted_ = Clock::now();
+        ++count_;
+        return true;
+    }
+
+private:
+    QObject *widget_;
+    int count_ = 0;
+    Clock::time_point painted_;
+};
+
+// Runs the event loop until the widget of the probe has painted after `before` paints (the last
+// processEvents returns when the whole update is done); false when no paint came within two
+// seconds.
+bool WaitForPaint(const PaintProbe &c, int before) {
+    QElapsedTimer t;
+    t.start();
+    while (c.count() == before) {
+        QCoreApplication::processEvents();
+        if (t.elapsed() > 2000)
+            return false;
+    }
+    return true;
+}
+
+// Lets every pending update finish (nothing left to paint) before a measurement starts.
+void Settle() {
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+}
+
 struct Bench {
     uitest::TestForm form{QStringLiteral("frmBench")};
     ucViewport vp{form, QStringLiteral("Viewport")};
+    PaintProbe *paints = nullptr;
     Bench() {
         // The canvas may be as large as 2000 x 1500 pixels: 1600 x 1000 fits.
         form.Move(0, 0, ui::Twips::FromPixelsX(kViewW + 40), ui::Twips::FromPixelsY(kViewH + 60));
@@ -46,16 +106,18 @@ struct Bench {
         const QString folder = qEnvironmentVariable("QUILLORA_BENCH_INPUTS", QStringLiteral("bench-inputs"));
         const QString photo = folder + QStringLiteral("/photo-24mp.bmp");
         clsDIB file;
-        if (QFileInfo::exists(photo) && file.CreateDIBFromFile(photo, false) && file.DIBWidth() == 6000) {
-            vp.DIB.CreateBlankDIB(6000, 4000, 32, 0xFFFFFF, false);
-            gdi::BitBlt(vp.DIB.DIBhDC(), 0, 0, 6000, 4000, file.DIBhDC(), 0, 0, gdi::SRCCOPY);
+        vp.DIB.CreateBlankDIB(kImageW, kImageH, 32, 0xFFFFFF, false);
+        if (QFileInfo::exists(photo) && file.CreateDIBFromFile(photo, false) && file.DIBWidth() == kImageW &&
+            file.DIBHeight() == kImageH) {
+            gdi::BitBlt(vp.DIB.DIBhDC(), 0, 0, kImageW, kImageH, file.DIBhDC(), 0, 0, gdi::SRCCOPY);
         } else {
-            vp.DIB.CreateBlankDIB(6000, 4000, 32, 0xFFFFFF, false);
             auto *p = reinterpret_cast<uint32_t *>(vp.DIB.DIBBitsPtr());
-            for (size_t i = 0; i < size_t(6000) * 4000; ++i)
+            for (size_t i = 0; i < size_t(kImageW) * kImageH; ++i)
                 p[i] = uint32_t(i * 2654435761u) & 0xFFFFFF;
         }
+        paints = new PaintProbe(vp.picDisp.clientWidget());
         vp.ViewportResize();
+        Settle();
     }
     void zoom(int16_t m) {
         vp.setMagnify(m);
@@ -63,11 +125,65 @@ struct Bench {
     }
 };
 
+// Times one iteration: the call, then the event loop until the probe's widget has painted. The
+// iteration's time ends when the widget's paintEvent returned; `update` adds the time until the
+// update was done. False (and the benchmark skipped) when no paint came.
+template <class F>
+bool TimedPaint(benchmark::State &state, const PaintProbe &probe, double &update, F &&call) {
+    const int before = probe.count();
+    const Clock::time_point t0 = Clock::now();
+    call();
+    if (!WaitForPaint(probe, before)) {
+        state.SkipWithError("the widget did not paint");
+        return false;
+    }
+    const Clock::time_point done = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(probe.painted() - t0).count());
+    update += std::chrono::duration<double, std::milli>(done - t0).count();
+    return true;
+}
+
+void SetUpdateCounter(benchmark::State &state, double update) {
+    state.counters["update_ms"] = state.iterations() ? update / double(state.iterations()) : 0.0;
+}
+
 Bench &B() {
     App();
     static Bench *b = new Bench;
     return *b;
 }
+
+// The bare widget: paints the visible part of the image at the factor from a QImage over the
+// image's own pixels, as the canvas lays it out (source columns and rows from the scroll position,
+// a partly visible first pixel shifted left and up).
+class BareView : public QWidget {
+public:
+    QImage src;
+    int factor = 1, scrollX = 0, scrollY = 0;
+    explicit BareView(const QImage &image) : src(image) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        const int m = factor;
+        const int sw = width() / m + (width() % m ? 1 : 0), sh = height() / m + (height() % m ? 1 : 0);
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.drawImage(QRect(-(scrollX % m), -(scrollY % m), sw * m, sh * m), src,
+                    QRect(scrollX / m, scrollY / m, sw, sh));
+    }
+};
+
+struct Bare {
+    BareView view;
+    PaintProbe paints{&view};
+    explicit Bare(Bench &b)
+        : view(QImage(b.vp.DIB.DIBBitsPtr(), kImageW, kImageH, kImageW * 4, QImage::Format_RGB32)) {
+        view.resize(b.vp.picDisp.clientWidthPx(), b.vp.picDisp.clientHeightPx());
+        view.move(0, 0);
+        view.show();
+        Settle();
+    }
+};
 
 void BM_RepaintAfterScrollStep(benchmark::State &state) {
     Bench &b = B();
@@ -76,13 +192,44 @@ void BM_RepaintAfterScrollStep(benchmark::State &state) {
     int32_t mx = 0, my = 0;
     b.vp.GetScrollMaxInfo(mx, my);
     int32_t x = 0;
+    double update = 0;
+    Settle();
     for (auto _ : state) {
         x += b.vp.HsbDisp.SmallChange() * 10;
         if (x > mx)
             x = 0;
-        b.vp.SetScrollValues(x, my / 2);
+        if (!TimedPaint(state, *b.paints, update, [&] { b.vp.SetScrollValues(x, my / 2); }))
+            break;
     }
     state.counters["factor"] = m;
+    SetUpdateCounter(state, update);
+}
+
+void BM_BareWidgetScrollStep(benchmark::State &state) {
+    Bench &b = B();
+    const auto m = int(state.range(0));
+    b.zoom(int16_t(m));
+    int32_t mx = 0, my = 0;
+    b.vp.GetScrollMaxInfo(mx, my);
+    static Bare *bare = new Bare(b);
+    bare->view.resize(b.vp.picDisp.clientWidthPx(), b.vp.picDisp.clientHeightPx());
+    bare->view.factor = m;
+    bare->view.scrollY = my / 2;
+    Settle();
+    int32_t x = 0;
+    double update = 0;
+    for (auto _ : state) {
+        x += m * 10;
+        if (x > mx)
+            x = 0;
+        if (!TimedPaint(state, bare->paints, update, [&] {
+                bare->view.scrollX = x;
+                bare->view.update();
+            }))
+            break;
+    }
+    state.counters["factor"] = m;
+    SetUpdateCounter(state, update);
 }
 
 void BM_RepaintAfterZoomChange(benchmark::State &state) {
@@ -91,27 +238,15 @@ void BM_RepaintAfterZoomChange(benchmark::State &state) {
     // Alternating between the factor and its neighbour, each a relayout and repaint.
     const int16_t other = m == 1 ? 2 : int16_t(m - 1);
     bool flip = false;
+    double update = 0;
+    Settle();
     for (auto _ : state) {
-        b.zoom(flip ? other : m);
+        if (!TimedPaint(state, *b.paints, update, [&] { b.zoom(flip ? other : m); }))
+            break;
         flip = !flip;
     }
     state.counters["factor"] = m;
-}
-
-void BM_QtReferenceScaledDraw(benchmark::State &state) {
-    Bench &b = B();
-    const int m = int(state.range(0));
-    static QImage view(kViewW, kViewH, QImage::Format_RGB32);
-    const QImage src(b.vp.DIB.DIBBitsPtr(), 6000, 4000, 6000 * 4, QImage::Format_RGB32);
-    const int sw = kViewW / m + 1, sh = kViewH / m + 1;
-    for (auto _ : state) {
-        QPainter p(&view);
-        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        p.drawImage(QRect(0, 0, sw * m, sh * m), src, QRect(1000, 1000, sw, sh));
-        p.end();
-        benchmark::DoNotOptimize(view.constBits());
-    }
-    state.counters["factor"] = m;
+    SetUpdateCounter(state, update);
 }
 
 void BM_DragStepOfALifted2000Selection(benchmark::State &state) {
@@ -122,7 +257,8 @@ void BM_DragStepOfALifted2000Selection(benchmark::State &state) {
     b.vp.picDisp_MouseDown(1, 0, 0, 0);
     b.vp.picDisp_MouseMove(1, 0, 1999, 999);
     b.vp.picDisp_MouseUp(1, 0, 1999, 999);
-    // The view is 1598 wide: lift 1598 x 998 this way, then make the region 2000 x 2000 as a host would.
+    // The view is narrower than 2000: lift what it shows this way, then make the region 2000 x 2000
+    // as a host would.
     b.vp.setCanvasOp(20);
     b.vp.setCanvasOp(11);
     b.vp.DIBregion.CreateBlankDIB(2000, 2000, 32, 0x3366CC, false);
@@ -130,11 +266,16 @@ void BM_DragStepOfALifted2000Selection(benchmark::State &state) {
     b.vp.PrepareRegionDragging(0, 0, 1999, 1999);
     b.vp.UpdateRegionDragging();
     b.vp.picDisp_MouseDown(1, 0, 100, 100);
+    Settle();
     float x = 100;
+    double update = 0;
     for (auto _ : state) {
         x = x >= 600 ? 100 : x + 7;
-        b.vp.picDisp_MouseMove(1, 0, x, 100 + (x - 100) / 2);
+        if (!TimedPaint(state, *b.paints, update,
+                        [&] { b.vp.picDisp_MouseMove(1, 0, x, 100 + (x - 100) / 2); }))
+            break;
     }
+    SetUpdateCounter(state, update);
     b.vp.picDisp_MouseUp(1, 0, x, 100);
     b.vp.setPasteOn(false);
     b.vp.setCanvasOp(20);
@@ -142,7 +283,25 @@ void BM_DragStepOfALifted2000Selection(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_RepaintAfterScrollStep)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RepaintAfterZoomChange)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtReferenceScaledDraw)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DragStepOfALifted2000Selection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintAfterScrollStep)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareWidgetScrollStep)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintAfterZoomChange)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStepOfALifted2000Selection)->UseManualTime()->Unit(benchmark::kMillisecond);

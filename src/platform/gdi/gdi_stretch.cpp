@@ -334,6 +334,36 @@ bool Stretch(Bitmap &dst, const DrawState &ds, int32_t x, int32_t y, int32_t w, 
     // nearest samples, AND or OR, in the destination's native values
     RowConverter conv(*s, dst, cc);
     const bool mergeX = mxMode != Merge::Nearest;
+    if (!mergeX && myMode == Merge::Nearest && uint8_t(rop >> 16) == 0xCC && conv.identity() &&
+        dst.bpp == 32 && s->bpp == 32 && s != &dst &&
+        std::all_of(ax.valid.begin(), ax.valid.end(), [](uint8_t v) { return v != 0; })) {
+        // A plain copy of 32-bit samples (the zoomed view of an image): each destination row is
+        // gathered straight from its source row, and a row that samples the same source row as
+        // the row written before it is a copy of that row.
+        const size_t bytes = size_t(n) * 4;
+        int32_t lastSource = INT32_MIN;
+        const uint8_t *lastRow = nullptr;
+        for (int32_t r = cy0; r < cy1; ++r) {
+            const size_t ky = size_t(r - cy0);
+            if (!ay.valid[ky]) {
+                lastSource = INT32_MIN;
+                continue;
+            }
+            uint8_t *out = dst.row(r) + size_t(cx0) * 4;
+            if (ay.first[ky] == lastSource) {
+                std::memcpy(out, lastRow, bytes);
+            } else {
+                const auto *in = reinterpret_cast<const uint32_t *>(s->row(ay.first[ky]));
+                auto *o = reinterpret_cast<uint32_t *>(out);
+                const int32_t *first = ax.first.data();
+                for (int32_t k = 0; k < n; ++k)
+                    o[k] = in[first[k]];
+                lastSource = ay.first[ky];
+            }
+            lastRow = out;
+        }
+        return true;
+    }
     std::vector<uint32_t> raw(static_cast<size_t>(rangeN)), conv_row(mergeX ? size_t(rangeN) : 0),
         picked(static_cast<size_t>(n)), merged(static_cast<size_t>(n)), one(static_cast<size_t>(n));
     int32_t cachedRow = INT32_MIN;

@@ -687,6 +687,60 @@ TEST(GdiStretch, NearestSamplingPositions) {
     EXPECT_EQ(dst.get(1, 0), 0xAAu);
 }
 
+// Zoomed copies between 32-bit sections (whole rows repeat) against the sampling rule, pixel by
+// pixel: enlarging by whole and uneven factors, mirrored, partly outside the destination, source
+// rows outside the source, and top-down and bottom-up rows mixed.
+TEST(GdiStretch, Enlarged32BitCopiesFollowTheSamplingRule) {
+    struct Case {
+        int x, y, w, h, sx, sy, sw, sh;
+        bool srcTopDown, dstTopDown;
+    };
+    const Case cases[] = {
+        {0, 0, 28, 20, 2, 1, 7, 5, true, true},     // factor 4
+        {-5, -3, 28, 20, 0, 0, 7, 5, false, true},  // cut at the left and top
+        {10, 12, 28, 20, 3, 2, 7, 5, true, false},  // cut at the right and bottom
+        {1, 2, 23, 17, 1, 0, 6, 5, false, false},   // uneven factors
+        {26, 19, -27, -19, 0, 0, 9, 6, true, true}, // mirrored both ways
+        {0, 0, 24, 20, 0, 6, 6, 5, true, true},     // the last source rows lie below the source
+        {0, 0, 24, 20, 2, -2, 6, 5, false, true},   // the first source rows lie above it
+    };
+    Surf src(10, 8, 32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x)
+            src.set(x, y, uint32_t(0x01000000 * (x + 1) + 0x010203 * (y * 10 + x)));
+    auto sampled = [](int d, int ext, int origin, int srcExt) {
+        // destination pixel d (from the origin in the extent's direction) samples origin +
+        // floor((d + 0.5) * srcExt / ext)
+        return origin + int((2 * int64_t(d) + 1) * srcExt / (2 * int64_t(ext)));
+    };
+    for (const Case &c : cases) {
+        Surf s(10, 8, 32, c.srcTopDown);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 10; ++x)
+                s.set(x, y, src.get(x, y));
+        Surf d(30, 22, 32, c.dstTopDown);
+        for (int y = 0; y < 22; ++y)
+            for (int x = 0; x < 30; ++x)
+                d.set(x, y, 0xEE);
+        SetStretchBltMode(d.dc, COLORONCOLOR);
+        ASSERT_TRUE(StretchBlt(d.dc, c.x, c.y, c.w, c.h, s.dc, c.sx, c.sy, c.sw, c.sh, SRCCOPY));
+        const int W = std::abs(c.w), H = std::abs(c.h);
+        const int left = c.w > 0 ? c.x : c.x + c.w + 1, top = c.h > 0 ? c.y : c.y + c.h + 1;
+        for (int y = 0; y < 22; ++y)
+            for (int x = 0; x < 30; ++x) {
+                uint32_t want = 0xEE;
+                if (x >= left && x < left + W && y >= top && y < top + H) {
+                    const int dx = c.w > 0 ? x - left : left + W - 1 - x;
+                    const int dy = c.h > 0 ? y - top : top + H - 1 - y;
+                    const int px = sampled(dx, W, c.sx, c.sw), py = sampled(dy, H, c.sy, c.sh);
+                    if (px >= 0 && px < 10 && py >= 0 && py < 8)
+                        want = src.get(px, py);
+                }
+                ASSERT_EQ(d.get(x, y), want) << c.x << "," << c.y << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(GdiStretch, HalftoneAveragesTheCoveredArea) {
     // 4 x 2 -> 2 x 1: each destination pixel the rounded mean of a 2 x 2 block, alpha included
     Surf src(4, 2, 32);

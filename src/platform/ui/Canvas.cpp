@@ -221,7 +221,7 @@ void Canvas::resetBackground() {
                       ps.height(), gdi::SRCCOPY);
     }
     if (!autoRedraw_) {
-        copySurface(persistent_, screen_);
+        clearScreen();
         if (widget_ && widget_->isVisible())
             canvasPaint();
     }
@@ -233,7 +233,7 @@ void Canvas::resizeSurface(int w, int h) {
     clientH_ = std::max(0, h);
     resizeKeeping(persistent_, clientW_, clientH_);
     if (!autoRedraw_)
-        copySurface(persistent_, screen_);
+        clearScreen();
     changed();
 }
 
@@ -246,6 +246,25 @@ const QImage &Canvas::displayImage() const {
     return target().img;
 }
 
+void Canvas::clearScreen() {
+    screenPending_ = true;
+}
+
+Canvas::Surface &Canvas::target() {
+    if (autoRedraw_)
+        return persistent_;
+    if (screenPending_) {
+        copySurface(persistent_, screen_);
+        screenPending_ = false;
+    }
+    return screen_.bits ? screen_ : persistent_;
+}
+
+const Canvas::Surface &Canvas::target() const {
+    // A screen layer still to be put back holds what the persistent picture holds.
+    return autoRedraw_ || screenPending_ || !screen_.bits ? persistent_ : screen_;
+}
+
 void Canvas::changed(const QRect &) {
     if (widget_)
         widget_->update();
@@ -254,7 +273,8 @@ void Canvas::changed(const QRect &) {
 gdi::HDC Canvas::hDC() const {
     if (widget_)
         widget_->update();
-    return target().dc;
+    // The context is for drawing: a screen layer still to be put back is put back now.
+    return const_cast<Canvas *>(this)->target().dc;
 }
 
 // ---- scale --------------------------------------------------------------------------------------
@@ -354,13 +374,12 @@ double Canvas::pxH(double h) const {
 void Canvas::setAutoRedraw(bool on) {
     if (on == autoRedraw_)
         return;
-    if (on) {
-        autoRedraw_ = true;
-        freeSurface(screen_);
-    } else {
-        copySurface(persistent_, screen_);
-        autoRedraw_ = false;
-    }
+    // The screen layer keeps its memory while AutoRedraw is on: owners that switch AutoRedraw on
+    // to paint and off again for their temporary drawing (the canvas on every repaint) would
+    // otherwise free and clear a client-sized bitmap each time.
+    autoRedraw_ = on;
+    if (!on)
+        clearScreen();
     changed();
 }
 
@@ -399,7 +418,7 @@ void Canvas::Cls() {
                           ps.height(), gdi::SRCCOPY);
         }
     } else {
-        copySurface(persistent_, screen_);
+        clearScreen();
     }
     curX_ = curY_ = 0.0;
     changed();
@@ -407,7 +426,7 @@ void Canvas::Cls() {
 
 void Canvas::canvasRefresh() {
     if (!autoRedraw_) {
-        copySurface(persistent_, screen_);
+        clearScreen();
         if (widget_ && widget_->isVisible())
             canvasPaint();
     }

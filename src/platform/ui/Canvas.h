@@ -161,8 +161,15 @@ private:
     void drawPictureAt(Surface &s, const gdi::Picture *pic, int x, int y, int w, int h, int sx, int sy,
                        int sw, int sh, uint32_t rop);
     void copySurface(const Surface &from, Surface &to);
-    Surface &target() { return autoRedraw_ || !screen_.bits ? persistent_ : screen_; }
-    const Surface &target() const { return autoRedraw_ || !screen_.bits ? persistent_ : screen_; }
+    // The layer that drawing goes to (a screen layer still to be put back is put back first).
+    Surface &target();
+    // The layer that reading and showing see.
+    const Surface &target() const;
+    // Puts the screen layer back to the persistent picture. The copy is made when the screen
+    // layer is next drawn on (or its context is asked for); until then both hold the same
+    // pixels, and reading and showing use the persistent picture, so a repaint without
+    // temporary drawing copies nothing.
+    void clearScreen();
     void changed(const QRect &r = QRect());
     double pxX(double x) const;
     double pxY(double y) const;
@@ -174,6 +181,7 @@ private:
 
     Surface persistent_;
     Surface screen_;
+    bool screenPending_ = true; // the screen layer is to be put back to the persistent picture
     QPointer<CanvasWidget> widget_;
     int clientW_ = 0, clientH_ = 0;
     gdi::PicturePtr picture_;

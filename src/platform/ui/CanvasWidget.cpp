@@ -11,11 +11,22 @@ CanvasWidget::CanvasWidget(Canvas *canvas, QWidget *parent) : QWidget(parent), c
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void CanvasWidget::paintEvent(QPaintEvent *) {
+// Copies the parts of the surface that the update covers, one rectangle at a time: with a clip of
+// one rectangle the raster engine blits the rows straight from the surface's memory (its format is
+// the backing store's), where a clip of many rectangles would send every pixel through the
+// general span path.
+void CanvasWidget::paintEvent(QPaintEvent *e) {
     if (!canvas_)
         return;
+    const QImage &img = canvas_->displayImage();
     QPainter p(this);
-    p.drawImage(0, 0, canvas_->displayImage());
+    for (const QRect &r : e->region()) {
+        const QRect part = r & img.rect();
+        if (part.isEmpty())
+            continue;
+        p.setClipRect(part);
+        p.drawImage(part.topLeft(), img, part);
+    }
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent *e) {

@@ -294,6 +294,46 @@ TEST(PictureBoxSurface, WithoutAutoRedrawClsAndRefreshGoBackToThePersistentPictu
     b.form.Unload();
 }
 
+// What the widget paints is the screen layer: the persistent picture with the temporary drawing on
+// top, without it after Cls, and the persistent picture's new drawing once AutoRedraw is off again.
+TEST(PictureBoxSurface, ThePaintShowsTheScreenLayer) {
+    Box b(40, 30, false);
+    uitest::showActive(b.form);
+    QWidget *w = b.pic.clientWidget();
+    auto shown = [&](int x, int y) { return w->grab().toImage().pixel(x, y) & 0xFFFFFFu; };
+    b.pic.setAutoRedraw(true);
+    b.pic.PSet(3, 3, kRed);
+    b.pic.setAutoRedraw(false);
+    EXPECT_EQ(shown(3, 3), 0xFF0000u);
+    b.pic.PSet(5, 5, kBlue); // temporary
+    gdi::SetPixel(b.pic.hDC(), 6, 6, gdi::RGB(0, 255, 0));
+    EXPECT_EQ(shown(5, 5), 0x0000FFu);
+    EXPECT_EQ(shown(6, 6), 0x00FF00u);
+    EXPECT_EQ(shown(3, 3), 0xFF0000u);
+    b.pic.Cls();
+    EXPECT_EQ(shown(5, 5), 0xFFFFFFu);
+    EXPECT_EQ(shown(6, 6), 0xFFFFFFu);
+    EXPECT_EQ(b.pic.Point(6, 6), kWhite);
+    // Drawn again after Cls, through the context asked for now.
+    gdi::SetPixel(b.pic.hDC(), 6, 6, gdi::RGB(0, 255, 0));
+    EXPECT_EQ(shown(6, 6), 0x00FF00u);
+    EXPECT_EQ(b.pic.Point(6, 6), 0x00FF00);
+    // A new persistent drawing shows once AutoRedraw is off again, and the temporary one is gone.
+    b.pic.setAutoRedraw(true);
+    b.pic.PSet(8, 8, kBlue);
+    EXPECT_EQ(b.pic.Point(6, 6), kWhite) << "AutoRedraw reads the persistent picture";
+    b.pic.setAutoRedraw(false);
+    EXPECT_EQ(shown(8, 8), 0x0000FFu);
+    EXPECT_EQ(shown(6, 6), 0xFFFFFFu);
+    EXPECT_EQ(b.pic.Point(8, 8), kBlue);
+    // A part of the widget repainted alone shows the same pixels.
+    b.pic.PSet(20, 20, kRed);
+    const QImage part = w->grab(QRect(18, 18, 5, 5)).toImage();
+    EXPECT_EQ(part.pixel(2, 2) & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(part.pixel(0, 0) & 0xFFFFFFu, 0xFFFFFFu);
+    b.form.Unload();
+}
+
 TEST(PictureBoxSurface, ResizingKeepsThePersistentDrawing) {
     Box b(20, 20);
     b.pic.PSet(5, 5, kRed);
