@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Builds the program with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and runs the
 # roads of the real program on a private X display under it, then the offscreen window tests of the
-# document and the shell. The folders named in QUILLORA_ASAN_TARGETS (the document and main windows
-# and what they share, by default)
-# are instrumented; the rest come as in the ordinary build (quick from the compiler cache), and the
-# sanitizers' run time still watches every allocation of the process. Reports land in
-# build-asan/asan-logs/. QUILLORA_ASAN_TARGETS="all" instruments everything (slow to build).
+# document and the shell. The folders named in QUILLORA_ASAN_TARGETS (by default the document and main
+# windows and what they share) are instrumented; the rest come as in the ordinary build (quick from
+# the compiler cache), and the sanitizers' run time still watches every allocation of the process.
+# Reports land in build-asan/asan-logs/. QUILLORA_ASAN_TARGETS="all" instruments everything (slow to build).
 # Usage: scripts/asan.sh [--no-tests]
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
