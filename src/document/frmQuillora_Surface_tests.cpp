@@ -9,6 +9,11 @@
 #include "platform/gdi/gdi.h"
 #include "platform/ui/Forms.h"
 
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
 using doctest::DocumentTest;
 
 namespace {
@@ -322,6 +327,69 @@ TEST_F(SurfaceTest, DroppedFileAsksBeforeReplacingAChangedImage) {
     ui::MsgBoxService::ClearLog();
     doc->Viewport.doLoadFileByDragDrop(spec);
     EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+}
+
+// Drags as the window system delivers them: enter, move and drop events sent to the canvas's
+// widgets of a shown document window, over the image and over the margin beside it. A refused file
+// travels on to the widgets around the canvas and is refused there too; an accepted one is opened.
+TEST_F(SurfaceTest, RealDragsOverTheImageAndTheMarginAreRefusedOrOpened) {
+    const QString png = saveImage(QStringLiteral("dropped.png"), doctest::Picture(30, 20), "PNG");
+    const QString txt = gDataFolder + QStringLiteral("notes.txt");
+    const QString bare = gDataFolder + QStringLiteral("README");
+    // Enter, move and drop at a point of a widget; true when the enter and the move were accepted.
+    auto drag = [](QWidget *w, QPoint at, const QString &file) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &enter);
+        QDragMoveEvent move(at + QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+        // A drop that arrives all the same after a refusal is ignored.
+        QDropEvent drop(QPointF(at + QPoint(1, 1)), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &drop);
+        return enter.isAccepted() && move.isAccepted();
+    };
+    // The accepted file comes last: it replaces the image.
+    const struct {
+        const char *name;
+        bool allow;
+        const QString &file;
+        bool accepted;
+    } cases[] = {
+        {"an extension not listed", true, txt, false},
+        {"a name without one", true, bare, false},
+        {"drops not allowed", false, png, false},
+        {"an accepted file", true, png, true},
+    };
+    for (const bool onImage : {true, false}) {
+        frmQuillora *doc = Image(10, 10);
+        ASSERT_NE(doc, nullptr);
+        ucViewport &v = doc->Viewport;
+        ASSERT_TRUE(v.AllowDragDropFile());
+        doc->Info.Changed = false;
+        const QString untitled = doc->Info.FileSpec;
+        QWidget *target = onImage ? v.picDisp.clientWidget() : v.clientWidget();
+        // Over the image, or at a point of the canvas's own surface that no picture box covers.
+        QPoint at(3, 3);
+        if (!onImage) {
+            at = QPoint(-1, -1);
+            for (int y = target->height() - 3; y > 0 && at.x() < 0; y -= 7)
+                for (int x = target->width() - 3; x > 0 && at.x() < 0; x -= 7)
+                    if (!target->childAt(x, y))
+                        at = QPoint(x, y);
+            ASSERT_GE(at.x(), 0) << "the canvas shows no margin beside the image";
+        }
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (onImage ? " over the image" : " over the margin"));
+            v.setAllowDragDropFile(c.allow);
+            ui::MsgBoxService::ClearLog();
+            EXPECT_EQ(drag(target, at, c.file), c.accepted);
+            EXPECT_EQ(v.DIB.DIBWidth(), c.accepted ? 30 : 10);
+            EXPECT_EQ(doc->Info.FileSpec, c.accepted ? png : untitled);
+            EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+            EXPECT_TRUE(doc->IsLoaded());
+        }
+    }
 }
 
 TEST_F(SurfaceTest, FullScreenOfAnUntitledImageGivesTheViewerNoFile) {

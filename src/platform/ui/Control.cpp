@@ -5,6 +5,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/KeyMap.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/WidgetMapping.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -342,10 +343,18 @@ void Control::copyCommon(const Control &p) {
 }
 
 // ---- events -------------------------------------------------------------------------------------
+QPointF MapBetween(const QWidget *from, const QWidget *to, QPointF pos) {
+    if (!from || !to || from == to)
+        return pos;
+    if (to->isAncestorOf(from))
+        return from->mapTo(to, pos.toPoint());
+    if (from->isAncestorOf(to))
+        return to->mapFrom(from, pos.toPoint());
+    return to->mapFromGlobal(from->mapToGlobal(pos.toPoint()));
+}
+
 QPointF Control::mouseUnits(const QWidget *part, QPointF pos) const {
-    QPointF p = pos;
-    if (part && widget_ && part != widget_)
-        p = part->mapTo(widget_, pos.toPoint());
+    const QPointF p = MapBetween(part, widget_, pos);
     return {p.x() * std::fabs(parent_.unitsPerPixelX()), p.y() * std::fabs(parent_.unitsPerPixelY())};
 }
 

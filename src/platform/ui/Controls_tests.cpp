@@ -433,6 +433,42 @@ TEST(Mouse, FilesDroppedRaiseOLEDragDropWithTheirPaths) {
     EXPECT_FLOAT_EQ(gx, 12.0f);
 }
 
+// A drag the box refuses travels on to the widgets around its surface (its border frame, then the
+// container), which take it in their own coordinates: each is mapped back to the same point.
+TEST(Mouse, ARefusedDragTravelsOnToTheBoxFrameAtTheSamePoint) {
+    uitest::TestForm f;
+    PictureBox outer(f, "outer");
+    outer.setScaleMode(vbPixels);
+    outer.setOLEDropMode(vbOLEDropManual);
+    outer.Move(0, 0, 3000, 3000);
+    PictureBox pic(outer, "pic");
+    pic.setScaleMode(vbPixels);
+    pic.setOLEDropMode(vbOLEDropManual);
+    pic.Move(30, 45, 1500, 1500); // a 3D border of 2 pixels around its surface
+    std::vector<std::pair<float, float>> picAt, outerAt;
+    pic.OLEDragOver.connect(
+        [&](const QStringList &, int32_t &effect, int16_t, int16_t, float x, float y, int16_t) {
+            picAt.emplace_back(x, y);
+            effect = vbDropEffectNone;
+        });
+    outer.OLEDragOver.connect(
+        [&](const QStringList &, int32_t &effect, int16_t, int16_t, float x, float y, int16_t) {
+            outerAt.emplace_back(x, y);
+            effect = vbDropEffectNone;
+        });
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tmp/a.txt")});
+    QDragEnterEvent enter(QPoint(12, 3), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pic.clientWidget(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    const std::vector<std::pair<float, float>> same(2, {12.0f, 3.0f});
+    EXPECT_EQ(picAt, same) << "the surface, then the frame around it";
+    // The container's surface and its frame see the point where the box stands in it, past its border.
+    const QPoint inOuter = pic.clientWidget()->mapTo(outer.clientWidget(), QPoint(12, 3));
+    EXPECT_EQ(inOuter, QPoint(30 + 2 + 12, 45 + 2 + 3));
+    EXPECT_EQ(outerAt, (std::vector<std::pair<float, float>>(2, {float(inOuter.x()), float(inOuter.y())})));
+}
+
 TEST(Focus, GotFocusAndLostFocusFollowTheFocus) {
     uitest::TestForm f;
     TextBox a(f, "a"), b(f, "b");

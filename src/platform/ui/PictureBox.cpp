@@ -2,6 +2,7 @@
 
 #include "platform/ui/CanvasWidget.h"
 #include "platform/ui/Pictures.h"
+#include "platform/ui/WidgetMapping.h"
 
 #include <QPainter>
 #include <QResizeEvent>
@@ -187,9 +188,7 @@ void PictureBox::setPicture(gdi::PicturePtr pic) {
 }
 
 QPointF PictureBox::mouseUnits(const QWidget *part, QPointF pos) const {
-    QPointF p = pos;
-    if (part != client_ && part)
-        p = part->mapTo(client_, pos.toPoint());
+    const QPointF p = MapBetween(part, client_, pos);
     return {unitsX(p.x()), unitsY(p.y())};
 }
 
