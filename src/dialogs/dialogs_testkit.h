@@ -9,6 +9,9 @@
 #include "dialogs/StandInImageHost.h"
 #include "platform/ui/MDIForm.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,6 +20,19 @@ namespace dlgtest {
 
 inline uint32_t Rgb(int r, int g, int b) {
     return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
+}
+
+// ImageMagick's convert, which makes the fixture photos and the expected results.
+inline bool HaveConvert() {
+    return !QStandardPaths::findExecutable(QStringLiteral("convert")).isEmpty();
+}
+// What convert writes to its standard output, or nothing when it failed.
+inline QByteArray Convert(const QStringList &args) {
+    QProcess p;
+    p.start(QStringLiteral("convert"), args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return p.readAllStandardOutput();
 }
 
 class DialogTest : public apptest::AppTest {

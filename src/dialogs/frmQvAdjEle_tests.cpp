@@ -8,8 +8,6 @@
 #include "app/basQvMainProState.h"
 #include "platform/gdi/gdi.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
@@ -17,6 +15,8 @@
 
 namespace {
 
+using dlgtest::Convert;
+using dlgtest::HaveConvert;
 using dlgtest::Rgb;
 
 uint32_t Shifted(uint32_t px, int dr, int dg, int db) {
@@ -350,18 +350,6 @@ TEST_F(AdjEle, ChangesAndProceedDuringAPreviewAreCarriedOutAfterIt) {
 }
 
 // ---- ImageMagick makes the photo and gives the expected result ------------------------------------
-
-bool HaveConvert() {
-    return !QStandardPaths::findExecutable(QStringLiteral("convert")).isEmpty();
-}
-
-QByteArray Convert(const QStringList &args) {
-    QProcess p;
-    p.start(QStringLiteral("convert"), args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return p.readAllStandardOutput();
-}
 
 TEST_F(AdjEle, ProceedMatchesImageMagicksPerChannelOffsetOnAPhoto) {
     if (!HaveConvert())

@@ -11,6 +11,8 @@
 
 namespace {
 
+using dlgtest::Convert;
+using dlgtest::HaveConvert;
 using dlgtest::Rgb;
 
 class SwapEle : public dlgtest::DialogTest {
@@ -165,6 +167,42 @@ TEST_F(SwapEle, AnEmptyImageIsLeftAloneAndEndsAsCancel) {
     frmQvSwapEle w;
     clsDIB none;
     EXPECT_FALSE(w.SwapChannels(none, 1));
+}
+
+TEST_F(SwapEle, EachOrderMatchesImageMagicksChannelReorderOnAPhoto) {
+    if (!HaveConvert())
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    const int W = 120, H = 90;
+    const QString photo = dir.path() + QStringLiteral("/photo.ppm");
+    const QByteArray src = Convert({QStringLiteral("-seed"), QStringLiteral("3"), QStringLiteral("-size"),
+                                    QStringLiteral("%1x%2").arg(W).arg(H), QStringLiteral("plasma:fractal"),
+                                    QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("-write"),
+                                    photo, QStringLiteral("rgb:-")});
+    ASSERT_EQ(src.size(), W * H * 3);
+    // The old channel (0 red, 1 green, 2 blue) that becomes the new red, green and blue, by order.
+    const int from[6][3] = {{0, 1, 2}, {2, 1, 0}, {1, 0, 2}, {2, 0, 1}, {1, 2, 0}, {0, 2, 1}};
+    for (int order = 1; order <= 5; ++order) {
+        SCOPED_TRACE(order);
+        Picture(W, H, [&](int x, int y) {
+            const auto *p = reinterpret_cast<const uint8_t *>(src.constData()) + (size_t(y) * W + x) * 3;
+            return Rgb(p[0], p[1], p[2]);
+        });
+        Proceed(order);
+        ASSERT_EQ(gCancelFlag, 0);
+        QStringList args{photo, QStringLiteral("-separate")};
+        for (int k = 0; k < 3; ++k)
+            args << QStringLiteral("(") << QStringLiteral("-clone") << QString::number(from[order][k])
+                 << QStringLiteral(")");
+        args << QStringLiteral("-delete") << QStringLiteral("0-2") << QStringLiteral("-combine")
+             << QStringLiteral("-depth") << QStringLiteral("8") << QStringLiteral("rgb:-");
+        const QByteArray want = Convert(args);
+        ASSERT_EQ(want.size(), W * H * 3);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const auto *p = reinterpret_cast<const uint8_t *>(want.constData()) + (size_t(y) * W + x) * 3;
+                ASSERT_EQ(At(x, y) & 0xFFFFFF, Rgb(p[0], p[1], p[2])) << x << "," << y;
+            }
+    }
 }
 
 } // namespace
