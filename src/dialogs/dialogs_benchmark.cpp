@@ -1,52 +1,21 @@
-// The effect windows on a 12-megapixel picture (4000 x 3000) in a stand-in document: one preview
+// The swap and tracing windows on the 12-megapixel photo (4000 x 3000) in a stand-in document: one preview
 // update (the choice's handler: the filter on the sample and its painting) and the full-size run of
-// Proceed, with its progress strip. bench/dialogs-vs-imagemagick.sh compares the full-size runs with
-// ImageMagick's channel swap and 3 x 3 convolution.
-#include "app/basQvMainProState.h"
-#include "core/DIBViews.h"
-#include "dialogs/RegisterDialogWindows.h"
-#include "dialogs/StandInImageHost.h"
+// Proceed, with its progress strip (to set beside ImageMagick's channel swap and 3 x 3 convolution of
+// the same photo on one thread).
+#include "dialogs/dialogs_benchsupport.h"
 #include "dialogs/frmQvSwapEle.h"
 #include "dialogs/frmQvTraceEdges.h"
-#include "platform/ui/MDIForm.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
 
-constexpr int kW = 4000, kH = 3000;
+constexpr int kW = BenchDocument::kW, kH = BenchDocument::kH;
 
-// The application, the frame and the document with its picture, made once.
 StandInImageHost &Host() {
-    static std::unique_ptr<QApplication> app;
-    static std::unique_ptr<ui::MDIForm> frame;
-    static std::unique_ptr<StandInImageHost> host;
-    if (!host) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "quillora_dialogs_benchmark";
-        static char *argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-        frame = std::make_unique<ui::MDIForm>(QStringLiteral("frmQvMainPro"));
-        host = std::make_unique<StandInImageHost>();
-        frame->Show();
-        host->Show();
-        clsDIB &d = host->Viewport.DIB;
-        d.CreateBlankDIB(kW, kH);
-        PixelArrayView v;
-        MapDIBToPixelArray(v, d);
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x)
-                v(x, y) = BGRA{uint8_t(x * 7 + y), uint8_t(x ^ y), uint8_t((x * y) >> 6), 255};
-        gImageWidth = kW;
-        gImageHeight = kH;
-    }
-    return *host;
+    return BenchDoc().host;
 }
 
 template <class W> std::unique_ptr<W> Loaded() {

@@ -9,7 +9,7 @@
 // The photo is bench-inputs/photo-12mp.ppm (folder from QUILLORA_BENCH_INPUTS, default
 // ./bench-inputs, made by make-bench-inputs); without it a photo-like picture of that size is made.
 #include "app/basQvMainProState.h"
-#include "dialogs/IDialogImageHost.h"
+#include "dialogs/dialogs_benchsupport.h"
 #include "dialogs/frmQvAdjEle.h"
 #include "dialogs/frmQvCast.h"
 #include "platform/ui/MDIForm.h"
@@ -30,102 +30,18 @@
 
 namespace {
 
-constexpr int kW = 4000, kH = 3000;
+constexpr int kW = BenchDocument::kW, kH = BenchDocument::kH;
 
 // The application: the one another benchmark of this executable made already, or a new one.
-QApplication &App() {
-    static QApplication *app = [] {
-        if (auto *running = qobject_cast<QApplication *>(QCoreApplication::instance()))
-            return running;
-        if (!std::getenv("QT_QPA_PLATFORM"))
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "frmQvAdjEle_benchmark";
-        static char *argv[] = {name, nullptr};
-        ui::MsgBoxService::setScripted(true);
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
-// A binary PPM of exactly kW x kH with 8-bit samples into the image, top line first.
-bool ReadPpm(const QString &path, clsDIB &d) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray all = f.readAll();
-    int w = 0, h = 0, maxv = 0, used = 0;
-    if (std::sscanf(all.constData(), "P6 %d %d %d%n", &w, &h, &maxv, &used) != 3 || w != kW || h != kH ||
-        maxv != 255)
-        return false;
-    const qsizetype start = used + 1;
-    if (all.size() < start + qsizetype(kW) * kH * 3)
-        return false;
-    PixelArrayView v;
-    MapDIBToPixelArray(v, d);
-    const uint8_t *p = reinterpret_cast<const uint8_t *>(all.constData()) + start;
-    for (int line = 0; line < kH; ++line) {
-        BGRA *row = v.row(kH - 1 - line);
-        for (int x = 0; x < kW; ++x, p += 3)
-            row[x] = BGRA{p[2], p[1], p[0], 255};
-    }
-    return true;
-}
-
-void Synthesise(clsDIB &d) {
-    PixelArrayView v;
-    MapDIBToPixelArray(v, d);
-    uint32_t seed = 7;
-    for (int y = 0; y < kH; ++y) {
-        BGRA *row = v.row(y);
-        for (int x = 0; x < kW; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const int noise = int(seed >> 28) - 8;
-            const double s = std::sin(x * 0.0031) * std::cos(y * 0.0047);
-            row[x].r = uint8_t(std::clamp(int(128 + 100 * s) + noise, 0, 255));
-            row[x].g = uint8_t(std::clamp(x * 255 / kW + noise, 0, 255));
-            row[x].b = uint8_t(std::clamp(y * 255 / kH - noise, 0, 255));
-            row[x].a = 255;
-        }
-    }
-}
-
-class Host : public ui::Form, public IDialogImageHost {
-public:
-    Host() : ui::Form(QStringLiteral("frmQuillora")) { setMDIChild(true); }
-    ucViewport Viewport{*this, QStringLiteral("Viewport")};
-    ui::PictureBox picTemp{*this, QStringLiteral("picTemp")},
-        picTempMask{*this, QStringLiteral("picTempMask")};
-    clsDIB DIBtemp, DIBtempMask;
-    DialogImage HostImage() override { return {Viewport, picTemp, picTempMask, DIBtemp, DIBtempMask}; }
-};
-
+// The stand-in document, and a new window on its photo, shown and set up as the opener shows it.
 struct Bench {
-    ui::MDIForm frame{QStringLiteral("frmQvMainPro")};
-    Host host;
-    clsDIB photo;
-    Bench() {
-        frame.Show();
-        host.Show();
-        photo.CreateBlankDIB(kW, kH);
-        const QString folder = qEnvironmentVariable("QUILLORA_BENCH_INPUTS", QStringLiteral("bench-inputs"));
-        if (ReadPpm(folder + QStringLiteral("/photo-12mp.ppm"), photo)) {
-            std::fprintf(stderr, "source: %s/photo-12mp.ppm\n", qPrintable(folder));
-        } else {
-            Synthesise(photo);
-            std::fprintf(stderr, "source: synthesised (no %s/photo-12mp.ppm)\n", qPrintable(folder));
-        }
-        host.Viewport.DIB.CreateBlankDIB(kW, kH);
-        Reset();
-        gImageWidth = kW;
-        gImageHeight = kH;
-    }
-    void Reset() { host.Viewport.DIB.PaintFromDIBtoDIB(photo, host.Viewport.DIB); }
-    // A new window on this host's photo, shown and set up as the opener shows it.
+    BenchDocument &doc = BenchDoc();
+    StandInImageHost &host = doc.host;
+    clsDIB &photo = doc.photo;
+    void Reset() { doc.Reset(); }
     template <class W> std::unique_ptr<W> Open() {
         host.Show();
-        gImageWidth = kW;
-        gImageHeight = kH;
+        doc.Reset();
         auto w = std::make_unique<W>();
         w->Show();
         return w;
@@ -133,9 +49,8 @@ struct Bench {
 };
 
 Bench &B() {
-    App();
-    static Bench *b = new Bench;
-    return *b;
+    static Bench b;
+    return b;
 }
 
 // The amounts of the elements window's runs: red +30 %, green -20 %, blue +2 %.

@@ -4,8 +4,8 @@
 // each benchmark reports its share of that frame as "of_frame". The full-size Proceed of the colour
 // theme is set beside the filter call alone on the same image, as "of_filter".
 #include "app/basQvMainProState.h"
-#include "dialogs/IDialogImageHost.h"
 #include "dialogs/RegisterDialogWindows.h"
+#include "dialogs/dialogs_benchsupport.h"
 #include "dialogs/frmQvColorTheme.h"
 #include "dialogs/frmQvDesignateColor.h"
 #include "platform/ui/Forms.h"
@@ -27,63 +27,17 @@ namespace {
 
 constexpr double kFrameSeconds = 0.016;
 
-QApplication &App() {
-    static QApplication *app = [] {
-        if (!std::getenv("QT_QPA_PLATFORM"))
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "dialogs_benchmark";
-        static char *argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
-// A document window as the dialogs see it: the canvas and the scratch members.
-class Host : public ui::Form, public IDialogImageHost {
-public:
-    Host() : ui::Form(QStringLiteral("frmQuillora")) { setMDIChild(true); }
-    ucViewport Viewport{*this, QStringLiteral("Viewport")};
-    ui::PictureBox picTemp{*this, QStringLiteral("picTemp")},
-        picTempMask{*this, QStringLiteral("picTempMask")};
-    clsDIB DIBtemp, DIBtempMask;
-    DialogImage HostImage() override { return {Viewport, picTemp, picTempMask, DIBtemp, DIBtempMask}; }
-};
-
+// The stand-in document with the photo.
 struct Bench {
-    ui::MDIForm frame{QStringLiteral("frmQvMainPro")};
-    Host host;
-    clsDIB photo;
-    Bench() {
-        ui::MsgBoxService::setScripted(true);
-        RegisterDialogWindows();
-        frame.Show();
-        host.Show();
-        const QString folder = qEnvironmentVariable("QUILLORA_BENCH_INPUTS", QStringLiteral("bench-inputs"));
-        const QString path = folder + QStringLiteral("/photo-12mp.png");
-        const QImage img = QImage(path).convertToFormat(QImage::Format_RGB32);
-        if (img.width() != 4000 || img.height() != 3000 || !photo.CreateBlankDIB(4000, 3000)) {
-            std::fprintf(stderr, "no 4000 x 3000 photo at %s\n", qPrintable(path));
-            std::exit(1);
-        }
-        // Top-down QImage rows into the bitmap's rows, picture row y at stored row 2999 - y.
-        for (int y = 0; y < 3000; ++y)
-            std::memcpy(photo.DIBBitsPtr() + size_t(2999 - y) * 4000 * 4, img.constScanLine(y), 4000 * 4);
-        Restore();
-    }
-    void Restore() {
-        clsDIB &d = host.Viewport.DIB;
-        d.CreateBlankDIB(4000, 3000);
-        std::memcpy(d.DIBBitsPtr(), photo.DIBBitsPtr(), size_t(4000) * 3000 * 4);
-        gImageWidth = 4000;
-        gImageHeight = 3000;
-    }
+    BenchDocument &doc = BenchDoc();
+    StandInImageHost &host = doc.host;
+    clsDIB &photo = doc.photo;
+    void Restore() { doc.Reset(); }
 };
 
 Bench &B() {
-    App();
-    static Bench *b = new Bench;
-    return *b;
+    static Bench b;
+    return b;
 }
 
 void FrameShare(benchmark::State &state, double seconds) {

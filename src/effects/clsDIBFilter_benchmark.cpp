@@ -5,6 +5,7 @@
 // ImageMagick counterpart; with QUILLORA_BENCH_OUT set, a case writes its result there as a PPM file
 // so that the script can check it against ImageMagick's.
 #include "core/basBenchmarkOutput.h"
+#include "core/basBenchmarkPhoto.h"
 #include "effects/clsDIBFilter.h"
 #include "platform/sys/Rnd.h"
 
@@ -21,62 +22,12 @@
 
 namespace {
 
-constexpr int kW = 4000, kH = 3000;
-
-void Synthesise(clsDIB &d) {
-    PixelArrayView v;
-    MapDIBToPixelArray(v, d);
-    uint32_t seed = 7;
-    for (int y = 0; y < kH; ++y) {
-        BGRA *row = v.row(y);
-        for (int x = 0; x < kW; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const int noise = int(seed >> 28) - 8;
-            const double s = std::sin(x * 0.0031) * std::cos(y * 0.0047);
-            row[x].r = uint8_t(std::clamp(int(128 + 100 * s) + noise, 0, 255));
-            row[x].g = uint8_t(std::clamp(x * 255 / kW + noise, 0, 255));
-            row[x].b = uint8_t(std::clamp(y * 255 / kH - noise, 0, 255));
-            row[x].a = 255;
-        }
-    }
-}
-
-// A binary PPM of exactly kW x kH with 8-bit samples, top line first, into the bottom-up bitmap.
-bool ReadPpm(const QString &path, clsDIB &d) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray all = f.readAll();
-    int w = 0, h = 0, maxv = 0, used = 0;
-    if (std::sscanf(all.constData(), "P6 %d %d %d%n", &w, &h, &maxv, &used) != 3 || w != kW || h != kH ||
-        maxv != 255)
-        return false;
-    const qsizetype start = used + 1;
-    if (all.size() < start + qsizetype(kW) * kH * 3)
-        return false;
-    PixelArrayView v;
-    MapDIBToPixelArray(v, d);
-    const uint8_t *p = reinterpret_cast<const uint8_t *>(all.constData()) + start;
-    for (int line = 0; line < kH; ++line) {
-        BGRA *row = v.row(kH - 1 - line);
-        for (int x = 0; x < kW; ++x, p += 3)
-            row[x] = BGRA{p[2], p[1], p[0], 255};
-    }
-    return true;
-}
+constexpr int kW = kBenchPhotoWidth, kH = kBenchPhotoHeight;
 
 clsDIB &Photo() {
     static clsDIB src;
-    if (src.DIBhDIB() != 0)
-        return src;
-    src.CreateBlankDIB(kW, kH, 32);
-    const QString folder = qEnvironmentVariable("QUILLORA_BENCH_INPUTS", QStringLiteral("bench-inputs"));
-    if (ReadPpm(folder + QStringLiteral("/photo-12mp.ppm"), src)) {
-        std::fprintf(stderr, "source: %s/photo-12mp.ppm\n", qPrintable(folder));
-    } else {
-        Synthesise(src);
-        std::fprintf(stderr, "source: synthesised (no %s/photo-12mp.ppm)\n", qPrintable(folder));
-    }
+    if (src.DIBhDIB() == 0 && !LoadBenchmarkPhoto(src))
+        std::exit(1);
     return src;
 }
 
