@@ -21,24 +21,7 @@ app_err="$work/app.err"
 start_with_photo "$work/photo.png"
 
 # Effects > Adjust Elements of Pixels ....: the fourteenth item that can be chosen.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
-xdotool key --clearmodifiers alt+c
-sleep 0.8
-for _ in $(seq 13); do
-    xdotool key Down
-    sleep 0.1
-done
-xdotool key Return
-
-win=""
-for _ in $(seq 40); do
-    win=$(xdotool search --onlyvisible --name '^Adjust Elements of Pixels$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
-    sleep 0.2
-done
-[ -n "$win" ] || fail "the adjust-elements window did not open"
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$win")"
+effects_window 14 'Adjust Elements of Pixels'
 # Blue's list (the third), to its last item "100" by the keyboard after a click on it.
 click_at $((X + 112)) $((Y + 134))
 xdotool key Escape

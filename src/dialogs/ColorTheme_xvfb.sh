@@ -19,24 +19,7 @@ app_err="$work/app.err"
 start_with_photo "$work/photo.png"
 
 # Effects > Set Color Theme ....: the sixteenth item that can be chosen.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
-xdotool key --clearmodifiers alt+c
-sleep 0.8
-for _ in $(seq 15); do
-    xdotool key Down
-    sleep 0.1
-done
-xdotool key Return
-
-theme=""
-for _ in $(seq 40); do
-    theme=$(xdotool search --onlyvisible --name '^Set Color Theme$' 2>/dev/null | head -n1) && [ -n "$theme" ] && break
-    sleep 0.2
-done
-[ -n "$theme" ] || fail "the colour theme window did not open"
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$theme")"
+effects_window 16 'Set Color Theme'
 # The hue strip stands at the right edge of the "Use HLS" frame; its row 120 is green.
 strip_x=$((X + 250))
 strip_y=$((Y + 36 + 120))

@@ -26,24 +26,7 @@ make_photo() {
 start_with_photo "$work/photo.png"
 
 # Effects > Contrast ....: the fifth item that can be chosen.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
-xdotool key --clearmodifiers alt+c
-sleep 0.8
-for _ in $(seq 4); do
-    xdotool key Down
-    sleep 0.1
-done
-xdotool key Return
-
-win=""
-for _ in $(seq 40); do
-    win=$(xdotool search --onlyvisible --name '^Contrast$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
-    sleep 0.2
-done
-[ -n "$win" ] || fail "the contrast window did not open"
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$win")"
+effects_window 5 'Contrast'
 # The photo (240 x 160) keeps its size in the previews: the result's top left corner is at
 # (277, 67) of the window, the original's at (13, 67).
 res_x=$((X + 277)) res_y=$((Y + 67)) org_x=$((X + 13)) org_y=$((Y + 67))

@@ -18,24 +18,7 @@ app_err="$work/app.err"
 start_with_photo "$work/photo.png"
 
 # Effects > Swap Elements Of Pixels ....: the fifteenth item that can be chosen.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
-xdotool key --clearmodifiers alt+c
-sleep 0.8
-for _ in $(seq 14); do
-    xdotool key Down
-    sleep 0.1
-done
-xdotool key Return
-
-swap=""
-for _ in $(seq 40); do
-    swap=$(xdotool search --onlyvisible --name '^Swap Elements Of Pixels$' 2>/dev/null | head -n1) && [ -n "$swap" ] && break
-    sleep 0.2
-done
-[ -n "$swap" ] || fail "the swap window did not open"
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$swap")"
+effects_window 15 'Swap Elements Of Pixels'
 # The list is the first control: the second item ("B.G.R.") by the keyboard, after a click on it.
 click_at $((X + 60)) $((Y + 75))
 xdotool key Escape

@@ -109,3 +109,27 @@ exit_changed() {
     wait_gone || fail "the process is still running after File > Exit"
     [ "$app_status" = 0 ] || fail "the program ended with status $app_status after File > Exit"
 }
+
+# effects_window N TITLE: opens the N-th item that can be chosen of the document's Effects menu by
+# the keyboard and waits (up to 8 s) for the window titled TITLE: its id lands in $win and its
+# place on the screen in $X $Y ($WIDTH $HEIGHT its size); fails when it does not come.
+effects_window() {
+    local n=$1 title=$2
+    xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+    sleep 0.3
+    xdotool key --clearmodifiers alt+c
+    sleep 0.8
+    for _ in $(seq $((n - 1))); do
+        xdotool key Down
+        sleep 0.1
+    done
+    xdotool key Return
+    win=""
+    for _ in $(seq 40); do
+        win=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n1) && [ -n "$win" ] && break
+        sleep 0.2
+    done
+    [ -n "$win" ] || fail "the window \"$title\" did not open"
+    sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+}
