@@ -175,85 +175,70 @@ void frmQvTraceEdges::cmdProceed_Click() {
     Finish(done);
 }
 
-void frmQvTraceEdges::TraceEdgesSketch(clsDIB &inSrc, clsDIB &ioDst, int32_t inFactor, bool inBWonly,
-                                       int32_t inBackgroundColor) {
+template <class PerRow> void frmQvTraceEdges::EachRow(clsDIB &inSrc, clsDIB &ioDst, const PerRow &inRow) {
     PixelArrayView s, d;
     MapDIBToPixelArray(s, inSrc);
     MapDIBToPixelArray(d, ioDst);
     if (!s.attached() || !d.attached())
         return;
-    const int32_t T = Threshold(inFactor);
     const int32_t w = std::min(s.width(), d.width()), h = std::min(s.height(), d.height());
     ProgressStart();
     for (int32_t y = 0; y < h; ++y) {
-        if (y >= 1 && y <= h - 2) {
-            BGRA *out = d.row(y);
-            for (int32_t x = 1; x <= w - 2; ++x) {
-                const Laplace l = At(s, x, y);
-                const int32_t q = (l.b + l.g + l.r) / 3;
-                if (inBWonly) {
-                    const uint8_t v = q > T ? 255 : 0;
-                    out[x].b = out[x].g = out[x].r = v;
-                } else if (q > T) {
-                    SetRGB(out[x], inBackgroundColor);
-                }
-            }
-        }
+        inRow(s, d.row(y), y, w, h);
         ProgressRow(y, h);
     }
     ProgressEnd();
+}
+
+void frmQvTraceEdges::TraceEdgesSketch(clsDIB &inSrc, clsDIB &ioDst, int32_t inFactor, bool inBWonly,
+                                       int32_t inBackgroundColor) {
+    const int32_t T = Threshold(inFactor);
+    EachRow(inSrc, ioDst, [&](const PixelArrayView &s, BGRA *out, int32_t y, int32_t w, int32_t h) {
+        if (y < 1 || y > h - 2)
+            return;
+        for (int32_t x = 1; x <= w - 2; ++x) {
+            const Laplace l = At(s, x, y);
+            const int32_t q = (l.b + l.g + l.r) / 3;
+            if (inBWonly) {
+                const uint8_t v = q > T ? 255 : 0;
+                out[x].b = out[x].g = out[x].r = v;
+            } else if (q > T) {
+                SetRGB(out[x], inBackgroundColor);
+            }
+        }
+    });
 }
 
 void frmQvTraceEdges::TraceEdgesContour(clsDIB &inSrc, clsDIB &ioDst, int32_t inFactor,
                                         int32_t inBackgroundColor) {
-    PixelArrayView s, d;
-    MapDIBToPixelArray(s, inSrc);
-    MapDIBToPixelArray(d, ioDst);
-    if (!s.attached() || !d.attached())
-        return;
     const int32_t T = Threshold(inFactor);
-    const int32_t w = std::min(s.width(), d.width()), h = std::min(s.height(), d.height());
-    ProgressStart();
-    for (int32_t y = 0; y < h; ++y) {
-        if (y >= 1 && y <= h - 2) {
-            BGRA *out = d.row(y);
-            for (int32_t x = 1; x <= w - 2; ++x) {
-                Laplace l = At(s, x, y);
-                l.b = std::clamp(l.b, 0, 255);
-                l.g = std::clamp(l.g, 0, 255);
-                l.r = std::clamp(l.r, 0, 255);
-                const int32_t q = (l.b + l.g + l.r) / 3;
-                if (q < T) {
-                    out[x].b = uint8_t(l.b);
-                    out[x].g = uint8_t(l.g);
-                    out[x].r = uint8_t(l.r);
-                } else {
-                    SetRGB(out[x], inBackgroundColor);
-                }
+    EachRow(inSrc, ioDst, [&](const PixelArrayView &s, BGRA *out, int32_t y, int32_t w, int32_t h) {
+        if (y < 1 || y > h - 2)
+            return;
+        for (int32_t x = 1; x <= w - 2; ++x) {
+            Laplace l = At(s, x, y);
+            l.b = std::clamp(l.b, 0, 255);
+            l.g = std::clamp(l.g, 0, 255);
+            l.r = std::clamp(l.r, 0, 255);
+            const int32_t q = (l.b + l.g + l.r) / 3;
+            if (q < T) {
+                out[x].b = uint8_t(l.b);
+                out[x].g = uint8_t(l.g);
+                out[x].r = uint8_t(l.r);
+            } else {
+                SetRGB(out[x], inBackgroundColor);
             }
         }
-        ProgressRow(y, h);
-    }
-    ProgressEnd();
+    });
 }
 
 void frmQvTraceEdges::TraceEdgesCutoff(clsDIB &inSrc, clsDIB &ioDst, int32_t inFactor) {
-    PixelArrayView s, d;
-    MapDIBToPixelArray(s, inSrc);
-    MapDIBToPixelArray(d, ioDst);
-    if (!s.attached() || !d.attached())
-        return;
     const int32_t T = Threshold(inFactor);
-    const int32_t w = std::min(s.width(), d.width()), h = std::min(s.height(), d.height());
-    ProgressStart();
-    for (int32_t y = 0; y < h; ++y) {
-        const BGRA *in = s.row(y);
-        BGRA *out = d.row(y);
+    EachRow(inSrc, ioDst, [&](const PixelArrayView &s, BGRA *out, int32_t y, int32_t w, int32_t) {
+        const BGRA *in = &s(0, y);
         for (int32_t x = 0; x < w; ++x) {
             const uint8_t v = (in[x].r + in[x].g + in[x].b) / 3 > T ? 255 : 0;
             out[x].b = out[x].g = out[x].r = v;
         }
-        ProgressRow(y, h);
-    }
-    ProgressEnd();
+    });
 }

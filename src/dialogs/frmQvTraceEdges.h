@@ -2,6 +2,7 @@
 // The window that turns the active document's image into a drawing of its edges by one of three
 // methods ("Sketch", "Contour", "Cutoff"), each governed by one factor, with a reduced preview and
 // a progress bar of its own. gCancelFlag is 0 after Proceed and -1 after Cancel or the close box.
+#include "core/DIBViews.h"
 #include "dialogs/SampleDialog.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
@@ -43,4 +44,7 @@ private:
     void UpdateTracePreview();
     // Runs the chosen method from inSrc into ioDst.
     void RunChosen(clsDIB &inSrc, clsDIB &ioDst);
+    // Calls inRow(source view, destination row, y, width, height) for every row, with the progress
+    // strip; nothing when either image has no pixels.
+    template <class PerRow> void EachRow(clsDIB &inSrc, clsDIB &ioDst, const PerRow &inRow);
 };
