@@ -2,10 +2,19 @@
 #include "dialogs/RegisterDialogWindows.h"
 
 #include "app/WindowRegistry.h"
+#include "dialogs/frmQvAdjustEdge.h"
+#include "dialogs/frmQvResize.h"
+#include "dialogs/frmQvSizeOfNew.h"
 #include "dialogs/frmQvSwapEle.h"
 #include "dialogs/frmQvTraceEdges.h"
 
 void RegisterDialogWindows() {
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvAdjustEdge"),
+                                   [] { return std::make_unique<frmQvAdjustEdge>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvResize"),
+                                   [] { return std::make_unique<frmQvResize>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvSizeOfNew"),
+                                   [] { return std::make_unique<frmQvSizeOfNew>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvSwapEle"),
                                    [] { return std::make_unique<frmQvSwapEle>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvTraceEdges"),
