@@ -103,6 +103,10 @@ frmQvResize::frmQvResize()
     ckbAutoAspectRatio->setCaption(QStringLiteral("Auto default entry to keep aspect raio"));
     lblLargestPossible = std::make_unique<ui::Label>(frame, QStringLiteral("lblLargestPossible"));
     place(*lblLargestPossible, 36, 206, 410, 18);
+    // The frame's labels show the frame behind them.
+    for (ui::Label *l : {&lblRemarks(0), &lblRemarks(1), &wl, &hl, lblOrigWidth.get(), lblOrigHeight.get(),
+                         lblLargestPossible.get()})
+        l->setBackStyle(0);
 
     cboResizeMode.Move(10, 254, 456, 24);
     const char *gdi[2] = {"Use GDIplus if available", "Don't use GDIplus"};

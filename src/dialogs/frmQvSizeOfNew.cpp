@@ -61,6 +61,8 @@ frmQvSizeOfNew::frmQvSizeOfNew()
     hl.setCaption(QStringLiteral("Height"));
     txbImageHeight = std::make_unique<ui::TextBox>(frame, QStringLiteral("txbImageHeight"));
     place(*txbImageHeight, 184, 197, 50, 24);
+    wl.setBackStyle(0);
+    hl.setBackStyle(0);
     for (ui::TextBox *b : {txbImageWidth.get(), txbImageHeight.get()})
         b->setMaxLength(4);
     cmdOK.Move(82, 250, 90, 28);
