@@ -50,7 +50,7 @@ frmQvAdjustEdge::frmQvAdjustEdge()
     setMaxButton(false);
     setScaleMode(ui::vbPixels);
     setWidth(ui::Screen::TwipsPerPixelX() * 360);
-    setHeight(ui::Screen::TwipsPerPixelY() * 200);
+    setHeight(ui::Screen::TwipsPerPixelY() * 176);
     lblAt.Move(14, 20, 30, 18);
     lblAt.setCaption(QStringLiteral("At:"));
     cboEdgeDirection.Move(46, 16, 150, 24);
