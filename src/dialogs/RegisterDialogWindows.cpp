@@ -3,16 +3,21 @@
 
 #include "app/WindowRegistry.h"
 #include "dialogs/frmQvAdjEle.h"
+#include "dialogs/frmQvAdjustEdge.h"
 #include "dialogs/frmQvCast.h"
 #include "dialogs/frmQvColorTheme.h"
 #include "dialogs/frmQvDesignateColor.h"
 #include "dialogs/frmQvFilter.h"
+#include "dialogs/frmQvResize.h"
+#include "dialogs/frmQvSizeOfNew.h"
 #include "dialogs/frmQvSwapEle.h"
 #include "dialogs/frmQvTraceEdges.h"
 
 void RegisterDialogWindows() {
     WindowRegistry::setFormFactory(QStringLiteral("frmQvAdjEle"),
                                    [] { return std::make_unique<frmQvAdjEle>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvAdjustEdge"),
+                                   [] { return std::make_unique<frmQvAdjustEdge>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvCast"), [] { return std::make_unique<frmQvCast>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvColorTheme"),
                                    [] { return std::make_unique<frmQvColorTheme>(); });
@@ -20,6 +25,10 @@ void RegisterDialogWindows() {
                                    [] { return std::make_unique<frmQvDesignateColor>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvFilter"),
                                    [] { return std::make_unique<frmQvFilter>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvResize"),
+                                   [] { return std::make_unique<frmQvResize>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvSizeOfNew"),
+                                   [] { return std::make_unique<frmQvSizeOfNew>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvSwapEle"),
                                    [] { return std::make_unique<frmQvSwapEle>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvTraceEdges"),

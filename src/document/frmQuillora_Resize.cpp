@@ -43,7 +43,8 @@ void ImageCommands::mnuResizeSub_Click(int16_t Index) {
 }
 
 bool ImageCommands::ResizeTo(int16_t mode, int32_t W, int32_t H) {
-    if (!HasImage() || W < 1 || H < 1 || int64_t(W) * H > 25000000 || mode < 0 || mode > 6)
+    if (!HasImage() || W < 1 || H < 1 || W > 32760 || H > 32760 || int64_t(W) * H > 25000000 || mode < 0 ||
+        mode > 6)
         return false;
     const int32_t w0 = t.DIB->DIBWidth(), h0 = t.DIB->DIBHeight();
     bool ok = true;
@@ -99,7 +100,7 @@ void ImageCommands::ResetImageSize() {
     const int32_t W = gImageWidth, H = gImageHeight;
     const int16_t mode = gLastResizeMode;
     // The dialog keeps the size within bounds; a value that is not is refused here all the same.
-    if (W < 1 || H < 1 || int64_t(W) * H > 25000000 || mode < 0 || mode > 6)
+    if (W < 1 || H < 1 || W > 32760 || H > 32760 || int64_t(W) * H > 25000000 || mode < 0 || mode > 6)
         return;
     QCoreApplication::processEvents();
     if (h.Hourglass)
@@ -143,7 +144,7 @@ void ImageCommands::AdjustImageEdges() {
     const Edge &e = edges[s];
     const int64_t W = int64_t(w0) + int64_t(e.cw) * c, H = int64_t(h0) + int64_t(e.ch) * c;
     // The dialog refuses these; a value from elsewhere must not leave an empty or huge canvas.
-    if (W < 1 || H < 1 || W * H > 25000000)
+    if (W < 1 || H < 1 || W > 32760 || H > 32760 || W * H > 25000000)
         return;
     Call(h.SetCanvasOpHandScroll);
     if (!DIBtemp.CreateBlankDIB(w0, h0, 32, 0xFFFFFF))

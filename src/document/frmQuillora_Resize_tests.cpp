@@ -112,6 +112,15 @@ TEST_F(ResizeTest, RefusalsChangeNothing) {
     EXPECT_EQ(opened["frmQvResize"], 1);
     EXPECT_EQ(n("undo"), 0);
     EXPECT_EQ(n("dirty"), 0);
+    // A side over 32760 pixels, though under the area: no image may have one.
+    Resize(0, 40000, 12);
+    EXPECT_EQ(image->dib.DIBWidth(), 10);
+    Start(32760, 10);
+    Dialog("frmQvAdjustEdge", true, [] { gDialogString = QStringLiteral("1/1"); });
+    cmd.mnuResizeSub_Click(2);
+    EXPECT_EQ(image->dib.DIBWidth(), 32760);
+    EXPECT_EQ(n("undo"), 0);
+    EXPECT_EQ(n("dirty"), 0);
     // Streamline commits the region even so and opens the file window.
     Float(3, 3, kWhite, false);
     target.FitInView = true;
