@@ -3,6 +3,7 @@
 #include "codecs/clsCurANI.h"
 #include "core/basGlobals.h"
 #include "core/clsDIB.h"
+#include "fuzz_support.h"
 #include "platform/sys/FileIO.h"
 
 #include <QFile>
@@ -14,15 +15,9 @@
 
 namespace {
 
-// The input as a file (a plain write: the readers only read it).
-bool WriteInput(const QString &path, std::span<const uint8_t> bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return f.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) ==
-           qint64(bytes.size());
-}
+using fuzzsupport::WriteInput;
 
+// The input as a file (a plain write: the readers only read it).
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

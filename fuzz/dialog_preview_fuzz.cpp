@@ -6,6 +6,7 @@
 #include "app/basQvMainProState.h"
 #include "controls/frmQvDialogEx.h"
 #include "core/basGlobals.h"
+#include "fuzz_support.h"
 #include "platform/sys/FileIO.h"
 #include "platform/ui/MsgBox.h"
 
@@ -21,13 +22,7 @@
 
 namespace {
 
-bool WriteInput(const QString &path, std::span<const uint8_t> bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return f.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) ==
-           qint64(bytes.size());
-}
+using fuzzsupport::WriteInput;
 
 frmQvDialogEx &Pane() {
     static frmQvDialogEx *pane = [] {

@@ -7,6 +7,7 @@
 #include "codecs/basICOaux.h"
 #include "codecs/clsICO.h"
 #include "core/basGlobals.h"
+#include "fuzz_support.h"
 #include "platform/sys/FileIO.h"
 
 #include <QCoreApplication>
@@ -19,15 +20,9 @@
 
 namespace {
 
-// The input as a file (a plain write: the readers only read it).
-bool WriteInput(const QString &path, std::span<const uint8_t> bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return f.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) ==
-           qint64(bytes.size());
-}
+using fuzzsupport::WriteInput;
 
+// The input as a file (a plain write: the readers only read it).
 QString FuzzFile() {
     static const QString path = sys::PrivateTempFolder() + QStringLiteral("ico_fuzz_%1.ico").arg(::getpid());
     return path;

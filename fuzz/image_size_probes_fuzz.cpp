@@ -5,6 +5,7 @@
 // header's own numbers, so every result is checked against the limits as the callers do.
 #include "controls/frmQvDialogEx.h"
 #include "document/basLoadImage.h"
+#include "fuzz_support.h"
 #include "platform/sys/FileIO.h"
 
 #include <QCoreApplication>
@@ -19,27 +20,12 @@
 
 namespace {
 
-bool WriteInput(const QString &path, std::span<const uint8_t> bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return f.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) ==
-           qint64(bytes.size());
-}
-
-void EnsureApp() {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char arg0[] = "image_size_probes_fuzz";
-    static char *argv[] = {arg0, nullptr};
-    new QCoreApplication(argc, argv);
-}
+using fuzzsupport::WriteInput;
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    EnsureApp();
+    fuzzsupport::EnsureCoreApp();
     static const QString path =
         sys::PrivateTempFolder() + QStringLiteral("size_probe_fuzz_%1.bin").arg(::getpid());
     if (!WriteInput(path, std::span<const uint8_t>(data, size)))

@@ -2,6 +2,7 @@
 // are read before and after each write; the write of a value must read back as written and must
 // leave every other section's values as they were, and so must the removal of the key and of the
 // whole section.
+#include "fuzz_support.h"
 #include "platform/sys/FileIO.h"
 #include "platform/sys/IniFile.h"
 
@@ -18,13 +19,7 @@
 
 namespace {
 
-bool WriteInput(const QString &path, std::span<const uint8_t> bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return f.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) ==
-           qint64(bytes.size());
-}
+using fuzzsupport::WriteInput;
 
 struct Probe {
     const char *section, *key;

@@ -5,6 +5,7 @@
 // short or outside the bitmap show up under the address sanitizer.
 #include "core/clsDIB.h"
 #include "document/frmQuillora_Undo.h"
+#include "fuzz_support.h"
 #include "platform/sys/FileIO.h"
 
 #include <QCoreApplication>
@@ -19,22 +20,7 @@
 
 namespace {
 
-bool WriteInput(const QString &path, std::span<const uint8_t> bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return f.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) ==
-           qint64(bytes.size());
-}
-
-void EnsureApp() {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char arg0[] = "undo_snapshot_fuzz";
-    static char *argv[] = {arg0, nullptr};
-    new QCoreApplication(argc, argv);
-}
+using fuzzsupport::WriteInput;
 
 int32_t Le32(const uint8_t *p) {
     return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
@@ -64,7 +50,7 @@ bool BeyondTheCanvas(const uint8_t *data, size_t size) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    EnsureApp();
+    fuzzsupport::EnsureCoreApp();
     if (BeyondTheCanvas(data, size))
         return 0;
     static const QString path =
