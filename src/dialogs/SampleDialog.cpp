@@ -172,3 +172,11 @@ void SampleDialog::Form_QueryUnload(int16_t &Cancel, int16_t UnloadMode) {
     }
     gCancelFlag = -1;
 }
+
+void SampleDialog::StepListIndex(ui::ComboBox &ioList, bool inUp) {
+    const int32_t i = ioList.ListIndex();
+    if (inUp && i < ioList.ListCount() - 1)
+        ioList.setListIndex(i + 1);
+    else if (!inUp && i > 0)
+        ioList.setListIndex(i - 1);
+}

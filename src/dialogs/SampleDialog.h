@@ -5,6 +5,7 @@
 // preview or a Proceed runs, other choices do nothing, and a Cancel or the close box waits for the
 // run's end.
 #include "core/clsDIB.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/PictureBox.h"
@@ -26,6 +27,8 @@ public:
     void cmdCancel_Click();
 
     bool Busy() const { return busy_; }
+    // A step button: the next (inUp) or previous entry of a list, nothing at its end.
+    static void StepListIndex(ui::ComboBox &ioList, bool inUp);
     // The small plus (or minus) sign of a step button's picture.
     static gdi::PicturePtr StepPicture(bool inPlus);
     clsDIB &SampleImage() { return sample_; }

@@ -9,6 +9,9 @@
 #include "dialogs/StandInImageHost.h"
 #include "platform/ui/MDIForm.h"
 
+#include "platform/ui/TextBox.h"
+
+#include <QApplication>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -33,6 +36,18 @@ inline QByteArray Convert(const QStringList &args) {
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {};
     return p.readAllStandardOutput();
+}
+
+// Gives a box of a shown window the keyboard focus, as a click on it does.
+inline bool Focus(ui::Form &f, ui::TextBox &b) {
+    QWidget *win = f.window();
+    win->activateWindow();
+    for (int i = 0; i < 50 && QApplication::activeWindow() != win; ++i)
+        QApplication::processEvents();
+    b.SetFocus();
+    for (int i = 0; i < 50 && QApplication::focusWidget() != b.widget(); ++i)
+        QApplication::processEvents();
+    return QApplication::focusWidget() == b.widget();
 }
 
 class DialogTest : public apptest::AppTest {

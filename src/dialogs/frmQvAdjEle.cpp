@@ -249,13 +249,7 @@ void frmQvAdjEle::cboElement_Click(int16_t Index) {
 void frmQvAdjEle::cmdAdjElement_Click(int16_t Index) {
     if (filling_ || (busy_ && !previewing_))
         return;
-    ui::ComboBox &list = cboElement(int16_t(Index / 2));
-    if (Index % 2 == 0) {
-        if (list.ListIndex() < list.ListCount() - 1)
-            list.setListIndex(list.ListIndex() + 1);
-    } else if (list.ListIndex() > 0) {
-        list.setListIndex(list.ListIndex() - 1);
-    }
+    StepListIndex(cboElement(int16_t(Index / 2)), Index % 2 == 0);
     cmdProceed.SetFocus();
 }
 

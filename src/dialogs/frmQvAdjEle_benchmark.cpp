@@ -32,7 +32,6 @@ namespace {
 
 constexpr int kW = BenchDocument::kW, kH = BenchDocument::kH;
 
-// The application: the one another benchmark of this executable made already, or a new one.
 // The stand-in document, and a new window on its photo, shown and set up as the opener shows it.
 struct Bench {
     BenchDocument &doc = BenchDoc();

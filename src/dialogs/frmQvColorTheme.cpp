@@ -295,19 +295,13 @@ void frmQvColorTheme::cboSaturation_Click() {
     ListChanged(cboSaturation, cmdUpDownS);
 }
 
-void frmQvColorTheme::Step(ui::ComboBox &inList, int32_t inBy) {
-    const int32_t next = inList.ListIndex() + inBy;
-    if (next >= 0 && next < inList.ListCount())
-        inList.setListIndex(next);
-}
-
 void frmQvColorTheme::cmdUpDownL_Click(int16_t Index) {
-    Step(cboLumination, Index == 1 ? 1 : -1);
+    StepListIndex(cboLumination, Index == 1);
     picHue.SetFocus();
 }
 
 void frmQvColorTheme::cmdUpDownS_Click(int16_t Index) {
-    Step(cboSaturation, Index == 1 ? 1 : -1);
+    StepListIndex(cboSaturation, Index == 1);
     picHue.SetFocus();
 }
 

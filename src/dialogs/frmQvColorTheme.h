@@ -65,8 +65,7 @@ private:
     void DrawHueStrip(float inLightness, float inSaturation);
     // Applies the theme in force to an image.
     void ApplyTheme(clsDIB &ioImage);
-    // The selection of a list moved one item (-1 up, +1 down), and its buttons after a change.
-    static void Step(ui::ComboBox &inList, int32_t inBy);
+    // A list's step buttons after a change of its selection.
     void UpdateStepButtons(ui::ComboBox &inList, ui::ControlArray<ui::CommandButton> &inButtons);
     void ListChanged(ui::ComboBox &inList, ui::ControlArray<ui::CommandButton> &inButtons);
     float ListPercent(const ui::ComboBox &inList) const;

@@ -737,11 +737,8 @@ void frmQvFilter::SetStepButtons(ui::ComboBox &inList, ui::ControlArray<ui::Comm
 }
 
 void frmQvFilter::StepList(ui::ComboBox &inList, int16_t Index) {
-    const int32_t i = inList.ListIndex();
-    if (Index == 0 && i < inList.ListCount() - 1)
-        inList.setListIndex(i + 1);
-    else if (Index == 1 && i > 0)
-        inList.setListIndex(i - 1);
+    if (Index == 0 || Index == 1)
+        StepListIndex(inList, Index == 0);
     if (IsLoaded())
         cmdProceed.SetFocus();
 }

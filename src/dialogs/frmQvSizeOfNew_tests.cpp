@@ -11,17 +11,7 @@
 
 namespace {
 
-// Gives a box of a shown window the keyboard focus, as a click on it does.
-inline bool Focus(ui::Form &f, ui::TextBox &b) {
-    QWidget *win = f.window();
-    win->activateWindow();
-    for (int i = 0; i < 50 && QApplication::activeWindow() != win; ++i)
-        QApplication::processEvents();
-    b.SetFocus();
-    for (int i = 0; i < 50 && QApplication::focusWidget() != b.widget(); ++i)
-        QApplication::processEvents();
-    return QApplication::focusWidget() == b.widget();
-}
+using dlgtest::Focus;
 
 class SizeOfNew : public dlgtest::DialogTest {
 protected:
