@@ -87,8 +87,9 @@ extern int16_t gSuspendCanvasDrag;
 extern int16_t gSuspendRegionDrag;
 extern int16_t gSharpRoundRectCorners;
 // Values other windows keep while the program runs; loaded and stored by the main window.
-extern int16_t gColorChartLeft;
-extern int16_t gColorChartTop;
+// The colour chart's position in twips (32 bits: wide screens pass 32767 twips).
+extern int32_t gColorChartLeft;
+extern int32_t gColorChartTop;
 extern QString gPaletteFolder;
 extern QString gBrowseFolder;
 extern int16_t gShowPreview;

@@ -5,9 +5,12 @@
 #include "dialogs/frmQvAdjEle.h"
 #include "dialogs/frmQvAdjustEdge.h"
 #include "dialogs/frmQvCast.h"
+#include "dialogs/frmQvColorChart.h"
 #include "dialogs/frmQvColorTheme.h"
+#include "dialogs/frmQvColorValues.h"
 #include "dialogs/frmQvDesignateColor.h"
 #include "dialogs/frmQvFilter.h"
+#include "dialogs/frmQvPalette.h"
 #include "dialogs/frmQvResize.h"
 #include "dialogs/frmQvSizeOfNew.h"
 #include "dialogs/frmQvSwapEle.h"
@@ -19,12 +22,18 @@ void RegisterDialogWindows() {
     WindowRegistry::setFormFactory(QStringLiteral("frmQvAdjustEdge"),
                                    [] { return std::make_unique<frmQvAdjustEdge>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvCast"), [] { return std::make_unique<frmQvCast>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvColorChart"),
+                                   [] { return std::make_unique<frmQvColorChart>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvColorTheme"),
                                    [] { return std::make_unique<frmQvColorTheme>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvColorValues"),
+                                   [] { return std::make_unique<frmQvColorValues>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvDesignateColor"),
                                    [] { return std::make_unique<frmQvDesignateColor>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvFilter"),
                                    [] { return std::make_unique<frmQvFilter>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvPalette"),
+                                   [] { return std::make_unique<frmQvPalette>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvResize"),
                                    [] { return std::make_unique<frmQvResize>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvSizeOfNew"),
@@ -33,4 +42,5 @@ void RegisterDialogWindows() {
                                    [] { return std::make_unique<frmQvSwapEle>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvTraceEdges"),
                                    [] { return std::make_unique<frmQvTraceEdges>(); });
+    WindowRegistry::setColorValuesViewer(ShowColorValuesWindow);
 }

@@ -2,6 +2,7 @@
 #include "shell/MainFrameHost.h"
 
 #include "app/IMainWindowHost.h"
+#include "app/SwatchColorHook.h"
 #include "app/basQvMainProState.h"
 #include "core/basINI.h"
 #include "shell/MainWindowControlsOf.h"
@@ -235,4 +236,8 @@ private:
 void InstallMainWindowHost() {
     static MainFrameHost host;
     SetMainWindowHost(&host);
+    SetUpdateColorToUseHook([] {
+        if (frmQvMainPro *m = MainWindow())
+            m->updateColorToUse();
+    });
 }

@@ -52,3 +52,10 @@ std::optional<int16_t> ValToInt16(const QString &inText) {
         return std::nullopt;
     return int16_t(v);
 }
+
+std::optional<int32_t> ValToInt32(const QString &inText) {
+    const double v = num::RoundHalfEven(ValOf(inText));
+    if (v < -2147483648.0 || v > 2147483647.0)
+        return std::nullopt;
+    return int32_t(v);
+}

@@ -10,3 +10,5 @@
 double ValOf(const QString &inText);
 // The number rounded (halves to even) when it fits a signed 16-bit value, else nothing.
 std::optional<int16_t> ValToInt16(const QString &inText);
+// The same for a signed 32-bit value.
+std::optional<int32_t> ValToInt32(const QString &inText);

@@ -142,9 +142,9 @@ public:
     void SaveOptionsToIni();
     void OptionsMenusToGlobals();
     void MDI_UpdateOptionMenus();
-    void ReadColorChartPos(int16_t &ioLeft, int16_t &ioTop);
-    void WriteColorChartPos(int16_t inLeft, int16_t inTop);
-    static void ClampColorChartPos(int16_t &ioLeft, int16_t &ioTop);
+    void ReadColorChartPos(int32_t &ioLeft, int32_t &ioTop);
+    void WriteColorChartPos(int32_t inLeft, int32_t inTop);
+    static void ClampColorChartPos(int32_t &ioLeft, int32_t &ioTop);
     QString ReadPaletteFolder();
     QString ReadBrowseFolder();
     void WritePaletteFolder(const QString &inFolder);

@@ -185,7 +185,7 @@ void frmQvMainPro::MDI_UpdateOptionMenus() {
     menus.MarksFromVariables();
 }
 
-void frmQvMainPro::ClampColorChartPos(int16_t &ioLeft, int16_t &ioTop) {
+void frmQvMainPro::ClampColorChartPos(int32_t &ioLeft, int32_t &ioTop) {
     if (ioLeft < 0)
         ioLeft = 0;
     if (ioTop < 0)
@@ -193,30 +193,30 @@ void frmQvMainPro::ClampColorChartPos(int16_t &ioLeft, int16_t &ioTop) {
     const int32_t maxLeft = num::CLng(ui::Screen::Width()) - 2790;
     const int32_t maxTop = num::CLng(ui::Screen::Height()) - 7440;
     if (ioLeft > maxLeft)
-        ioLeft = int16_t(maxLeft);
+        ioLeft = maxLeft;
     if (ioTop > maxTop)
-        ioTop = int16_t(maxTop);
+        ioTop = maxTop;
 }
 
-void frmQvMainPro::ReadColorChartPos(int16_t &ioLeft, int16_t &ioTop) {
+void frmQvMainPro::ReadColorChartPos(int32_t &ioLeft, int32_t &ioTop) {
     const QString ini = iniPath(), section = QStringLiteral("ColorChart Pos");
     const QString l = ReadIniString(section, QStringLiteral("Left"), QString(), ini);
     if (!l.isEmpty()) {
-        const auto v = ValToInt16(l);
+        const auto v = ValToInt32(l);
         if (!v)
             return; // a position that does not fit ends the reading
         ioLeft = *v;
     }
     const QString t = ReadIniString(section, QStringLiteral("Top"), QString(), ini);
     if (!t.isEmpty()) {
-        const auto v = ValToInt16(t);
+        const auto v = ValToInt32(t);
         if (!v)
             return;
         ioTop = *v;
     }
 }
 
-void frmQvMainPro::WriteColorChartPos(int16_t inLeft, int16_t inTop) {
+void frmQvMainPro::WriteColorChartPos(int32_t inLeft, int32_t inTop) {
     const QString ini = iniPath(), section = QStringLiteral("ColorChart Pos");
     WriteIniString(section, QStringLiteral("Left"), QString::number(inLeft), ini);
     WriteIniString(section, QStringLiteral("Top"), QString::number(inTop), ini);

@@ -147,7 +147,7 @@ TEST_F(MainWindowTest, SlideShowAndColourChartValues) {
     EXPECT_EQ(gSlideSize, 12);
     EXPECT_EQ(gSlideStyle, 10);
     EXPECT_EQ(gSlidePace, 0);
-    EXPECT_EQ(gColorChartLeft, int16_t(ui::Screen::Width() - 2790));
+    EXPECT_EQ(gColorChartLeft, int32_t(ui::Screen::Width() - 2790));
     EXPECT_EQ(gColorChartTop, 0);
 
     QFile::remove(ini());
@@ -159,10 +159,16 @@ TEST_F(MainWindowTest, SlideShowAndColourChartValues) {
     EXPECT_EQ(b, 3);
     EXPECT_EQ(c, 5);
 
-    // A position that does not fit 16 bits ends the reading: Top is not read.
+    // Positions are kept in 32 bits: a wide screen's 70000 twips read as they are (the clamp
+    // follows at load), and only a value beyond 32 bits ends the reading.
     put("ColorChart Pos", "Left", QStringLiteral("70000"));
     put("ColorChart Pos", "Top", QStringLiteral("100"));
-    int16_t left = 1, top = 1;
+    int32_t left = 1, top = 1;
+    w->ReadColorChartPos(left, top);
+    EXPECT_EQ(left, 70000);
+    EXPECT_EQ(top, 100);
+    put("ColorChart Pos", "Left", QStringLiteral("5000000000"));
+    left = top = 1;
     w->ReadColorChartPos(left, top);
     EXPECT_EQ(left, 1);
     EXPECT_EQ(top, 1);

@@ -18,6 +18,7 @@ struct ClipboardState {
     uint64_t owner = 0;       // who opened it
     uint64_t heldByOther = 0; // test hook: another window holds it open
     std::optional<ClipImage> image;
+    std::optional<QString> text;
     QPointer<QMimeData> published; // the data we handed to the desktop's clipboard
     QPointer<QClipboard> watched;  // the desktop clipboard whose changes we count
     uint64_t sequence = 1;
@@ -146,12 +147,39 @@ QImage ImageOf(const QMimeData *md) {
     return QImage();
 }
 
+// Hands what this process holds (picture and text together) to the desktop's clipboard.
+void Publish() {
+    auto &s = State();
+    s.published = nullptr;
+    QClipboard *cb = DesktopClipboard();
+    if (!cb)
+        return;
+    auto *md = new QMimeData; // the clipboard takes ownership
+    if (s.image) {
+        const QImage q = ToQImage(*s.image);
+        if (!q.isNull())
+            md->setImageData(q);
+    }
+    if (s.text)
+        md->setText(*s.text);
+    s.published = md;
+    cb->setMimeData(md);
+}
+
 bool HasImage() {
     if (QClipboard *cb = DesktopClipboard(); cb && !DesktopHoldsOurs(cb)) {
         const QMimeData *md = cb->mimeData();
         return md && (md->hasImage() || OffersEncodedImage(md));
     }
     return State().image.has_value();
+}
+
+bool HasText() {
+    if (QClipboard *cb = DesktopClipboard(); cb && !DesktopHoldsOurs(cb)) {
+        const QMimeData *md = cb->mimeData();
+        return md && md->hasText();
+    }
+    return State().text.has_value();
 }
 
 } // namespace
@@ -181,6 +209,7 @@ bool EmptyClipboard() {
     if (!OpenedHere())
         return false;
     s.image.reset();
+    s.text.reset();
     s.published = nullptr;
     if (QClipboard *cb = DesktopClipboard())
         cb->clear();
@@ -204,6 +233,8 @@ bool IsClipboardFormatAvailable(uint32_t format) {
     case CF_BITMAP:
     case CF_DIB:
         return HasImage();
+    case CF_TEXT:
+        return HasText();
     default:
         return false;
     }
@@ -214,17 +245,35 @@ bool SetClipboardImage(const ClipImage &image) {
     if (!OpenedHere() || !ValidImage(image))
         return false;
     s.image = image;
-    s.published = nullptr;
-    if (QClipboard *cb = DesktopClipboard()) {
-        const QImage q = ToQImage(image);
-        if (!q.isNull()) {
-            auto *md = new QMimeData; // the clipboard takes ownership
-            md->setImageData(q);
-            s.published = md;
-            cb->setMimeData(md);
-        }
-    }
+    Publish();
     Changed();
+    return true;
+}
+
+bool SetClipboardText(const QString &text) {
+    auto &s = State();
+    if (!OpenedHere())
+        return false;
+    s.text = text;
+    Publish();
+    Changed();
+    return true;
+}
+
+bool GetClipboardText(QString &out) {
+    const auto &s = State();
+    if (!OpenedHere())
+        return false;
+    if (QClipboard *cb = DesktopClipboard(); cb && !DesktopHoldsOurs(cb)) {
+        const QMimeData *md = cb->mimeData();
+        if (!md || !md->hasText())
+            return false;
+        out = md->text();
+        return true;
+    }
+    if (!s.text)
+        return false;
+    out = *s.text;
     return true;
 }
 

@@ -10,6 +10,8 @@
 //
 // Opening is per owner: an owner id (a window id, or 0 for "this task") holds the clipboard open
 // until it closes it; while it is open, no other owner can open it. Everything runs on one thread.
+#include <QString>
+
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +19,7 @@ namespace sys {
 
 // Standard clipboard formats.
 enum : uint32_t {
+    CF_TEXT = 1,
     CF_BITMAP = 2,
     CF_METAFILEPICT = 3,
     CF_DIB = 8,
@@ -52,6 +55,11 @@ bool IsClipboardFormatAvailable(uint32_t format);
 bool SetClipboardImage(const ClipImage &image);
 // Reads the clipboard's picture; only while the clipboard is open. False when it holds none.
 bool GetClipboardImage(ClipImage &out);
+// Places text beside the picture (replacing any text there); both stay until the clipboard is
+// emptied. Only while the clipboard is open.
+bool SetClipboardText(const QString &text);
+// Reads the clipboard's text; only while the clipboard is open. False when it holds none.
+bool GetClipboardText(QString &out);
 
 // Counts changes of the clipboard's contents (every empty and every placement, also those made
 // by other programs on the desktop's clipboard as far as they can be seen).

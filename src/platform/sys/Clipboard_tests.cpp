@@ -117,6 +117,28 @@ TEST_F(Clipboard, ImagesAndTheirFormats) {
     ASSERT_TRUE(sys::CloseClipboard());
 }
 
+TEST_F(Clipboard, TextAndPictureStayTogetherUntilEmptied) {
+    const auto img = MakeImage(2, 2, 5);
+    ASSERT_TRUE(sys::OpenClipboard(1));
+    ASSERT_TRUE(sys::SetClipboardText(QStringLiteral("a\r\nb\r\n")));
+    ASSERT_TRUE(sys::SetClipboardImage(img));
+    QString text;
+    ASSERT_TRUE(sys::GetClipboardText(text));
+    EXPECT_EQ(text, QStringLiteral("a\r\nb\r\n"));
+    sys::ClipImage out;
+    ASSERT_TRUE(sys::GetClipboardImage(out));
+    EXPECT_TRUE(Same(out, img));
+    ASSERT_TRUE(sys::CloseClipboard());
+    EXPECT_TRUE(sys::IsClipboardFormatAvailable(sys::CF_TEXT));
+    EXPECT_FALSE(sys::SetClipboardText(QStringLiteral("closed"))); // only while open
+
+    ASSERT_TRUE(sys::OpenClipboard(1));
+    ASSERT_TRUE(sys::EmptyClipboard());
+    EXPECT_FALSE(sys::GetClipboardText(text));
+    ASSERT_TRUE(sys::CloseClipboard());
+    EXPECT_FALSE(sys::IsClipboardFormatAvailable(sys::CF_TEXT));
+}
+
 TEST_F(Clipboard, AnotherWindowHoldingItOpenKeepsUsOut) {
     ASSERT_TRUE(sys::OpenClipboard(1));
     ASSERT_TRUE(sys::SetClipboardImage(MakeImage(1, 1, 0)));
