@@ -322,6 +322,7 @@ void frmQvColorChart::placeControls() {
     lblCustomPaletteFileName.setFontName(QStringLiteral("Arial"));
     lblRemarks.Move(120, 5955, 2385, 210);
     lblRemarks.setCaption(QStringLiteral("(Right click if to change color)"));
+    lblRemarks.setFontSize(7);
 
     // ---- web-safe and grey-scale panels ----------------------------------------------------------
     picWebSafePalette.Move(90, 630, 2445, 5415);

@@ -69,8 +69,8 @@ double ConvertSeconds(const QStringList &args) {
     QProcess p;
     QElapsedTimer t;
     t.start();
-    p.start(QStringLiteral("convert"), QStringList{QStringLiteral("-limit"), QStringLiteral("thread"),
-                                                   QStringLiteral("1")} + args);
+    p.start(QStringLiteral("convert"),
+            QStringList{QStringLiteral("-limit"), QStringLiteral("thread"), QStringLiteral("1")} + args);
     if (!p.waitForFinished(120000) || p.exitCode() != 0)
         return -1;
     return double(t.nsecsElapsed()) / 1e9;
@@ -96,7 +96,8 @@ void BM_PaletteWindowOpen(benchmark::State &state) {
     state.counters["colours"] = colours;
     state.counters["of_budget"] = ours / 0.2;
     const QString file = PaletteFile();
-    const double count = ConvertSeconds({file, QStringLiteral("-format"), QStringLiteral("%k"), QStringLiteral("info:")});
+    const double count =
+        ConvertSeconds({file, QStringLiteral("-format"), QStringLiteral("%k"), QStringLiteral("info:")});
     const double read = ConvertSeconds({file, QStringLiteral("-format"), QString(), QStringLiteral("info:")});
     if (count > 0 && read > 0 && count > read) {
         state.counters["imagemagick_ms"] = (count - read) * 1000;
