@@ -8,6 +8,7 @@
 #include "dialogs/frmQvColorTheme.h"
 #include "dialogs/frmQvDesignateColor.h"
 #include "dialogs/frmQvFilter.h"
+#include "dialogs/frmQvGradient.h"
 #include "dialogs/frmQvResize.h"
 #include "dialogs/frmQvSizeOfNew.h"
 #include "dialogs/frmQvSwapEle.h"
@@ -25,6 +26,8 @@ void RegisterDialogWindows() {
                                    [] { return std::make_unique<frmQvDesignateColor>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvFilter"),
                                    [] { return std::make_unique<frmQvFilter>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvGradient"),
+                                   [] { return std::make_unique<frmQvGradient>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvResize"),
                                    [] { return std::make_unique<frmQvResize>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvSizeOfNew"),

@@ -1,0 +1,379 @@
+// The gradient window's renderers: the colour ramp, the linear and symmetric sweep of pen lines,
+// the concentric rectangles and ellipses as framed regions, the spherical discs, and their
+// geometry. Single precision and halves to even wherever a value is rounded.
+#include "dialogs/SurfacePixels.h"
+#include "dialogs/frmQvGradient.h"
+
+#include "controls/ucProgress.h"
+#include "platform/sys/Numbers.h"
+#include "platform/ui/Constants.h"
+#include "platform/ui/Raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int32_t Nearest(double v) {
+    return num::CLng(v);
+}
+void Split(int32_t c, int32_t &r, int32_t &g, int32_t &b) {
+    r = c & 0xFF;
+    g = (c & 0xFF00) / 256;
+    b = (c & 0xFF0000) / 65536;
+}
+int32_t Rgb(int32_t r, int32_t g, int32_t b) {
+    return (r & 0xFF) | (g & 0xFF) << 8 | (b & 0xFF) << 16;
+}
+// The angle turned into 0 <= r < 360 after the quarter turn.
+float TurnOf(int32_t inAngle) {
+    const double a = double(inAngle) + 90.0;
+    return float(a - 360.0 * std::floor(a / 360.0));
+}
+// Fills the whole W x H picture of a context with one colour.
+void FillAll(gdi::HDC dc, int32_t w, int32_t h, int32_t color) {
+    const gdi::HBRUSH br = gdi::CreateSolidBrush(gdi::COLORREF(color));
+    gdi::RECT r{0, 0, w, h};
+    gdi::FillRect(dc, r, br);
+    gdi::DeleteObject(br);
+}
+
+} // namespace
+
+void frmQvGradient::BuildColorRamp(int32_t inColor1, int32_t inColor2, int32_t n,
+                                   std::vector<int32_t> &ramp) {
+    int32_t r1, g1, b1, r2, g2, b2;
+    Split(inColor1, r1, g1, b1);
+    Split(inColor2, r2, g2, b2);
+    if (n <= 0)
+        return;
+    ramp.assign(size_t(n), 0);
+    const float dr = float(double(r2 - r1) / n), dg = float(double(g2 - g1) / n),
+                db = float(double(b2 - b1) / n);
+    for (int32_t k = 1; k <= n; ++k) {
+        auto part = [k](int32_t c1, float d) {
+            return std::clamp(Nearest(double(c1) + double(k) * double(d)), 0, 255);
+        };
+        ramp[size_t(k - 1)] = Rgb(part(r1, dr), part(g1, dg), part(b1, db));
+    }
+}
+
+void frmQvGradient::RotatePointAboutCenter(const PointF &c, PointF &p, float a) {
+    const float t = float(double(a) * 0.017453292);
+    const float dx = p.x - c.x, dy = p.y - c.y;
+    const double s = std::sin(double(t)), co = std::cos(double(t));
+    p.x = float(double(dy) * s + double(dx) * co + double(c.x));
+    p.y = float(double(c.y) - (double(dx) * s - double(dy) * co));
+}
+
+void frmQvGradient::StepTowardPoint(const PointL &s, const PointL &t, int32_t d, PointL &result) {
+    if (d > 2000)
+        d = 2000;
+    const double ddx = double(t.x) - s.x, ddy = double(t.y) - s.y;
+    const int32_t D = Nearest(std::sqrt(ddx * ddx + ddy * ddy));
+    if (D <= 0) {
+        result = s;
+        return;
+    }
+    const float f = float(d) / float(D);
+    result.x = Nearest(f * float(t.x - s.x) + float(s.x));
+    result.y = Nearest(f * float(t.y - s.y) + float(s.y));
+}
+
+void frmQvGradient::PointDistanceF(const PointF &a, const PointF &b, int32_t &result) {
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    result = Nearest(std::sqrt(dx * dx + dy * dy));
+}
+
+void frmQvGradient::StepTowardPointF(const PointF &s, const PointF &t, int32_t d, PointL &result) {
+    if (d > 2000)
+        d = 2000;
+    int32_t D = 0;
+    PointDistanceF(s, t, D);
+    if (D <= 0) {
+        result = {Nearest(s.x), Nearest(s.y)};
+        return;
+    }
+    const float f = float(d) / float(D);
+    result.x = Nearest(f * (t.x - s.x) + s.x);
+    result.y = Nearest(f * (t.y - s.y) + s.y);
+}
+
+void frmQvGradient::DrawLinearGradient(bool inSymmetric, gdi::HDC inDC, int32_t inWidth, int32_t inHeight,
+                                       int32_t inAngle, int32_t inColor1, int32_t inColor2) {
+    const int32_t W = inWidth, H = inHeight;
+    if (W <= 0 || H <= 0)
+        return;
+    const PointF c{float(W / 2), float(H / 2)};
+    const float M = float(std::max(W, H));
+    const float L = float((std::sqrt(double(M) * M + double(M) * M) + 2.0) / 2.0);
+    PointF p0{c.x - L, c.y}, p1{c.x + L, c.y};
+    const float r = TurnOf(inAngle);
+    RotatePointAboutCenter(c, p0, r);
+    RotatePointAboutCenter(c, p1, r);
+    const bool steep = std::fabs(p0.y - p1.y) >= std::fabs(p0.x - p1.x);
+    const int32_t A = inAngle;
+    int32_t sx = 0, sy = 0;
+    auto shiftX = [&](float to, bool larger) {
+        const float from = larger ? std::max(p0.x, p1.x) : std::min(p0.x, p1.x);
+        p0.x += to - from;
+        p1.x += to - from;
+    };
+    auto shiftY = [&](float to, bool larger) {
+        const float from = larger ? std::max(p0.y, p1.y) : std::min(p0.y, p1.y);
+        p0.y += to - from;
+        p1.y += to - from;
+    };
+    const int band = A >= 0 && A <= 90 ? 0 : A >= 91 && A <= 180 ? 1 : A >= 181 && A <= 270 ? 2 : 3;
+    if (steep) {
+        if (band == 0 || band == 3)
+            shiftX(0.0f, true), sx = 1;
+        else
+            shiftX(float(W), false), sx = -1;
+    } else {
+        if (band == 0 || band == 1)
+            shiftY(float(H), false), sy = -1;
+        else
+            shiftY(0.0f, true), sy = 1;
+    }
+    auto beyond = [&](const PointF &p) {
+        return sx > 0 ? p.x > W : sx < 0 ? p.x < 0 : sy > 0 ? p.y > H : p.y < 0;
+    };
+    std::vector<PointF> pts{p0, p1};
+    pts.reserve(size_t(4 * (W + H) + 16));
+    for (size_t k = 2;; ++k) {
+        const PointF &b = pts[k - 2];
+        pts.push_back(PointF{b.x + float(sx), b.y + float(sy)});
+        if (beyond(pts[k]) && beyond(pts[k - 1]))
+            break;
+    }
+    const int32_t n = int32_t(pts.size());
+    std::vector<int32_t> ramp;
+    BuildColorRamp(inColor1, inColor2, inSymmetric ? n / 4 + 1 : n / 2 + 1, ramp);
+    auto line = [&](int32_t i, int32_t j) {
+        gdi::MoveToEx(inDC, Nearest(pts[size_t(i)].x), Nearest(pts[size_t(i)].y), nullptr);
+        gdi::LineTo(inDC, Nearest(pts[size_t(j)].x), Nearest(pts[size_t(j)].y));
+    };
+    for (int32_t s = 0; 2 * s + 1 <= n - 1; ++s) {
+        if (inSymmetric && s > n / 4)
+            break;
+        const gdi::HPEN pen = gdi::CreatePen(gdi::PS_SOLID, 1, gdi::COLORREF(ramp[size_t(s)]));
+        const gdi::HGDIOBJ old = gdi::SelectObject(inDC, pen);
+        line(2 * s, 2 * s + 1);
+        if (inSymmetric)
+            line(n - 2 - 2 * s, n - 1 - 2 * s);
+        gdi::SelectObject(inDC, old);
+        gdi::DeleteObject(pen);
+    }
+}
+
+namespace {
+
+// The spherical type's discs: centre, whole radii and colours, in drawing order.
+struct Discs {
+    int32_t cx = 0, cy = 0;
+    std::vector<int32_t> radius, color;
+};
+
+Discs SphericalDiscs(float W, float H, int32_t inColor1, int32_t inColor2, float x, float y, int32_t steps) {
+    Discs d;
+    if (x == -1.0f && y == -1.0f)
+        x = W / 2, y = H / 2;
+    const float hx = x < W / 2 ? W - x : x, hy = y < H / 2 ? H - y : y;
+    float R = float(std::sqrt(double(hx) * hx + double(hy) * hy));
+    if (steps <= 0)
+        steps = Nearest(W / 2);
+    if (steps <= 0)
+        return d;
+    const float dr = R / float(steps);
+    int32_t r1, g1, b1, r2, g2, b2;
+    Split(inColor1, r1, g1, b1);
+    Split(inColor2, r2, g2, b2);
+    d.cx = Nearest(x);
+    d.cy = Nearest(y);
+    d.radius.reserve(size_t(steps));
+    d.color.reserve(size_t(steps));
+    for (int32_t k = 0; k < steps; ++k) {
+        const int64_t K = k;
+        d.color.push_back(Rgb(int32_t(r1 + K * (r2 - r1) / steps), int32_t(g1 + K * (g2 - g1) / steps),
+                              int32_t(b1 + K * (b2 - b1) / steps)));
+        d.radius.push_back(Nearest(std::fabs(R)));
+        R = R - dr;
+    }
+    return d;
+}
+
+} // namespace
+
+void frmQvGradient::DrawSphericalGradientByDiscs(ui::PictureBox &inBox, int32_t inColor1, int32_t inColor2,
+                                                 float inX, float inY, int32_t inSteps) {
+    const float W = float(inBox.ScaleWidth()), H = float(inBox.ScaleHeight());
+    if (inX == -1.0f && inY == -1.0f)
+        inX = W / 2, inY = H / 2;
+    const float hx = inX < W / 2 ? W - inX : inX, hy = inY < H / 2 ? H - inY : inY;
+    float R = float(std::sqrt(double(hx) * hx + double(hy) * hy));
+    if (inSteps <= 0)
+        inSteps = Nearest(W / 2);
+    const float dr = inSteps > 0 ? R / float(inSteps) : 0.0f;
+    int32_t r1, g1, b1, r2, g2, b2;
+    Split(inColor1, r1, g1, b1);
+    Split(inColor2, r2, g2, b2);
+    const int32_t oldFill = inBox.FillColor();
+    const int16_t oldStyle = inBox.FillStyle();
+    inBox.setFillStyle(ui::vbFSSolid);
+    for (int32_t k = 0; k < inSteps; ++k) {
+        const int64_t K = k;
+        const int32_t c = Rgb(int32_t(r1 + K * (r2 - r1) / inSteps), int32_t(g1 + K * (g2 - g1) / inSteps),
+                              int32_t(b1 + K * (b2 - b1) / inSteps));
+        inBox.setFillColor(c);
+        inBox.Circle(double(inX), double(inY), double(R), c);
+        R = R - dr;
+    }
+    inBox.setFillColor(oldFill);
+    inBox.setFillStyle(oldStyle);
+}
+
+void frmQvGradient::DrawSphericalGradient(ui::PictureBox &inBox, int32_t inColor1, int32_t inColor2,
+                                          float inX, float inY, int32_t inSteps) {
+    const float W = float(inBox.ScaleWidth()), H = float(inBox.ScaleHeight());
+    const Discs d = SphericalDiscs(W, H, inColor1, inColor2, inX, inY, inSteps);
+    SurfacePixels px(inBox.hDC());
+    if (!px.valid() || d.radius.empty())
+        return;
+    const int32_t w = px.width(), h = px.height();
+    // Per row, the columns the discs drawn so far (from the last one back) cover: every disc's row
+    // is a run about the centre column, so they always form one run that only grows.
+    std::vector<int32_t> lo(size_t(h), INT32_MAX), hi(size_t(h), INT32_MIN);
+    for (size_t k = d.radius.size(); k-- > 0;) {
+        const int32_t r = d.radius[k];
+        if (k + 1 < d.radius.size() && r == d.radius[k + 1])
+            continue; // the same disc again, wholly covered by the later one
+        const uint32_t pen = SurfacePixels::ToPixel(d.color[k]);
+        // A circle's rows: outline |dx| in [lo, hi], inside |dx| < lo; the fill and the outline
+        // lie within two pixels beyond the radius.
+        const std::vector<ui::Raster::Span> rows = ui::Raster::EllipseRows(r, r);
+        const int32_t y0 = std::max(0, d.cy - r), y1 = std::min(h - 1, d.cy + r);
+        for (int32_t y = y0; y <= y1; ++y) {
+            const ui::Raster::Span &sp = rows[size_t(std::abs(y - d.cy))];
+            const int32_t half = std::min(std::max(sp.hi, sp.lo == INT32_MAX ? INT32_MAX : sp.lo - 1), r + 2);
+            const int32_t a = std::max(0, d.cx - half), b = std::min(w - 1, d.cx + half);
+            if (a > b)
+                continue;
+            int32_t &L = lo[size_t(y)], &Rr = hi[size_t(y)];
+            uint32_t *row = px.row(y);
+            if (L > Rr) {
+                std::fill(row + a, row + b + 1, pen);
+                L = a, Rr = b;
+                continue;
+            }
+            if (a < L) {
+                std::fill(row + a, row + L, pen);
+                L = a;
+            }
+            if (b > Rr) {
+                std::fill(row + Rr + 1, row + b + 1, pen);
+                Rr = b;
+            }
+        }
+    }
+    inBox.Refresh();
+}
+
+void frmQvGradient::DrawConcentricRectangles(ui::PictureBox &inBox, int32_t inAngle, int32_t inColor1,
+                                             int32_t inColor2) {
+    const int32_t W = Nearest(inBox.ScaleWidth()), H = Nearest(inBox.ScaleHeight());
+    const gdi::HDC dc = inBox.hDC();
+    const double hx = W / 2 + 1, hy = H / 2 + 1;
+    const int32_t N = Nearest(std::sqrt(hx * hx + hy * hy) + 2);
+    const PointF c{float(W / 2), float(H / 2)};
+    const float hw = float(W) / 2, hh = float(H) / 2;
+    PointF q[4] = {{c.x - hw, c.y - hh}, {c.x + hw, c.y - hh}, {c.x + hw, c.y + hh}, {c.x - hw, c.y + hh}};
+    const float r = TurnOf(inAngle);
+    for (PointF &p : q)
+        RotatePointAboutCenter(c, p, r);
+    FillAll(dc, W, H, inColor1);
+    int32_t r1, g1, b1, r2, g2, b2;
+    Split(inColor1, r1, g1, b1);
+    Split(inColor2, r2, g2, b2);
+    for (int32_t i = 0; i < N; ++i) {
+        const int64_t I = i;
+        const int32_t color = Rgb(int32_t(r1 + (r2 - r1) * I / N), int32_t(g1 + (g2 - g1) * I / N),
+                                  int32_t(b1 + (b2 - b1) * I / N));
+        gdi::POINT pts[4];
+        for (int j = 0; j < 4; ++j) {
+            PointL p;
+            StepTowardPointF(q[j], c, i, p);
+            pts[j] = gdi::POINT{p.x, p.y};
+        }
+        const gdi::HRGN rgn = gdi::CreatePolygonRgn(pts, 4, gdi::ALTERNATE);
+        if (rgn) {
+            const gdi::HBRUSH br = gdi::CreateSolidBrush(gdi::COLORREF(color));
+            gdi::FrameRgn(dc, rgn, br, 1, 1);
+            gdi::DeleteObject(rgn);
+            gdi::DeleteObject(br);
+        }
+        if (inAngle != 90 && N - 1 > 0)
+            Filtertemp_Progress(Nearest(double(i) / double(N - 1) * 100.0));
+    }
+    inBox.setPicture(inBox.Image());
+    Filtertemp_Progress(0);
+}
+
+void frmQvGradient::DrawConcentricEllipses(ui::PictureBox &inBox, int32_t inAngle, int32_t inColor1,
+                                           int32_t inColor2) {
+    const int32_t W = Nearest(inBox.ScaleWidth()), H = Nearest(inBox.ScaleHeight());
+    const gdi::HDC dc = inBox.hDC();
+    const double hx = W / 2 + 1, hy = H / 2 + 1;
+    const int32_t N = Nearest(std::sqrt(hx * hx + hy * hy) + 2);
+    const PointL p0{0, 0}, p1{W - 1, H - 1}, c{W / 2, H / 2};
+    FillAll(dc, W, H, inColor1);
+    int32_t r1, g1, b1, r2, g2, b2;
+    Split(inColor1, r1, g1, b1);
+    Split(inColor2, r2, g2, b2);
+    for (int32_t i = 0; i < N; ++i) {
+        const int64_t I = i;
+        const int32_t color = Rgb(int32_t(r1 + (r2 - r1) * I / N), int32_t(g1 + (g2 - g1) * I / N),
+                                  int32_t(b1 + (b2 - b1) * I / N));
+        PointL a, b;
+        StepTowardPoint(p0, c, i, a);
+        StepTowardPoint(p1, c, i, b);
+        const gdi::HRGN rgn = gdi::CreateEllipticRgn(a.x, a.y, b.x, b.y);
+        if (!rgn)
+            continue;
+        const gdi::HBRUSH br = gdi::CreateSolidBrush(gdi::COLORREF(color));
+        gdi::FrameRgn(dc, rgn, br, 1, 2);
+        gdi::DeleteObject(rgn);
+        gdi::DeleteObject(br);
+    }
+    inBox.setPicture(inBox.Image());
+    if (inAngle == 90)
+        return;
+    clsDIB R, K;
+    if (!R.CreateBlankDIB(W, H, 32, 0xFFFFFF, false))
+        return;
+    Filtertemp.RotatePic_To_DIB(inBox, R, 450 - inAngle, true, false, false, 0xFFFFFF, false, true);
+    if (!K.CreateBlankDIB(R.DIBWidth(), R.DIBHeight(), 32, 0xFFFFFF, false))
+        return;
+    K.Create_ImageMask_Pair(R, K, 0xFFFFFF);
+    const int32_t ox = Nearest((R.DIBWidth() - W) / 2.0), oy = Nearest((R.DIBHeight() - H) / 2.0);
+    FillAll(dc, W, H, inColor1);
+    gdi::BitBlt(dc, 0, 0, W, H, K.DIBhDC(), ox, oy, gdi::SRCAND);
+    gdi::BitBlt(dc, 0, 0, W, H, R.DIBhDC(), ox, oy, gdi::SRCPAINT);
+    // The copies bring the bitmaps' fourth bytes along: the picture keeps only the colours.
+    SurfacePixels px(dc);
+    if (px.valid())
+        for (int32_t y = 0; y < std::min(H, px.height()); ++y) {
+            uint32_t *row = px.row(y);
+            for (int32_t x = 0; x < std::min(W, px.width()); ++x)
+                row[x] &= 0x00FFFFFFu;
+        }
+    inBox.setPicture(inBox.Image());
+    R.ClearUp();
+    K.ClearUp();
+}
+
+float frmQvGradient::FarthestCornerDistance(const ui::PictureBox &inBox, float x, float y) {
+    const float B = float(inBox.ScaleWidth()), C = float(inBox.ScaleHeight());
+    auto dist = [](float a, float b) { return float(std::sqrt(double(a) * a + double(b) * b)); };
+    return std::max({dist(x + 1, y + 1), dist(B - x, y + 1), dist(B - x, C - y), dist(x + 1, C - y)});
+}
