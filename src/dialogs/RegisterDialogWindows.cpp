@@ -9,6 +9,7 @@
 #include "dialogs/frmQvDesignateColor.h"
 #include "dialogs/frmQvFilter.h"
 #include "dialogs/frmQvGradient.h"
+#include "dialogs/frmQvGrid.h"
 #include "dialogs/frmQvResize.h"
 #include "dialogs/frmQvSizeOfNew.h"
 #include "dialogs/frmQvSwapEle.h"
@@ -28,6 +29,7 @@ void RegisterDialogWindows() {
                                    [] { return std::make_unique<frmQvFilter>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGradient"),
                                    [] { return std::make_unique<frmQvGradient>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvGrid"), [] { return std::make_unique<frmQvGrid>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvResize"),
                                    [] { return std::make_unique<frmQvResize>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvSizeOfNew"),

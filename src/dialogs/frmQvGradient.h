@@ -112,6 +112,10 @@ public:
                                              float inX, float inY, int32_t inSteps);
     void DrawConcentricRectangles(ui::PictureBox &inBox, int32_t inAngle, int32_t inColor1, int32_t inColor2);
     void DrawConcentricEllipses(ui::PictureBox &inBox, int32_t inAngle, int32_t inColor1, int32_t inColor2);
+    // One solid one-pixel line stepped into a context's pixels as the sweep draws it (for tests
+    // against the raster layer's own pen line).
+    static void PenLineForTest(gdi::HDC inDC, int32_t ax, int32_t ay, int32_t bx, int32_t by,
+                               int32_t inColor);
     static void RotatePointAboutCenter(const PointF &c, PointF &p, float a);
     static void StepTowardPoint(const PointL &s, const PointL &t, int32_t d, PointL &result);
     static void StepTowardPointF(const PointF &s, const PointF &t, int32_t d, PointL &result);

@@ -38,7 +38,49 @@ void FillAll(gdi::HDC dc, int32_t w, int32_t h, int32_t color) {
     gdi::DeleteObject(br);
 }
 
+// A one-pixel solid pen line from a to b, its last pixel left out, as the raster layer steps it:
+// along the major axis one pixel a step, the minor coordinate rounded from the exact slope; only
+// the steps inside the picture are taken. Written straight into the pixels.
+void PenLine(const SurfacePixels &px, int64_t ax, int64_t ay, int64_t bx, int64_t by, uint32_t pen) {
+    const int64_t dx = bx - ax, dy = by - ay;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const int64_t steps = xMajor ? std::llabs(dx) : std::llabs(dy);
+    if (steps == 0)
+        return;
+    const int64_t majSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const int64_t dmin = xMajor ? dy : dx;
+    const int64_t minSign = dmin < 0 ? -1 : 1, adm = std::llabs(dmin);
+    const int64_t maj0 = xMajor ? ax : ay, min0 = xMajor ? ay : ax;
+    const int64_t lo = 0, hi = xMajor ? px.width() : px.height();
+    const int64_t mlim = xMajor ? px.height() : px.width();
+    int64_t i0 = 0, i1 = steps;
+    if (majSign > 0) {
+        i0 = std::max<int64_t>(i0, lo - maj0);
+        i1 = std::min<int64_t>(i1, hi - maj0);
+    } else {
+        i0 = std::max<int64_t>(i0, maj0 - hi + 1);
+        i1 = std::min<int64_t>(i1, maj0 - lo + 1);
+    }
+    for (int64_t s = i0; s < i1; ++s) {
+        const int64_t mj = maj0 + majSign * s;
+        const int64_t mn = min0 + minSign * ((2 * s * adm + steps) / (2 * steps));
+        if (mn < 0 || mn >= mlim)
+            continue;
+        if (xMajor)
+            px.row(int32_t(mn))[mj] = pen;
+        else
+            px.row(int32_t(mj))[mn] = pen;
+    }
+}
+
 } // namespace
+
+void frmQvGradient::PenLineForTest(gdi::HDC inDC, int32_t ax, int32_t ay, int32_t bx, int32_t by,
+                                   int32_t inColor) {
+    SurfacePixels px(inDC);
+    if (px.valid())
+        PenLine(px, ax, ay, bx, by, SurfacePixels::ToPixel(inColor));
+}
 
 void frmQvGradient::BuildColorRamp(int32_t inColor1, int32_t inColor2, int32_t n,
                                    std::vector<int32_t> &ramp) {
@@ -150,20 +192,35 @@ void frmQvGradient::DrawLinearGradient(bool inSymmetric, gdi::HDC inDC, int32_t 
     const int32_t n = int32_t(pts.size());
     std::vector<int32_t> ramp;
     BuildColorRamp(inColor1, inColor2, inSymmetric ? n / 4 + 1 : n / 2 + 1, ramp);
-    auto line = [&](int32_t i, int32_t j) {
-        gdi::MoveToEx(inDC, Nearest(pts[size_t(i)].x), Nearest(pts[size_t(i)].y), nullptr);
-        gdi::LineTo(inDC, Nearest(pts[size_t(j)].x), Nearest(pts[size_t(j)].y));
-    };
+    // The bitmaps of this program's contexts are sections without clipping or transforms: their
+    // lines are stepped straight into the pixels, the same pixels the pen would set.
+    const SurfacePixels px(inDC);
     for (int32_t s = 0; 2 * s + 1 <= n - 1; ++s) {
         if (inSymmetric && s > n / 4)
             break;
-        const gdi::HPEN pen = gdi::CreatePen(gdi::PS_SOLID, 1, gdi::COLORREF(ramp[size_t(s)]));
-        const gdi::HGDIOBJ old = gdi::SelectObject(inDC, pen);
-        line(2 * s, 2 * s + 1);
+        auto line = [&](int32_t i, int32_t j, gdi::HPEN pen) {
+            const int32_t ax = Nearest(pts[size_t(i)].x), ay = Nearest(pts[size_t(i)].y);
+            const int32_t bx = Nearest(pts[size_t(j)].x), by = Nearest(pts[size_t(j)].y);
+            if (!pen) {
+                PenLine(px, ax, ay, bx, by, SurfacePixels::ToPixel(ramp[size_t(s)]));
+                return;
+            }
+            gdi::MoveToEx(inDC, ax, ay, nullptr);
+            gdi::LineTo(inDC, bx, by);
+        };
+        gdi::HPEN pen = 0;
+        gdi::HGDIOBJ old = 0;
+        if (!px.valid()) {
+            pen = gdi::CreatePen(gdi::PS_SOLID, 1, gdi::COLORREF(ramp[size_t(s)]));
+            old = gdi::SelectObject(inDC, pen);
+        }
+        line(2 * s, 2 * s + 1, pen);
         if (inSymmetric)
-            line(n - 2 - 2 * s, n - 1 - 2 * s);
-        gdi::SelectObject(inDC, old);
-        gdi::DeleteObject(pen);
+            line(n - 2 - 2 * s, n - 1 - 2 * s, pen);
+        if (pen) {
+            gdi::SelectObject(inDC, old);
+            gdi::DeleteObject(pen);
+        }
     }
 }
 

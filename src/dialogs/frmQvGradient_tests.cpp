@@ -113,6 +113,33 @@ TEST(GradientRenderers, LinearAndSymmetricSweepsOnAFourByThreePicture) {
     }
 }
 
+TEST(GradientRenderers, TheSweepsLinesSetThePixelsOfTheRasterLayersPen) {
+    // Lines in every direction, steep and flat, inside, crossing and beyond the picture.
+    uint32_t seed = 12345;
+    auto next = [&](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + int((seed >> 8) % uint32_t(hi - lo + 1));
+    };
+    for (int k = 0; k < 300; ++k) {
+        const int ax = next(-40, 80), ay = next(-40, 70), bx = next(-40, 80), by = next(-40, 70);
+        const int32_t color = next(0, 0xFFFFFF);
+        clsDIB ours, theirs;
+        ours.CreateBlankDIB(41, 29);
+        theirs.CreateBlankDIB(41, 29);
+        frmQvGradient::PenLineForTest(ours.DIBhDC(), ax, ay, bx, by, color);
+        const gdi::HPEN pen = gdi::CreatePen(gdi::PS_SOLID, 1, gdi::COLORREF(color));
+        const gdi::HGDIOBJ old = gdi::SelectObject(theirs.DIBhDC(), pen);
+        gdi::MoveToEx(theirs.DIBhDC(), ax, ay, nullptr);
+        gdi::LineTo(theirs.DIBhDC(), bx, by);
+        gdi::SelectObject(theirs.DIBhDC(), old);
+        gdi::DeleteObject(pen);
+        for (int y = 0; y < 29; ++y)
+            for (int x = 0; x < 41; ++x)
+                ASSERT_EQ(SurfacePixels(ours.DIBhDC()).row(y)[x], SurfacePixels(theirs.DIBhDC()).row(y)[x])
+                    << ax << "," << ay << " to " << bx << "," << by << " at " << x << "," << y;
+    }
+}
+
 TEST(GradientRenderers, EveryTypeWithTwoEqualColoursIsFlat) {
     frmQvGradient w;
     const int32_t c = Rgb(30, 140, 200);
