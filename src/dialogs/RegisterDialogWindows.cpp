@@ -10,6 +10,7 @@
 #include "dialogs/frmQvFilter.h"
 #include "dialogs/frmQvGradient.h"
 #include "dialogs/frmQvGrid.h"
+#include "dialogs/frmQvRegionOp.h"
 #include "dialogs/frmQvResize.h"
 #include "dialogs/frmQvSizeOfNew.h"
 #include "dialogs/frmQvSwapEle.h"
@@ -30,6 +31,8 @@ void RegisterDialogWindows() {
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGradient"),
                                    [] { return std::make_unique<frmQvGradient>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGrid"), [] { return std::make_unique<frmQvGrid>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvRegionOp"),
+                                   [] { return std::make_unique<frmQvRegionOp>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvResize"),
                                    [] { return std::make_unique<frmQvResize>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvSizeOfNew"),
