@@ -15,6 +15,8 @@
 #include "platform/ui/Screen.h"
 #include "viewport/ucViewport.h"
 
+#include <QRect>
+
 #include <algorithm>
 #include <cmath>
 
@@ -63,6 +65,17 @@ void FillRing(gdi::HDC dc, int32_t w, int32_t h, int32_t k, int32_t t, int32_t c
     for (gdi::HRGN r : {outer, inner, ring})
         if (r)
             gdi::DeleteObject(r);
+}
+
+// A white w x h bitmap: the one held is filled again when it has that size already.
+bool Blank(clsDIB &d, int32_t w, int32_t h) {
+    if (!d.DIBhDIB() || d.DIBWidth() != w || d.DIBHeight() != h)
+        return d.CreateBlankDIB(w, h);
+    const gdi::HBRUSH br = gdi::CreateSolidBrush(0xFFFFFF);
+    gdi::RECT r{0, 0, w, h};
+    gdi::FillRect(d.DIBhDC(), r, br);
+    gdi::DeleteObject(br);
+    return true;
 }
 
 } // namespace
@@ -301,7 +314,7 @@ void frmQvRegionOp::Form_QueryUnload(int16_t &Cancel, int16_t UnloadMode) {
 }
 
 void frmQvRegionOp::Form_Unload(int16_t &) {
-    for (clsDIB *d : {&result_, &region_, &mask_, &work_, &workMask_})
+    for (clsDIB *d : {&result_, &region_, &mask_, &work_, &workMask_, &sampleBase_, &smoothFrom_, &smoothTo_})
         d->ClearUp();
     ui::DoEvents();
 }
@@ -456,12 +469,44 @@ void frmQvRegionOp::PreviewShade() {
     busy_ = true;
     setMousePointer(ui::vbHourglass);
     IDialogImageHost *host = ActiveImageHost();
-    if (host && result_.DIBhDIB()) {
-        result_.PaintFromDIBtoDIB(host->HostImage().Viewport.DIB, result_);
+    const int32_t sw = int32_t(picSample.ScaleWidth()), sh = int32_t(picSample.ScaleHeight());
+    if (host && result_.DIBhDIB() && sw > 0 && sh > 0) {
+        clsDIB &canvas = host->HostImage().Viewport.DIB;
+        // The image does not change while the window is open: each preview starts from a fresh copy
+        // of it, which only needs the last shade's area put back, and the sample of the image
+        // stretched once, of which only the pixels over the new shade are stretched again.
+        if (lastShade_.isValid())
+            gdi::BitBlt(result_.DIBhDC(), lastShade_.x(), lastShade_.y(), lastShade_.width(),
+                        lastShade_.height(), canvas.DIBhDC(), lastShade_.x(), lastShade_.y(), gdi::SRCCOPY);
+        else
+            result_.PaintFromDIBtoDIB(canvas, result_);
+        if (!sampleBase_.DIBhDIB() && sampleBase_.CreateBlankDIB(sw, sh)) {
+            const int old = gdi::SetStretchBltMode(sampleBase_.DIBhDC(), gdi::HALFTONE);
+            gdi::StretchBlt(sampleBase_.DIBhDC(), 0, 0, sw, sh, canvas.DIBhDC(), 0, 0, imageW_, imageH_,
+                            gdi::SRCCOPY);
+            gdi::SetStretchBltMode(sampleBase_.DIBhDC(), old);
+        }
         DrawRegionShade();
         picSample.setPicture(nullptr);
         picSample.Cls();
-        result_.StretchPaintFromDIBToPic(result_, &picSample, true);
+        gdi::BitBlt(picSample.hDC(), 0, 0, sw, sh, sampleBase_.DIBhDC(), 0, 0, gdi::SRCCOPY);
+        if (lastShade_.isValid()) {
+            // The sample pixels whose part of the image meets the shade's area, with a pixel to
+            // spare, stretched from the whole image as one stretch would: the destination is
+            // placed so that the part falls on a bitmap of its own size.
+            const double fx = double(sw) / imageW_, fy = double(sh) / imageH_;
+            const int32_t x0 = std::max(0, int32_t(std::floor(lastShade_.left() * fx)) - 2);
+            const int32_t y0 = std::max(0, int32_t(std::floor(lastShade_.top() * fy)) - 2);
+            const int32_t x1 = std::min(sw, int32_t(std::ceil((lastShade_.right() + 1) * fx)) + 2);
+            const int32_t y1 = std::min(sh, int32_t(std::ceil((lastShade_.bottom() + 1) * fy)) + 2);
+            clsDIB part;
+            if (x1 > x0 && y1 > y0 && part.CreateBlankDIB(x1 - x0, y1 - y0)) {
+                gdi::SetStretchBltMode(part.DIBhDC(), gdi::HALFTONE);
+                gdi::StretchBlt(part.DIBhDC(), -x0, -y0, sw, sh, result_.DIBhDC(), 0, 0, imageW_, imageH_,
+                                gdi::SRCCOPY);
+                gdi::BitBlt(picSample.hDC(), x0, y0, x1 - x0, y1 - y0, part.DIBhDC(), 0, 0, gdi::SRCCOPY);
+            }
+        }
         picSample.Refresh();
     }
     setMousePointer(ui::vbDefault);
@@ -500,7 +545,7 @@ void frmQvRegionOp::DrawRegionShade() {
     B.r0 = lower ? H + sy : 0;
     B.r1 = lower ? HH - 1 : sy - 1;
 
-    if (!work_.CreateBlankDIB(WW, HH))
+    if (!Blank(work_, WW, HH))
         return;
     gdi::BitBlt(work_.DIBhDC(), 0, 0, WW, HH, result_.DIBhDC(), X0_ - sx, Y0_ - sy, gdi::SRCCOPY);
     if (transparent_ && mask_.DIBhDIB()) {
@@ -538,8 +583,9 @@ void frmQvRegionOp::DrawRegionShade() {
     ui::DoEvents();
 
     // Smoothing over the shade, within an area two pixels wider on every side.
-    clsDIB E, D;
-    if (!E.CreateBlankDIB(WW + 4, HH + 4) || !D.CreateBlankDIB(WW + 4, HH + 4))
+    clsDIB &E = smoothFrom_, &D = smoothTo_;
+    if (!Blank(E, WW + 4, HH + 4) || !((D.DIBhDIB() && D.DIBWidth() == WW + 4 && D.DIBHeight() == HH + 4) ||
+                                       D.CreateUnfilledDIB(WW + 4, HH + 4, 32, 0xFFFFFF)))
         return;
     gdi::BitBlt(E.DIBhDC(), 0, 0, WW + 4, HH + 4, result_.DIBhDC(), X0_ - sx - 2, Y0_ - sy - 2, gdi::SRCCOPY);
     gdi::BitBlt(E.DIBhDC(), 2, 2, WW, HH, work_.DIBhDC(), 0, 0, gdi::SRCCOPY);
@@ -568,6 +614,7 @@ void frmQvRegionOp::DrawRegionShade() {
         }
     }
     gdi::BitBlt(result_.DIBhDC(), X0_ - sx - 2, Y0_ - sy - 2, WW + 4, HH + 4, D.DIBhDC(), 0, 0, gdi::SRCCOPY);
+    lastShade_ = QRect(X0_ - sx - 2, Y0_ - sy - 2, WW + 4, HH + 4).intersected(QRect(0, 0, imageW_, imageH_));
 }
 
 // ---- Proceed ---------------------------------------------------------------------------------------------

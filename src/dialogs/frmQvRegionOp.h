@@ -15,6 +15,8 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Shape.h"
 
+#include <QRect>
+
 #include <cstdint>
 #include <memory>
 
@@ -75,4 +77,9 @@ private:
     int32_t W_ = 0, H_ = 0, X0_ = 0, Y0_ = 0, imageW_ = 0, imageH_ = 0;
     int32_t redraws_ = 0;
     clsDIB result_, region_, mask_, work_, workMask_;
+    // The sample of the unchanged image, and the image area the last shade changed.
+    clsDIB sampleBase_;
+    // The smoothing's source and result, kept between samples.
+    clsDIB smoothFrom_, smoothTo_;
+    QRect lastShade_;
 };

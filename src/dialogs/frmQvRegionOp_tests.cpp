@@ -218,6 +218,20 @@ TEST_F(RegionOp, ShadeValuesOverAWhiteImage) {
         EXPECT_NE(ColorAt(w.ResultBitmap(), 18, 25), 0xFFFFFF) << "upper left: band A left of the region";
         EXPECT_EQ(ColorAt(w.ResultBitmap(), 25, 37), 0xFFFFFF) << "nothing below the region";
         w.cboLocation->setListIndex(0);
+        // The sample is the whole result stretched (area average) into it.
+        for (int loc : {1, 2, 0}) {
+            w.cboLocation->setListIndex(loc);
+            const int sw = int(w.picSample.ScaleWidth()), sh = int(w.picSample.ScaleHeight());
+            clsDIB want;
+            want.CreateBlankDIB(sw, sh);
+            gdi::SetStretchBltMode(want.DIBhDC(), gdi::HALFTONE);
+            gdi::StretchBlt(want.DIBhDC(), 0, 0, sw, sh, w.ResultBitmap().DIBhDC(), 0, 0, 100, 80,
+                            gdi::SRCCOPY);
+            for (int yy = 0; yy < sh; ++yy)
+                for (int x = 0; x < sw; ++x)
+                    ASSERT_EQ(gdi::GetPixel(w.picSample.hDC(), x, yy), gdi::GetPixel(want.DIBhDC(), x, yy))
+                        << loc << " at " << x << "," << yy;
+        }
         for (int yy = 0; yy < 80; ++yy)
             for (int x = 0; x < 100; ++x)
                 ASSERT_EQ(ColorAt(w.ResultBitmap(), x, yy), ColorAt(first, x, yy));
