@@ -64,14 +64,14 @@ frmQvGrid::frmQvGrid()
     // Inside the frame places are in twips.
     const double tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
     auto place = [&](ui::Control &c, int x, int y, int w, int h) { c.Move(x * tx, y * ty, w * tx, h * ty); };
-    fraContainer.Move(480, 24, 210, 320);
+    fraContainer.Move(466, 24, 228, 320);
     ui::Label &size = lblGrid.Add(0, fraContainer);
     place(size, 10, 26, 70, 18);
     size.setCaption(QStringLiteral("Line size"));
     cboLineSize = std::make_unique<ui::ComboBox>(fraContainer, QStringLiteral("cboLineSize"), 2);
     place(*cboLineSize, 90, 22, 60, 21);
     cboGridType = std::make_unique<ui::ComboBox>(fraContainer, QStringLiteral("cboGridType"), 2);
-    place(*cboGridType, 10, 56, 190, 21);
+    place(*cboGridType, 8, 56, 212, 21);
     ui::Label &color = lblGrid.Add(1, fraContainer);
     place(color, 10, 94, 70, 18);
     color.setCaption(QStringLiteral("Line color"));
@@ -82,7 +82,7 @@ frmQvGrid::frmQvGrid()
     imgPopColorChart->setBorderStyle(1);
     imgPopColorChart->setToolTipText(QStringLiteral("Line color"));
     ui::Label &remark = lblRemarks.Add(1, fraContainer);
-    place(remark, 10, 130, 190, 170);
+    place(remark, 10, 130, 208, 170);
     remark.setWordWrap(true);
     remark.setCaption(
         QStringLiteral("Remarks:   If you want to create two-color grid,  proceed with a bigger line "
