@@ -73,6 +73,63 @@ void PenLine(const SurfacePixels &px, int64_t ax, int64_t ay, int64_t bx, int64_
     }
 }
 
+// The frame of a convex shape given row by row (its run of pixels [L, R] on row y; none when L > R):
+// the pixels of the shape with the pixel fw columns to the left or right, or fh rows above or
+// below, outside it. Drawn straight into the pixels, within the picture.
+template <class Span>
+void FrameConvex(const SurfacePixels &px, int32_t y0, int32_t y1, int32_t fw, int32_t fh, uint32_t pen,
+                 Span span) {
+    const int32_t w = px.width(), h = px.height();
+    y0 = std::max(y0, 0);
+    y1 = std::min(y1, h - 1);
+    if (y0 > y1)
+        return;
+    struct Run {
+        int32_t L, R;
+    };
+    std::vector<Run> runs(size_t(y1 - y0 + 1 + 2 * fh));
+    for (int32_t y = y0 - fh; y <= y1 + fh; ++y) {
+        Run r{1, 0};
+        span(y, r.L, r.R);
+        runs[size_t(y - y0 + fh)] = r;
+    }
+    auto fill = [&](uint32_t *row, int32_t a, int32_t b) {
+        a = std::max(a, 0);
+        b = std::min(b, w - 1);
+        if (a <= b)
+            std::fill(row + a, row + b + 1, pen);
+    };
+    for (int32_t y = y0; y <= y1; ++y) {
+        const Run &r = runs[size_t(y - y0 + fh)];
+        if (r.L > r.R)
+            continue;
+        const Run &up = runs[size_t(y - y0)], &down = runs[size_t(y - y0 + 2 * fh)];
+        uint32_t *row = px.row(y);
+        // Within fw of the run's ends always; between, where the rows fh above and below do not
+        // both cover the pixel.
+        const int32_t a = r.L + fw, b = r.R - fw;
+        if (a > b) {
+            fill(row, r.L, r.R);
+            continue;
+        }
+        fill(row, r.L, a - 1);
+        fill(row, b + 1, r.R);
+        const int32_t c = std::max({a, up.L, down.L}), d = std::min({b, up.R, down.R});
+        if (up.L > up.R || down.L > down.R || c > d) {
+            fill(row, a, b);
+            continue;
+        }
+        fill(row, a, c - 1);
+        fill(row, d + 1, b);
+    }
+}
+
+// The pixels whose centres lie in [lo, hi) of a row: the run [L, R].
+void CentresWithin(double lo, double hi, int32_t &L, int32_t &R) {
+    L = int32_t(std::ceil(lo - 0.5));
+    R = int32_t(std::ceil(hi - 0.5)) - 1;
+}
+
 } // namespace
 
 void frmQvGradient::PenLineForTest(gdi::HDC inDC, int32_t ax, int32_t ay, int32_t bx, int32_t by,
@@ -349,6 +406,9 @@ void frmQvGradient::DrawConcentricRectangles(ui::PictureBox &inBox, int32_t inAn
     for (PointF &p : q)
         RotatePointAboutCenter(c, p, r);
     FillAll(dc, W, H, inColor1);
+    const SurfacePixels px(dc);
+    if (!px.valid())
+        return;
     int32_t r1, g1, b1, r2, g2, b2;
     Split(inColor1, r1, g1, b1);
     Split(inColor2, r2, g2, b2);
@@ -356,19 +416,28 @@ void frmQvGradient::DrawConcentricRectangles(ui::PictureBox &inBox, int32_t inAn
         const int64_t I = i;
         const int32_t color = Rgb(int32_t(r1 + (r2 - r1) * I / N), int32_t(g1 + (g2 - g1) * I / N),
                                   int32_t(b1 + (b2 - b1) * I / N));
-        gdi::POINT pts[4];
-        for (int j = 0; j < 4; ++j) {
-            PointL p;
-            StepTowardPointF(q[j], c, i, p);
-            pts[j] = gdi::POINT{p.x, p.y};
-        }
-        const gdi::HRGN rgn = gdi::CreatePolygonRgn(pts, 4, gdi::ALTERNATE);
-        if (rgn) {
-            const gdi::HBRUSH br = gdi::CreateSolidBrush(gdi::COLORREF(color));
-            gdi::FrameRgn(dc, rgn, br, 1, 1);
-            gdi::DeleteObject(rgn);
-            gdi::DeleteObject(br);
-        }
+        PointL pts[4];
+        for (int j = 0; j < 4; ++j)
+            StepTowardPointF(q[j], c, i, pts[j]);
+        // The ring: the frame, one pixel wide and high, of the quadrilateral (alternate filling:
+        // the pixels whose centres lie inside it).
+        int32_t top = pts[0].y, bottom = pts[0].y;
+        for (const PointL &p : pts)
+            top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+        FrameConvex(px, top, bottom, 1, 1, SurfacePixels::ToPixel(color),
+                    [&](int32_t y, int32_t &L, int32_t &R) {
+                        const double yc = y + 0.5;
+                        double lo = INFINITY, hi = -INFINITY;
+                        for (int j = 0; j < 4; ++j) {
+                            const PointL &a = pts[j], &b = pts[(j + 1) % 4];
+                            if ((a.y <= yc) == (b.y <= yc))
+                                continue; // the edge does not cross the row's centre line
+                            const double x = a.x + (yc - a.y) * double(b.x - a.x) / double(b.y - a.y);
+                            lo = std::min(lo, x), hi = std::max(hi, x);
+                        }
+                        if (lo < hi)
+                            CentresWithin(lo, hi, L, R);
+                    });
         if (inAngle != 90 && N - 1 > 0)
             Filtertemp_Progress(Nearest(double(i) / double(N - 1) * 100.0));
     }
@@ -384,6 +453,9 @@ void frmQvGradient::DrawConcentricEllipses(ui::PictureBox &inBox, int32_t inAngl
     const int32_t N = Nearest(std::sqrt(hx * hx + hy * hy) + 2);
     const PointL p0{0, 0}, p1{W - 1, H - 1}, c{W / 2, H / 2};
     FillAll(dc, W, H, inColor1);
+    const SurfacePixels px(dc);
+    if (!px.valid())
+        return;
     int32_t r1, g1, b1, r2, g2, b2;
     Split(inColor1, r1, g1, b1);
     Split(inColor2, r2, g2, b2);
@@ -394,39 +466,48 @@ void frmQvGradient::DrawConcentricEllipses(ui::PictureBox &inBox, int32_t inAngl
         PointL a, b;
         StepTowardPoint(p0, c, i, a);
         StepTowardPoint(p1, c, i, b);
-        const gdi::HRGN rgn = gdi::CreateEllipticRgn(a.x, a.y, b.x, b.y);
-        if (!rgn)
+        // The ring: the frame, one pixel wide and two high, of the ellipse within the rectangle
+        // from a to b (the pixels whose centres lie inside it).
+        const double l = std::min(a.x, b.x), rr = std::max(a.x, b.x), t = std::min(a.y, b.y),
+                     bt = std::max(a.y, b.y);
+        const double ex = (l + rr) / 2, ey = (t + bt) / 2, ea = (rr - l) / 2, eb = (bt - t) / 2;
+        if (ea <= 0 || eb <= 0)
             continue;
-        const gdi::HBRUSH br = gdi::CreateSolidBrush(gdi::COLORREF(color));
-        gdi::FrameRgn(dc, rgn, br, 1, 2);
-        gdi::DeleteObject(rgn);
-        gdi::DeleteObject(br);
+        FrameConvex(px, int32_t(t), int32_t(bt), 1, 2, SurfacePixels::ToPixel(color),
+                    [&](int32_t y, int32_t &L, int32_t &R) {
+                        const double v = (y + 0.5 - ey) / eb;
+                        if (v <= -1 || v >= 1)
+                            return;
+                        const double half = ea * std::sqrt(1 - v * v);
+                        CentresWithin(ex - half, ex + half, L, R);
+                    });
     }
     inBox.setPicture(inBox.Image());
     if (inAngle == 90)
         return;
-    clsDIB R, K;
+    clsDIB R;
     if (!R.CreateBlankDIB(W, H, 32, 0xFFFFFF, false))
         return;
     Filtertemp.RotatePic_To_DIB(inBox, R, 450 - inAngle, true, false, false, 0xFFFFFF, false, true);
-    if (!K.CreateBlankDIB(R.DIBWidth(), R.DIBHeight(), 32, 0xFFFFFF, false))
-        return;
-    K.Create_ImageMask_Pair(R, K, 0xFFFFFF);
+    // The middle W x H of the turned picture over colour 1: its white pixels, and the places it
+    // does not reach, show colour 1 (what an image and mask pair of it, white as the mask colour,
+    // ANDed and ORed over colour 1 gives, worked out per pixel). Only the colours are kept.
     const int32_t ox = Nearest((R.DIBWidth() - W) / 2.0), oy = Nearest((R.DIBHeight() - H) / 2.0);
-    FillAll(dc, W, H, inColor1);
-    gdi::BitBlt(dc, 0, 0, W, H, K.DIBhDC(), ox, oy, gdi::SRCAND);
-    gdi::BitBlt(dc, 0, 0, W, H, R.DIBhDC(), ox, oy, gdi::SRCPAINT);
-    // The copies bring the bitmaps' fourth bytes along: the picture keeps only the colours.
-    SurfacePixels px(dc);
-    if (px.valid())
+    const SurfacePixels rp(R.DIBhDC());
+    const uint32_t first = SurfacePixels::ToPixel(inColor1);
+    if (px.valid() && rp.valid())
         for (int32_t y = 0; y < std::min(H, px.height()); ++y) {
             uint32_t *row = px.row(y);
-            for (int32_t x = 0; x < std::min(W, px.width()); ++x)
-                row[x] &= 0x00FFFFFFu;
+            const int32_t sy = y + oy;
+            const uint32_t *src = sy >= 0 && sy < rp.height() ? rp.row(sy) : nullptr;
+            for (int32_t x = 0; x < std::min(W, px.width()); ++x) {
+                const int32_t sx = x + ox;
+                const uint32_t v = src && sx >= 0 && sx < rp.width() ? src[sx] & 0x00FFFFFFu : 0x00FFFFFFu;
+                row[x] = v == 0x00FFFFFFu ? first : v;
+            }
         }
     inBox.setPicture(inBox.Image());
     R.ClearUp();
-    K.ClearUp();
 }
 
 float frmQvGradient::FarthestCornerDistance(const ui::PictureBox &inBox, float x, float y) {
