@@ -220,6 +220,7 @@ int16_t frmQvGradient::SelectedType() const {
 
 void frmQvGradient::Form_Load() {
     CloseOnActivate = false;
+    activated_ = false;
     const int32_t W = gImageWidth, H = gImageHeight;
     // Before XP an area above three million pixels was refused; this system is later.
     if (gWinVersion <= 3 && int64_t(W) * H > 3000000) {
@@ -355,6 +356,10 @@ void frmQvGradient::Form_Activate() {
         Unload();
         return;
     }
+    // Once: coming back from the colour dialog leaves the centre and the preview as they are.
+    if (activated_)
+        return;
+    activated_ = true;
     ui::DoEvents();
     lblChangeCenterPoint(1).setVisible(SelectedType() == 4);
     CenterX = float(picSample(0).ScaleWidth()) / 2;

@@ -141,5 +141,6 @@ private:
     void drawSwatch(int16_t i);
     void showBackgroundColor();
     int32_t previewW_ = 0, previewH_ = 0;
+    bool activated_ = false;
     clsDIB compose_;
 };
