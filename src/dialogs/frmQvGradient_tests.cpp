@@ -524,6 +524,31 @@ TEST_F(Gradient, OpacityListFromTheOpenerAndModeFourHandsBackTheWholeRegion) {
             ASSERT_EQ(int32_t(gdi::GetPixel(host.picTemp.hDC(), x, y) & 0xFFFFFF), want.at(x, y));
 }
 
+TEST_F(Gradient, TheSwatchesShowEachTypeWithItsOwnAngleAndTheColours) {
+    Run([&](frmQvGradient &w) {
+        w.cboGradientAngle(1).setListIndex(0);
+        auto same = [&](int i, const std::function<void(ui::PictureBox &)> &draw) {
+            Box want(48, 48);
+            draw(want.box);
+            const SurfacePixels shown(w.PicGradient(i).hDC());
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 48; ++x)
+                    ASSERT_EQ(SurfacePixels::ToColor(shown.row(y)[x]), want.at(x, y))
+                        << i << " at " << x << "," << y;
+        };
+        EXPECT_EQ(int(w.PicGradient(4).ScaleWidth()), 48);
+        same(0, [&](ui::PictureBox &b) {
+            frmQvGradient::DrawLinearGradient(false, b.hDC(), 48, 48, 90, kRed, kBlue);
+        });
+        same(1, [&](ui::PictureBox &b) {
+            frmQvGradient::DrawLinearGradient(true, b.hDC(), 48, 48, 0, kRed, kBlue);
+        });
+        same(2, [&](ui::PictureBox &b) { w.DrawConcentricRectangles(b, 90, kRed, kBlue); });
+        same(4, [&](ui::PictureBox &b) { frmQvGradient::DrawSphericalGradient(b, kRed, kBlue, -1, -1, -1); });
+        w.cmdCancel_Click();
+    });
+}
+
 TEST_F(Gradient, TheTypeIsRememberedAndTheAnglesStartAtNinety) {
     Run([&](frmQvGradient &w) {
         w.cboGradientAngle(3).setListIndex(45);
