@@ -441,7 +441,8 @@ void frmQvGradient::DrawConcentricRectangles(ui::PictureBox &inBox, int32_t inAn
         if (inAngle != 90 && N - 1 > 0)
             Filtertemp_Progress(Nearest(double(i) / double(N - 1) * 100.0));
     }
-    inBox.setPicture(inBox.Image());
+    // The box keeps what is drawn on it (its drawing is its persistent picture already).
+    inBox.Refresh();
     Filtertemp_Progress(0);
 }
 
@@ -482,9 +483,11 @@ void frmQvGradient::DrawConcentricEllipses(ui::PictureBox &inBox, int32_t inAngl
                         CentresWithin(ex - half, ex + half, L, R);
                     });
     }
-    inBox.setPicture(inBox.Image());
+    inBox.Refresh();
     if (inAngle == 90)
         return;
+    // The rotation turns the box's picture: the drawing becomes it.
+    inBox.setPicture(inBox.Image());
     clsDIB R;
     if (!R.CreateBlankDIB(W, H, 32, 0xFFFFFF, false))
         return;
@@ -506,7 +509,7 @@ void frmQvGradient::DrawConcentricEllipses(ui::PictureBox &inBox, int32_t inAngl
                 row[x] = v == 0x00FFFFFFu ? first : v;
             }
         }
-    inBox.setPicture(inBox.Image());
+    inBox.Refresh();
     R.ClearUp();
 }
 
