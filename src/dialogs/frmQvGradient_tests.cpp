@@ -188,6 +188,33 @@ TEST(GradientRenderers, SphericalDiscsPerPixelMatchDrawingThemInOrder) {
     EXPECT_EQ(b.at(50, 25), Rgb(245, 98, 49));
 }
 
+TEST(GradientRenderers, GeometryRoutines) {
+    using P = frmQvGradient::PointL;
+    using F = frmQvGradient::PointF;
+    P r;
+    frmQvGradient::StepTowardPoint(P{0, 0}, P{30, 40}, 10, r);
+    EXPECT_EQ(r.x, 6);
+    EXPECT_EQ(r.y, 8);
+    frmQvGradient::StepTowardPoint(P{0, 0}, P{30, 40}, 100, r); // past the target on the same line
+    EXPECT_EQ(r.x, 60);
+    EXPECT_EQ(r.y, 80);
+    P a, b;
+    frmQvGradient::StepTowardPoint(P{0, 0}, P{3000, 4000}, 2500, a); // beyond 2000 counts as 2000
+    frmQvGradient::StepTowardPoint(P{0, 0}, P{3000, 4000}, 2000, b);
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.y, b.y);
+    frmQvGradient::StepTowardPoint(P{5, 5}, P{5, 5}, 3, r);
+    EXPECT_EQ(r.x, 5);
+    frmQvGradient::StepTowardPointF(F{0.5f, 2.5f}, F{0.5f, 2.5f}, 3, r); // the start, rounded to even
+    EXPECT_EQ(r.x, 0);
+    EXPECT_EQ(r.y, 2);
+    // A quarter turn counterclockwise on screen: right of the centre goes above it.
+    F p{10, 0};
+    frmQvGradient::RotatePointAboutCenter(F{0, 0}, p, 90);
+    EXPECT_NEAR(p.x, 0, 1e-4);
+    EXPECT_NEAR(p.y, -10, 1e-4);
+}
+
 TEST(GradientRenderers, FarthestCornerCountsTheNearSidesOnePixelMore) {
     Box b(200, 100);
     EXPECT_NEAR(frmQvGradient::FarthestCornerDistance(b.box, 100, 50), 113.15f, 0.01f);
