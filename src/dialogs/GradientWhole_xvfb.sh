@@ -45,6 +45,7 @@ xdotool key Escape
 sleep 0.2
 xdotool key Home
 sleep 0.6
+[ -n "${DEBUG_SHOTS:-}" ] && import -window root "$DEBUG_SHOTS/gradient-whole.png"
 # Proceed, beside Cancel at the bottom left of the widened window.
 click_at $((X + 164)) $((Y + 426))
 

@@ -248,6 +248,7 @@ void frmQvGradient::Form_Load() {
         setWidth(kWideTwips);
         cmdCancel.setLeft(440.0 / ui::Screen::TwipsPerPixelX());
         cmdProceed.setLeft(cmdCancel.Left() + cmdCancel.Width() + 2.0 / ui::Screen::TwipsPerPixelX());
+        ucProgress1->setWidth(ScaleWidth());
     } else {
         cboGradient->setListIndex(0);
         cboGradient->setEnabled(false);
