@@ -10,7 +10,10 @@
 #include "dialogs/frmQvColorValues.h"
 #include "dialogs/frmQvDesignateColor.h"
 #include "dialogs/frmQvFilter.h"
+#include "dialogs/frmQvGradient.h"
+#include "dialogs/frmQvGrid.h"
 #include "dialogs/frmQvPalette.h"
+#include "dialogs/frmQvRegionOp.h"
 #include "dialogs/frmQvResize.h"
 #include "dialogs/frmQvSizeOfNew.h"
 #include "dialogs/frmQvSwapEle.h"
@@ -32,8 +35,13 @@ void RegisterDialogWindows() {
                                    [] { return std::make_unique<frmQvDesignateColor>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvFilter"),
                                    [] { return std::make_unique<frmQvFilter>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvGradient"),
+                                   [] { return std::make_unique<frmQvGradient>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvGrid"), [] { return std::make_unique<frmQvGrid>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvPalette"),
                                    [] { return std::make_unique<frmQvPalette>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvRegionOp"),
+                                   [] { return std::make_unique<frmQvRegionOp>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvResize"),
                                    [] { return std::make_unique<frmQvResize>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvSizeOfNew"),

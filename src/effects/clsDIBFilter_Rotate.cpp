@@ -129,6 +129,24 @@ BGRA ScreenPixel(int32_t color) {
 std::vector<BGRA> ReadBox(ui::PictureBox &box, int32_t w, int32_t h) {
     std::vector<BGRA> px(size_t(w) * h);
     const gdi::HDC dc = box.hDC();
+    // A box's surface is a 32-bit section: its rows are read in place, as GetPixel reads them.
+    gdi::DIBSECTION ds;
+    const gdi::HGDIOBJ bmp = gdi::GetCurrentObject(dc, gdi::OBJ_BITMAP);
+    if (bmp && gdi::GetObject(gdi::HBITMAP(bmp), ds) && ds.dsBm.bmBitsPixel == 32 && ds.dsBm.bmBits &&
+        ds.dsBm.bmWidth >= w && std::abs(ds.dsBm.bmHeight) >= h) {
+        const auto *bits = static_cast<const uint8_t *>(ds.dsBm.bmBits);
+        const int32_t rows = std::abs(ds.dsBm.bmHeight);
+        for (int32_t y = 0; y < h; ++y) {
+            const auto *row = reinterpret_cast<const uint32_t *>(
+                bits + size_t(ds.dsBmih.biHeight < 0 ? y : rows - 1 - y) * size_t(ds.dsBm.bmWidthBytes));
+            for (int32_t x = 0; x < w; ++x) {
+                const uint32_t v = row[x]; // 0x00RRGGBB
+                px[size_t(y) * w + x] =
+                    ScreenPixel(int32_t((v & 0xFF) << 16 | (v & 0xFF00) | ((v >> 16) & 0xFF)));
+            }
+        }
+        return px;
+    }
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) {
             const uint32_t c = gdi::GetPixel(dc, x, y);
