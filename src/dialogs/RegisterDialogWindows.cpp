@@ -9,6 +9,8 @@
 #include "dialogs/frmQvDesignateColor.h"
 #include "dialogs/frmQvFilter.h"
 #include "dialogs/frmQvResize.h"
+#include "dialogs/frmQvRotatePro.h"
+#include "dialogs/frmQvShiftImage.h"
 #include "dialogs/frmQvSizeOfNew.h"
 #include "dialogs/frmQvSwapEle.h"
 #include "dialogs/frmQvTraceEdges.h"
@@ -27,6 +29,10 @@ void RegisterDialogWindows() {
                                    [] { return std::make_unique<frmQvFilter>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvResize"),
                                    [] { return std::make_unique<frmQvResize>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvRotatePro"),
+                                   [] { return std::make_unique<frmQvRotatePro>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvShiftImage"),
+                                   [] { return std::make_unique<frmQvShiftImage>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvSizeOfNew"),
                                    [] { return std::make_unique<frmQvSizeOfNew>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvSwapEle"),
