@@ -4,14 +4,17 @@
 #include "app/WindowRegistry.h"
 #include "dialogs/frmQvAdjEle.h"
 #include "dialogs/frmQvAdjustEdge.h"
+#include "dialogs/frmQvBevel.h"
 #include "dialogs/frmQvCast.h"
 #include "dialogs/frmQvColorTheme.h"
 #include "dialogs/frmQvDesignateColor.h"
 #include "dialogs/frmQvFilter.h"
+#include "dialogs/frmQvPerspective.h"
 #include "dialogs/frmQvResize.h"
 #include "dialogs/frmQvRotatePro.h"
 #include "dialogs/frmQvShiftImage.h"
 #include "dialogs/frmQvSizeOfNew.h"
+#include "dialogs/frmQvSlant.h"
 #include "dialogs/frmQvSwapEle.h"
 #include "dialogs/frmQvTraceEdges.h"
 
@@ -20,6 +23,8 @@ void RegisterDialogWindows() {
                                    [] { return std::make_unique<frmQvAdjEle>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvAdjustEdge"),
                                    [] { return std::make_unique<frmQvAdjustEdge>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvBevel"),
+                                   [] { return std::make_unique<frmQvBevel>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvCast"), [] { return std::make_unique<frmQvCast>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvColorTheme"),
                                    [] { return std::make_unique<frmQvColorTheme>(); });
@@ -27,6 +32,8 @@ void RegisterDialogWindows() {
                                    [] { return std::make_unique<frmQvDesignateColor>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvFilter"),
                                    [] { return std::make_unique<frmQvFilter>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvPerspective"),
+                                   [] { return std::make_unique<frmQvPerspective>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvResize"),
                                    [] { return std::make_unique<frmQvResize>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvRotatePro"),
@@ -35,6 +42,8 @@ void RegisterDialogWindows() {
                                    [] { return std::make_unique<frmQvShiftImage>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvSizeOfNew"),
                                    [] { return std::make_unique<frmQvSizeOfNew>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvSlant"),
+                                   [] { return std::make_unique<frmQvSlant>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvSwapEle"),
                                    [] { return std::make_unique<frmQvSwapEle>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvTraceEdges"),

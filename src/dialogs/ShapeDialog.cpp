@@ -1,0 +1,264 @@
+// The shared frame of the slant, perspective and bevel windows.
+#include "dialogs/ShapeDialog.h"
+
+#include "app/basQvMainProState.h"
+#include "core/basGDIProc.h"
+#include "dialogs/IDialogImageHost.h"
+#include "platform/ui/Constants.h"
+#include "platform/ui/DoEvents.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Screen.h"
+#include "viewport/ucViewport.h"
+
+namespace {
+
+constexpr int32_t kStripHeight = 56;
+constexpr int32_t kButtonW = 72, kButtonH = 26;
+
+ucViewport *DocumentViewport() {
+    IDialogImageHost *host = ActiveImageHost();
+    return host ? &host->HostImage().Viewport : nullptr;
+}
+
+} // namespace
+
+ShapeDialog::ShapeDialog(const QString &inName, const QString &inCaption, const QString &inViewerName,
+                         const QString &inSizeLead, bool inScratch)
+    : Form(inName), picContainer(*this, QStringLiteral("picContainer")),
+      ckbBestFit(*this, QStringLiteral("ckbBestFit")), ucViewportA1(*this, inViewerName), scratch_(inScratch),
+      sizeLead_(inSizeLead) {
+    setCaption(inCaption);
+    setBorderStyle(ui::vbSizable);
+    setScaleMode(ui::vbPixels);
+    setWidth(kMinWidthTwips);
+    setHeight(kMinHeightTwips);
+    picContainer.setBorderStyle(0);
+    picContainer.setScaleMode(ui::vbPixels);
+    picContainer.setAlign(1); // along the top, over the whole width
+    picContainer.setHeight(kStripHeight);
+    const char *captions[] = {"Preview", "Reload", "Abort", "Proceed"};
+    for (int16_t i = 0; i < 4; ++i) {
+        ui::CommandButton &b = cmdAction.Add(i, picContainer);
+        b.Move(0, 18, kButtonW, kButtonH);
+        b.setCaption(QString::fromLatin1(captions[i]));
+    }
+    ui::Label &orig = lblSize.Add(0, *this);
+    orig.Move(8, kStripHeight + 6, 220, 18);
+    if (scratch_) {
+        ui::Label &now = lblSize.Add(1, *this);
+        now.Move(236, kStripHeight + 6, 220, 18);
+    }
+    ckbBestFit.setCaption(QStringLiteral("Show at fit-in size, if image size greater than viewport"));
+    ckbBestFit.Move(300, kStripHeight + 4, 340, 20);
+    ucViewportA1.Move(8, kStripHeight + 30, 200, 200);
+    setCancelButton(&cmdAction(2));
+
+    picContainer.Resize.connect([this] { picContainer_Resize(); });
+    ckbBestFit.Click.connect([this] { ckbBestFit_Click(); });
+    cmdAction.connect(&ui::Control::Click, [this](int16_t i) { cmdAction_Click(i); });
+}
+
+void ShapeDialog::AddOption(ui::ComboBox &inList, ui::Label &inLabel, const QString &inCaption,
+                            int32_t inWidth) {
+    inLabel.setCaption(inCaption);
+    inLabel.Move(nextOptionLeft_, 2, inWidth + 40, 16);
+    inList.Move(nextOptionLeft_, 20, inWidth, 24);
+    nextOptionLeft_ += inWidth + 12;
+    options_.push_back(&inList);
+}
+
+void ShapeDialog::Form_Load() {
+    mBusy = true;
+    mMargin = 7;
+    previewed_ = false;
+    Move((ui::Screen::Width() - Width()) / 2, (ui::Screen::Height() - Height()) / 2);
+    mViewerLeft = int32_t(ucViewportA1.Left());
+    mViewerTop = int32_t(ucViewportA1.Top());
+    ucViewport *doc = DocumentViewport();
+    mOrigWidth = doc ? doc->DIB.DIBWidth() : 0;
+    mOrigHeight = doc ? doc->DIB.DIBHeight() : 0;
+    mDIBscratch.ClearUp();
+    CopyDocument();
+    cmdAction(1).setEnabled(false);
+    cmdAction(3).setEnabled(false);
+    FillOptions();
+    ckbBestFit.setValue(1);
+    lblSize(0).setCaption(sizeLead_ + QString::number(mOrigWidth) + QStringLiteral(" x ") +
+                          QString::number(mOrigHeight));
+    if (scratch_)
+        lblSize(1).setCaption(QString());
+    picContainer_Resize();
+    mBusy = false;
+    Form_Resize();
+}
+
+bool ShapeDialog::CopyDocument() {
+    mDIBwork.ClearUp();
+    ucViewport *doc = DocumentViewport();
+    if (!doc || !doc->DIB.DIBhDIB() || !mDIBwork.CreateBlankDIB(mOrigWidth, mOrigHeight, 32, 0xFFFFFF, false))
+        return false;
+    mDIBwork.PaintFromDIBtoDIB(doc->DIB, mDIBwork);
+    return true;
+}
+
+void ShapeDialog::Form_Activate() {
+    ckbBestFit_Click();
+}
+
+void ShapeDialog::Form_Resize() {
+    if (mBusy || WindowState() == ui::vbMinimized)
+        return;
+    mBusy = true;
+    ui::DoEvents();
+    if (Width() < kMinWidthTwips)
+        setWidth(kMinWidthTwips);
+    if (Height() < kMinHeightTwips)
+        setHeight(kMinHeightTwips);
+    const int32_t vw = std::max(1, int32_t(ScaleWidth()) - mViewerLeft - mMargin);
+    const int32_t vh = std::max(1, int32_t(ScaleHeight()) - mViewerTop - mMargin);
+    ucViewportA1.Move(mViewerLeft, mViewerTop, vw, vh);
+    ckbBestFit.setLeft(mViewerLeft + vw - ckbBestFit.Width() - 10);
+    mBusy = false;
+    if (ckbBestFit.Value() == 1)
+        ckbBestFit_Click();
+}
+
+void ShapeDialog::picContainer_Resize() {
+    const double cw = picContainer.ScaleWidth();
+    double left = cw - 8 - cmdAction(3).Width();
+    cmdAction(3).setLeft(left);
+    for (int16_t i = 2; i >= 0; --i) {
+        left = left - cmdAction(i).Width() - 1;
+        cmdAction(i).setLeft(left);
+    }
+}
+
+void ShapeDialog::ckbBestFit_Click() {
+    if (mBusy || !mDIBwork.DIBhDIB())
+        return;
+    clsDIB &shown = ucViewportA1.DIB;
+    const int32_t ww = mDIBwork.DIBWidth(), wh = mDIBwork.DIBHeight();
+    if (ckbBestFit.Value() == 1) {
+        int32_t fw = ww, fh = wh;
+        FitSizeInBox(ww, wh, int32_t(ucViewportA1.Width()) - 20, int32_t(ucViewportA1.Height()) - 20, fw, fh,
+                     false);
+        fw = std::max(1, fw), fh = std::max(1, fh);
+        if (shown.CreateBlankDIB(fw, fh))
+            mDIBwork.StretchPaintFromDIBtoDIB(mDIBwork, shown, true);
+    } else if (shown.CreateBlankDIB(ww, wh)) {
+        mDIBwork.PaintFromDIBtoDIB(mDIBwork, shown);
+    }
+    ucViewportA1.ViewportResize();
+}
+
+void ShapeDialog::SetEditing(bool inEditing) {
+    cmdAction(0).setEnabled(inEditing);
+    for (ui::ComboBox *c : options_)
+        c->setEnabled(inEditing);
+    cmdAction(1).setEnabled(!inEditing);
+    cmdAction(3).setEnabled(!inEditing);
+}
+
+void ShapeDialog::TellNoMemory() {
+    ui::MsgBox(QStringLiteral("Not enough memory for the result: the image is left as it was."), ui::vbOKOnly,
+               QStringLiteral("Quillora"));
+}
+
+void ShapeDialog::ShowNewSize(int32_t w, int32_t h) {
+    if (scratch_)
+        lblSize(1).setCaption(QStringLiteral("New size:   ") + QString::number(w) + QStringLiteral(" x ") +
+                              QString::number(h));
+}
+
+bool ShapeDialog::ReplaceWork(clsDIB &ioWork, int32_t w, int32_t h, bool inHalftone) {
+    clsDIB next;
+    if (!next.CreateBlankDIB(w, h, 32, 0xFFFFFF, false)) {
+        mDIBscratch.ClearUp();
+        TellNoMemory();
+        return false;
+    }
+    if (inHalftone) {
+        gdi::SetStretchBltMode(next.DIBhDC(), gdi::HALFTONE);
+        gdi::StretchBlt(next.DIBhDC(), 0, 0, w, h, mDIBscratch.DIBhDC(), 0, 0, mDIBscratch.DIBWidth(),
+                        mDIBscratch.DIBHeight(), gdi::SRCCOPY);
+    } else {
+        gdi::BitBlt(next.DIBhDC(), 0, 0, w, h, mDIBscratch.DIBhDC(), 0, 0, gdi::SRCCOPY);
+    }
+    ioWork.TakeImageFrom(next);
+    return true;
+}
+
+void ShapeDialog::cmdAction_Click(int16_t Index) {
+    switch (Index) {
+    case 0: {
+        if (!mDIBwork.DIBhDIB()) {
+            TellNoMemory();
+            return;
+        }
+        // Held to the program's limits before anything is made.
+        const auto [rw, rh] = ResultSize(mDIBwork.DIBWidth(), mDIBwork.DIBHeight());
+        if (rw > kMaxSide || rh > kMaxSide || rw * rh > kMaxArea) {
+            ui::MsgBox(QStringLiteral("The result would be ") + QString::number(rw) + QStringLiteral(" x ") +
+                           QString::number(rh) +
+                           QStringLiteral(" pixels, over the maximum of 32760 pixels a side or 25,000,000 "
+                                          "pixels.\r\nPlease choose a smaller value."),
+                       ui::vbOKOnly, QStringLiteral("Quillora"));
+            return;
+        }
+        ui::Screen::setMousePointer(ui::vbHourglass);
+        const bool changed = Transform(mDIBwork);
+        ui::Screen::setMousePointer(ui::vbDefault);
+        if (!changed)
+            return;
+        previewed_ = true;
+        ckbBestFit_Click();
+        SetEditing(false);
+        return;
+    }
+    case 1:
+        if (!CopyDocument())
+            TellNoMemory();
+        previewed_ = false;
+        ckbBestFit_Click();
+        SetEditing(true);
+        if (scratch_)
+            lblSize(1).setCaption(QString());
+        return;
+    case 2:
+        gCancelFlag = -1;
+        Unload();
+        return;
+    case 3: {
+        ucViewport *doc = DocumentViewport();
+        clsDIB result;
+        if (!doc || !mDIBwork.DIBhDIB() ||
+            !result.CreateBlankDIB(mDIBwork.DIBWidth(), mDIBwork.DIBHeight())) {
+            // Nothing to write: the document keeps its image and the opener records nothing.
+            TellNoMemory();
+            gCancelFlag = -1;
+            Unload();
+            return;
+        }
+        result.PaintFromDIBtoDIB(mDIBwork, result);
+        doc->DIB.TakeImageFrom(result);
+        gCancelFlag = 0;
+        doc->ViewportResize();
+        Unload();
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void ShapeDialog::Form_QueryUnload(int16_t &, int16_t UnloadMode) {
+    // The close box changes nothing: it is Abort.
+    if (UnloadMode == ui::vbFormControlMenu)
+        gCancelFlag = -1;
+}
+
+void ShapeDialog::Form_Unload(int16_t &) {
+    mDIBwork.ClearUp();
+    mDIBscratch.ClearUp();
+    ucViewportA1.DIB.ClearUp();
+}
