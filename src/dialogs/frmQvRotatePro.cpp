@@ -32,7 +32,7 @@ bool NoEffectiveAngle(int32_t a) {
 const QString frmQvRotatePro::kEditorTag = QStringLiteral("QvGIFaniEditImage");
 
 frmQvRotatePro::frmQvRotatePro()
-    : SampleDialog(QStringLiteral("frmQvRotatePro"), QStringLiteral("Rotate At Any Chosen Angle"), 560, 330),
+    : SampleDialog(QStringLiteral("frmQvRotatePro"), QStringLiteral("Rotate At Any Chosen Angle"), 560, 350),
       cboRotateAngle(*this, QStringLiteral("cboRotateAngle"), 2),
       lblAnglePreset(*this, QStringLiteral("lblAnglePreset")), picArrow(*this, QStringLiteral("picArrow")),
       cboCanvasType(*this, QStringLiteral("cboCanvasType"), 2),
@@ -60,14 +60,14 @@ frmQvRotatePro::frmQvRotatePro()
     cboCanvasType.Move(14, 110, 270, 24);
     ckbAntialias.Move(14, 144, 270, 22);
     ckbAntialias.setCaption(QStringLiteral("Antialiasing"));
-    ckbCenterImage.Move(14, 170, 270, 40);
+    ckbCenterImage.Move(14, 290, 532, 22);
     ckbCenterImage.setCaption(
         QStringLiteral("Center image on canvas (otherwise pivot at original center point)"));
     lblSize.Move(300, 260, 242, 20);
     lblSize.setAlignment(2);
-    ucProgress1.Move(14, 300, 532, 14);
-    cmdCancel.Move(110, 254, 90, 28);
-    cmdProceed.Move(14, 254, 90, 28);
+    ucProgress1.Move(14, 322, 532, 14);
+    cmdCancel.Move(110, 226, 90, 28);
+    cmdProceed.Move(14, 226, 90, 28);
     picSampleContainer.Move(300, 12, kBox, kBox);
 
     Filtertemp.onProgress = [this](int32_t p) { ucProgress1.setValue(p); };
