@@ -2,6 +2,7 @@
 #include "dialogs/ShapeDialog.h"
 
 #include "app/basQvMainProState.h"
+#include "core/DIBViews.h"
 #include "core/basGDIProc.h"
 #include "dialogs/IDialogImageHost.h"
 #include "platform/ui/Constants.h"
@@ -93,6 +94,7 @@ void ShapeDialog::Form_Load() {
 }
 
 bool ShapeDialog::CopyDocument() {
+    ++workGeneration_;
     mDIBwork.ClearUp();
     ucViewport *doc = DocumentViewport();
     if (!doc || !doc->DIB.DIBhDIB() || !mDIBwork.CreateBlankDIB(mOrigWidth, mOrigHeight, 32, 0xFFFFFF, false))
@@ -133,6 +135,36 @@ void ShapeDialog::picContainer_Resize() {
     }
 }
 
+void ShapeDialog::MakeFitBase(int32_t fw, int32_t fh) {
+    // The working copy halved (2 x 2 averages) while the half still holds the fitted size, so that
+    // each refresh after a resize shrinks a smaller picture than the whole image; a fit that grows
+    // past the base makes it anew.
+    fitBase_.ClearUp();
+    int32_t w = mDIBwork.DIBWidth(), h = mDIBwork.DIBHeight();
+    const clsDIB *from = &mDIBwork;
+    clsDIB half;
+    while (w / 2 >= std::max(fw, 1) && h / 2 >= std::max(fh, 1) && w >= 2 && h >= 2) {
+        if (!half.CreateUnfilledDIB(w / 2, h / 2, 32, 0xFFFFFF, from->BottomUp()))
+            return;
+        PixelArrayView src, dst;
+        MapDIBToPixelArray(src, *from);
+        MapDIBToPixelArray(dst, half);
+        for (int32_t y = 0; y < h / 2; ++y) {
+            const BGRA *a = src.row(2 * y), *b = src.row(2 * y + 1);
+            BGRA *o = dst.row(y);
+            for (int32_t x = 0; x < w / 2; ++x) {
+                const BGRA &p = a[2 * x], &q = a[2 * x + 1], &r = b[2 * x], &t = b[2 * x + 1];
+                o[x] =
+                    BGRA{uint8_t((p.b + q.b + r.b + t.b + 2) / 4), uint8_t((p.g + q.g + r.g + t.g + 2) / 4),
+                         uint8_t((p.r + q.r + r.r + t.r + 2) / 4), uint8_t((p.a + q.a + r.a + t.a + 2) / 4)};
+            }
+        }
+        fitBase_.TakeImageFrom(half);
+        from = &fitBase_;
+        w /= 2, h /= 2;
+    }
+}
+
 void ShapeDialog::ckbBestFit_Click() {
     if (mBusy || !mDIBwork.DIBhDIB())
         return;
@@ -143,9 +175,16 @@ void ShapeDialog::ckbBestFit_Click() {
         FitSizeInBox(ww, wh, int32_t(ucViewportA1.Width()) - 20, int32_t(ucViewportA1.Height()) - 20, fw, fh,
                      false);
         fw = std::max(1, fw), fh = std::max(1, fh);
-        if (shown.CreateBlankDIB(fw, fh))
-            mDIBwork.StretchPaintFromDIBtoDIB(mDIBwork, shown, true);
-    } else if (shown.CreateBlankDIB(ww, wh)) {
+        if (fw < ww || fh < wh) {
+            if (baseOf_ != workGeneration_ || fw > fitBase_.DIBWidth() || fh > fitBase_.DIBHeight()) {
+                MakeFitBase(fw, fh);
+                baseOf_ = workGeneration_;
+            }
+        }
+        clsDIB &source = fitBase_.DIBhDIB() && (fw < ww || fh < wh) ? fitBase_ : mDIBwork;
+        if (shown.CreateUnfilledDIB(fw, fh, 32, 0xFFFFFF))
+            source.StretchPaintFromDIBtoDIB(source, shown, true);
+    } else if (shown.CreateUnfilledDIB(ww, wh, 32, 0xFFFFFF)) {
         mDIBwork.PaintFromDIBtoDIB(mDIBwork, shown);
     }
     ucViewportA1.ViewportResize();
@@ -171,8 +210,15 @@ void ShapeDialog::ShowNewSize(int32_t w, int32_t h) {
 }
 
 bool ShapeDialog::ReplaceWork(clsDIB &ioWork, int32_t w, int32_t h, bool inHalftone) {
+    // A scratch of the result's size is the result: it becomes the working copy as it is.
+    if (!inHalftone && mDIBscratch.DIBWidth() == w && mDIBscratch.DIBHeight() == h &&
+        mDIBscratch.BottomUp() == ioWork.BottomUp()) {
+        ioWork.TakeImageFrom(mDIBscratch);
+        return true;
+    }
     clsDIB next;
-    if (!next.CreateBlankDIB(w, h, 32, 0xFFFFFF, false)) {
+    // Every pixel is written below: the white needs no painting first.
+    if (!next.CreateUnfilledDIB(w, h, 32, 0xFFFFFF, false)) {
         mDIBscratch.ClearUp();
         TellNoMemory();
         return false;
@@ -182,6 +228,7 @@ bool ShapeDialog::ReplaceWork(clsDIB &ioWork, int32_t w, int32_t h, bool inHalft
         gdi::StretchBlt(next.DIBhDC(), 0, 0, w, h, mDIBscratch.DIBhDC(), 0, 0, mDIBscratch.DIBWidth(),
                         mDIBscratch.DIBHeight(), gdi::SRCCOPY);
     } else {
+        next.ColorBackGroundDIB(next, 0xFFFFFF);
         gdi::BitBlt(next.DIBhDC(), 0, 0, w, h, mDIBscratch.DIBhDC(), 0, 0, gdi::SRCCOPY);
     }
     ioWork.TakeImageFrom(next);
@@ -207,6 +254,7 @@ void ShapeDialog::cmdAction_Click(int16_t Index) {
         }
         ui::Screen::setMousePointer(ui::vbHourglass);
         const bool changed = Transform(mDIBwork);
+        ++workGeneration_;
         ui::Screen::setMousePointer(ui::vbDefault);
         if (!changed)
             return;
@@ -258,6 +306,8 @@ void ShapeDialog::Form_QueryUnload(int16_t &, int16_t UnloadMode) {
 }
 
 void ShapeDialog::Form_Unload(int16_t &) {
+    fitBase_.ClearUp();
+    ++workGeneration_;
     mDIBwork.ClearUp();
     mDIBscratch.ClearUp();
     ucViewportA1.DIB.ClearUp();

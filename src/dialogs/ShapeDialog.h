@@ -76,10 +76,15 @@ protected:
 private:
     bool CopyDocument();
     void SetEditing(bool inEditing);
+    void MakeFitBase(int32_t inFitWidth, int32_t inFitHeight);
 
     std::vector<ui::ComboBox *> options_;
     int32_t nextOptionLeft_ = 8;
     bool scratch_ = false;
     bool previewed_ = false;
     QString sizeLead_;
+    // The working copy halved for the fitted preview; each new working copy counts a generation,
+    // and the base belongs to one.
+    clsDIB fitBase_;
+    uint64_t workGeneration_ = 1, baseOf_ = 0;
 };

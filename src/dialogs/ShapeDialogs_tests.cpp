@@ -13,6 +13,8 @@
 #include "dialogs/GeometryLines.h"
 #include "platform/ui/MsgBox.h"
 
+#include <cmath>
+
 namespace {
 
 using dlgtest::Rgb;
@@ -223,6 +225,83 @@ TEST_F(Shapes, SlantWithoutTheGraphicsLibraryMovesStrips) {
         EXPECT_EQ(Shown(w.mDIBwork, 19, 0), pattern(19, 0));
         w.cmdAction_Click(2);
     });
+}
+
+// The strips as one stretched transfer each, the way the transforms are defined: the windows'
+// row-wise strips must give exactly these pixels.
+void ReferenceStrips(clsDIB &src, clsDIB &scratch, int dir, int s, bool perspective) {
+    const int32_t w = src.DIBWidth(), h = src.DIBHeight();
+    const bool columns = dir == 0 || dir == 2;
+    const int32_t d = int32_t(std::nearbyint(double(columns ? h : w) * s / 100.0));
+    gdi::POINT start{0, 0}, aim{0, 0};
+    switch (dir) {
+    case 0:
+        start = {0, 0}, aim = {w, d};
+        break;
+    case 1:
+        start = {0, h}, aim = {d, 0};
+        break;
+    case 2:
+        start = {0, d}, aim = {w, 0};
+        break;
+    default:
+        start = {0, 0}, aim = {d, h};
+        break;
+    }
+    const int32_t L = int32_t(std::nearbyint(std::hypot(double(aim.x - start.x), double(aim.y - start.y))));
+    const gdi::POINT E = GetPointAlongLine(start.x, start.y, aim.x, aim.y, L);
+    gdi::SetStretchBltMode(scratch.DIBhDC(), gdi::COLORONCOLOR);
+    for (int32_t i = 0; i < (columns ? w : h); ++i) {
+        const gdi::POINT P = GetPointAlongLine(start.x, start.y, E.x, E.y, i);
+        if (columns) {
+            if (perspective)
+                gdi::StretchBlt(scratch.DIBhDC(), i, P.y, 1, h - 2 * P.y, src.DIBhDC(), i, 0, 1, h,
+                                gdi::SRCCOPY);
+            else
+                gdi::StretchBlt(scratch.DIBhDC(), i, P.y, 1, h, src.DIBhDC(), i, 0, 1, h, gdi::SRCCOPY);
+        } else {
+            const int32_t y = dir == 1 ? h - 1 - i : i;
+            if (perspective)
+                gdi::StretchBlt(scratch.DIBhDC(), P.x, y, w - 2 * P.x, 1, src.DIBhDC(), 0, y, w, 1,
+                                gdi::SRCCOPY);
+            else
+                gdi::StretchBlt(scratch.DIBhDC(), P.x, y, w, 1, src.DIBhDC(), 0, y, w, 1, gdi::SRCCOPY);
+        }
+    }
+}
+
+TEST_F(Shapes, TheRowWiseStripsGiveThePixelsOfOneStretchPerStrip) {
+    clsDIB src;
+    ASSERT_TRUE(src.CreateBlankDIB(97, 61));
+    PixelArrayView v;
+    MapDIBToPixelArray(v, src);
+    for (int y = 0; y < 61; ++y)
+        for (int x = 0; x < 97; ++x)
+            v(x, y) = BGRA{uint8_t(x), uint8_t(y), uint8_t(x * 7 + y), uint8_t(255 - x)};
+    v.detach();
+    for (bool perspective : {false, true})
+        for (int dir = 0; dir < 4; ++dir)
+            for (int s : {5, 17, 35}) {
+                int W = 97, H = 61;
+                if (!perspective) {
+                    const auto [sw, sh] = frmQvSlant::SlantedSize(97, 61, dir, s);
+                    W = int(sw), H = int(sh);
+                }
+                clsDIB mine, ref;
+                ASSERT_TRUE(mine.CreateBlankDIB(W, H));
+                ASSERT_TRUE(ref.CreateBlankDIB(W, H));
+                if (perspective)
+                    frmQvPerspective::PerspectiveStrips(src, mine, dir, s);
+                else
+                    frmQvSlant::SlantStrips(src, mine, dir, s);
+                ReferenceStrips(src, ref, dir, s, perspective);
+                int wrong = 0;
+                for (int y = 0; y < H; ++y)
+                    for (int x = 0; x < W; ++x)
+                        wrong += At(mine, x, y) != At(ref, x, y);
+                EXPECT_EQ(wrong, 0) << (perspective ? "perspective" : "slant") << " direction " << dir
+                                    << " slope " << s;
+            }
 }
 
 TEST_F(Shapes, PerspectiveNarrowsTheFarSideAndCompresses) {

@@ -1,10 +1,12 @@
 // The perspective window: the far side, a slope of 5 to 35 per cent and a size factor of 0 to 10.
 #include "dialogs/frmQvPerspective.h"
 
+#include "core/DIBViews.h"
 #include "dialogs/GeometryLines.h"
 #include "platform/sys/Numbers.h"
 
 #include <cmath>
+#include <vector>
 
 frmQvPerspective::frmQvPerspective()
     : ShapeDialog(QStringLiteral("frmQvPerspective"), QStringLiteral("Render perspective"),
@@ -95,19 +97,46 @@ void frmQvPerspective::PerspectiveStrips(clsDIB &inSource, clsDIB &ioScratch, in
     const double gx = double(aim.x) - start.x, gy = double(aim.y) - start.y;
     const int32_t L = num::CLng(std::sqrt(gx * gx + gy * gy));
     const gdi::POINT E = GetPointAlongLine(start.x, start.y, aim.x, aim.y, L);
-    const gdi::HDC dc = ioScratch.DIBhDC(), src = inSource.DIBhDC();
+    PixelArrayView from, to;
+    MapDIBToPixelArray(from, inSource);
+    MapDIBToPixelArray(to, ioScratch);
+    if (!from.attached() || !to.attached() || ioScratch.DIBWidth() < w || ioScratch.DIBHeight() < h)
+        return;
+    // Rows as shown, whatever the order in memory.
+    const int32_t sh = ioScratch.DIBHeight();
+    auto srcRow = [&](int32_t y) { return from.row(inSource.BottomUp() ? y : h - 1 - y); };
+    auto dstRow = [&](int32_t y) { return to.row(ioScratch.BottomUp() ? y : sh - 1 - y); };
+    // Each strip shrunk to its target extent T from the source extent S as a nearest-sample stretch
+    // does: target pixel t takes source pixel floor((t + 0.5) * S / T). Columns are worked row by
+    // row, so that memory is read and written along its rows.
     if (columns) {
+        std::vector<int32_t> top(static_cast<size_t>(w)), extent(static_cast<size_t>(w));
         for (int32_t x = 0; x < w; ++x) {
-            const gdi::POINT P = GetPointAlongLine(start.x, start.y, E.x, E.y, x);
-            gdi::SetStretchBltMode(dc, gdi::COLORONCOLOR);
-            gdi::StretchBlt(dc, x, P.y, 1, h - 2 * P.y, src, x, 0, 1, h, gdi::SRCCOPY);
+            const int32_t inset = GetPointAlongLine(start.x, start.y, E.x, E.y, x).y;
+            top[size_t(x)] = inset;
+            extent[size_t(x)] = h - 2 * inset;
+        }
+        std::vector<const BGRA *> rows(static_cast<size_t>(h));
+        for (int32_t y = 0; y < h; ++y)
+            rows[size_t(y)] = srcRow(y);
+        for (int32_t r = 0; r < h; ++r) {
+            BGRA *out = dstRow(r);
+            for (int32_t x = 0; x < w; ++x) {
+                const int64_t t = int64_t(r) - top[size_t(x)], T = extent[size_t(x)];
+                if (t < 0 || t >= T)
+                    continue;
+                out[x] = rows[size_t(((2 * t + 1) * h) / (2 * T))][x];
+            }
         }
     } else {
         for (int32_t i = 0; i < h; ++i) {
             const int32_t y = inDirection == 1 ? h - 1 - i : i;
-            const gdi::POINT P = GetPointAlongLine(start.x, start.y, E.x, E.y, i);
-            gdi::SetStretchBltMode(dc, gdi::COLORONCOLOR);
-            gdi::StretchBlt(dc, P.x, y, w - 2 * P.x, 1, src, 0, y, w, 1, gdi::SRCCOPY);
+            const int32_t inset = GetPointAlongLine(start.x, start.y, E.x, E.y, i).x;
+            const int64_t T = w - 2 * inset;
+            const BGRA *in = srcRow(y);
+            BGRA *out = dstRow(y) + inset;
+            for (int64_t t = 0; t < T; ++t)
+                out[t] = in[((2 * t + 1) * w) / (2 * T)];
         }
     }
 }

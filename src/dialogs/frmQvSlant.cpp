@@ -1,12 +1,15 @@
 // The slant window: four directions, a slope of 5 to 35 per cent of the side.
 #include "dialogs/frmQvSlant.h"
 
+#include "core/DIBViews.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "dialogs/GeometryLines.h"
 #include "platform/sys/Numbers.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 frmQvSlant::frmQvSlant()
     : ShapeDialog(QStringLiteral("frmQvSlant"), QStringLiteral("Slant Image"), QStringLiteral("ucViewportA1"),
@@ -108,19 +111,36 @@ void frmQvSlant::SlantStrips(clsDIB &inSource, clsDIB &ioScratch, int32_t inDire
     const double gx = double(aim.x) - start.x, gy = double(aim.y) - start.y;
     const int32_t L = num::CLng(std::sqrt(gx * gx + gy * gy));
     const gdi::POINT E = GetPointAlongLine(start.x, start.y, aim.x, aim.y, L);
-    const gdi::HDC dc = ioScratch.DIBhDC(), src = inSource.DIBhDC();
-    gdi::SetStretchBltMode(dc, gdi::COLORONCOLOR);
+    PixelArrayView from, to;
+    MapDIBToPixelArray(from, inSource);
+    MapDIBToPixelArray(to, ioScratch);
+    if (!from.attached() || !to.attached())
+        return;
+    // Rows as shown, whatever the order in memory.
+    const int32_t SW = ioScratch.DIBWidth(), SH = ioScratch.DIBHeight();
+    auto srcRow = [&](int32_t y) { return from.row(inSource.BottomUp() ? y : h - 1 - y); };
+    auto dstRow = [&](int32_t y) { return to.row(ioScratch.BottomUp() ? y : SH - 1 - y); };
     if (columns) {
-        for (int32_t x = 0; x < w; ++x) {
-            const gdi::POINT P = GetPointAlongLine(start.x, start.y, E.x, E.y, x);
-            gdi::StretchBlt(dc, x, P.y, 1, h, src, x, 0, 1, h, gdi::SRCCOPY);
+        // Column x moves down by its place on the guide line; the copy runs along the rows.
+        std::vector<int32_t> down(static_cast<size_t>(w));
+        for (int32_t x = 0; x < w; ++x)
+            down[size_t(x)] = GetPointAlongLine(start.x, start.y, E.x, E.y, x).y;
+        for (int32_t y = 0; y < h; ++y) {
+            const BGRA *in = srcRow(y);
+            for (int32_t x = 0; x < w && x < SW; ++x) {
+                const int32_t to_y = y + down[size_t(x)];
+                if (to_y >= 0 && to_y < SH)
+                    dstRow(to_y)[x] = in[x];
+            }
         }
     } else {
         // Rows of direction 1 run from the bottom up, each at its distance from the bottom.
-        for (int32_t i = 0; i < h; ++i) {
+        for (int32_t i = 0; i < h && i < SH; ++i) {
             const int32_t y = inDirection == 1 ? h - 1 - i : i;
-            const gdi::POINT P = GetPointAlongLine(start.x, start.y, E.x, E.y, i);
-            gdi::StretchBlt(dc, P.x, y, w, 1, src, 0, y, w, 1, gdi::SRCCOPY);
+            const int32_t right = GetPointAlongLine(start.x, start.y, E.x, E.y, i).x;
+            const int32_t n = std::min(w, SW - right);
+            if (right >= 0 && n > 0)
+                std::memcpy(dstRow(y) + right, srcRow(y), size_t(n) * sizeof(BGRA));
         }
     }
 }
