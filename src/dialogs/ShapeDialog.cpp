@@ -44,13 +44,13 @@ ShapeDialog::ShapeDialog(const QString &inName, const QString &inCaption, const 
         b.setCaption(QString::fromLatin1(captions[i]));
     }
     ui::Label &orig = lblSize.Add(0, *this);
-    orig.Move(8, kStripHeight + 6, 220, 18);
+    orig.Move(8, kStripHeight + 6, 152, 18);
     if (scratch_) {
         ui::Label &now = lblSize.Add(1, *this);
-        now.Move(236, kStripHeight + 6, 220, 18);
+        now.Move(162, kStripHeight + 6, 156, 18);
     }
     ckbBestFit.setCaption(QStringLiteral("Show at fit-in size, if image size greater than viewport"));
-    ckbBestFit.Move(300, kStripHeight + 4, 340, 20);
+    ckbBestFit.Move(300, kStripHeight + 4, 370, 20);
     ucViewportA1.Move(8, kStripHeight + 30, 200, 200);
     setCancelButton(&cmdAction(2));
 
@@ -61,10 +61,12 @@ ShapeDialog::ShapeDialog(const QString &inName, const QString &inCaption, const 
 
 void ShapeDialog::AddOption(ui::ComboBox &inList, ui::Label &inLabel, const QString &inCaption,
                             int32_t inWidth) {
+    // Each list takes at least the room of its label.
+    const int32_t room = std::max(inWidth, int32_t(TextWidth(inCaption)) + 8);
     inLabel.setCaption(inCaption);
-    inLabel.Move(nextOptionLeft_, 2, inWidth + 40, 16);
+    inLabel.Move(nextOptionLeft_, 2, room, 16);
     inList.Move(nextOptionLeft_, 20, inWidth, 24);
-    nextOptionLeft_ += inWidth + 12;
+    nextOptionLeft_ += room + 12;
     options_.push_back(&inList);
 }
 
@@ -165,6 +167,16 @@ void ShapeDialog::MakeFitBase(int32_t fw, int32_t fh) {
     }
 }
 
+void ShapeDialog::SetAlpha(clsDIB &ioImage, uint8_t inAlpha) {
+    PixelArrayView v;
+    MapDIBToPixelArray(v, ioImage);
+    for (int32_t y = 0; y < v.height(); ++y) {
+        BGRA *row = v.row(y);
+        for (int32_t x = 0; x < v.width(); ++x)
+            row[x].a = inAlpha;
+    }
+}
+
 void ShapeDialog::ckbBestFit_Click() {
     if (mBusy || !mDIBwork.DIBhDIB())
         return;
@@ -253,8 +265,14 @@ void ShapeDialog::cmdAction_Click(int16_t Index) {
             return;
         }
         ui::Screen::setMousePointer(ui::vbHourglass);
+        // An image of one alpha value throughout (opaque, or the program's alpha-free 0) keeps it
+        // over the white the transform uncovers, so that no corner turns transparent.
+        const bool uniformAlpha = !DIBAlphaInUse(mDIBwork);
+        const uint8_t alpha = mDIBwork.DIBBitsPtr() ? mDIBwork.DIBBitsPtr()[3] : 0;
         const bool changed = Transform(mDIBwork);
         ++workGeneration_;
+        if (changed && uniformAlpha)
+            SetAlpha(mDIBwork, alpha);
         ui::Screen::setMousePointer(ui::vbDefault);
         if (!changed)
             return;

@@ -77,6 +77,7 @@ private:
     bool CopyDocument();
     void SetEditing(bool inEditing);
     void MakeFitBase(int32_t inFitWidth, int32_t inFitHeight);
+    static void SetAlpha(clsDIB &ioImage, uint8_t inAlpha);
 
     std::vector<ui::ComboBox *> options_;
     int32_t nextOptionLeft_ = 8;

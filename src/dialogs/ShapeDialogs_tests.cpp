@@ -164,6 +164,9 @@ TEST_F(Shapes, SlantByTheGraphicsLibraryMapsTheCorners) {
         EXPECT_EQ(Shown(d, 1, 2), kBlack);
         EXPECT_EQ(Shown(d, 1, 97), kBlack);
         EXPECT_EQ(Shown(d, 1, 102), kWhite);
+        // The opaque picture stays opaque, the uncovered corners too.
+        EXPECT_EQ(At(d, 1, 2) >> 24, 255u);
+        EXPECT_EQ(At(d, 198, 2) >> 24, 255u);
         w.cmdAction_Click(2);
     });
     // "Slant top rightward" at 35 on 100 x 100: the top edge from x = 35 to 135.

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int32_t kDirSide = 120;  // the direction image, pixels
-constexpr int32_t kPreviewW = 400; // the preview's frame, pixels
+constexpr int32_t kPreviewW = 380; // the preview's frame, pixels
 constexpr int32_t kPreviewH = 300;
 
 clsDIB *DocumentDIB() {
@@ -40,7 +40,7 @@ frmQvShiftImage::frmQvShiftImage()
     setMinButton(false);
     setMaxButton(false);
     setScaleMode(ui::vbPixels);
-    setWidth(ui::Screen::TwipsPerPixelX() * 620);
+    setWidth(ui::Screen::TwipsPerPixelX() * 674);
     setHeight(ui::Screen::TwipsPerPixelY() * 330);
     for (ui::PictureBox *b : {&picPreviewContainer, &picPreview}) {
         b->setBorderStyle(0);
@@ -51,13 +51,13 @@ frmQvShiftImage::frmQvShiftImage()
     picPreviewContainer.Move(12, 12, kPreviewW, kPreviewH);
     picPreview.setBackColor(0xFFFFFF);
 
-    fraPanel.Move(424, 8, 186, 250);
+    fraPanel.Move(402, 8, 260, 250);
     fraPanel.setCaption(QStringLiteral("Click a directional arrow to shift image"));
     // Inside the frame places are in twips.
     const double tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
     auto place = [&](ui::Control &c, int x, int y, int w, int h) { c.Move(x * tx, y * ty, w * tx, h * ty); };
     imgShiftDirBase = std::make_unique<ui::Image>(fraPanel, QStringLiteral("imgShiftDirBase"));
-    place(*imgShiftDirBase, 33, 40, kDirSide, kDirSide);
+    place(*imgShiftDirBase, 70, 40, kDirSide, kDirSide);
     for (int16_t i = 0; i <= 8; ++i) {
         ui::Image &holder = imgShiftDir.Add(i, fraPanel);
         holder.setVisible(false);
@@ -69,11 +69,11 @@ frmQvShiftImage::frmQvShiftImage()
     cboPixels = std::make_unique<ui::ComboBox>(fraPanel, QStringLiteral("cboPixels"), 2);
     place(*cboPixels, 10, 198, 80, 24);
 
-    cmdRestore.Move(424, 272, 58, 28);
+    cmdRestore.Move(402, 272, 80, 28);
     cmdRestore.setCaption(QStringLiteral("Restore"));
-    cmdProceed.Move(488, 272, 58, 28);
+    cmdProceed.Move(492, 272, 80, 28);
     cmdProceed.setCaption(QStringLiteral("Proceed"));
-    cmdAbort.Move(552, 272, 58, 28);
+    cmdAbort.Move(582, 272, 80, 28);
     cmdAbort.setCaption(QStringLiteral("Abort"));
     setCancelButton(&cmdAbort);
 
