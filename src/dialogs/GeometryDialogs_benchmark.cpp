@@ -67,6 +67,17 @@ void BM_SlantStripPreview(benchmark::State &state) {
 }
 BENCHMARK(BM_SlantStripPreview)->Unit(benchmark::kMillisecond);
 
+// The same by one parallelogram drawing of the graphics library (started for it).
+void BM_SlantParallelogramPreview(benchmark::State &state) {
+    uintptr_t token = 0;
+    gGdiPlusAvailable = true;
+    GdiplusStart(token);
+    ShapePreview<frmQvSlant>(state, [](frmQvSlant &) {});
+    GdiplusStop(token);
+    state.SetLabel("direction 0, 15 %");
+}
+BENCHMARK(BM_SlantParallelogramPreview)->Unit(benchmark::kMillisecond);
+
 void BM_PerspectivePreview(benchmark::State &state) {
     ShapePreview<frmQvPerspective>(state, [](frmQvPerspective &) {});
     state.SetLabel("right side, 15 %, factor 3");

@@ -436,6 +436,7 @@ TEST_F(Shapes, ABevelTooWideIsRefusedAndTheWindowStaysInEditing) {
 
 TEST_F(Shapes, ResultsOverTheLimitsAreRefusedBeforeAnythingIsMade) {
     // 35 % on a 25000-pixel side gives 33750, over 32760.
+    gGdiPlusAvailable = false;
     Solid(8, 25000, Rgb(1, 2, 3));
     Open<frmQvSlant>("frmQvSlant", [&](frmQvSlant &w) {
         w.cboSlopeAdj.setListIndex(30);
