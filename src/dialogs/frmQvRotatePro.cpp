@@ -87,9 +87,11 @@ int32_t frmQvRotatePro::FillColor() {
 }
 
 clsDIB *frmQvRotatePro::TargetDIB() const {
-    // The GIF frame image editor, while it is loaded, else the active document.
+    // The GIF frame image editor when it opened the window (its tag) and is loaded, else the
+    // active document: a document's rotation never turns a frame left open elsewhere.
     IDialogImageHost *host =
-        dynamic_cast<IDialogImageHost *>(ui::Forms::Find(QStringLiteral("frmQvGIFaniEditImage")));
+        editor_ ? dynamic_cast<IDialogImageHost *>(ui::Forms::Find(QStringLiteral("frmQvGIFaniEditImage")))
+                : nullptr;
     if (!host)
         host = ActiveImageHost();
     return host ? &host->HostImage().Viewport.DIB : nullptr;

@@ -2,9 +2,9 @@
 // The window that turns a whole image by any whole number of degrees from -360 to 360: an arrow
 // for the chosen angle, a preview turned from the reduced sample, three canvas types, antialiasing
 // and centring. Proceed turns the host's canvas image at full size and writes the result into it.
-// The host is the GIF frame image editor while that window is loaded, else the active document.
-// gCancelFlag is 0 after a rotation, -1 after Cancel, the close box, a confirmed "no angle" or a
-// rotation that could not be made (the image is then left as it was).
+// The host is the GIF frame image editor when it opened the window (its tag in gDialogString),
+// else the active document. gCancelFlag is 0 after a rotation, -1 after Cancel, the close box, a
+// confirmed "no angle" or a rotation that could not be made (the image is then left as it was).
 #include "controls/ucProgress.h"
 #include "dialogs/SampleDialog.h"
 #include "effects/clsDIBFilter.h"

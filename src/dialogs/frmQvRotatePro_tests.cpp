@@ -262,6 +262,11 @@ TEST_F(Rotate, AGifFrameTurnsOnItsCanvasWithoutAntialiasOverItsTransparentColour
 
 TEST_F(Rotate, TheDocumentsResultIsOnWhiteWhateverThePreviewUsed) {
     Bands(30, 30);
+    // A frame editor left open elsewhere is not what the document's rotation turns.
+    StandInImageHost editor(QStringLiteral("frmQvGIFaniEditImage"));
+    editor.Show();
+    ASSERT_TRUE(editor.Viewport.DIB.CreateBlankDIB(30, 30, 32, 0xFF0000));
+    host.Show();
     // Left by another window: the fill colour is ignored for the document's result.
     gDialogFlag = -1;
     gDesignatedColor = 0x00FF00;
@@ -271,6 +276,8 @@ TEST_F(Rotate, TheDocumentsResultIsOnWhiteWhateverThePreviewUsed) {
     });
     EXPECT_EQ(gCancelFlag, 0);
     EXPECT_EQ(At(0, 0) & 0xFFFFFF, kWhite);
+    EXPECT_EQ(At(editor.Viewport.DIB, 0, 0) & 0xFFFFFF, 0xFF0000u) << "the frame is untouched";
+    editor.Unload();
 }
 
 } // namespace
