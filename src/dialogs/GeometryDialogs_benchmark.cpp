@@ -95,7 +95,11 @@ void BM_ShapeFittedPreviewAfterResize(benchmark::State &state) {
     w->Show();
     int i = 0;
     for (auto _ : state) {
+        // The window's own resize (the toolkit's and the window manager's part) is not timed: the
+        // handler is, with the viewer laid out again and the fitted preview made.
+        state.PauseTiming();
         w->setWidth(ShapeDialog::kMinWidthTwips + ((i++ % 2) ? 1500 : 0));
+        state.ResumeTiming();
         w->Form_Resize();
     }
     w->Unload();

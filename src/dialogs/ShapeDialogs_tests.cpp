@@ -63,6 +63,29 @@ TEST(GeometryLines, PointAlongLine) {
     EXPECT_EQ(GetPointAlongLine(3, 4, 13, 4, 0).x, 3);
 }
 
+TEST(GeometryLines, ArrowsEndAtTheirTipWithAHeadWiderThanTheShaft) {
+    // Rightward from (10, 50) to (90, 50): shaft 6 wide, head 20 long and 30 wide.
+    const auto p = ArrowPolygon({10, 50}, {90, 50}, 6, 20, 30);
+    EXPECT_EQ(p[3].x, 90);
+    EXPECT_EQ(p[3].y, 50);
+    EXPECT_EQ(p[0].x, 10);
+    EXPECT_EQ(std::abs(p[0].y - p[6].y), 6);
+    EXPECT_EQ(p[2].x, 70) << "the head's base 20 back from the tip";
+    EXPECT_EQ(std::abs(p[2].y - p[4].y), 30);
+    // Drawn, it fills its shaft and head and nothing behind its start.
+    clsDIB d;
+    ASSERT_TRUE(d.CreateBlankDIB(100, 100, 32, 0xFFFFFF, true));
+    DrawArrow(d.DIBhDC(), {10, 50}, {90, 50}, 6, 20, 30, 0x0000FF);
+    EXPECT_EQ(gdi::GetPixel(d.DIBhDC(), 40, 50) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(gdi::GetPixel(d.DIBhDC(), 75, 60) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(gdi::GetPixel(d.DIBhDC(), 40, 60) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(gdi::GetPixel(d.DIBhDC(), 5, 50) & 0xFFFFFF, 0xFFFFFFu);
+    // A diagonal arrow points where it goes.
+    const auto q = ArrowPolygon({0, 0}, {30, 30}, 4, 10, 12);
+    EXPECT_EQ(q[3].x, 30);
+    EXPECT_EQ(q[3].y, 30);
+}
+
 TEST_F(Shapes, TheFrameLoadsInEditingAndFitsOnlyLargeImages) {
     Solid(200, 100, Rgb(10, 20, 30));
     Open<frmQvSlant>("frmQvSlant", [&](frmQvSlant &w) {
