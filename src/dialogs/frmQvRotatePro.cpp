@@ -142,8 +142,13 @@ void frmQvRotatePro::ShowSize(int32_t inW, int32_t inH) {
 }
 
 void frmQvRotatePro::SizePreviewAtLoad() {
-    // Larger images are fitted into the box; smaller ones keep their size, centred.
-    FitPictureInFrame(picSampleContainer, picSample, gImageWidth, gImageHeight, false);
+    // Larger images are fitted into the box; others keep their size, centred.
+    if (gImageWidth > kBox || gImageHeight > kBox) {
+        FitPictureInFrame(picSampleContainer, picSample, gImageWidth, gImageHeight, true);
+        return;
+    }
+    SizePictureBoxClient(picSample, std::max(1, gImageWidth), std::max(1, gImageHeight));
+    picSample.Move(num::CLng((kBox - gImageWidth) / 2.0), num::CLng((kBox - gImageHeight) / 2.0));
 }
 
 void frmQvRotatePro::Form_Load() {

@@ -81,6 +81,7 @@ TEST_F(Rotate, LoadFillsTheListsAndTheArrowFollowsTheAngle) {
         // A small image keeps its size in the preview.
         EXPECT_EQ(w.picSample.ScaleWidth(), 40);
         EXPECT_EQ(w.PreviewSource().DIBWidth(), 40);
+        EXPECT_EQ(w.picSample.Left(), 101) << "centred: (242 - 40) / 2";
         // The arrow's tip for -90 lies right of the centre, for 90 left of it.
         const int cx = int(w.picArrow.ScaleWidth() / 2), cy = int(w.picArrow.ScaleHeight() / 2);
         const int reach = int(w.picArrow.ScaleWidth() / 4);
@@ -93,6 +94,21 @@ TEST_F(Rotate, LoadFillsTheListsAndTheArrowFollowsTheAngle) {
         w.cmdCancel_Click();
     });
     EXPECT_EQ(gCancelFlag, -1);
+}
+
+TEST_F(Rotate, ThePreviewKeepsASideOf242AndFitsLargerImages) {
+    Bands(242, 100);
+    Run([&](frmQvRotatePro &w) {
+        EXPECT_EQ(w.picSample.ScaleWidth(), 242);
+        EXPECT_EQ(w.picSample.ScaleHeight(), 100);
+        w.cmdCancel_Click();
+    });
+    Bands(600, 300);
+    Run([&](frmQvRotatePro &w) {
+        EXPECT_LT(w.picSample.ScaleWidth(), 242);
+        EXPECT_NEAR(w.picSample.ScaleWidth() / w.picSample.ScaleHeight(), 2.0, 0.02);
+        w.cmdCancel_Click();
+    });
 }
 
 TEST_F(Rotate, AngleButtonsSetTheAngleAndASecondPressChangesNothing) {
