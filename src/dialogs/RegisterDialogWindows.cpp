@@ -4,6 +4,7 @@
 #include "app/WindowRegistry.h"
 #include "dialogs/frmQvAdjEle.h"
 #include "dialogs/frmQvAdjustEdge.h"
+#include "dialogs/frmQvBevel.h"
 #include "dialogs/frmQvCast.h"
 #include "dialogs/frmQvColorChart.h"
 #include "dialogs/frmQvColorTheme.h"
@@ -13,9 +14,13 @@
 #include "dialogs/frmQvGradient.h"
 #include "dialogs/frmQvGrid.h"
 #include "dialogs/frmQvPalette.h"
+#include "dialogs/frmQvPerspective.h"
 #include "dialogs/frmQvRegionOp.h"
 #include "dialogs/frmQvResize.h"
+#include "dialogs/frmQvRotatePro.h"
+#include "dialogs/frmQvShiftImage.h"
 #include "dialogs/frmQvSizeOfNew.h"
+#include "dialogs/frmQvSlant.h"
 #include "dialogs/frmQvSwapEle.h"
 #include "dialogs/frmQvTraceEdges.h"
 
@@ -24,6 +29,8 @@ void RegisterDialogWindows() {
                                    [] { return std::make_unique<frmQvAdjEle>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvAdjustEdge"),
                                    [] { return std::make_unique<frmQvAdjustEdge>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvBevel"),
+                                   [] { return std::make_unique<frmQvBevel>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvCast"), [] { return std::make_unique<frmQvCast>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvColorChart"),
                                    [] { return std::make_unique<frmQvColorChart>(); });
@@ -40,12 +47,20 @@ void RegisterDialogWindows() {
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGrid"), [] { return std::make_unique<frmQvGrid>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvPalette"),
                                    [] { return std::make_unique<frmQvPalette>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvPerspective"),
+                                   [] { return std::make_unique<frmQvPerspective>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvRegionOp"),
                                    [] { return std::make_unique<frmQvRegionOp>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvResize"),
                                    [] { return std::make_unique<frmQvResize>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvRotatePro"),
+                                   [] { return std::make_unique<frmQvRotatePro>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvShiftImage"),
+                                   [] { return std::make_unique<frmQvShiftImage>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvSizeOfNew"),
                                    [] { return std::make_unique<frmQvSizeOfNew>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvSlant"),
+                                   [] { return std::make_unique<frmQvSlant>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvSwapEle"),
                                    [] { return std::make_unique<frmQvSwapEle>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvTraceEdges"),

@@ -9,7 +9,8 @@
 // A child window of the frame with a canvas, as a document window has.
 class StandInImageHost : public ui::Form, public IDialogImageHost {
 public:
-    StandInImageHost() : ui::Form(QStringLiteral("frmQuillora")) {
+    // Named as another host of the dialogs (the GIF frame image editor) where a test needs one.
+    explicit StandInImageHost(const QString &inName = QStringLiteral("frmQuillora")) : ui::Form(inName) {
         setMDIChild(true);
         for (ui::PictureBox *b : {&picTemp, &picTempMask}) {
             b->setBorderStyle(0);

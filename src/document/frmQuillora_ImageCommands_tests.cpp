@@ -2,6 +2,9 @@
 // (commit, undo step, changed flag) and the dialogs they open by name.
 #include "document/frmQuillora_Commands_testkit.h"
 
+#include "app/basQvMainProState.h"
+#include "core/basGlobals.h"
+
 using namespace doctk;
 using fxtest::Img;
 using fxtest::kBlack;
@@ -50,6 +53,25 @@ TEST_F(ImageCommandsTest, AnyAngleCommitsTheRegionAndACancelAddsNoStep) {
     cmd.mnuRotateSub_Click(5);
     EXPECT_EQ(n("undo"), 1);
     EXPECT_EQ(n("resize"), 1);
+}
+
+TEST_F(ImageCommandsTest, AnyAngleClearsTheOptionsAnotherWindowLeft) {
+    // A GIF frame's tag, flag and transparent colour must not reach the document's rotation.
+    gDialogString = QStringLiteral("QvGIFaniEditImage");
+    gDialogFlag = -1;
+    gDesignatedColor = 0x00FF00;
+    QString tag;
+    int16_t flag = 1;
+    int32_t colour = 0;
+    Dialog("frmQvRotatePro", false, [&] {
+        tag = gDialogString;
+        flag = gDialogFlag;
+        colour = gDesignatedColor;
+    });
+    cmd.mnuRotateSub_Click(5);
+    EXPECT_TRUE(tag.isEmpty());
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(colour, -1);
 }
 
 TEST_F(ImageCommandsTest, WithoutAnImageNothingRunsOrIsOffered) {

@@ -2,6 +2,7 @@
 // rotation dialog for any angle.
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
+#include "core/basGlobals.h"
 #include "document/frmQuillora_ImageCommands.h"
 
 void ImageCommands::mnuRotateSub_Click(int16_t Index) {
@@ -17,6 +18,11 @@ void ImageCommands::mnuRotateSub_Click(int16_t Index) {
         Call(h.SetCanvasOpHandScroll);
         Call(h.FlatAllToolsImages);
         Call(h.UnloadToolWindows);
+        // Left by another window, these would give the document a GIF frame's options or another
+        // fill colour in the preview than in the result.
+        gDialogString.clear();
+        gDialogFlag = 0;
+        gDesignatedColor = -1;
         if (!RunDialog(QStringLiteral("frmQvRotatePro")))
             return;
         Call(h.ViewportResize);
