@@ -19,14 +19,10 @@ int32_t clientH(const ui::PictureBox &b) {
 }
 
 // A one-colour rectangle straight into a context.
-void fillRect(gdi::HDC dc, int x, int y, int w, int h, uint32_t color) {
-    const gdi::HBRUSH br = gdi::CreateSolidBrush(color);
-    if (!br)
-        return;
+void fillRect(gdi::HDC dc, int x, int y, int w, int h, gdi::HBRUSH br) {
     gdi::RECT r{};
     gdi::SetRect(r, x, y, x + w, y + h);
     gdi::FillRect(dc, r, br);
-    gdi::DeleteObject(br);
 }
 
 } // namespace
@@ -276,12 +272,18 @@ void frmQvIconEdit::MagnifyIcon() {
     if (IsIconSizeInvalid(w, h))
         w = h = 32;
     const int32_t Z = gIconCellSize;
-    picDisp.setPicture(nullptr);
-    if (clientW(picDisp) != w * Z || clientH(picDisp) != h * Z)
+    // The canvas is drawn over whole below, so emptying its picture first is only needed for a
+    // canvas of another size (which the fitting empties).
+    if (clientW(picDisp) != w * Z || clientH(picDisp) != h * Z) {
+        picDisp.setPicture(nullptr);
         FitCanvasToIcon();
+    }
     const int32_t z = gIconCellSize;
-    // A plain integer stretch: every icon pixel becomes a z x z block.
-    if (!gdi::StretchBlt(picDisp.hDC(), 0, 0, w * z, h * z, PicIcon.hDC(), 0, 0, w, h, gdi::SRCCOPY)) {
+    // A plain integer stretch: every icon pixel becomes a z x z block. A hatch grid lays its own
+    // picture over the whole canvas, so it needs none.
+    const bool hatchCovers = GridStyle < 0 && clientW(picTile(0)) == w * z && clientH(picTile(0)) == h * z;
+    if (!hatchCovers &&
+        !gdi::StretchBlt(picDisp.hDC(), 0, 0, w * z, h * z, PicIcon.hDC(), 0, 0, w, h, gdi::SRCCOPY)) {
         ShowErrorMessage(QStringLiteral("MagnifyIcon"), 0, QStringLiteral("The canvas could not be drawn."));
         return;
     }
@@ -298,13 +300,13 @@ void frmQvIconEdit::DrawGridOverlay() {
         return;
     if (GridStyle < 0) {
         const int32_t w = clientW(PicIcon), h = clientH(PicIcon);
-        ui::PictureBox &buf = picTile(1);
-        const int dw = clientW(buf), dh = clientH(buf);
+        const int dw = clientW(picTile(0)), dh = clientH(picTile(0));
         // The hatch, the mask over it by AND, the colours by XOR: transparent pixels show the hatch.
-        gdi::BitBlt(buf.hDC(), 0, 0, dw, dh, picTile(0).hDC(), 0, 0, gdi::SRCCOPY);
-        gdi::StretchBlt(buf.hDC(), 0, 0, dw, dh, picMask.hDC(), 0, 0, w, h, gdi::SRCAND);
-        gdi::StretchBlt(buf.hDC(), 0, 0, dw, dh, picImage.hDC(), 0, 0, w, h, gdi::SRCINVERT);
-        gdi::BitBlt(picDisp.hDC(), 0, 0, dw, dh, buf.hDC(), 0, 0, gdi::SRCCOPY);
+        // The combination is made on the canvas itself, which it covers whole.
+        const gdi::HDC dc = picDisp.hDC();
+        gdi::BitBlt(dc, 0, 0, dw, dh, picTile(0).hDC(), 0, 0, gdi::SRCCOPY);
+        gdi::StretchBlt(dc, 0, 0, dw, dh, picMask.hDC(), 0, 0, w, h, gdi::SRCAND);
+        gdi::StretchBlt(dc, 0, 0, dw, dh, picImage.hDC(), 0, 0, w, h, gdi::SRCINVERT);
     }
     DrawGridLines();
 }
@@ -320,10 +322,14 @@ void frmQvIconEdit::DrawGridLines() {
                     gdi::SetPixelV(dc, x, y, uint32_t(kGridDotted));
         } else {
             const uint32_t color = GridStyle < 0 ? uint32_t(kGridLight) : uint32_t(GridStyle);
-            for (int x = Z; x < dw; x += Z)
-                fillRect(dc, x, 0, 1, dh, color);
-            for (int y = Z; y < dh; y += Z)
-                fillRect(dc, 0, y, dw, 1, color);
+            const gdi::HBRUSH br = gdi::CreateSolidBrush(color);
+            if (br) {
+                for (int x = Z; x < dw; x += Z)
+                    fillRect(dc, x, 0, 1, dh, br);
+                for (int y = Z; y < dh; y += Z)
+                    fillRect(dc, 0, y, dw, 1, br);
+                gdi::DeleteObject(br);
+            }
         }
     }
     picDisp.setPicture(picDisp.Image());
@@ -342,8 +348,7 @@ void frmQvIconEdit::BuildGridPicture() {
     ui::DoEvents();
     if (GridStyle == kGridNone || GridStyle >= 0)
         return;
-    for (int16_t i = 0; i <= 1; ++i)
-        SizePictureBoxClient(picTile(i), w * Z, h * Z);
+    SizePictureBoxClient(picTile(0), w * Z, h * Z);
     ui::PictureBox &src =
         picTileSource(GridStyle == kGridHatchGray ? 0 : (GridStyle == kGridHatchBlue ? 1 : 2));
     // The source repeated from the top-left corner.
