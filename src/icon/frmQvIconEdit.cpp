@@ -13,6 +13,7 @@
 #include "platform/ui/Screen.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QStandardPaths>
 
 #include <initializer_list>
@@ -42,6 +43,13 @@ void pixelBox(ui::PictureBox &b, bool visible, int16_t border = 0) {
 }
 
 } // namespace
+
+ui::Frame &frmQvIconEdit::panelFrame(int16_t i) {
+    if (!fraPanel.Exists(0))
+        for (int16_t k = 0; k <= 18; ++k)
+            fraPanel.Add(k, picFraContainer);
+    return fraPanel(i);
+}
 
 ui::PictureBox &frmQvIconEdit::AddCanvasRooms(ui::ControlArray<ui::PictureBox> &rooms,
                                               ui::PictureBox &column) {
@@ -83,7 +91,22 @@ frmQvIconEdit::frmQvIconEdit()
       picTemp(*this, QStringLiteral("picTemp")), picTemp2(*this, QStringLiteral("picTemp2")),
       picAuto(*this, QStringLiteral("picAuto")), picImageRegion(*this, QStringLiteral("picImageRegion")),
       picMaskRegion(*this, QStringLiteral("picMaskRegion")),
-      picAlphaRegion(*this, QStringLiteral("picAlphaRegion")) {
+      picAlphaRegion(*this, QStringLiteral("picAlphaRegion")),
+      cboIntervalColor(panelFrame(0), QStringLiteral("cboIntervalColor")),
+      cboBrushSize(panelFrame(0), QStringLiteral("cboBrushSize")),
+      cboLeftMargin(panelFrame(3), QStringLiteral("cboLeftMargin")),
+      cboTopMargin(panelFrame(3), QStringLiteral("cboTopMargin")),
+      cboPrintSize(panelFrame(3), QStringLiteral("cboPrintSize")),
+      cboRotateImageAngle(panelFrame(4), QStringLiteral("cboRotateImageAngle")),
+      hsrRotateImageAngle(panelFrame(4), QStringLiteral("hsrRotateImageAngle")),
+      cboButtonizePattern(panelFrame(10), QStringLiteral("cboButtonizePattern")),
+      cboSphere(panelFrame(9), QStringLiteral("cboSphere")),
+      hsrCast(panelFrame(14), QStringLiteral("hsrCast")),
+      cboConfineColors(panelFrame(17), QStringLiteral("cboConfineColors")),
+      cboBrightnessOverall(panelFrame(12), QStringLiteral("cboBrightnessOverall")),
+      cboSharpenSoften(panelFrame(13), QStringLiteral("cboSharpenSoften")),
+      cboDisabledBtnCutoff(panelFrame(15), QStringLiteral("cboDisabledBtnCutoff")),
+      Timer1(*this, QStringLiteral("Timer1")), Timer2(*this, QStringLiteral("Timer2")) {
     setCaption(QStringLiteral("Icon Editor of Quillora"));
     setScaleMode(ui::vbPixels);
     buildMenus();
@@ -311,7 +334,7 @@ void frmQvIconEdit::buildControls() {
                                        "Reduce number of colors",
                                        "Resize"};
     for (int16_t i = 0; i <= 18; ++i) {
-        ui::Frame &f = fraPanel.Add(i, picFraContainer);
+        ui::Frame &f = panelFrame(i);
         f.Move(3, 4, 226, 338);
         f.setCaption(QString::fromLatin1(captions[i]));
         f.setVisible(i == 0);
@@ -320,6 +343,15 @@ void frmQvIconEdit::buildControls() {
         ui::ComboBox &c = cboCursorHotSpot.Add(i, fraPanel(2));
         c.Move((20 + 100 * i) * 15, 40 * 15, 80 * 15, 22 * 15);
     }
+    for (int16_t i = 0; i <= 2; ++i)
+        cboCast.Add(i, panelFrame(14)).Move((10 + 70 * i) * 15, 40 * 15, 60 * 15, 22 * 15);
+    for (int16_t i = 0; i <= 2; ++i)
+        cboBrightness.Add(i, panelFrame(12)).Move((10 + 70 * i) * 15, 80 * 15, 60 * 15, 22 * 15);
+    for (int16_t i = 0; i <= 1; ++i)
+        cboGradientAngle.Add(i, panelFrame(11)).Move((10 + 100 * i) * 15, 40 * 15, 80 * 15, 22 * 15);
+    for (int16_t i = 0; i <= 2; ++i)
+        cboANI.Add(i, picANIContainer.Exists(0) ? picANIContainer(0) : picANIContainer.Add(0, *this))
+            .Move(10 + 60 * i, 30, 50, 22);
     picIconsListBase.setVisible(false);
     cboPanelNum.setVisible(false);
 
@@ -393,7 +425,7 @@ void frmQvIconEdit::buildControls() {
                     gdi::SetPixelV(dc, xx, y, uint32_t(hatch[i]));
         s.setPicture(s.Image());
     }
-    ui::PictureBox &ani = picANIContainer.Add(0, *this);
+    ui::PictureBox &ani = picANIContainer(0);
     ani.setScaleMode(ui::vbPixels);
     ani.setVisible(false);
 }
@@ -537,9 +569,54 @@ void frmQvIconEdit::Form_Load() {
 }
 
 void frmQvIconEdit::FillPanelLists() {
-    // The lists of the side panels built here; the others fill their own.
+    // Whole numbers from..to by step, plain decimal text; the initial choice by position.
+    auto numbers = [](ui::ComboBox &c, int from, int to, int step, int32_t choice) {
+        c.Clear();
+        for (int v = from; step > 0 ? v <= to : v >= to; v += step)
+            c.AddItem(QString::number(v));
+        c.setListIndex(choice);
+    };
+    auto texts = [](ui::ComboBox &c, std::initializer_list<const char *> items, int32_t choice) {
+        c.Clear();
+        for (const char *t : items)
+            c.AddItem(QString::fromLatin1(t));
+        c.setListIndex(choice);
+    };
+    numbers(cboIntervalColor, 5, 30, 1, 12);
+    numbers(cboBrushSize, 1, 6, 1, 0);
+    const QLocale locale;
+    for (ui::ComboBox *c : {&cboLeftMargin, &cboTopMargin}) {
+        c->Clear();
+        for (int k = 0; k <= 80; ++k)
+            c->AddItem(locale.toString(k * 0.05, 'f', 2));
+        c->setListIndex(20);
+    }
+    numbers(cboPrintSize, 25, 200, 25, 3);
+    numbers(cboRotateImageAngle, -360, 360, 1, 360);
+    hsrRotateImageAngle.setMin(-360);
+    hsrRotateImageAngle.setMax(360);
+    numbers(cboButtonizePattern, 1, 3, 1, 0);
+    texts(cboSphere, {"Normal Size", "Smaller (3/4)", "Tiny (1/2)"}, 0);
+    for (int16_t i = 0; i <= 2; ++i)
+        numbers(cboCast(i), 0, 255, 1, 127);
+    hsrCast.setMin(0);
+    hsrCast.setMax(255);
+    hsrCast.setValue(127);
+    texts(cboConfineColors, {"Stucki", "Floyd Steinberg", "Burke", "Ordered"}, 0);
+    numbers(cboBrightnessOverall, -90, 90, 5, 18);
+    for (int16_t i = 0; i <= 2; ++i)
+        numbers(cboBrightness(i), -90, 90, 5, 18);
+    texts(cboSharpenSoften, {"Sharpen strong", "Sharpen", "Original", "Soften", "Soften strong"}, 2);
     for (int16_t i = 0; i <= 1; ++i)
-        cboCursorHotSpot(i).Clear();
+        numbers(cboGradientAngle(i), 0, 360, 1, 0);
+    numbers(cboDisabledBtnCutoff, 135, 255, 1, 60);
+    numbers(cboANI(0), 1, 90, 1, 29);
+    numbers(cboANI(1), 0, 31, 1, 0);
+    numbers(cboANI(2), 0, 31, 1, 0);
+    for (ui::Timer *t : {&Timer1, &Timer2}) {
+        t->setEnabled(false);
+        t->setInterval(300);
+    }
 }
 
 void frmQvIconEdit::Form_Activate() {

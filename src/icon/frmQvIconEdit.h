@@ -26,6 +26,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/PictureBox.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/VScrollBar.h"
 
 #include <QString>
@@ -125,6 +126,22 @@ public:
     ui::ControlArray<ui::PictureBox> picTileSource{QStringLiteral("picTileSource")};
     ui::PictureBox picImageRegion, picMaskRegion, picAlphaRegion;
     ui::ControlArray<ui::PictureBox> picANIContainer{QStringLiteral("picANIContainer")};
+
+    // ---- the side panels' lists filled at load (their panels' operations use them) ----------------
+    ui::ComboBox cboIntervalColor, cboBrushSize, cboLeftMargin, cboTopMargin, cboPrintSize;
+    ui::ComboBox cboRotateImageAngle;
+    ui::HScrollBar hsrRotateImageAngle;
+    ui::ComboBox cboButtonizePattern, cboSphere;
+    ui::ControlArray<ui::ComboBox> cboCast{QStringLiteral("cboCast")};
+    ui::HScrollBar hsrCast;
+    ui::ComboBox cboConfineColors, cboBrightnessOverall;
+    ui::ControlArray<ui::ComboBox> cboBrightness{QStringLiteral("cboBrightness")};
+    ui::ComboBox cboSharpenSoften;
+    ui::ControlArray<ui::ComboBox> cboGradientAngle{QStringLiteral("cboGradientAngle")};
+    ui::ComboBox cboDisabledBtnCutoff;
+    ui::ControlArray<ui::ComboBox> cboANI{QStringLiteral("cboANI")};
+    // The region marquee and the animated-cursor test.
+    ui::Timer Timer1, Timer2;
 
     // ---- the document model --------------------------------------------------------------------
     std::array<IconContainer, kContainers> Containers{};
@@ -307,6 +324,8 @@ public:
     void ApplyGridChoice();
 
 private:
+    // Side panel i (the panels are made on first use, all nineteen at once).
+    ui::Frame &panelFrame(int16_t i);
     static ui::PictureBox &AddCanvasRooms(ui::ControlArray<ui::PictureBox> &rooms, ui::PictureBox &column);
     void buildMenus();
     void buildControls();

@@ -6,6 +6,8 @@
 #include "app/basQvMainProUI.h"
 #include "codecs/basICOaaa.h"
 
+#include <QLocale>
+
 using namespace icontest;
 
 // ---- the model ---------------------------------------------------------------------------------------
@@ -435,4 +437,36 @@ TEST_F(IconEditTest, ClosingListsTheUnsavedContainers) {
     ui::MsgBoxService::ClearLog();
     EXPECT_TRUE(ed->ConfirmExitEditor());
     EXPECT_EQ(ui::MsgBoxService::Prompts().last(), QStringLiteral("Exit Icon Editor?"));
+}
+
+TEST_F(IconEditTest, TheLoadFillsThePanelsListsWithTheirInitialChoices) {
+    auto chosen = [](ui::ComboBox &c) { return c.List(c.ListIndex()); };
+    EXPECT_EQ(chosen(ed->cboIntervalColor), QStringLiteral("17"));
+    EXPECT_EQ(ed->cboIntervalColor.ListCount(), 26);
+    EXPECT_EQ(chosen(ed->cboBrushSize), QStringLiteral("1"));
+    EXPECT_EQ(ed->cboLeftMargin.ListCount(), 81);
+    EXPECT_EQ(chosen(ed->cboTopMargin), QLocale().toString(1.0, 'f', 2));
+    EXPECT_EQ(chosen(ed->cboPrintSize), QStringLiteral("100"));
+    EXPECT_EQ(ed->cboRotateImageAngle.ListCount(), 721);
+    EXPECT_EQ(chosen(ed->cboRotateImageAngle), QStringLiteral("0"));
+    EXPECT_EQ(ed->hsrRotateImageAngle.Min(), -360);
+    EXPECT_EQ(chosen(ed->cboSphere), QStringLiteral("Normal Size"));
+    EXPECT_EQ(chosen(ed->cboCast(2)), QStringLiteral("127"));
+    EXPECT_EQ(ed->hsrCast.Value(), 127);
+    EXPECT_EQ(chosen(ed->cboConfineColors), QStringLiteral("Stucki"));
+    EXPECT_EQ(ed->cboBrightness(1).ListCount(), 37);
+    EXPECT_EQ(chosen(ed->cboBrightnessOverall), QStringLiteral("0"));
+    EXPECT_EQ(chosen(ed->cboSharpenSoften), QStringLiteral("Original"));
+    EXPECT_EQ(chosen(ed->cboDisabledBtnCutoff), QStringLiteral("195"));
+    EXPECT_EQ(chosen(ed->cboANI(0)), QStringLiteral("30"));
+    EXPECT_EQ(ed->cboANI(2).ListCount(), 32);
+    EXPECT_FALSE(ed->Timer1.Enabled());
+    EXPECT_EQ(ed->Timer2.Interval(), 300);
+    // The defaults of the window: light grid lines, the reminders on, container 0 current.
+    EXPECT_EQ(ed->GridStyle, frmQvIconEdit::kGridLight);
+    EXPECT_TRUE(ed->mnuOptionsSub(9).Checked());
+    EXPECT_EQ(ed->CurrentContainer, 0);
+    EXPECT_EQ(ed->Caption(), QStringLiteral("Icon Editor of Quillora"));
+    for (int i = 0; i < frmQvIconEdit::kContainers; ++i)
+        EXPECT_EQ(ed->Containers[size_t(i)].Position, i);
 }
