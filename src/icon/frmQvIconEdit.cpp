@@ -106,6 +106,15 @@ frmQvIconEdit::frmQvIconEdit()
       cboBrightnessOverall(panelFrame(12), QStringLiteral("cboBrightnessOverall")),
       cboSharpenSoften(panelFrame(13), QStringLiteral("cboSharpenSoften")),
       cboDisabledBtnCutoff(panelFrame(15), QStringLiteral("cboDisabledBtnCutoff")),
+      ckbRotateApplyCutOff(panelFrame(4), QStringLiteral("ckbRotateApplyCutOff")),
+      cboRotateAlphaCutoff(panelFrame(4), QStringLiteral("cboRotateAlphaCutoff")),
+      cmdEditAlphaChannel(panelFrame(6), QStringLiteral("cmdEditAlphaChannel")),
+      picCircleBorderColor(panelFrame(8), QStringLiteral("picCircleBorderColor")),
+      cboResizeIcon(panelFrame(18), QStringLiteral("cboResizeIcon")),
+      ckbResizeIconUseGFIplus(panelFrame(18), QStringLiteral("ckbResizeIconUseGFIplus")),
+      cmdShowHotspot(panelFrame(2), QStringLiteral("cmdShowHotspot")),
+      picImageSnap(*this, QStringLiteral("picImageSnap")), picMaskSnap(*this, QStringLiteral("picMaskSnap")),
+      picImageTemp(*this, QStringLiteral("picImageTemp")), picMaskTemp(*this, QStringLiteral("picMaskTemp")),
       Timer1(*this, QStringLiteral("Timer1")), Timer2(*this, QStringLiteral("Timer2")) {
     setCaption(QStringLiteral("Icon Editor of Quillora"));
     setScaleMode(ui::vbPixels);
@@ -354,6 +363,22 @@ void frmQvIconEdit::buildControls() {
             .Move(10 + 60 * i, 30, 50, 22);
     picIconsListBase.setVisible(false);
     cboPanelNum.setVisible(false);
+    ckbRotateApplyCutOff.setCaption(QStringLiteral("Apply alpha cutoff"));
+    ckbRotateApplyCutOff.Move(10 * 15, 200 * 15, 120 * 15, 20 * 15);
+    cboRotateAlphaCutoff.Move(140 * 15, 200 * 15, 60 * 15, 22 * 15);
+    cmdEditAlphaChannel.Move(10 * 15, 300 * 15, 120 * 15, 24 * 15);
+    picCircleBorderColor.Move(10 * 15, 40 * 15, 30 * 15, 20 * 15);
+    for (int16_t i = 0; i <= 1; ++i) {
+        ui::OptionButton &o = optCircleBorder.Add(i, panelFrame(8));
+        o.Move(10 * 15, (70 + 24 * i) * 15, 150 * 15, 20 * 15);
+        o.setCaption(i == 0 ? QStringLiteral("Default style") : QStringLiteral("Simple single"));
+    }
+    cboResizeIcon.Move(10 * 15, 40 * 15, 120 * 15, 22 * 15);
+    ckbResizeIconUseGFIplus.setCaption(QStringLiteral("Use GDIplus"));
+    ckbResizeIconUseGFIplus.Move(10 * 15, 70 * 15, 120 * 15, 20 * 15);
+    ckbResizeIconUseGFIplus.setValue(1);
+    cmdShowHotspot.Move(20 * 15, 80 * 15, 120 * 15, 24 * 15);
+    cmdShowHotspot.setCaption(QStringLiteral("Reveal hotspot"));
 
     // The strip between the middle column and the canvas column.
     picAlphaHoldViewContainer.setScaleMode(ui::vbPixels);
@@ -399,8 +424,9 @@ void frmQvIconEdit::buildControls() {
     hsrDisp.setVisible(false);
 
     // Hidden planes and buffers.
-    for (ui::PictureBox *b : {&picImage, &picAlpha, &picUndo, &picTemp, &picTemp2, &picAuto, &picImageRegion,
-                              &picMaskRegion, &picAlphaRegion})
+    for (ui::PictureBox *b :
+         {&picImage, &picAlpha, &picUndo, &picTemp, &picTemp2, &picAuto, &picImageRegion, &picMaskRegion,
+          &picAlphaRegion, &picImageSnap, &picMaskSnap, &picImageTemp, &picMaskTemp})
         pixelBox(*b, false);
     picImage.setBackColor(0);
     picAlpha.setBackColor(0xFFFFFF);
@@ -438,6 +464,7 @@ void frmQvIconEdit::connectHandlers() {
     mnuFileHistoryIconEditor.connect(&ui::Menu::Click,
                                      [this](int16_t i) { mnuFileHistoryIconEditor_Click(i); });
     mnuFileExit.Click.connect([this] { mnuFileExit_Click(); });
+    cmdShowHotspot.Click.connect([this] { cmdShowHotspot_Click(); });
     mnuPopUpSub.connect(&ui::Menu::Click, [this](int16_t i) { mnuPopUpSub_Click(i); });
     mnuPaletteSub.connect(&ui::Menu::Click, [this](int16_t i) { mnuPaletteSub_Click(i); });
     picPanelShow.connect(&ui::Control::Click, [this](int16_t i) { picPanelShow_Click(i); });

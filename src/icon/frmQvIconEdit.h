@@ -15,6 +15,7 @@
 #include "codecs/clsICO.h"
 #include "icon/IconContainer.h"
 #include "platform/sys/Array2D.h"
+#include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
@@ -140,6 +141,21 @@ public:
     ui::ControlArray<ui::ComboBox> cboGradientAngle{QStringLiteral("cboGradientAngle")};
     ui::ComboBox cboDisabledBtnCutoff;
     ui::ControlArray<ui::ComboBox> cboANI{QStringLiteral("cboANI")};
+    // Controls that opening a side panel prepares.
+    ui::CheckBox ckbRotateApplyCutOff;
+    ui::ComboBox cboRotateAlphaCutoff;
+    ui::CommandButton cmdEditAlphaChannel;
+    ui::PictureBox picCircleBorderColor;
+    ui::ControlArray<ui::OptionButton> optCircleBorder{QStringLiteral("optCircleBorder")};
+    ui::ComboBox cboResizeIcon;
+    ui::CheckBox ckbResizeIconUseGFIplus;
+    ui::CommandButton cmdShowHotspot;
+    // Scratch planes of the operations and the region.
+    ui::PictureBox picImageSnap, picMaskSnap, picImageTemp, picMaskTemp;
+    // The kinds and the byte buffer of the panels, reset by every panel change.
+    int16_t ShadeEffectKind = 0;
+    int16_t IconsListKind = 0;
+    std::vector<uint8_t> FileByteBuffer{0};
     // The region marquee and the animated-cursor test.
     ui::Timer Timer1, Timer2;
 
@@ -321,6 +337,8 @@ public:
     void mnuFileNewSub_Click(int16_t Index);
     void ClearIconsList();
     void SetDefaultOptions();
+    void BeginShiftImage();
+    void cmdShowHotspot_Click();
     void ApplyGridChoice();
 
 private:

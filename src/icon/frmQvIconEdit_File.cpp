@@ -192,6 +192,11 @@ void frmQvIconEdit::mnuFileMultiSub_Click(int16_t Index) {
     SetFocus();
 }
 
+void frmQvIconEdit::cmdShowHotspot_Click() {
+    if (ShownPanel() == 2)
+        BlinkHotspotPixel(cboCursorHotSpot(0).ListIndex(), cboCursorHotSpot(1).ListIndex());
+}
+
 // ---- opening --------------------------------------------------------------------------------------
 
 void frmQvIconEdit::OpenIconOrCursorFile() {

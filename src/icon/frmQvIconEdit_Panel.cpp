@@ -312,11 +312,13 @@ void frmQvIconEdit::ShowPanel(int16_t inPanel) {
         ClearIconsList();
         break;
     case 8:
-        for (ui::PictureBox *b : {&picMaskRegion, &picImageRegion, &picTemp})
+        for (ui::PictureBox *b : {&picImageTemp, &picMaskTemp, &picMaskRegion, &picImageRegion, &picTemp})
             b->setPicture(nullptr);
         break;
     case 16:
         CommitEditsToContainer();
+        picImageSnap.setPicture(nullptr);
+        picMaskSnap.setPicture(nullptr);
         break;
     case 18:
         CommitEditsToContainer();
@@ -324,6 +326,9 @@ void frmQvIconEdit::ShowPanel(int16_t inPanel) {
     default:
         break;
     }
+    FileByteBuffer.assign(1, 0);
+    ShadeEffectKind = 0;
+    IconsListKind = 0;
     for (int16_t i = 0; i <= 18; ++i)
         fraPanel(i).setVisible(false);
     fraPanel(inPanel).setVisible(true);
@@ -353,11 +358,55 @@ void frmQvIconEdit::ShowPanel(int16_t inPanel) {
         BlinkHotspotPixel(hx, hy);
         break;
     }
+    case 4: {
+        const bool cutoff = r.HasAlpha && !r.AlphaReplaced;
+        ckbRotateApplyCutOff.setVisible(cutoff);
+        cboRotateAlphaCutoff.setVisible(cutoff);
+        if (cutoff) {
+            ckbRotateApplyCutOff.setValue(1);
+            cboRotateAlphaCutoff.Clear();
+            for (int k = 1; k <= 60; ++k)
+                cboRotateAlphaCutoff.AddItem(QString::number(k));
+            cboRotateAlphaCutoff.setListIndex(24);
+        }
+        break;
+    }
+    case 6:
+        cmdEditAlphaChannel.setEnabled(r.HasAlpha);
+        break;
+    case 8: {
+        const bool ie = IgnoreEvents;
+        IgnoreEvents = true;
+        picCircleBorderColor.setBackColor(0x808080);
+        picCircleBorderColor.setToolTipText(QStringLiteral("RGB(128, 128, 128)"));
+        optCircleBorder(0).setValue(true);
+        IgnoreEvents = ie;
+        break;
+    }
     case 16:
         CommitEditsToContainer();
         UndoToSnapshot(1, true);
         UpdateToolbarState();
+        BeginShiftImage();
         break;
+    case 18: {
+        cboResizeIcon.Clear();
+        for (const char *t :
+             {" 16 x 16", " 24 x 24", " 32 x 32", " 48 x 48", " 64 x 64", " 96 x 96", " 128 x 128"})
+            cboResizeIcon.AddItem(QString::fromLatin1(t));
+        const int pos = r.IconWidth == 32    ? 2
+                        : r.IconWidth == 48  ? 3
+                        : r.IconWidth == 64  ? 4
+                        : r.IconWidth == 96  ? 5
+                        : r.IconWidth == 128 ? 6
+                                             : -1;
+        cboResizeIcon.setListIndex(pos);
+        if (!gGdiPlusAvailable) {
+            ckbResizeIconUseGFIplus.setValue(0);
+            ckbResizeIconUseGFIplus.setEnabled(false);
+        }
+        break;
+    }
     default:
         if (inPanel == 0)
             ChoosePaletteForIcon();

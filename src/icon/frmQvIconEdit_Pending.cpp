@@ -52,6 +52,8 @@ bool frmQvIconEdit::SaveAsBitmap(ui::PictureBox &, const QString &, bool) {
 
 void frmQvIconEdit::mnuFileNewSub_Click(int16_t) {}
 
+void frmQvIconEdit::BeginShiftImage() {}
+
 void frmQvIconEdit::ClearIconsList() {
     picIconsList.setPicture(nullptr);
     cboPanelNum.Clear();

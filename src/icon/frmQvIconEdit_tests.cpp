@@ -470,3 +470,62 @@ TEST_F(IconEditTest, TheLoadFillsThePanelsListsWithTheirInitialChoices) {
     for (int i = 0; i < frmQvIconEdit::kContainers; ++i)
         EXPECT_EQ(ed->Containers[size_t(i)].Position, i);
 }
+
+TEST_F(IconEditTest, OpeningASidePanelPreparesItsControls) {
+    REQUIRE_FIXTURES();
+    // The panel already shown: nothing changes, not even the buffers it would reset.
+    ed->FileByteBuffer = {1, 2, 3};
+    ed->ShadeEffectKind = 5;
+    ed->ShowPanel(0);
+    EXPECT_EQ(ed->FileByteBuffer.size(), 3u);
+    EXPECT_EQ(ed->ShadeEffectKind, 5);
+    ASSERT_TRUE(Load("b32.ico"));
+    // Rotate image, twice, for an icon with alpha: the cut-off list holds 1 to 60 once, 25 chosen.
+    for (int round = 0; round < 2; ++round) {
+        ed->ShowPanel(4);
+        EXPECT_TRUE(ed->fraPanel(4).Visible());
+        EXPECT_FALSE(ed->fraPanel(0).Visible());
+        EXPECT_TRUE(ed->ckbRotateApplyCutOff.Visible());
+        EXPECT_EQ(ed->ckbRotateApplyCutOff.Value(), 1);
+        EXPECT_EQ(ed->cboRotateAlphaCutoff.ListCount(), 60);
+        EXPECT_EQ(ed->cboRotateAlphaCutoff.List(ed->cboRotateAlphaCutoff.ListIndex()), QStringLiteral("25"));
+        ed->ShowPanel(0);
+    }
+    EXPECT_EQ(ed->FileByteBuffer.size(), 1u);
+    EXPECT_EQ(ed->ShadeEffectKind, 0);
+    ed->ShowPanel(6);
+    EXPECT_TRUE(ed->cmdEditAlphaChannel.Enabled());
+    ed->ShowPanel(8);
+    EXPECT_EQ(ed->picCircleBorderColor.BackColor(), 0x808080);
+    EXPECT_EQ(ed->picCircleBorderColor.ToolTipText(), QStringLiteral("RGB(128, 128, 128)"));
+    EXPECT_TRUE(ed->optCircleBorder(0).Value());
+    // Resize: the sizes with a leading blank; 32 selects position 2, 24 nothing.
+    ed->ShowPanel(18);
+    EXPECT_EQ(ed->cboResizeIcon.ListCount(), 7);
+    EXPECT_EQ(ed->cboResizeIcon.ListIndex(), 2);
+    EXPECT_EQ(ed->cboResizeIcon.List(6), QStringLiteral(" 128 x 128"));
+    ed->ShowPanel(0);
+    ed->Containers[0].IconWidth = 24;
+    ed->ShowPanel(18);
+    EXPECT_EQ(ed->cboResizeIcon.ListIndex(), -1);
+    ed->Containers[0].IconWidth = 32;
+    // An icon without alpha: the cut-off controls are hidden and the alpha button disabled.
+    ed->ShowPanel(0);
+    ASSERT_TRUE(Load("b8.ico"));
+    ed->ShowPanel(4);
+    EXPECT_FALSE(ed->ckbRotateApplyCutOff.Visible());
+    EXPECT_FALSE(ed->cboRotateAlphaCutoff.Visible());
+    ed->ShowPanel(6);
+    EXPECT_FALSE(ed->cmdEditAlphaChannel.Enabled());
+    // Going from the Resize panel to another commits the editing area first.
+    ed->ShowPanel(18);
+    gdi::SetPixelV(ed->picImage.hDC(), 6, 6, 0x0000AA);
+    ed->picImage.setPicture(ed->picImage.Image());
+    ed->Containers[0].Changed = true;
+    ed->ShowPanel(0);
+    EXPECT_EQ(Px(ed->picPanelImage(0), 6, 6), 0x0000AAu);
+    // An empty container opens the main colours first, then the 16-colour palette.
+    ed->picPanelShow_Click(5);
+    EXPECT_TRUE(ed->mnuPaletteSub(0).Checked());
+    EXPECT_FALSE(ed->mnuPaletteSub(1).Checked());
+}
