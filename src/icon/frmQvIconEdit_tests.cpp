@@ -529,3 +529,70 @@ TEST_F(IconEditTest, OpeningASidePanelPreparesItsControls) {
     EXPECT_TRUE(ed->mnuPaletteSub(0).Checked());
     EXPECT_FALSE(ed->mnuPaletteSub(1).Checked());
 }
+
+// ---- layout ------------------------------------------------------------------------------------------
+
+TEST_F(IconEditTest, TheColumnsAndTheCanvasFollowTheWindowsSize) {
+    // The design column of 479 pixels: slot tops 8, 85, 163, 241, 319 and 397.
+    const int32_t minH = ed->MinHeight;
+    ed->MinHeight = 0;
+    for (int k = 0; k < 3 && ed->picContainerLeft.ScaleHeight() != 479; ++k) {
+        ed->setHeight(ed->Height() + (479 - ed->picContainerLeft.ScaleHeight()) * ed->TwipsPerPixelY);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(ed->picContainerLeft.ScaleHeight(), 479);
+    ed->picContainerLeft_Resize();
+    ed->MinHeight = minH;
+    const int tops[6] = {8, 85, 163, 241, 319, 397};
+    for (int16_t i = 0; i < frmQvIconEdit::kContainers; ++i) {
+        EXPECT_EQ(ed->picPanelShowContainer(i).Top(), tops[i]) << i;
+        EXPECT_EQ(ed->lblPanelIcon(i).Top(), tops[i] + 60 + 3) << i;
+    }
+    // The window is never made smaller than its default size; widening it widens the canvas column
+    // only.
+    const double w0 = ed->Width(), h0 = ed->Height();
+    ed->Move(ed->Left(), ed->Top(), w0 - 600, h0 - 600);
+    ed->Form_Resize();
+    EXPECT_EQ(ed->Width(), ed->MinWidth);
+    EXPECT_EQ(ed->Height(), ed->MinHeight);
+    const double left = ed->picContainerLeft.Width(), middle = ed->picContainerMiddle.Width();
+    const double right = ed->picContainerRight.Width();
+    ed->setWidth(ed->MinWidth + 40 * ed->TwipsPerPixelX);
+    ed->Form_Resize();
+    EXPECT_EQ(ed->picContainerRight.Width(), right + 40);
+    EXPECT_EQ(ed->picContainerLeft.Width(), left);
+    EXPECT_EQ(ed->picContainerMiddle.Width(), middle);
+    EXPECT_EQ(ed->fraTools(0).Width(), right + 40 - 4);
+
+    // A canvas larger than its view starts at 0; a smaller one is centred one pixel up and left.
+    ui::PictureBox &view = ed->picDispContainer(1);
+    SizePictureBoxClient(ed->picDisp, 600, 100);
+    ed->CentreCanvas();
+    EXPECT_EQ(ed->picDisp.Left(), 0);
+    EXPECT_EQ(ed->picDisp.Top(), (view.ScaleHeight() - 100) / 2 - 1);
+}
+
+// The hand-over to a paint document asks first; without a bitmap writer nothing is handed over and
+// the editor stays open (it reports no hand-over that did not happen).
+TEST_F(IconEditTest, TheHandOverToAPaintDocumentAsksAndNeverPretends) {
+    REQUIRE_FIXTURES();
+    ASSERT_TRUE(Load("b8.ico"));
+    ui::MsgBoxService::PushAnswer(ui::vbNo);
+    ed->mnuFileSub_Click(22);
+    EXPECT_EQ(ui::MsgBoxService::Prompts().last(),
+              QStringLiteral("Load current icon as bitmap to program main screen and exit Icon Editor?"));
+    EXPECT_TRUE(ed->IsLoaded());
+    gDialogFlag = 0;
+    ui::MsgBoxService::PushAnswer(ui::vbYes);
+    ed->mnuFileSub_Click(22);
+    EXPECT_TRUE(ed->IsLoaded());
+    EXPECT_EQ(gDialogFlag, 0);
+    EXPECT_NE(gOpenMode, 9);
+    EXPECT_EQ(ui::MsgBoxService::Prompts().last(), WindowRegistry::NotAvailableText());
+    // Yes to the save question of a changed icon: the save is not there, so the command stops.
+    ed->Containers[0].Changed = true;
+    ui::MsgBoxService::PushAnswer(ui::vbYes);
+    EXPECT_EQ(ed->AskSaveCurrentIcon(QStringLiteral("detail")), 1);
+    EXPECT_EQ(ui::MsgBoxService::Prompts()[ui::MsgBoxService::Prompts().size() - 2],
+              QStringLiteral("Save current icon to file?\r\n\r\ndetail\r\n"));
+}
