@@ -159,33 +159,42 @@ TEST_F(IconEditTest, AFailedLoadLeavesTheContainerAsItWas) {
 // chooser or is refused by the size rule.
 TEST_F(IconEditTest, MultiItemFilesGoToTheChooserOrLoadTheirChosenEntry) {
     REQUIRE_FIXTURES();
-    QString shownWith;
-    int16_t modeSeen = -1;
-    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconMulti"), [&] {
-        shownWith = gDialogString;
-        modeSeen = gIconDialogMode;
-        return std::make_unique<ui::Form>(QStringLiteral("frmQvIconMulti"));
-    });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconMulti"),
+                                   [this] { return std::make_unique<StandInItemChooser>(*ed); });
     ed->picPanelShow_Click(3);
     EXPECT_TRUE(ed->LoadIconFile(Fx().path("multi.ico"), true, false, 1, true));
-    EXPECT_EQ(shownWith, QStringLiteral("3"));
-    EXPECT_EQ(modeSeen, 0);
-    EXPECT_EQ(gFileToOpen, Fx().path("multi.ico"));
-    EXPECT_FALSE(ed->Containers[3].Occupied);
-    // The file heads the recent list whether or not an item was loaded.
+    EXPECT_EQ(StandInItemChooser::shownWith, QStringLiteral("3"));
+    EXPECT_EQ(StandInItemChooser::modeSeen, 0);
+    EXPECT_EQ(StandInItemChooser::fileSeen, Fx().path("multi.ico"));
+    // The chosen item stands in container 4 as an item of the multi-image file; its one-item file
+    // is gone, and the multi-image file heads the recent list.
+    const IconContainer &item = ed->Containers[3];
+    EXPECT_TRUE(item.Occupied);
+    EXPECT_TRUE(item.MultiItem);
+    EXPECT_EQ(item.MultiItemIndex, 1);
+    EXPECT_EQ(item.FileSpec, Fx().path("multi.ico"));
+    EXPECT_EQ(item.IconWidth, 32);
+    EXPECT_TRUE(item.InEditingArea);
+    EXPECT_FALSE(QFileInfo::exists(ProgramTempFolder() + QStringLiteral("tmpFromMultiItem.ico")));
     EXPECT_EQ(gFileHistoryIconEditor[0], Fx().path("multi.ico"));
 
+    // Without messages the summary's entry loads directly.
+    ed->picPanelShow_Click(4);
     ASSERT_TRUE(Load("multi.ico"));
-    EXPECT_TRUE(ed->Containers[3].MultiItem);
-    EXPECT_EQ(ed->Containers[3].IconWidth, 32);
+    EXPECT_TRUE(ed->Containers[4].MultiItem);
+    EXPECT_EQ(ed->Containers[4].MultiItemIndex, 0);
+    EXPECT_EQ(ed->Containers[4].IconWidth, 32);
     EXPECT_EQ(ed->lblStatusPanel(2).Caption(), QStringLiteral("MIF"));
 
-    shownWith.clear();
+    // A lone PNG entry of 256 pixels: to the chooser when interactive, refused by the size rule
+    // without messages (the container keeps its icon).
+    StandInItemChooser::shownWith.clear();
     EXPECT_TRUE(ed->LoadIconFile(Fx().path("png256.ico"), true, false, 1, false));
-    EXPECT_EQ(shownWith, QStringLiteral("3"));
+    EXPECT_EQ(StandInItemChooser::shownWith, QStringLiteral("4"));
+    ed->picPanelShow_Click(4);
     EXPECT_FALSE(Load("png256.ico"));
-    EXPECT_TRUE(ed->Containers[3].Occupied);
-    EXPECT_EQ(ed->Containers[3].IconWidth, 32);
+    EXPECT_TRUE(ed->Containers[4].Occupied);
+    EXPECT_EQ(ed->Containers[4].IconWidth, 32);
 }
 
 // The multi-image window's one-item file: loaded into the current container as an item of the

@@ -109,6 +109,7 @@ inline const Fixtures &Fx() {
         ok = ok && ico({QStringLiteral("-o"), QStringLiteral("r1632.ico"), QStringLiteral("r1632.png")});
         ok = ok && ico({QStringLiteral("-o"), QStringLiteral("multi.ico"), QStringLiteral("p16.png"),
                         QStringLiteral("pb.png"), QStringLiteral("p48.png")});
+        ok = ok && ico({QStringLiteral("-o"), QStringLiteral("item32.ico"), QStringLiteral("pb.png")});
         ok = ok && ico({QStringLiteral("-r"), QStringLiteral("p256.png"), QStringLiteral("-o"),
                         QStringLiteral("png256.ico")});
         ok = ok && ico({QStringLiteral("--cursor"), QStringLiteral("-X"), QStringLiteral("5"),
@@ -147,6 +148,32 @@ inline uint32_t Px(ui::PictureBox &b, int x, int y) {
 inline uint32_t Bgr(QRgb c) {
     return uint32_t(qRed(c)) | uint32_t(qGreen(c)) << 8 | uint32_t(qBlue(c)) << 16;
 }
+
+// The item chooser as the multi-image file window is in its mode 0: it writes the chosen item (the
+// 32 x 32 one, item 1) as a one-item file into the private temporary folder, makes the container of
+// gDialogString current and loads the item there.
+class StandInItemChooser : public ui::Form {
+public:
+    explicit StandInItemChooser(frmQvIconEdit &ed) : Form(QStringLiteral("frmQvIconMulti")), ed_(ed) {}
+    void Form_Activate() override {
+        shownWith = gDialogString;
+        modeSeen = gIconDialogMode;
+        fileSeen = gFileToOpen;
+        const QString temp = ProgramTempFolder() + QStringLiteral("tmpFromMultiItem.ico");
+        QFile::remove(temp);
+        if (!QFile::copy(Fx().path("item32.ico"), temp))
+            return;
+        gMultiIconEntryIndex = 1;
+        const int16_t c = int16_t(gDialogString.toInt());
+        ed_.picPanelShow_Click(c);
+        ed_.LoadFromMultiIcon(temp, c);
+    }
+    static inline QString shownWith, fileSeen;
+    static inline int16_t modeSeen = -1;
+
+private:
+    frmQvIconEdit &ed_;
+};
 
 class IconEditTest : public apptest::AppTest {
 protected:

@@ -5,6 +5,7 @@
 
 #include "app/basQvMainProUI.h"
 #include "codecs/basICOaaa.h"
+#include "icon/PictureBoxIconPicture.h"
 
 #include <QLocale>
 
@@ -595,4 +596,21 @@ TEST_F(IconEditTest, TheHandOverToAPaintDocumentAsksAndNeverPretends) {
     EXPECT_EQ(ed->AskSaveCurrentIcon(QStringLiteral("detail")), 1);
     EXPECT_EQ(ui::MsgBoxService::Prompts()[ui::MsgBoxService::Prompts().size() - 2],
               QStringLiteral("Save current icon to file?\r\n\r\ndetail\r\n"));
+}
+
+// The readers' view of a picture box: a new size keeps what lies inside both sizes.
+TEST_F(IconEditTest, ThePictureBoxAdapterKeepsItsDrawingAcrossANewSize) {
+    ui::PictureBox &b = ed->picTemp;
+    b.setBackColor(0x00FF00);
+    SizePictureBoxClient(b, 8, 8);
+    PictureBoxIconPicture pic(b);
+    gdi::SetPixelV(pic.hDC(), 3, 4, 0x0000FF);
+    pic.CommitDrawing();
+    pic.ResizePixels(16, 12);
+    EXPECT_EQ(pic.ScaleWidth(), 16);
+    EXPECT_EQ(pic.ScaleHeight(), 12);
+    EXPECT_EQ(Px(b, 3, 4), 0x0000FFu);
+    EXPECT_EQ(Px(b, 12, 10), 0x00FF00u);
+    b.Cls();
+    EXPECT_EQ(Px(b, 3, 4), 0x0000FFu); // committed: Cls restores it
 }
