@@ -363,6 +363,10 @@ void frmQvIconEdit::buildControls() {
             .Move(10 + 60 * i, 30, 50, 22);
     picIconsListBase.setVisible(false);
     cboPanelNum.setVisible(false);
+    // The colour panel's brush size and mixer step lists (the panel's other controls come with it).
+    cboBrushSize.Move(10 * 15, 300 * 15, 50 * 15, 22 * 15);
+    cboBrushSize.setToolTipText(QStringLiteral("Brush size"));
+    cboIntervalColor.Move(150 * 15, 300 * 15, 50 * 15, 22 * 15);
     ckbRotateApplyCutOff.setCaption(QStringLiteral("Apply alpha cutoff"));
     ckbRotateApplyCutOff.Move(10 * 15, 200 * 15, 120 * 15, 20 * 15);
     cboRotateAlphaCutoff.Move(140 * 15, 200 * 15, 60 * 15, 22 * 15);
