@@ -12,6 +12,7 @@
 #include "codecs/MemoryIconPicture.h"
 #include "codecs/basICOaaa.h"
 #include "controls/clsQvDialog.h"
+#include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "core/basINI.h"
 #include "core/basQvMainPro.h"
@@ -170,8 +171,10 @@ void frmQvIconEdit::mnuFileSub_Click(int16_t Index) {
 }
 
 void frmQvIconEdit::ShowGenerateMultiItemsWindow() {
-    if (!gGdiPlusAvailable)
+    if (!gGdiPlusAvailable) {
+        ReportGdiplusMissing(QString());
         return;
+    }
     WindowRegistry::ShowModal(QStringLiteral("frmQvIconGenMulti"));
 }
 
