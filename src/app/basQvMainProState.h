@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 class clsQvDialog;
@@ -40,6 +41,19 @@ extern int32_t gPickedPixelX;
 extern int32_t gPickedPixelY;
 extern QString gFrameNumberText;
 extern int16_t gSettingControls;
+// ---- the icon windows ------------------------------------------------------------------------------
+// The icon editor's recent files, most recent first and without gaps (only the editor writes it).
+extern std::array<QString, 8> gFileHistoryIconEditor;
+// The 0-based position of an item in a multi-image icon file handed to the icon editor.
+extern int16_t gMultiIconEntryIndex;
+// The mode of the multi-image file window (0 item chooser, 1 add, 2 replace, 3 list, 4 reorder,
+// 5 animated-cursor group chooser) and of the new-icon size window.
+extern int16_t gIconDialogMode;
+// The bit count of the icon handed to the multi-image file window.
+extern int32_t gIconBPP;
+// Title and author of the animated cursor being edited.
+extern QString gAniTitle;
+extern QString gAniAuthor;
 // True while code changes controls (gSettingControls set).
 inline bool SettingControls() {
     return gSettingControls != 0;

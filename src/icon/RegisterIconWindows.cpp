@@ -2,5 +2,11 @@
 #include "icon/RegisterIconWindows.h"
 
 #include "app/WindowRegistry.h"
+#include "icon/frmQvIconEdit.h"
 
-void RegisterIconWindows() {}
+#include <memory>
+
+void RegisterIconWindows() {
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconEdit"),
+                                   [] { return std::make_unique<frmQvIconEdit>(); });
+}

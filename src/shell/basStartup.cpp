@@ -261,9 +261,9 @@ StartupResult Main() {
         InstallMessageHooks();
         step = 1;
         const QString commandLine = ProcessCommandLine();
-        if (IsPreviousInstanceRunning()) {
-            if (IsEditorWindowOpen())
-                return StartupResult::Ended;
+        // A running instance inside one of its modal editors takes nothing: this start then runs
+        // as a program of its own.
+        if (IsPreviousInstanceRunning() && !IsEditorWindowOpen()) {
             step = 2;
             if (HandOverToRunningInstance(commandLine))
                 return StartupResult::HandedOver;

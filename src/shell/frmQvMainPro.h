@@ -33,7 +33,6 @@ class clsGIF;
 
 // The recent-file lists: entry k is what menu item k + 1 shows.
 extern std::array<QString, 8> gFileHistory;
-extern std::array<QString, 8> gFileHistoryIconEditor;
 extern std::array<QString, 8> gFileHistoryGIFani;
 // The command line of this process, as one text (set by the start-up).
 extern QString gCommandLine;

@@ -1,0 +1,81 @@
+// Members of the icon editor that belong to its tools, region, toolbar, colour panel, Inquiry and
+// Options menus, icons list and savers. Each keeps the editor consistent until its own work lands:
+// the display and selection members do nothing, and the savers write nothing and say so, so that no
+// command reports a save that did not happen.
+#include "icon/frmQvIconEdit.h"
+
+#include "app/WindowRegistry.h"
+
+void frmQvIconEdit::UpdateToolbarState() {}
+
+void frmQvIconEdit::DeselectAllTools() {}
+
+void frmQvIconEdit::ShowToolsFrame(bool inShow) {
+    fraTools(0).setVisible(inShow);
+    fraTools(1).setVisible(!inShow);
+    cmdScreenColor.setEnabled(inShow);
+    const IconContainer &r = Containers[size_t(CurrentContainer)];
+    cmdAlphaHoldView.setEnabled(inShow && r.HasAlpha && !r.AlphaReplaced);
+}
+
+void frmQvIconEdit::EndRegion() {}
+
+void frmQvIconEdit::DrawRegionFrame() {}
+
+void frmQvIconEdit::mnuPaletteSub_Click(int16_t Index) {
+    for (int16_t i = 0; i <= 3; ++i)
+        mnuPaletteSub(i).setChecked(i == Index);
+}
+
+void frmQvIconEdit::imgGetColorChart_Click(int16_t Index) {
+    mnuPaletteSub_Click(Index);
+}
+
+void frmQvIconEdit::mnuInquirySub_Click(int16_t) {}
+
+void frmQvIconEdit::SaveCurrentIconAs(int16_t) {
+    // Counts as a cancelled save: the caller's command is abandoned and nothing is lost.
+    SaveCancelled = true;
+    WindowRegistry::ReportNotAvailable(QStringLiteral("SaveCurrentIconAs"));
+}
+
+void frmQvIconEdit::SaveCurrentIcon() {
+    SaveCurrentIconAs(1);
+}
+
+void frmQvIconEdit::RenderIconOnColor(ui::PictureBox &, int32_t) {}
+
+bool frmQvIconEdit::SaveAsBitmap(ui::PictureBox &, const QString &, bool) {
+    WindowRegistry::ReportNotAvailable(QStringLiteral("SaveAsBitmap"));
+    return false;
+}
+
+void frmQvIconEdit::mnuFileNewSub_Click(int16_t) {}
+
+void frmQvIconEdit::BeginShiftImage() {}
+
+void frmQvIconEdit::ClearIconsList() {
+    picIconsList.setPicture(nullptr);
+    cboPanelNum.Clear();
+}
+
+void frmQvIconEdit::SetDefaultOptions() {
+    for (int16_t i = 0; i <= 6; ++i)
+        mnuOptionsSubGrid(i).setChecked(i == 0);
+    mnuOptionsSub(4).setChecked(false);
+    mnuOptionsSub(6).setChecked(false);
+    mnuOptionsSub(8).setChecked(true);
+    mnuOptionsSub(9).setChecked(true);
+    ApplyGridChoice();
+}
+
+void frmQvIconEdit::ApplyGridChoice() {
+    static const int32_t styles[7] = {kGridLight,     kGridDark,           kGridDotted, kGridHatchGray,
+                                      kGridHatchBlue, kGridHatchTurquoise, kGridNone};
+    for (int16_t i = 0; i <= 6; ++i)
+        if (mnuOptionsSubGrid(i).Checked()) {
+            GridStyle = styles[i];
+            return;
+        }
+    GridStyle = kGridLight;
+}
