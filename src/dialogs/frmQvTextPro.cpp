@@ -873,7 +873,6 @@ void frmQvTextPro::FindContentBounds(ui::PictureBox &ioContent, ui::PictureBox &
         return;
     SizePictureBoxClient(ioScratch, w, h);
     gdi::BitBlt(ioScratch.hDC(), 0, 0, w, h, ioContent.hDC(), 0, 0, gdi::SRCCOPY);
-    textwin::KeepDrawing(ioScratch);
     if (inTrim) {
         SizePictureBoxClient(ioContent, bw, bh);
     } else {
@@ -882,7 +881,6 @@ void frmQvTextPro::FindContentBounds(ui::PictureBox &ioContent, ui::PictureBox &
         bh = h;
     }
     gdi::BitBlt(ioContent.hDC(), 0, 0, bw, bh, ioScratch.hDC(), left, top, gdi::SRCCOPY);
-    textwin::KeepDrawing(ioContent);
     ioScratch.setPicture(nullptr);
 }
 
@@ -905,7 +903,6 @@ void frmQvTextPro::Preview(bool inPointSize) {
         else
             TextAt(f.dc, 1, 1, t, mTextColor);
     }
-    textwin::KeepDrawing(picTemp);
     FindContentBounds(picTemp, picTemp2, false, kWhite);
     picSample.setPicture(nullptr);
     gdi::BitBlt(picSample.hDC(), 1, 1, sw, sh, picTemp.hDC(), 0, 0, gdi::SRCCOPY);
@@ -1000,14 +997,12 @@ bool frmQvTextPro::Render(bool inPointSize) {
         SizePictureBoxClient(picTemp2, W1, H1);
         gdi::BitBlt(picTemp2.hDC(), 0, 0, W1, H1, picText.hDC(), 0, 0, gdi::SRCCOPY);
     }
-    textwin::KeepDrawing(picTemp2);
     const int32_t m = ListNumber(cboMargin);
     FindContentBounds(picTemp2, picTemp, true, kWhite);
     const int32_t W = int32_t(picTemp2.ScaleWidth()), H = int32_t(picTemp2.ScaleHeight());
     SizePictureBoxClient(picTemp, W + 2 * m, H + 2 * m);
     textwin::FillBox(picTemp, kWhite);
     gdi::BitBlt(picTemp.hDC(), m, m, W, H, picTemp2.hDC(), 0, 0, gdi::SRCCOPY);
-    textwin::KeepDrawing(picTemp);
     picTemp2.setPicture(nullptr);
     const int32_t FW = W + 2 * m, FH = H + 2 * m;
     SizePictureBoxClient(picText, FW, FH);
@@ -1035,8 +1030,7 @@ bool frmQvTextPro::Render(bool inPointSize) {
             }
         }
     }
-    textwin::KeepDrawing(picText);
-    textwin::KeepDrawing(picTextMask);
+    // The pair is read through the boxes' contexts (the hand-over copies from them).
     ui::Screen::setMousePointer(ui::vbDefault);
     return true;
 }

@@ -524,7 +524,7 @@ bool frmQvTextPro2::RenderTextLines() {
         gdi::SelectObject(pdc, old);
     }
     gdi::DeleteObject(font);
-    textwin::KeepDrawing(picText);
+    // picText and picTextMask are read through their contexts (the hand-over copies from them).
     SizePictureBoxClient(picTextMask, W, H);
     textwin::FillBox(picTextMask, kWhite);
     if (mTextColor == kWhite)
@@ -547,7 +547,5 @@ bool frmQvTextPro2::RenderTextLines() {
             }
         }
     }
-    textwin::KeepDrawing(picText);
-    textwin::KeepDrawing(picTextMask);
     return true;
 }

@@ -323,7 +323,6 @@ void frmQvTextPro3::cmdProceed_Click() {
     SizePictureBoxClient(picText, W, H);
     textwin::FillBox(picText, kWhite);
     gdi::BitBlt(picText.hDC(), 2, 2, w, h, picTemp.hDC(), left, top, gdi::SRCCOPY);
-    textwin::KeepDrawing(picText);
     picTemp.setPicture(nullptr);
     SizePictureBoxClient(picTextMask, W, H);
     textwin::FillBox(picTextMask, kWhite);
@@ -345,8 +344,6 @@ void frmQvTextPro3::cmdProceed_Click() {
             }
         }
     }
-    textwin::KeepDrawing(picText);
-    textwin::KeepDrawing(picTextMask);
     ui::DoEvents();
     textwin::HandOver(picText, picTextMask, 0);
     gTextPro3LastText = text;

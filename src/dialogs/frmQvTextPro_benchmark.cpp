@@ -9,6 +9,7 @@
 #include "dialogs/frmQvTextPro.h"
 #include "dialogs/frmQvTextPro2.h"
 #include "platform/gdi/FontFaces.h"
+#include "platform/ui/Screen.h"
 #include "viewport/ucViewport.h"
 
 #include <QImage>
@@ -93,7 +94,12 @@ void BM_TextRenderMultiLine(benchmark::State &state) {
     w.cboFontSize.setListIndex(19);
     w.cboLineSpacing.setListIndex(4);
     const QString line = QString(QStringLiteral("The quick brown fox jumps over the lazy dog. ")).repeated(4);
-    w.mLineSlots.assign(38, line); // 38 lines of 35 pixels and the spacing: about 2000 x 1480
+    // As many lines as the largest picture holds (about 2000 x 1500).
+    for (size_t n = 60; n > 1; --n) {
+        w.mLineSlots.assign(n, line);
+        if (w.RenderTextLines())
+            break;
+    }
     const double s = Timed(state, [&] { benchmark::DoNotOptimize(w.RenderTextLines()); });
     QFont f(gdi::FontFamilyFor(w.cboFontName.Text()));
     f.setPointSize(26);
@@ -113,6 +119,9 @@ void BM_TextDragTranslucent(benchmark::State &state) {
     BenchDocument &doc = BenchDoc();
     doc.Reset();
     ucViewport &v = doc.host.Viewport;
+    const double tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
+    doc.host.Move(0, 0, 1200 * tx, 900 * ty);
+    v.Move(0, 0, 1100 * tx, 800 * ty);
     v.setMagnify(1);
     v.ViewportResize();
     v.setCanvasOp(11);
@@ -142,6 +151,7 @@ void BM_TextDragTranslucent(benchmark::State &state) {
     });
     v.picDisp_MouseUp(1, 0, 300, 100);
     state.counters["of_frame"] = s / kFrame;
+    state.counters["moved"] = v.RegionPastedOrMoved();
     v.setPasteOnText(false);
     doc.Reset();
 }
