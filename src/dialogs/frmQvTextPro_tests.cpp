@@ -301,6 +301,21 @@ TEST_F(TextPro, MarginAngleAndWholeTurns) {
     EXPECT_NEAR(sizes[90].height() - 16, sizes[0].width() - 16, 2);
 }
 
+TEST_F(TextPro, TextWiderThanTheWorkingCanvasIsCut) {
+    Open(
+        0,
+        [](frmQvTextPro &w) {
+            w.cboFontSize->setListIndex(w.cboFontSize->ListCount() - 1); // 64 points
+            w.cmdProceed_Click();
+        },
+        QString(40, QLatin1Char('W')));
+    ASSERT_EQ(gCancelFlag, 0);
+    // 800 pixels of canvas, the pad of 4, the margin of 1 on each side and the frame.
+    EXPECT_LE(W(host.picTemp), 800 + 4 + 2 + 14);
+    EXPECT_GT(W(host.picTemp), 780);
+    texttest::CheckMaskMatches(host.picTemp, host.picTempMask);
+}
+
 TEST_F(TextPro, CustomSizeDrawsAtThePixelHeight) {
     int normalHeight = 0;
     Open(
