@@ -1,6 +1,7 @@
 // The Unicode text box.
 #include "controls/ucUniTextBox.h"
 
+#include "platform/gdi/FontFaces.h"
 #include "platform/ui/Colors.h"
 
 #include <QFontMetrics>
@@ -43,7 +44,7 @@ QString ucUniTextBox::FaceOf(int32_t inCode) {
 }
 
 QFont ucUniTextBox::DisplayFont() const {
-    QFont f(FaceOf(fontCode_));
+    QFont f(gdi::FontFamilyFor(FaceOf(fontCode_)));
     f.setPointSize(std::max(fontSize_, 7));
     f.setBold(bold_);
     f.setItalic(italic_);

@@ -22,6 +22,9 @@
 #include "dialogs/frmQvSizeOfNew.h"
 #include "dialogs/frmQvSlant.h"
 #include "dialogs/frmQvSwapEle.h"
+#include "dialogs/frmQvTextPro.h"
+#include "dialogs/frmQvTextPro2.h"
+#include "dialogs/frmQvTextPro3.h"
 #include "dialogs/frmQvTraceEdges.h"
 
 void RegisterDialogWindows() {
@@ -63,6 +66,12 @@ void RegisterDialogWindows() {
                                    [] { return std::make_unique<frmQvSlant>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvSwapEle"),
                                    [] { return std::make_unique<frmQvSwapEle>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvTextPro"),
+                                   [] { return std::make_unique<frmQvTextPro>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvTextPro2"),
+                                   [] { return std::make_unique<frmQvTextPro2>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvTextPro3"),
+                                   [] { return std::make_unique<frmQvTextPro3>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvTraceEdges"),
                                    [] { return std::make_unique<frmQvTraceEdges>(); });
     WindowRegistry::setColorValuesViewer(ShowColorValuesWindow);

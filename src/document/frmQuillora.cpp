@@ -62,7 +62,8 @@ frmQuillora::frmQuillora()
       mnuHelpTop(*this, QStringLiteral("mnuHelpTop")), mnuRotate(*this, QStringLiteral("mnuRotate")),
       mnuEffects(*this, QStringLiteral("mnuEffects")), mnuLayer(*this, QStringLiteral("mnuLayer")),
       mnuResize(*this, QStringLiteral("mnuResize")), mnuBPP(*this, QStringLiteral("mnuBPP")),
-      mnuOptions(*this, QStringLiteral("mnuOptions")), mnuWindows(*this, QStringLiteral("mnuWindows")) {
+      mnuOptions(*this, QStringLiteral("mnuOptions")), mnuWindows(*this, QStringLiteral("mnuWindows")),
+      mnuText(*this, QStringLiteral("mnuText")) {
     for (ui::PictureBox *p : {&picAuto, &picNoAutoRedraw, &picTemp, &picTempMask}) {
         p->setVisible(false);
         p->setAutoRedraw(true);

@@ -14,8 +14,8 @@
 #include "codecs/clsTGA.h"
 #include "codecs/clsTIFFsupp.h"
 #include "core/clsDIB.h"
-#include "document/DocumentInfo.h"
 #include "dialogs/IDialogImageHost.h"
+#include "document/DocumentInfo.h"
 #include "document/DocumentViewport.h"
 #include "document/frmQuillora_ImageCommands.h"
 #include "document/frmQuillora_Save.h"
@@ -236,6 +236,17 @@ public:
     ImageCommands &Commands();
     void mnuRotate_Click();
     void mnuRotateSub_Click(int16_t Index);
+
+    // ---- Text menu (frmQuillora_Text.cpp) ------------------------------------------------------------
+    ui::Menu mnuText;
+    ui::ControlArray<ui::Menu> mnuTextSub{QStringLiteral("mnuTextSub")};
+    // Which window placed the floating text: the multi-line or Unicode one (Other), and of those
+    // the Unicode one.
+    bool mLastTextWindowOther = false, mLastTextWindowUnicode = false;
+    void mnuText_Click();
+    void mnuTextSub_Click(int16_t Index);
+    void Viewport_NotifyRightClickOnPastedText();
+
     void mnuEffects_Click();
     void mnuEffectsSub_Click(int16_t Index);
     void mnuEffectsBrightenSub_Click(int16_t Index) override;
@@ -528,6 +539,13 @@ private:
 
     void buildMenus();
     void buildImageMenus();
+    void buildTextMenu();
+    void showTextWindow(const QString &inName);
+    // The opacity of the text window that was shown last (by its menu item).
+    int16_t textOpacity() const;
+    // Lays the pictures of picTemp and picTempMask on the canvas as the floating text, its
+    // rectangle from view pixel (x, y); false (after its message) when either box holds none.
+    bool layFloatingText(int32_t inX, int32_t inY);
     void buildOptionsAndWindowsMenus();
     // Puts a title of the menu bar directly before another one.
     static void placeTitleBefore(ui::Menu &title, ui::Menu &before);

@@ -48,6 +48,7 @@ void frmQuillora::connectCanvasEvents() {
     Viewport.NotifyClickData.connect(
         [this](int32_t b, int32_t x, int32_t y, int32_t c) { Viewport_NotifyClickData(b, x, y, c); });
     Viewport.NotifyRegionMoved.connect([this] { Viewport_NotifyRegionMoved(); });
+    Viewport.NotifyRightClickOnPastedText.connect([this] { Viewport_NotifyRightClickOnPastedText(); });
     Viewport.NotifyToPrepareUndo.connect([this] { Viewport_NotifyToPrepareUndo(); });
     Viewport.NotifyDragResize.connect([this] { Viewport_NotifyDragResize(); });
     Viewport.NotifyRegionStatus.connect([this] { Viewport_NotifyRegionStatus(); });

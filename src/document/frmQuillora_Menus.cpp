@@ -147,6 +147,8 @@ void frmQuillora::buildImageMenus() {
     mnuRotateSub(0).setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     mnuRotateSub(1).setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
 
+    buildTextMenu();
+
     mnuEffects.setCaption(QStringLiteral("Effe&cts"));
     addMenuItems(mnuEffectsSub, mnuEffects,
                  {"&Brighten   (Region Or Whole)",
@@ -230,7 +232,7 @@ void frmQuillora::buildImageMenus() {
                  {"&Stucki", "&Floyd Steinberg", "&Burke", "&Ordered"});
 
     // The titles stand between DigiPhoto and Inquiry, in the main window's order.
-    for (ui::Menu *m : {&mnuRotate, &mnuEffects, &mnuLayer, &mnuResize, &mnuBPP})
+    for (ui::Menu *m : {&mnuRotate, &mnuText, &mnuEffects, &mnuLayer, &mnuResize, &mnuBPP})
         placeTitleBefore(*m, mnuInquiry);
 
     auto on = [](ui::ControlArray<ui::Menu> &arr, void (frmQuillora::*f)(int16_t), frmQuillora *self) {

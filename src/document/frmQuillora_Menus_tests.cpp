@@ -61,9 +61,9 @@ TEST_F(MenusTest, TitlesStandInTheMainWindowsOrder) {
     QStringList titles;
     for (QAction *a : d->menuBar()->actions())
         titles << a->text();
-    const QStringList want = {"&File",    "&Icon Editor", "&Animated GIF", "Digi&Photo", "&Edit",
-                              "&Rotate",  "Effe&cts",     "&Layer",        "Resi&ze",    "&BPP",
-                              "I&nquiry", "&Options",     "&Windows",      "&Help"};
+    const QStringList want = {"&File",   "&Icon Editor", "&Animated GIF", "Digi&Photo", "&Edit",
+                              "&Rotate", "Te&xt",        "Effe&cts",      "&Layer",     "Resi&ze",
+                              "&BPP",    "I&nquiry",     "&Options",      "&Windows",   "&Help"};
     EXPECT_EQ(titles, want);
 }
 

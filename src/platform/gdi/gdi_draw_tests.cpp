@@ -664,3 +664,50 @@ TEST(GdiText, DrawsInTheTextColourWhereTheExtentSays) {
         for (int x = 20; x < 200; ++x)
             ASSERT_EQ(e.at(x, y), kWhite) << x << "," << y;
 }
+
+// Text between BeginPath and EndPath adds its glyph outlines to the path and draws nothing; the
+// path then strokes as outlines (hollow letters) or fills with the brush inside a stroked border.
+TEST(GdiText, InsideAPathAddsTheGlyphOutlines) {
+    EnsureGui();
+    auto draw = [](Canvas &c, bool fill) {
+        Using f(c.dc, CreateFont(-60, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 3, 0, "DejaVu Sans"));
+        Using pen(c.dc, CreatePen(PS_SOLID, 1, kRed));
+        Using brush(c.dc, CreateSolidBrush(kBlue));
+        SetBkMode(c.dc, TRANSPARENT);
+        ASSERT_TRUE(BeginPath(c.dc));
+        ASSERT_TRUE(TextOut(c.dc, 10, 5, "O"));
+        ASSERT_EQ(c.count(kWhite), c.w * c.h) << "nothing drawn while the path is open";
+        ASSERT_TRUE(EndPath(c.dc));
+        ASSERT_TRUE(fill ? StrokeAndFillPath(c.dc) : StrokePath(c.dc));
+    };
+    Canvas solid(100, 80), hollow(100, 80), bordered(100, 80);
+    {
+        Using f(solid.dc, CreateFont(-60, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 3, 0, "DejaVu Sans"));
+        SetTextColor(solid.dc, kRed);
+        SetBkMode(solid.dc, TRANSPARENT);
+        TextOut(solid.dc, 10, 5, "O");
+    }
+    draw(hollow, false);
+    draw(bordered, true);
+    const int glyph = solid.count(kRed), outline = hollow.count(kRed);
+    EXPECT_GT(outline, 60);
+    EXPECT_LT(outline, glyph) << "only the outlines of the thick ring";
+    EXPECT_EQ(hollow.count(kBlue), 0);
+    // Inside and outside the outlines: the filled ring is blue within its red border, and the
+    // hole of the O (its centre) stays white as the alternate fill rule leaves it.
+    EXPECT_GT(bordered.count(kBlue), glyph / 3);
+    EXPECT_EQ(bordered.count(kRed), outline);
+    int cx = 0, cy = 0, n = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (solid.at(x, y) == kRed)
+                cx += x, cy += y, ++n;
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(bordered.at(cx / n, cy / n), kWhite);
+    // Where the solid glyph has ink, the bordered one has ink (blue or red).
+    int missing = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 100; ++x)
+            missing += solid.at(x, y) == kRed && bordered.at(x, y) == kWhite;
+    EXPECT_LT(missing, glyph / 20);
+}

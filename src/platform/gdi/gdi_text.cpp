@@ -3,18 +3,24 @@
 // context's bitmap in the text colour, blended by coverage at 16 bits and more (the nearest entry
 // of the text colour where coverage is at least half on palette bitmaps), clipped like every
 // drawing call. The opaque background is the text cell (advance width by ascent plus descent).
+#include "platform/gdi/FontFaces.h"
 #include "platform/gdi/gdi_draw_internal.h"
 
 #include "platform/sys/Numbers.h"
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace gdi {
 namespace detail {
@@ -57,7 +63,7 @@ DevFont MakeFont(const LOGFONT &lf, const Affine &m) {
     DevFont df;
     df.scaleX = std::max(1e-6, std::hypot(m.m11, m.m12));
     df.scaleY = std::max(1e-6, std::hypot(m.m21, m.m22));
-    QFont f(lf.lfFaceName.isEmpty() ? QStringLiteral("Sans Serif") : lf.lfFaceName);
+    QFont f(lf.lfFaceName.isEmpty() ? QStringLiteral("Sans Serif") : FontFamilyFor(lf.lfFaceName));
     double h = lf.lfHeight == 0 ? 16.0 : std::fabs(double(lf.lfHeight)) * df.scaleY;
     h = std::clamp(h, 1.0, 4096.0);
     f.setPixelSize(std::max(1, int(std::lround(h))));
@@ -202,6 +208,34 @@ bool Output(HDC hdc, int x, int y, uint32_t options, const RECT *rect, const QSt
             dc->pos = POINT{ToDev(np.x), ToDev(np.y)};
         }
     }
+    if (d->path.open) {
+        // Inside a path the text adds its glyph outlines as closed figures; nothing is drawn.
+        QPainterPath outline;
+        if (!dx && d->charExtra == 0) {
+            outline.addText(QPointF(0, 0), df.font, text);
+        } else {
+            double pos = 0;
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                outline.addText(QPointF(pos, 0), df.font, QString(text.at(i)));
+                pos += adv[size_t(i)];
+            }
+        }
+        QTransform t;
+        t.translate(run.origin.x, run.origin.y);
+        t.rotate(-df.angle * 180.0 / kPi);
+        for (const QPolygonF &poly : outline.toSubpathPolygons(t)) {
+            Figure f;
+            f.closed = true;
+            for (const QPointF &q : poly)
+                f.pts.push_back(PtF{q.x(), q.y()});
+            if (f.pts.size() > 1 && f.pts.front().x == f.pts.back().x && f.pts.front().y == f.pts.back().y)
+                f.pts.pop_back();
+            if (f.pts.size() >= 2)
+                d->path.figs.push_back(std::move(f));
+        }
+        d->path.figureOpen = false;
+        return true;
+    }
     // the text cell
     const Poly cell{Along(run, 0, -df.ascent), Along(run, width, -df.ascent), Along(run, width, df.descent),
                     Along(run, 0, df.descent)};
@@ -289,6 +323,82 @@ bool Output(HDC hdc, int x, int y, uint32_t options, const RECT *rect, const QSt
 } // namespace detail
 
 using namespace detail;
+
+namespace {
+
+struct FaceMapping {
+    const char *face;
+    std::initializer_list<const char *> standIns;
+};
+
+const FaceMapping kMappedFaces[] = {
+    {"Arial", {"Liberation Sans", "Arimo"}},
+    {"Arial Unicode MS",
+     {"Noto Sans CJK SC", "Noto Sans CJK TC", "Noto Sans CJK JP", "Noto Sans CJK KR", "Noto Sans SC",
+      "Droid Sans Fallback", "WenQuanYi Zen Hei"}},
+    {"SimSun",
+     {"Noto Serif CJK SC", "Noto Serif CJK TC", "Noto Serif CJK JP", "Noto Serif CJK KR", "Noto Serif SC",
+      "AR PL UMing CN"}},
+};
+
+std::map<QString, QString> &Overrides() {
+    static std::map<QString, QString> m;
+    return m;
+}
+
+// The installed stand-in of a mapped face, or an empty text.
+QString StandInOf(const QString &face) {
+    if (!HaveGui())
+        return {};
+    const auto o = Overrides().find(face.toLower());
+    if (o != Overrides().end())
+        return QFontDatabase::hasFamily(o->second) ? o->second : QString();
+    for (const FaceMapping &m : kMappedFaces)
+        if (face.compare(QLatin1String(m.face), Qt::CaseInsensitive) == 0) {
+            for (const char *s : m.standIns)
+                if (QFontDatabase::hasFamily(QString::fromLatin1(s)))
+                    return QString::fromLatin1(s);
+            return {};
+        }
+    return {};
+}
+
+} // namespace
+
+void OverrideFaceStandIn(const QString &face, const QString &family) {
+    if (family.isEmpty())
+        Overrides().erase(face.toLower());
+    else
+        Overrides()[face.toLower()] = family;
+}
+
+QString FontFamilyFor(const QString &face) {
+    const QString s = StandInOf(face);
+    return s.isEmpty() ? face : s;
+}
+
+QString FontFamilyGiven(const QString &face) {
+    if (!StandInOf(face).isEmpty())
+        return face;
+    if (!HaveGui())
+        return {};
+    QFont f(face);
+    return QFontInfo(f).family();
+}
+
+QStringList InstalledFontFaces() {
+    if (!HaveGui())
+        return {};
+    QStringList all = QFontDatabase::families();
+    for (const FaceMapping &m : kMappedFaces) {
+        const QString face = QString::fromLatin1(m.face);
+        if (!StandInOf(face).isEmpty() && !all.contains(face, Qt::CaseInsensitive))
+            all.append(face);
+    }
+    std::sort(all.begin(), all.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return all;
+}
 
 HFONT CreateFontIndirect(const LOGFONT &lf) {
     auto f = std::make_unique<LogFontObj>();
