@@ -2,6 +2,7 @@
 #include "dialogs/RegisterDialogWindows.h"
 
 #include "app/WindowRegistry.h"
+#include "dialogs/frmQvAddShadow.h"
 #include "dialogs/frmQvAdjEle.h"
 #include "dialogs/frmQvAdjustEdge.h"
 #include "dialogs/frmQvCast.h"
@@ -11,9 +12,12 @@
 #include "dialogs/frmQvResize.h"
 #include "dialogs/frmQvSizeOfNew.h"
 #include "dialogs/frmQvSwapEle.h"
+#include "dialogs/frmQvTile.h"
 #include "dialogs/frmQvTraceEdges.h"
 
 void RegisterDialogWindows() {
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvAddShadow"),
+                                   [] { return std::make_unique<frmQvAddShadow>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvAdjEle"),
                                    [] { return std::make_unique<frmQvAdjEle>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvAdjustEdge"),
@@ -31,6 +35,7 @@ void RegisterDialogWindows() {
                                    [] { return std::make_unique<frmQvSizeOfNew>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvSwapEle"),
                                    [] { return std::make_unique<frmQvSwapEle>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvTile"), [] { return std::make_unique<frmQvTile>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvTraceEdges"),
                                    [] { return std::make_unique<frmQvTraceEdges>(); });
 }
