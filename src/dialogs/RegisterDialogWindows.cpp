@@ -9,6 +9,7 @@
 #include "dialogs/frmQvColorTheme.h"
 #include "dialogs/frmQvDesignateColor.h"
 #include "dialogs/frmQvFilter.h"
+#include "dialogs/frmQvImgDiff.h"
 #include "dialogs/frmQvResize.h"
 #include "dialogs/frmQvSizeOfNew.h"
 #include "dialogs/frmQvSwapEle.h"
@@ -29,6 +30,8 @@ void RegisterDialogWindows() {
                                    [] { return std::make_unique<frmQvDesignateColor>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvFilter"),
                                    [] { return std::make_unique<frmQvFilter>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvImgDiff"),
+                                   [] { return std::make_unique<frmQvImgDiff>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvResize"),
                                    [] { return std::make_unique<frmQvResize>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvSizeOfNew"),
