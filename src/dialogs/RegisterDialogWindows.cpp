@@ -10,6 +10,7 @@
 #include "dialogs/frmQvDesignateColor.h"
 #include "dialogs/frmQvFilter.h"
 #include "dialogs/frmQvImgDiff.h"
+#include "dialogs/frmQvLayerOp.h"
 #include "dialogs/frmQvResize.h"
 #include "dialogs/frmQvSizeOfNew.h"
 #include "dialogs/frmQvSwapEle.h"
@@ -32,6 +33,8 @@ void RegisterDialogWindows() {
                                    [] { return std::make_unique<frmQvFilter>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvImgDiff"),
                                    [] { return std::make_unique<frmQvImgDiff>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvLayerOp"),
+                                   [] { return std::make_unique<frmQvLayerOp>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvResize"),
                                    [] { return std::make_unique<frmQvResize>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvSizeOfNew"),
