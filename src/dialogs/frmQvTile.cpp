@@ -67,7 +67,6 @@ void frmQvTile::Form_Load() {
     lblRemarks(0).setCaption(QString());
     Move((ui::Screen::Width() - Width()) / 2, (ui::Screen::Height() - Height()) / 2);
     cmdProceed.setEnabled(false);
-    DIBwork_.ClearUp();
     DIBsource_.ClearUp();
     cmdPaste->setEnabled(ClipboardHasPicture());
     loader_.AllowedExt = SecondImageLoader::PatternOfLibraries();
@@ -133,16 +132,14 @@ void frmQvTile::cmdProceed_Click() {
     cmdProceed.setEnabled(false);
     ui::Screen::setMousePointer(ui::vbHourglass);
     const int32_t w = ucViewportA1.DIB.DIBWidth(), h = ucViewportA1.DIB.DIBHeight();
-    // Nothing of the canvas is written unless the whole tiled picture could be made.
-    bool made = canvas && canvas->DIBhDIB() && DIBsource_.CreateBlankDIB(w, h, 32, 0xFFFFFF) &&
-                DIBwork_.CreateUnfilledDIB(gImageWidth, gImageHeight, 32, 0xFFFFFF);
+    // The tiles cover every pixel of the canvas, so they go straight into it: one block copy per
+    // tile and no canvas-sized work bitmap. Nothing is written unless the source copy was made.
+    const bool made = canvas && canvas->DIBhDIB() && DIBsource_.CreateBlankDIB(w, h, 32, 0xFFFFFF);
     if (made) {
         DIBsource_.PaintFromDIBtoDIB(ucViewportA1.DIB, DIBsource_);
-        TileInto(DIBsource_, DIBwork_);
-        canvas->PaintFromDIBtoDIB(DIBwork_, *canvas);
+        TileInto(DIBsource_, *canvas);
     }
     DIBsource_.ClearUp();
-    DIBwork_.ClearUp();
     ui::DoEvents();
     ui::Screen::setMousePointer(ui::vbDefault);
     gCancelFlag = made ? 0 : -1;
@@ -161,7 +158,6 @@ void frmQvTile::Form_QueryUnload(int16_t &, int16_t UnloadMode) {
 }
 
 void frmQvTile::Form_Unload(int16_t &) {
-    DIBwork_.ClearUp();
     DIBsource_.ClearUp();
     loader_.LoadDIB.ClearUp();
     ucViewportA1.DIB.ClearUp();

@@ -45,5 +45,5 @@ private:
     void ShowSourceSize();
 
     SecondImageLoader loader_;
-    clsDIB DIBwork_, DIBsource_;
+    clsDIB DIBsource_;
 };
