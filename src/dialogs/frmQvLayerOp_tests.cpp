@@ -8,6 +8,9 @@
 #include "platform/ui/Constants.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -280,6 +283,51 @@ TEST_F(LayerOp, UndoFileListPatternAndTheRefusals) {
     });
     EXPECT_EQ(gCancelFlag, -1);
     EXPECT_EQ(Px(5, 5), Orig(5, 5)) << "the document is untouched";
+}
+
+} // namespace
+
+namespace {
+
+// The address space the process holds now, in bytes (0 when unknown).
+long long VmSize() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+class LayerOpMemory : public LayerOp {};
+
+// A step whose bitmap cannot be made leaves the working copy as it was and the window not applied.
+// Run in a child process whose address space is capped just above what it holds, so the canvas-
+// sized layer of the blend cannot be allocated.
+TEST_F(LayerOpMemory, ABitmapThatCannotBeMadeLeavesTheWorkingCopyAndAppliesNothing) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    Picture(4000, 3000, [](int x, int) { return Rgb(x % 256, 7, 9); });
+    Keep(original);
+    EXPECT_EXIT(
+        {
+            int code = 10;
+            Run("0", [&](frmQvLayerOp &w) {
+                Source(w, 40, 30, [](int, int) { return Rgb(0, 0, 255); });
+                w.cboTranslucency->setListIndex(19);
+                rlimit cap{};
+                cap.rlim_cur = cap.rlim_max = rlim_t(VmSize() + 24 * 1024 * 1024);
+                if (VmSize() == 0 || setrlimit(RLIMIT_AS, &cap) != 0)
+                    std::_Exit(3);
+                w.cmdLoadSource_Click();
+                const bool untouched = Px(w.ucViewport1.DIB, 5, 5) == Orig(5, 5) &&
+                                       Px(w.ucViewport1.DIB, 3999, 2999) == Orig(3999, 2999);
+                code = !untouched ? 1 : w.cmdProceed.Enabled() ? 2 : w.cmdLoadSource.Enabled() ? 0 : 4;
+                std::_Exit(code);
+            });
+            std::_Exit(code);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
