@@ -15,9 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -442,24 +440,8 @@ void frmQvImgDiff::cmdImgDiff_Click(int16_t Index) {
 }
 
 bool frmQvImgDiff::SaveBMPReplacing(clsDIB &inDIB, const QString &inFileSpec) {
-    if (!inDIB.DIBhDIB())
-        return false;
-    const QFileInfo target(inFileSpec);
-    // A private name of its own in the target's folder, so the rename never crosses file systems.
-    QTemporaryFile temp(
-        target.absoluteDir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
-    if (!temp.open())
-        return false;
-    const QString tempPath = temp.fileName();
-    temp.close();
-    temp.setAutoRemove(false);
-    bool ok = inDIB.Save_DIB_To_File(tempPath, inDIB);
-    if (ok)
-        ok = std::rename(QFile::encodeName(tempPath).constData(),
-                         QFile::encodeName(inFileSpec).constData()) == 0;
-    if (!ok)
-        QFile::remove(tempPath);
-    return ok;
+    // The writer puts the file beside the target and renames it over the target only when whole.
+    return inDIB.DIBhDIB() && inDIB.Save_DIB_To_File(inFileSpec, inDIB);
 }
 
 void frmQvImgDiff::SaveDiffImage() {

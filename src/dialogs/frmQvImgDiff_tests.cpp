@@ -10,6 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 namespace {
 
 using dlgtest::Rgb;
@@ -305,6 +309,46 @@ TEST_F(ImgDiff, HandOverWritesTheTemporaryFileAndAFailureLeavesNothingToOpen) {
     EXPECT_EQ(Px(shown, 2, 3), Rgb(0, 128, 255));
     EXPECT_EQ(Px(shown, 12, 3), 0xFFFFFFu);
     QFile::remove(temp);
+}
+
+} // namespace
+
+namespace {
+
+// A write that fails part-way (files capped at 100 bytes in a child process) reports the failure
+// and leaves the old file whole: the new one is written beside it first.
+TEST_F(ImgDiff, AFailedSaveKeepsTheOldFile) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const QString a = Bmp("a.bmp", 20, 10, [](int, int) { return 0u; });
+    const QString b = Bmp("b.bmp", 20, 10, [](int x, int) { return x < 5 ? Rgb(0, 128, 255) : 0u; });
+    const QString out = Path("ImgDiff.bmp");
+    WriteBytes("ImgDiff.bmp", "old");
+    EXPECT_EXIT(
+        {
+            Run([&](frmQvImgDiff &w) {
+                Load(w, 0, a);
+                Load(w, 1, b);
+                w.cmdImgDiff_Click(0);
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit cap{};
+                cap.rlim_cur = cap.rlim_max = 100;
+                if (setrlimit(RLIMIT_FSIZE, &cap) != 0)
+                    std::_Exit(3);
+                ui::MsgBoxService::ClearLog();
+                ui::DialogService::PushPath(out);
+                w.cmdImageDiff_Click(2);
+                QFile f(out);
+                const bool kept = f.open(QIODevice::ReadOnly) && f.readAll() == "old";
+                const bool told = Shown() == QStringList{QStringLiteral("Failed to save to file.")};
+                const bool clean = QDir(dir.path())
+                                       .entryList(QDir::Hidden | QDir::Files)
+                                       .filter(QStringLiteral(".ImgDiff"))
+                                       .isEmpty();
+                std::_Exit(!kept ? 1 : !told ? 2 : !clean ? 4 : 0);
+            });
+            std::_Exit(5);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
