@@ -318,7 +318,7 @@ namespace {
 // A write that fails part-way (files capped at 100 bytes in a child process) reports the failure
 // and leaves the old file whole: the new one is written beside it first.
 TEST_F(ImgDiff, AFailedSaveKeepsTheOldFile) {
-    GTEST_FLAG_SET(death_test_style, "fast");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const QString a = Bmp("a.bmp", 20, 10, [](int, int) { return 0u; });
     const QString b = Bmp("b.bmp", 20, 10, [](int x, int) { return x < 5 ? Rgb(0, 128, 255) : 0u; });
     const QString out = Path("ImgDiff.bmp");

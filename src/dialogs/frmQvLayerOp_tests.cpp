@@ -306,7 +306,7 @@ class LayerOpMemory : public LayerOp {};
 // Run in a child process whose address space is capped just above what it holds, so the canvas-
 // sized layer of the blend cannot be allocated.
 TEST_F(LayerOpMemory, ABitmapThatCannotBeMadeLeavesTheWorkingCopyAndAppliesNothing) {
-    GTEST_FLAG_SET(death_test_style, "fast");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     Picture(4000, 3000, [](int x, int) { return Rgb(x % 256, 7, 9); });
     Keep(original);
     EXPECT_EXIT(

@@ -112,7 +112,7 @@ TEST(FileIO, AtomicWriteKeepsTheOldFileOnFailure) {
 // A write cut off while its buffer is flushed (files capped at 100 bytes, in a child process) is
 // a failure: the old file stays whole.
 TEST(FileIO, AtomicWriteCutOffByTheFileSizeLimitFails) {
-    GTEST_FLAG_SET(death_test_style, "fast");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     QTemporaryDir dir;
     const QString path = dir.filePath("out.bin");
     const std::vector<uint8_t> old = {1, 2, 3}, big(700, 9);
