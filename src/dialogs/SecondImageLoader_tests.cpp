@@ -225,6 +225,21 @@ TEST_F(Loader, AnimatedCursorArrivesAsItsFirstFrameAt32) {
     EXPECT_TRUE(Shown().isEmpty());
 }
 
+TEST_F(Loader, MetafilesRenderAtTheirNaturalSizeAndABrokenOneGivesEachWindowsMessage) {
+    const QString folder = QStringLiteral(QUILLORA_SOURCE_DIR "/src/codecs/testdata/metafiles/");
+    for (const char *name : {"shapes.emf", "shapes.wmf"}) {
+        clsDIB d;
+        ASSERT_TRUE(Load(W::Comparison, folder + QString::fromLatin1(name), &d)) << name;
+        EXPECT_NEAR(d.DIBWidth(), 200, 2) << name;
+        EXPECT_NEAR(d.DIBHeight(), 100, 2) << name;
+    }
+    const QString broken = WriteBytes("broken.emf", QByteArray(80, '\x01'));
+    ui::MsgBoxService::ClearLog();
+    EXPECT_FALSE(Load(W::Tile, broken));
+    EXPECT_FALSE(Load(W::Layer, broken));
+    EXPECT_EQ(Shown(), QStringList(2, QStringLiteral("Failed to retrieve incoming image")));
+}
+
 TEST_F(Loader, TileGIFTakesTheLogicalScreenAndItsTransparentColour) {
     if (!HaveTool("gifsicle") || !dlgtest::HaveConvert())
         GTEST_SKIP();
