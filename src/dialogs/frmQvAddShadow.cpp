@@ -23,14 +23,14 @@ template <class T> void SelectStored(ui::ComboBox &list, T &stored, int32_t def)
 } // namespace
 
 frmQvAddShadow::frmQvAddShadow()
-    : SampleDialog(QStringLiteral("frmQvAddShadow"), QStringLiteral("Add shadow"), 560, 400),
+    : SampleDialog(QStringLiteral("frmQvAddShadow"), QStringLiteral("Add shadow"), 560, 420),
       fraRegionOp(*this, QStringLiteral("fraRegionOp")),
       picTranspColor(*this, QStringLiteral("picTranspColor")),
       ucProgress1(*this, QStringLiteral("ucProgress1")) {
     setControlBox(false);
     // The window's own progress bar stands where the shared strip would.
     picProgressContainer.setVisible(false);
-    ucProgress1.Move(0, 400 - 40, 554, 14);
+    ucProgress1.Move(0, 420 - 40, 554, 14);
     fraRegionOp.Move(10, 12, 270, 200);
     const double tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
     auto place = [&](ui::Control &c, int x, int y, int w, int h) { c.Move(x * tx, y * ty, w * tx, h * ty); };
@@ -68,7 +68,7 @@ frmQvAddShadow::frmQvAddShadow()
     picTranspColor.Move(214, 226, 40, 28);
     picTranspColor.setBackColor(0xFFFFFF);
     ui::Label &note = lblAddShadow.Add(0, *this);
-    note.Move(10, 264, 270, 84);
+    note.Move(10, 262, 280, 110);
     note.setWordWrap(true);
     note.setCaption(QStringLiteral(
         "Notes:   (1) To ensure the color treated as background color is applicable throughout, BMP file is "

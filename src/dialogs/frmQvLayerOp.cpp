@@ -64,20 +64,21 @@ frmQvLayerOp::frmQvLayerOp()
     }
     // Blend In.
     ckbUseTranspColor = std::make_unique<ui::CheckBox>(fraBlendIn, QStringLiteral("ckbUseTranspColor"));
-    place(*ckbUseTranspColor, 10, 22, 220, 20);
+    place(*ckbUseTranspColor, 10, 22, 236, 20);
     ckbUseTranspColor->setCaption(QStringLiteral("  Set transparency in source image"));
     picTranspColor = std::make_unique<ui::PictureBox>(fraBlendIn, QStringLiteral("picTranspColor"));
-    place(*picTranspColor, 240, 20, 40, 22);
+    place(*picTranspColor, 252, 20, 36, 22);
     ui::Label &rc = lblRemarks.Add(9, fraBlendIn);
-    place(rc, 10, 46, 280, 18);
+    place(rc, 10, 46, 280, 30);
+    rc.setWordWrap(true);
     rc.setCaption(QStringLiteral("(Right click on source image to select transparent color"));
     ui::Label &bl = lblCaption.Add(0, fraBlendIn);
-    place(bl, 10, 72, 80, 20);
+    place(bl, 10, 82, 80, 20);
     bl.setCaption(QStringLiteral("Blend in %"));
     cboTranslucency = std::make_unique<ui::ComboBox>(fraBlendIn, QStringLiteral("cboTranslucency"), 2);
-    place(*cboTranslucency, 100, 70, 70, 22);
+    place(*cboTranslucency, 100, 80, 70, 22);
     ckbTile = std::make_unique<ui::CheckBox>(fraBlendIn, QStringLiteral("ckbTile"));
-    place(*ckbTile, 10, 100, 280, 20);
+    place(*ckbTile, 10, 108, 280, 20);
     ckbTile->setCaption(QStringLiteral(" Blend in at a selected location"));
     // Texturize.
     ckbTextureAtLocaitionOnly =
@@ -97,11 +98,11 @@ frmQvLayerOp::frmQvLayerOp()
     for (auto [frame, dragIndex, noteIndex] :
          {std::tuple{&fraBlendIn, 10, 11}, std::tuple{&fraTexturize, 5, 6}}) {
         ui::Label &d = lblRemarks.Add(int16_t(dragIndex), *frame);
-        place(d, 10, 128, 280, 70);
+        place(d, 10, 134, 280, 70);
         d.setWordWrap(true);
         d.setCaption(drag);
         ui::Label &n = lblRemarks.Add(int16_t(noteIndex), *frame);
-        place(n, 10, 200, 280, 40);
+        place(n, 10, 206, 280, 40);
         n.setWordWrap(true);
         n.setCaption(note);
     }
