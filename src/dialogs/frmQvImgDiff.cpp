@@ -49,7 +49,7 @@ frmQvImgDiff::frmQvImgDiff()
     setMinButton(false);
     setMaxButton(false);
     setScaleMode(ui::vbTwips);
-    setWidth(11460);
+    setWidth(11760);
     setHeight(8880);
     const char *const loads[] = {"Load Pic 1", "Load Pic 2"};
     for (int16_t i = 0; i < 2; ++i) {
@@ -101,7 +101,7 @@ frmQvImgDiff::frmQvImgDiff()
         o.setCaption(i == 0 ? QStringLiteral("Pic 1 as base") : QStringLiteral("Pic 2 as base"));
         o.Click.connect([this, i] { optPicBase_Click(i); });
     }
-    ckbXYlines.Move(6060, 5600, 5100, 300);
+    ckbXYlines.Move(6060, 5600, 5580, 300);
     ckbXYlines.setCaption(QStringLiteral("Turn on XY lines when mouse over the image showing diff"));
     ckbXYlines.Click.connect([this] { ckbXYlines_Click(); });
     fraPaintMagnify.Move(6060, 6000, 2700, 780);
