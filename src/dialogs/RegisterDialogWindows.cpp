@@ -2,6 +2,7 @@
 #include "dialogs/RegisterDialogWindows.h"
 
 #include "app/WindowRegistry.h"
+#include "dialogs/frmQvAddShadow.h"
 #include "dialogs/frmQvAdjEle.h"
 #include "dialogs/frmQvAdjustEdge.h"
 #include "dialogs/frmQvBevel.h"
@@ -13,6 +14,8 @@
 #include "dialogs/frmQvFilter.h"
 #include "dialogs/frmQvGradient.h"
 #include "dialogs/frmQvGrid.h"
+#include "dialogs/frmQvImgDiff.h"
+#include "dialogs/frmQvLayerOp.h"
 #include "dialogs/frmQvPalette.h"
 #include "dialogs/frmQvPerspective.h"
 #include "dialogs/frmQvRegionOp.h"
@@ -25,9 +28,12 @@
 #include "dialogs/frmQvTextPro.h"
 #include "dialogs/frmQvTextPro2.h"
 #include "dialogs/frmQvTextPro3.h"
+#include "dialogs/frmQvTile.h"
 #include "dialogs/frmQvTraceEdges.h"
 
 void RegisterDialogWindows() {
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvAddShadow"),
+                                   [] { return std::make_unique<frmQvAddShadow>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvAdjEle"),
                                    [] { return std::make_unique<frmQvAdjEle>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvAdjustEdge"),
@@ -48,6 +54,10 @@ void RegisterDialogWindows() {
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGradient"),
                                    [] { return std::make_unique<frmQvGradient>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGrid"), [] { return std::make_unique<frmQvGrid>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvImgDiff"),
+                                   [] { return std::make_unique<frmQvImgDiff>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvLayerOp"),
+                                   [] { return std::make_unique<frmQvLayerOp>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvPalette"),
                                    [] { return std::make_unique<frmQvPalette>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvPerspective"),
@@ -72,6 +82,7 @@ void RegisterDialogWindows() {
                                    [] { return std::make_unique<frmQvTextPro2>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvTextPro3"),
                                    [] { return std::make_unique<frmQvTextPro3>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvTile"), [] { return std::make_unique<frmQvTile>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvTraceEdges"),
                                    [] { return std::make_unique<frmQvTraceEdges>(); });
     WindowRegistry::setColorValuesViewer(ShowColorValuesWindow);

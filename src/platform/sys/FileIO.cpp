@@ -153,7 +153,9 @@ bool WriteFileAtomic(const QString &path, std::span<const uint8_t> data) {
     f.setDirectWriteFallback(false);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    if (!WriteAll(f, data)) {
+    // The buffer is flushed here and its result read: a failure while commit() flushes (a full
+    // disk, a file size limit) does not reach its result, and a cut-off file would replace the old.
+    if (!WriteAll(f, data) || !f.flush()) {
         f.cancelWriting();
         return false;
     }

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,6 +107,27 @@ TEST(FileIO, AtomicWriteKeepsTheOldFileOnFailure) {
     EXPECT_FALSE(sys::WriteFileAtomic(dir.path(), a)); // a folder is not a file
     EXPECT_FALSE(sys::ReadFileBytes(dir.filePath("missing")).has_value());
     EXPECT_FALSE(sys::ReadFileBytes(path, 1).has_value()); // larger than allowed
+}
+
+// A write cut off while its buffer is flushed (files capped at 100 bytes, in a child process) is
+// a failure: the old file stays whole.
+TEST(FileIO, AtomicWriteCutOffByTheFileSizeLimitFails) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.bin");
+    const std::vector<uint8_t> old = {1, 2, 3}, big(700, 9);
+    ASSERT_TRUE(sys::WriteFileAtomic(path, old));
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit cap{};
+            cap.rlim_cur = cap.rlim_max = 100;
+            if (setrlimit(RLIMIT_FSIZE, &cap) != 0)
+                std::_Exit(3);
+            const bool reported = !sys::WriteFileAtomic(path, big);
+            std::_Exit(!reported ? 1 : sys::ReadFileBytes(path).value_or(big) != old ? 2 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // Both ways of reaching the disk give the same files and the same failures: with the flush
