@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 class clsQvDialog;
@@ -39,6 +40,8 @@ extern int32_t gPickedColor;
 extern int32_t gPickedPixelX;
 extern int32_t gPickedPixelY;
 extern QString gFrameNumberText;
+// The Animated GIF recent-file list as the menus show it: entry k is menu item k + 1.
+extern std::array<QString, 8> gFileHistoryGIFani;
 extern int16_t gSettingControls;
 // True while code changes controls (gSettingControls set).
 inline bool SettingControls() {

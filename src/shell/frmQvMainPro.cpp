@@ -34,7 +34,6 @@
 
 std::array<QString, 8> gFileHistory;
 std::array<QString, 8> gFileHistoryIconEditor;
-std::array<QString, 8> gFileHistoryGIFani;
 QString gCommandLine;
 
 namespace {

@@ -23,6 +23,8 @@
 #include "shell/MainToolPalette.h"
 #include "shell/MainToolbar.h"
 
+#include "app/basQvMainProState.h"
+
 #include <QString>
 
 #include <array>
@@ -34,7 +36,7 @@ class clsGIF;
 // The recent-file lists: entry k is what menu item k + 1 shows.
 extern std::array<QString, 8> gFileHistory;
 extern std::array<QString, 8> gFileHistoryIconEditor;
-extern std::array<QString, 8> gFileHistoryGIFani;
+// gFileHistoryGIFani: app/basQvMainProState.h
 // The command line of this process, as one text (set by the start-up).
 extern QString gCommandLine;
 
