@@ -458,7 +458,7 @@ TEST_F(GIFEditTest, OpeningEntersTheMainFileHistory) {
 // ---- saving ----------------------------------------------------------------------------------------
 
 TEST_F(GIFEditTest, SavedFilesAreReadByGifsicleAndGiftextWithTheFramesShown) {
-    for (const char *name : {"disposals.gif", "im.gif", "interlaced.gif"}) {
+    for (const char *name : {"disposals.gif", "im.gif", "interlaced.gif", "transp.gif"}) {
         const QString path = Copy(name);
         const QString out = gDataFolder + QStringLiteral("saved_") + QString::fromLatin1(name);
         Open(path, [&](frmQvGIFani &e) {
@@ -480,6 +480,9 @@ TEST_F(GIFEditTest, SavedFilesAreReadByGifsicleAndGiftextWithTheFramesShown) {
             EXPECT_EQ(info.count(key), orig.count(key)) << name << " " << key << "\n" << info.toStdString();
         // The model keeps one comment for the animation (ImageMagick repeats it before every frame).
         EXPECT_EQ(info.count("comment made by"), 1) << info.toStdString();
+        // The repair moved every transparent entry to index 0, after the removals that renumber.
+        EXPECT_EQ(info.count(QStringLiteral("transparent ")), info.count(QStringLiteral("transparent 0")))
+            << info.toStdString();
         Tool("giftext", {out}, &ok);
         EXPECT_TRUE(ok) << name;
         EXPECT_EQ(CoalescedRGB(out), CoalescedRGB(path)) << name;

@@ -39,7 +39,8 @@ inline QByteArray Tool(const QString &tool, const QStringList &args, bool *ok = 
 
 // The fixtures, made once: "disposals.gif" (gifsicle: four frames on a 40 x 30 screen, every
 // disposal, transparency, offsets, loop count 3, a comment), "interlaced.gif" (the same interlaced
-// on one global palette), "im.gif" (ImageMagick: three frames, local colour tables, dispose
+// on one global palette), "transp.gif" (the same with yellow, index 3, transparent in every
+// frame), "im.gif" (ImageMagick: three frames, local colour tables, dispose
 // previous and background, loop 0), "ten.gif" (ten frames of 64 x 48), "one.gif" (one frame).
 inline const QString &FixtureDir() {
     static QTemporaryDir dir;
@@ -64,6 +65,8 @@ inline const QString &FixtureDir() {
         Tool(QStringLiteral("gifsicle"),
              {"--no-warnings", "--interlace", "--colors", "256", "disposals.gif", "-o", "interlaced.gif"},
              nullptr, d);
+        Tool(QStringLiteral("gifsicle"),
+             {"--no-warnings", "-t", "#FFFF00", "disposals.gif", "-o", "transp.gif"}, nullptr, d);
         convert({"-delay",   "12",         "-loop",     "0",        "-comment", "made by convert",
                  "-size",    "30x20",      "xc:navy",   "-dispose", "Previous", "(",
                  "-size",    "12x8",       "xc:orange", "-repage",  "+4+3",     ")",
