@@ -6,8 +6,8 @@
 #   one playback tick                                      (aim: under 5 ms)
 #   500 frames played on the window's timer                the 500th frame shown against the sum of
 #                                                          the delays before it (aim: within 50 ms)
-# The timed pairs alternate, each run on its own in every one of ROUNDS rounds (default 5), and the
-# medians are printed with their ratio (above 1: the editor's step takes longer).
+# Each case runs ROUNDS times (default 5) in one process and the medians are printed with their
+# ratio (above 1: the editor's step takes longer).
 #   bench/gifedit_bench.sh [build folder] [inputs folder]
 . "$(dirname "$0")/common.sh" "$@"
 bench="$build/src/gifedit/quillora_gifedit_benchmark"
@@ -16,15 +16,18 @@ rounds=${ROUNDS:-5}
 bench_prepare "$bench" quillora_gifedit_benchmark "$anim"
 export QT_QPA_PLATFORM=offscreen
 
-cases=(BM_LoadOnly BM_OpenToFirstFrame BM_SaveOnly BM_SaveWithRepair BM_PlaybackTick)
-declare -A times
-for ((r = 0; r < rounds; r++)); do
-  for c in "${cases[@]}"; do
-    times[$c]+=" $(ours_ms "$bench" "$c" QUILLORA_BENCH_GIF="$anim")"
-  done
-done
-med() { # shellcheck disable=SC2086
-  median ${times[$1]}; }
+# One process for the timed cases, so that loading, opening and saving meet the same memory; each
+# case repeated ROUNDS times, the medians taken.
+QUILLORA_BENCH_GIF="$anim" "$bench" --benchmark_filter='^BM_(LoadOnly|OpenToFirstFrame|SaveOnly|SaveWithRepair|PlaybackTick)' \
+  --benchmark_repetitions="$rounds" --benchmark_format=json 2>/dev/null >"$inputs/.gifedit_bench.json"
+med() {
+  python3 - "$inputs/.gifedit_bench.json" "$1" <<'PY'
+import json, statistics, sys
+runs = [b for b in json.load(open(sys.argv[1]))["benchmarks"]
+        if b.get("run_type") == "iteration" and b["name"].split("/")[0] == sys.argv[2]]
+print("%.2f" % statistics.median(b["real_time"] * {"ms": 1, "us": 1e-3, "ns": 1e-6, "s": 1e3}[b["time_unit"]] for b in runs))
+PY
+}
 play=$(QUILLORA_BENCH_GIF="$anim" "$bench" --benchmark_filter='^BM_Playback500' --benchmark_format=json 2>/dev/null)
 python3 - "$(med BM_LoadOnly)" "$(med BM_OpenToFirstFrame)" "$(med BM_SaveOnly)" "$(med BM_SaveWithRepair)" \
   "$(med BM_PlaybackTick)" "$rounds" "$play" <<'PY'

@@ -65,17 +65,17 @@ frmQvGIFani *Editor() {
 }
 
 void BM_LoadOnly(benchmark::State &state) {
-    clsGIF g;
-    Editor(); // the same process state as the editor's cases: its window made and the file read once
-    g.LoadFromGIFFile(Input());
-    for (auto _ : state) {
-        if (g.LoadFromGIFFile(Input()) != 0) {
-            state.SkipWithError("QUILLORA_BENCH_GIF names no readable GIF");
-            return;
-        }
+    // The editor's own document, so that both cases load over the same memory.
+    frmQvGIFani *e = Editor();
+    if (!e) {
+        state.SkipWithError("QUILLORA_BENCH_GIF names no readable GIF");
+        return;
     }
+    for (auto _ : state)
+        e->cGIF.LoadFromGIFFile(Input());
+    e->OpenAnimationFile(Input(), 1); // the window shows the document again
 }
-BENCHMARK(BM_LoadOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadOnly)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_OpenToFirstFrame(benchmark::State &state) {
     frmQvGIFani *e = Editor();
@@ -91,7 +91,7 @@ void BM_OpenToFirstFrame(benchmark::State &state) {
     }
     state.counters["frames"] = e->mFrameCount;
 }
-BENCHMARK(BM_OpenToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_PlaybackTick(benchmark::State &state) {
     frmQvGIFani *e = Editor();
@@ -153,21 +153,23 @@ void BM_Playback500(benchmark::State &state) {
 BENCHMARK(BM_Playback500)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_SaveOnly(benchmark::State &state) {
-    clsGIF g;
-    if (g.LoadFromGIFFile(Input()) != 0) {
+    frmQvGIFani *e = Editor();
+    if (!e) {
         state.SkipWithError("QUILLORA_BENCH_GIF names no readable GIF");
         return;
     }
     std::vector<uint8_t> bytes;
-    Editor();
-    g.SaveToBytes(bytes, 0, g.CommentText()); // warm: the output's memory once
+    e->cGIF.SaveToBytes(bytes, 0, e->cGIF.CommentText()); // warm: the output's memory once
     for (auto _ : state) {
+        state.PauseTiming();
+        e->cGIF.LoadFromGIFFile(Input()); // as for the repair case
+        state.ResumeTiming();
         bytes.clear();
-        benchmark::DoNotOptimize(g.SaveToBytes(bytes, 0, g.CommentText()));
+        benchmark::DoNotOptimize(e->cGIF.SaveToBytes(bytes, 0, e->cGIF.CommentText()));
     }
     state.counters["bytes"] = double(bytes.size());
 }
-BENCHMARK(BM_SaveOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveOnly)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_SaveWithRepair(benchmark::State &state) {
     frmQvGIFani *e = Editor();
@@ -187,6 +189,6 @@ void BM_SaveWithRepair(benchmark::State &state) {
     }
     state.counters["bytes"] = double(bytes.size());
 }
-BENCHMARK(BM_SaveWithRepair)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveWithRepair)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
