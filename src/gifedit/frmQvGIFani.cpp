@@ -344,15 +344,15 @@ void frmQvGIFani::buildPanels() {
     txbLoops->setText(QStringLiteral("0"));
     txbLoops->setToolTipText(QStringLiteral("Usually just leave the value to 0 (infinite)"));
     txbModifyComment = std::make_unique<ui::TextBox>(ms, QStringLiteral("txbModifyComment"), true);
-    txbModifyComment->Move(2, 80, 250, 38);
+    txbModifyComment->Move(2, 80, 240, 38);
     txbModifyComment->setMaxLength(250);
-    label(4, "Transparent:   N", 258, 82, 92);
+    label(4, "Transparent:   N", 246, 82, 106);
     picFrameTransparentColor =
         std::make_unique<ui::PictureBox>(ms, QStringLiteral("picFrameTransparentColor"));
-    picFrameTransparentColor->Move(352, 82, 20, 18);
+    picFrameTransparentColor->Move(354, 82, 20, 18);
     picFrameTransparentColor->setToolTipText(QStringLiteral("Transparent color"));
     picFrameTransparentColor->setVisible(false);
-    label(5, "(Run Edit Palette)", 376, 82, 110);
+    label(5, "(Run Edit Palette)", 378, 82, 108);
     const char *modify[6] = {"Set", "Undo", "<", "Animate", "Stop", "Close"};
     for (int16_t i = 0; i < 6; ++i) {
         ui::CommandButton &b = cmdModifySettings.Add(i, ms);

@@ -476,8 +476,20 @@ TEST_F(GIFEditTest, SavedFilesAreReadByGifsicleAndGiftextWithTheFramesShown) {
         ASSERT_TRUE(ok) << name;
         EXPECT_FALSE(info.contains("warning")) << info.toStdString();
         const QString orig = QString::fromLocal8Bit(Tool("gifsicle", {"--info", path}));
-        for (const char *key : {"delay", "disposal", "transparent", "loop count", "loop forever"})
-            EXPECT_EQ(info.count(key), orig.count(key)) << name << " " << key << "\n" << info.toStdString();
+        // In transp.gif yellow is the transparent entry of every frame but only frame 3 has yellow
+        // pixels: the repair removes the entry from the frames that show none (nothing they show
+        // changes, as the coalesced frames below confirm), and frame 3 keeps its transparency.
+        const bool unusedTransparency = QString::fromLatin1(name) == QLatin1String("transp.gif");
+        for (const char *key : {"delay", "disposal", "transparent", "loop count", "loop forever"}) {
+            if (!(unusedTransparency && QLatin1String(key) == QLatin1String("transparent"))) {
+                EXPECT_EQ(info.count(key), orig.count(key)) << name << " " << key << "\n"
+                                                            << info.toStdString();
+            }
+        }
+        if (unusedTransparency) {
+            EXPECT_TRUE(info.contains(QStringLiteral("image #2 10x10 at 20,10 transparent 0")))
+                << info.toStdString();
+        }
         // The model keeps one comment for the animation (ImageMagick repeats it before every frame).
         EXPECT_EQ(info.count("comment made by"), 1) << info.toStdString();
         // The repair moved every transparent entry to index 0, after the removals that renumber.
@@ -897,4 +909,24 @@ TEST_F(GIFEditTest, TheDataListLine) {
         int16_t s = 0;
         EXPECT_EQ(PaletteSizeForColorCount(count, s), size) << count;
     }
+}
+
+TEST_F(GIFEditTest, TheLayoutGrowsWithTheWindowAndKeepsItsMinimumSize) {
+    const QString path = Copy("ten.gif");
+    Open(path, [&](frmQvGIFani &e) {
+        const double w0 = e.picDispBase.Width(), h0 = e.picDispBase.Height(), film0 = e.picFilm.Height();
+        e.Move(e.Left(), e.Top(), 12000 + 150, 9030 + 300);
+        e.Form_Resize();
+        EXPECT_DOUBLE_EQ(e.picDispBase.Width(), w0 + 10);
+        EXPECT_DOUBLE_EQ(e.picDispBase.Height(), h0 + 20);
+        EXPECT_DOUBLE_EQ(e.picFilm.Height(), film0 + 20);
+        EXPECT_DOUBLE_EQ(e.cmdUpDown(1).Left() + e.cmdUpDown(1).Width(),
+                         e.picDispBase.Left() + e.picDispBase.Width());
+        EXPECT_DOUBLE_EQ(e.cboFrameData.Top(), e.picDispBase.Top() + e.picDispBase.Height() + 3);
+        EXPECT_EQ(e.mFilm.cellHeight, e.picFilm.clientHeightPx() / 4);
+        e.Move(e.Left(), e.Top(), 9000, 6000);
+        e.Form_Resize();
+        EXPECT_DOUBLE_EQ(e.Width(), 12000);
+        EXPECT_DOUBLE_EQ(e.Height(), 9030);
+    });
 }
