@@ -100,6 +100,9 @@ TEST_F(GIFEditTest, TheBackgroundSizeRuleAcceptsThreeMillionPixelsAndNoMore) {
         EXPECT_EQ(e.mFrameCount, 1);
         ui::DialogService::PushPath(over);
         e.mnuAnimatedGIFOpen_Click();
+        EXPECT_EQ(ui::DialogService::LastFileRequest().patterns, QStringList{QStringLiteral("*.gif")});
+        EXPECT_TRUE(ui::DialogService::LastFileRequest().fileMustExist);
+        EXPECT_FALSE(ui::DialogService::LastFileRequest().multiSelect);
         // Refused: the message, and the file before is read again.
         EXPECT_TRUE(Prompts().contains(
             over + "\r\n\r\nFor animated GIF, incoming size unacceptable at 2000 x 1501."));
@@ -467,6 +470,11 @@ TEST_F(GIFEditTest, SavedFilesAreReadByGifsicleAndGiftextWithTheFramesShown) {
             e.mnuAnimatedGIFSave_Click();
             EXPECT_EQ(ui::DialogService::LastFileRequest().fileName,
                       ParseFilePath(path, 5) + QStringLiteral("_X.gif"));
+            const ui::FileDialogRequest r = ui::DialogService::LastFileRequest();
+            EXPECT_EQ(r.kind, ui::FileDialogRequest::Kind::Save);
+            EXPECT_EQ(r.patterns, QStringList{QStringLiteral("*.gif")});
+            EXPECT_EQ(r.defaultExt, QStringLiteral("gif"));
+            EXPECT_TRUE(r.overwritePrompt);
             EXPECT_EQ(e.mFileSpec, out);
             EXPECT_FALSE(e.HasUnsavedChanges());
             EXPECT_EQ(gFileHistoryGIFani[0], out);
