@@ -92,9 +92,10 @@ TEST_F(GIFEditTest, AFileGoneBeforeLoadClosesTheWindowSilently) {
 TEST_F(GIFEditTest, TheBackgroundSizeRuleAcceptsThreeMillionPixelsAndNoMore) {
     bool ok = false;
     const QString big = gDataFolder + "big.gif", over = gDataFolder + "over.gif";
-    Tool("convert", {"-size", "2000x1500", "xc:red", big}, &ok);
+    // One small frame on logical screens of those sizes: the rule is on the background.
+    Tool("gifsicle", {"--no-warnings", "--logical-screen", "2000x1500", Fixture("one.gif"), "-o", big}, &ok);
     ASSERT_TRUE(ok);
-    Tool("convert", {"-size", "2000x1501", "xc:red", over}, &ok);
+    Tool("gifsicle", {"--no-warnings", "--logical-screen", "2000x1501", Fixture("one.gif"), "-o", over}, &ok);
     ASSERT_TRUE(ok);
     Open(big, [&](frmQvGIFani &e) {
         EXPECT_EQ(e.mFrameCount, 1);
