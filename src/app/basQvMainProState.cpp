@@ -36,6 +36,7 @@ int32_t gPickedColor = 0;
 int32_t gPickedPixelX = 0;
 int32_t gPickedPixelY = 0;
 QString gFrameNumberText;
+std::array<QString, 8> gFileHistoryGIFani;
 int16_t gSettingControls = 0;
 int32_t gNewSwatchColor = 0;
 int16_t gEditFirstColor = 0;

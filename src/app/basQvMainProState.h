@@ -40,6 +40,8 @@ extern int32_t gPickedColor;
 extern int32_t gPickedPixelX;
 extern int32_t gPickedPixelY;
 extern QString gFrameNumberText;
+// The Animated GIF recent-file list as the menus show it: entry k is menu item k + 1.
+extern std::array<QString, 8> gFileHistoryGIFani;
 extern int16_t gSettingControls;
 // ---- the icon windows ------------------------------------------------------------------------------
 // The icon editor's recent files, most recent first and without gaps (only the editor writes it).

@@ -2,5 +2,12 @@
 #include "gifedit/RegisterGifEditWindows.h"
 
 #include "app/WindowRegistry.h"
+#include "gifedit/frmQvGIFani.h"
 
-void RegisterGifEditWindows() {}
+void RegisterGifEditWindows() {
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFani"),
+                                   [] { return std::make_unique<frmQvGIFani>(); });
+    // The main window's Animated GIF commands: the caller has set gDialogString to the path.
+    WindowRegistry::setGIFEditorOpener(
+        [](const QString &) { WindowRegistry::ShowModal(QStringLiteral("frmQvGIFani")); });
+}

@@ -33,7 +33,6 @@
 #include <QStyle>
 
 std::array<QString, 8> gFileHistory;
-std::array<QString, 8> gFileHistoryGIFani;
 QString gCommandLine;
 
 namespace {

@@ -23,6 +23,8 @@
 #include "shell/MainToolPalette.h"
 #include "shell/MainToolbar.h"
 
+#include "app/basQvMainProState.h"
+
 #include <QString>
 
 #include <array>
@@ -33,7 +35,6 @@ class clsGIF;
 
 // The recent-file lists: entry k is what menu item k + 1 shows.
 extern std::array<QString, 8> gFileHistory;
-extern std::array<QString, 8> gFileHistoryGIFani;
 // The command line of this process, as one text (set by the start-up).
 extern QString gCommandLine;
 
