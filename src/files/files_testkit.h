@@ -24,6 +24,11 @@
 #include <cstdio>
 #include <functional>
 
+// gtest prints texts as themselves.
+inline void PrintTo(const QString &s, std::ostream *os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace filestest {
 
 inline bool HaveMagick() {
@@ -41,8 +46,12 @@ inline std::optional<QByteArray> Magick(const QString &tool, const QStringList &
 }
 
 // identify's "width height depth channels" of a file (the first frame), e.g. "16 8 8 srgba".
+// (The picture is turned to its stored orientation first: ImageMagick keeps a TGA's origin as a
+// property rather than in the pixels.)
 inline QString Identify(const QString &path, const QString &format = QStringLiteral("%w %h %z %[channels]")) {
-    const auto out = Magick(QStringLiteral("identify"), {QStringLiteral("-format"), format, path + "[0]"});
+    const auto out =
+        Magick(QStringLiteral("convert"), {path + "[0]", QStringLiteral("-auto-orient"),
+                                           QStringLiteral("-format"), format, QStringLiteral("info:")});
     return out ? QString::fromUtf8(*out).trimmed() : QString();
 }
 
@@ -56,17 +65,13 @@ struct PngInfo {
     int trnsR = -1, trnsG = -1, trnsB = -1;
     std::vector<uint8_t> rgba;
 };
-inline PngInfo ReadPng(const QString &path) {
-    PngInfo r;
-    FILE *f = std::fopen(QFile::encodeName(path).constData(), "rb");
-    if (!f)
-        return r;
+// libpng over an open file; false when it refuses the file.
+inline bool ReadPngFrom(FILE *f, PngInfo &r) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
-        return PngInfo();
+        return false;
     }
     png_init_io(png, f);
     png_read_info(png, info);
@@ -92,9 +97,16 @@ inline PngInfo ReadPng(const QString &path) {
         rows[y] = r.rgba.data() + size_t(y) * r.w * 4;
     png_read_image(png, rows.data());
     png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+inline PngInfo ReadPng(const QString &path) {
+    PngInfo r;
+    FILE *f = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!f)
+        return r;
+    r.ok = ReadPngFrom(f, r);
     std::fclose(f);
-    r.ok = true;
-    return r;
+    return r.ok ? r : PngInfo();
 }
 
 // A TIFF read by libtiff: size, bits per sample, samples per pixel, and the pixels as RGBA.
@@ -126,23 +138,18 @@ struct JpegInfo {
     bool ok = false;
     int w = 0, h = 0, components = 0;
 };
-inline JpegInfo ReadJpeg(const QString &path) {
-    struct Err {
-        jpeg_error_mgr mgr;
-        jmp_buf jump;
-    };
-    JpegInfo r;
-    FILE *f = std::fopen(QFile::encodeName(path).constData(), "rb");
-    if (!f)
-        return r;
+struct JpegErr {
+    jpeg_error_mgr mgr;
+    jmp_buf jump;
+};
+inline bool ReadJpegFrom(FILE *f, JpegInfo &r) {
     jpeg_decompress_struct cinfo;
-    Err err;
+    JpegErr err;
     cinfo.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = [](j_common_ptr c) { longjmp(reinterpret_cast<Err *>(c->err)->jump, 1); };
+    err.mgr.error_exit = [](j_common_ptr c) { longjmp(reinterpret_cast<JpegErr *>(c->err)->jump, 1); };
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
-        std::fclose(f);
-        return JpegInfo();
+        return false;
     }
     jpeg_create_decompress(&cinfo);
     jpeg_stdio_src(&cinfo, f);
@@ -153,9 +160,19 @@ inline JpegInfo ReadJpeg(const QString &path) {
         JSAMPROW p = row.data();
         jpeg_read_scanlines(&cinfo, &p, 1);
     }
-    r = {true, int(cinfo.output_width), int(cinfo.output_height), cinfo.output_components};
+    r.w = int(cinfo.output_width);
+    r.h = int(cinfo.output_height);
+    r.components = cinfo.output_components;
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+inline JpegInfo ReadJpeg(const QString &path) {
+    JpegInfo r;
+    FILE *f = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!f)
+        return r;
+    r.ok = ReadJpegFrom(f, r);
     std::fclose(f);
     return r;
 }

@@ -383,7 +383,7 @@ void frmQvBatchResize::RunBatchResize() {
         if (l.Selected(i)) {
             ui::Screen::setMousePointer(ui::vbHourglass);
             const QString name = l.List(i).trimmed();
-            const QString ext = ParseFilePath(name, 6);
+            const QString ext = ParseFilePath(folder + name, 6);
             const QString stem = ext.isEmpty() ? name : name.left(name.size() - ext.size());
             const QString out = DestinationFolder + stem + suffix + ext;
             bool ok = false;
