@@ -5,6 +5,7 @@
 #include "app/basQvMainProState.h"
 #include "codecs/basICOaaa.h"
 #include "codecs/basImageSize.h"
+#include "controls/basDirDialog.h"
 #include "controls/ucViewportA.h"
 #include "core/DIBViews.h"
 #include "core/basGDIProc.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -596,4 +598,28 @@ void ConversionSource::ShowLoadedImage(const QString &inFileSpec) {
         if (Viewport->widget()->width() < w || Viewport->widget()->height() < h)
             Viewport->SetScrollValues(0, 0);
     }
+}
+
+bool ConversionSource::SaveDIBAsJPEG(const QString &inFileSpec, clsDIB &inDIB, bool inUseGdiPlus,
+                                     int32_t inQuality) {
+    if (inDIB.DIBhDIB() == 0)
+        return false;
+    if (inUseGdiPlus)
+        return GdipSaveDIBAsJPEG(inDIB, inFileSpec, 2, inQuality);
+    cJPG.setQuality(inQuality);
+    cJPG.SampleHDC(inDIB.DIBhDC(), inDIB.DIBWidth(), inDIB.DIBHeight(), 0, 0);
+    return cJPG.SaveJPG(inFileSpec);
+}
+
+QString ConversionSource::ChooseDestinationFolder(uint32_t inOwner) {
+    QString start = QDir::currentPath();
+    if (QDir::cleanPath(start).compare(QDir::cleanPath(gProgramFolder), Qt::CaseInsensitive) == 0) {
+        start = gDataFolder;
+        if (start.endsWith(u'/'))
+            start.chop(1);
+    }
+    QString chosen = BrowseForFolder(int32_t(inOwner), QString(), start);
+    if (!chosen.isEmpty() && !chosen.endsWith(u'/'))
+        chosen += u'/';
+    return chosen;
 }

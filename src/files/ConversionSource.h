@@ -10,6 +10,7 @@
 #include "codecs/clsCurANI.h"
 #include "codecs/clsEMF.h"
 #include "codecs/clsICO.h"
+#include "codecs/clsJPG.h"
 #include "codecs/clsPCX.h"
 #include "codecs/clsPNG.h"
 #include "codecs/clsTGA.h"
@@ -61,11 +62,21 @@ public:
     clsEMF cEMF;
     clsICO cICO;
     clsCurANI cCurANI;
+    clsJPG cJPG;
 
     // The batch and resize windows' loader: silent, True when loaded.
     bool LoadImageFileToDIB(const QString &inFileSpec, bool &inKeepAlpha);
     // The single-file converter's loader: a message box for each failure, alpha always kept.
     bool LoadImageFile(const QString &inFileSpec);
+
+    // Writes inDIB as a JPEG file at inQuality, through the graphics library or the program's own
+    // writer; False when it holds no image or the writer fails.
+    bool SaveDIBAsJPEG(const QString &inFileSpec, clsDIB &inDIB, bool inUseGdiPlus, int32_t inQuality);
+
+    // The destination folder chooser of the batch windows: starts at the current folder (the data
+    // folder when that is the program's own), no title; the folder chosen with one trailing "/", or
+    // "" when cancelled.
+    static QString ChooseDestinationFolder(uint32_t inOwner);
 
     // The scratch bitmap through which a BMP is read (DIBwork or DIBtemp of the window).
     virtual clsDIB &ScratchDIB() = 0;

@@ -69,14 +69,14 @@ frmQvBatchConvert::frmQvBatchConvert()
     setScaleMode(ui::vbPixels);
     const double tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
     setWidth(tx * 780);
-    setHeight(ty * 560);
+    setHeight(ty * 610);
 
     drvList.Move(10, 10, 220, 24);
     FolList.Move(10, 40, 220, 200);
     cboPattern.Move(10, 248, 220, 24);
     FilList.Move(10, 280, 220, 40);
     FilList.setVisible(false);
-    lisFiles.Move(240, 10, 220, 310);
+    lisFiles.Move(240, 10, 220, 300);
     lisFiles.setToolTipText(QString());
     picThumbnail.Move(10, 330, 220, 160);
     picThumbnail.setScaleMode(ui::vbPixels);
@@ -84,26 +84,26 @@ frmQvBatchConvert::frmQvBatchConvert()
     picThumbnail.setBackColor(0xFFFFFF);
     lblThumbnailSize.Move(10, 494, 220, 18);
     lblThumbnailSize.setCaption(QStringLiteral("?"));
-    lisEntries.Move(470, 10, 300, 310);
-    lblFileCount.Move(470, 324, 300, 18);
+    lisEntries.Move(470, 10, 300, 300);
+    lblFileCount.Move(470, 314, 300, 18);
     lblFileCount.setCaption(QStringLiteral("File count:"));
 
     picContainer.Move(240, 330, 530, 36);
     const char *const captions[4] = {"Add", "Remove", "Proceed", "Exit"};
     for (int16_t i = 0; i < 4; ++i) {
         ui::CommandButton &b = cmdButton.Add(i, *this);
-        b.Move(240 + i * 110 + (i >= 2 ? 20 : 0), 332, 100, 30);
+        b.Move(240 + i * 110 + (i >= 2 ? 20 : 0), 336, 100, 30);
         b.setCaption(QString::fromLatin1(captions[i]));
     }
     cmdButton(0).setToolTipText(QStringLiteral("Add highlighted on left hand side"));
     cmdButton(1).setToolTipText(QStringLiteral("Remove highlighted item(s)"));
     for (int16_t i = 0; i < 2; ++i) {
         ui::CommandButton &s = cmdSep.Add(i, *this);
-        s.Move(i == 0 ? 455 : 690, 332, 4, 30);
+        s.Move(i == 0 ? 455 : 690, 336, 4, 30);
         s.setEnabled(false);
     }
     picContainer.setVisible(false);
-    cmdHelp.Move(700, 332, 70, 30);
+    cmdHelp.Move(700, 336, 70, 30);
     cmdHelp.setCaption(QStringLiteral("Help"));
 
     lblSaveTo.Move(240, 376, 200, 18);
@@ -113,7 +113,7 @@ frmQvBatchConvert::frmQvBatchConvert()
     cmdFolderSpec.setCaption(QStringLiteral("..."));
     lblReminder.Move(240, 424, 530, 18);
     lblReminder.setCaption(QStringLiteral("NB:  You must have full rightsr to folder."));
-    lblRemarkGDIplus.Move(240, 500, 530, 36);
+    lblRemarkGDIplus.Move(240, 496, 530, 36);
     lblRemarkGDIplus.setWordWrap(true);
     lblRemarkGDIplus.setCaption(QStringLiteral(
         "Remarks: TIFF is excluded in above file extension listing, because GDIplus.dll is missing in your "
@@ -126,22 +126,22 @@ frmQvBatchConvert::frmQvBatchConvert()
 
     for (int16_t i = 0; i < 4; ++i) {
         ui::Frame &f = fraFileType.Add(i, *this);
-        f.Move(10, 516, 760, 40);
+        f.Move(10, 536, 760, 64);
         f.setVisible(false);
     }
     auto place = [&](ui::Control &c, int x, int y, int w, int h) { c.Move(x * tx, y * ty, w * tx, h * ty); };
     ckbNotSaveAs32BPP = std::make_unique<ui::CheckBox>(fraFileType(0), QStringLiteral("ckbNotSaveAs32BPP"));
-    place(*ckbNotSaveAs32BPP, 8, 14, 740, 22);
+    place(*ckbNotSaveAs32BPP, 8, 14, 740, 44);
     ckbNotSaveAs32BPP->setCaption(QStringLiteral("Since alpha channel in a BMP is usually not being honored "
                                                  "in display   If source is of 32-BPP, merge "
                                                  "alpha values into image and save BMP as 24 BPP or below"));
     lblSaveAsPNG = std::make_unique<ui::Label>(fraFileType(1), QStringLiteral("lblSaveAsPNG"));
-    place(*lblSaveAsPNG, 8, 16, 600, 20);
+    place(*lblSaveAsPNG, 8, 16, 740, 20);
     lblSaveAsPNG->setCaption(
         QStringLiteral("If source is 32-BPP, saved PNG will be 32-BPP.  If source has 256 or "
                        "less colors,  8-BPP.  Otherwise, 24 BPP"));
     ckbNoTransparency = std::make_unique<ui::CheckBox>(fraFileType(1), QStringLiteral("ckbNoTransparency"));
-    place(*ckbNoTransparency, 620, 14, 130, 22);
+    place(*ckbNoTransparency, 8, 36, 200, 22);
     ckbNoTransparency->setCaption(QStringLiteral("Transparency set"));
     ckbNoTransparency->setEnabled(false);
     cboQualityOfJPG = std::make_unique<ui::ComboBox>(fraFileType(2), QStringLiteral("cboQualityOfJPG"), 2);
@@ -354,6 +354,7 @@ void frmQvBatchConvert::FolList_Change() {
     Busy = true;
     ui::Screen::setMousePointer(ui::vbHourglass);
     try {
+        picThumbnail.setPicture(nullptr);
         picThumbnail.Cls();
         lblThumbnailSize.setCaption(QString());
         FilList.setPath(FolList.Path());
@@ -389,6 +390,7 @@ void frmQvBatchConvert::cboPattern_Click() {
 bool frmQvBatchConvert::ShowSourcePreview() {
     if (Busy)
         return false;
+    picThumbnail.setPicture(nullptr);
     picThumbnail.Cls();
     lblThumbnailSize.setCaption(QString());
     const int32_t cur = lisFiles.ListIndex();
@@ -590,17 +592,9 @@ void frmQvBatchConvert::cmdHelp_Click() {
 void frmQvBatchConvert::cmdFolderSpec_Click() {
     if (Busy)
         return;
-    QString start = QDir::currentPath();
-    if (QDir::cleanPath(start).compare(QDir::cleanPath(gProgramFolder), Qt::CaseInsensitive) == 0) {
-        start = gDataFolder;
-        if (start.endsWith(u'/'))
-            start.chop(1);
-    }
-    QString chosen = BrowseForFolder(int32_t(hWnd()), QString(), start);
+    const QString chosen = ChooseDestinationFolder(hWnd());
     if (chosen.isEmpty())
         return;
-    if (!chosen.endsWith(u'/'))
-        chosen += u'/';
     DestinationFolder = chosen;
     txbSaveToFolder.setText(chosen);
 }

@@ -50,7 +50,6 @@ public:
     clsDIB DIBwork;
     clsPal cPal;
     clsPalDither cPalDither;
-    clsJPG cJPG;
     clsGIF cGIF;
     // The all-supported patterns: [target 0..6][0 with the graphics library, 1 without].
     std::array<std::array<QString, 2>, 7> SourcePatterns;
@@ -106,7 +105,6 @@ public:
     QString ReadLastFolder();
     void WriteLastFolder(const QString &inFolder);
     void RunBatchConversion();
-    bool SaveDIBAsJPEG(const QString &inFileSpec, clsDIB &inDIB, bool inUseGdiPlus, int32_t inQuality);
     // The output path of list position inIndex for a source.
     QString OutputFileName(const QString &inSource, int32_t inIndex) const;
     // Converts the loaded image to the output path by the target's branch; False on failure.

@@ -42,17 +42,6 @@ QString frmQvBatchConvert::OutputFileName(const QString &inSource, int32_t inInd
            Number3(inIndex) + QString::fromLatin1(t >= 0 ? kTargetExt[t] : "");
 }
 
-bool frmQvBatchConvert::SaveDIBAsJPEG(const QString &inFileSpec, clsDIB &inDIB, bool inUseGdiPlus,
-                                      int32_t inQuality) {
-    if (inDIB.DIBhDIB() == 0)
-        return false;
-    if (inUseGdiPlus)
-        return GdipSaveDIBAsJPEG(inDIB, inFileSpec, 2, inQuality);
-    cJPG.setQuality(inQuality);
-    cJPG.SampleHDC(inDIB.DIBhDC(), inDIB.DIBWidth(), inDIB.DIBHeight(), 0, 0);
-    return cJPG.SaveJPG(inFileSpec);
-}
-
 bool frmQvBatchConvert::WorkingCopy(clsDIB &inFrom) {
     if (!DIBwork.CreateBlankDIB(inFrom.DIBWidth(), inFrom.DIBHeight(), 32, 0xFFFFFF))
         return false;

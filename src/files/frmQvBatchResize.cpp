@@ -102,8 +102,8 @@ frmQvBatchResize::frmQvBatchResize()
 
     lblSaveToDir.Move(10, 466, 120, 18);
     lblSaveToDir.setCaption(QStringLiteral("Save to folder:"));
-    txbSaveToFolder.Move(130, 462, 420, 24);
-    cmdSaveToFolder.Move(556, 460, 40, 28);
+    txbSaveToFolder.Move(130, 462, 360, 24);
+    cmdSaveToFolder.Move(496, 460, 40, 28);
     cmdSaveToFolder.setCaption(QStringLiteral("..."));
     lblReminder.Move(10, 490, 600, 18);
     lblReminder.setCaption(QStringLiteral(
@@ -121,7 +121,7 @@ frmQvBatchResize::frmQvBatchResize()
         "system.  For GDIplus.dll, refer Help"));
     lblProgressReport.Move(10, 514, 300, 18);
     lblProgressReport.setCaption(QStringLiteral("Prossessing  "));
-    cmdProceed.Move(490, 460, 80, 30);
+    cmdProceed.Move(580, 460, 80, 30);
     cmdProceed.setCaption(QStringLiteral("Proceed"));
     cmdAbort.Move(580, 496, 80, 30);
     cmdAbort.setCaption(QStringLiteral("Abort"));
@@ -269,6 +269,7 @@ void frmQvBatchResize::FolList_Change() {
         lisEntries(0).Clear();
         lisEntries(1).Clear();
         if (filList.ListCount() == 0) {
+            picSample->setPicture(nullptr);
             picSample->Cls();
             lblSize.setCaption(QString());
         } else {
@@ -303,6 +304,7 @@ void frmQvBatchResize::PreviewMessage(const QString &inText) {
     SizePictureBoxClient(*picSample, int32_t(picSampleBase.ScaleWidth()),
                          int32_t(picSampleBase.ScaleHeight()));
     picSample->Move(0, 0);
+    picSample->setPicture(nullptr);
     picSample->Cls();
     picSample->setForeColor(0x0000FF);
     picSample->setCurrentX((picSample->ScaleWidth() - picSample->TextWidth(inText)) / 2);
@@ -320,6 +322,7 @@ void frmQvBatchResize::lisEntries_Click(int16_t Index) {
     if (!folder.endsWith(u'/'))
         folder += u'/';
     const QString file = folder + l.List(l.ListIndex());
+    picSample->setPicture(nullptr);
     picSample->Cls();
     if (!FileExists(file)) {
         PreviewMessage(QStringLiteral("File missing"));
@@ -332,6 +335,7 @@ void frmQvBatchResize::lisEntries_Click(int16_t Index) {
     }
     try {
         Busy = true;
+        picSample->setPicture(nullptr);
         picSample->Cls();
         lblSize.setCaption(QString());
         const int32_t W = DIBdisp.DIBWidth(), H = DIBdisp.DIBHeight();
@@ -354,6 +358,7 @@ void frmQvBatchResize::lisEntries_Click(int16_t Index) {
         Busy = false;
     } catch (const std::exception &) {
         Busy = false;
+        picSample->setPicture(nullptr);
         picSample->Cls();
         lblSize.setCaption(QString());
         ui::MsgBox(QStringLiteral("Error occurred in loading this file"), ui::vbOKOnly);
@@ -384,17 +389,9 @@ void frmQvBatchResize::TickAllEntries(bool inTick) {
 // ---- destination and size boxes ---------------------------------------------------------------------
 
 void frmQvBatchResize::cmdSaveToFolder_Click() {
-    QString start = QDir::currentPath();
-    if (QDir::cleanPath(start).compare(QDir::cleanPath(gProgramFolder), Qt::CaseInsensitive) == 0) {
-        start = gDataFolder;
-        if (start.endsWith(u'/'))
-            start.chop(1);
-    }
-    QString chosen = BrowseForFolder(int32_t(hWnd()), QString(), start);
+    const QString chosen = ChooseDestinationFolder(hWnd());
     if (chosen.isEmpty())
         return;
-    if (!chosen.endsWith(u'/'))
-        chosen += u'/';
     DestinationFolder = chosen;
     txbSaveToFolder.setText(chosen);
 }

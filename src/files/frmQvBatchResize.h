@@ -44,7 +44,6 @@ public:
 
     // ---- members --------------------------------------------------------------------------------
     clsDIB DIBwork, DIBtemp, DIBnew;
-    clsJPG cJPG;
     clsGIF cGIF;
     clsPal cPal;
     clsPalDither cPalDither;
@@ -107,7 +106,6 @@ public:
 
     // ---- operations -----------------------------------------------------------------------------
     bool ResizeKeepingAspect();
-    bool SaveDIBAsJPEG(const QString &inFileSpec, clsDIB &inDIB, bool inUseGdiPlus, int32_t inQuality);
     void SaveSingleResized();
     void RunBatchResize();
     void EnableControls(bool inEnabled);

@@ -149,17 +149,6 @@ bool frmQvBatchResize::ResizeKeepingAspect() {
     }
 }
 
-bool frmQvBatchResize::SaveDIBAsJPEG(const QString &inFileSpec, clsDIB &inDIB, bool inUseGdiPlus,
-                                     int32_t inQuality) {
-    if (inDIB.DIBhDIB() == 0)
-        return false;
-    if (inUseGdiPlus)
-        return GdipSaveDIBAsJPEG(inDIB, inFileSpec, 2, inQuality);
-    cJPG.setQuality(inQuality);
-    cJPG.SampleHDC(inDIB.DIBhDC(), inDIB.DIBWidth(), inDIB.DIBHeight(), 0, 0);
-    return cJPG.SaveJPG(inFileSpec);
-}
-
 bool frmQvBatchResize::WriteResized(const QString &inFile, const QString &inSourceExt) {
     const QString ext = inSourceExt.toUpper();
     const int32_t NW = DIBnew.DIBWidth(), NH = DIBnew.DIBHeight();

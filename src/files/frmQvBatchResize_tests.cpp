@@ -91,10 +91,13 @@ TEST_F(BatchResizeTest, ThirtyTwoBitMarginsAreTransparentAndPlacedByRowsFromTheB
         [](int, int y) { return y < 3   ? 24
                                 : y < 6 ? 25
                                         : 255; });
-    for (bool gdip : {true, false}) {
+    // Through the graphics library, through the bitmap class's resampler, and with no library at all
+    // (the PNG decoder and the program's own PNG writer).
+    for (int gdip : {1, 0, -1}) {
+        gGdiPlusAvailable = gdip >= 0;
         QDir(out).removeRecursively();
         QDir().mkpath(out);
-        EXPECT_EQ(Batch(32, 19, [&](frmQvBatchResize &f) { f.ckbUseGDIplus.setValue(gdip ? 1 : 0); }),
+        EXPECT_EQ(Batch(32, 19, [&](frmQvBatchResize &f) { f.ckbUseGDIplus.setValue(gdip > 0 ? 1 : 0); }),
                   QString("Streamline image size completed.\r\n\r\n1 files files processed.\r\n"));
         EXPECT_EQ(question,
                   QString("Streamline image size for 1 files.\r\n\r\nSaved files will be the original file "
