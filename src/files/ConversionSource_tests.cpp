@@ -4,8 +4,12 @@
 #include "files/ConversionSource.h"
 
 #include "codecs/basICOaaa.h"
+#include "controls/ucViewportA.h"
 #include "core/DIBViews.h"
+#include "core/basQvMainPro.h"
 #include "files/files_testkit.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UiTestInput.h"
 
 #include <QDirIterator>
 
@@ -349,6 +353,34 @@ TEST_F(LoaderTest, ExtensionsAndTheSingleFileConvertersMessagesAndRecord) {
     ASSERT_TRUE(f.LoadImageFile(pcx));
     EXPECT_EQ(f.SourceBPP, 1);
     EXPECT_EQ(f.FileInfo.Colors, 2);
+}
+
+// The single-file converter's finish on a stand-in of its window: the viewer gets the image, the
+// status panels the path, the size and the depth; a failed load leaves them empty.
+TEST_F(LoaderTest, TheSingleFileConvertersFinishFillsTheViewerAndTheStatusPanels) {
+    uitest::TestForm form;
+    form.setScaleMode(ui::vbPixels);
+    ucViewportA viewer(form, "Viewport");
+    viewer.Move(0, 0, 60, 40);
+    ui::Label p0(form, "lblStatusPanel0"), p1(form, "lblStatusPanel1"), p2(form, "lblStatusPanel2"),
+        p3(form, "lblStatusPanel3");
+    StandIn f(V::FileConvert);
+    f.Viewport = &viewer;
+    f.lblStatusPanel = {&p0, &p1, &p2, &p3};
+    const QString p =
+        WriteBmp32(src + "s.bmp", 90, 30, [](int x, int) { return x < 45 ? 0xFF000000u : 0xFFFFFFFFu; });
+    ASSERT_TRUE(f.LoadImageFile(p));
+    EXPECT_EQ(viewer.DIB.DIBWidth(), 90);
+    EXPECT_EQ(viewer.DIB.DIBHeight(), 30);
+    EXPECT_EQ(p0.Caption(), ShortenPathForDisplay(p, 80));
+    EXPECT_EQ(p2.Caption(), QString("90 x 30"));
+    EXPECT_EQ(p3.Caption(), QString("32 BPP")) << "a 32-bit BMP keeps its own depth";
+    EXPECT_EQ(f.FileInfo.FileExt, QString(".BMP"));
+    EXPECT_EQ(f.FileInfo.Colors, -1);
+    EXPECT_FALSE(f.LoadImageFile(makeFile("src/bad.bmp", "BM")));
+    EXPECT_EQ(viewer.DIB.DIBhDIB(), 0u) << "the display was reset before the load";
+    EXPECT_EQ(p2.Caption(), QString());
+    EXPECT_EQ(f.FileInfo.Width, 0);
 }
 
 // Corrupt and hostile files of the conformance suites: every one is refused or loaded, never a crash.

@@ -44,7 +44,7 @@ QApplication &App() {
 
 QString Folder(const char *var) {
     const char *v = std::getenv(var);
-    return v ? QDir::cleanPath(QString::fromLocal8Bit(v)) + QStringLiteral("/") : QString();
+    return v ? QDir(QString::fromLocal8Bit(v)).absolutePath() + QStringLiteral("/") : QString();
 }
 
 // The output folder, emptied.
