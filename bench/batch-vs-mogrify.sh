@@ -20,6 +20,7 @@ bench_need convert "ImageMagick's convert is needed"
 bench_need mogrify "ImageMagick's mogrify is needed"
 bench_prepare "$bench" quillora_files_benchmark "$inputs/photo-24mp.ppm"
 
+inputs=$(cd "$inputs" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 photos="$inputs/batch-1600x1200-$n"
