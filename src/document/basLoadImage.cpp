@@ -1,5 +1,7 @@
 #include "document/basLoadImage.h"
 
+#include "codecs/basImageSize.h"
+
 #include "app/basQvMainProState.h"
 #include "codecs/basICOaaa.h"
 #include "codecs/basICOaux.h"
@@ -9,7 +11,6 @@
 #include "codecs/clsPCX.h"
 #include "codecs/clsPNG.h"
 #include "codecs/clsTGA.h"
-#include "codecs/clsTIFFsupp.h"
 #include "core/basFreeImage.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
@@ -23,7 +24,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <algorithm>
 #include <cstring>
@@ -34,158 +34,6 @@ int32_t gToneMapOperator = 0;
 namespace {
 
 const int64_t kGIFDirectLimit = 2000000;
-const int64_t kHeaderPeekLimit = int64_t(64) << 20; // icons and GIFs are walked whole
-
-// The first inBytes of the file, or the whole of a shorter one (the buffer is the size of what is
-// there, not of the limit).
-std::vector<uint8_t> ReadHead(const QString &path, int64_t inBytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const int64_t n = std::min<int64_t>(inBytes, f.size());
-    if (n <= 0)
-        return {};
-    std::vector<uint8_t> out(static_cast<size_t>(n));
-    const qint64 got = f.read(reinterpret_cast<char *>(out.data()), n);
-    out.resize(got > 0 ? size_t(got) : 0);
-    return out;
-}
-
-uint32_t LE16(const std::vector<uint8_t> &b, size_t at) {
-    return at + 2 <= b.size() ? uint32_t(b[at] | (b[at + 1] << 8)) : 0;
-}
-uint32_t LE32(const std::vector<uint8_t> &b, size_t at) {
-    return at + 4 <= b.size()
-               ? uint32_t(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t(b[at + 3]) << 24))
-               : 0;
-}
-uint32_t BE32(const std::vector<uint8_t> &b, size_t at) {
-    return at + 4 <= b.size() ? (uint32_t(b[at]) << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3]
-                              : 0;
-}
-
-bool IsPNGAt(const std::vector<uint8_t> &b, size_t at) {
-    static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    return at + 24 <= b.size() && std::memcmp(b.data() + at, sig, 8) == 0;
-}
-
-// The logical screen and the first image of a GIF; both must pass.
-bool PeekGIF(const std::vector<uint8_t> &b, int64_t &w, int64_t &h) {
-    if (b.size() < 13 || std::memcmp(b.data(), "GIF", 3) != 0)
-        return false;
-    int64_t sw = LE16(b, 6), sh = LE16(b, 8);
-    size_t p = 13;
-    if (b[10] & 0x80)
-        p += 3u * (1u << ((b[10] & 7) + 1));
-    while (p < b.size()) {
-        const uint8_t tag = b[p];
-        if (tag == 0x2C) {
-            if (p + 10 > b.size())
-                return false;
-            const int64_t fw = LE16(b, p + 5), fh = LE16(b, p + 7);
-            // The larger of the two in each direction bounds what a decoder allocates.
-            w = std::max(sw, fw);
-            h = std::max(sh, fh);
-            return true;
-        }
-        if (tag != 0x21 || p + 2 > b.size())
-            return false;
-        p += 2; // introducer and label, then sub-blocks
-        while (p < b.size() && b[p] != 0)
-            p += size_t(b[p]) + 1;
-        ++p;
-    }
-    return false;
-}
-
-// The largest entry of an icon or cursor directory (PNG entries by their own header).
-bool PeekICO(const std::vector<uint8_t> &b, int64_t &w, int64_t &h) {
-    if (b.size() < 6)
-        return false;
-    const uint32_t count = LE16(b, 4);
-    if (count == 0 || 6 + size_t(count) * 16 > b.size())
-        return false;
-    w = h = 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        const size_t e = 6 + size_t(i) * 16;
-        int64_t ew = b[e] ? b[e] : 256, eh = b[e + 1] ? b[e + 1] : 256;
-        const size_t off = LE32(b, e + 12);
-        if (IsPNGAt(b, off)) {
-            ew = BE32(b, off + 16);
-            eh = BE32(b, off + 20);
-        }
-        w = std::max(w, ew);
-        h = std::max(h, eh);
-    }
-    return true;
-}
-
-} // namespace
-
-bool PassesImageSizeTest(int64_t inW, int64_t inH) {
-    // The sides first: two 32-bit sides from a header can overflow even 64 bits when multiplied.
-    return inW >= 1 && inH >= 1 && inW <= 32760 && inH <= 32760 && inW * inH <= 25000000;
-}
-
-bool PeekImageSize(const QString &inFileSpec, const QString &inExt, int64_t &outW, int64_t &outH) {
-    const QString ext = inExt.toUpper();
-    if (ext == ".GIF" || ext == ".ICO" || ext == ".CUR") {
-        const std::vector<uint8_t> b = ReadHead(inFileSpec, kHeaderPeekLimit);
-        return ext == ".GIF" ? PeekGIF(b, outW, outH) : PeekICO(b, outW, outH);
-    }
-    const std::vector<uint8_t> b = ReadHead(inFileSpec, 64);
-    if (ext == ".BMP") {
-        if (b.size() < 26 || b[0] != 'B' || b[1] != 'M')
-            return false;
-        if (LE32(b, 14) == 12) {
-            outW = LE16(b, 18);
-            outH = LE16(b, 20);
-        } else {
-            outW = int32_t(LE32(b, 18));
-            const int64_t hh = int32_t(LE32(b, 22));
-            outH = hh < 0 ? -hh : hh;
-        }
-        return true;
-    }
-    if (ext == ".TGA") {
-        if (b.size() < 18)
-            return false;
-        outW = LE16(b, 12);
-        outH = LE16(b, 14);
-        return true;
-    }
-    if (ext == ".PCX") {
-        if (b.size() < 12)
-            return false;
-        outW = int64_t(LE16(b, 8)) - int64_t(LE16(b, 4)) + 1;
-        outH = int64_t(LE16(b, 10)) - int64_t(LE16(b, 6)) + 1;
-        return true;
-    }
-    if (ext == ".PNG" || ext == ".APNG") {
-        if (!IsPNGAt(b, 0))
-            return false;
-        outW = BE32(b, 16);
-        outH = BE32(b, 20);
-        return true;
-    }
-    if (ext == ".TIF" || ext == ".TIFF") {
-        clsTIFFsupp probe;
-        if (!probe.TestTIFF(inFileSpec, false))
-            return false;
-        outW = probe.Width(0);
-        outH = probe.Height(0);
-        return true;
-    }
-    QImageReader reader(inFileSpec);
-    const QSize s = reader.size();
-    if (!s.isValid())
-        return false;
-    outW = s.width();
-    outH = s.height();
-    return true;
-}
-
-namespace {
 
 // One load: the scratch bitmaps live only as long as the call.
 struct LoadRun {

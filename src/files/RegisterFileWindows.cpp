@@ -2,5 +2,12 @@
 #include "files/RegisterFileWindows.h"
 
 #include "app/WindowRegistry.h"
+#include "files/frmQvBatchConvert.h"
+#include "files/frmQvBatchResize.h"
 
-void RegisterFileWindows() {}
+void RegisterFileWindows() {
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvBatchConvert"),
+                                   [] { return std::make_unique<frmQvBatchConvert>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvBatchResize"),
+                                   [] { return std::make_unique<frmQvBatchResize>(); });
+}

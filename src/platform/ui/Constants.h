@@ -212,6 +212,8 @@ enum : int16_t { vbLeftJustify = 0, vbRightJustify = 1, vbCenter = 2 };
 enum : int16_t { vbComboDropdown = 0, vbComboSimple = 1, vbComboDropdownList = 2 };
 // List box multi-selection.
 enum : int16_t { vbMultiSelectNone = 0, vbMultiSelectSimple = 1, vbMultiSelectExtended = 2 };
+enum : int16_t { vbListBoxStandard = 0, vbListBoxCheckbox = 1 };
+enum : int16_t { vbDragCancel = 0, vbBeginDrag = 1, vbEndDrag = 2 };
 // Command button and option/check styles.
 enum : int16_t { vbButtonStandard = 0, vbButtonGraphical = 1 };
 // Appearance.

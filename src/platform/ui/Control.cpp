@@ -396,6 +396,35 @@ bool Control::handleKey(QObject *, QEvent *e) {
     return false;
 }
 
+void Control::Drag(int16_t Action) {
+    if (Action == vbBeginDrag) {
+        if (!dragging_ && widget_) {
+            dragging_ = true;
+            widget_->setCursor(Qt::DragMoveCursor);
+        }
+    } else if (dragging_) {
+        if (Action == vbEndDrag)
+            dropAt(QCursor::pos());
+        else {
+            dragging_ = false;
+            if (widget_)
+                widget_->unsetCursor();
+        }
+    }
+}
+
+void Control::dropAt(QPoint inGlobal) {
+    dragging_ = false;
+    if (widget_)
+        widget_->unsetCursor();
+    QWidget *hit = QApplication::widgetAt(inGlobal);
+    Control *target = hit ? FromWidget(hit) : nullptr;
+    if (!target || !target->widget_)
+        return;
+    const QPointF u = target->mouseUnits(hit, QPointF(hit->mapFromGlobal(inGlobal)));
+    target->DragDrop(*this, float(u.x()), float(u.y()));
+}
+
 bool Control::filter(QObject *obj, QEvent *e) {
     auto *part = qobject_cast<QWidget *>(obj);
     if (!part)
@@ -419,6 +448,8 @@ bool Control::filter(QObject *obj, QEvent *e) {
             pressed_ = true;
             MouseDown(KeyMap::Button(me->button()), shift, x, y);
         } else if (e->type() == QEvent::MouseButtonRelease) {
+            if (dragging_)
+                dropAt(me->globalPosition().toPoint());
             const bool wasPressed = pressed_;
             pressed_ = me->buttons() != Qt::NoButton;
             const int16_t b = KeyMap::Button(me->button());
@@ -433,6 +464,9 @@ bool Control::filter(QObject *obj, QEvent *e) {
                 MouseDown(KeyMap::Button(me->button()), shift, x, y);
         } else {
             MouseMove(KeyMap::Buttons(me->buttons()), shift, x, y);
+            // A dragged control keeps its selection as it was when the drag began.
+            if (dragging_)
+                return true;
         }
         return consumesMouse();
     }

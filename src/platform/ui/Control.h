@@ -101,6 +101,12 @@ public:
     // ---- methods -----------------------------------------------------------------------------
     void SetFocus();
     virtual void Refresh();
+    // The toolkit's manual drag: Drag(vbBeginDrag) while a mouse button is down over the control
+    // makes it the dragged control; releasing the button over a control raises that control's
+    // DragDrop with this one as Source (X, Y in the target's units). vbDragCancel ends the drag
+    // without a drop, vbEndDrag drops at the pointer at once.
+    void Drag(int16_t Action = 1);
+    bool Dragging() const { return dragging_; }
     void ZOrder(int16_t position = 0); // 0 to the front, 1 to the back
 
     // ---- events ------------------------------------------------------------------------------
@@ -124,6 +130,8 @@ public:
     // Files dragged over the control: paths, Effect, Button, Shift, X, Y, State (0 enter, 1 leave,
     // 2 over).
     Event<const QStringList &, int32_t &, int16_t, int16_t, float, float, int16_t> OLEDragOver;
+    // A control dragged with Drag was released over this one: Source, X, Y.
+    Event<Control &, float, float> DragDrop;
 
     // The control that owns a widget (the widget itself or one of its parts), or nullptr.
     static Control *FromWidget(const QWidget *w);
@@ -190,6 +198,8 @@ private:
     QFont font_;
     bool hasFocus_ = false;
     bool pressed_ = false;
+    bool dragging_ = false;
+    void dropAt(QPoint inGlobal);
     uint32_t hwnd_;
 };
 

@@ -39,6 +39,10 @@ void ListBox::build(Container &parent) {
     });
     QObject::connect(l, &QListWidget::itemDoubleClicked, l, [this](QListWidgetItem *) { DblClick(); });
     QObject::connect(l->verticalScrollBar(), &QScrollBar::valueChanged, l, [this] { Scroll(); });
+    QObject::connect(l, &QListWidget::itemChanged, l, [this](QListWidgetItem *it) {
+        if (!inCode_ && style_ == vbListBoxCheckbox)
+            ItemCheck(int32_t(list()->row(it)));
+    });
     attach(l);
     addPart(l->viewport());
 }
@@ -59,6 +63,11 @@ void ListBox::AddItem(const QString &item, int32_t index) {
     }
     inCode_ = true;
     list()->insertItem(at, item);
+    if (style_ == vbListBoxCheckbox) {
+        QListWidgetItem *it = list()->item(at);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(Qt::Unchecked);
+    }
     inCode_ = false;
     itemData_.insert(itemData_.begin() + at, 0);
     newIndex_ = at;
@@ -130,11 +139,22 @@ void ListBox::setItemData(int32_t index, int32_t value) {
 
 bool ListBox::Selected(int32_t index) const {
     const QListWidgetItem *it = index >= 0 ? list()->item(index) : nullptr;
+    if (it && style_ == vbListBoxCheckbox)
+        return it->checkState() == Qt::Checked;
     return it && it->isSelected();
 }
 
 void ListBox::setSelected(int32_t index, bool on) {
     QListWidgetItem *it = index >= 0 ? list()->item(index) : nullptr;
+    if (it && style_ == vbListBoxCheckbox) {
+        if ((it->checkState() == Qt::Checked) == on)
+            return;
+        inCode_ = true;
+        it->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        inCode_ = false;
+        ItemCheck(index);
+        return;
+    }
     if (!it || it->isSelected() == on)
         return;
     inCode_ = true;
@@ -152,7 +172,50 @@ void ListBox::setSelected(int32_t index, bool on) {
 }
 
 int32_t ListBox::SelCount() const {
+    if (style_ == vbListBoxCheckbox) {
+        int32_t n = 0;
+        for (int32_t i = 0; i < ListCount(); ++i)
+            n += Selected(i) ? 1 : 0;
+        return n;
+    }
     return int32_t(list()->selectedItems().size());
+}
+
+void ListBox::setStyle(int16_t style) {
+    style_ = style;
+    inCode_ = true;
+    for (int32_t i = 0; i < ListCount(); ++i) {
+        QListWidgetItem *it = list()->item(i);
+        if (style == vbListBoxCheckbox) {
+            it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+            it->setCheckState(Qt::Unchecked);
+        } else {
+            it->setFlags(it->flags() & ~Qt::ItemIsUserCheckable);
+            it->setData(Qt::CheckStateRole, QVariant());
+        }
+    }
+    inCode_ = false;
+}
+
+int32_t ListBox::ItemFromPoint(int32_t inScreenX, int32_t inScreenY) const {
+    const QPoint local = list()->viewport()->mapFromGlobal(QPoint(inScreenX, inScreenY));
+    if (!list()->viewport()->rect().contains(local))
+        return -1;
+    const QModelIndex i = list()->indexAt(local);
+    return i.isValid() ? i.row() : -1;
+}
+
+int32_t ListBox::FindStringExact(const QString &text) const {
+    for (int32_t i = 0; i < ListCount(); ++i)
+        if (List(i).compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void ListBox::setRedraw(bool on) {
+    list()->setUpdatesEnabled(on);
+    if (on)
+        list()->viewport()->update();
 }
 
 int32_t ListBox::TopIndex() const {

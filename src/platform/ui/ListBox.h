@@ -2,6 +2,9 @@
 // The list box, with ItemData numbers, sorting and multi-selection (MultiSelect 0 none, 1 simple,
 // 2 extended). Click is raised when the selected item changes, by the user or by code (ListIndex,
 // Selected); DblClick when an item is double-clicked.
+//
+// With Style vbListBoxCheckbox every entry carries a tick box and Selected is its tick (ticked =
+// selected), while ListIndex stays the highlighted entry; ItemCheck is raised when a tick changes.
 #include "platform/ui/Control.h"
 
 #include <vector>
@@ -37,8 +40,18 @@ public:
     void setSorted(bool on) { sorted_ = on; }
     // The selected item's text.
     QString Text() const { return List(ListIndex()); }
+    // vbListBoxStandard or vbListBoxCheckbox (set it before items are added).
+    int16_t Style() const { return style_; }
+    void setStyle(int16_t style);
+    // The entry under a point of the screen (global pixels), -1 outside the entries.
+    int32_t ItemFromPoint(int32_t inScreenX, int32_t inScreenY) const;
+    // The first entry from the top that equals the text as a whole, letter case ignored; -1 for none.
+    int32_t FindStringExact(const QString &text) const;
+    // Off: the list stops redrawing (while code changes many entries); on: it redraws again.
+    void setRedraw(bool on);
 
     Event<> Scroll;
+    Event<int32_t> ItemCheck; // the entry whose tick changed
 
 protected:
     QListWidget *list() const;
@@ -50,6 +63,7 @@ private:
     int32_t newIndex_ = -1;
     bool sorted_ = false;
     bool inCode_ = false;
+    int16_t style_ = 0;
 };
 
 } // namespace ui

@@ -2,7 +2,11 @@
 #include "platform/ui/DirListBox.h"
 #include "platform/ui/DriveListBox.h"
 #include "platform/ui/FileListBox.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/UiTestInput.h"
+
+#include <QAbstractScrollArea>
+#include <QCursor>
 
 #include <QDir>
 #include <QFile>
@@ -89,3 +93,53 @@ TEST(DirListBoxes, AncestorsAtNegativeIndexesSubfoldersFromZero) {
 }
 
 } // namespace
+
+// Tick boxes stand for the selection, the exact search ignores case, and a control dragged with
+// Drag drops on the control under the pointer where the button is released.
+TEST(ListBoxes, TickBoxesExactSearchAndDragToAnotherList) {
+    uitest::TestForm f;
+    f.setScaleMode(vbPixels);
+    ListBox ticks(f, "ticks");
+    ticks.setStyle(vbListBoxCheckbox);
+    for (const char *n : {"one.png", "Two.PNG", "three.bmp"})
+        ticks.AddItem(n);
+    std::vector<int32_t> checked;
+    ticks.ItemCheck.connect([&](int32_t i) { checked.push_back(i); });
+    ticks.setSelected(1, true);
+    ticks.setSelected(1, true); // no change, no event
+    EXPECT_TRUE(ticks.Selected(1));
+    EXPECT_FALSE(ticks.Selected(0));
+    EXPECT_EQ(ticks.SelCount(), 1);
+    EXPECT_EQ(checked, std::vector<int32_t>{1});
+    ticks.setListIndex(2);
+    EXPECT_EQ(ticks.ListIndex(), 2) << "the highlight is apart from the ticks";
+    EXPECT_EQ(ticks.SelCount(), 1);
+    EXPECT_EQ(ticks.FindStringExact("two.png"), 1);
+    EXPECT_EQ(ticks.FindStringExact("two"), -1) << "whole entries only";
+    ticks.setRedraw(false);
+    ticks.setSelected(0, true);
+    ticks.setRedraw(true);
+    EXPECT_EQ(ticks.SelCount(), 2);
+
+    ListBox from(f, "from", vbMultiSelectExtended), to(f, "to");
+    from.Move(0, 0, 100, 100);
+    to.Move(150, 0, 100, 100);
+    from.AddItem("a");
+    from.AddItem("b");
+    uitest::showActive(f);
+    EXPECT_EQ(from.ItemFromPoint(from.widget()->mapToGlobal(QPoint(5, 5)).x(),
+                                 from.widget()->mapToGlobal(QPoint(5, 5)).y()),
+              0);
+    EXPECT_EQ(from.ItemFromPoint(to.widget()->mapToGlobal(QPoint(5, 5)).x(), 0), -1);
+    Control *source = nullptr;
+    to.DragDrop.connect([&](Control &s, float, float) { source = &s; });
+    from.MouseDown.connect([&](int16_t, int16_t, float, float) { from.Drag(vbBeginDrag); });
+    QWidget *fromPart = static_cast<QAbstractScrollArea *>(from.widget())->viewport();
+    uitest::mouse(fromPart, QEvent::MouseButtonPress, QPoint(5, 5));
+    EXPECT_TRUE(from.Dragging());
+    QCursor::setPos(to.widget()->mapToGlobal(QPoint(20, 20)));
+    const QPoint over = fromPart->mapFromGlobal(to.widget()->mapToGlobal(QPoint(20, 20)));
+    uitest::mouse(fromPart, QEvent::MouseButtonRelease, over);
+    EXPECT_FALSE(from.Dragging());
+    EXPECT_EQ(source, &from);
+}

@@ -1,0 +1,139 @@
+// The batch runs as a user starts them, over a folder of photos (bench/batch-vs-mogrify.sh makes it
+// and compares with mogrify in the same run): the batch converter to PNG and to BMP, and the batch
+// resize to 640 x 480 through the graphics library (nearest neighbour for photos) and through the
+// bitmap class's bilinear resampler. The folder comes in QUILLORA_BENCH_BATCH, the outputs go to
+// QUILLORA_BENCH_OUT (a temporary folder by default).
+#include "app/WindowRegistry.h"
+#include "app/basQvMainProState.h"
+#include "core/basGlobals.h"
+#include "files/RegisterFileWindows.h"
+#include "files/frmQvBatchConvert.h"
+#include "files/frmQvBatchResize.h"
+#include "platform/ui/Constants.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+QApplication &App() {
+    static QApplication *app = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char name[] = "quillora_files_benchmark";
+        static char *argv[] = {name, nullptr};
+        ui::MsgBoxService::setScripted(true);
+        auto *made = new QApplication(argc, argv);
+        RegisterFileWindows();
+        gGdiPlusAvailable = true;
+        gZlibAvailable = -1;
+        static QTemporaryDir data;
+        gDataFolder = gProgramFolder = data.path() + QStringLiteral("/");
+        gTempFolder = gDataFolder;
+        return made;
+    }();
+    return *app;
+}
+
+QString Folder(const char *var) {
+    const char *v = std::getenv(var);
+    return v ? QDir(QString::fromLocal8Bit(v)).absolutePath() + QStringLiteral("/") : QString();
+}
+
+// The output folder, emptied.
+QString OutFolder() {
+    static QTemporaryDir tmp;
+    QString out = Folder("QUILLORA_BENCH_OUT");
+    if (out.isEmpty())
+        out = tmp.path() + QStringLiteral("/");
+    QDir(out).removeRecursively();
+    QDir().mkpath(out);
+    return out;
+}
+
+void Convert(benchmark::State &state, int16_t mode) {
+    App();
+    const QString in = Folder("QUILLORA_BENCH_BATCH");
+    const QStringList names = QDir(in).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    if (names.isEmpty()) {
+        state.SkipWithError("QUILLORA_BENCH_BATCH names no folder of JPEG files");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString out = OutFolder();
+        state.ResumeTiming();
+        gDialogMode = mode;
+        ui::Forms::setModalDriver([&](ui::Form &f) {
+            auto &w = static_cast<frmQvBatchConvert &>(f);
+            for (const QString &n : names)
+                w.lisEntries.AddItem(in + n);
+            w.DestinationFolder = out;
+            ui::MsgBoxService::PushAnswer(ui::vbYes);
+            w.cmdButton_Click(2);
+        });
+        WindowRegistry::ShowModal(QStringLiteral("frmQvBatchConvert"));
+        ui::Forms::clearModalDriver();
+        if (QDir(out).entryList(QDir::Files).size() != names.size())
+            state.SkipWithError("not every file was converted");
+    }
+    state.counters["files"] = double(names.size());
+}
+
+void Resize(benchmark::State &state, bool gdip) {
+    App();
+    const QString in = Folder("QUILLORA_BENCH_BATCH");
+    const int n = QDir(in).entryList({QStringLiteral("*.jpg")}, QDir::Files).size();
+    if (n == 0) {
+        state.SkipWithError("QUILLORA_BENCH_BATCH names no folder of JPEG files");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString out = OutFolder();
+        state.ResumeTiming();
+        gDialogMode = 1;
+        ui::Forms::setModalDriver([&](ui::Form &f) {
+            auto &w = static_cast<frmQvBatchResize &>(f);
+            w.FolList.setPath(in);
+            w.txbWidth->setText(QStringLiteral("640"));
+            w.txbHeight->setText(QStringLiteral("480"));
+            w.ckbUseGDIplus.setValue(gdip ? 1 : 0);
+            w.DestinationFolder = out;
+            ui::MsgBoxService::PushAnswer(ui::vbYes);
+            w.cmdProceed_Click();
+        });
+        WindowRegistry::ShowModal(QStringLiteral("frmQvBatchResize"));
+        ui::Forms::clearModalDriver();
+        if (QDir(out).entryList(QDir::Files).size() != n)
+            state.SkipWithError("not every file was resized");
+    }
+    state.counters["files"] = double(n);
+}
+
+void BM_BatchConvertPNG(benchmark::State &state) {
+    Convert(state, 1);
+}
+void BM_BatchConvertBMP(benchmark::State &state) {
+    Convert(state, 0);
+}
+void BM_BatchResizeNearest(benchmark::State &state) {
+    Resize(state, true);
+}
+void BM_BatchResizeBilinear(benchmark::State &state) {
+    Resize(state, false);
+}
+
+} // namespace
+
+BENCHMARK(BM_BatchConvertPNG)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_BatchConvertBMP)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_BatchResizeNearest)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_BatchResizeBilinear)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
