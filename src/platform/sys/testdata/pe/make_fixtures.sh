@@ -61,6 +61,21 @@ b[d0:d0 + 4] = (0x7FFFFFF0).to_bytes(4, "little")
 d1 = icons.directory.entries[1].directory.entries[0].data.struct.get_file_offset()
 b[d1 + 4:d1 + 8] = (0x10000000).to_bytes(4, "little")
 open(here + "/pastend.dll", "wb").write(bytes(b))
+# Short items: the cursor shorter than its hotspot, an icon image shorter than its header, and
+# group 102's directory shorter than its count.
+b = bytearray(data)
+def leaf(type_id, name_id):
+    t = [e for e in root.entries if e.id == type_id][0]
+    n = [e for e in t.directory.entries if e.id == name_id][0]
+    return n.directory.entries[0].data.struct
+cur = leaf(1, 1)
+b[cur.get_file_offset() + 4:cur.get_file_offset() + 8] = (3).to_bytes(4, "little")
+ico = leaf(3, 5)
+b[ico.get_file_offset() + 4:ico.get_file_offset() + 8] = (20).to_bytes(4, "little")
+grp = leaf(14, 102)
+at = pe.get_offset_from_rva(grp.OffsetToData)
+b[at + 4:at + 6] = (9).to_bytes(2, "little")
+open(here + "/shortitems.dll", "wb").write(bytes(b))
 # The oracle's listing of the good files: type, name, language, size and bytes' sum, in order.
 for name in ("icons64.dll", "icons32.dll", "icons64.exe", "icons32.exe"):
     p = pefile.PE(here + "/" + name)
