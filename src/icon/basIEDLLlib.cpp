@@ -265,7 +265,8 @@ bool ItemSizeOf(const GroupDirEntry &inEntry, std::span<const uint8_t> inImage, 
 
 int32_t CountGroupItems() {
     int32_t total = 0;
-    std::vector<uint8_t> image;
+    if (!gResModule)
+        return 0;
     for (int32_t n = 1; n <= RecordCount(); ++n) {
         GroupDirHeader h;
         std::vector<GroupDirEntry> entries;
@@ -278,8 +279,11 @@ int32_t CountGroupItems() {
                 return 0;
             continue;
         }
+        // Each item must be readable in the group's language; its bytes need no copy to tell.
         for (const GroupDirEntry &e : entries) {
-            if (ReadGroupItemImage(n, e, image) == 0)
+            auto data = gResModule->Find(sys::ResId::Id(kRtIcon), sys::ResId::Id(e.nID),
+                                         gResLanguages[size_t(n - 1)]);
+            if (!data || data->empty())
                 return 0;
             ++total;
         }

@@ -1,7 +1,9 @@
 #include "platform/sys/PeResources.h"
 
 #include "platform/sys/ByteReader.h"
-#include "platform/sys/FileIO.h"
+#include <QFile>
+
+#include <cstring>
 
 #include <algorithm>
 #include <unordered_set>
@@ -43,15 +45,33 @@ QString Upper(const QString &s) {
 } // namespace
 
 std::unique_ptr<PeModule> PeModule::LoadAsDataFile(const QString &path) {
-    auto bytes = ReadFileBytes(path);
-    if (!bytes)
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
         return nullptr;
-    return FromBytes(std::move(*bytes));
+    const qint64 size = f.size();
+    if (size <= 0 || size > (qint64(1) << 31))
+        return nullptr;
+    std::unique_ptr<PeModule> m(new PeModule());
+    m->buf_.reset(new uint8_t[size_t(size)]);
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = f.read(reinterpret_cast<char *>(m->buf_.get()) + got, size - got);
+        if (n <= 0)
+            return nullptr;
+        got += n;
+    }
+    m->size_ = size_t(size);
+    if (!m->Parse())
+        return nullptr;
+    return m;
 }
 
 std::unique_ptr<PeModule> PeModule::FromBytes(std::vector<uint8_t> bytes) {
     std::unique_ptr<PeModule> m(new PeModule());
-    m->bytes_ = std::move(bytes);
+    m->buf_.reset(new uint8_t[bytes.size() ? bytes.size() : 1]);
+    if (!bytes.empty())
+        std::memcpy(m->buf_.get(), bytes.data(), bytes.size());
+    m->size_ = bytes.size();
     if (!m->Parse())
         return nullptr;
     return m;
@@ -68,7 +88,7 @@ std::string PeModule::Key(const ResId &type, const ResId &name, uint16_t lang) {
 }
 
 bool PeModule::Parse() {
-    io::ByteReader r(bytes_);
+    io::ByteReader r(bytes());
     if (r.u16le() != 0x5A4D) // "MZ"
         return false;
     if (!r.seek(0x3C))
@@ -100,7 +120,7 @@ bool PeModule::Parse() {
     }
     // The section table follows the optional header, whatever its directories say.
     std::vector<Section> sections;
-    io::ByteReader st(bytes_);
+    io::ByteReader st(bytes());
     if (!st.seek(optStart + size_t(optSize)))
         return false;
     for (uint16_t i = 0; i < nSections; ++i) {
@@ -117,7 +137,7 @@ bool PeModule::Parse() {
     }
     uint32_t resRva = 0;
     if (countAt + 4 <= optSize) {
-        io::ByteReader o(bytes_);
+        io::ByteReader o(bytes());
         o.seek(optStart + countAt);
         const uint32_t nDirs = o.u32le();
         if (o.ok() && nDirs > 2 && dirsAt + 3 * 8 <= optSize) {
@@ -129,12 +149,12 @@ bool PeModule::Parse() {
     }
     if (resRva == 0)
         return true; // an image without resources
-    const auto base = MapRva(sections, bytes_.size(), resRva);
+    const auto base = MapRva(sections, size_, resRva);
     if (!base)
         return true; // its resource directory lies outside the file: nothing to list
     const size_t resBase = base->first;
     const size_t resLen = base->second;
-    io::ByteReader res(std::span<const uint8_t>(bytes_).subspan(resBase, resLen));
+    io::ByteReader res(bytes().subspan(resBase, resLen));
 
     // Budgets that a sound directory never exceeds: its entries and name strings occupy distinct
     // bytes of the section, so overlapping or repeated structures of a hostile file end the walk.
@@ -222,7 +242,7 @@ bool PeModule::Parse() {
                 const uint32_t size = de.u32le();
                 if (de.failed())
                     continue;
-                if (auto at = MapRva(sections, bytes_.size(), dataRva); at && size <= at->second) {
+                if (auto at = MapRva(sections, size_, dataRva); at && size <= at->second) {
                     leaf.valid = true;
                     leaf.offset = at->first;
                     leaf.size = size;
@@ -297,7 +317,7 @@ std::optional<std::span<const uint8_t>> PeModule::Find(const ResId &type, const 
     auto it = leafIndex_.find(Key(type, name, lang));
     if (it == leafIndex_.end() || !it->second->valid)
         return std::nullopt;
-    return std::span<const uint8_t>(bytes_).subspan(it->second->offset, it->second->size);
+    return bytes().subspan(it->second->offset, it->second->size);
 }
 
 } // namespace sys

@@ -1,11 +1,11 @@
 #pragma once
 // The resources of a Windows executable or library (PE32 or PE32+), read as data and never run: the
-// file is read whole when it is opened and kept for the life of the module. Types, names and
-// languages come in the order the resource directory stores them (named entries before numbered
-// ones, as the directory keeps them); a lookup of one (type, name, language) uses an index built at
-// opening and never walks the directory. Every offset and count of the file goes through ByteReader:
-// a directory reached twice (a loop) ends that branch of the walk, entries past the end of the
-// resource section are dropped, and a data entry whose bytes lie outside the file is listed but
+// file is read whole (a private copy, so that a file changed meanwhile cannot hurt) when it is opened and
+// kept for the life of the module. Types, names and languages come in the order the resource directory stores
+// them (named entries before numbered ones, as the directory keeps them); a lookup of one (type, name,
+// language) uses an index built at opening and never walks the directory. Every offset and count of the file
+// goes through ByteReader: a directory reached twice (a loop) ends that branch of the walk, entries past the
+// end of the resource section are dropped, and a data entry whose bytes lie outside the file is listed but
 // cannot be found.
 #include <QString>
 
@@ -75,7 +75,9 @@ private:
     const TypeNode *FindType(const ResId &type) const;
     const NameNode *FindName(const TypeNode &t, const ResId &name) const;
 
-    std::vector<uint8_t> bytes_;
+    std::unique_ptr<uint8_t[]> buf_; // the whole file, not zero-filled before it is read
+    size_t size_ = 0;
+    std::span<const uint8_t> bytes() const { return {buf_.get(), size_}; }
     bool is64_ = false;
     std::vector<TypeNode> types_;
     std::unordered_map<std::string, size_t> typeIndex_;
