@@ -4,6 +4,7 @@
 #include "codecs/clsICO.h"
 #include "core/basGDIProc.h"
 #include "platform/sys/ByteReader.h"
+#include "platform/sys/FileIO.h"
 
 #include <cmath>
 
@@ -638,4 +639,83 @@ std::shared_ptr<clsDIB> IconResourceToPicture(std::span<const uint8_t> inFile, i
     if (!ico.DrawIcon_To_DIB(*dib, 0, 0, 0, true))
         return nullptr;
     return dib;
+}
+
+// ---- saving ---------------------------------------------------------------------------------------
+
+QString ListedIndividualFileName(int32_t inRef, const ItemImage &inItem, bool inIconsOption) {
+    QString name = QStringLiteral("Ref") + QStringLiteral("%1").arg(inRef, 4, 10, QLatin1Char('0')) +
+                   QLatin1Char('_') + QString::number(inItem.width) + QLatin1Char('x') +
+                   QString::number(inItem.height);
+    if (!inItem.isPNG)
+        name += QLatin1Char('_') + QString::number(inItem.bpp);
+    if (!inIconsOption)
+        return name + QStringLiteral(".cur");
+    return name + (inItem.isPNG ? QStringLiteral(".png") : QStringLiteral(".ico"));
+}
+
+int32_t SaveListedIndividuals(const QString &inFolder, const std::vector<int32_t> &inRefs,
+                              bool inIconsOption) {
+    int32_t written = 0;
+    for (int32_t ref : inRefs) {
+        ItemImage item;
+        if (!FormIndividualFile(ref, item))
+            continue;
+        const QString path = inFolder + ListedIndividualFileName(ref, item, inIconsOption);
+        // A PNG item is its stream alone; any other a complete one-image file.
+        const std::span<const uint8_t> bytes = item.isPNG ? std::span<const uint8_t>(item.file).subspan(22)
+                                                          : std::span<const uint8_t>(item.file);
+        if (sys::WriteFileAtomic(path, bytes))
+            ++written;
+    }
+    return written;
+}
+
+QString SeparateSaveBaseName(const QString &inChosen) {
+    if (inChosen.size() > 4 && inChosen.right(4).compare(QStringLiteral(".ICO"), Qt::CaseInsensitive) == 0)
+        return inChosen.left(inChosen.size() - 4);
+    return inChosen;
+}
+
+QString SeparateItemFileName(const QString &inBase, int32_t inWidth, int32_t inHeight, int32_t inBPP,
+                             bool inIsPNG, int32_t inIndex) {
+    QString name = inBase + QLatin1Char('_') + Digits3(inWidth) + QLatin1Char('x') + Digits3(inHeight);
+    if (inIsPNG)
+        return name + QLatin1Char('_') + QString::number(inIndex) + QStringLiteral(".png");
+    return name + QLatin1Char('_') + QString::number(inBPP) + QLatin1Char('_') + QString::number(inIndex) +
+           QStringLiteral(".ico");
+}
+
+int32_t SaveGroupItemsSeparately(int32_t inRecord, const QString &inBase, int32_t &outSkipped,
+                                 int32_t &outFailed) {
+    outSkipped = 0;
+    outFailed = 0;
+    GroupDirHeader h;
+    std::vector<GroupDirEntry> entries;
+    if (!ReadGroupDirectory(inRecord, h, entries))
+        return 0;
+    int32_t written = 0;
+    std::vector<uint8_t> image;
+    for (size_t j = 0; j < entries.size(); ++j) {
+        int32_t w = 0, hh = 0, bpp = 0;
+        if (ReadGroupItemImage(inRecord, entries[j], image) == 0) {
+            ++outFailed;
+            continue;
+        }
+        if (!ItemSizeOf(entries[j], image, w, hh, bpp) || w <= 0 || hh <= 0) {
+            ++outSkipped;
+            continue;
+        }
+        auto bytes = BuildGroupItemSaveFile(inRecord, int32_t(j));
+        if (!bytes) {
+            ++outFailed;
+            continue;
+        }
+        if (sys::WriteFileAtomic(SeparateItemFileName(inBase, w, hh, bpp, IsPNGImage(image), int32_t(j)),
+                                 *bytes))
+            ++written;
+        else
+            ++outFailed;
+    }
+    return written;
 }

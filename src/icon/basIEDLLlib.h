@@ -140,3 +140,21 @@ bool ReadLineSize(const QString &inLine, int32_t &outWidth, int32_t &outHeight);
 // pixels pre-blended where the file holds exactly one 32-bit image, then drawn with mask and alpha.
 // Nothing when no icon can be made. The caller's bytes are not changed.
 std::shared_ptr<clsDIB> IconResourceToPicture(std::span<const uint8_t> inFile, int32_t inBackColor);
+
+// ---- saving ---------------------------------------------------------------------------------------
+// "Ref0007_32x32_8.ico", "Ref0012_256x256.png", "Ref0003_32x32_1.cur": a listed individual's file
+// name (the reference with four digits up to 9999, the whole number beyond).
+QString ListedIndividualFileName(int32_t inRef, const ItemImage &inItem, bool inIconsOption);
+// Writes the listed individuals (their record numbers) into a folder ending in "/", each file whole
+// through a temporary name; returns the number of files written.
+int32_t SaveListedIndividuals(const QString &inFolder, const std::vector<int32_t> &inRefs,
+                              bool inIconsOption);
+// The base name of the separate save: a trailing ".ico" in any letter case removed.
+QString SeparateSaveBaseName(const QString &inChosen);
+// "icons_016x016_4_0.ico" or "icons_256x256_2.png".
+QString SeparateItemFileName(const QString &inBase, int32_t inWidth, int32_t inHeight, int32_t inBPP,
+                             bool inIsPNG, int32_t inIndex);
+// Writes every item of group record n to its own file; returns the number written, counting in
+// outSkipped the items whose size is unusable and in outFailed those whose bytes cannot be read.
+int32_t SaveGroupItemsSeparately(int32_t inRecord, const QString &inBase, int32_t &outSkipped,
+                                 int32_t &outFailed);

@@ -245,6 +245,58 @@ TEST_F(LibraryTest, DamagedLibrariesFailTheirItemsOnly) {
     }
 }
 
+TEST_F(LibraryTest, SavingListedIndividualsAndGroupItemsCountsTheFilesWritten) {
+    QTemporaryDir tmp;
+    const QString folder = tmp.path() + "/";
+    // An old, larger file of the same name is replaced whole.
+    ASSERT_TRUE(sys::WriteFileAtomic(folder + "Ref0004_16x16_8.ico", std::vector<uint8_t>(50000, 9)));
+    OpenPass("icons64.dll", false);
+    EXPECT_EQ(SaveListedIndividuals(folder, {4, 10, 99}, true), 2); // 99 is no record
+    QDir d(tmp.path());
+    EXPECT_EQ(d.entryList(QDir::Files), (QStringList{"Ref0004_16x16_8.ico", "Ref0010_256x256.png"}));
+    auto ico = sys::ReadFileBytes(folder + "Ref0004_16x16_8.ico");
+    ASSERT_TRUE(ico);
+    EXPECT_EQ(ico->size(), 22u + 1384u);
+    auto png = sys::ReadFileBytes(folder + "Ref0010_256x256.png");
+    ASSERT_TRUE(png);
+    EXPECT_TRUE(IsPNGImage(*png));
+    EXPECT_EQ(png->size(), 15455u);
+
+    OpenPass("icons64.dll", false, false);
+    EXPECT_EQ(SaveListedIndividuals(folder, {1}, false), 1);
+    EXPECT_TRUE(QFile::exists(folder + "Ref0001_32x32_1.cur"));
+
+    EXPECT_EQ(SeparateSaveBaseName("/x/icons.ICO"), "/x/icons");
+    EXPECT_EQ(SeparateSaveBaseName("/x/icons.png"), "/x/icons.png");
+    OpenPass("icons64.dll", true);
+    int32_t skipped = 0, failed = 0;
+    EXPECT_EQ(SaveGroupItemsSeparately(3, folder + "icons", skipped, failed), 10);
+    EXPECT_EQ(skipped + failed, 0);
+    EXPECT_TRUE(QFile::exists(folder + "icons_016x016_4_0.ico"));
+    EXPECT_TRUE(QFile::exists(folder + "icons_032x032_8_4.ico"));
+    EXPECT_TRUE(QFile::exists(folder + "icons_256x256_9.png"));
+    if (QStandardPaths::findExecutable("icotool").isEmpty())
+        return;
+    EXPECT_EQ(RunTool("icotool", {"-l", folder + "Ref0004_16x16_8.ico"}).trimmed(),
+              "--icon --index=1 --width=16 --height=16 --bit-depth=8 --palette-size=256");
+    EXPECT_EQ(RunTool("icotool", {"-l", folder + "Ref0001_32x32_1.cur"}).trimmed(),
+              "--cursor --index=1 --width=32 --height=32 --bit-depth=1 --palette-size=2 --hotspot-x=5 "
+              "--hotspot-y=7");
+    EXPECT_EQ(RunTool("icotool", {"-l", folder + "icons_048x048_32_8.ico"}).trimmed(),
+              "--icon --index=1 --width=48 --height=48 --bit-depth=32 --palette-size=0");
+}
+
+TEST_F(LibraryTest, SavingFromADamagedLibraryWritesNoPartialFile) {
+    QTemporaryDir tmp;
+    OpenPass("pastend.dll", true);
+    int32_t skipped = 0, failed = 0;
+    EXPECT_EQ(SaveGroupItemsSeparately(3, tmp.path() + "/g", skipped, failed), 8);
+    EXPECT_EQ(failed, 2);                     // the two images past the end
+    EXPECT_FALSE(BuildGroupMultiIconFile(3)); // so the multi-image save writes nothing
+    OpenPass("pastend.dll", false);
+    EXPECT_EQ(SaveListedIndividuals(tmp.path() + "/", {1, 2, 3}, true), 1);
+}
+
 TEST(LibraryLines, FormatsAndReading) {
     const QString g = ListLine(2, 8, false, 32, 32, true);
     EXPECT_EQ(g, "Ref 0002  \t8 BPP\t256 - Color\t      032 x 032");
