@@ -1,5 +1,6 @@
 #include "icon/basIEDLLlib.h"
 
+#include "codecs/IconDrawing.h"
 #include "codecs/basICOaaa.h"
 #include "codecs/clsICO.h"
 #include "core/basGDIProc.h"
@@ -636,7 +637,7 @@ std::shared_ptr<clsDIB> IconResourceToPicture(std::span<const uint8_t> inFile, i
     const int32_t iw = ico.IconWidth(0), ih = ico.IconHeight(0);
     if (iw <= 0 || ih <= 0 || !dib->CreateBlankDIB(iw, ih, 32, inBackColor))
         return nullptr;
-    if (!ico.DrawIcon_To_DIB(*dib, 0, 0, 0, true))
+    if (!DrawIconEntryAsPlatform(ico, 0, dib->DIBhDC(), iw, ih, 0, true, true))
         return nullptr;
     return dib;
 }
