@@ -720,3 +720,17 @@ int32_t SaveGroupItemsSeparately(int32_t inRecord, const QString &inBase, int32_
     }
     return written;
 }
+
+QStringList &sortStrArrayOne(QStringList &inArr) {
+    const qsizetype u = inArr.size() - 1;
+    for (qsizetype i = 0; i < u; ++i) {
+        qsizetype at = i;
+        for (qsizetype j = i + 1; j <= u; ++j)
+            if (QString::localeAwareCompare(inArr[j].toLower(), inArr[at].toLower()) < 0)
+                at = j;
+        const QString smallest = inArr[at];
+        inArr[at] = inArr[i];
+        inArr[i] = smallest;
+    }
+    return inArr;
+}

@@ -158,3 +158,7 @@ QString SeparateItemFileName(const QString &inBase, int32_t inWidth, int32_t inH
 // outSkipped the items whose size is unusable and in outFailed those whose bytes cannot be read.
 int32_t SaveGroupItemsSeparately(int32_t inRecord, const QString &inBase, int32_t &outSkipped,
                                  int32_t &outFailed);
+
+// The extractor's one sort of texts (the distinct sizes of its filter): a selection sort ignoring
+// letter case, in place; equal texts keep the first found as the smallest. Returns the array.
+QStringList &sortStrArrayOne(QStringList &inArr);

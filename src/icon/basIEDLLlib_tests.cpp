@@ -312,6 +312,15 @@ TEST(LibraryLines, FormatsAndReading) {
     EXPECT_FALSE(ReadLineNumber("garbage", n));
     EXPECT_FALSE(ReadLineSize("Ref 0001", w, h));
     EXPECT_EQ(SwapLongBytes(0x11223344u), 0x44332211u);
+
+    const std::pair<QStringList, QStringList> sorts[] = {
+        {{"048 x 048", "016 x 016", "032 x 032"}, {"016 x 016", "032 x 032", "048 x 048"}},
+        {{"b", "A", "a"}, {"A", "a", "b"}},
+        {{"only"}, {"only"}},
+        {{}, {}},
+    };
+    for (auto [in, out] : sorts)
+        EXPECT_EQ(sortStrArrayOne(in), out);
 }
 
 TEST(LibraryPictures, PreBlendAndDrawing) {
