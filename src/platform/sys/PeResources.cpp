@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 namespace sys {
@@ -19,23 +20,27 @@ struct Section {
 };
 
 // The file offset of an RVA when it lies in the raw data of a section, with the number of raw bytes
-// from there to the end of that section; nullopt otherwise.
+// from there to the end of that section; nullopt otherwise. The sections are sorted by address, so
+// that a lookup is a binary search however many sections a file claims (sound images never overlap
+// theirs; of overlapping ones the last that starts at or below the address is taken).
 std::optional<std::pair<size_t, size_t>> MapRva(const std::vector<Section> &sections, size_t fileSize,
                                                 uint32_t rva) {
-    for (const Section &s : sections) {
-        const uint64_t extent = std::max(s.vsize, s.rawSize);
-        if (uint64_t(rva) < s.va || uint64_t(rva) >= uint64_t(s.va) + extent)
-            continue;
-        const uint64_t delta = uint64_t(rva) - s.va;
-        if (delta >= s.rawSize)
-            return std::nullopt;
-        const uint64_t off = uint64_t(s.rawPtr) + delta;
-        if (off >= fileSize)
-            return std::nullopt;
-        const uint64_t end = std::min<uint64_t>(uint64_t(s.rawPtr) + s.rawSize, fileSize);
-        return std::make_pair(size_t(off), size_t(end - off));
-    }
-    return std::nullopt;
+    auto it = std::upper_bound(sections.begin(), sections.end(), rva,
+                               [](uint32_t v, const Section &s) { return v < s.va; });
+    if (it == sections.begin())
+        return std::nullopt;
+    const Section &s = *std::prev(it);
+    const uint64_t extent = std::max(s.vsize, s.rawSize);
+    if (uint64_t(rva) >= uint64_t(s.va) + extent)
+        return std::nullopt;
+    const uint64_t delta = uint64_t(rva) - s.va;
+    if (delta >= s.rawSize)
+        return std::nullopt;
+    const uint64_t off = uint64_t(s.rawPtr) + delta;
+    if (off >= fileSize)
+        return std::nullopt;
+    const uint64_t end = std::min<uint64_t>(uint64_t(s.rawPtr) + s.rawSize, fileSize);
+    return std::make_pair(size_t(off), size_t(end - off));
 }
 
 QString Upper(const QString &s) {
@@ -135,6 +140,8 @@ bool PeModule::Parse() {
             return false;
         sections.push_back(s);
     }
+    std::stable_sort(sections.begin(), sections.end(),
+                     [](const Section &a, const Section &b) { return a.va < b.va; });
     uint32_t resRva = 0;
     if (countAt + 4 <= optSize) {
         io::ByteReader o(bytes());
