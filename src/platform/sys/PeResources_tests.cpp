@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QStringList>
 #include <QTextStream>
 
@@ -45,6 +46,41 @@ TEST(PeResources, EnumerationEqualsPefileInOrder) {
         QFile f(kDir + name + ".pefile.txt");
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QStringList expected = QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(Listing(*m), expected);
+    }
+}
+
+// The same against python3-pefile run now, over the good files and the one whose data entries point
+// past the end (pefile lists those entries too; their bytes cannot be had).
+TEST(PeResources, EnumerationEqualsLivePefile) {
+    const char *script = R"(
+import sys, pefile
+p = pefile.PE(sys.argv[1])
+for t in p.DIRECTORY_ENTRY_RESOURCE.entries:
+    for n in t.directory.entries:
+        for l in n.directory.entries:
+            s = l.data.struct
+            try:
+                d = p.get_data(s.OffsetToData, s.Size)
+            except pefile.PEFormatError:
+                d = b""
+            ok = len(d) == s.Size
+            print(t.name or t.id, n.name or n.id, l.id, s.Size if ok else -1, sum(d) if ok else -1)
+)";
+    QProcess probe;
+    probe.start("/usr/bin/python3", {"-c", "import pefile"});
+    if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
+        GTEST_SKIP() << "python3-pefile not installed";
+    for (const char *name : {"icons64.dll", "icons32.exe", "pastend.dll"}) {
+        SCOPED_TRACE(name);
+        QProcess p;
+        p.start("/usr/bin/python3", {"-c", script, kDir + name});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const QStringList expected =
+            QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        auto m = sys::PeModule::LoadAsDataFile(kDir + name);
+        ASSERT_TRUE(m);
         EXPECT_EQ(Listing(*m), expected);
     }
 }
