@@ -13,6 +13,7 @@ packages=(
   imagemagick icoutils gifsicle libtiff-tools giflib-tools pngcheck libjpeg-turbo-progs
   libimage-exiftool-perl exiv2
   poppler-utils
+  binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 python3-pefile
 )
 
 missing=()
