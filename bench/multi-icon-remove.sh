@@ -25,6 +25,8 @@ t = {}
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
     if b.get("aggregate_name") == "median":
         t[b["run_name"]] = b["real_time"] * scale[b["time_unit"]]
+size = next(b["MB"] for b in json.load(open(sys.argv[1]))["benchmarks"] if "MB" in b)
+print(f"file: 1,000 items, {size:.1f} MB")
 read, remove, ref = t["BM_MultiIcon_Read"], t["BM_MultiIcon_RemoveRewriteReadBack"], t["BM_MultiIcon_ReferenceAtomicWrite"]
 print(f"read 1,000 items:                   {read:8.2f} ms")
 print(f"remove, rewrite, read back:         {remove:8.2f} ms")
@@ -34,5 +36,7 @@ for b in json.load(open(sys.argv[2]))["benchmarks"]:
     if b["name"].startswith("BM_Picker_FillLists/"):
         print(f"picker lists, {b['name'].split('/')[1]:>5} items:        {b['real_time'] * scale[b['time_unit']]:8.2f} ms")
     elif b["name"].endswith("_BigO"):
-        print(f"complexity fit: {b.get('big_o', '')} (coefficient {b['real_time']:.4f})")
+        print(f"complexity fit: {b.get('big_o', '')} (coefficient {b.get('real_coefficient', 0):.5f})")
+    elif b["name"].endswith("_RMS"):
+        print(f"fit error (RMS): {100 * b.get('rms', 0):.0f} %")
 PY
