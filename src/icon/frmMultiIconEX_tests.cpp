@@ -5,6 +5,7 @@
 
 #include "app/AppTestSupport.h"
 #include "codecs/basICOaux.h"
+#include "codecs/clsICO_testkit.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 #include "icon/RegisterIconWindows.h"
@@ -266,6 +267,68 @@ TEST_F(Picker, RemovingRewritesTheFileOneEntryShorterAndSelectsTheNextRow) {
     QFile in(f);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     EXPECT_EQ(in.readAll(), before);
+}
+
+TEST_F(Picker, RowsOfFilesBeyond99ItemsPickTheirOwnItem) {
+    // 120 items of 8 x 8 at 32 bits, each its own colour; the lines are read back by their whole
+    // reference number (item 100 is not item 10).
+    std::vector<icotest::DirEntry> entries;
+    for (int i = 0; i < 120; ++i) {
+        icotest::BmpEntry b;
+        b.w = b.h = 8;
+        b.bpp = 32;
+        b.pixel = [i](int32_t, int32_t) { return uint32_t(icotest::Rgb(i * 2, 255 - i * 2, 7)); };
+        entries.push_back(icotest::Entry(b));
+    }
+    const QString f = gDataFolder + QStringLiteral("many.ico");
+    ASSERT_TRUE(icotest::WriteBytes(f, icotest::IconFile(1, entries)));
+    for (const int row : {9, 99, 119}) {
+        SCOPED_TRACE(row);
+        const QString r = Open(f, [row](frmMultiIconEX &w) {
+            ASSERT_EQ(w.lisIcons->ListCount(), 120);
+            w.lisIcons->setListIndex(row);
+            EXPECT_EQ(gdi::GetPixel(w.picIconInFile->hDC(), 3, 3) & 0xFFFFFF,
+                      uint32_t(icotest::Rgb(row * 2, 255 - row * 2, 7)));
+            w.cmdSelect->Click();
+        });
+        EXPECT_EQ(r, QStringLiteral("0/%1/8/8/-1/32/0").arg(row, 2, 10, QLatin1Char('0')));
+    }
+    // Removing item 101 removes that item and no other.
+    ui::MsgBoxService::PushAnswers({ui::vbYes});
+    Open(f, [](frmMultiIconEX &w) {
+        w.lisIcons->setListIndex(100);
+        w.cmdRemove->Click();
+        w.cmdClose->Click();
+    });
+    MultiIconFile m;
+    ASSERT_TRUE(m.ReadIconFileDirectory(f, nullptr));
+    ASSERT_EQ(m.Count(), 119);
+    EXPECT_EQ(m.mItemBytes[99], entries[99].data);
+    EXPECT_EQ(m.mItemBytes[100], entries[101].data);
+}
+
+TEST_F(Picker, APNGItemSavedWithItsIconHeaderIsAOneItemIconOfThePNGData) {
+    const QString f =
+        Make(QStringLiteral("withpng.ico"), {"-b", "8", Png(32, 32, "blue"), "-r", Png(64, 64, "red")});
+    const QString out = gDataFolder + QStringLiteral("hybrid.ico");
+    ui::DialogService::PushPath(out);
+    ui::MsgBoxService::PushAnswers({ui::vbYes, ui::vbOK});
+    Open(f, [](frmMultiIconEX &w) {
+        ASSERT_TRUE(w.cmdSavePNG->Enabled());
+        w.lisIcons->setListIndex(1);
+        EXPECT_TRUE(w.lisIcons->Text().contains(QStringLiteral("(...PNG...)")));
+        w.ckbRetainICOheader->setValue(ui::vbChecked);
+        w.cmdSavePNG->Click();
+        w.cmdClose->Click();
+    });
+    EXPECT_EQ(ui::MsgBoxService::Prompts().value(1), QStringLiteral("Saved to ") + out);
+    MultiIconFile src, one;
+    ASSERT_TRUE(src.ReadIconFileDirectory(f, nullptr));
+    ASSERT_TRUE(one.ReadIconFileDirectory(out, nullptr));
+    ASSERT_EQ(one.Count(), 1);
+    EXPECT_EQ(one.mEntries[0].dwImageOffset, 22u);
+    EXPECT_EQ(one.mItemBytes[0], src.mItemBytes[1]);
+    EXPECT_EQ(Entries(out), 1);
 }
 
 } // namespace
