@@ -331,4 +331,32 @@ TEST_F(Picker, APNGItemSavedWithItsIconHeaderIsAOneItemIconOfThePNGData) {
     EXPECT_EQ(Entries(out), 1);
 }
 
+TEST_F(Picker, TheDiscrepancyQuestionIsAnOrdinaryBoxAndNoLeavesNothingToSave) {
+    // Two 8-bit items, the second with a colour count of 16 in its entry: measured as a 16-colour
+    // item, its byte count differs.
+    icotest::BmpEntry b;
+    b.w = b.h = 16;
+    b.bpp = 8;
+    b.palette = {icotest::Rgb(255, 0, 0), icotest::Rgb(0, 0, 255)};
+    b.pixel = [](int32_t x, int32_t) { return uint32_t(x % 2); };
+    const QString f = gDataFolder + QStringLiteral("odd.ico");
+    ASSERT_TRUE(icotest::WriteBytes(f, icotest::IconFile(1, {icotest::Entry(b), icotest::Entry(b, 1, 16)})));
+    const QString out = gDataFolder + QStringLiteral("one.ico");
+    ui::DialogService::PushPath(out);
+    ui::MsgBoxService::PushAnswers({ui::vbNo, ui::vbOK});
+    Open(f, [](frmMultiIconEX &w) {
+        ASSERT_EQ(w.lisIcons->ListCount(), 2);
+        EXPECT_TRUE(w.mModel.Empty());
+        w.cmdSaveSingleICO->Click();
+        w.cmdClose->Click();
+    });
+    const auto &log = ui::MsgBoxService::Log();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_TRUE(log[0].prompt.startsWith(
+        QStringLiteral("Discrepancy found in coded figure in icon directory entry.\r\n(Index 1   ")));
+    EXPECT_EQ(log[0].buttons, ui::vbYesNo | ui::vbQuestion);
+    EXPECT_EQ(log[1].prompt, QStringLiteral("Failed to save to file.\r\n"));
+    EXPECT_FALSE(QFile::exists(out));
+}
+
 } // namespace
