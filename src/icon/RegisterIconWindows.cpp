@@ -2,11 +2,30 @@
 #include "icon/RegisterIconWindows.h"
 
 #include "app/WindowRegistry.h"
+#include "codecs/basICOaux.h"
+#include "icon/frmMultiIconEX.h"
 #include "icon/frmQvIconEdit.h"
+#include "icon/frmQvIconSizeOfNew.h"
 
 #include <memory>
 
 void RegisterIconWindows() {
+    WindowRegistry::setFormFactory(QStringLiteral("frmMultiIconEX"),
+                                   [] { return std::make_unique<frmMultiIconEX>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconEdit"),
                                    [] { return std::make_unique<frmQvIconEdit>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconSizeOfNew"),
+                                   [] { return std::make_unique<frmQvIconSizeOfNew>(); });
+
+    // The entry picker of the icon loader used outside the icon editor: the file's path, shortened,
+    // in its first label, shown modally; the pick is left in gDialogString.
+    SetIconEntryChooser([](const QString &inCaption) {
+        auto form = WindowRegistry::NewForm(QStringLiteral("frmMultiIconEX"));
+        if (!form)
+            return;
+        static_cast<frmMultiIconEX &>(*form).lblFileToEdit(0).setCaption(inCaption);
+        form->Show(ui::vbModal);
+        if (form->IsLoaded())
+            form->Unload();
+    });
 }

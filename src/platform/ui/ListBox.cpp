@@ -2,11 +2,76 @@
 
 #include "platform/ui/Constants.h"
 
+#include <QApplication>
+
+#include <QFontMetrics>
 #include <QListWidget>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 
 namespace ui {
+
+namespace {
+
+// Paints an item's text with its tabs at the list's stops.
+class TabStopDelegate : public QStyledItemDelegate {
+public:
+    TabStopDelegate(const ListBox &inOwner, QObject *inParent)
+        : QStyledItemDelegate(inParent), owner_(inOwner) {}
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();
+        const QWidget *w = opt.widget;
+        QStyle *style = w ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+        const QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w).adjusted(2, 0, -2, 0);
+        const std::vector<int32_t> stops = owner_.TabStopPixels();
+        const QFontMetrics fm(opt.font);
+        const int32_t every = fm.averageCharWidth() * 8;
+        p->save();
+        p->setFont(opt.font);
+        p->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                       : QPalette::Text));
+        int32_t x = 0;
+        size_t next = 0;
+        const QStringList parts = text.split(QLatin1Char('\t'));
+        for (int k = 0; k < parts.size(); ++k) {
+            if (k > 0) {
+                while (next < stops.size() && stops[next] <= x)
+                    ++next;
+                x = next < stops.size() ? stops[next] : (x / every + 1) * every;
+            }
+            p->drawText(QRect(r.left() + x, r.top(), r.width() - x, r.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter, parts[k]);
+            x += fm.horizontalAdvance(parts[k]);
+        }
+        p->restore();
+    }
+
+private:
+    const ListBox &owner_;
+};
+
+} // namespace
+
+void ListBox::setTabStops(const std::vector<int32_t> &inDialogUnits) {
+    tabStops_ = inDialogUnits;
+    if (!list()->itemDelegate() || !dynamic_cast<TabStopDelegate *>(list()->itemDelegate()))
+        list()->setItemDelegate(new TabStopDelegate(*this, list()));
+    list()->viewport()->update();
+}
+
+std::vector<int32_t> ListBox::TabStopPixels() const {
+    const int32_t avg = QFontMetrics(list()->font()).averageCharWidth();
+    std::vector<int32_t> px;
+    for (const int32_t du : tabStops_)
+        px.push_back(du * avg / 4);
+    return px;
+}
 
 ListBox::ListBox(Container &parent, const QString &name, int16_t multiSelect)
     : Control(parent, name), multiSelect_(multiSelect) {
@@ -18,6 +83,8 @@ ListBox::ListBox(const ListBox &proto, CloneTag)
     build(proto.ContainerOf());
     copyCommon(proto);
     sorted_ = proto.sorted_;
+    if (!proto.tabStops_.empty())
+        setTabStops(proto.tabStops_);
     inCode_ = true;
     for (int32_t i = 0; i < proto.ListCount(); ++i) {
         list()->addItem(proto.List(i));

@@ -38,6 +38,12 @@ public:
     void setTopIndex(int32_t index);
     bool Sorted() const { return sorted_; }
     void setSorted(bool on) { sorted_ = on; }
+    // Tab stops in dialog units (a quarter of the list font's average character width): a tab in an
+    // item's text moves the rest of it to the next stop. None: tabs every 32 units.
+    void setTabStops(const std::vector<int32_t> &inDialogUnits);
+    const std::vector<int32_t> &TabStops() const { return tabStops_; }
+    // The left edge in pixels of each stop in the current font.
+    std::vector<int32_t> TabStopPixels() const;
     // The selected item's text.
     QString Text() const { return List(ListIndex()); }
     // vbListBoxStandard or vbListBoxCheckbox (set it before items are added).
@@ -60,6 +66,7 @@ private:
     void build(Container &parent);
     int16_t multiSelect_;
     std::vector<int32_t> itemData_;
+    std::vector<int32_t> tabStops_;
     int32_t newIndex_ = -1;
     bool sorted_ = false;
     bool inCode_ = false;

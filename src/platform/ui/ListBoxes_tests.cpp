@@ -10,6 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QImage>
+#include <QListWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -143,3 +146,40 @@ TEST(ListBoxes, TickBoxesExactSearchAndDragToAnotherList) {
     EXPECT_FALSE(from.Dragging());
     EXPECT_EQ(source, &from);
 }
+namespace {
+
+// The first column, from x0 on, of the row band y0..y1 of the image that holds a dark pixel.
+int FirstInk(const QImage &img, int x0, int y0, int y1) {
+    for (int x = x0; x < img.width(); ++x)
+        for (int y = y0; y < y1; ++y)
+            if (qGray(img.pixel(x, y)) < 128)
+                return x;
+    return -1;
+}
+
+TEST(ListBoxTabStops, TextAfterATabStartsAtItsStopInDialogUnits) {
+    uitest::TestForm f;
+    ListBox lis(f, "lis");
+    lis.Move(0, 0, 9000, 1500); // twips: 600 x 100 pixels
+    lis.setTabStops({40, 85});
+    const int avg = QFontMetrics(lis.widget()->font()).averageCharWidth();
+    ASSERT_EQ(lis.TabStopPixels(), (std::vector<int32_t>{40 * avg / 4, 85 * avg / 4}));
+    // Two lines whose first field differs in length: their second and third fields line up.
+    lis.AddItem(QStringLiteral("I\tX\tX"));
+    lis.AddItem(QStringLiteral("IIIIII\tX\tX"));
+    lis.widget()->show();
+    const QImage img = lis.widget()->grab().toImage();
+    const auto *list = static_cast<QListWidget *>(lis.widget());
+    const QRect r0 = list->visualItemRect(list->item(0)), r1 = list->visualItemRect(list->item(1));
+    const int off = list->viewport()->mapTo(list, QPoint(0, 0)).y();
+    const int firstEnd = avg * 8; // well past "IIIIII", before the first stop
+    const int a = FirstInk(img, firstEnd, r0.top() + off, r0.bottom() + off);
+    const int b = FirstInk(img, firstEnd, r1.top() + off, r1.bottom() + off);
+    ASSERT_GT(a, 0);
+    EXPECT_EQ(a, b);
+    EXPECT_NEAR(a, 40 * avg / 4, 8);
+    const int a2 = FirstInk(img, a + avg * 2, r0.top() + off, r0.bottom() + off);
+    EXPECT_NEAR(a2, 85 * avg / 4, 8);
+}
+
+} // namespace
