@@ -2,5 +2,9 @@
 #include "files/RegisterFileWindows.h"
 
 #include "app/WindowRegistry.h"
+#include "files/frmQvDigiPhoto.h"
 
-void RegisterFileWindows() {}
+void RegisterFileWindows() {
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvDigiPhoto"),
+                                   [] { return std::make_unique<frmQvDigiPhoto>(); });
+}
