@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontInfo>
 
 #include <algorithm>
 
@@ -32,6 +33,24 @@ QString WithSlash(QString p) {
     if (!p.endsWith(QLatin1Char('/')))
         p += QLatin1Char('/');
     return p;
+}
+
+// The screen fonts in the font system's order. A face the font system maps to an installed one of
+// the same kind (Arial to Liberation Sans) is listed under its own name too, in its place.
+QStringList ScreenFonts() {
+    QStringList families = QFontDatabase::families();
+    const QString arial = QStringLiteral("Arial");
+    if (!families.contains(arial, Qt::CaseInsensitive)) {
+        const QString mapped = QFontInfo(QFont(arial)).family();
+        const QString fallback = QFontInfo(QFont(QStringLiteral("No Such Face Qv"))).family();
+        if (!mapped.isEmpty() && mapped != fallback) {
+            qsizetype at = 0;
+            while (at < families.size() && QString::compare(families[at], arial, Qt::CaseInsensitive) < 0)
+                ++at;
+            families.insert(at, arial);
+        }
+    }
+    return families;
 }
 
 } // namespace
@@ -334,7 +353,7 @@ void frmQvDigiPhoto::Form_Activate() {
     const int16_t mode = gDialogMode;
     if (mode >= 2 && mode <= 4) {
         cboFontName->Clear();
-        const QStringList families = QFontDatabase::families();
+        const QStringList families = ScreenFonts();
         for (const QString &f : families)
             cboFontName->AddItem(f);
         const int32_t arial = int32_t(families.indexOf(QStringLiteral("Arial")));

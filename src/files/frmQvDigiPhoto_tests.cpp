@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -292,6 +294,9 @@ TEST_F(DigiPhotoTest, EachModeHasItsCaptionPanelsAndButtons) {
             EXPECT_EQ(w.picContainer(3).Visible(), c.date) << c.mode;
             EXPECT_FALSE(w.ckbDispenseEXIFdata->Visible());
             EXPECT_GT(w.cboFontName->ListCount(), 0) << "the font list is filled in every batch mode";
+            if (QFontInfo(QFont(QStringLiteral("Arial"))).family() == QStringLiteral("Liberation Sans"))
+                EXPECT_EQ(w.cboFontName->Text(), QStringLiteral("Arial"))
+                    << "Arial through the font system's mapping";
             EXPECT_EQ(w.cboFontSize->Text(), QStringLiteral("12"));
             EXPECT_EQ(w.cboSort->Text(), QStringLiteral("Original Order"));
             if (c.mode >= 3) {
