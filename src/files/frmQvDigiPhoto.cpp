@@ -5,6 +5,7 @@
 #include "app/basQvMainProUI.h"
 #include "controls/basDirDialog.h"
 #include "controls/clsQvDialog.h"
+#include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 #include "platform/ui/Constants.h"
@@ -338,6 +339,7 @@ void frmQvDigiPhoto::Form_Load() {
     cEXIF = std::make_unique<clsEXIF>();
     cJPG = std::make_unique<clsJPG>();
     cDIB = std::make_unique<clsDIB>();
+    gdipStarted_ = GdiplusStartForHolder(gdipToken_);
     Busy = false;
 }
 
@@ -454,6 +456,9 @@ void frmQvDigiPhoto::Form_Unload(int16_t &) {
     cEXIF.reset();
     cJPG.reset();
     cDIB.reset();
+    if (gdipStarted_)
+        GdiplusStop(gdipToken_);
+    gdipStarted_ = false;
 }
 
 void frmQvDigiPhoto::cmdExit_Click() {

@@ -146,5 +146,8 @@ private:
     void ShowEXIFOf(const QString &inFile, bool inThumbnailOnlyWhenRead);
     bool StampIntoDIB(const QString &inText, int32_t X, int32_t Y, int32_t TW, int32_t TH);
     void EndOfBatch(int32_t inCount, const QString &inDone);
+    // The window's own start of the graphics library, which the stamping's JPEG writer uses.
+    uintptr_t gdipToken_ = 0;
+    bool gdipStarted_ = false;
     std::vector<std::unique_ptr<ui::Label>> stampLabels_; // the option panels' fixed labels
 };

@@ -294,9 +294,10 @@ TEST_F(DigiPhotoTest, EachModeHasItsCaptionPanelsAndButtons) {
             EXPECT_EQ(w.picContainer(3).Visible(), c.date) << c.mode;
             EXPECT_FALSE(w.ckbDispenseEXIFdata->Visible());
             EXPECT_GT(w.cboFontName->ListCount(), 0) << "the font list is filled in every batch mode";
-            if (QFontInfo(QFont(QStringLiteral("Arial"))).family() == QStringLiteral("Liberation Sans"))
+            if (QFontInfo(QFont(QStringLiteral("Arial"))).family() == QStringLiteral("Liberation Sans")) {
                 EXPECT_EQ(w.cboFontName->Text(), QStringLiteral("Arial"))
                     << "Arial through the font system's mapping";
+            }
             EXPECT_EQ(w.cboFontSize->Text(), QStringLiteral("12"));
             EXPECT_EQ(w.cboSort->Text(), QStringLiteral("Original Order"));
             if (c.mode >= 3) {
@@ -697,4 +698,64 @@ TEST_F(DigiPhotoTest, SyncCopiesAndRetimesAndRefusesThePhotoFolder) {
     else
         unsetenv("TZ");
     tzset();
+}
+
+TEST_F(DigiPhotoTest, HugeAndSmallPhotosGetTheirMessagesAndLines) {
+    NEED_FIXTURE();
+    // A photo whose frame header declares 6000 x 5000 (30,000,000 pixels) over the data of a small
+    // one, and one 299 pixels high, both dated.
+    const QString folder = out.path() + QStringLiteral("/sizes/");
+    QDir().mkpath(folder);
+    for (const auto &[name, size] : {std::pair{"big.jpg", "400x300"}, std::pair{"low.jpg", "400x299"}}) {
+        const QString path = folder + QString::fromLatin1(name);
+        Tool(QStringLiteral("convert"), {QStringLiteral("-size"), QString::fromLatin1(size),
+                                         QStringLiteral("xc:gray50"), QStringLiteral("jpg:") + path});
+        Tool(QStringLiteral("exiftool"), {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
+                                          QStringLiteral("-DateTimeOriginal=2003:12:25 14:30:05"), path});
+        ASSERT_TRUE(QFileInfo::exists(path)) << name;
+    }
+    QByteArray big = Bytes(folder + QStringLiteral("big.jpg"));
+    const qsizetype sof = big.indexOf("\xFF\xC0");
+    ASSERT_GT(sof, 0);
+    big[sof + 5] = char(5000 >> 8);
+    big[sof + 6] = char(5000 & 0xFF);
+    big[sof + 7] = char(6000 >> 8);
+    big[sof + 8] = char(6000 & 0xFF);
+    QFile bigFile(folder + QStringLiteral("big.jpg"));
+    ASSERT_TRUE(bigFile.open(QIODevice::WriteOnly) && bigFile.write(big) == big.size());
+    bigFile.close();
+    gProgramFolder = folder;
+    ui::MsgBoxService::ClearLog();
+    Open(3, [&](frmQvDigiPhoto &w) {
+        ASSERT_EQ(Texts(*w.lisEntries), (QStringList{"2003:12:25\tbig.jpg", "2003:12:25\tlow.jpg"}));
+        // The first entry is previewed by the sort and again by the set-up: the message each time.
+        EXPECT_EQ(ui::MsgBoxService::Prompts(),
+                  QStringList(2, QStringLiteral("Incoming image exceeds max size allowed.")));
+        EXPECT_FALSE(w.Busy);
+        Target(w);
+        ui::MsgBoxService::PushAnswer(ui::vbYes);
+        w.cmdProceed_Click();
+        EXPECT_EQ(Texts(*w.lisUnprocessed),
+                  (QStringList{"big.jpg  (Size exceed max)", "low.jpg  (Width or height too small)"}));
+    });
+    EXPECT_TRUE(QDir(target).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(DigiPhotoTest, MoreThan9999FilesGiveNoEntries) {
+    const QString folder = out.path() + QStringLiteral("/many/");
+    QDir().mkpath(folder);
+    for (int i = 0; i < 10000; ++i)
+        QFile(folder + QStringLiteral("p%1.jpg").arg(i, 5, 10, QLatin1Char('0'))).open(QIODevice::WriteOnly);
+    gProgramFolder = folder;
+    Open(2, [&](frmQvDigiPhoto &w) {
+        EXPECT_EQ(w.lisEntries->ListCount(), 0);
+        EXPECT_TRUE(ui::MsgBoxService::Prompts().contains(
+            QStringLiteral("No. of files in a single folder exceeded 9999.")));
+        ui::MsgBoxService::ClearLog();
+        w.cboSort->setListIndex(1);
+        w.cboSort->setListIndex(0);
+        EXPECT_EQ(ui::MsgBoxService::Prompts(),
+                  QStringList{QStringLiteral("Sort by EXIF date unavaiable for this session")});
+        EXPECT_EQ(w.lisEntries->ListCount(), 0);
+    });
 }
