@@ -62,7 +62,8 @@ frmQvIconEdit::frmQvIconEdit()
     : Form(QStringLiteral("frmQvIconEdit")), mnuFile(*this, QStringLiteral("mnuFile")),
       mnuFileExitSep(mnuFile, QStringLiteral("mnuFileExitSep")),
       mnuFileExit(mnuFile, QStringLiteral("mnuFileExit")), mnuOptions(*this, QStringLiteral("mnuOptions")),
-      mnuPalette(*this, QStringLiteral("mnuPalette")), mnuPopUp(*this, QStringLiteral("mnuPopUp")),
+      mnuPalette(*this, QStringLiteral("mnuPalette")), mnuToolBox(*this, QStringLiteral("mnuToolBox")),
+      mnuPopUp(*this, QStringLiteral("mnuPopUp")),
       picContainerLeft(*this, QStringLiteral("picContainerLeft")),
       picContainerMiddle(*this, QStringLiteral("picContainerMiddle")),
       picContainerRight(*this, QStringLiteral("picContainerRight")),
@@ -92,6 +93,7 @@ frmQvIconEdit::frmQvIconEdit()
       picAuto(*this, QStringLiteral("picAuto")), picImageRegion(*this, QStringLiteral("picImageRegion")),
       picMaskRegion(*this, QStringLiteral("picMaskRegion")),
       picAlphaRegion(*this, QStringLiteral("picAlphaRegion")),
+      picColorToUse(panelFrame(0), QStringLiteral("picColorToUse")),
       cboIntervalColor(panelFrame(0), QStringLiteral("cboIntervalColor")),
       cboBrushSize(panelFrame(0), QStringLiteral("cboBrushSize")),
       cboLeftMargin(panelFrame(3), QStringLiteral("cboLeftMargin")),
@@ -120,6 +122,7 @@ frmQvIconEdit::frmQvIconEdit()
     setScaleMode(ui::vbPixels);
     buildMenus();
     buildControls();
+    buildTools();
     connectHandlers();
 }
 
@@ -470,6 +473,14 @@ void frmQvIconEdit::connectHandlers() {
     mnuFileExit.Click.connect([this] { mnuFileExit_Click(); });
     cmdShowHotspot.Click.connect([this] { cmdShowHotspot_Click(); });
     mnuPopUpSub.connect(&ui::Menu::Click, [this](int16_t i) { mnuPopUpSub_Click(i); });
+    mnuToolBox.Click.connect([this] { mnuToolBox_Click(); });
+    mnuToolboxSub.connect(&ui::Menu::Click, [this](int16_t i) { mnuToolboxSub_Click(i); });
+    imgTool.connect(&ui::Control::Click, [this](int16_t i) { imgTool_Click(i); });
+    picDisp.MouseDown.connect(
+        [this](int16_t b, int16_t s, float x, float y) { picDisp_MouseDown(b, s, x, y); });
+    picDisp.MouseMove.connect(
+        [this](int16_t b, int16_t s, float x, float y) { picDisp_MouseMove(b, s, x, y); });
+    picDisp.MouseUp.connect([this](int16_t b, int16_t s, float x, float y) { picDisp_MouseUp(b, s, x, y); });
     mnuPaletteSub.connect(&ui::Menu::Click, [this](int16_t i) { mnuPaletteSub_Click(i); });
     picPanelShow.connect(&ui::Control::Click, [this](int16_t i) { picPanelShow_Click(i); });
     picPanelShow.connect(&ui::Control::DblClick, [this](int16_t i) { picPanelShow_DblClick(i); });

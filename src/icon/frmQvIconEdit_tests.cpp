@@ -590,11 +590,12 @@ TEST_F(IconEditTest, TheHandOverToAPaintDocumentAsksAndNeverPretends) {
     EXPECT_EQ(gDialogFlag, 0);
     EXPECT_NE(gOpenMode, 9);
     EXPECT_EQ(ui::MsgBoxService::Prompts().last(), WindowRegistry::NotAvailableText());
-    // Yes to the save question of a changed icon: the save is not there, so the command stops.
+    // Yes to the save question of a changed icon, then a cancelled save dialog: the command stops.
     ed->Containers[0].Changed = true;
     ui::MsgBoxService::PushAnswer(ui::vbYes);
+    ui::DialogService::PushCancel();
     EXPECT_EQ(ed->AskSaveCurrentIcon(QStringLiteral("detail")), 1);
-    EXPECT_EQ(ui::MsgBoxService::Prompts()[ui::MsgBoxService::Prompts().size() - 2],
+    EXPECT_EQ(ui::MsgBoxService::Prompts().last(),
               QStringLiteral("Save current icon to file?\r\n\r\ndetail\r\n"));
 }
 
