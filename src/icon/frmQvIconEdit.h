@@ -380,7 +380,8 @@ public:
     void mnuInquirySub_Click(int16_t Index);
     void SaveCurrentIconAs(int16_t inMode);
     void SaveCurrentIcon();
-    void RenderIconOnColor(ui::PictureBox &inBox, int32_t inColor);
+    // False when the icon cannot be drawn (its alpha array does not fit it); the box is then empty.
+    bool RenderIconOnColor(ui::PictureBox &inBox, int32_t inColor);
     bool SaveAsBitmap(ui::PictureBox &inBox, const QString &inFileSpec, bool in32BPP);
     void mnuFileNewSub_Click(int16_t Index);
     void ClearIconsList();

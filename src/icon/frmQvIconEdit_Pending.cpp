@@ -23,13 +23,6 @@ void frmQvIconEdit::imgGetColorChart_Click(int16_t Index) {
 
 void frmQvIconEdit::mnuInquirySub_Click(int16_t) {}
 
-void frmQvIconEdit::RenderIconOnColor(ui::PictureBox &, int32_t) {}
-
-bool frmQvIconEdit::SaveAsBitmap(ui::PictureBox &, const QString &, bool) {
-    WindowRegistry::ReportNotAvailable(QStringLiteral("SaveAsBitmap"));
-    return false;
-}
-
 void frmQvIconEdit::BeginShiftImage() {}
 
 void frmQvIconEdit::ClearIconsList() {

@@ -147,9 +147,32 @@ void frmQvIconEdit::SaveCurrentIconAs(int16_t inMode) {
         UpdateToolbarState();
         break;
     }
+    case 3:
+        if (!RenderIconOnColor(picTemp, 0xFFFFFF)) {
+            // Nothing of the icon could be drawn: an empty picture is never written as the icon.
+            ui::MsgBox(QStringLiteral("Failed to save this file."), ui::vbOKOnly, kTitle);
+            break;
+        }
+        LastSaveWritten = SaveAsBitmap(picTemp, LastIconFile, false);
+        UpdateToolbarState();
+        break;
+    case 4:
+        LastSaveWritten = SaveAsBitmap(picImage, LastIconFile, true);
+        UpdateToolbarState();
+        break;
+    case 5: {
+        picMask.setPicture(picMask.Image());
+        if (CountPictureColors(picMask) == 1 &&
+            ui::MsgBox(QStringLiteral("Current mask has a single color only (probably it is ") +
+                           QStringLiteral("derived from an imported non-icon file, without any ") +
+                           QStringLiteral("transparent area).   Proceed still?"),
+                       ui::vbYesNo | ui::vbQuestion, kTitle) == ui::vbNo)
+            break;
+        LastSaveWritten = SaveAsBitmap(picMask, LastIconFile, false);
+        UpdateToolbarState();
+        break;
+    }
     default:
-        // The bitmap saves come with their own work; nothing was written.
-        WindowRegistry::ReportNotAvailable(QStringLiteral("SaveAsBitmap"));
         break;
     }
 }

@@ -461,3 +461,78 @@ TEST_F(IconToolsTest, NewMakesATransparentUntitledIconAfterTheSaveQuestion) {
     EXPECT_EQ(ui::DialogService::LastFileRequest().fileName, QStringLiteral("Untitled"));
     EXPECT_TRUE(ed->SaveCancelled);
 }
+
+// ---- bitmaps -----------------------------------------------------------------------------------------
+
+namespace {
+
+int BmpBits(const QString &file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray b = f.read(30);
+    return b.size() < 30 || !b.startsWith("BM") ? -1 : int(uint8_t(b[28])) | int(uint8_t(b[29])) << 8;
+}
+
+// ImageMagick's reading of a BMP, as RGBA.
+QImage MagickPixels(const QString &file, const QString &dir) {
+    const QString out = dir + QStringLiteral("/m.png");
+    QFile::remove(out);
+    if (!Run(QStringLiteral("convert"), {file, QStringLiteral("PNG32:") + out}, dir))
+        return {};
+    return QImage(out).convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+TEST_F(IconToolsTest, BitmapSavesWriteTheDepthOfTheirColoursAndAlpha) {
+    REQUIRE_FIXTURES();
+    QTemporaryDir dir;
+    struct Case {
+        const char *fixture;
+        int16_t item;
+        int bits;
+    } cases[] = {{"b4.ico", 15, 4}, {"b1.ico", 17, 1}, {"b32.ico", 16, 32}};
+    for (const Case &c : cases) {
+        ASSERT_TRUE(Load(c.fixture));
+        ed->Containers[0].Changed = true;
+        const QString out = dir.path() + QStringLiteral("/%1.bmp").arg(c.item);
+        ui::DialogService::PushPath(out);
+        ed->mnuFileSub_Click(c.item);
+        EXPECT_EQ(BmpBits(out), c.bits) << c.fixture;
+        EXPECT_FALSE(ed->Containers[0].Changed) << c.fixture;
+        const QImage img = MagickPixels(out, dir.path());
+        ASSERT_FALSE(img.isNull()) << c.fixture;
+        if (c.item == 15) {
+            EXPECT_EQ(img.pixel(2, 2), qRgba(255, 0, 0, 255));
+            EXPECT_EQ(img.pixel(30, 30), qRgba(255, 255, 255, 255)); // transparent: white
+        } else if (c.item == 17) {
+            EXPECT_EQ(img.pixel(30, 30), qRgba(255, 255, 255, 255)); // the mask: white transparent
+            EXPECT_EQ(img.pixel(2, 2), qRgba(0, 0, 0, 255));
+        } else {
+            // A 40-byte header's fourth byte: ImageMagick reads the colours, the alpha bytes are read
+            // here (bottom-up rows of 32 x 4 bytes).
+            EXPECT_EQ(qRed(img.pixel(2, 2)), 255);
+            EXPECT_EQ(qRgb(qRed(img.pixel(30, 30)), qGreen(img.pixel(30, 30)), qBlue(img.pixel(30, 30))),
+                      qRgb(255, 255, 255));
+            QFile f(out);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray b = f.readAll();
+            auto alphaAt = [&](int x, int y) { return uint8_t(b[54 + (31 - y) * 128 + x * 4 + 3]); };
+            ASSERT_GE(b.size(), 54 + 32 * 128);
+            EXPECT_EQ(alphaAt(30, 30), 0);
+            EXPECT_EQ(alphaAt(20, 20), 204);
+            EXPECT_EQ(alphaAt(2, 2), 255);
+            EXPECT_EQ(Px(ed->picImage, 30, 30), 0u); // the editor keeps black there
+        }
+    }
+    EXPECT_EQ(ed->Containers[0].FileSpec, Fx().path("b32.ico"));
+    // A failed 32-bit write says so and keeps the change mark.
+    ed->Containers[0].Changed = true;
+    const QString blocked = dir.path() + QStringLiteral("/dir.bmp");
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    ui::DialogService::PushPath(blocked);
+    ed->mnuFileSub_Click(16);
+    EXPECT_EQ(ui::MsgBoxService::Prompts().last(), QStringLiteral("Failed to save this file."));
+    EXPECT_TRUE(ed->Containers[0].Changed);
+}
