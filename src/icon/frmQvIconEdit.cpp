@@ -189,6 +189,8 @@ void frmQvIconEdit::buildMenus() {
           {"Clean Grid With &Light Lines", "Clean Grid With &Dark Lines", "Clean Grid With D&otted Lines",
            "Patterned Grid - &Gray", "Patterned Grid - Light &Blue", "Patterned Grid -&Turquoise",
            "&No Grid"});
+    items(mnuOptionsStartScreenSub, mnuOptionsSub(0),
+          {"&Default Size", "Default If Not &Maximized In Last Session ", "&Per Last Session"});
 
     mnuPalette.setCaption(QStringLiteral("&Palette"));
     items(mnuPaletteSub, mnuPalette,
@@ -583,14 +585,17 @@ void frmQvIconEdit::Form_Load() {
 
     // The window at its default size at the top-left corner (the stored placement is read by the
     // settings).
-    Move(0, 0, DefaultWidth, DefaultHeight);
+    PlaceWindowFromSettings();
     MinWidth = num::CLng(Width());
     MinHeight = num::CLng(Height());
     StatusPanelsWidth = 0;
     for (int16_t k = 1; k <= 4; ++k)
         StatusPanelsWidth += num::CLng(picStatusPanel(k).Width());
 
-    LastFolder = gDataFolder;
+    LastFolder = ReadLastFolder();
+    if (LastFolder.isEmpty() || LastFolder.left(1).toUpper() == QLatin1String("A") ||
+        LastFolder.left(1).toUpper() == QLatin1String("B"))
+        LastFolder = gDataFolder;
     DesktopFolder = GetSpecialFolderPath(16);
 
     // The shared alpha plane and every container's arrays hold one element.
@@ -673,6 +678,8 @@ void frmQvIconEdit::Form_Activate() {
         cmdMoveTo(i).setEnabled(false);
     }
     optEnlarge(0).setValue(true);
+    LoadEditorOptions();
+    ApplyStartingScreen();
     ApplyGridChoice();
     lblDispXY(1).setVisible(mnuOptionsSub(4).Checked());
     LoadIconFileHistory();
@@ -752,7 +759,11 @@ void frmQvIconEdit::mnuFileExit_Click() {
 }
 
 void frmQvIconEdit::Form_Unload(int16_t &) {
-    // The placement, options and last folder are written by the settings; the working buffers go.
+    if (WindowState() != ui::vbMinimized)
+        SaveWindowPosition(float(Left()), float(Top()), float(Width()), float(Height()));
+    SaveEditorOptions();
+    SaveLastFolder(LastFolder);
+    // The working buffers go.
     ClearIconWorkArrays();
     for (int i = 0; i < kContainers; ++i) {
         StoredAlpha[size_t(i)].clear();

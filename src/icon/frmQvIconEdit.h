@@ -73,6 +73,7 @@ public:
     ui::Menu mnuOptions;
     ui::ControlArray<ui::Menu> mnuOptionsSub{QStringLiteral("mnuOptionsSub")};
     ui::ControlArray<ui::Menu> mnuOptionsSubGrid{QStringLiteral("mnuOptionsSubGrid")};
+    ui::ControlArray<ui::Menu> mnuOptionsStartScreenSub{QStringLiteral("mnuOptionsStartScreenSub")};
     ui::Menu mnuPalette;
     ui::ControlArray<ui::Menu> mnuPaletteSub{QStringLiteral("mnuPaletteSub")};
     ui::Menu mnuToolBox;
@@ -191,6 +192,9 @@ public:
     // The last save command wrote its file.
     bool LastSaveWritten = false;
     bool HotspotBlinking = false;
+    // The window's size in the last session (twips) and whether it was maximised.
+    int32_t LastSessionWidth = 0, LastSessionHeight = 0;
+    bool LastSessionMaximized = false;
     int32_t ColorToUse = 0x0000FF;
     // The region and tool state that the tools of later work set; the display reads and resets them.
     bool RegionExists = false, RegionPlaced = false, RegionIsPasted = false, RegionTransformed = false,
@@ -368,6 +372,19 @@ public:
     bool SaveIconFile(const QString &inFileSpec);
     bool SaveCursorFile(const QString &inFileSpec, int16_t inX, int16_t inY);
     void InitNewIconRecord(int32_t w, int32_t h);
+
+    // ---- settings -----------------------------------------------------------------------------------
+    void LoadEditorOptions();
+    void SaveEditorOptions();
+    QString ReadLastFolder();
+    void SaveLastFolder(const QString &inFolder);
+    void ReadWindowPosition(QString &ioLeft, QString &ioTop, QString &ioWidth, QString &ioHeight,
+                            QString &ioState);
+    void SaveWindowPosition(float inLeft, float inTop, float inWidth, float inHeight);
+    // The stored placement checked against the screen, at load; the Starting Screen choice at the
+    // first activation.
+    void PlaceWindowFromSettings();
+    void ApplyStartingScreen();
 
     // ---- members of later work (frmQvIconEdit_Pending.cpp) -------------------------------------------
     void UpdateToolbarState();

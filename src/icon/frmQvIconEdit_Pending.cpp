@@ -31,6 +31,8 @@ void frmQvIconEdit::ClearIconsList() {
 }
 
 void frmQvIconEdit::SetDefaultOptions() {
+    for (int16_t i = 0; i <= 2; ++i)
+        mnuOptionsStartScreenSub(i).setChecked(i == 0);
     for (int16_t i = 0; i <= 6; ++i)
         mnuOptionsSubGrid(i).setChecked(i == 0);
     mnuOptionsSub(4).setChecked(false);

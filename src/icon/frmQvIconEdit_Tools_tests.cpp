@@ -5,6 +5,8 @@
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
+#include "core/basINI.h"
+#include "platform/ui/Screen.h"
 
 #include <QFileInfo>
 
@@ -535,4 +537,105 @@ TEST_F(IconToolsTest, BitmapSavesWriteTheDepthOfTheirColoursAndAlpha) {
     ed->mnuFileSub_Click(16);
     EXPECT_EQ(ui::MsgBoxService::Prompts().last(), QStringLiteral("Failed to save this file."));
     EXPECT_TRUE(ed->Containers[0].Changed);
+}
+
+// ---- settings -----------------------------------------------------------------------------------------
+
+TEST_F(IconEditTest, OptionsAreReadWithTheirRulesAndWrittenOnlyWhenChanged) {
+    const QString ini = gDataFolder + QStringLiteral("Quillora.ini");
+    QFile::remove(ini);
+    // No settings file: the defaults stay and the recent entries are hidden.
+    ed->LoadEditorOptions();
+    EXPECT_TRUE(ed->mnuOptionsStartScreenSub(0).Checked());
+    EXPECT_TRUE(ed->mnuOptionsSubGrid(0).Checked());
+    EXPECT_TRUE(ed->mnuOptionsSub(8).Checked());
+    EXPECT_TRUE(ed->mnuOptionsSub(9).Checked());
+    EXPECT_FALSE(ed->mnuOptionsSub(4).Checked());
+    EXPECT_FALSE(ed->mnuFileHistoryIconEditor(1).Visible());
+
+    struct Case {
+        const char *grid;
+        int16_t item;
+    } cases[] = {{"9", 0}, {"-1", 0}, {"", 0}, {"6", 6}, {"2.4", 2}, {"6.2", 0}, {"3abc", 3}};
+    for (const Case &c : cases) {
+        WriteIniString(QStringLiteral("IconEditor Options"), QStringLiteral("GridLines"),
+                       QString::fromLatin1(c.grid), ini);
+        WriteIniString(QStringLiteral("IconEditor Options"), QStringLiteral("RemindIfBMP"),
+                       QStringLiteral("yes"), ini);
+        WriteIniString(QStringLiteral("IconEditor Options"), QStringLiteral("DisplayPixelRGB"),
+                       QStringLiteral("yes"), ini);
+        ed->LoadEditorOptions();
+        for (int16_t i = 0; i <= 6; ++i)
+            EXPECT_EQ(ed->mnuOptionsSubGrid(i).Checked(), i == c.item) << c.grid << " item " << i;
+        EXPECT_TRUE(ed->mnuOptionsSub(8).Checked());
+        EXPECT_FALSE(ed->mnuOptionsSub(4).Checked());
+    }
+
+    // Writing: a key whose text is unchanged is not written again.
+    QFile::remove(ini);
+    ed->SaveEditorOptions();
+    EXPECT_EQ(ReadIniString(QStringLiteral("IconEditor Options"), QStringLiteral("GridLines"),
+                            QStringLiteral("?"), ini),
+              QStringLiteral("3")); // the last case's choice
+    EXPECT_EQ(
+        ReadIniString(QStringLiteral("IconEditor Options"), QStringLiteral("FlagMsgIfAlpha"), QString(), ini),
+        QStringLiteral("-1"));
+    EXPECT_EQ(ReadIniString(QStringLiteral("Options"), QStringLiteral("OptedStartScreen"), QString(), ini),
+              QStringLiteral("0"));
+    WriteIniString(QStringLiteral("IconEditor Options"), QStringLiteral("GridLines"), QStringLiteral("00"),
+                   ini);
+    ed->mnuOptionsSub(4).setChecked(true);
+    ed->SaveEditorOptions();
+    EXPECT_EQ(
+        ReadIniString(QStringLiteral("IconEditor Options"), QStringLiteral("GridLines"), QString(), ini),
+        QStringLiteral("3")); // "00" differs from "3": written
+    EXPECT_EQ(ReadIniString(QStringLiteral("IconEditor Options"), QStringLiteral("DisplayPixelRGB"),
+                            QString(), ini),
+              QStringLiteral("-1"));
+}
+
+TEST_F(IconEditTest, TheLastFolderAndThePlacementSurviveAnUnload) {
+    const QString ini = gDataFolder + QStringLiteral("Quillora.ini");
+    QTemporaryDir dir;
+    ed->LastFolder = dir.path();
+    ed->mnuOptionsSubGrid(0).setChecked(false);
+    ed->mnuOptionsSubGrid(5).setChecked(true);
+    ed->Move(300, 450, ed->DefaultWidth + 600, ed->DefaultHeight + 300);
+    const double w = ed->Width();
+    ed->Unload();
+    EXPECT_EQ(
+        ReadIniString(QStringLiteral("IconEditor Last Folder"), QStringLiteral("LastFolder"), QString(), ini),
+        dir.path());
+    EXPECT_EQ(
+        ReadIniString(QStringLiteral("IconEditor Options"), QStringLiteral("GridLines"), QString(), ini),
+        QStringLiteral("5"));
+    EXPECT_EQ(
+        ReadIniString(QStringLiteral("Screen Pos Icon Editor"), QStringLiteral("Width"), QString(), ini),
+        QString::number(w));
+    EXPECT_EQ(
+        ReadIniString(QStringLiteral("Screen Pos Icon Editor"), QStringLiteral("WinState"), QString(), ini),
+        QStringLiteral("0"));
+    // A new window reads them back; a folder that is gone gives the data folder.
+    ed = std::make_unique<frmQvIconEdit>();
+    ed->Show();
+    EXPECT_EQ(ed->LastFolder, dir.path());
+    EXPECT_TRUE(ed->mnuOptionsSubGrid(5).Checked());
+    EXPECT_EQ(ed->GridStyle, frmQvIconEdit::kGridHatchTurquoise);
+    // Held to the screen, then never below the default.
+    EXPECT_EQ(ed->LastSessionWidth,
+              int32_t(std::max(std::min(w, ui::Screen::Width()), double(ed->DefaultWidth))));
+    WriteIniString(QStringLiteral("IconEditor Last Folder"), QStringLiteral("LastFolder"),
+                   dir.path() + QStringLiteral("/gone"), ini);
+    EXPECT_TRUE(ed->ReadLastFolder().isEmpty());
+    // A width below the default becomes the default; a far-off left and a negative top become 0.
+    WriteIniString(QStringLiteral("Screen Pos Icon Editor"), QStringLiteral("Width"), QStringLiteral("5000"),
+                   ini);
+    WriteIniString(QStringLiteral("Screen Pos Icon Editor"), QStringLiteral("Left"),
+                   QString::number(ui::Screen::Width()), ini);
+    WriteIniString(QStringLiteral("Screen Pos Icon Editor"), QStringLiteral("Top"), QStringLiteral("-60"),
+                   ini);
+    ed->PlaceWindowFromSettings();
+    EXPECT_EQ(ed->LastSessionWidth, ed->DefaultWidth);
+    EXPECT_EQ(ed->Left(), 0);
+    EXPECT_EQ(ed->Top(), 0);
 }
