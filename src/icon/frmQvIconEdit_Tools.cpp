@@ -155,15 +155,14 @@ void frmQvIconEdit::buildTools() {
         const ToolInfo &t = kTools[i];
         ui::Image &img = imgTool.Add(i, box);
         // 390 twips in a row at top 210; the last one 90 twips further apart.
-        const double left = (i < 12 ? 180 + 450 * i : 5670) / 15.0;
-        img.Move(left, 14, 26, 26);
+        img.Move(i < 12 ? 180 + 450 * i : 5670, 210, 390, 390);
         img.setToolTipText(QString::fromUtf8(t.tooltip));
         img.setPicture(toolPicture(t.glyph));
         img.setAppearance(0);
         if (i < 12)
             img.setMouseIcon(toolCursor(t));
     }
-    shpGeneral->Move(0, 0, 33, 33);
+    shpGeneral->Move(0, 0, 495, 495);
     mnuToolBox.setCaption(QStringLiteral("Tool&box"));
     for (int16_t i = 0; i <= 12; ++i) {
         const ToolInfo &t = kTools[i];
@@ -234,7 +233,7 @@ void frmQvIconEdit::DeselectAllTools() {
 }
 
 void frmQvIconEdit::HighlightToolButton(ui::Image &inImage) {
-    shpGeneral->Move(inImage.Left() - 40 / 15.0, inImage.Top() - 40 / 15.0);
+    shpGeneral->Move(inImage.Left() - 40, inImage.Top() - 40);
     shpGeneral->setVisible(true);
 }
 
