@@ -2,7 +2,8 @@
 # Starts the real program on a private X display and paints an icon as a user does: Icon Editor >
 # Open ICO/CUR (Ctrl+I) opens a 32 x 32 icon made by icotool, F2 chooses the Paint tool, two clicks
 # paint two blocks of the transparent quarter red (the colour to use), File > Save As (Ctrl+T) saves
-# through the real save dialog, and icotool reads back the painted pixels with the rest unchanged.
+# through the real save dialog, and icotool reads back the painted pixels with the rest unchanged;
+# File > Load Image To Paint Main Screen then shows the icon as the document "Untitled_FromIcon".
 # Usage: IconPaint_xvfb.sh PATH-TO-quillora [PAINTED.png]. Exits 77 (skipped) without Xvfb, xdotool,
 # ImageMagick or icotool. With the second argument the screen with the painted canvas is kept there.
 set -u
@@ -96,5 +97,40 @@ rgba() { convert "$work/back.png" -format "%[fx:int(255*u.r)] %[fx:int(255*u.g)]
 [ "$(rgba 21 20 | cut -d' ' -f4)" = 0 ] || fail "the saved pixel (21, 20) is not transparent: $(rgba 21 20)"
 [ "$(rgba 20 2)" = "0 255 0 255" ] || fail "the green quarter changed: $(rgba 20 2)"
 [ "$(rgba 2 20)" = "0 0 255 255" ] || fail "the blue quarter changed: $(rgba 2 20)"
-echo "painted and saved: $saved"
+
+# File > Load Image To Paint Main Screen: Yes to its question; the main window shows the icon over
+# white as a new document "Untitled_FromIcon" and the editor closes.
+xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
+sleep 0.3
+xdotool key --clearmodifiers alt+f
+sleep 0.5
+xdotool key --clearmodifiers l
+sleep 1
+xdotool key --clearmodifiers Return
+for _ in $(seq 40); do
+    xdotool search --onlyvisible --name '^Icon Editor of Quillora$' >/dev/null 2>&1 || break
+    sleep 0.25
+done
+xdotool search --onlyvisible --name '^Icon Editor of Quillora$' >/dev/null 2>&1 && fail "the editor is still open"
+# The document (a child of the main window) at 1:1: the red quarter is a 16 x 16 block, and the
+# painted pixel (20, 20) of the transparent quarter lies 20 pixels right of and below its corner.
+found=""
+for _ in $(seq 40); do
+    import -window root "$work/shot.png" 2>/dev/null &&
+        box=$(convert "$work/shot.png" -fill black +opaque '#ff0000' -fill white -opaque '#ff0000' \
+            -morphology Erode Square:3 -format '%@' info: 2>/dev/null)
+    read -r bw bh bx by < <(echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
+    [ "${bw:-0}" -ge 8 ] && [ "${bw:-0}" -le 16 ] && { found=1; break; }
+    sleep 0.25
+done
+[ -n "$found" ] || fail "no 16 x 16 red block of the handed-over icon in the main window (${bw:-?} x ${bh:-?})"
+[ -n "$keep" ] && cp "$work/shot.png" "${keep%.png}.doc.png"
+# The eroded box starts 3 pixels inside the block.
+ox=$((bx - 3))
+oy=$((by - 3))
+near "$(pixel $((ox + 20)) $((oy + 20)))" "255 0 0" 10 || fail "the painted pixel is not red in the document"
+near "$(pixel $((ox + 21)) $((oy + 20)))" "255 255 255" 10 ||
+    fail "a transparent pixel does not show white in the document"
+near "$(pixel $((ox + 20)) $((oy + 4)))" "0 255 0" 10 || fail "the green quarter is not green in the document"
+echo "painted, saved and handed over: $saved"
 exit 0
