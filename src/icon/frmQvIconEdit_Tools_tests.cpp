@@ -364,6 +364,37 @@ TEST_F(IconToolsTest, SaveAsWritesWhatIcotoolReadsAndASecondSaveOverwritesInPlac
     EXPECT_EQ(img.pixel(29, 29), qRgba(0x56, 0x34, 0x12, 255));
 }
 
+// Each colour class at its depth, and alpha kept at 32 bits; an icon whose alpha effects were
+// replaced is saved at its colour class without alpha.
+TEST_F(IconToolsTest, SaveAsWritesTheDepthOfTheColourClassAndTheAlpha) {
+    REQUIRE_FIXTURES();
+    QTemporaryDir dir;
+    struct Case {
+        const char *fixture;
+        bool replaced;
+        const char *list;
+    } cases[] = {{"b1.ico", false, "--bit-depth=1 --palette-size=2"},
+                 {"b4.ico", false, "--bit-depth=4 --palette-size=16"},
+                 {"b32.ico", false, "--bit-depth=32"},
+                 {"b32.ico", true, "--bit-depth=4 --palette-size=16"}};
+    int n = 0;
+    for (const Case &c : cases) {
+        ASSERT_TRUE(Load(c.fixture));
+        ed->Containers[0].AlphaReplaced = c.replaced;
+        const QString out = dir.path() + QStringLiteral("/s%1.ico").arg(n++);
+        ui::DialogService::PushPath(out);
+        ed->mnuFileSub_Click(7);
+        EXPECT_TRUE(IcotoolList(out).contains(QString::fromLatin1(c.list))) << IcotoolList(out).toStdString();
+        EXPECT_EQ(ed->Containers[0].HasAlpha, !c.replaced && QByteArray(c.fixture) == "b32.ico");
+        const QImage img = IcotoolPixels(out, dir.path());
+        ASSERT_FALSE(img.isNull());
+        EXPECT_EQ(qAlpha(img.pixel(30, 30)), 0) << c.fixture;
+        if (QByteArray(c.fixture) == "b32.ico") {
+            EXPECT_EQ(qAlpha(img.pixel(20, 20)), c.replaced ? 255 : 204);
+        }
+    }
+}
+
 TEST_F(IconToolsTest, AFailedSaveKeepsTheOldFileTheChangeAndTheQuestionsAnswer) {
     REQUIRE_FIXTURES();
     QTemporaryDir dir;
