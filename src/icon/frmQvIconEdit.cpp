@@ -62,7 +62,8 @@ frmQvIconEdit::frmQvIconEdit()
     : Form(QStringLiteral("frmQvIconEdit")), mnuFile(*this, QStringLiteral("mnuFile")),
       mnuFileExitSep(mnuFile, QStringLiteral("mnuFileExitSep")),
       mnuFileExit(mnuFile, QStringLiteral("mnuFileExit")), mnuOptions(*this, QStringLiteral("mnuOptions")),
-      mnuPalette(*this, QStringLiteral("mnuPalette")), mnuPopUp(*this, QStringLiteral("mnuPopUp")),
+      mnuPalette(*this, QStringLiteral("mnuPalette")), mnuToolBox(*this, QStringLiteral("mnuToolBox")),
+      mnuPopUp(*this, QStringLiteral("mnuPopUp")),
       picContainerLeft(*this, QStringLiteral("picContainerLeft")),
       picContainerMiddle(*this, QStringLiteral("picContainerMiddle")),
       picContainerRight(*this, QStringLiteral("picContainerRight")),
@@ -92,6 +93,7 @@ frmQvIconEdit::frmQvIconEdit()
       picAuto(*this, QStringLiteral("picAuto")), picImageRegion(*this, QStringLiteral("picImageRegion")),
       picMaskRegion(*this, QStringLiteral("picMaskRegion")),
       picAlphaRegion(*this, QStringLiteral("picAlphaRegion")),
+      picColorToUse(panelFrame(0), QStringLiteral("picColorToUse")),
       cboIntervalColor(panelFrame(0), QStringLiteral("cboIntervalColor")),
       cboBrushSize(panelFrame(0), QStringLiteral("cboBrushSize")),
       cboLeftMargin(panelFrame(3), QStringLiteral("cboLeftMargin")),
@@ -120,6 +122,7 @@ frmQvIconEdit::frmQvIconEdit()
     setScaleMode(ui::vbPixels);
     buildMenus();
     buildControls();
+    buildTools();
     connectHandlers();
 }
 
@@ -186,6 +189,8 @@ void frmQvIconEdit::buildMenus() {
           {"Clean Grid With &Light Lines", "Clean Grid With &Dark Lines", "Clean Grid With D&otted Lines",
            "Patterned Grid - &Gray", "Patterned Grid - Light &Blue", "Patterned Grid -&Turquoise",
            "&No Grid"});
+    items(mnuOptionsStartScreenSub, mnuOptionsSub(0),
+          {"&Default Size", "Default If Not &Maximized In Last Session ", "&Per Last Session"});
 
     mnuPalette.setCaption(QStringLiteral("&Palette"));
     items(mnuPaletteSub, mnuPalette,
@@ -470,6 +475,14 @@ void frmQvIconEdit::connectHandlers() {
     mnuFileExit.Click.connect([this] { mnuFileExit_Click(); });
     cmdShowHotspot.Click.connect([this] { cmdShowHotspot_Click(); });
     mnuPopUpSub.connect(&ui::Menu::Click, [this](int16_t i) { mnuPopUpSub_Click(i); });
+    mnuToolBox.Click.connect([this] { mnuToolBox_Click(); });
+    mnuToolboxSub.connect(&ui::Menu::Click, [this](int16_t i) { mnuToolboxSub_Click(i); });
+    imgTool.connect(&ui::Control::Click, [this](int16_t i) { imgTool_Click(i); });
+    picDisp.MouseDown.connect(
+        [this](int16_t b, int16_t s, float x, float y) { picDisp_MouseDown(b, s, x, y); });
+    picDisp.MouseMove.connect(
+        [this](int16_t b, int16_t s, float x, float y) { picDisp_MouseMove(b, s, x, y); });
+    picDisp.MouseUp.connect([this](int16_t b, int16_t s, float x, float y) { picDisp_MouseUp(b, s, x, y); });
     mnuPaletteSub.connect(&ui::Menu::Click, [this](int16_t i) { mnuPaletteSub_Click(i); });
     picPanelShow.connect(&ui::Control::Click, [this](int16_t i) { picPanelShow_Click(i); });
     picPanelShow.connect(&ui::Control::DblClick, [this](int16_t i) { picPanelShow_DblClick(i); });
@@ -572,14 +585,17 @@ void frmQvIconEdit::Form_Load() {
 
     // The window at its default size at the top-left corner (the stored placement is read by the
     // settings).
-    Move(0, 0, DefaultWidth, DefaultHeight);
+    PlaceWindowFromSettings();
     MinWidth = num::CLng(Width());
     MinHeight = num::CLng(Height());
     StatusPanelsWidth = 0;
     for (int16_t k = 1; k <= 4; ++k)
         StatusPanelsWidth += num::CLng(picStatusPanel(k).Width());
 
-    LastFolder = gDataFolder;
+    LastFolder = ReadLastFolder();
+    if (LastFolder.isEmpty() || LastFolder.left(1).toUpper() == QLatin1String("A") ||
+        LastFolder.left(1).toUpper() == QLatin1String("B"))
+        LastFolder = gDataFolder;
     DesktopFolder = GetSpecialFolderPath(16);
 
     // The shared alpha plane and every container's arrays hold one element.
@@ -662,6 +678,8 @@ void frmQvIconEdit::Form_Activate() {
         cmdMoveTo(i).setEnabled(false);
     }
     optEnlarge(0).setValue(true);
+    LoadEditorOptions();
+    ApplyStartingScreen();
     ApplyGridChoice();
     lblDispXY(1).setVisible(mnuOptionsSub(4).Checked());
     LoadIconFileHistory();
@@ -741,7 +759,11 @@ void frmQvIconEdit::mnuFileExit_Click() {
 }
 
 void frmQvIconEdit::Form_Unload(int16_t &) {
-    // The placement, options and last folder are written by the settings; the working buffers go.
+    if (WindowState() != ui::vbMinimized)
+        SaveWindowPosition(float(Left()), float(Top()), float(Width()), float(Height()));
+    SaveEditorOptions();
+    SaveLastFolder(LastFolder);
+    // The working buffers go.
     ClearIconWorkArrays();
     for (int i = 0; i < kContainers; ++i) {
         StoredAlpha[size_t(i)].clear();

@@ -27,6 +27,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/PictureBox.h"
+#include "platform/ui/Shape.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/VScrollBar.h"
 
@@ -35,6 +36,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Screen pixels per icon pixel on the canvas: 1, 3, 4, 5, 6, 7, 8, 10, 12, 15 or 16.
@@ -71,8 +73,11 @@ public:
     ui::Menu mnuOptions;
     ui::ControlArray<ui::Menu> mnuOptionsSub{QStringLiteral("mnuOptionsSub")};
     ui::ControlArray<ui::Menu> mnuOptionsSubGrid{QStringLiteral("mnuOptionsSubGrid")};
+    ui::ControlArray<ui::Menu> mnuOptionsStartScreenSub{QStringLiteral("mnuOptionsStartScreenSub")};
     ui::Menu mnuPalette;
     ui::ControlArray<ui::Menu> mnuPaletteSub{QStringLiteral("mnuPaletteSub")};
+    ui::Menu mnuToolBox;
+    ui::ControlArray<ui::Menu> mnuToolboxSub{QStringLiteral("mnuToolboxSub")};
     ui::Menu mnuPopUp;
     ui::ControlArray<ui::Menu> mnuPopUpSub{QStringLiteral("mnuPopUpSub")};
 
@@ -116,6 +121,9 @@ public:
 
     // ---- canvas column -----------------------------------------------------------------------------
     ui::ControlArray<ui::Frame> fraTools{QStringLiteral("fraTools")};
+    // The tool box: tools 0..11 and Clear Tools (12), with the highlight frame of the chosen one.
+    ui::ControlArray<ui::Image> imgTool{QStringLiteral("imgTool")};
+    std::unique_ptr<ui::Shape> shpGeneral;
     ui::ControlArray<ui::PictureBox> picDispContainer{QStringLiteral("picDispContainer")};
     ui::PictureBox picDisp;
     ui::VScrollBar vsrDisp;
@@ -129,6 +137,8 @@ public:
     ui::ControlArray<ui::PictureBox> picANIContainer{QStringLiteral("picANIContainer")};
 
     // ---- the side panels' lists filled at load (their panels' operations use them) ----------------
+    // The colour to use, shown as its back colour.
+    ui::PictureBox picColorToUse;
     ui::ComboBox cboIntervalColor, cboBrushSize, cboLeftMargin, cboTopMargin, cboPrintSize;
     ui::ComboBox cboRotateImageAngle;
     ui::HScrollBar hsrRotateImageAngle;
@@ -179,7 +189,12 @@ public:
     QString LastFolder, DesktopFolder, LastFileSpec, LastIconFile;
     QString InvalidFileMessage;
     bool SaveCancelled = false;
+    // The last save command wrote its file.
+    bool LastSaveWritten = false;
     bool HotspotBlinking = false;
+    // The window's size in the last session (twips) and whether it was maximised.
+    int32_t LastSessionWidth = 0, LastSessionHeight = 0;
+    bool LastSessionMaximized = false;
     int32_t ColorToUse = 0x0000FF;
     // The region and tool state that the tools of later work set; the display reads and resets them.
     bool RegionExists = false, RegionPlaced = false, RegionIsPasted = false, RegionTransformed = false,
@@ -187,6 +202,12 @@ public:
     bool IsPainting = false, IsErasing = false, IsRestoring = false, IsRegionPressed = false;
     int32_t IconRectX1 = 0, IconRectY1 = 0, IconRectX2 = 0, IconRectY2 = 0;
     int32_t RegionLeft = 0, RegionRight = 0, RegionTop = 0, RegionBottom = 0;
+    bool IsResizingRegionEdge = false;
+    // The icon cells under the pointer at the last event and last handled by a press or move.
+    int32_t PointerPixelX = 0, PointerPixelY = 0, LastPixelX = -1, LastPixelY = -1;
+    // The shape tools' rubber band (canvas pixels) and the oval worked out from a box.
+    float ShapeCanvasX1 = 0, ShapeCanvasY1 = 0, ShapeCanvasX2 = 0, ShapeCanvasY2 = 0;
+    float OvalCenterX = 0, OvalCenterY = 0, OvalRadius = 0, OvalAspect = 0;
     // The undo history of the editing area: at most twelve snapshots of 3w x h pixels.
     std::vector<gdi::PicturePtr> UndoList, RedoList;
     // The icon file last summarised.
@@ -321,6 +342,50 @@ public:
     void ShowMultiItemFileWindow(const QString &inFileSpec);
     void ShowGenerateMultiItemsWindow();
 
+    // ---- tool selection and the canvas tools ----------------------------------------------------------
+    static constexpr int16_t kToolPaint = 0, kToolErase = 1, kToolFill = 2, kToolReplace = 3,
+                             kToolRestore = 4, kToolLine = 5, kToolRect = 6, kToolFilledRect = 7,
+                             kToolOval = 8, kToolFilledOval = 9, kToolRegion = 10, kToolPicker = 11,
+                             kToolClear = 12;
+    void imgTool_Click(int16_t Index);
+    void mnuToolBox_Click();
+    void mnuToolboxSub_Click(int16_t Index);
+    void ToggleTool(ui::Menu &inItem, ui::Image &inImage, int16_t inIndex);
+    void HighlightToolButton(ui::Image &inImage);
+    bool IsToolSelected();
+    // The index of the tool image that shows selected, -1 for none.
+    int16_t CurrentTool();
+    void SetCanvasPointer(float X, float Y);
+    void picDisp_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void picDisp_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
+    void picDisp_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    void SnapToCanvasGrid(float x, float y, int16_t mode, float &outX, float &outY);
+    void ConstrainToSquare();
+    void DrawLinePreview();
+    void DrawBoxPreview();
+    float ComputeOvalFromBox(float &x1, float &y1, float &x2, float &y2);
+    void FillToolAt(int32_t x, int32_t y, bool inTransparent);
+    void ReplaceColorToolAt(int32_t x, int32_t y, bool inTransparent);
+    void DrawShapeOnPlanes(int16_t inTool);
+
+    // ---- saving a single-icon file --------------------------------------------------------------------
+    bool SaveIconFile(const QString &inFileSpec);
+    bool SaveCursorFile(const QString &inFileSpec, int16_t inX, int16_t inY);
+    void InitNewIconRecord(int32_t w, int32_t h);
+
+    // ---- settings -----------------------------------------------------------------------------------
+    void LoadEditorOptions();
+    void SaveEditorOptions();
+    QString ReadLastFolder();
+    void SaveLastFolder(const QString &inFolder);
+    void ReadWindowPosition(QString &ioLeft, QString &ioTop, QString &ioWidth, QString &ioHeight,
+                            QString &ioState);
+    void SaveWindowPosition(float inLeft, float inTop, float inWidth, float inHeight);
+    // The stored placement checked against the screen, at load; the Starting Screen choice at the
+    // first activation.
+    void PlaceWindowFromSettings();
+    void ApplyStartingScreen();
+
     // ---- members of later work (frmQvIconEdit_Pending.cpp) -------------------------------------------
     void UpdateToolbarState();
     void DeselectAllTools();
@@ -332,7 +397,8 @@ public:
     void mnuInquirySub_Click(int16_t Index);
     void SaveCurrentIconAs(int16_t inMode);
     void SaveCurrentIcon();
-    void RenderIconOnColor(ui::PictureBox &inBox, int32_t inColor);
+    // False when the icon cannot be drawn (its alpha array does not fit it); the box is then empty.
+    bool RenderIconOnColor(ui::PictureBox &inBox, int32_t inColor);
     bool SaveAsBitmap(ui::PictureBox &inBox, const QString &inFileSpec, bool in32BPP);
     void mnuFileNewSub_Click(int16_t Index);
     void ClearIconsList();
@@ -354,6 +420,10 @@ private:
     // Waits about ms milliseconds while the window keeps handling events.
     static void WaitMs(int ms);
     void FillPanelLists();
+    void buildTools();
+    void paintBrushSquare(int32_t col, int32_t row, bool inErase);
+    void restorePixel(int32_t col, int32_t row);
+    void fillNewPlanes(int32_t w, int32_t h);
 
     int16_t shownPanel_ = -1;
 };

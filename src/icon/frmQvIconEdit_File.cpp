@@ -104,7 +104,12 @@ void frmQvIconEdit::mnuFileSub_Click(int16_t Index) {
         const QString fileBefore = gFileToOpen;
         gDialogFlag = -1;
         gFileToOpen = ProgramTempFolder() + QStringLiteral("tmpFromIconEdit.bmp");
-        RenderIconOnColor(picTemp, 0xFFFFFF);
+        if (!RenderIconOnColor(picTemp, 0xFFFFFF)) {
+            gDialogFlag = flagBefore;
+            gFileToOpen = fileBefore;
+            ui::MsgBox(QStringLiteral("Failed to save this file."), ui::vbOKOnly, kTitle);
+            return;
+        }
         if (!SaveAsBitmap(picTemp, gFileToOpen, false)) {
             // Nothing was written: nothing is handed over and the editor stays open.
             gDialogFlag = flagBefore;

@@ -205,8 +205,10 @@ int16_t frmQvIconEdit::AskSaveCurrentIcon(const QString &inDetail) {
         return 0;
     if (a == ui::vbNo)
         return 3;
+    // Only a file actually written counts as saved; a failed write abandons the command that asked.
+    LastSaveWritten = false;
     mnuFileSub_Click(7);
-    return SaveCancelled ? 1 : 2;
+    return SaveCancelled || !LastSaveWritten ? 1 : 2;
 }
 
 int16_t frmQvIconEdit::FindContainerByMultiFile(const QString &inPath) {

@@ -8,16 +8,6 @@
 
 void frmQvIconEdit::UpdateToolbarState() {}
 
-void frmQvIconEdit::DeselectAllTools() {}
-
-void frmQvIconEdit::ShowToolsFrame(bool inShow) {
-    fraTools(0).setVisible(inShow);
-    fraTools(1).setVisible(!inShow);
-    cmdScreenColor.setEnabled(inShow);
-    const IconContainer &r = Containers[size_t(CurrentContainer)];
-    cmdAlphaHoldView.setEnabled(inShow && r.HasAlpha && !r.AlphaReplaced);
-}
-
 void frmQvIconEdit::EndRegion() {}
 
 void frmQvIconEdit::DrawRegionFrame() {}
@@ -33,25 +23,6 @@ void frmQvIconEdit::imgGetColorChart_Click(int16_t Index) {
 
 void frmQvIconEdit::mnuInquirySub_Click(int16_t) {}
 
-void frmQvIconEdit::SaveCurrentIconAs(int16_t) {
-    // Counts as a cancelled save: the caller's command is abandoned and nothing is lost.
-    SaveCancelled = true;
-    WindowRegistry::ReportNotAvailable(QStringLiteral("SaveCurrentIconAs"));
-}
-
-void frmQvIconEdit::SaveCurrentIcon() {
-    SaveCurrentIconAs(1);
-}
-
-void frmQvIconEdit::RenderIconOnColor(ui::PictureBox &, int32_t) {}
-
-bool frmQvIconEdit::SaveAsBitmap(ui::PictureBox &, const QString &, bool) {
-    WindowRegistry::ReportNotAvailable(QStringLiteral("SaveAsBitmap"));
-    return false;
-}
-
-void frmQvIconEdit::mnuFileNewSub_Click(int16_t) {}
-
 void frmQvIconEdit::BeginShiftImage() {}
 
 void frmQvIconEdit::ClearIconsList() {
@@ -60,6 +31,8 @@ void frmQvIconEdit::ClearIconsList() {
 }
 
 void frmQvIconEdit::SetDefaultOptions() {
+    for (int16_t i = 0; i <= 2; ++i)
+        mnuOptionsStartScreenSub(i).setChecked(i == 0);
     for (int16_t i = 0; i <= 6; ++i)
         mnuOptionsSubGrid(i).setChecked(i == 0);
     mnuOptionsSub(4).setChecked(false);

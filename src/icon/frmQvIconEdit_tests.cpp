@@ -573,8 +573,8 @@ TEST_F(IconEditTest, TheColumnsAndTheCanvasFollowTheWindowsSize) {
     EXPECT_EQ(ed->picDisp.Top(), (view.ScaleHeight() - 100) / 2 - 1);
 }
 
-// The hand-over to a paint document asks first; without a bitmap writer nothing is handed over and
-// the editor stays open (it reports no hand-over that did not happen).
+// The hand-over to a paint document asks first, then leaves the icon on white as a bitmap in the
+// private temporary folder for the opener and closes the editor.
 TEST_F(IconEditTest, TheHandOverToAPaintDocumentAsksAndNeverPretends) {
     REQUIRE_FIXTURES();
     ASSERT_TRUE(Load("b8.ico"));
@@ -583,18 +583,22 @@ TEST_F(IconEditTest, TheHandOverToAPaintDocumentAsksAndNeverPretends) {
     EXPECT_EQ(ui::MsgBoxService::Prompts().last(),
               QStringLiteral("Load current icon as bitmap to program main screen and exit Icon Editor?"));
     EXPECT_TRUE(ed->IsLoaded());
-    gDialogFlag = 0;
+    // An alpha array that does not fit the icon: nothing is drawn, nothing handed over.
+    ed->Containers[0].HasAlpha = true;
+    ed->WorkingAlpha[0].redim(0, 3, 0, 3);
+    gOpenMode = 0;
     ui::MsgBoxService::PushAnswer(ui::vbYes);
     ed->mnuFileSub_Click(22);
+    EXPECT_EQ(ui::MsgBoxService::Prompts().last(), QStringLiteral("Failed to save this file."));
     EXPECT_TRUE(ed->IsLoaded());
-    EXPECT_EQ(gDialogFlag, 0);
     EXPECT_NE(gOpenMode, 9);
-    EXPECT_EQ(ui::MsgBoxService::Prompts().last(), WindowRegistry::NotAvailableText());
-    // Yes to the save question of a changed icon: the save is not there, so the command stops.
+    ed->Containers[0].HasAlpha = false;
+    // Yes to the save question of a changed icon, then a cancelled save dialog: the command stops.
     ed->Containers[0].Changed = true;
     ui::MsgBoxService::PushAnswer(ui::vbYes);
+    ui::DialogService::PushCancel();
     EXPECT_EQ(ed->AskSaveCurrentIcon(QStringLiteral("detail")), 1);
-    EXPECT_EQ(ui::MsgBoxService::Prompts()[ui::MsgBoxService::Prompts().size() - 2],
+    EXPECT_EQ(ui::MsgBoxService::Prompts().last(),
               QStringLiteral("Save current icon to file?\r\n\r\ndetail\r\n"));
 }
 
