@@ -409,10 +409,10 @@ void frmQvGIFani::buildPanels() {
                               "Swap current frame with"};
     for (int16_t i = 0; i < 4; ++i) {
         ui::Label &l = lblEditSeries.Add(i, *picEditSeries);
-        l.Move(262, 6 + 28 * i, 56, 18);
+        l.Move(261, 6 + 28 * i, 62, 18);
         l.setCaption(QString::fromLatin1(rowLabels[i]));
         ui::ComboBox &c = cboEditSeries.Add(i, *picEditSeries, int16_t(2));
-        c.Move(320, 2 + 28 * i, 56, 22);
+        c.Move(324, 2 + 28 * i, 52, 22);
         if (i < 2)
             c.setToolTipText(QString::fromLatin1(rowTips[i]));
         ui::CommandButton &b = cmdEditImageSeriesCopy.Add(i, *picEditSeries);
