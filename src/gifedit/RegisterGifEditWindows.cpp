@@ -3,10 +3,16 @@
 
 #include "app/WindowRegistry.h"
 #include "gifedit/frmQvGIFani.h"
+#include "gifedit/frmQvGIFaniBlankFirst.h"
+#include "gifedit/frmQvGIFaniEditSetting.h"
 
 void RegisterGifEditWindows() {
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFani"),
                                    [] { return std::make_unique<frmQvGIFani>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniBlankFirst"),
+                                   [] { return std::make_unique<frmQvGIFaniBlankFirst>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniEditSetting"),
+                                   [] { return std::make_unique<frmQvGIFaniEditSetting>(); });
     // The main window's Animated GIF commands: the caller has set gDialogString to the path.
     WindowRegistry::setGIFEditorOpener(
         [](const QString &) { WindowRegistry::ShowModal(QStringLiteral("frmQvGIFani")); });

@@ -365,13 +365,35 @@ void frmQvGIFani::buildPanels() {
     cmdModifySettings(2).setToolTipText(QStringLiteral("Show current  settings of current frame"));
     cmdModifySettings(4).setVisible(false);
 
-    // Panel 3: the buttons and lists the opener sets.
-    for (int16_t i = 10; i <= 12; ++i) {
+    // Panel 3: ten series buttons in three columns, the four copy / move / swap rows, the two shift
+    // buttons and Undo, Animate, Stop and Close.
+    const char *series[14] = {"+ Blk Before", "+ Blk After", "+ Dup Before", "+ Dup After", "Edit Setting",
+                              "Edit Image",   "+ Ld Before", "+ Ld After",   "Delete",      "Replace",
+                              "Undo",         "Animate",     "Stop",         "Close"};
+    const char *seriesTips[10] = {
+        "Insert a blank frame before current frame",
+        "Insert a blank frame after current frame",
+        "Duplicate current frame and insert it before current frame",
+        "Duplicate current frame and insert it after current frame",
+        "Edit settings of current frame (to edit all/other frames, run Modify Settings)",
+        "Edit image of current frame",
+        "Load from file a frame before current frame",
+        "Load from file a frame after current frame",
+        "Delete current frame",
+        "Replace current frame with another compatible image"};
+    for (int16_t i = 0; i <= 13; ++i) {
         ui::CommandButton &b = cmdEditImageSeries.Add(i, *picEditSeries);
-        b.Move(470, 2 + 28 * (i == 12 ? 1 : i - 10), 84, 26);
-        b.setCaption(i == 10   ? QStringLiteral("Undo")
-                     : i == 11 ? QStringLiteral("Animate")
-                               : QStringLiteral("Stop"));
+        b.setCaption(QString::fromLatin1(series[i]));
+        if (i < 10)
+            b.setToolTipText(QString::fromLatin1(seriesTips[i]));
+        if (i <= 3)
+            b.Move(2, 2 + 28 * i, 84, 26);
+        else if (i <= 5)
+            b.Move(174, 2 + 28 * (i - 4), 84, 26);
+        else if (i <= 9)
+            b.Move(88, 2 + 28 * (i - 6), 84, 26);
+        else
+            b.Move(470, 2 + 28 * (i == 12 ? 1 : i == 13 ? 3 : i - 10), 84, 26);
     }
     cmdEditImageSeries(12).setVisible(false);
     for (int16_t i = 0; i < 2; ++i) {
@@ -381,8 +403,23 @@ void frmQvGIFani::buildPanels() {
         b.setToolTipText(i == 0 ? QStringLiteral("Shift position up")
                                 : QStringLiteral("Shift position down"));
     }
-    for (int16_t i = 0; i < 4; ++i)
-        cboEditSeries.Add(i, *picEditSeries, int16_t(2)).Move(360, 2 + 26 * i, 60, 22);
+    const char *rowLabels[4] = {"Copy to", "Copy from", "Move to", "Swap with"};
+    const char *rowTips[4] = {"Copy current frame to replace ......",
+                              "Copy to (replace) current frame from (by) ....", "Move current frame to",
+                              "Swap current frame with"};
+    for (int16_t i = 0; i < 4; ++i) {
+        ui::Label &l = lblEditSeries.Add(i, *picEditSeries);
+        l.Move(261, 6 + 28 * i, 62, 18);
+        l.setCaption(QString::fromLatin1(rowLabels[i]));
+        ui::ComboBox &c = cboEditSeries.Add(i, *picEditSeries, int16_t(2));
+        c.Move(324, 2 + 28 * i, 52, 22);
+        if (i < 2)
+            c.setToolTipText(QString::fromLatin1(rowTips[i]));
+        ui::CommandButton &b = cmdEditImageSeriesCopy.Add(i, *picEditSeries);
+        b.Move(380, 2 + 28 * i, 30, 24);
+        b.setCaption(QString(QChar(0x25BA)));
+        b.setToolTipText(QString::fromLatin1(rowTips[i]));
+    }
 
     // Panel 4: the percentage lists, the frame list of the preview and the playback buttons.
     for (int16_t i = 0; i < 2; ++i)
@@ -445,6 +482,9 @@ void frmQvGIFani::connectHandlers() {
     cmdMinimize.connect(&ui::Control::Click, [this](int16_t i) { cmdMinimize_Click(i); });
     cmdModifySettings.connect(&ui::Control::Click, [this](int16_t i) { cmdModifySettings_Click(i); });
     cmdEditImageSeries.connect(&ui::Control::Click, [this](int16_t i) { cmdEditImageSeries_Click(i); });
+    cmdEditImageSeriesCopy.connect(&ui::Control::Click,
+                                   [this](int16_t i) { cmdEditImageSeriesCopy_Click(i); });
+    cmdShift.connect(&ui::Control::Click, [this](int16_t i) { cmdShift_Click(i); });
     cmdResize.connect(&ui::Control::Click, [this](int16_t i) { cmdResize_Click(i); });
     cmdFrameDiff.connect(&ui::Control::Click, [this](int16_t i) { cmdFrameDiff_Click(i); });
     txbLoops->Change.connect([this] { txbLoops_Change(); });

@@ -113,6 +113,8 @@ public:
     ui::ControlArray<ui::CommandButton> cmdEditImageSeries{QStringLiteral("cmdEditImageSeries")};
     ui::ControlArray<ui::CommandButton> cmdShift{QStringLiteral("cmdShift")};
     ui::ControlArray<ui::ComboBox> cboEditSeries{QStringLiteral("cboEditSeries")};
+    ui::ControlArray<ui::Label> lblEditSeries{QStringLiteral("lblEditSeries")};
+    ui::ControlArray<ui::CommandButton> cmdEditImageSeriesCopy{QStringLiteral("cmdEditImageSeriesCopy")};
     // Panel 4: Resize.
     std::unique_ptr<ui::PictureBox> picResize;
     ui::ControlArray<ui::CommandButton> cmdResize{QStringLiteral("cmdResize")};
@@ -274,6 +276,16 @@ public:
     void cmdEditImageSeries_Click(int16_t Index);
     void cmdResize_Click(int16_t Index);
     void cmdFrameDiff_Click(int16_t Index);
+
+    // ---- Edit frame series ----------------------------------------------------------------------------
+    // The most frames the series actions let the animation hold.
+    static constexpr int16_t kSeriesFrameLimit = 120;
+    void cmdEditImageSeriesCopy_Click(int16_t Index);
+    void cmdShift_Click(int16_t Index);
+    // The size check of an image file before it is inserted or used as a replacement.
+    bool LoadIncomingImage(const QString &inFileSpec);
+    void RefreshAfterSeriesEdit();
+    void OpenFrameSettingsDialog();
 
     // ---- Modify settings -------------------------------------------------------------------------------
     void OpenModifySettingsPanel();

@@ -583,10 +583,6 @@ void frmQvGIFani::ExtractAllFrames() {
     StopAnimation();
     WindowRegistry::ReportNotAvailable(QStringLiteral("ExtractAllFrames"));
 }
-void frmQvGIFani::OpenFrameImageEditor() {
-    StopAnimation();
-    WindowRegistry::ReportNotAvailable(QStringLiteral("frmQvGIFaniEditImage"));
-}
 void frmQvGIFani::OpenResizePanel() {
     StopAnimation();
     WindowRegistry::ReportNotAvailable(QStringLiteral("Resize panel"));
@@ -768,11 +764,6 @@ void frmQvGIFani::PanelPlay(ui::ControlArray<ui::CommandButton> &inButtons, int1
 void frmQvGIFani::cmdMinimize_Click(int16_t Index) {
     if (Index == 1 || Index == 2)
         PanelPlay(cmdMinimize, 1, 2, Index == 1);
-}
-
-void frmQvGIFani::cmdEditImageSeries_Click(int16_t Index) {
-    if (Index == 11 || Index == 12)
-        PanelPlay(cmdEditImageSeries, 11, 12, Index == 11);
 }
 
 void frmQvGIFani::cmdResize_Click(int16_t Index) {
