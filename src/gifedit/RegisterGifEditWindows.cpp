@@ -3,10 +3,13 @@
 
 #include "app/WindowRegistry.h"
 #include "gifedit/frmQvGIFani.h"
+#include "gifedit/frmQvGIFaniAnimateLargeScn.h"
 
 void RegisterGifEditWindows() {
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFani"),
                                    [] { return std::make_unique<frmQvGIFani>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniAnimateLargeScn"),
+                                   [] { return std::make_unique<frmQvGIFaniAnimateLargeScn>(); });
     // The main window's Animated GIF commands: the caller has set gDialogString to the path.
     WindowRegistry::setGIFEditorOpener(
         [](const QString &) { WindowRegistry::ShowModal(QStringLiteral("frmQvGIFani")); });
