@@ -183,6 +183,9 @@ TEST_F(LargePlayerTest, PaceAndFrameIntervalsStayWithinBounds) {
                 EXPECT_EQ(p.mFrameInterval, want[n - 1][paceCase]) << "frame " << n << " case " << paceCase;
             }
         }
+        // The editor's own interval has no upper bound: long delays keep their full length in 32 bits.
+        EXPECT_EQ(GIFaniPlaybackInterval(p.cGIFPlay.FrameDelay(4)), 32770);
+        EXPECT_EQ(GIFaniPlaybackInterval(p.cGIFPlay.FrameDelay(5)), 400000);
         // The pace stops at its bounds.
         for (int i = 0; i < 20; ++i)
             p.cmdPace_Click(1);
