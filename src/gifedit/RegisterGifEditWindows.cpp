@@ -3,12 +3,15 @@
 
 #include "app/WindowRegistry.h"
 #include "gifedit/frmQvGIFani.h"
+#include "gifedit/frmQvGIFaniAnimateLargeScn.h"
 #include "gifedit/frmQvGIFaniBlankFirst.h"
 #include "gifedit/frmQvGIFaniEditSetting.h"
 
 void RegisterGifEditWindows() {
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFani"),
                                    [] { return std::make_unique<frmQvGIFani>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniAnimateLargeScn"),
+                                   [] { return std::make_unique<frmQvGIFaniAnimateLargeScn>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniBlankFirst"),
                                    [] { return std::make_unique<frmQvGIFaniBlankFirst>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniEditSetting"),

@@ -140,7 +140,9 @@ void ComposeFrameForExport(clsGIF &inGIF, int16_t inFrame, clsDIB &ioTarget, cls
 }
 
 int32_t GIFaniPlaybackInterval(int32_t inDelay) {
-    return inDelay > 7 ? inDelay * 10 : 80;
+    // The file's delay is an unsigned 16-bit number; the model hands it over as a signed one.
+    const int32_t d = inDelay < 0 ? int32_t(uint16_t(inDelay)) : inDelay;
+    return d > 7 ? d * 10 : 80;
 }
 
 void StretchHalftone(gdi::HDC inDst, int32_t x, int32_t y, int32_t inDstW, int32_t inDstH, gdi::HDC inSrc,

@@ -60,8 +60,8 @@ void ComposeAnimationFrame(clsGIF &inGIF, int16_t inFrame, const GIFaniBackdrop 
 // The same over white, for exporting frames as the animation shows them (frames 1, 2, ... in order).
 void ComposeFrameForExport(clsGIF &inGIF, int16_t inFrame, clsDIB &ioTarget, clsDIB &ioRunningBgd);
 
-// Milliseconds a frame of that delay (hundredths of a second) stays on screen: delay x 10 above 7,
-// else 80.
+// Milliseconds a frame of that delay (hundredths of a second, 0 .. 65535, also as the signed
+// 16-bit number the model gives) stays on screen: delay x 10 above 7, else 80.
 int32_t GIFaniPlaybackInterval(int32_t inDelay);
 
 // Stretches the whole inSrcW x inSrcH source onto inDstW x inDstH of the target at (x, y) with the

@@ -1,0 +1,135 @@
+// The large-screen player on a 1920 x 1080 animation (the largest background the GIF windows
+// accept; bench/gifedit_player_bench.sh makes it from anim-120.gif of ../shared/tools/make-bench-inputs),
+// named by QUILLORA_BENCH_GIF_1080.
+//   BM_PlayerTick              one playback tick with its halftone stretch into a full-screen display
+//   BM_ComposeTick             the composition module's tick alone (ComposeAnimationFrame), no stretch
+//   BM_PlayerPlayback500       500 ticks on the window's timer in real time; counters: when the 500th
+//                              frame was shown against the sum of the intervals before it (ms)
+#include "core/basGlobals.h"
+#include "gifedit/RegisterGifEditWindows.h"
+#include "gifedit/frmQvGIFaniAnimateLargeScn.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Screen.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+QString Input1080() {
+    const char *p = std::getenv("QUILLORA_BENCH_GIF_1080");
+    return p ? QString::fromLocal8Bit(p) : QString();
+}
+
+// The application and one player shown on the input with a full-screen display, made once.
+frmQvGIFaniAnimateLargeScn *Player() {
+    static std::unique_ptr<QApplication> app;
+    static std::unique_ptr<QTemporaryDir> dir;
+    static std::unique_ptr<frmQvGIFaniAnimateLargeScn> player;
+    if (!player) {
+        if (!QApplication::instance()) {
+            if (!std::getenv("QT_QPA_PLATFORM"))
+                setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            static int argc = 1;
+            static char name[] = "quillora_gifedit_benchmark";
+            static char *argv[] = {name, nullptr};
+            app = std::make_unique<QApplication>(argc, argv);
+        }
+        dir = std::make_unique<QTemporaryDir>();
+        gDataFolder = dir->path() + QStringLiteral("/");
+        gTempFolder = gDataFolder;
+        ui::MsgBoxService::setScripted(true);
+        gFileToOpen = Input1080();
+        player = std::make_unique<frmQvGIFaniAnimateLargeScn>();
+        player->Show();
+        if (player->IsLoaded()) {
+            // A full-screen window: the display area 1920 x 1000, the frame stretched into it.
+            player->cmdAction_Click(0);
+            const double tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
+            player->Move(0, 0, (1920 + 10995 / tx - 715) * tx, (1000 + 8400 / ty - 454) * ty);
+            player->Form_Resize();
+        }
+        std::atexit([] {
+            if (player && player->IsLoaded())
+                player->Unload();
+            player.reset();
+            app.reset();
+        });
+    }
+    return player->IsLoaded() && player->FrameTotal > 0 ? player.get() : nullptr;
+}
+
+void BM_PlayerTick(benchmark::State &state) {
+    frmQvGIFaniAnimateLargeScn *p = Player();
+    if (!p) {
+        state.SkipWithError("QUILLORA_BENCH_GIF_1080 names no playable GIF");
+        return;
+    }
+    p->cmdAction_Click(1);
+    p->Timer1.setEnabled(false); // the ticks are called here
+    for (auto _ : state)
+        p->Timer1_Timer();
+    state.counters["display_w"] = p->picDisp.clientWidthPx();
+    state.counters["display_h"] = p->picDisp.clientHeightPx();
+    p->cmdAction_Click(0);
+}
+BENCHMARK(BM_PlayerTick)->Unit(benchmark::kMillisecond);
+
+void BM_ComposeTick(benchmark::State &state) {
+    frmQvGIFaniAnimateLargeScn *p = Player();
+    if (!p) {
+        state.SkipWithError("QUILLORA_BENCH_GIF_1080 names no playable GIF");
+        return;
+    }
+    int16_t n = 0;
+    for (auto _ : state) {
+        n = int16_t(n % p->FrameTotal + 1);
+        ComposeAnimationFrame(p->cGIFPlay, n, p->Backdrop(), p->DIBFrame, p->DIBCanvas);
+    }
+}
+BENCHMARK(BM_ComposeTick)->Unit(benchmark::kMillisecond);
+
+void BM_PlayerPlayback500(benchmark::State &state) {
+    frmQvGIFaniAnimateLargeScn *p = Player();
+    if (!p) {
+        state.SkipWithError("QUILLORA_BENCH_GIF_1080 names no playable GIF");
+        return;
+    }
+    for (auto _ : state) {
+        int ticks = 0;
+        double due = 0, shownAt = 0;
+        QElapsedTimer clock;
+        QEventLoop loop;
+        auto conn = p->Timer1.Tick.connect([&] {
+            const double now = double(clock.nsecsElapsed()) / 1e6;
+            if (++ticks == 500) {
+                shownAt = now;
+                loop.quit();
+            } else {
+                due += p->mFrameInterval;
+            }
+        });
+        due = 100; // the first tick comes after the interval at load
+        p->mFrameInterval = 100;
+        p->cmdAction_Click(1);
+        clock.start();
+        QTimer::singleShot(900000, &loop, &QEventLoop::quit);
+        loop.exec();
+        p->Timer1.Tick.disconnect(conn);
+        p->cmdAction_Click(0);
+        state.counters["frame500_ms"] = shownAt;
+        state.counters["intervals_ms"] = due;
+        state.counters["late_ms"] = shownAt - due;
+    }
+}
+BENCHMARK(BM_PlayerPlayback500)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
