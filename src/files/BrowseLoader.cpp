@@ -20,6 +20,7 @@
 
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -63,7 +64,7 @@ void JpegQuiet(j_common_ptr, int) {}
 
 // Decodes inBytes at the smallest scale n/8 whose picture still covers inNeedW x inNeedH (after the
 // header is read), into outImage (RGB888). The reduced size must lie within the limits.
-bool DecodeJPEGReduced(const std::vector<uint8_t> &inBytes, int32_t inBoxW, int32_t inBoxH, QImage &outImage,
+bool DecodeJPEGReduced(const uint8_t *inData, size_t inSize, int32_t inBoxW, int32_t inBoxH, QImage &outImage,
                        int32_t &outFullW, int32_t &outFullH) {
     jpeg_decompress_struct cinfo;
     JpegError err;
@@ -76,7 +77,7 @@ bool DecodeJPEGReduced(const std::vector<uint8_t> &inBytes, int32_t inBoxW, int3
         return false;
     }
     jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, inBytes.data(), static_cast<unsigned long>(inBytes.size()));
+    jpeg_mem_src(&cinfo, inData, static_cast<unsigned long>(inSize));
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -119,35 +120,127 @@ bool DecodeJPEGReduced(const std::vector<uint8_t> &inBytes, int32_t inBoxW, int3
 
 } // namespace
 
-bool LoadJPEGThumbnail(const QString &inFileSpec, clsDIB &inDIB, int32_t inBoxW, int32_t inBoxH) {
+bool DecodeJPEGThumbnail(const QString &inFileSpec, int32_t inBoxW, int32_t inBoxH, QImage &outTile) {
     QFile f(inFileSpec);
     if (!f.open(QIODevice::ReadOnly) || f.size() < 4 || f.size() > (int64_t(1) << 31))
         return false;
     const QByteArray raw = f.readAll();
-    const std::vector<uint8_t> bytes(raw.begin(), raw.end());
     QImage reduced;
     int32_t fullW = 0, fullH = 0;
-    if (!DecodeJPEGReduced(bytes, inBoxW, inBoxH, reduced, fullW, fullH))
+    if (!DecodeJPEGReduced(reinterpret_cast<const uint8_t *>(raw.constData()), size_t(raw.size()), inBoxW,
+                           inBoxH, reduced, fullW, fullH))
         return false;
     int32_t fw = 0, fh = 0;
     FitSizeInBox(fullW, fullH, inBoxW, inBoxH, fw, fh, false);
     if (fw < 1 || fh < 1)
         return false;
-    const QImage tile = (reduced.width() == fw && reduced.height() == fh)
-                            ? reduced.convertToFormat(QImage::Format_RGB32)
-                            : reduced.scaled(fw, fh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                  .convertToFormat(QImage::Format_RGB32);
-    if (!inDIB.CreateBlankDIB(fw, fh, 32, kWhite))
+    outTile = (reduced.width() == fw && reduced.height() == fh)
+                  ? reduced.convertToFormat(QImage::Format_RGB32)
+                  : reduced.scaled(fw, fh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_RGB32);
+    return !outTile.isNull();
+}
+
+bool TileToDIB(const QImage &inTile, clsDIB &inDIB) {
+    const int32_t w = inTile.width(), h = inTile.height();
+    if (inTile.format() != QImage::Format_RGB32 || w < 1 || h < 1 || !inDIB.CreateBlankDIB(w, h, 32, kWhite))
         return false;
     PixelArrayView px;
     MapDIBToPixelArray(px, inDIB);
-    if (!px.attached() || px.width() != fw || px.height() != fh)
+    if (!px.attached() || px.width() != w || px.height() != h)
         return false;
     // The bitmap's memory holds its bottom row first unless it is top-down.
     const bool topDown = inDIB.BottomUp();
-    for (int32_t y = 0; y < fh; ++y)
-        std::memcpy(px.row(topDown ? y : fh - 1 - y), tile.constScanLine(y), size_t(fw) * 4);
+    for (int32_t y = 0; y < h; ++y)
+        std::memcpy(px.row(topDown ? y : h - 1 - y), inTile.constScanLine(y), size_t(w) * 4);
     return true;
+}
+
+bool LoadJPEGThumbnail(const QString &inFileSpec, clsDIB &inDIB, int32_t inBoxW, int32_t inBoxH) {
+    QImage tile;
+    return DecodeJPEGThumbnail(inFileSpec, inBoxW, inBoxH, tile) && TileToDIB(tile, inDIB);
+}
+
+// ---- the decoding ahead ---------------------------------------------------------------------------
+
+ThumbnailPrefetch::~ThumbnailPrefetch() {
+    Stop();
+}
+
+void ThumbnailPrefetch::Start(const QStringList &inFiles, int inWorkers) {
+    Stop();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.clear();
+        for (const QString &f : inFiles)
+            if (IsJPEGName(f) && !done_.count(f))
+                queue_.push_back(f);
+        stop_ = false;
+    }
+    for (int i = 0; i < inWorkers && i < int(queue_.size()); ++i)
+        workers_.emplace_back([this] { Work(); });
+}
+
+void ThumbnailPrefetch::Stop() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+        queue_.clear();
+    }
+    ready_.notify_all();
+    for (std::thread &t : workers_)
+        t.join();
+    workers_.clear();
+}
+
+void ThumbnailPrefetch::Clear() {
+    Stop();
+    std::lock_guard<std::mutex> lock(mutex_);
+    done_.clear();
+    busy_.clear();
+}
+
+bool ThumbnailPrefetch::IsJPEGName(const QString &inFileSpec) {
+    const QString e = ParseFilePath(inFileSpec, 6).toUpper();
+    return e == ".JPG" || e == ".JPEG" || e == ".JPE";
+}
+
+void ThumbnailPrefetch::Work() {
+    for (;;) {
+        QString f;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stop_ || queue_.empty())
+                return;
+            f = queue_.front();
+            queue_.pop_front();
+            busy_.insert(f);
+        }
+        Result r;
+        r.ok = DecodeJPEGThumbnail(f, 100, 100, r.tile);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            busy_.erase(f);
+            done_[f] = std::move(r);
+        }
+        ready_.notify_all();
+    }
+}
+
+int ThumbnailPrefetch::Take(const QString &inFileSpec, QImage &outTile) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const bool queued = std::find(queue_.begin(), queue_.end(), inFileSpec) != queue_.end();
+    if (queued) // not begun: the caller decodes it itself
+        queue_.erase(std::find(queue_.begin(), queue_.end(), inFileSpec));
+    // One that a worker is decoding is waited for.
+    ready_.wait(lock, [&] { return busy_.count(inFileSpec) == 0; });
+    const auto it = done_.find(inFileSpec);
+    if (it == done_.end())
+        return -1;
+    const int ok = it->second.ok ? 1 : 0;
+    outTile = std::move(it->second.tile);
+    done_.erase(it);
+    return ok;
 }
 
 bool BrowseLoader::LoadPicFileToDIBbrowse(const QString &inFileSpec, clsDIB &inDIB, bool inForThumbnail) {
@@ -344,8 +437,15 @@ bool BrowseLoader::PictureRoute(const QString &inFileSpec, const QString &inExt,
                                 bool inForThumbnail) {
     if (Occurs(inExt, ".WMF/.EMF"))
         return cEMF.Load_EMForWMF(inFileSpec, inDIB, nullptr) && inDIB.DIBhDIB() != 0;
-    if (Occurs(inExt, ".JPG/.JPEG/.JPE") && gGdiPlusAvailable && inForThumbnail)
+    if (Occurs(inExt, ".JPG/.JPEG/.JPE") && gGdiPlusAvailable && inForThumbnail) {
+        QImage tile;
+        const int ahead = Prefetch.Take(inFileSpec, tile);
+        if (ahead == 0)
+            return false;
+        if (ahead == 1)
+            return TileToDIB(tile, inDIB);
         return LoadJPEGThumbnail(inFileSpec, inDIB, 100, 100);
+    }
     return PlatformPicture(inFileSpec, inExt, inDIB);
 }
 

@@ -211,6 +211,41 @@ TEST_F(BrowseLoaderTest, ThumbnailsAreReducedAndCloseToConvertThumbnail) {
     EXPECT_FALSE(loader.LoadPicFileToDIBbrowse(tif, d, true)) << "a TIFF needs the graphics library";
 }
 
+TEST_F(BrowseLoaderTest, TilesDecodedAheadAreTheTilesDecodedInPlace) {
+    if (!filestest::HaveMagick())
+        GTEST_SKIP() << "ImageMagick missing";
+    QStringList files;
+    for (int i = 0; i < 6; ++i)
+        files << Make(QStringLiteral("p%1.jpg").arg(i), {"-size", QStringLiteral("%1x300").arg(200 + 40 * i),
+                                                         "gradient:red-blue", "-quality", "85"});
+    const QString small = Make("s.jpg", {"-size", "64x48", "xc:orange"});
+    files << JpegClaiming(small, src + "p65.jpg", 65000, 65000) << src + "missing.jpg";
+    ASSERT_FALSE(files.contains(QString()));
+    std::vector<clsDIB> direct(size_t(files.size()));
+    std::vector<bool> directOk;
+    for (qsizetype i = 0; i < files.size(); ++i)
+        directOk.push_back(loader.LoadPicFileToDIBbrowse(files[i], direct[size_t(i)], true));
+    EXPECT_EQ(std::count(directOk.begin(), directOk.end(), true), 6);
+    loader.Prefetch.Start(files, 3);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].toStdString());
+        clsDIB d;
+        ASSERT_EQ(loader.LoadPicFileToDIBbrowse(files[i], d, true), directOk[size_t(i)]);
+        if (!directOk[size_t(i)])
+            continue;
+        ASSERT_EQ(d.DIBWidth(), direct[size_t(i)].DIBWidth());
+        ASSERT_EQ(d.DIBHeight(), direct[size_t(i)].DIBHeight());
+        for (int y = 0; y < d.DIBHeight(); y += 7)
+            for (int x = 0; x < d.DIBWidth(); x += 7)
+                ASSERT_EQ(TopRGB(d, x, y), TopRGB(direct[size_t(i)], x, y));
+    }
+    QImage tile;
+    EXPECT_EQ(loader.Prefetch.Take(files[0], tile), -1) << "taken once";
+    loader.Prefetch.Start(files, 2);
+    loader.Prefetch.Clear(); // stops at once, with work still queued
+    EXPECT_EQ(loader.Prefetch.Take(files[5], tile), -1);
+}
+
 TEST_F(BrowseLoaderTest, LimitsComeFromTheHeaderAndThumbnailsOfHugePhotosStillDecodeReduced) {
     if (!filestest::HaveMagick())
         GTEST_SKIP() << "ImageMagick missing";
