@@ -2,7 +2,8 @@
 # One panel of the file browser's thumbnail view: 48 photos of 12 megapixels (JPEG, crops of the
 # standard photo) each loaded as a tile of at most 100 x 100 by the browse loader, one thread,
 # against ImageMagick's mogrify -define jpeg:size=200x200 -thumbnail 100x100 on the same 48 files,
-# one thread; ours also with 3 worker threads decoding ahead. Wall times in ms and the ratio ours / mogrify's (the aim: 1.0 or below).
+# one thread; ours also with 3 worker threads decoding ahead. Wall times in ms and the ratio
+# ours / mogrify's (the aim: 1.0 or below).
 #   bench/browse-thumbs-vs-mogrify.sh [build folder] [inputs folder]
 . "$(dirname "$0")/common.sh" "$@"
 bench="$build/src/files/quillora_files_benchmark"
@@ -36,3 +37,18 @@ row() {
 }
 row "$n tiles, one thread" "$(ours_ms "$bench" BM_BrowseThumbnailPanel/0 QUILLORA_BENCH_THUMBS="$photos")" "$t"
 row "$n tiles, 3 decoding ahead" "$(ours_ms "$bench" BM_BrowseThumbnailPanel/3 QUILLORA_BENCH_THUMBS="$photos")" "$t"
+
+# Listing 10,000 files of mixed extensions with every format the browser reads, against find with
+# the same -iname tests piped to sort -f.
+list="$tmp/list"
+mkdir -p "$list"
+exts=(JPG png txt Tif bmp doc gif ani mp3)
+(cd "$list" && for ((i = 0; i < 10000; i++)); do : >"$(printf 'file%05d' "$i").${exts[i % 9]}"; done)
+names=()
+for e in bmp gif jpg jpeg jpe wmf emf png apng tif tiff tga pcx ico cur ani jp2 j2k psd pict pct jng pbm pgm ppm hdr exr; do
+  names+=(-o -iname "*.$e")
+done
+t0=$(now_ms)
+for ((r = 0; r < 5; r++)); do find "$list" -maxdepth 1 -type f \( "${names[@]:1}" \) | sort -f >/dev/null; done
+t=$(( ($(now_ms) - t0) / 5 ))
+row "list 10,000 files, (All supported)" "$(ours_ms "$bench" BM_ListAllSupported QUILLORA_BENCH_LIST="$list")" "$t"

@@ -5,8 +5,13 @@
 #include "core/basGlobals.h"
 #include "files/BrowseLoader.h"
 
+#include "platform/ui/FileListBox.h"
+#include "platform/ui/UiTestInput.h"
+
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -61,5 +66,37 @@ BENCHMARK(BM_BrowseThumbnailPanel)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
+
+// A folder listed with every format the browser reads: QUILLORA_BENCH_LIST, else 10,000 empty
+// files of mixed extensions made here (a third of them of no image kind).
+const char *const kAllSupported =
+    "*.bmp;*.gif;*.jpg;*.jpeg;*.jpe;*.wmf;*.emf;*.png;*.apng;*.tif;*.tiff;*.tga;"
+    "*.pcx;*.ico;*.cur;*.ani;*.jp2;*.j2k;*.psd;*.pict;*.pct;*.jng;*.pbm;*.pgm;"
+    "*.ppm;*.hdr;*.exr";
+
+void BM_ListAllSupported(benchmark::State &state) {
+    ThumbApp();
+    static QTemporaryDir made;
+    QString dir;
+    if (const char *v = std::getenv("QUILLORA_BENCH_LIST")) {
+        dir = QString::fromLocal8Bit(v);
+    } else {
+        dir = made.path();
+        const char *exts[] = {"JPG", "png", "txt", "Tif", "bmp", "doc", "gif", "ani", "mp3"};
+        for (int i = 0; i < 10000; ++i) {
+            QFile f(dir + QStringLiteral("/file%1.%2").arg(i, 5, 10, QLatin1Char('0')).arg(exts[i % 9]));
+            (void)f.open(QIODevice::WriteOnly);
+        }
+    }
+    uitest::TestForm form;
+    ui::FileListBox list(form, QStringLiteral("FilList"));
+    list.setPattern(QString::fromLatin1(kAllSupported));
+    for (auto _ : state) {
+        list.setPath(dir);
+        benchmark::DoNotOptimize(list.ListCount());
+    }
+    state.counters["listed"] = double(list.ListCount());
+}
+BENCHMARK(BM_ListAllSupported)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace
