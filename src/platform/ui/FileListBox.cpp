@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <vector>
 
 namespace ui {
 
@@ -34,19 +35,52 @@ FileListBox::FileListBox(const FileListBox &proto, CloneTag)
     Refresh();
 }
 
-bool FileListBox::Matches(const QString &fileName, const QString &patterns) {
-    for (QString p : patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        p = p.trimmed();
-        if (p.isEmpty())
-            continue;
-        if (p == QLatin1String("*.*") || p == QLatin1String("*"))
-            return true;
-        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(p),
-                                    QRegularExpression::CaseInsensitiveOption);
-        if (re.match(fileName).hasMatch())
-            return true;
+namespace {
+
+// A pattern list compiled once for a whole listing.
+class PatternMatcher {
+public:
+    explicit PatternMatcher(const QString &patterns) {
+        for (QString p : patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            p = p.trimmed();
+            if (p.isEmpty())
+                continue;
+            if (p == QLatin1String("*.*") || p == QLatin1String("*")) {
+                all_ = true;
+                return;
+            }
+            // The common "*.ext" kind is a plain test of the name's end.
+            const QStringView tail = QStringView(p).mid(1);
+            if (p.startsWith(QLatin1String("*.")) && !tail.contains(QLatin1Char('*')) &&
+                !tail.contains(QLatin1Char('?')) && !tail.contains(QLatin1Char('[')))
+                tails_ << tail.toString();
+            else
+                res_.emplace_back(QRegularExpression::wildcardToRegularExpression(p),
+                                  QRegularExpression::CaseInsensitiveOption);
+        }
     }
-    return false;
+    bool operator()(const QString &fileName) const {
+        if (all_)
+            return true;
+        for (const QString &t : tails_)
+            if (fileName.size() >= t.size() && fileName.endsWith(t, Qt::CaseInsensitive))
+                return true;
+        for (const QRegularExpression &re : res_)
+            if (re.match(fileName).hasMatch())
+                return true;
+        return false;
+    }
+
+private:
+    bool all_ = false;
+    QStringList tails_;
+    std::vector<QRegularExpression> res_;
+};
+
+} // namespace
+
+bool FileListBox::Matches(const QString &fileName, const QString &patterns) {
+    return PatternMatcher(patterns)(fileName);
 }
 
 void FileListBox::Refresh() {
@@ -56,6 +90,7 @@ void FileListBox::Refresh() {
     if (hidden_)
         f |= QDir::Hidden;
     const QFileInfoList entries = dir.entryInfoList(f, QDir::NoSort);
+    const PatternMatcher matches(pattern_);
     for (const QFileInfo &fi : entries) {
         const QString n = fi.fileName();
         const bool isHidden = n.startsWith(QLatin1Char('.'));
@@ -65,7 +100,7 @@ void FileListBox::Refresh() {
             continue;
         if (!normal_ && !isHidden && fi.isWritable())
             continue;
-        if (Matches(n, pattern_))
+        if (matches(n))
             names << n;
     }
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {

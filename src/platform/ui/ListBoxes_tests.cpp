@@ -62,6 +62,9 @@ TEST(FileListBoxes, PatternsIgnoreCaseAndHiddenFilesNeedHidden) {
     EXPECT_FALSE(fil.setPath(d.tmp.filePath("missing")));
     EXPECT_TRUE(FileListBox::Matches("Photo.JPG", "*.jpg;*.jpeg"));
     EXPECT_FALSE(FileListBox::Matches("Photo.JPG", "*.png"));
+    EXPECT_TRUE(FileListBox::Matches("x.TIFF", "*.png;*.tif?")) << "wildcards past the dot";
+    EXPECT_FALSE(FileListBox::Matches("x.tiff.bak", "*.tiff"));
+    EXPECT_TRUE(FileListBox::Matches("a.b.Jpeg", " *.gif ; *.jpeg"));
 }
 
 TEST(DirListBoxes, AncestorsAtNegativeIndexesSubfoldersFromZero) {

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# One panel of the file browser's thumbnail view: 48 photos of 12 megapixels (JPEG, crops of the
+# standard photo) each loaded as a tile of at most 100 x 100 by the browse loader, one thread,
+# against ImageMagick's mogrify -define jpeg:size=200x200 -thumbnail 100x100 on the same 48 files,
+# one thread; ours also with 3 worker threads decoding ahead. Wall times in ms and the ratio
+# ours / mogrify's (the aim: 1.0 or below).
+#   bench/browse-thumbs-vs-mogrify.sh [build folder] [inputs folder]
+. "$(dirname "$0")/common.sh" "$@"
+bench="$build/src/files/quillora_files_benchmark"
+n=${N:-48}
+
+bench_need convert "ImageMagick's convert is needed"
+bench_need mogrify "ImageMagick's mogrify is needed"
+bench_prepare "$bench" quillora_files_benchmark "$inputs/photo-24mp.ppm"
+
+inputs=$(cd "$inputs" && pwd)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+photos="$inputs/thumbs-4000x3000-$n"
+if [ "$(ls "$photos" 2>/dev/null | wc -l)" != "$n" ]; then
+  rm -rf "$photos"
+  mkdir -p "$photos"
+  args=()
+  for ((i = 0; i < n; i++)); do
+    args+=(\( mpr:p -crop "4000x3000+$(((i * 37) % 2000))+$(((i * 23) % 1000))" +repage
+      -quality 90 -write "$photos/$(printf 'photo%03d' "$i").jpg" +delete \))
+  done
+  convert "$inputs/photo-24mp.ppm" -write mpr:p +delete "${args[@]}" null: 2>/dev/null || true
+fi
+
+echo "Inputs: $n photos of 4000 x 3000 in $photos; one thread each"
+printf '%-40s %10s %12s %8s\n' case "ours ms" "mogrify ms" ratio
+mkdir -p "$tmp/t"
+t=$(run_ms mogrify -limit thread 1 -path "$tmp/t" -define jpeg:size=200x200 -thumbnail 100x100 "$photos"/*.jpg | cut -d' ' -f1)
+row() {
+  awk -v n="$1" -v o="$2" -v t="$3" 'BEGIN { printf "%-40s %10.0f %12.0f %8.2f\n", n, o, t, (t > 0 ? o / t : 0) }'
+}
+row "$n tiles, one thread" "$(ours_ms "$bench" BM_BrowseThumbnailPanel/0 QUILLORA_BENCH_THUMBS="$photos")" "$t"
+row "$n tiles, 3 decoding ahead" "$(ours_ms "$bench" BM_BrowseThumbnailPanel/3 QUILLORA_BENCH_THUMBS="$photos")" "$t"
+
+# Listing 10,000 files of mixed extensions with every format the browser reads, against find with
+# the same -iname tests piped to sort -f.
+list="$tmp/list"
+mkdir -p "$list"
+exts=(JPG png txt Tif bmp doc gif ani mp3)
+(cd "$list" && for ((i = 0; i < 10000; i++)); do : >"$(printf 'file%05d' "$i").${exts[i % 9]}"; done)
+names=()
+for e in bmp gif jpg jpeg jpe wmf emf png apng tif tiff tga pcx ico cur ani jp2 j2k psd pict pct jng pbm pgm ppm hdr exr; do
+  names+=(-o -iname "*.$e")
+done
+t0=$(now_ms)
+for ((r = 0; r < 5; r++)); do find "$list" -maxdepth 1 -type f \( "${names[@]:1}" \) | sort -f >/dev/null; done
+t=$(( ($(now_ms) - t0) / 5 ))
+row "list 10,000 files, (All supported)" "$(ours_ms "$bench" BM_ListAllSupported QUILLORA_BENCH_LIST="$list")" "$t"

@@ -1,0 +1,101 @@
+#pragma once
+// The file browser's loader: turns any file the browser lists into a 32-bit bitmap, composed over
+// white, silently. The thumbnail panels, the slide show and the full-screen viewer load every
+// picture through it. Sizes are judged from each file's header before anything is decoded, so a
+// hostile header can neither allocate nor decode a huge picture.
+#include "codecs/clsCurANI.h"
+#include "codecs/clsEMF.h"
+#include "codecs/clsICO.h"
+#include "codecs/clsPCX.h"
+#include "codecs/clsPNG.h"
+#include "codecs/clsTGA.h"
+#include "core/clsDIB.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+// Decodes a JPEG file reduced by the smallest DCT scale whose picture still covers the fit of the
+// box, then resamples it into inDIB at that fit (at most inBoxW x inBoxH), over white. False for a
+// file that is not a readable JPEG or whose reduced picture still breaks the size limits. Pure
+// decoding: safe on any thread with its own inDIB.
+bool LoadJPEGThumbnail(const QString &inFileSpec, clsDIB &inDIB, int32_t inBoxW, int32_t inBoxH);
+
+// The same decode into a tile of the fit (RGB32), without any bitmap object: for worker threads.
+bool DecodeJPEGThumbnail(const QString &inFileSpec, int32_t inBoxW, int32_t inBoxH, QImage &outTile);
+
+// Decodes JPEG tiles ahead on a few worker threads, pure decoding into private images; the loader
+// on the user-interface thread takes each result and makes the bitmap itself.
+class ThumbnailPrefetch {
+public:
+    ThumbnailPrefetch() = default;
+    ThumbnailPrefetch(const ThumbnailPrefetch &) = delete;
+    ThumbnailPrefetch &operator=(const ThumbnailPrefetch &) = delete;
+    ~ThumbnailPrefetch();
+    // Queues the JPEG files among inFiles (in their order) and starts inWorkers threads on them;
+    // earlier results that were not taken are kept.
+    void Start(const QStringList &inFiles, int inWorkers = 3);
+    // Ends the queue and waits for the files being decoded.
+    void Stop();
+    // Stop, and every result forgotten.
+    void Clear();
+    // 1 with the tile when a result was ready (waiting for a worker still decoding this file), 0
+    // when that decode failed, -1 when the file was not decoded ahead (then it leaves the queue).
+    int Take(const QString &inFileSpec, QImage &outTile);
+
+private:
+    struct Result {
+        bool ok = false;
+        QImage tile;
+    };
+    static bool IsJPEGName(const QString &inFileSpec);
+    void Work();
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<QString> queue_;
+    std::set<QString> busy_;
+    std::map<QString, Result> done_;
+    std::vector<std::thread> workers_;
+    bool stop_ = false;
+};
+
+class BrowseLoader {
+public:
+    // The decoding ahead of the thumbnail panels (started by their owner; optional).
+    ThumbnailPrefetch Prefetch;
+
+    // True when inDIB now holds the picture: at the file's own size, except the JPEG and TIFF
+    // thumbnails (within 100 x 100) and animated cursors (32 x 32 or 48 x 48).
+    bool LoadPicFileToDIBbrowse(const QString &inFileSpec, clsDIB &inDIB, bool inForThumbnail);
+
+    clsDIB mWorkDIB;
+    clsPNG cPNG;
+    clsTGA cTGA;
+    clsPCX cPCX;
+    clsEMF cEMF;
+    clsICO cICO;
+    clsCurANI cCurANI;
+
+private:
+    bool Dispatch(const QString &inFileSpec, const QString &inExt, clsDIB &inDIB, bool inForThumbnail);
+    bool FreeImageRoute(const QString &inFileSpec, clsDIB &inDIB);
+    bool IconRoute(const QString &inFileSpec, clsDIB &inDIB, int16_t inFileType);
+    bool AniRoute(const QString &inFileSpec, clsDIB &inDIB);
+    bool TGARoute(const QString &inFileSpec, clsDIB &inDIB);
+    bool PCXRoute(const QString &inFileSpec, clsDIB &inDIB);
+    bool PNGRoute(const QString &inFileSpec, const QString &inExt, clsDIB &inDIB);
+    bool TIFFRoute(const QString &inFileSpec, const QString &inExt, clsDIB &inDIB, bool inForThumbnail);
+    bool GdipLoad(const QString &inFileSpec, const QString &inExt, clsDIB &inDIB);
+    bool BMPRoute(const QString &inFileSpec, clsDIB &inDIB);
+    bool PictureRoute(const QString &inFileSpec, const QString &inExt, clsDIB &inDIB, bool inForThumbnail);
+    bool PlatformPicture(const QString &inFileSpec, const QString &inExt, clsDIB &inDIB);
+};
