@@ -5,6 +5,7 @@
 // the one-image icon or cursor files built from resources, the multi-image file of a whole group, the
 // list lines and their reading, and the icon drawn from a one-image file. Resource bytes are outside
 // bytes: every directory, header and hotspot is read through ByteReader and a short one fails its item.
+#include "core/basGDIProc.h" // SwapLongBytes
 #include "core/clsDIB.h"
 #include "platform/sys/PeResources.h"
 
@@ -114,7 +115,6 @@ bool BuildGroupItemFile(const GroupDirEntry &inEntry, std::span<const uint8_t> i
 bool FormIndividualFile(int32_t inRecord, ItemImage &outItem);
 // The bit depth an individual PNG gets in its entry (4, 8, 24 or 32), 0 when it cannot be decoded.
 int16_t PNGItemBitDepth(std::span<const uint8_t> inPNG);
-uint32_t SwapLongBytes(uint32_t inValue);
 // The rebuilt 16-byte entry of a BMP-format item.
 void WriteRebuiltEntry(std::vector<uint8_t> &ioFile, int32_t inWidth, int32_t inHeight, int32_t inBPP,
                        int32_t inColors, uint32_t inBytes, uint32_t inOffset);
