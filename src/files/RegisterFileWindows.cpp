@@ -4,10 +4,13 @@
 #include "app/WindowRegistry.h"
 #include "files/frmQvBatchConvert.h"
 #include "files/frmQvBatchResize.h"
+#include "files/frmQvFileSaveGIForPNG.h"
 
 void RegisterFileWindows() {
     WindowRegistry::setFormFactory(QStringLiteral("frmQvBatchConvert"),
                                    [] { return std::make_unique<frmQvBatchConvert>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvBatchResize"),
                                    [] { return std::make_unique<frmQvBatchResize>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvFileSaveGIForPNG"),
+                                   [] { return std::make_unique<frmQvFileSaveGIForPNG>(); });
 }
