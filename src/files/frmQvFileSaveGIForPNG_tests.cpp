@@ -33,6 +33,9 @@ protected:
         gDialog = &dialog;
         dir = gDataFolder + QStringLiteral("out/");
         QDir().mkpath(dir);
+        // The paletted writer's scratch file lies in the private temporary folder.
+        gTempFolder = gDataFolder + QStringLiteral("tmp/");
+        QDir().mkpath(gTempFolder);
         gPickedColor = 0x123456;
         gDialogString2 = QStringLiteral("x");
     }
