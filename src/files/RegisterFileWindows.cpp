@@ -5,6 +5,7 @@
 #include "files/frmQvBatchConvert.h"
 #include "files/frmQvBatchResize.h"
 #include "files/frmQvDigiPhoto.h"
+#include "files/frmQvFileSaveGIForPNG.h"
 
 void RegisterFileWindows() {
     WindowRegistry::setFormFactory(QStringLiteral("frmQvBatchConvert"),
@@ -13,4 +14,6 @@ void RegisterFileWindows() {
                                    [] { return std::make_unique<frmQvBatchResize>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvDigiPhoto"),
                                    [] { return std::make_unique<frmQvDigiPhoto>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvFileSaveGIForPNG"),
+                                   [] { return std::make_unique<frmQvFileSaveGIForPNG>(); });
 }

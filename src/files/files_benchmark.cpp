@@ -3,12 +3,18 @@
 // resize to 640 x 480 through the graphics library (nearest neighbour for photos) and through the
 // bitmap class's bilinear resampler. The folder comes in QUILLORA_BENCH_BATCH, the outputs go to
 // QUILLORA_BENCH_OUT (a temporary folder by default).
+// The GIF/PNG save options window's preview redraw of the standard 12-megapixel photo (4000 x 3000,
+// bench-inputs/photo-12mp.ppm from QUILLORA_BENCH_INPUTS, or a photo-like picture of that size),
+// plain and with the chessboard: each redraw against the frame of 16 ms (the counter "budget_ms").
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
+#include "core/basBenchmarkPhoto.h"
 #include "core/basGlobals.h"
 #include "files/RegisterFileWindows.h"
 #include "files/frmQvBatchConvert.h"
 #include "files/frmQvBatchResize.h"
+#include "files/frmQvFileSaveGIForPNG.h"
+#include "platform/gdi/gdi.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
@@ -131,8 +137,47 @@ void BM_BatchResizeBilinear(benchmark::State &state) {
     Resize(state, false);
 }
 
+// The preview redraws of the options window over the photo, with the chessboard or plain.
+void Preview(benchmark::State &state, bool inChessboard) {
+    App();
+    static clsDIB photo;
+    if (!photo.DIBhDIB() && !LoadBenchmarkPhoto(photo)) {
+        state.SkipWithError("no photo");
+        return;
+    }
+    gDialogMode = 2;
+    gDialogFlag = 0;
+    gFileToOpen.clear();
+    gImageWidth = photo.DIBWidth();
+    gImageHeight = photo.DIBHeight();
+    ui::Forms::setModalDriver([&](ui::Form &f) {
+        auto &w = static_cast<frmQvFileSaveGIForPNG &>(f);
+        w.ucViewport1.DIB.PaintFromDIBtoDIB(photo, w.ucViewport1.DIB);
+        w.Busy = true; // the boxes set without their redraws
+        w.ckbPNGSetTransparency->setValue(inChessboard ? 1 : 0);
+        w.ckbShowChessboard.setValue(inChessboard ? 1 : 0);
+        w.picPNGTranspColor->setBackColor(
+            int32_t(gdi::GetPixel(w.ucViewport1.DIB.DIBhDC(), 2000, 1500) & 0xFFFFFF));
+        w.Busy = false;
+        for (auto _ : state)
+            w.RefreshPreview();
+        w.Unload();
+    });
+    WindowRegistry::ShowModal(QStringLiteral("frmQvFileSaveGIForPNG"));
+    ui::Forms::clearModalDriver();
+    state.counters["budget_ms"] = 16;
+}
+void BM_SaveOptionsPreviewPlain(benchmark::State &state) {
+    Preview(state, false);
+}
+void BM_SaveOptionsPreviewChessboard(benchmark::State &state) {
+    Preview(state, true);
+}
+
 } // namespace
 
+BENCHMARK(BM_SaveOptionsPreviewPlain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveOptionsPreviewChessboard)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BatchConvertPNG)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_BatchConvertBMP)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_BatchResizeNearest)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

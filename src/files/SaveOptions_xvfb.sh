@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# The GIF/PNG save options window with real input on a private X display, through the document's
+# saves: the real program opens a photo (red | green over blue | yellow) from its command line.
+# File > Save As PNG > Select Option From Panel shows the options window; a right click on the green
+# block picks the transparent colour, Set Transparency and Show chessboard bkgd show the chessboard
+# in the preview where the green was (screenshot); Proceed through the real save dialog writes a PNG
+# whose tRNS (pngcheck) is that green. File > Save As GIF > Select Option From Panel with Set
+# Interlaced gives an interlaced GIF (gifsicle). The old files are replaced, never deleted first.
+# Usage: SaveOptions_xvfb.sh PATH-TO-quillora [PREVIEW.png]. Exits 77 (skipped) without Xvfb,
+# xdotool, ImageMagick, pngcheck or gifsicle.
+set -u
+
+program=${1:?usage: $0 path-to-quillora [preview.png]}
+keep_preview=${2:-}
+. "$(dirname "$0")/../../scripts/xvfb-session.sh"
+. "$(dirname "$0")/../document/document_xvfb.sh"
+require_tools Xvfb xdotool convert import identify pngcheck gifsicle
+start_private_session
+app_err="$work/app.err"
+
+start_with_photo "$work/photo.jpg"
+
+# save_panel DOWNS TITLE: File > the save item DOWNS steps down > Select Option From Panel; waits
+# for the options window titled TITLE ($win, its client corner $wx $wy).
+save_panel() {
+    xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+    sleep 0.2
+    xdotool key --clearmodifiers alt+f
+    sleep 0.4
+    for _ in $(seq "$1"); do
+        xdotool key --clearmodifiers Down
+        sleep 0.1
+    done
+    xdotool key --clearmodifiers Right
+    sleep 0.4
+    xdotool key --clearmodifiers s
+    win=""
+    for _ in $(seq 40); do
+        win=$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | head -n1) && [ -n "$win" ] && break
+        sleep 0.2
+    done
+    [ -n "$win" ] || fail "the window '$2' did not open"
+    sleep 0.8
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    wx=$X wy=$Y
+}
+
+# save_dialog PATH: types PATH into the real save dialog and accepts it; waits for the new file
+# in place of the old one ("old").
+save_dialog() {
+    local dialog=""
+    for _ in $(seq 30); do
+        dialog=$(xdotool search --onlyvisible --name "File specification" 2>/dev/null | head -n1)
+        [ -n "$dialog" ] && break
+        sleep 0.2
+    done
+    [ -n "$dialog" ] || fail "no save dialog"
+    xdotool windowfocus --sync "$dialog" 2>/dev/null
+    sleep 0.3
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "$1"
+    sleep 0.2
+    xdotool key --clearmodifiers Return
+    # The dialog's question about the existing file: Yes.
+    sleep 1
+    import -window root "$work/replace.png" 2>/dev/null
+    xdotool key --clearmodifiers alt+y
+    for _ in $(seq 40); do
+        [ "$(head -c 3 "$1" 2>/dev/null)" != old ] && break
+        sleep 0.2
+    done
+    [ "$(head -c 3 "$1" 2>/dev/null)" != old ] || fail "no file was written at $1 (the old one is there)"
+    sleep 0.8
+}
+
+# ---- PNG ------------------------------------------------------------------------------------------
+png="$work/saved.png"
+echo "old" >"$png"
+save_panel 9 "PNG file save options"
+# The viewport (12, 4, 659 x 370) shows the image at 1:1 in its middle: a right click in the green
+# block (image 180, 40).
+xdotool mousemove $((wx + 12 + (659 - 240) / 2 + 180)) $((wy + 4 + (370 - 160) / 2 + 40))
+sleep 0.3
+xdotool click 3
+sleep 0.5
+click_at $((wx + 204)) $((wy + 438)) # Set Transparency
+click_at $((wx + 24)) $((wy + 550))  # Show chessboard bkgd
+sleep 0.5
+import -window root "$work/preview.png" 2>/dev/null || fail "no screenshot of the window"
+[ -n "$keep_preview" ] && cp "$work/preview.png" "$keep_preview"
+# The preview box (18, 382, 157 x 157): the photo fitted, its green quarter top right.
+convert "$work/preview.png" -crop "157x157+$((wx + 18))+$((wy + 382))" +repage "$work/box.png"
+cp "$work/box.png" "$work/shot.png"
+chess=0 green=0
+for py in 40 50 60; do
+    for px in 100 120 140; do
+        c=$(pixel "$px" "$py")
+        near "$c" "240 226 226" 6 && chess=$((chess + 1))
+        near "$c" "0 255 0" 60 && green=$((green + 1))
+    done
+done
+[ "$chess" -ge 2 ] && [ "$green" = 0 ] || fail "no chessboard where the green was ($chess chess, $green green)"
+red=$(pixel 30 50)
+near "$red" "255 0 0" 60 || fail "the red quarter is not in the preview: $red"
+click_at $((wx + 586)) $((wy + 549)) # Proceed
+save_dialog "$png"
+report=$(pngcheck -v "$png" 2>&1) || fail "pngcheck refuses the PNG: $report"
+echo "$report" | grep -q 'chunk tRNS' || fail "no tRNS in the PNG: $report"
+# The tRNS colour is the green: transparent there and nowhere else.
+for probe in "180 40 0 green" "60 40 1 red" "60 120 1 blue" "180 120 1 yellow"; do
+    read -r x y want name <<<"$probe"
+    a=$(convert "$png" -format "%[fx:int(p{$x,$y}.a+0.5)]" info:)
+    [ "$a" = "$want" ] || fail "the saved PNG's $name block has alpha $a"
+done
+xdotool key --clearmodifiers n # "Load the saved file?": No
+sleep 0.6
+
+# ---- GIF ------------------------------------------------------------------------------------------
+gif="$work/saved.gif"
+echo "old" >"$gif"
+save_panel 8 "GIF file save options"
+click_at $((wx + 574)) $((wy + 438)) # Set Interlaced
+click_at $((wx + 586)) $((wy + 549)) # Proceed
+save_dialog "$gif"
+for _ in $(seq 20); do
+    gifsicle --info "$gif" >/dev/null 2>&1 && break
+    sleep 0.2
+done
+info=$(gifsicle --info "$gif" 2>&1) || fail "gifsicle refuses the GIF: $info"
+echo "$info" | grep -q interlaced || fail "the GIF is not interlaced: $info"
+[ "$(identify -format '%w %h' "$gif[0]")" = "240 160" ] || fail "the GIF is not 240 x 160"
+xdotool key --clearmodifiers n
+sleep 0.5
+
+file_exit "$main"
+wait_gone || fail "the process is still running after File > Exit"
+[ "$app_status" = 0 ] || fail "the program ended with status $app_status after File > Exit"
+echo "passed"
+exit 0
