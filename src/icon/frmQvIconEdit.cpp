@@ -123,7 +123,10 @@ frmQvIconEdit::frmQvIconEdit()
     connectHandlers();
 }
 
-frmQvIconEdit::~frmQvIconEdit() = default;
+frmQvIconEdit::~frmQvIconEdit() {
+    if (IIconMultiTarget::Current() == this)
+        IIconMultiTarget::setCurrent(nullptr);
+}
 
 // ---- menus -----------------------------------------------------------------------------------------
 
@@ -512,6 +515,7 @@ void frmQvIconEdit::connectHandlers() {
 // ---- start-up --------------------------------------------------------------------------------------
 
 void frmQvIconEdit::Form_Load() {
+    IIconMultiTarget::setCurrent(this);
     IgnoreEvents = true;
     FirstActivation = true;
     TwipsPerPixelX = num::CLng(ui::Screen::TwipsPerPixelX());
@@ -741,6 +745,8 @@ void frmQvIconEdit::mnuFileExit_Click() {
 }
 
 void frmQvIconEdit::Form_Unload(int16_t &) {
+    if (IIconMultiTarget::Current() == this)
+        IIconMultiTarget::setCurrent(nullptr);
     // The placement, options and last folder are written by the settings; the working buffers go.
     ClearIconWorkArrays();
     for (int i = 0; i < kContainers; ++i) {
