@@ -46,6 +46,7 @@ class SelectTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
+        keptTempFolder = gTempFolder;
         gTempFolder = tmp.path() + "/";
         ui::MsgBoxService::Reset();
         ui::MsgBoxService::setScripted(true);
@@ -54,7 +55,9 @@ protected:
     void TearDown() override {
         IIconExtractTarget::setCurrent(nullptr);
         ReleaseLibrary();
+        gTempFolder = keptTempFolder; // the folder goes with the test
     }
+    QString keptTempFolder;
     QTemporaryDir tmp;
     StandInEditor editor;
 };

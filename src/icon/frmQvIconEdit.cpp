@@ -126,7 +126,10 @@ frmQvIconEdit::frmQvIconEdit()
     connectHandlers();
 }
 
-frmQvIconEdit::~frmQvIconEdit() = default;
+frmQvIconEdit::~frmQvIconEdit() {
+    if (IIconMultiTarget::Current() == this)
+        IIconMultiTarget::setCurrent(nullptr);
+}
 
 // ---- menus -----------------------------------------------------------------------------------------
 
@@ -525,6 +528,7 @@ void frmQvIconEdit::connectHandlers() {
 // ---- start-up --------------------------------------------------------------------------------------
 
 void frmQvIconEdit::Form_Load() {
+    IIconMultiTarget::setCurrent(this);
     IgnoreEvents = true;
     FirstActivation = true;
     TwipsPerPixelX = num::CLng(ui::Screen::TwipsPerPixelX());
@@ -759,6 +763,8 @@ void frmQvIconEdit::mnuFileExit_Click() {
 }
 
 void frmQvIconEdit::Form_Unload(int16_t &) {
+    if (IIconMultiTarget::Current() == this)
+        IIconMultiTarget::setCurrent(nullptr);
     if (WindowState() != ui::vbMinimized)
         SaveWindowPosition(float(Left()), float(Top()), float(Width()), float(Height()));
     SaveEditorOptions();

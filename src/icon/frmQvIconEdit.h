@@ -13,6 +13,7 @@
 // toolbar, settings, saving) are declared here under their names and kept in
 // frmQvIconEdit_Pending.cpp.
 #include "codecs/clsICO.h"
+#include "icon/IIconMultiTarget.h"
 #include "icon/IconContainer.h"
 #include "platform/sys/Array2D.h"
 #include "platform/ui/CheckBox.h"
@@ -42,7 +43,7 @@
 // Screen pixels per icon pixel on the canvas: 1, 3, 4, 5, 6, 7, 8, 10, 12, 15 or 16.
 extern int16_t gIconCellSize;
 
-class frmQvIconEdit : public ui::Form {
+class frmQvIconEdit : public ui::Form, public IIconMultiTarget {
 public:
     frmQvIconEdit();
     ~frmQvIconEdit() override;
@@ -296,10 +297,10 @@ public:
     void hsrIcon_Change();
 
     // ---- icons panel ----------------------------------------------------------------------------
-    void picPanelShow_Click(int16_t Index);
+    void picPanelShow_Click(int16_t Index) override;
     void picPanelShowContainer_Click(int16_t Index);
     void picPanelShow_DblClick(int16_t Index);
-    void LoadFromMultiIcon(const QString &inFileSpec, int16_t inPanelRef);
+    void LoadFromMultiIcon(const QString &inFileSpec, int16_t inPanelRef) override;
     int16_t CountOccupiedContainers();
     void CommitEditsToContainer();
     void ReloadFromContainer();
