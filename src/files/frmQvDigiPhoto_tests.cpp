@@ -107,6 +107,8 @@ class DigiPhotoTest : public apptest::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
+        // Other suites of this program switch the graphics library off for their cases.
+        gGdiPlusAvailable = true;
         RegisterFileWindows();
         ui::DialogService::Reset();
         dialog = std::make_unique<clsQvDialog>();
