@@ -367,10 +367,6 @@ bool BuildGroupItemFile(const GroupDirEntry &inEntry, std::span<const uint8_t> i
     return true;
 }
 
-uint32_t SwapLongBytes(uint32_t inValue) {
-    return (inValue >> 24) | ((inValue >> 8) & 0xFF00u) | ((inValue << 8) & 0xFF0000u) | (inValue << 24);
-}
-
 int16_t PNGItemBitDepth(std::span<const uint8_t> inPNG) {
     clsDIB dib;
     bool alphaInUse = false;

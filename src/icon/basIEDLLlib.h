@@ -114,7 +114,6 @@ bool BuildGroupItemFile(const GroupDirEntry &inEntry, std::span<const uint8_t> i
 bool FormIndividualFile(int32_t inRecord, ItemImage &outItem);
 // The bit depth an individual PNG gets in its entry (4, 8, 24 or 32), 0 when it cannot be decoded.
 int16_t PNGItemBitDepth(std::span<const uint8_t> inPNG);
-uint32_t SwapLongBytes(uint32_t inValue);
 // The rebuilt 16-byte entry of a BMP-format item.
 void WriteRebuiltEntry(std::vector<uint8_t> &ioFile, int32_t inWidth, int32_t inHeight, int32_t inBPP,
                        int32_t inColors, uint32_t inBytes, uint32_t inOffset);

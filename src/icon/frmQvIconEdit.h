@@ -14,6 +14,7 @@
 // frmQvIconEdit_Pending.cpp.
 #include "codecs/clsICO.h"
 #include "icon/IconContainer.h"
+#include "icon/IconEditExtractTarget.h"
 #include "platform/sys/Array2D.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
@@ -279,6 +280,7 @@ public:
     void picPanelShowContainer_Click(int16_t Index);
     void picPanelShow_DblClick(int16_t Index);
     void LoadFromMultiIcon(const QString &inFileSpec, int16_t inPanelRef);
+    void LoadFromExtract(const QString &inFileSpec, int16_t inPanelRef);
     int16_t CountOccupiedContainers();
     void CommitEditsToContainer();
     void ReloadFromContainer();
@@ -356,4 +358,5 @@ private:
     void FillPanelLists();
 
     int16_t shownPanel_ = -1;
+    IconEditExtractTarget extractTarget_{this};
 };
