@@ -15,6 +15,7 @@
 #include "codecs/clsICO.h"
 #include "icon/IIconMultiTarget.h"
 #include "icon/IconContainer.h"
+#include "icon/IconEditExtractTarget.h"
 #include "platform/sys/Array2D.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
@@ -301,6 +302,7 @@ public:
     void picPanelShowContainer_Click(int16_t Index);
     void picPanelShow_DblClick(int16_t Index);
     void LoadFromMultiIcon(const QString &inFileSpec, int16_t inPanelRef) override;
+    void LoadFromExtract(const QString &inFileSpec, int16_t inPanelRef);
     int16_t CountOccupiedContainers();
     void CommitEditsToContainer();
     void ReloadFromContainer();
@@ -427,4 +429,5 @@ private:
     void fillNewPlanes(int32_t w, int32_t h);
 
     int16_t shownPanel_ = -1;
+    IconEditExtractTarget extractTarget_{this};
 };

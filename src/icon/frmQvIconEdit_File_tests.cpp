@@ -8,6 +8,7 @@
 #include "core/basINI.h"
 #include "platform/ui/Forms.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace icontest;
@@ -381,4 +382,35 @@ TEST_F(IconEditTest, TheRegisteredEditorOpensItsHandOverFile) {
     EXPECT_TRUE(WindowRegistry::ShowModal(QStringLiteral("frmQvIconEdit")));
     ui::Forms::clearModalDriver();
     EXPECT_TRUE(empty);
+}
+
+// The extractor's hand-over: the open editor is the target; the item lands in the chosen container
+// as an extracted icon and the temporary file goes; a file that fails says so and stays.
+TEST_F(IconEditTest, LoadFromExtractThroughTheExtractorTarget) {
+    REQUIRE_FIXTURES();
+    ASSERT_NE(IIconExtractTarget::Current(), nullptr);
+    // An earlier test may have removed the temporary folder.
+    ASSERT_TRUE(QDir().mkpath(gTempFolder));
+    const QString temp = gTempFolder + QStringLiteral("tmpDLLExtractIco.ico");
+    QFile::remove(temp);
+    ASSERT_TRUE(QFile::copy(Fx().path("b8.ico"), temp));
+    IIconExtractTarget::Current()->picPanelShow_Click(3);
+    IIconExtractTarget::Current()->LoadFromExtract(temp, 3);
+    const IconContainer &r = ed->Containers[3];
+    EXPECT_TRUE(r.Occupied);
+    EXPECT_EQ(r.BPP, 8);
+    EXPECT_EQ(r.Source, QStringLiteral("Extracted"));
+    EXPECT_EQ(r.FileSpec, QStringLiteral("(Extracted)"));
+    EXPECT_TRUE(r.Changed);
+    EXPECT_EQ(ed->lblStatusPanel(0).Caption(), QStringLiteral("(Extracted)"));
+    EXPECT_FALSE(QFileInfo::exists(temp));
+
+    ui::MsgBoxService::ClearLog();
+    ed->LoadFromExtract(temp, 3); // gone: silent
+    EXPECT_TRUE(ui::MsgBoxService::Log().empty());
+    const QString junk = makeFile(QStringLiteral("tmpDLLExtractCur.cur"), QByteArray("junkjunk"));
+    ed->LoadFromExtract(junk, 3);
+    EXPECT_EQ(ui::MsgBoxService::Prompts().last(), QStringLiteral("Failed to load selected item."));
+    EXPECT_TRUE(QFileInfo::exists(junk));
+    EXPECT_EQ(ed->Containers[3].BPP, 8);
 }
