@@ -109,6 +109,9 @@ protected:
         AppTest::SetUp();
         // Other suites of this program switch the graphics library off for their cases.
         gGdiPlusAvailable = true;
+        // ... and leave the private temporary folder pointing into their own deleted data folder.
+        gTempFolder = gDataFolder + QStringLiteral("tmp/");
+        QDir().mkpath(gTempFolder);
         RegisterFileWindows();
         ui::DialogService::Reset();
         dialog = std::make_unique<clsQvDialog>();

@@ -389,8 +389,10 @@ TEST_F(IconEditTest, TheRegisteredEditorOpensItsHandOverFile) {
 TEST_F(IconEditTest, LoadFromExtractThroughTheExtractorTarget) {
     REQUIRE_FIXTURES();
     ASSERT_NE(IIconExtractTarget::Current(), nullptr);
-    // An earlier test may have removed the temporary folder.
-    ASSERT_TRUE(QDir().mkpath(gTempFolder));
+    // An earlier test may have removed the temporary folder or left none.
+    if (gTempFolder.isEmpty())
+        gTempFolder = gDataFolder + QStringLiteral("tmp/");
+    ASSERT_TRUE(QDir().mkpath(gTempFolder)) << gTempFolder.toStdString();
     const QString temp = gTempFolder + QStringLiteral("tmpDLLExtractIco.ico");
     QFile::remove(temp);
     ASSERT_TRUE(QFile::copy(Fx().path("b8.ico"), temp));

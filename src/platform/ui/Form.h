@@ -207,7 +207,7 @@ private:
     QString caption_;
     uint32_t hwnd_;
     QPointer<FormWindow> window_;
-    CanvasWidget *client_ = nullptr;
+    QPointer<CanvasWidget> client_; // owned by the window, which Qt may delete first
     QPointer<QMenuBar> bar_;
     QPointer<QMdiSubWindow> sub_;
     std::vector<Menu *> menus_;
