@@ -51,7 +51,7 @@ save_panel() {
 save_dialog() {
     local dialog=""
     for _ in $(seq 30); do
-        dialog=$(xdotool search --onlyvisible --name "File specification" 2>/dev/null | head -n1)
+        dialog=$(xdotool search --onlyvisible --name "Save As" 2>/dev/null | head -n1)
         [ -n "$dialog" ] && break
         sleep 0.2
     done

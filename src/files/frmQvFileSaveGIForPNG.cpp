@@ -322,7 +322,7 @@ void frmQvFileSaveGIForPNG::cmdFileSave_Click(int16_t Index) {
         ext = QStringLiteral("png");
     }
     const QString chosen = gDialog->ShowSave(int32_t(hWnd()), SuggestedFileSpec, filter, ext, true, QString(),
-                                             1, QString(), QStringLiteral("File specification"));
+                                             1, QString(), QStringLiteral("Save As"));
     SuggestedFileSpec = chosen;
     if (chosen.isEmpty())
         return;

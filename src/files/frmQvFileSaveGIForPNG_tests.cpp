@@ -110,7 +110,7 @@ TEST_F(SaveOptions, GIFModeCollectsTheOptionsAndThePathAndDeletesNothing) {
     EXPECT_EQ(gDialogFlag, 0);
     EXPECT_TRUE(QFile::exists(dir + "doc.gif")) << "the old file stays until the caller's writer replaces it";
     const ui::FileDialogRequest r = ui::DialogService::LastFileRequest();
-    EXPECT_EQ(r.title, QStringLiteral("File specification"));
+    EXPECT_EQ(r.title, QStringLiteral("Save As"));
 }
 
 TEST_F(SaveOptions, TheGIFAnswersOfEachPairOfBoxesAndTheAnimatedReminderEachTime) {

@@ -240,7 +240,7 @@ void frmQvGIFaniBlankFirst::Create() {
     clsQvDialog &dlg = gDialog ? *gDialog : own;
     const QString path =
         dlg.ShowSave(int32_t(hWnd()), QString(), QStringLiteral("(*.gif)|*.gif"), QStringLiteral("gif"), true,
-                     QString(), 1, QString(), QStringLiteral("File specification"));
+                     QString(), 1, QString(), QStringLiteral("Save As"));
     if (path.isEmpty())
         return;
     // An existing file is replaced by the save itself, and only when the whole build succeeded.

@@ -100,7 +100,7 @@ TEST_F(BlankFirstTest, CreateWritesOneBlankFrameOfTheChosenSettings) {
             w.cmdButton_Click(0);
             EXPECT_EQ(Prompts().size(), 2u) << Prompts().join('|').toStdString();
             EXPECT_EQ(Prompts()[0].contains("Note carefully"), c.transparent);
-            EXPECT_EQ(ui::DialogService::LastFileRequest().title, QStringLiteral("File specification"));
+            EXPECT_EQ(ui::DialogService::LastFileRequest().title, QStringLiteral("Save As"));
         });
         EXPECT_EQ(gDialogMode, 1);
         EXPECT_EQ(gFileToOpen, out);
