@@ -13,6 +13,7 @@
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 #include "document/frmQuillora_Crop.h"
+#include "platform/sys/DesktopCapture.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Forms.h"
@@ -20,10 +21,7 @@
 #include "platform/ui/Screen.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QKeySequence>
-#include <QPixmap>
-#include <QScreen>
 
 namespace {
 
@@ -36,25 +34,10 @@ bool paintMode() {
     return gScreenModeFlag == 0;
 }
 
-frmQuillora::DesktopGrabber &grabber() {
-    static frmQuillora::DesktopGrabber g;
-    return g;
-}
-
-// The whole desktop as the screen shows it; null where the platform gives no picture.
-QImage GrabDesktop() {
-    if (grabber())
-        return grabber()();
-    QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return QImage();
-    return screen->grabWindow(0).toImage();
-}
-
 } // namespace
 
 void frmQuillora::setDesktopGrabber(DesktopGrabber g) {
-    grabber() = std::move(g);
+    sys::setDesktopGrabber(std::move(g));
 }
 
 // ---- the menu ------------------------------------------------------------------------------------
@@ -432,7 +415,7 @@ void frmQuillora::CaptureDesktopRegion() {
     } else {
         // Without the capture window the whole screen is taken, as that window does when no
         // rectangle was drawn.
-        const QImage shot = GrabDesktop();
+        const QImage shot = sys::GrabDesktop();
         const QString file = ProgramTempFolder() + QStringLiteral("tmpCapRegion.bmp");
         if (!shot.isNull() && shot.save(file, "BMP")) {
             gDialogString = file;

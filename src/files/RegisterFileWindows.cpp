@@ -2,12 +2,15 @@
 #include "files/RegisterFileWindows.h"
 
 #include "app/WindowRegistry.h"
+#include "files/frmDesktop.h"
 #include "files/frmQvBatchConvert.h"
 #include "files/frmQvBatchResize.h"
 #include "files/frmQvDigiPhoto.h"
 #include "files/frmQvFileSaveGIForPNG.h"
+#include "files/frmQvPanoramic.h"
 
 void RegisterFileWindows() {
+    WindowRegistry::setFormFactory(QStringLiteral("frmDesktop"), [] { return std::make_unique<frmDesktop>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvBatchConvert"),
                                    [] { return std::make_unique<frmQvBatchConvert>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvBatchResize"),
@@ -16,4 +19,6 @@ void RegisterFileWindows() {
                                    [] { return std::make_unique<frmQvDigiPhoto>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvFileSaveGIForPNG"),
                                    [] { return std::make_unique<frmQvFileSaveGIForPNG>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvPanoramic"),
+                                   [] { return std::make_unique<frmQvPanoramic>(); });
 }
