@@ -5,6 +5,7 @@
 #include "files/frmDesktop.h"
 #include "files/frmQvBatchConvert.h"
 #include "files/frmQvBatchResize.h"
+#include "files/frmQvFileBrowserSlide.h"
 #include "files/frmQvDigiPhoto.h"
 #include "files/frmQvFileSaveGIForPNG.h"
 #include "files/frmQvPanoramic.h"
@@ -17,6 +18,8 @@ void RegisterFileWindows() {
                                    [] { return std::make_unique<frmQvBatchResize>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvDigiPhoto"),
                                    [] { return std::make_unique<frmQvDigiPhoto>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvFileBrowserSlide"),
+                                   [] { return std::make_unique<frmQvFileBrowserSlide>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvFileSaveGIForPNG"),
                                    [] { return std::make_unique<frmQvFileSaveGIForPNG>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvPanoramic"),
