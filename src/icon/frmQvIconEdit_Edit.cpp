@@ -11,14 +11,15 @@
 #include "platform/sys/Numbers.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
 
 #include <QImage>
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -93,13 +94,42 @@ bool readClipboardPicture(QImage &out, uint32_t owner) {
     if (!got || clip.width <= 0 || clip.height <= 0 ||
         clip.bgra.size() != size_t(clip.width) * size_t(clip.height) * 4)
         return false;
-    out = QImage(clip.bgra.data(), clip.width, clip.height, clip.width * 4, QImage::Format_RGB32).copy();
+    // The picture's bytes move into the image, which frees them with itself.
+    auto *bytes = new std::vector<uint8_t>(std::move(clip.bgra));
+    out = QImage(
+        bytes->data(), clip.width, clip.height, clip.width * 4, QImage::Format_RGB32,
+        [](void *p) { delete static_cast<std::vector<uint8_t> *>(p); }, bytes);
     return !out.isNull();
 }
 
-// 0x00BBGGRR of a QImage pixel, and back.
+// 0x00BBGGRR of a QImage pixel.
 uint32_t bgrOf(QRgb c) {
     return uint32_t(qRed(c)) | uint32_t(qGreen(c)) << 8 | uint32_t(qBlue(c)) << 16;
+}
+
+// Fills the top-left w x h pixels of a box's drawing surface row by row (the rows in the layout of a
+// QImage's RGB32 pixels, the fourth byte 0), as drawing through its context would; pixel by pixel
+// through the context when the surface cannot be reached so.
+template <class F> void writePixels(ui::PictureBox &b, int32_t w, int32_t h, F fillRow) {
+    const gdi::HDC dc = b.hDC();
+    gdi::BitmapView v;
+    if (gdi::GetBitmapView(gdi::GetSelectedBitmap(dc), v) && v.bpp == 32 && v.bits && v.width >= w &&
+        v.height >= h) {
+        for (int32_t y = 0; y < h; ++y) {
+            auto *row = reinterpret_cast<uint32_t *>(v.bits + size_t(v.topDown ? y : v.height - 1 - y) *
+                                                                  size_t(v.stride));
+            fillRow(y, row);
+            for (int32_t x = 0; x < w; ++x)
+                row[x] &= 0x00FFFFFFu;
+        }
+        return;
+    }
+    std::vector<uint32_t> row(size_t(std::max(w, 0)));
+    for (int32_t y = 0; y < h; ++y) {
+        fillRow(y, row.data());
+        for (int32_t x = 0; x < w; ++x)
+            gdi::SetPixelV(dc, x, y, bgrOf(row[size_t(x)]));
+    }
 }
 
 } // namespace
@@ -424,7 +454,7 @@ void frmQvIconEdit::PasteFromClipboard(int16_t mode) {
             picAuto.setPicture(nullptr);
             return;
         }
-        picAuto.setPicture(ui::Pictures::FromQImage(clip));
+        // picAuto, the picture's holder, keeps nothing more: the picture is read from its image.
         const QString size = QString::number(W) + QStringLiteral("x") + QString::number(H);
         bool full = true;
         if (Containers[size_t(CurrentContainer)].Occupied) {
@@ -463,10 +493,11 @@ void frmQvIconEdit::PasteFromClipboard(int16_t mode) {
         ui::Screen::setMousePointer(ui::vbHourglass);
         const int32_t w = full ? W : std::min(W, clientW(picImage));
         const int32_t h = full ? H : std::min(H, clientH(picImage));
-        const QImage part = clip.copy(0, 0, w, h);
+        // The top-left w x h pixels, a plain copy.
         SizePictureBoxClient(picTemp, w, h);
-        picTemp.setPicture(ui::Pictures::FromQImage(part));
-        picTemp.setPicture(picTemp.Image());
+        writePixels(picTemp, w, h, [&](int32_t y, uint32_t *row) {
+            std::memcpy(row, clip.constScanLine(y), size_t(w) * 4);
+        });
 
         picDisp.Cls();
         DeselectAllTools();
@@ -480,27 +511,20 @@ void frmQvIconEdit::PasteFromClipboard(int16_t mode) {
         // The limits follow the pasted size (the region buffers are sized for it only now).
         ComputeRegionDragLimits();
         RegionIsTransparent = mode != 2;
-        QImage img(cw, ch, QImage::Format_RGB32), msk(cw, ch, QImage::Format_RGB32);
-        if (mode == 2) {
-            img = part.convertToFormat(QImage::Format_RGB32);
-            msk.fill(Qt::black);
-        } else {
-            img.fill(Qt::black);
-            msk.fill(Qt::white);
-            const uint32_t K = mode == 0 ? uint32_t(kGrey) : bgrOf(part.pixel(0, 0));
-            for (int32_t y = 0; y < ch; ++y) {
-                const QRgb *src = reinterpret_cast<const QRgb *>(part.constScanLine(y));
-                QRgb *di = reinterpret_cast<QRgb *>(img.scanLine(y));
-                QRgb *dm = reinterpret_cast<QRgb *>(msk.scanLine(y));
-                for (int32_t x = 0; x < cw; ++x)
-                    if (bgrOf(src[x]) != K) {
-                        di[x] = src[x] | 0xFF000000u;
-                        dm[x] = 0xFF000000u;
-                    }
-            }
-        }
-        picImageRegion.setPicture(ui::Pictures::FromQImage(img));
-        picMaskRegion.setPicture(ui::Pictures::FromQImage(msk));
+        // Pixels of the picture kept as they are, or those of the key colour (the screen grey, or
+        // the top-left pixel) left transparent: black in the colour plane, white in the mask.
+        const uint32_t K = mode == 0 ? uint32_t(kGrey) : bgrOf(clip.pixel(0, 0));
+        const uint32_t black = 0, white = 0x00FFFFFF;
+        writePixels(picImageRegion, cw, ch, [&](int32_t y, uint32_t *row) {
+            const QRgb *src = reinterpret_cast<const QRgb *>(clip.constScanLine(y));
+            for (int32_t x = 0; x < cw; ++x)
+                row[x] = mode == 2 || bgrOf(src[x]) != K ? (src[x] & 0x00FFFFFFu) : black;
+        });
+        writePixels(picMaskRegion, cw, ch, [&](int32_t y, uint32_t *row) {
+            const QRgb *src = reinterpret_cast<const QRgb *>(clip.constScanLine(y));
+            for (int32_t x = 0; x < cw; ++x)
+                row[x] = mode == 2 || bgrOf(src[x]) != K ? black : white;
+        });
         SaveUndoSnapshot();
         RegionIsPasted = true;
         RegionExists = true;
