@@ -116,7 +116,7 @@ xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor
 sleep 0.3
 xdotool key --clearmodifiers ctrl+c
 sleep 0.8
-question=$(xdotool search --onlyvisible --name '^Quillora$' 2>/dev/null | head -n1)
+question=$(xdotool search --onlyvisible --name '^Quillora$' 2>/dev/null | grep -vx "$main" | head -n1)
 if [ -n "$question" ]; then
     xdotool windowfocus --sync "$question" 2>/dev/null
     xdotool key --clearmodifiers Return

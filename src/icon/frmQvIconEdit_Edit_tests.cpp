@@ -365,7 +365,16 @@ TEST_F(IconEditMenuTest, TheToolbarFollowsTheEditorsState) {
     ed->ShowPanel(1);
     for (int16_t i = 2; i < 16; ++i)
         EXPECT_FALSE(ed->cmdTB(i).Enabled()) << i;
-    ed->ShowPanel(0);
+    // The Edit menu there follows the editing area, but for Clear Clipboard.
+    ed->mnuEdit_Click();
+    EXPECT_FALSE(ed->mnuEditSub(10).Enabled());
+    EXPECT_FALSE(ed->mnuEditSub(20).Enabled());
+    EXPECT_TRUE(ed->mnuEditSub(16).Enabled());
+    // Any command but Clear Clipboard first brings the colour panel back.
+    ed->mnuEditSub_Click(16);
+    EXPECT_EQ(ed->ShownPanel(), 1);
+    ed->mnuEditSub_Click(1);
+    EXPECT_EQ(ed->ShownPanel(), 0);
 
     // Highlight pictures: only the button under the pointer.
     ed->cmdTB_MouseMove(3);
