@@ -221,7 +221,7 @@ void frmQvIconEdit::ToggleTool(ui::Menu &inItem, ui::Image &inImage, int16_t) {
 
 void frmQvIconEdit::DeselectAllTools() {
     if (RegionExists)
-        EndRegion();
+        CommitRegion();
     lblDispXY(2).setCaption(QString());
     if (fraTools(0).Visible())
         for (int16_t i = 0; i <= 11; ++i)
