@@ -123,7 +123,10 @@ frmQvIconEdit::frmQvIconEdit()
     buildMenus();
     buildControls();
     buildTools();
+    buildEditMenus();
+    buildToolbar();
     connectHandlers();
+    connectEditHandlers();
 }
 
 frmQvIconEdit::~frmQvIconEdit() {
@@ -185,9 +188,10 @@ void frmQvIconEdit::buildMenus() {
 
     mnuOptions.setCaption(QStringLiteral("&Options"));
     items(mnuOptionsSub, mnuOptions,
-          {"Starting Screen", "-", "&Grid In Editing Area", "-", "Display Pixel &RGB Of Current Icon", "-",
+          {"&Starting Screen", "-", "&Grid In Editing Area", "-", "Display Pixel &RGB Of Current Icon", "-",
            "Show &Tooltip Of Color Values on Main Colors Panel", "-",
-           "Remind To Create Transparent Area If &Bitmap", "Flag Message When Icon Is With &Alpha Channel"});
+           "Remind To Create Transparent Area If &Bitmap", "Flag Message When Icon Is With &Alpha Channel",
+           "-", "Restore To Default Si&ze Of Screen"});
     items(mnuOptionsSubGrid, mnuOptionsSub(2),
           {"Clean Grid With &Light Lines", "Clean Grid With &Dark Lines", "Clean Grid With D&otted Lines",
            "Patterned Grid - &Gray", "Patterned Grid - Light &Blue", "Patterned Grid -&Turquoise",
@@ -828,10 +832,6 @@ void frmQvIconEdit::picStatusBar_Resize(int16_t Index) {
     const double w0 = picStatusBar(0).Width() - (StatusPanelsWidth + g) - 10;
     if (w0 > 0)
         picStatusPanel(0).setWidth(w0);
-}
-
-void frmQvIconEdit::picToolbar_Resize(int16_t) {
-    // The toolbar's buttons come with the toolbar; until then the strip has nothing to place.
 }
 
 void frmQvIconEdit::picContainerLeft_Resize() {

@@ -202,8 +202,10 @@ public:
     bool RegionExists = false, RegionPlaced = false, RegionIsPasted = false, RegionTransformed = false,
          RegionIsText = false, RegionIsTransparent = false;
     bool IsPainting = false, IsErasing = false, IsRestoring = false, IsRegionPressed = false;
-    int32_t IconRectX1 = 0, IconRectY1 = 0, IconRectX2 = 0, IconRectY2 = 0;
-    int32_t RegionLeft = 0, RegionRight = 0, RegionTop = 0, RegionBottom = 0;
+    // The region's (and the pixel tools' working) rectangle in icon pixels, inclusive, and its
+    // edges on the canvas (grid lines, canvas pixels).
+    float IconRectX1 = 0, IconRectY1 = 0, IconRectX2 = 0, IconRectY2 = 0;
+    float RegionLeft = 0, RegionRight = 0, RegionTop = 0, RegionBottom = 0;
     bool IsResizingRegionEdge = false;
     // The icon cells under the pointer at the last event and last handled by a press or move.
     int32_t PointerPixelX = 0, PointerPixelY = 0, LastPixelX = -1, LastPixelY = -1;
@@ -410,6 +412,77 @@ public:
     void cmdShowHotspot_Click();
     void ApplyGridChoice();
 
+    // ---- region, Edit menu, toolbar, Inquiry, Options and Help ----------------------------------------
+    // The region (frmQvIconEdit_Region.cpp): the snapped press point, the floating region's origin
+    // and the offset of a drag, the drag limits, the edge being dragged and the marquee's phase.
+    float GridPointX = 0, GridPointY = 0;
+    float RegionOriginX = 0, RegionOriginY = 0;
+    float RegionDragOffsetX = 0, RegionDragOffsetY = 0;
+    int16_t DragLimitLeft = 0, DragLimitTop = 0, DragLimitRight = 0, DragLimitBottom = 0;
+    int16_t ResizedEdge = 0;
+    float LastEdgePointer = 0;
+    int16_t MarqueePhase = 0;
+    void UpdateRegionIconRect();
+    bool NormaliseRegionRect();
+    void ShowRegionStatus();
+    void Timer1_Timer();
+    void LiftRegion();
+    void ComputeRegionDragLimits();
+    void SetRegionStartPoint(float x, float y);
+    void SetRegionRectFromPicture(ui::PictureBox &inPicture, float x, float y);
+    void PlaceRegionOnImage();
+    void CommitRegion();
+    // The region gestures of the canvas's pointer handlers.
+    void RegionMouseDown(float X, float Y);
+    void RegionMouseMove(int16_t Shift, float X, float Y);
+    void RegionMouseUp();
+    // The canvas pointer of the Region tool over and around a region.
+    void SetRegionPointer(float X, float Y);
+
+    // The Edit menu (frmQvIconEdit_Edit.cpp).
+    ui::Menu mnuEdit{*this, QStringLiteral("mnuEdit")};
+    ui::ControlArray<ui::Menu> mnuEditSub{QStringLiteral("mnuEditSub")};
+    ui::ControlArray<ui::Menu> mnuEditSubCopyToContainer{QStringLiteral("mnuEditSubCopyToContainer")};
+    ui::ControlArray<ui::Menu> mnuEditSubCopyFromContainer{QStringLiteral("mnuEditSubCopyFromContainer")};
+    void mnuEdit_Click();
+    void mnuEditSub_Click(int16_t Index);
+    void mnuEditSubCopyToContainer_Click(int16_t Index);
+    void mnuEditSubCopyFromContainer_Click(int16_t Index);
+    void UndoOneStep();
+    void UndoAllSteps();
+    void RedoOneStep();
+    void CutRegion(bool withCopy);
+    void CopyIconToClipboard();
+    void CopyWithAlphaEffects();
+    void PasteFromClipboard(int16_t mode);
+    void CropToRegion();
+    void ClearClipboard();
+    void AskClearContainer();
+
+    // The toolbar (frmQvIconEdit_Toolbar.cpp).
+    ui::ControlArray<ui::CommandButton> cmdTB{QStringLiteral("cmdTB")};
+    ui::ControlArray<ui::CommandButton> cmdTBSep{QStringLiteral("cmdTBSep")};
+    ui::ControlArray<ui::Image> imgBTNA{QStringLiteral("imgBTNA")};
+    ui::ControlArray<ui::Image> imgBTNB{QStringLiteral("imgBTNB")};
+    void cmdTB_Click(int16_t Index);
+    void cmdTB_MouseMove(int16_t Index);
+    void cmdTBSep_MouseMove();
+    void picToolbar_MouseMove();
+
+    // The Inquiry menu (frmQvIconEdit_Inquiry.cpp).
+    ui::Menu mnuInquiry{*this, QStringLiteral("mnuInquiry")};
+    ui::ControlArray<ui::Menu> mnuInquirySub{QStringLiteral("mnuInquirySub")};
+    void mnuInquiry_Click();
+
+    // The Options and Help menus (frmQvIconEdit_Options.cpp).
+    ui::Menu mnuHelp{*this, QStringLiteral("mnuHelp")};
+    ui::ControlArray<ui::Menu> mnuHelpSub{QStringLiteral("mnuHelpSub")};
+    void mnuOptions_Click();
+    void mnuOptionsSub_Click(int16_t Index);
+    void mnuOptionsStartScreenSub_Click(int16_t Index);
+    void mnuOptionsSubGrid_Click(int16_t Index);
+    void mnuHelpSub_Click(int16_t Index);
+
 private:
     // Side panel i (the panels are made on first use, all nineteen at once).
     ui::Frame &panelFrame(int16_t i);
@@ -427,6 +500,10 @@ private:
     void paintBrushSquare(int32_t col, int32_t row, bool inErase);
     void restorePixel(int32_t col, int32_t row);
     void fillNewPlanes(int32_t w, int32_t h);
+    // The menus, buttons and handlers of the region, Edit, toolbar, Inquiry, Options and Help work.
+    void buildEditMenus();
+    void buildToolbar();
+    void connectEditHandlers();
 
     int16_t shownPanel_ = -1;
     IconEditExtractTarget extractTarget_{this};

@@ -221,7 +221,7 @@ void frmQvIconEdit::ToggleTool(ui::Menu &inItem, ui::Image &inImage, int16_t) {
 
 void frmQvIconEdit::DeselectAllTools() {
     if (RegionExists)
-        EndRegion();
+        CommitRegion();
     lblDispXY(2).setCaption(QString());
     if (fraTools(0).Visible())
         for (int16_t i = 0; i <= 11; ++i)
@@ -264,14 +264,14 @@ void frmQvIconEdit::ShowToolsFrame(bool inShow) {
     }
 }
 
-void frmQvIconEdit::SetCanvasPointer(float, float) {
+void frmQvIconEdit::SetCanvasPointer(float X, float Y) {
     if (fraTools(1).Visible() || !IsToolSelected()) {
         picDisp.setMousePointer(ui::vbDefault);
         return;
     }
     const int16_t t = CurrentTool();
     if (t == kToolRegion) {
-        picDisp.setMousePointer(ui::vbCrosshair);
+        SetRegionPointer(X, Y);
         return;
     }
     picDisp.setMouseIcon(imgTool(t).MouseIcon());
@@ -310,8 +310,8 @@ void frmQvIconEdit::picDisp_MouseDown(int16_t Button, int16_t Shift, float X, fl
             EnablePopupMenuItems();
             PopupMenu(mnuPopUp);
         }
-        // A floating text region is rewritten in the text window, which comes with the colour
-        // panel's work; nothing else answers a right press.
+        // A right press inside a floating text region rewrites the text in the text window, which
+        // comes with the text work; nothing else answers a right press.
         return;
     }
     if (!IsToolSelected())
@@ -352,8 +352,7 @@ void frmQvIconEdit::picDisp_MouseDown(int16_t Button, int16_t Shift, float X, fl
         break;
     }
     case kToolRegion:
-        IsRegionPressed = true;
-        IsResizingRegionEdge = false;
+        RegionMouseDown(X, Y);
         break;
     default:
         break;
@@ -366,9 +365,19 @@ void frmQvIconEdit::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, fl
     if (!r.InEditingArea)
         return;
     ui::DoEvents();
-    if (X < 0 || Y < 0 || X > picDisp.ScaleWidth() - 1 || Y > picDisp.ScaleHeight() - 1) {
+    const float lastX = float(picDisp.ScaleWidth() - 1), lastY = float(picDisp.ScaleHeight() - 1);
+    if (X < 0 || Y < 0 || X > lastX || Y > lastY) {
         lblDispXY(0).setCaption(QString());
         lblDispXY(1).setCaption(QString());
+        // An edge dragged out past the right or bottom border stops at the canvas's last column or
+        // row.
+        if ((X > lastX || Y > lastY) && IsToolSelected() && CurrentTool() == kToolRegion && RegionExists &&
+            IsResizingRegionEdge && IsRegionPressed) {
+            if (ResizedEdge == 2)
+                RegionMouseMove(Shift, lastX, Y);
+            else if (ResizedEdge == 4)
+                RegionMouseMove(Shift, X, lastY);
+        }
         return;
     }
     SetCanvasPointer(X, Y);
@@ -463,6 +472,10 @@ void frmQvIconEdit::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, fl
         }
         break;
     }
+    case kToolRegion:
+        if (IsRegionPressed)
+            RegionMouseMove(Shift, X, Y);
+        break;
     default:
         break;
     }
@@ -530,6 +543,9 @@ void frmQvIconEdit::picDisp_MouseUp(int16_t Button, int16_t Shift, float X, floa
         MagnifyIcon();
         SaveUndoSnapshot();
         break;
+    case kToolRegion:
+        RegionMouseUp();
+        break;
     default:
         break;
     }
@@ -572,16 +588,10 @@ void frmQvIconEdit::ConstrainToSquare() {
             y2 = y1 + sy * m;
         }
     };
-    float ix2 = float(IconRectX2), iy2 = float(IconRectY2);
-    square(float(IconRectX1), float(IconRectY1), ix2, iy2, float(r.IconWidth - 1), float(r.IconHeight - 1));
-    IconRectX2 = int32_t(ix2);
-    IconRectY2 = int32_t(iy2);
+    square(IconRectX1, IconRectY1, IconRectX2, IconRectY2, float(r.IconWidth - 1), float(r.IconHeight - 1));
     square(ShapeCanvasX1, ShapeCanvasY1, ShapeCanvasX2, ShapeCanvasY2, Z * r.IconWidth - 1,
            Z * r.IconHeight - 1);
-    float rx2 = float(RegionRight), ry2 = float(RegionBottom);
-    square(float(RegionLeft), float(RegionTop), rx2, ry2, Z * r.IconWidth - 1, Z * r.IconHeight - 1);
-    RegionRight = int32_t(rx2);
-    RegionBottom = int32_t(ry2);
+    square(RegionLeft, RegionTop, RegionRight, RegionBottom, Z * r.IconWidth - 1, Z * r.IconHeight - 1);
     ui::DoEvents();
 }
 

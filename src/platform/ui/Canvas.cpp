@@ -213,13 +213,45 @@ void Canvas::drawPictureAt(Surface &s, const gdi::Picture *pic, int x, int y, in
     Raster::ClearAlpha(s.img, QRect(std::min(x, x + w), std::min(y, y + h), std::abs(w), std::abs(h)));
 }
 
-void Canvas::resetBackground() {
-    fillBackground(persistent_);
+bool Canvas::coverWithOpaquePicture(Surface &s) {
+    if (!picture_ || picture_->Type() != gdi::PicType::Bitmap || !s.dc)
+        return false;
+    gdi::BitmapView v;
+    if (!gdi::GetBitmapView(picture_->Handle(), v) || v.width < s.w || v.height < s.h)
+        return false;
+    if (v.bpp == 32 && Pictures::StandardMasks(v))
+        for (int r = 0; r < v.height; ++r) {
+            const uint8_t *row = v.bits + size_t(r) * size_t(v.stride);
+            for (int c = 0; c < v.width; ++c)
+                if (row[4 * c + 3])
+                    return false;
+        }
+    const gdi::HDC src = gdi::CreateCompatibleDC(0);
+    const gdi::HGDIOBJ old = src ? gdi::SelectObject(src, picture_->Handle()) : 0;
+    bool ok = false;
+    if (old) {
+        ok = gdi::BitBlt(s.dc, 0, 0, s.w, s.h, src, 0, 0, gdi::SRCCOPY);
+        gdi::SelectObject(src, old);
+    }
+    if (src)
+        gdi::DeleteDC(src);
+    return ok;
+}
+
+void Canvas::paintBackground(Surface &s) {
+    // An opaque picture as large as the surface hides the background colour: it is copied alone.
+    if (coverWithOpaquePicture(s))
+        return;
+    fillBackground(s);
     if (picture_) {
         const QSize ps = Pictures::SizeOf(picture_.get());
-        drawPictureAt(persistent_, picture_.get(), 0, 0, ps.width(), ps.height(), 0, 0, ps.width(),
-                      ps.height(), gdi::SRCCOPY);
+        drawPictureAt(s, picture_.get(), 0, 0, ps.width(), ps.height(), 0, 0, ps.width(), ps.height(),
+                      gdi::SRCCOPY);
     }
+}
+
+void Canvas::resetBackground() {
+    paintBackground(persistent_);
     if (!autoRedraw_) {
         clearScreen();
         if (widget_ && widget_->isVisible())
@@ -411,12 +443,7 @@ uint32_t Canvas::penPixel(int32_t color) const {
 
 void Canvas::Cls() {
     if (autoRedraw_) {
-        fillBackground(persistent_);
-        if (picture_) {
-            const QSize ps = Pictures::SizeOf(picture_.get());
-            drawPictureAt(persistent_, picture_.get(), 0, 0, ps.width(), ps.height(), 0, 0, ps.width(),
-                          ps.height(), gdi::SRCCOPY);
-        }
+        paintBackground(persistent_);
     } else {
         clearScreen();
     }

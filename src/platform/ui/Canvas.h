@@ -158,6 +158,11 @@ private:
     void freeSurface(Surface &s);
     void resizeKeeping(Surface &s, int w, int h);
     void fillBackground(Surface &s);
+    // The background colour with the picture at (0, 0); an opaque bitmap picture that covers the
+    // surface is copied without the colour under it (coverWithOpaquePicture, false when it does
+    // not cover or has alpha).
+    void paintBackground(Surface &s);
+    bool coverWithOpaquePicture(Surface &s);
     void drawPictureAt(Surface &s, const gdi::Picture *pic, int x, int y, int w, int h, int sx, int sy,
                        int sw, int sh, uint32_t rop);
     void copySurface(const Surface &from, Surface &to);
