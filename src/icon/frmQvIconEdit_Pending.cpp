@@ -12,15 +12,6 @@ void frmQvIconEdit::EndRegion() {}
 
 void frmQvIconEdit::DrawRegionFrame() {}
 
-void frmQvIconEdit::mnuPaletteSub_Click(int16_t Index) {
-    for (int16_t i = 0; i <= 3; ++i)
-        mnuPaletteSub(i).setChecked(i == Index);
-}
-
-void frmQvIconEdit::imgGetColorChart_Click(int16_t Index) {
-    mnuPaletteSub_Click(Index);
-}
-
 void frmQvIconEdit::mnuInquirySub_Click(int16_t) {}
 
 void frmQvIconEdit::BeginShiftImage() {}
