@@ -126,10 +126,12 @@ frmQvIconEdit::frmQvIconEdit()
     buildColourPanel();
     buildOperationPanels();
     buildRotateMenu();
+    buildAlphaViews();
     connectHandlers();
     connectColourHandlers();
     connectOperationHandlers();
     connectRotateHandlers();
+    connectAlphaHandlers();
 }
 
 frmQvIconEdit::~frmQvIconEdit() {

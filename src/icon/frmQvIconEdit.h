@@ -538,12 +538,37 @@ public:
     // The engine's work size for a w x h source.
     static int32_t RotateWorkSize(int32_t w, int32_t h);
 
+    // ---- the Alpha menu, the hold-to-view button and the screen-colour preview ------------------
+    ui::Menu mnuAlpha{*this, QStringLiteral("mnuAlpha")};
+    ui::ControlArray<ui::Menu> mnuAlphaSub{QStringLiteral("mnuAlphaSub")};
+    ui::PictureBox picPreviewDiffScreenColors{panelFrame(6), QStringLiteral("picPreviewDiffScreenColors")};
+    ui::Label lblPreviewDiffScreenColors{panelFrame(6), QStringLiteral("lblPreviewDiffScreenColors")};
+    ui::CommandButton cmdPreviewDiffScreenColors{panelFrame(6), QStringLiteral("cmdPreviewDiffScreenColors")};
+    ui::ControlArray<ui::Label> lblTestScreenColor{QStringLiteral("lblTestScreenColor")};
+    ui::PictureBox picAlphaRepresentation{panelFrame(6), QStringLiteral("picAlphaRepresentation")};
+    ui::ControlArray<ui::Label> lblAlphaRepresentation{QStringLiteral("lblAlphaRepresentation")};
+    // A hold of cmdAlphaHoldView is in progress: the colour plane holds the blended icon and
+    // picImageTemp the real one.
+    bool AlphaHoldActive = false;
+    void mnuAlpha_Click();
+    void mnuAlphaSub_Click(int16_t Index);
+    void cmdAlphaHoldView_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void cmdAlphaHoldView_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    // Ends a hold whose release did not arrive (focus or pointer lost, another command).
+    void EndAlphaHold();
+    void cmdScreenColor_Click();
+    void DrawScreenColorPreview(int16_t Mode);
+    void cmdPreviewDiffScreenColors_Click();
+    void Form_Deactivate() override;
+
 private:
     ui::Frame &colourFrame(int16_t i);
     void buildColourPanel();
     void buildOperationPanels();
     void buildRotateMenu();
     void connectRotateHandlers();
+    void buildAlphaViews();
+    void connectAlphaHandlers();
     void connectColourHandlers();
     void connectOperationHandlers();
     int32_t mixRed() const;

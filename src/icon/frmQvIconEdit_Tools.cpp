@@ -220,6 +220,7 @@ void frmQvIconEdit::ToggleTool(ui::Menu &inItem, ui::Image &inImage, int16_t) {
 }
 
 void frmQvIconEdit::DeselectAllTools() {
+    EndAlphaHold();
     if (RegionExists)
         EndRegion();
     lblDispXY(2).setCaption(QString());
