@@ -127,6 +127,7 @@ frmQvIconEdit::frmQvIconEdit()
     buildOperationPanels();
     buildRotateMenu();
     buildAlphaViews();
+    buildTextMenu();
     connectHandlers();
     connectColourHandlers();
     connectOperationHandlers();

@@ -561,6 +561,21 @@ public:
     void cmdPreviewDiffScreenColors_Click();
     void Form_Deactivate() override;
 
+    // ---- text as a floating region -------------------------------------------------------------
+    // The region state of the tools is used under its working names: RegionExists (a region is
+    // selected), RegionIsText (a text placed here floats, not yet committed or cancelled),
+    // RegionIsTransparent (the region is painted through its mask) and RegionIsPasted (the region
+    // carries no alpha plane); RegionLeft..RegionBottom are its icon pixels, bounds included.
+    ui::Menu mnuText{*this, QStringLiteral("mnuText")};
+    ui::ControlArray<ui::Menu> mnuTextSub{QStringLiteral("mnuTextSub")};
+    void mnuText_Click();
+    void mnuTextSub_Click(int16_t Index);
+    void InsertTextAsRegion(bool inNew);
+    // The floating text painted through its mask into the planes restored from their snapshots.
+    void PlaceTextRegion();
+    // A canvas press of a button other than the left inside a floating text re-edits it.
+    bool TextReEditAt(int16_t Button, float X, float Y);
+
 private:
     ui::Frame &colourFrame(int16_t i);
     void buildColourPanel();
@@ -569,6 +584,7 @@ private:
     void connectRotateHandlers();
     void buildAlphaViews();
     void connectAlphaHandlers();
+    void buildTextMenu();
     void connectColourHandlers();
     void connectOperationHandlers();
     int32_t mixRed() const;
