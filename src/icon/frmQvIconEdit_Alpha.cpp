@@ -245,9 +245,14 @@ void frmQvIconEdit::cmdAlphaHoldView_MouseDown(int16_t, int16_t, float, float) {
             if ((gdi::GetPixel(md, x, y) & 0xFFFFFF) == 0xFFFFFF)
                 gdi::SetPixelV(id, x, y, 0);
     picImage.setPicture(picImage.Image());
-    picDisp.setPicture(nullptr);
+    // The blended icon covers the whole canvas when the canvas has the icon's size at this zoom; it
+    // is then drawn over what is there, as the canvas redraw does, and the grid overlay makes the
+    // drawing the canvas's picture.
+    if (boxW(picDisp) != w * z || boxH(picDisp) != h * z)
+        picDisp.setPicture(nullptr);
     gdi::StretchBlt(picDisp.hDC(), 0, 0, w * z, h * z, picTemp.hDC(), 0, 0, w, h, gdi::SRCCOPY);
-    picDisp.setPicture(picDisp.Image());
+    if (GridStyle == kGridNone)
+        picDisp.setPicture(picDisp.Image());
     DrawGridOverlay();
 }
 

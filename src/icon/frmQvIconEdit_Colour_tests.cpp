@@ -257,6 +257,13 @@ TEST_F(ColourPanelTest, PaletteMenuFollowsTheColourPanel) {
     EXPECT_FALSE(ed->fraOfColorPanel(0).Visible());
     EXPECT_TRUE(ed->fraOfColorPanel(4).Visible());
     EXPECT_TRUE(ed->fraOfColorPanel(5).Visible());
+    // The items disabled while another panel was shown do not stop the automatic choice later.
+    if (!Fx().ok)
+        return;
+    ASSERT_TRUE(Load("b4.ico"));
+    ed->ChoosePaletteForIcon();
+    EXPECT_TRUE(ed->fraOfColorPanel(0).Visible());
+    EXPECT_TRUE(ed->mnuPaletteSub(0).Checked());
 }
 
 // ---- the custom palette -------------------------------------------------------------------------
