@@ -423,6 +423,18 @@ TEST_F(CustomPaletteTest, AFailedLoadOrSaveKeepsWhatWasThere) {
     EXPECT_EQ(f.readAll(), before);
 }
 
+TEST_F(CustomPaletteTest, LineCountReadsInBlocksAndCountsASplitPairOnce) {
+    // A CR LF pair split across the 10,240-byte block boundary counts once; a CR alone counts not.
+    QByteArray b(10239, 'x');
+    b += "\r\nabc\rdef\r\n";
+    EXPECT_EQ(frmQvIconEdit::CountFileLines(Write("split.txt", b)), 3);
+    EXPECT_EQ(frmQvIconEdit::CountFileLines(Write("none.txt", QByteArray("a\nb\n"))), 1);
+    QByteArray many;
+    for (int i = 0; i < 5000; ++i)
+        many += "12\r\n";
+    EXPECT_EQ(frmQvIconEdit::CountFileLines(Write("many.txt", many)), 5001);
+}
+
 TEST_F(CustomPaletteTest, RightClickChangesAnEntryAndCancelChangesNothing) {
     ed->imgPalette_PAL_Click(2);
     ed->TakeColor(0x123456);
