@@ -18,7 +18,10 @@
 namespace {
 
 QApplication &App() {
-    static QApplication *app = [] {
+    static QApplication *app = []() -> QApplication * {
+        // The folder's benchmarks share one application object.
+        if (auto *a = qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return a;
         if (!std::getenv("QT_QPA_PLATFORM"))
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
         static int argc = 1;

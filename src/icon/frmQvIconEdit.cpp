@@ -93,9 +93,9 @@ frmQvIconEdit::frmQvIconEdit()
       picAuto(*this, QStringLiteral("picAuto")), picImageRegion(*this, QStringLiteral("picImageRegion")),
       picMaskRegion(*this, QStringLiteral("picMaskRegion")),
       picAlphaRegion(*this, QStringLiteral("picAlphaRegion")),
-      picColorToUse(panelFrame(0), QStringLiteral("picColorToUse")),
-      cboIntervalColor(panelFrame(0), QStringLiteral("cboIntervalColor")),
-      cboBrushSize(panelFrame(0), QStringLiteral("cboBrushSize")),
+      picColorToUse(colourFrame(5), QStringLiteral("picColorToUse")),
+      cboIntervalColor(fraColorMixer, QStringLiteral("cboIntervalColor")),
+      cboBrushSize(colourFrame(4), QStringLiteral("cboBrushSize")),
       cboLeftMargin(panelFrame(3), QStringLiteral("cboLeftMargin")),
       cboTopMargin(panelFrame(3), QStringLiteral("cboTopMargin")),
       cboPrintSize(panelFrame(3), QStringLiteral("cboPrintSize")),
@@ -125,8 +125,17 @@ frmQvIconEdit::frmQvIconEdit()
     buildTools();
     buildEditMenus();
     buildToolbar();
+    buildColourPanel();
+    buildOperationPanels();
+    buildRotateMenu();
+    buildAlphaViews();
+    buildTextMenu();
     connectHandlers();
     connectEditHandlers();
+    connectColourHandlers();
+    connectOperationHandlers();
+    connectRotateHandlers();
+    connectAlphaHandlers();
 }
 
 frmQvIconEdit::~frmQvIconEdit() {
@@ -577,6 +586,9 @@ void frmQvIconEdit::Form_Load() {
     InitPictureBoxes();
 
     ColorToUse = 0x0000FF;
+    picColorToUse.setBackColor(ColorToUse);
+    SampleScaleX = TwipsPerPixelX;
+    SampleScaleY = TwipsPerPixelY;
     SetDefaultOptions();
 
     // Six empty containers, each knowing its own place.
@@ -615,8 +627,22 @@ void frmQvIconEdit::Form_Load() {
     UndoList.clear();
     RedoList.clear();
 
-    for (int16_t i = 0; i <= 3; ++i)
+    for (int16_t i = 0; i <= 3; ++i) {
         mnuPaletteSub(i).setChecked(i == 0);
+        fraOfColorPanel(i).setVisible(i == 0);
+    }
+    lblCustomPaletteFileName.setCaption(QString());
+    for (int16_t i = 0; i <= 2; ++i)
+        HsrRGB(i).setValue(255);
+    MixerRefresh(-1);
+    DrawMixGradient();
+    CreateColorChart16();
+    CreateColorChart256();
+    DirectEntryIsHex = true;
+    ckbAsHexColorValue.setValue(1);
+    txbDirectEntryColorValue.setMaxLength(6);
+    txbDirectEntryColorValue.setText(QString());
+    lblGeneral(0).setCaption(QStringLiteral("0 to FFFFFF"));
     for (int16_t i = 0; i <= 18; ++i)
         fraPanel(i).setVisible(i == 0);
     shownPanel_ = 0;
@@ -678,6 +704,7 @@ void frmQvIconEdit::Form_Activate() {
     if (!FirstActivation)
         return;
     FirstActivation = false;
+    CustomPaletteRGB.fill(PaletteRGB{});
     InvalidFileMessage = QStringLiteral("Invalid icon/cursor file.\r\n\r\n");
     Form_Resize();
     picStatusBar_Resize(0);

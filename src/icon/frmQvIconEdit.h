@@ -30,6 +30,7 @@
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Shape.h"
+#include "platform/ui/TextBox.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/VScrollBar.h"
 
@@ -38,6 +39,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -139,6 +141,10 @@ public:
     ui::ControlArray<ui::PictureBox> picANIContainer{QStringLiteral("picANIContainer")};
 
     // ---- the side panels' lists filled at load (their panels' operations use them) ----------------
+    // The colour panel's six frames (0..3 the palette sub-frames, 4 "Brush", 5 "Color") and the
+    // mixer frame of sub-frame 1.
+    ui::ControlArray<ui::Frame> fraOfColorPanel{QStringLiteral("fraOfColorPanel")};
+    ui::Frame fraColorMixer{colourFrame(1), QStringLiteral("fraColorMixer")};
     // The colour to use, shown as its back colour.
     ui::PictureBox picColorToUse;
     ui::ComboBox cboIntervalColor, cboBrushSize, cboLeftMargin, cboTopMargin, cboPrintSize;
@@ -391,6 +397,204 @@ public:
     void PlaceWindowFromSettings();
     void ApplyStartingScreen();
 
+    // ==== colour panel, palettes, operation panels and turns (the colours and operations work) ====
+    // The panels' re-entry guard and the shades panel's mode under their working names.
+    bool &PanelBusy = IgnoreEvents;
+    int16_t &ShadeMode = ShadeEffectKind;
+
+    // ---- operation panels: Proceed, Cancel and the Effects menu ----------------------------------
+    // cmdProceed exists for 2, 3, 4, 5, 7, 8..15, 17 and 18; cmdCancel for every panel but 0 and 6,
+    // and cmdCancel(0) is panel 6's Close.
+    ui::ControlArray<ui::CommandButton> cmdProceed{QStringLiteral("cmdProceed")};
+    ui::ControlArray<ui::CommandButton> cmdCancel{QStringLiteral("cmdCancel")};
+    ui::Menu mnuEffects{*this, QStringLiteral("mnuEffects")};
+    ui::ControlArray<ui::Menu> mnuEffectsSub{QStringLiteral("mnuEffectsSub")};
+    ui::ControlArray<ui::Menu> mnuEffectsSub3{QStringLiteral("mnuEffectsSub3")};
+    // The samples and labels that the effects panels prepare.
+    ui::PictureBox picEffectsSample{panelFrame(14), QStringLiteral("picEffectsSample")};
+    ui::PictureBox picBrightness{panelFrame(12), QStringLiteral("picBrightness")};
+    ui::ControlArray<ui::Label> lblBrightness{QStringLiteral("lblBrightness")};
+    ui::PictureBox picSharpenSoften{panelFrame(13), QStringLiteral("picSharpenSoften")};
+    ui::Label lblSharpenSoften{panelFrame(13), QStringLiteral("lblSharpenSoften")};
+    ui::CheckBox ckbUseSelectedColor{panelFrame(14), QStringLiteral("ckbUseSelectedColor")};
+    int32_t SampleScaleX = 15, SampleScaleY = 15;
+    void mnuEffects_Click();
+    void mnuEffectsSub_Click(int16_t Index);
+    void cmdProceed_Click(int16_t Index);
+    void cmdCancel_Click(int16_t Index);
+    void CommitPanelImage();
+    void PrepareSamplePicture(ui::PictureBox &sample, ui::Label &label);
+    void DrawIconOnSample(ui::PictureBox &sample);
+
+    // ---- colour panel: colour to use, sub-frames, report, colour dialog ---------------------------
+    ui::ControlArray<ui::PictureBox> imgGetColorChart{QStringLiteral("imgGetColorChart")};
+    ui::PictureBox imgPopColorChart{colourFrame(1), QStringLiteral("imgPopColorChart")};
+    void TakeColor(int32_t inColor);
+    void picColorToUse_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    void imgPopColorChart_Click();
+    void mnuPalette_Click();
+    // The colour report's text for a colour.
+    static QString ColorReportText(int32_t c);
+
+    // ---- colour charts ----------------------------------------------------------------------------
+    ui::ControlArray<ui::PictureBox> picColorChart{QStringLiteral("picColorChart")};
+    std::array<int32_t, 48> MainChartColors{};
+    struct ChartEntry {
+        int32_t Color = 0;
+        QString Name;
+    };
+    std::array<ChartEntry, 16> Chart16Colors{};
+    void CreateColorChart256();
+    void CreateColorChart16();
+    void picColorChart_MouseMove(int16_t Index, int16_t Button, int16_t Shift, float X, float Y);
+    void picColorChart_MouseUp(int16_t Index, int16_t Button, int16_t Shift, float X, float Y);
+
+    // ---- RGB mixer and mix gradient -------------------------------------------------------------
+    ui::ControlArray<ui::HScrollBar> HsrRGB{QStringLiteral("HsrRGB")};
+    ui::ControlArray<ui::PictureBox> PicRGB{QStringLiteral("PicRGB")};
+    ui::ControlArray<ui::Label> lblRGB{QStringLiteral("lblRGB")};
+    ui::PictureBox PicRGBMix{fraColorMixer, QStringLiteral("PicRGBMix")};
+    ui::ControlArray<ui::CommandButton> cmdAdjMix{QStringLiteral("cmdAdjMix")};
+    ui::PictureBox picMixGradient{fraColorMixer, QStringLiteral("picMixGradient")};
+    std::unique_ptr<ui::Shape> shpMix, shpRGBMix;
+    void MixerRefresh(int16_t inRepaint);
+    void HsrRGB_Change(int16_t Index);
+    void HsrRGB_Scroll(int16_t Index);
+    void cmdAdjMix_Click(int16_t Index);
+    void cboIntervalColor_Click();
+    void PicRGB_MouseUp(int16_t Index, int16_t Button, int16_t Shift, float X, float Y);
+    void PicRGBMix_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    void PicRGBMix_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
+    void picMixGradient_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void picMixGradient_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
+    void picMixGradient_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    void fraColorMixer_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
+    void DrawMixGradient();
+
+    // ---- direct entry of a colour value ------------------------------------------------------------
+    bool DirectEntryIsHex = true;
+    ui::CheckBox ckbAsHexColorValue{colourFrame(3), QStringLiteral("ckbAsHexColorValue")};
+    ui::TextBox txbDirectEntryColorValue{colourFrame(3), QStringLiteral("txbDirectEntryColorValue")};
+    ui::ControlArray<ui::Label> lblGeneral{QStringLiteral("lblGeneral")};
+    ui::Label lblRGBDirectEntry{colourFrame(3), QStringLiteral("lblRGBDirectEntry")};
+    ui::CommandButton cmdDirectEntryColorValue{colourFrame(3), QStringLiteral("cmdDirectEntryColorValue")};
+    void ckbAsHexColorValue_Click();
+    void txbDirectEntryColorValue_Change();
+    void txbDirectEntryColorValue_KeyPress(int16_t &KeyAscii);
+    void cmdDirectEntryColorValue_Click();
+    // The value of an entry text in the given mode; false when the text is not a number of it.
+    static bool ParseDirectEntry(const QString &inText, bool inHex, int64_t &outValue);
+
+    // ---- custom 256-colour palette and palette files --------------------------------------------
+    struct PaletteRGB {
+        int16_t R = 0, G = 0, B = 0;
+    };
+    std::array<PaletteRGB, 256> CustomPaletteRGB{};
+    ui::PictureBox picCustomPalette{colourFrame(2), QStringLiteral("picCustomPalette")};
+    ui::ControlArray<ui::PictureBox> imgPalette_PAL{QStringLiteral("imgPalette_PAL")};
+    ui::Label lblCustomPaletteFileName{colourFrame(2), QStringLiteral("lblCustomPaletteFileName")};
+    void imgPalette_PAL_Click(int16_t Index);
+    void picCustomPalette_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    void picCustomPalette_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
+    void DrawCustomPalette();
+    static int32_t CountFileLines(const QString &inPath);
+    // The colour of a palette entry, each component held to 0..255.
+    static int32_t PaletteEntryColor(const PaletteRGB &e);
+    // Reads a palette file by the rules of the palette panel; false (table untouched) when the
+    // header is refused or the file cannot be read whole.
+    static bool ReadPaletteFile(const QString &inPath, std::array<PaletteRGB, 256> &outTable,
+                                bool &outHeaderOk);
+    static bool WritePaletteFile(const QString &inPath, const std::array<PaletteRGB, 256> &inTable);
+
+    // ---- flips and turns by 90 degrees ---------------------------------------------------------
+    ui::Menu mnuRotate{*this, QStringLiteral("mnuRotate")};
+    ui::ControlArray<ui::Menu> mnuRotateSub{QStringLiteral("mnuRotateSub")};
+    void mnuRotate_Click();
+    void mnuRotateSub_Click(int16_t Index);
+    void RotateFlipHoriz();
+    void RotateFlipVertical();
+    void RotateLeft();
+    void RotateRight();
+    // kind 0 mirror left-right, 1 top-bottom, 2 turn left, 3 turn right.
+    static void TransformPlane(ui::PictureBox &inSource, ui::PictureBox &ioTarget, int16_t kind);
+    void TransformWholeIcon(int16_t kind, const QString &inName);
+
+    // ---- rotation at any angle -------------------------------------------------------------------
+    ui::ControlArray<ui::CommandButton> cmdRotateImage{QStringLiteral("cmdRotateImage")};
+    ui::CheckBox ckbRotateImageAntiAlias{panelFrame(4), QStringLiteral("ckbRotateImageAntiAlias")};
+    ui::CheckBox ckbRotateImageCenterImage{panelFrame(4), QStringLiteral("ckbRotateImageCenterImage")};
+    ui::PictureBox picRotateImageSample{panelFrame(4), QStringLiteral("picRotateImageSample")};
+    ui::ControlArray<ui::Label> lblRotateImageSample{QStringLiteral("lblRotateImageSample")};
+    void OpenRotatePanel();
+    void cmdRotateImage_Click(int16_t Index);
+    void cboRotateImageAngle_Click();
+    void hsrRotateImageAngle_Change();
+    void hsrRotateImageAngle_Scroll();
+    void DrawRotatePreview();
+    void RotateAnyAngle();
+    // Rotates a plane and the icon's mask by inAngle degrees (anticlockwise for positive angles)
+    // into the destination pictures, through the two d x d work pictures, which it empties.
+    void RotateImageEngine(ui::PictureBox &inSrc, ui::PictureBox &inSrcMask, ui::PictureBox &outDest,
+                           ui::PictureBox &outDestMask, ui::PictureBox &ioWork, ui::PictureBox &ioWorkMask,
+                           int32_t inAngle, bool inAntiAlias, bool inAlphaPlane, bool inCentre);
+    // The engine's work size for a w x h source.
+    static int32_t RotateWorkSize(int32_t w, int32_t h);
+
+    // ---- the Alpha menu, the hold-to-view button and the screen-colour preview ------------------
+    ui::Menu mnuAlpha{*this, QStringLiteral("mnuAlpha")};
+    ui::ControlArray<ui::Menu> mnuAlphaSub{QStringLiteral("mnuAlphaSub")};
+    ui::PictureBox picPreviewDiffScreenColors{panelFrame(6), QStringLiteral("picPreviewDiffScreenColors")};
+    ui::Label lblPreviewDiffScreenColors{panelFrame(6), QStringLiteral("lblPreviewDiffScreenColors")};
+    ui::CommandButton cmdPreviewDiffScreenColors{panelFrame(6), QStringLiteral("cmdPreviewDiffScreenColors")};
+    ui::ControlArray<ui::Label> lblTestScreenColor{QStringLiteral("lblTestScreenColor")};
+    ui::PictureBox picAlphaRepresentation{panelFrame(6), QStringLiteral("picAlphaRepresentation")};
+    ui::ControlArray<ui::Label> lblAlphaRepresentation{QStringLiteral("lblAlphaRepresentation")};
+    // A hold of cmdAlphaHoldView is in progress: the colour plane holds the blended icon and
+    // picImageTemp the real one.
+    bool AlphaHoldActive = false;
+    void mnuAlpha_Click();
+    void mnuAlphaSub_Click(int16_t Index);
+    void cmdAlphaHoldView_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+    void cmdAlphaHoldView_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    // Ends a hold whose release did not arrive (focus or pointer lost, another command).
+    void EndAlphaHold();
+    void cmdScreenColor_Click();
+    void DrawScreenColorPreview(int16_t Mode);
+    void cmdPreviewDiffScreenColors_Click();
+    void Form_Deactivate() override;
+
+    // ---- text as a floating region -------------------------------------------------------------
+    // The region state of the tools is used under its working names: RegionExists (a region is
+    // selected), RegionIsText (a text placed here floats, not yet committed or cancelled),
+    // RegionIsTransparent (the region is painted through its mask) and RegionIsPasted (the region
+    // carries no alpha plane); RegionLeft..RegionBottom are its icon pixels, bounds included.
+    ui::Menu mnuText{*this, QStringLiteral("mnuText")};
+    ui::ControlArray<ui::Menu> mnuTextSub{QStringLiteral("mnuTextSub")};
+    void mnuText_Click();
+    void mnuTextSub_Click(int16_t Index);
+    void InsertTextAsRegion(bool inNew);
+    // The floating text painted through its mask into the planes restored from their snapshots.
+    void PlaceTextRegion();
+    // A canvas press of a button other than the left inside a floating text re-edits it.
+    bool TextReEditAt(int16_t Button, float X, float Y);
+
+private:
+    ui::Frame &colourFrame(int16_t i);
+    void buildColourPanel();
+    void buildOperationPanels();
+    void buildRotateMenu();
+    void connectRotateHandlers();
+    void buildAlphaViews();
+    void connectAlphaHandlers();
+    void buildTextMenu();
+    void connectColourHandlers();
+    void connectOperationHandlers();
+    int32_t mixRed() const;
+    int32_t mixGreen() const;
+    int32_t mixBlue() const;
+    bool chartPressInside_ = false;
+
+public:
     // ---- members of later work (frmQvIconEdit_Pending.cpp) -------------------------------------------
     void UpdateToolbarState();
     void DeselectAllTools();

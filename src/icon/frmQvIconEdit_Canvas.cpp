@@ -464,7 +464,8 @@ void frmQvIconEdit::ResetToolState() {
 }
 
 void frmQvIconEdit::ChoosePaletteForIcon() {
-    if (ShownPanel() != 0 || !mnuPaletteSub(0).Enabled() || !mnuPaletteSub(1).Enabled())
+    // The Palette menu disables its items while another panel is shown; that says nothing here.
+    if (ShownPanel() != 0)
         return;
     const IconContainer &r = Containers[size_t(CurrentContainer)];
     if (!r.Occupied) {

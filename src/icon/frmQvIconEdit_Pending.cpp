@@ -4,14 +4,6 @@
 
 #include "app/WindowRegistry.h"
 
-void frmQvIconEdit::mnuPaletteSub_Click(int16_t Index) {
-    for (int16_t i = 0; i <= 3; ++i)
-        mnuPaletteSub(i).setChecked(i == Index);
-}
-
-void frmQvIconEdit::imgGetColorChart_Click(int16_t Index) {
-    mnuPaletteSub_Click(Index);
-}
 
 void frmQvIconEdit::BeginShiftImage() {}
 

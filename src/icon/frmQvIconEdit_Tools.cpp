@@ -220,6 +220,7 @@ void frmQvIconEdit::ToggleTool(ui::Menu &inItem, ui::Image &inImage, int16_t) {
 }
 
 void frmQvIconEdit::DeselectAllTools() {
+    EndAlphaHold();
     if (RegionExists)
         CommitRegion();
     lblDispXY(2).setCaption(QString());
@@ -304,6 +305,8 @@ void frmQvIconEdit::picDisp_MouseDown(int16_t Button, int16_t Shift, float X, fl
         return;
     const int32_t z = std::max<int32_t>(1, gIconCellSize);
     const int32_t col = int32_t(X) / z, row = int32_t(Y) / z;
+    if (TextReEditAt(Button, X, Y))
+        return;
     if (Button != 1) {
         if (!RegionExists) {
             mnuPopUp.setVisible(false);
