@@ -273,6 +273,7 @@ bool clsQvDialog::ShowPrinter(int32_t, int16_t PaperOrientation, bool DisablePag
         c.paperSize = paperCode(printer.pageLayout().pageSize().id());
         c.quality = int16_t(printer.resolution());
         c.copies = int16_t(printer.copyCount());
+        c.outputFileName = printer.outputFileName();
         return c;
     };
     const std::optional<ui::PrinterChoice> choice = ui::DialogService::GetPrinter(rec, show);
@@ -295,5 +296,6 @@ bool clsQvDialog::ShowPrinter(int32_t, int16_t PaperOrientation, bool DisablePag
     m_Quality = choice->quality;
     m_PaperSize = choice->paperSize;
     m_Copies = choice->copies;
+    m_PrintFileName = choice->outputFileName;
     return true;
 }

@@ -124,6 +124,7 @@ frmQvIconEdit::frmQvIconEdit()
     buildControls();
     buildTools();
     connectHandlers();
+    buildFileSide();
 }
 
 frmQvIconEdit::~frmQvIconEdit() {

@@ -25,11 +25,6 @@ void frmQvIconEdit::mnuInquirySub_Click(int16_t) {}
 
 void frmQvIconEdit::BeginShiftImage() {}
 
-void frmQvIconEdit::ClearIconsList() {
-    picIconsList.setPicture(nullptr);
-    cboPanelNum.Clear();
-}
-
 void frmQvIconEdit::SetDefaultOptions() {
     for (int16_t i = 0; i <= 2; ++i)
         mnuOptionsStartScreenSub(i).setChecked(i == 0);
