@@ -258,7 +258,9 @@ bool clsQvDialog::ShowPrinter(int32_t, int16_t PaperOrientation, bool DisablePag
         QAbstractPrintDialog::PrintDialogOptions o = d.options();
         o.setFlag(QAbstractPrintDialog::PrintPageRange, !DisablePageNumbers);
         o.setFlag(QAbstractPrintDialog::PrintSelection, !DisableSelection);
-        o.setFlag(QAbstractPrintDialog::PrintToFile, !DisablePrintToFile);
+        // The PDF printer is a printer here: its file is never taken away from the dialog.
+        o.setFlag(QAbstractPrintDialog::PrintToFile,
+                  !DisablePrintToFile || current == QvPrinters::kPdfPrinter);
         d.setOptions(o);
         if (PrintRange == 1)
             d.setPrintRange(QAbstractPrintDialog::PageRange);

@@ -96,7 +96,7 @@ void frmQvIconEdit::buildFileSide() {
     // The two panels' Proceed and Close buttons.
     for (int16_t i = 2; i <= 3; ++i) {
         ui::CommandButton &p = cmdProceed.Add(i, fraPanel(i));
-        p.setCaption(QStringLiteral("Proceed"));
+        p.setCaption(QStringLiteral("Procee&d"));
         p.setToolTipText(QStringLiteral("Proceed"));
         p.Move(tw(20), tw(290), tw(90), tw(26));
         ui::CommandButton &c = cmdCancel.Add(i, fraPanel(i));

@@ -41,10 +41,14 @@ void warn(const QString &text) {
 // The header, the directory and the items laid down contiguously in directory order. False when
 // an item holds fewer bytes than its entry states (nothing is read past an item's end).
 bool contiguousFileBytes(const IconDirHeader &h, std::vector<IconDirEntry> entries,
-                         const std::vector<std::vector<uint8_t>> &items, std::vector<uint8_t> &out) {
+                         const std::vector<std::span<const uint8_t>> &items, std::vector<uint8_t> &out) {
     if (items.size() != entries.size())
         return false;
+    uint64_t total = 6 + 16 * uint64_t(entries.size());
+    for (const IconDirEntry &e : entries)
+        total += e.dwBytesInRes;
     io::ByteWriter w;
+    w.reserve(size_t(total));
     w.u16le(h.idReserved);
     w.u16le(h.idType);
     w.u16le(uint16_t(entries.size()));
@@ -66,9 +70,17 @@ bool contiguousFileBytes(const IconDirHeader &h, std::vector<IconDirEntry> entri
         w.u32le(e.dwImageOffset);
     }
     for (size_t i = 0; i < entries.size(); ++i)
-        w.bytes(std::span<const uint8_t>(items[i].data(), entries[i].dwBytesInRes));
+        w.bytes(items[i].first(entries[i].dwBytesInRes));
     out = std::move(w.buffer());
     return true;
+}
+
+std::vector<std::span<const uint8_t>> spansOf(const std::vector<std::vector<uint8_t>> &items) {
+    std::vector<std::span<const uint8_t>> out;
+    out.reserve(items.size());
+    for (const auto &i : items)
+        out.emplace_back(i);
+    return out;
 }
 
 std::vector<ICONDIRENTRY> asIconDirEntries(const std::vector<IconDirEntry> &in) {
@@ -148,7 +160,7 @@ int16_t frmQvIconEdit::ReadIconFileRaw(const QString &inFileSpec) {
 
 bool frmQvIconEdit::WriteIconFileRaw(const QString &inFileSpec) {
     std::vector<uint8_t> out;
-    const bool ok = contiguousFileBytes(IcoRawHeader, IcoRawEntries, IcoRawItems, out) &&
+    const bool ok = contiguousFileBytes(IcoRawHeader, IcoRawEntries, spansOf(IcoRawItems), out) &&
                     sys::WriteFileAtomic(inFileSpec, out);
     IcoRawItems.clear();
     return ok;
@@ -166,7 +178,7 @@ bool frmQvIconEdit::WriteReplacedIconFile(const QString &inFileSpec, int16_t inI
     e.bColorCount = IcoNewEntry.bColorCount;
     e.wBitCount = IcoNewEntry.wBitCount;
     e.dwBytesInRes = uint32_t(IcoNewItem.size());
-    std::vector<std::vector<uint8_t>> items = IcoRawItems;
+    std::vector<std::span<const uint8_t>> items = spansOf(IcoRawItems);
     items[size_t(inIndex)] = IcoNewItem;
     std::vector<uint8_t> out;
     const bool ok = contiguousFileBytes(IcoRawHeader, std::move(entries), items, out) &&
