@@ -72,6 +72,7 @@ void frmQvIconEdit::buildIconsListPanel() {
     }
     lblExtract(1).setAlignment(1);
     VsrIconsList = std::make_unique<ui::VScrollBar>(*this, QStringLiteral("VsrIconsList"));
+    VsrIconsList->setVisible(false);
     cmdNextPanel = std::make_unique<ui::CommandButton>(f, QStringLiteral("cmdNextPanel"));
     cmdNextPanel->setCaption(QStringLiteral(">>"));
     cmdNextPanel->setToolTipText(QStringLiteral("Next panel"));
