@@ -258,7 +258,9 @@ bool clsQvDialog::ShowPrinter(int32_t, int16_t PaperOrientation, bool DisablePag
         QAbstractPrintDialog::PrintDialogOptions o = d.options();
         o.setFlag(QAbstractPrintDialog::PrintPageRange, !DisablePageNumbers);
         o.setFlag(QAbstractPrintDialog::PrintSelection, !DisableSelection);
-        o.setFlag(QAbstractPrintDialog::PrintToFile, !DisablePrintToFile);
+        // The PDF printer is a printer here: its file is never taken away from the dialog.
+        o.setFlag(QAbstractPrintDialog::PrintToFile,
+                  !DisablePrintToFile || current == QvPrinters::kPdfPrinter);
         d.setOptions(o);
         if (PrintRange == 1)
             d.setPrintRange(QAbstractPrintDialog::PageRange);
@@ -273,6 +275,7 @@ bool clsQvDialog::ShowPrinter(int32_t, int16_t PaperOrientation, bool DisablePag
         c.paperSize = paperCode(printer.pageLayout().pageSize().id());
         c.quality = int16_t(printer.resolution());
         c.copies = int16_t(printer.copyCount());
+        c.outputFileName = printer.outputFileName();
         return c;
     };
     const std::optional<ui::PrinterChoice> choice = ui::DialogService::GetPrinter(rec, show);
@@ -295,5 +298,6 @@ bool clsQvDialog::ShowPrinter(int32_t, int16_t PaperOrientation, bool DisablePag
     m_Quality = choice->quality;
     m_PaperSize = choice->paperSize;
     m_Copies = choice->copies;
+    m_PrintFileName = choice->outputFileName;
     return true;
 }

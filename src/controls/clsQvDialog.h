@@ -47,6 +47,8 @@ public:
     int16_t Quality() const { return m_Quality; }
     int16_t PaperSize() const { return m_PaperSize; }
     int16_t Copies() const { return m_Copies; }
+    // The file the PDF printer was told to write in the last print dialog (empty for other printers).
+    QString PrintFileName() const { return m_PrintFileName; }
 
     // Every path of the last file dialog (the result is the first of them).
     QStringList FileNames() const { return m_FileNames; }
@@ -77,7 +79,7 @@ private:
                      const QString &FileTitle, ui::FileDialogRequest r, bool withPreview);
 
     int16_t m_WinVersion = 0;
-    QString m_PrinterName;
+    QString m_PrinterName, m_PrintFileName;
     int16_t m_Orientation = 0, m_Quality = 0, m_PaperSize = 0, m_Copies = 0;
     QStringList m_FileNames;
     int32_t m_LastError = 0;

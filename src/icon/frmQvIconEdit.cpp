@@ -136,6 +136,7 @@ frmQvIconEdit::frmQvIconEdit()
     connectOperationHandlers();
     connectRotateHandlers();
     connectAlphaHandlers();
+    buildFileSide();
 }
 
 frmQvIconEdit::~frmQvIconEdit() {

@@ -12,6 +12,7 @@
 // The members of the operations that later work fills (tools, region, Edit menu, colour panel,
 // toolbar, settings, saving) are declared here under their names and kept in
 // frmQvIconEdit_Pending.cpp.
+#include "codecs/MultiIconFile.h"
 #include "codecs/clsICO.h"
 #include "icon/IIconMultiTarget.h"
 #include "icon/IconContainer.h"
@@ -34,6 +35,8 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/VScrollBar.h"
 
+#include <QImage>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +48,10 @@
 
 // Screen pixels per icon pixel on the canvas: 1, 3, 4, 5, 6, 7, 8, 10, 12, 15 or 16.
 extern int16_t gIconCellSize;
+
+namespace ui {
+class Printer;
+}
 
 class frmQvIconEdit : public ui::Form, public IIconMultiTarget {
 public:
@@ -686,6 +693,113 @@ public:
     void mnuOptionsStartScreenSub_Click(int16_t Index);
     void mnuOptionsSubGrid_Click(int16_t Index);
     void mnuHelpSub_Click(int16_t Index);
+
+    // ==== the file side: cursors, multi-image rewrites, exports, import, printing, icons list ======
+    // (frmQvIconEdit_Cursor.cpp, _MultiSave.cpp, _Export.cpp, _Import.cpp, _Print.cpp, _IconsList.cpp)
+    // The Proceed and Close buttons of the "Save as cursor" (2) and "Print" (3) panels are the
+    // operation panels' cmdProceed(2), cmdProceed(3), cmdCancel(2) and cmdCancel(3).
+    // The "Save as cursor" panel.
+    ui::ControlArray<ui::Label> lblHotSpot{QStringLiteral("lblHotSpot")};
+    std::unique_ptr<ui::CommandButton> cmdAddToCurFile;
+    void cmdAddToCurFile_Click();
+    bool AppendCursorToFile(const QString &inTempFile, const QString &inTarget, int32_t inWidth,
+                            int32_t inHeight, int32_t inColorClass, int16_t inX, int16_t inY);
+    // The raw icon-file working state and its reader and writers.
+    IconDirHeader IcoRawHeader{};
+    std::vector<IconDirEntry> IcoRawEntries;
+    std::vector<std::vector<uint8_t>> IcoRawItems;
+    std::vector<uint8_t> IcoNewItem;
+    // The directory entry of the one-image file IcoNewItem came from.
+    IconDirEntry IcoNewEntry{};
+    void EmptyRawIconArrays();
+    int16_t ReadIconFileRaw(const QString &inFileSpec);
+    bool WriteIconFileRaw(const QString &inFileSpec);
+    bool WriteReplacedIconFile(const QString &inFileSpec, int16_t inIndex);
+    bool WriteMultiIconFile(int16_t position, const QString &tempPath, const QString &targetPath,
+                            int32_t width, int32_t height, int32_t colourCount, int16_t bitCount);
+    QString ReadEntryBitmapInfo(const QString &inFileSpec, int32_t inIndex);
+    void ReindexContainersOf(const QString &targetPath);
+    // File > Save into multi-image files: the multi-image window in mode 2 (replace) or 1 (add).
+    void doMnuFileSaveMultiIconReplace();
+    void doMnuFileSaveMultiIconAddTo();
+    bool PrepareIconForMultiWindow(int16_t inMode, int16_t &outBitCount, int32_t &outColorClass);
+    // File > Import From Other File Formats (the import window fills picTemp, picTemp2, gAlphaPlane).
+    void mnuFileSubImportSub_Click(int16_t Index);
+    void ImportImageRegion(int16_t inMode);
+    // File > Export To Other File Formats.
+    void mnuFileExportSub_Click(int16_t Index);
+    // File > Print and the "Print" panel.
+    std::unique_ptr<ui::PictureBox> picPrintSizeContainer;
+    ui::ControlArray<ui::OptionButton> OptPrintSize{QStringLiteral("OptPrintSize")};
+    ui::ControlArray<ui::OptionButton> OptPrintMargin{QStringLiteral("OptPrintMargin")};
+    std::unique_ptr<ui::Label> lblMargin;
+    void mnuFileSubPrintSub_Click(int16_t Index);
+    void OptPrintSize_Click(int16_t Index);
+    void doPrintCurrentIcon();
+    void cmdPrintIconsList_Click();
+    void PrintIconsList();
+    void PrintIconsListPanel(ui::Printer &printer);
+    // What the last print made: the picture's rectangle (twips), the list's pitches (printer
+    // pixels) and the printer's output file.
+    QRectF LastPrintRect;
+    int32_t LastPrintColumnPitch = 0, LastPrintRowPitch = 0;
+    QString LastPrintFile;
+    // The Extract menu.
+    std::unique_ptr<ui::Menu> mnuExtract;
+    ui::ControlArray<ui::Menu> mnuExtractSub{QStringLiteral("mnuExtractSub")};
+    void mnuExtractSub_Click(int16_t Index);
+    void LoadFromAniExtract();
+    // The icons list: its panel's controls, model, drawing, paging, sources and the click.
+    struct IconsListItem {
+        QString FileSpec;
+        bool Valid = false;
+    };
+    ui::ControlArray<ui::Label> lblExtract{QStringLiteral("lblExtract")};
+    std::unique_ptr<ui::VScrollBar> VsrIconsList;
+    std::unique_ptr<ui::CommandButton> cmdNextPanel, cmdNextPage, cmdPrintIconsList,
+        cmdInvokeFolderOrFileDialog;
+    ui::ControlArray<ui::CommandButton> cmdPageRef{QStringLiteral("cmdPageRef")};
+    int16_t IconsListSource = 0;
+    std::vector<IconsListItem> IconsListItems{1};
+    int16_t IconsListLastIndex = 0;
+    int16_t IconsOnPanel = 0;
+    bool IconsListFilling = false, IconsListMarkShown = false, SettingControls = false;
+    float IconsListCellLeft = 0, IconsListCellTop = 0, IconsListGapX = 0, IconsListGapY = 0;
+    int16_t IconsListHitColumn = 0, IconsListHitRow = 0, IconsListHitItem = 0;
+    void buildIconsListPanel();
+    void PlaceIconsListControls(bool inVisible);
+    void ShowIconsListControls(bool inVisible);
+    void SetIconsListScrollRange();
+    void FillPanelNumbers(int16_t lastIndex);
+    int32_t FirstItemOfPanel();
+    void DrawIconsListPage();
+    // The icon theme's icon for the type the path's name shows (a launcher's own icon), 32 x 32 for
+    // size 0 and 16 x 16 for size 1; a null image when there is none.
+    QImage GetAssociatedIcon(const QString &inPath, int32_t inSize);
+    void ScrollIconsListToPage(int16_t inPage);
+    void VsrIconsList_Change();
+    void cmdPageRef_Click(int16_t Index);
+    void SelectNextPanelNumber();
+    void cmdNextPage_Click();
+    void cboPanelNum_Click();
+    void cmdNextPanel_Click();
+    void ShowAssociatedIcons(const QString &source);
+    QString AskIconsListFile();
+    void ExtractAssociatedIcons();
+    void cmdInvokeFolderOrFileDialog_Click();
+    void ExtractDesktopIcons();
+    void ListFolderIcons(const QString &inFolder);
+    QString ResolveShortcutTarget(const QString &inPath);
+    void HitTestIconsList(float X, float Y);
+    void EraseIconsListSelection();
+    void DrawIconsListSelection();
+    void picIconsList_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    bool LoadListedIcon(int16_t itemNumber);
+    void LoadPicturesToContainer(ui::PictureBox &image, ui::PictureBox &mask, const QString &text,
+                                 bool makeTransparent, int32_t transparentColour);
+    // The controls of the file side's panels and menus, made once after the others.
+    void buildFileSide();
+    // ==== end of the file side ====================================================================
 
 private:
     // Side panel i (the panels are made on first use, all nineteen at once).

@@ -146,8 +146,12 @@ void frmQvIconEdit::mnuFileSub_Click(int16_t Index) {
             break;
         CommitEditsToContainer();
         ResetToolState();
-        WindowRegistry::ReportNotAvailable(Index == 11 ? QStringLiteral("frmQvIconMultiNew")
-                                                       : QStringLiteral("frmQvIconMulti"));
+        if (Index == 9)
+            doMnuFileSaveMultiIconReplace();
+        else if (Index == 10)
+            doMnuFileSaveMultiIconAddTo();
+        else
+            WindowRegistry::ReportNotAvailable(QStringLiteral("frmQvIconMultiNew"));
         break;
     case 13:
         if ((r.IconWidth == 32 && r.IconHeight == 32) || (r.IconWidth == 48 && r.IconHeight == 48))

@@ -252,6 +252,12 @@ void frmQvIconEdit::mnuEffectsSub_Click(int16_t Index) {
 
 void frmQvIconEdit::cmdProceed_Click(int16_t Index) {
     switch (Index) {
+    case 2:
+        SaveCurrentIconAs(2);
+        break;
+    case 3:
+        doPrintCurrentIcon();
+        break;
     case 4:
         RotateAnyAngle();
         break;
@@ -269,8 +275,8 @@ void frmQvIconEdit::cmdProceed_Click(int16_t Index) {
         break;
     }
     default:
-        // The panels' own operations (cursor, print, rotation, circle border, sphere, buttonize,
-        // gradient, shades, disabled button, colour reduction, resize) run from here as each lands.
+        // The panels' own operations (circle border, sphere, buttonize, gradient, shades, disabled
+        // button, colour reduction, resize) run from here as each lands.
         break;
     }
 }

@@ -310,6 +310,7 @@ void frmQvIconEdit::ShowPanel(int16_t inPanel) {
     case 1:
         ReloadEditingFromContainer();
         ClearIconsList();
+        PlaceIconsListControls(false);
         break;
     case 8:
         for (ui::PictureBox *b : {&picImageTemp, &picMaskTemp, &picMaskRegion, &picImageRegion, &picTemp})
@@ -329,6 +330,7 @@ void frmQvIconEdit::ShowPanel(int16_t inPanel) {
     FileByteBuffer.assign(1, 0);
     ShadeEffectKind = 0;
     IconsListKind = 0;
+    IconsListSource = 0;
     for (int16_t i = 0; i <= 18; ++i)
         fraPanel(i).setVisible(false);
     fraPanel(inPanel).setVisible(true);

@@ -7,7 +7,4 @@
 
 void frmQvIconEdit::BeginShiftImage() {}
 
-void frmQvIconEdit::ClearIconsList() {
-    picIconsList.setPicture(nullptr);
-    cboPanelNum.Clear();
 }

@@ -66,6 +66,7 @@ struct PrinterChoice {
     int16_t paperSize = 9;   // a DMPAPER code
     int16_t quality = 600;   // dots per inch, or a negative DMRES code
     int16_t copies = 1;
+    QString outputFileName; // the file the PDF printer writes (empty: the printer's own default)
 };
 
 struct PrintDialogRecord {

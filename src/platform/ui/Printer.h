@@ -1,0 +1,81 @@
+#pragma once
+// The printer as a drawing surface, over QPrinter and QPainter: the device chosen by name (the PDF
+// printer writes a file), its orientation, print quality (dots per inch), paper size (a DMPAPER
+// code) and copies, set before the first drawing; the printable area in twips or device pixels with
+// its top-left corner as the origin; a font, a text position and lines of text; pictures stretched
+// into a rectangle; and the end of the job, which sends the page.
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QPainter;
+class QPrinter;
+
+namespace ui {
+
+class Printer {
+public:
+    // kPdfDevice names the PDF printer, which writes outputFile (or, when that is empty,
+    // "Quillora print.pdf" in the user's documents folder).
+    static inline const QString kPdfDevice = QStringLiteral("PDF");
+    explicit Printer(const QString &deviceName, const QString &outputFile = QString());
+    ~Printer();
+    Printer(const Printer &) = delete;
+    Printer &operator=(const Printer &) = delete;
+
+    QString DeviceName() const { return device_; }
+    QString OutputFileName() const;
+
+    // 1 portrait, 2 landscape.
+    void setOrientation(int16_t v);
+    int16_t Orientation() const;
+    // Dots per inch when positive; other values keep the device's own resolution.
+    void setPrintQuality(int16_t v);
+    int16_t PrintQuality() const;
+    void setPaperSize(int16_t dmPaper);
+    void setCopies(int16_t n);
+
+    // vbTwips (1) or vbPixels (3).
+    void setScaleMode(int16_t mode) { scaleMode_ = mode; }
+    int16_t ScaleMode() const { return scaleMode_; }
+    double TwipsPerPixelX() const;
+    double TwipsPerPixelY() const;
+    // The printable area in the current unit.
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+
+    void setFontName(const QString &name);
+    void setFontSize(double points);
+    QFont Font() const { return font_; }
+    double TextHeight(const QString &text) const;
+    double TextWidth(const QString &text) const;
+    double CurrentX() const { return curX_; }
+    double CurrentY() const { return curY_; }
+    void setCurrentX(double x) { curX_ = x; }
+    void setCurrentY(double y) { curY_ = y; }
+    // A line of text at the text position (its top-left corner); the position then moves to the
+    // start of the next line.
+    bool Print(const QString &text);
+    // The picture stretched into the rectangle (current unit), pixel for pixel without smoothing.
+    bool PaintPicture(const QImage &picture, double x, double y, double w, double h);
+    // Ends the job: the page goes to the printer (an empty page when nothing was drawn).
+    bool EndDoc();
+
+private:
+    double toPx(double v, bool vertical) const;
+    double fromPx(double v, bool vertical) const;
+    bool begin();
+
+    QString device_;
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPainter> painter_;
+    QFont font_;
+    int16_t scaleMode_ = 1;
+    double curX_ = 0, curY_ = 0;
+    bool failed_ = false;
+};
+
+} // namespace ui
