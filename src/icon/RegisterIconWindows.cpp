@@ -5,6 +5,7 @@
 #include "codecs/basICOaux.h"
 #include "icon/frmMultiIconEX.h"
 #include "icon/frmQvIconEdit.h"
+#include "icon/frmQvIconMulti.h"
 #include "icon/frmQvIconSizeOfNew.h"
 
 #include <memory>
@@ -14,6 +15,8 @@ void RegisterIconWindows() {
                                    [] { return std::make_unique<frmMultiIconEX>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconEdit"),
                                    [] { return std::make_unique<frmQvIconEdit>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconMulti"),
+                                   [] { return std::make_unique<frmQvIconMulti>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconSizeOfNew"),
                                    [] { return std::make_unique<frmQvIconSizeOfNew>(); });
 
