@@ -295,6 +295,23 @@ frmQvIconMulti::frmQvIconMulti() : Form(QStringLiteral("frmQvIconMulti")) {
     cmdANIselect->Click.connect([this] { cmdANIselect_Click(); });
 }
 
+// The strip of the six containers: one numbered cell each.
+void frmQvIconMulti::DrawContainerStrip() {
+    ui::PictureBox &p = *picPanelSelect;
+    p.setAutoRedraw(true);
+    p.setBackColor(0xFFFFFF);
+    p.Cls();
+    const int32_t cell = int32_t(std::nearbyint(p.ScaleWidth())) / 6;
+    for (int32_t i = 0; i < 6; ++i) {
+        if (i > 0)
+            p.Line(i * cell, 0, i * cell, p.ScaleHeight(), 0x808080);
+        p.setCurrentX(i * cell + cell / 2 - 3);
+        p.setCurrentY(4);
+        p.Print(QString::number(i + 1), false);
+    }
+    p.setPicture(p.Image());
+}
+
 // ---- load, activation, unload ---------------------------------------------------------------------
 
 void frmQvIconMulti::Form_Load() {
@@ -303,6 +320,7 @@ void frmQvIconMulti::Form_Load() {
     mFileSpec = gFileToOpen;
     mMode = gIconDialogMode;
     picPanelSelect->setScaleMode(ui::vbPixels);
+    DrawContainerStrip();
     if (QWidget *w = window())
         w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     mGdipStarted = GdiplusStartForHolder(mGdipToken);
@@ -709,6 +727,7 @@ void frmQvIconMulti::BuildItemLists() {
 }
 
 void frmQvIconMulti::ToggleOtherSizesPanel(bool inShow) {
+    fraOtherIcons->setVisible(inShow && picContainer(0).Visible());
     if (picContainer(0).Visible()) {
         setHeight(inShow ? kOpenHeight : kClosedHeight);
         imgShowOtherSizes->setVisible(!inShow);

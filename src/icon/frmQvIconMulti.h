@@ -185,6 +185,7 @@ private:
     void PreviewListRow(ui::ListBox &inList, ui::PictureBox &inBox, ui::Label &inLabel,
                         ui::PictureBox &inImage, ui::PictureBox &inMask, bool inFullList);
     void ShowPanel(int16_t inPanel);
+    void DrawContainerStrip();
     void Navigate(ui::ListBox &inList, bool inUp);
     void SaveSelected(ui::ListBox &inList, bool inFromFullList);
     void ConvertSelected(ui::ListBox &inList);
