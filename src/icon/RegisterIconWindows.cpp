@@ -8,6 +8,7 @@
 #include "icon/frmQvFileSaveICOorCUR.h"
 #include "icon/frmQvIconEdit.h"
 #include "icon/frmQvIconMulti.h"
+#include "icon/frmQvIconMultiNew.h"
 #include "icon/frmQvIconSizeOfNew.h"
 
 #include <memory>
@@ -21,6 +22,8 @@ void RegisterIconWindows() {
                                    [] { return std::make_unique<frmQvIconEdit>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconMulti"),
                                    [] { return std::make_unique<frmQvIconMulti>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconMultiNew"),
+                                   [] { return std::make_unique<frmQvIconMultiNew>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconSizeOfNew"),
                                    [] { return std::make_unique<frmQvIconSizeOfNew>(); });
 

@@ -268,7 +268,7 @@ public:
     bool AlphaPlaneToArray();
     void RebuildAlphaPlane();
     void HasMatchingAlphaArray(bool &outResult);
-    void copyAlphaBytes(int32_t inRef, Array2D<uint8_t> &inArray);
+    void copyAlphaBytes(int32_t inRef, Array2D<uint8_t> &inArray) override;
 
     // ---- canvas display -------------------------------------------------------------------------
     void ComputeZoomFactor();

@@ -56,6 +56,7 @@ struct StandIn : IIconMultiTarget {
         entryIndex.push_back(gMultiIconEntryIndex);
         QFile::remove(f);
     }
+    void copyAlphaBytes(int32_t, Array2D<uint8_t> &a) override { a.clear(); }
 };
 
 BmpEntry Square(int32_t s, int32_t bpp, int32_t color = Rgb(200, 30, 40)) {
