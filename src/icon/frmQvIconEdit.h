@@ -343,6 +343,7 @@ public:
     void AddToIconFileHistory(const QString &inFileSpec);
     void mnuFileHistoryIconEditor_Click(int16_t Index);
     void ShowMultiItemFileWindow(const QString &inFileSpec);
+    void ShowNewMultiIconWindow();
     void ShowGenerateMultiItemsWindow();
 
     // ---- tool selection and the canvas tools ----------------------------------------------------------

@@ -146,8 +146,10 @@ void frmQvIconEdit::mnuFileSub_Click(int16_t Index) {
             break;
         CommitEditsToContainer();
         ResetToolState();
-        WindowRegistry::ReportNotAvailable(Index == 11 ? QStringLiteral("frmQvIconMultiNew")
-                                                       : QStringLiteral("frmQvIconMulti"));
+        if (Index == 11)
+            ShowNewMultiIconWindow();
+        else
+            WindowRegistry::ReportNotAvailable(QStringLiteral("frmQvIconMulti"));
         break;
     case 13:
         if ((r.IconWidth == 32 && r.IconHeight == 32) || (r.IconWidth == 48 && r.IconHeight == 48))
