@@ -279,6 +279,11 @@ TEST_F(MultiWindow, AddModeResultsAndTheDuplicateRule) {
             EXPECT_EQ(w.cboAddToPosition->ListCount(), 5);
             EXPECT_EQ(w.cboAddToPosition->ListIndex(), 4);
             EXPECT_EQ(w.lblCurrIcon(1).Caption(), QStringLiteral("BPP: 24   Size: 32 x 32"));
+            // The preview takes its size from the item's entry, not from the line's unpadded end.
+            w.lisIcons(1).setListIndex(1);
+            EXPECT_EQ(w.picIconInFile(1).ScaleWidth(), 32);
+            EXPECT_EQ(w.picIconInFile(1).ScaleHeight(), 32);
+            w.lisIcons(1).setListIndex(3);
             w.cboAddToPosition->setListIndex(c.position);
             w.cmdSaveAdd_Click(c.button);
         });
