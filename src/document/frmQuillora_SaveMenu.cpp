@@ -4,6 +4,7 @@
 #include "document/frmQuillora.h"
 
 #include "app/IMainWindowHost.h"
+#include "app/IconSaveHandOver.h"
 #include "app/WindowRegistry.h"
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
@@ -67,8 +68,8 @@ public:
         return w_.LoadOpenFile(inPath, inType, inUpdateFileHistory);
     }
     bool ShowWindowModal(const QString &inName) override { return WindowRegistry::ShowModal(inName); }
-    // The icon and cursor save window belongs to the icon editor's folder and hands no picture down.
-    clsDIB *IconSavePicture() override { return nullptr; }
+    // The icon and cursor save window belongs to the icon folder, which registers its bitmap in app.
+    clsDIB *IconSavePicture() override { return IconSaveDIBtemp(); }
     bool RegionMoveReady() override { return w_.Viewport.RegionMoveReady(); }
     bool RectangleRegionToolPressed() override { return w_.Viewport.CanvasOp() == 11; }
     clsDIB &RegionPicture() override { return w_.Viewport.DIBregion; }

@@ -1,10 +1,14 @@
 // The factories of this folder's windows, registered by name at start-up (keep them sorted by name).
 #include "icon/RegisterIconWindows.h"
 
+#include "app/IconSaveHandOver.h"
 #include "app/WindowRegistry.h"
 #include "codecs/basICOaux.h"
 #include "icon/frmMultiIconEX.h"
+#include "icon/frmQvFileSaveICOorCUR.h"
 #include "icon/frmQvIconEdit.h"
+#include "icon/frmQvIconMulti.h"
+#include "icon/frmQvIconMultiNew.h"
 #include "icon/frmQvIconSizeOfNew.h"
 
 #include <memory>
@@ -12,10 +16,19 @@
 void RegisterIconWindows() {
     WindowRegistry::setFormFactory(QStringLiteral("frmMultiIconEX"),
                                    [] { return std::make_unique<frmMultiIconEX>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvFileSaveICOorCUR"),
+                                   [] { return std::make_unique<frmQvFileSaveICOorCUR>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconEdit"),
                                    [] { return std::make_unique<frmQvIconEdit>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconMulti"),
+                                   [] { return std::make_unique<frmQvIconMulti>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconMultiNew"),
+                                   [] { return std::make_unique<frmQvIconMultiNew>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconSizeOfNew"),
                                    [] { return std::make_unique<frmQvIconSizeOfNew>(); });
+
+    // The bitmap the document's Save As ICO and Save As CUR fill for the save window.
+    SetIconSavePictureSource([] { return &frmQvFileSaveICOorCUR::SharedDIBtemp(); });
 
     // The entry picker of the icon loader used outside the icon editor: the file's path, shortened,
     // in its first label, shown modally; the pick is left in gDialogString.

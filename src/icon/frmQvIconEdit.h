@@ -283,7 +283,7 @@ public:
     bool AlphaPlaneToArray();
     void RebuildAlphaPlane();
     void HasMatchingAlphaArray(bool &outResult);
-    void copyAlphaBytes(int32_t inRef, Array2D<uint8_t> &inArray);
+    void copyAlphaBytes(int32_t inRef, Array2D<uint8_t> &inArray) override;
 
     // ---- canvas display -------------------------------------------------------------------------
     void ComputeZoomFactor();
@@ -358,6 +358,7 @@ public:
     void AddToIconFileHistory(const QString &inFileSpec);
     void mnuFileHistoryIconEditor_Click(int16_t Index);
     void ShowMultiItemFileWindow(const QString &inFileSpec);
+    void ShowNewMultiIconWindow();
     void ShowGenerateMultiItemsWindow();
 
     // ---- tool selection and the canvas tools ----------------------------------------------------------

@@ -151,7 +151,7 @@ void frmQvIconEdit::mnuFileSub_Click(int16_t Index) {
         else if (Index == 10)
             doMnuFileSaveMultiIconAddTo();
         else
-            WindowRegistry::ReportNotAvailable(QStringLiteral("frmQvIconMultiNew"));
+            ShowNewMultiIconWindow();
         break;
     case 13:
         if ((r.IconWidth == 32 && r.IconHeight == 32) || (r.IconWidth == 48 && r.IconHeight == 48))
