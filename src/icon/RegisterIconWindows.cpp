@@ -5,7 +5,9 @@
 #include "codecs/basICOaux.h"
 #include "icon/frmMultiIconEX.h"
 #include "icon/frmQvIconEdit.h"
+#include "icon/frmQvIconLibExt.h"
 #include "icon/frmQvIconSizeOfNew.h"
+#include "icon/frmQvIconThumbnail.h"
 
 #include <memory>
 
@@ -14,8 +16,12 @@ void RegisterIconWindows() {
                                    [] { return std::make_unique<frmMultiIconEX>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconEdit"),
                                    [] { return std::make_unique<frmQvIconEdit>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconLibExt"),
+                                   [] { return std::make_unique<frmQvIconLibExt>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconSizeOfNew"),
                                    [] { return std::make_unique<frmQvIconSizeOfNew>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconThumbnail"),
+                                   [] { return std::make_unique<frmQvIconThumbnail>(); });
 
     // The entry picker of the icon loader used outside the icon editor: the file's path, shortened,
     // in its first label, shown modally; the pick is left in gDialogString.
