@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the icon image scan under every size option. Every image found must lie
 // inside the bytes, in order and apart, and its verdict must agree with the plain walk's inner
-// check; the bytes of each image are read so that the address sanitizer sees any overrun.
+// check; each image is decoded (and drawn over a colour) so that the address sanitizer sees any
+// read outside the bytes.
 #include "codecs/IconScan.h"
+#include "codecs/MemoryIconPicture.h"
 #include "codecs/basICOaaa.h"
 
 #include <cstddef>
@@ -22,6 +24,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                 !VerifyNoInnerIconHeader(bytes, e.StartOffset, s, option))
                 std::abort();
             sink = sink + data[e.StartOffset] + data[e.EndOffset];
+            if (option == 2) {
+                MemoryIconPicture image(1, 1), mask(1, 1, 0), target(1, 1);
+                FoundIconPlanes planes;
+                int16_t w = 0, h = 0, bpp = 0;
+                if (DecodeIconDIB(bytes, e, image, mask, planes, w, h, bpp)) {
+                    if (w != e.Width || h != e.Height)
+                        std::abort();
+                    if (bpp == 32) {
+                        target.ResizePixels(w, h);
+                        DrawIconWithAlpha(mask, image, target, 0x808080, planes.DecodedAlpha);
+                    }
+                }
+            }
             next = int64_t(e.EndOffset) + 1;
         }
     }

@@ -6,6 +6,9 @@
 // A candidate is refused when another acceptable header lies inside its bytes (unless the last such
 // header opens a BMP file). The headers are found once, in one pass, and each candidate's verdict is
 // a lookup among them: the scan stays linear however densely a file is packed with headers.
+#include "codecs/IconPicture.h"
+#include "platform/sys/Array2D.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -48,3 +51,28 @@ constexpr int64_t kIconScanFileLimit = 100000000;
 // more finds nothing; outFileBytes is empty then.
 bool ScanFileForIconImages(const QString &inPath, int16_t inSizeOption, std::vector<uint8_t> &outFileBytes,
                            std::vector<FoundIconEntry> &outFound);
+
+// ---- decoding a found image ------------------------------------------------------------------------
+// The planes of the image decoded last, each at the image's size with y = 0 the top row: the palette
+// and indexes at 1 to 8 bits, the colours and alpha (255 where the stored alpha is 0) at 24 and 32
+// bits, the mask always (1 transparent). A decode rebuilds only the planes its depth uses.
+struct FoundIconPlanes {
+    std::vector<int32_t> DecodedPalette; // 0x00BBGGRR
+    Array2D<uint8_t> DecodedIndexes;
+    Array2D<int32_t> DecodedColors;
+    Array2D<uint8_t> DecodedAlpha;
+    Array2D<uint8_t> DecodedMask;
+};
+
+// Decodes found image inEntry of the file's bytes into an image and a mask picture (the mask white
+// where transparent), normalised for an AND-then-XOR display. False when the image's bytes are not
+// all present or its header is unusable; the pictures may then hold part of a drawing.
+bool DecodeIconDIB(std::span<const uint8_t> inFileBytes, const FoundIconEntry &inEntry, IconPicture &inImage,
+                   IconPicture &inMask, FoundIconPlanes &ioPlanes, int16_t &outWidth, int16_t &outHeight,
+                   int16_t &outBPP);
+
+// A decoded 32-bit image drawn over a colour into the target: the background where the mask is not
+// black, else each channel floor(((100 - p) * back + p * pixel) / 100) with p the alpha's whole
+// percentage; then committed.
+void DrawIconWithAlpha(IconPicture &inMask, IconPicture &inImage, IconPicture &inTarget, int32_t inBackColor,
+                       const Array2D<uint8_t> &inAlpha);

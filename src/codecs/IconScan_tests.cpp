@@ -3,6 +3,7 @@
 // wrestool's images found byte for byte inside a blob and inside a DLL.
 #include "codecs/IconScan.h"
 
+#include "codecs/MemoryIconPicture.h"
 #include "codecs/basICOaaa.h"
 #include "platform/sys/FileIO.h"
 
@@ -299,6 +300,104 @@ TEST(IconScan, FilesOfTheLimitAndShortFiles) {
     ASSERT_TRUE(sys::WriteFileAtomic(f, none));
     EXPECT_FALSE(ScanFileForIconImages(f, 1, bytes, found));
     EXPECT_TRUE(bytes.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The decode of icotool's images at every depth and at odd widths (row padding) gives the source
+// pixels; an image cut short fails.
+TEST(IconScanDecode, EveryDepthGivesTheSourcePixels) {
+    if (QStandardPaths::findExecutable("icotool").isEmpty())
+        GTEST_SKIP() << "icotool missing";
+    QTemporaryDir tmp;
+    const QString d = tmp.path() + "/";
+    QStringList args = {"-c", "-o", d + "odd.ico"};
+    std::vector<QImage> sources;
+    for (int w : {9, 13, 16, 30})
+        for (int bits : {1, 4, 8, 24, 32}) {
+            QImage im(w, w, QImage::Format_ARGB32);
+            im.fill(QColor(200, 30, 40));
+            for (int y = 0; y < w; ++y)
+                for (int x = 0; x < w; ++x)
+                    if ((x * 3 + y) % 5 == 0)
+                        im.setPixelColor(x, y, QColor(10, 20, 230));
+            const QString png = d + QStringLiteral("s%1.png").arg(sources.size());
+            ASSERT_TRUE(im.save(png, "PNG"));
+            sources.push_back(im);
+            args << "-b" << QString::number(bits) << png;
+        }
+    ASSERT_TRUE(Tool("icotool", args));
+    auto ico = sys::ReadFileBytes(d + "odd.ico");
+    ASSERT_TRUE(ico);
+    const auto found = ScanBytesForIconImages(*ico, 2);
+    ASSERT_EQ(found.size(), sources.size());
+    FoundIconPlanes planes;
+    for (size_t i = 0; i < found.size(); ++i) {
+        SCOPED_TRACE(i);
+        MemoryIconPicture image(1, 1), mask(1, 1, 0);
+        int16_t w = 0, h = 0, bpp = 0;
+        ASSERT_TRUE(DecodeIconDIB(*ico, found[i], image, mask, planes, w, h, bpp));
+        EXPECT_EQ(w, sources[i].width());
+        EXPECT_EQ(h, sources[i].height());
+        EXPECT_EQ(bpp, found[i].BPP);
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const QColor c = sources[i].pixelColor(x, y);
+                if (image.Pixel(x, y) != (c.red() | c.green() << 8 | c.blue() << 16) || mask.Pixel(x, y) != 0)
+                    ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+        if (bpp == 32) {
+            EXPECT_EQ(planes.DecodedAlpha(0, 0), 255);
+            // Over grey, an opaque image is itself.
+            MemoryIconPicture target(w, h);
+            DrawIconWithAlpha(mask, image, target, 0x808080, planes.DecodedAlpha);
+            EXPECT_EQ(target.Pixel(1, 0), image.Pixel(1, 0));
+        }
+    }
+    // A table entry promising more than the file holds fails the decode.
+    FoundIconEntry cut = found[0];
+    cut.EndOffset -= 1;
+    MemoryIconPicture image(1, 1), mask(1, 1, 0);
+    int16_t w = 0, h = 0, bpp = 0;
+    EXPECT_FALSE(DecodeIconDIB(*ico, cut, image, mask, planes, w, h, bpp));
+    cut = found.back();
+    cut.EndOffset = int32_t(ico->size());
+    EXPECT_FALSE(DecodeIconDIB(*ico, cut, image, mask, planes, w, h, bpp));
+}
+
+TEST(IconScanDecode, TransparencyAndHalfAlpha) {
+    // A 8 x 8 image at 32 bits, hand-made: left half transparent by the mask, one pixel of alpha 128.
+    Bytes b(22 + CalcIconEntryBytesByBPP(32, 8, 8), 0);
+    Header(b, 22, 8, 16, 1, 32);
+    const size_t px = 22 + 40;
+    for (int i = 0; i < 64; ++i) {
+        b[px + 4 * size_t(i)] = 255; // blue
+        b[px + 4 * size_t(i) + 3] = 255;
+    }
+    b[px + 4 * (7 * 8 + 7) + 3] = 128; // the top right pixel (rows are stored bottom first)
+    const size_t maskAt = px + 256;
+    for (int r = 0; r < 8; ++r)
+        b[maskAt + 4 * size_t(r)] = 0xF0;
+    const auto found = ScanBytesForIconImages(b, 2);
+    ASSERT_EQ(found.size(), 1u);
+    MemoryIconPicture image(1, 1), mask(1, 1, 0), target(8, 8);
+    FoundIconPlanes planes;
+    int16_t w = 0, h = 0, bpp = 0;
+    ASSERT_TRUE(DecodeIconDIB(b, found[0], image, mask, planes, w, h, bpp));
+    EXPECT_EQ(mask.Pixel(0, 0), 0xFFFFFF);
+    EXPECT_EQ(image.Pixel(0, 0), 0);
+    EXPECT_EQ(mask.Pixel(7, 0), 0);
+    EXPECT_EQ(image.Pixel(7, 7), 0xFF0000);
+    EXPECT_EQ(planes.DecodedAlpha(7, 0), 128);
+    DrawIconWithAlpha(mask, image, target, 0xFFFFFF, planes.DecodedAlpha);
+    EXPECT_EQ(target.Pixel(0, 3), 0xFFFFFF);
+    EXPECT_EQ(target.Pixel(7, 3), 0xFF0000);
+    // p = 50: each channel (50 * 255 + 50 * pixel) / 100.
+    EXPECT_EQ(target.Pixel(7, 0), 127 | 127 << 8 | 255 << 16);
 }
 
 } // namespace
