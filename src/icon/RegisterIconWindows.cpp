@@ -5,6 +5,7 @@
 #include "codecs/basICOaux.h"
 #include "icon/frmMultiIconEX.h"
 #include "icon/frmQvIconEdit.h"
+#include "icon/frmQvIconExtract.h"
 #include "icon/frmQvIconLibExt.h"
 #include "icon/frmQvIconSizeOfNew.h"
 #include "icon/frmQvIconThumbnail.h"
@@ -16,6 +17,8 @@ void RegisterIconWindows() {
                                    [] { return std::make_unique<frmMultiIconEX>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconEdit"),
                                    [] { return std::make_unique<frmQvIconEdit>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconExtract"),
+                                   [] { return std::make_unique<frmQvIconExtract>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconLibExt"),
                                    [] { return std::make_unique<frmQvIconLibExt>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconSizeOfNew"),
