@@ -4,6 +4,7 @@
 #include "app/WindowRegistry.h"
 #include "codecs/basICOaux.h"
 #include "icon/frmMultiIconEX.h"
+#include "icon/frmQvIconAniExtract.h"
 #include "icon/frmQvIconEdit.h"
 #include "icon/frmQvIconExtract.h"
 #include "icon/frmQvIconLibExt.h"
@@ -15,6 +16,8 @@
 void RegisterIconWindows() {
     WindowRegistry::setFormFactory(QStringLiteral("frmMultiIconEX"),
                                    [] { return std::make_unique<frmMultiIconEX>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconAniExtract"),
+                                   [] { return std::make_unique<frmQvIconAniExtract>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconEdit"),
                                    [] { return std::make_unique<frmQvIconEdit>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconExtract"),
