@@ -5,6 +5,7 @@
 #include "codecs/basICOaux.h"
 #include "icon/frmMultiIconEX.h"
 #include "icon/frmQvIconAniExtract.h"
+#include "icon/frmQvIconAniInfo.h"
 #include "icon/frmQvIconEdit.h"
 #include "icon/frmQvIconExtract.h"
 #include "icon/frmQvIconLibExt.h"
@@ -18,6 +19,8 @@ void RegisterIconWindows() {
                                    [] { return std::make_unique<frmMultiIconEX>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconAniExtract"),
                                    [] { return std::make_unique<frmQvIconAniExtract>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconAniInfo"),
+                                   [] { return std::make_unique<frmQvIconAniInfo>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconEdit"),
                                    [] { return std::make_unique<frmQvIconEdit>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconExtract"),
