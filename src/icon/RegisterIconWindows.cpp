@@ -4,6 +4,7 @@
 #include "app/WindowRegistry.h"
 #include "codecs/basICOaux.h"
 #include "icon/frmMultiIconEX.h"
+#include "icon/frmQvIconAniAssemble.h"
 #include "icon/frmQvIconAniExtract.h"
 #include "icon/frmQvIconAniInfo.h"
 #include "icon/frmQvIconEdit.h"
@@ -17,6 +18,8 @@
 void RegisterIconWindows() {
     WindowRegistry::setFormFactory(QStringLiteral("frmMultiIconEX"),
                                    [] { return std::make_unique<frmMultiIconEX>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconAniAssemble"),
+                                   [] { return std::make_unique<frmQvIconAniAssemble>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconAniExtract"),
                                    [] { return std::make_unique<frmQvIconAniExtract>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconAniInfo"),
