@@ -6,10 +6,16 @@
 #include "codecs/basICOaux.h"
 #include "icon/frmMultiIconEX.h"
 #include "icon/frmQvFileSaveICOorCUR.h"
+#include "icon/frmQvIconAniAssemble.h"
+#include "icon/frmQvIconAniExtract.h"
+#include "icon/frmQvIconAniInfo.h"
 #include "icon/frmQvIconEdit.h"
+#include "icon/frmQvIconExtract.h"
+#include "icon/frmQvIconLibExt.h"
 #include "icon/frmQvIconMulti.h"
 #include "icon/frmQvIconMultiNew.h"
 #include "icon/frmQvIconSizeOfNew.h"
+#include "icon/frmQvIconThumbnail.h"
 
 #include <memory>
 
@@ -18,14 +24,26 @@ void RegisterIconWindows() {
                                    [] { return std::make_unique<frmMultiIconEX>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvFileSaveICOorCUR"),
                                    [] { return std::make_unique<frmQvFileSaveICOorCUR>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconAniAssemble"),
+                                   [] { return std::make_unique<frmQvIconAniAssemble>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconAniExtract"),
+                                   [] { return std::make_unique<frmQvIconAniExtract>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconAniInfo"),
+                                   [] { return std::make_unique<frmQvIconAniInfo>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconEdit"),
                                    [] { return std::make_unique<frmQvIconEdit>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconExtract"),
+                                   [] { return std::make_unique<frmQvIconExtract>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconLibExt"),
+                                   [] { return std::make_unique<frmQvIconLibExt>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconMulti"),
                                    [] { return std::make_unique<frmQvIconMulti>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconMultiNew"),
                                    [] { return std::make_unique<frmQvIconMultiNew>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconSizeOfNew"),
                                    [] { return std::make_unique<frmQvIconSizeOfNew>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconThumbnail"),
+                                   [] { return std::make_unique<frmQvIconThumbnail>(); });
 
     // The bitmap the document's Save As ICO and Save As CUR fill for the save window.
     SetIconSavePictureSource([] { return &frmQvFileSaveICOorCUR::SharedDIBtemp(); });

@@ -21,6 +21,8 @@ std::vector<GroupDirEntry> gGroupEntries;
 std::vector<uint8_t> gIndividualFileBytes;
 std::vector<std::shared_ptr<clsDIB>> gItemPictures;
 std::vector<IndividualRow> gIndividualRows;
+std::vector<LibGroupRecord> gLibGroupRecords;
+int32_t gThumbnailPick = 0;
 
 namespace {
 

@@ -53,6 +53,14 @@ extern std::vector<GroupDirEntry> gGroupEntries;
 extern std::vector<uint8_t> gIndividualFileBytes;
 extern std::vector<std::shared_ptr<clsDIB>> gItemPictures;
 extern std::vector<IndividualRow> gIndividualRows;
+// One record per icon group of the open library.
+struct LibGroupRecord {
+    QString Path;
+    bool Flag = false;
+};
+extern std::vector<LibGroupRecord> gLibGroupRecords;
+// The row (from 1) picked in the thumbnail window; 0 when it closed without a pick.
+extern int32_t gThumbnailPick;
 
 // ---- the library and the enumeration --------------------------------------------------------------
 // LoadLibraryEx as a data file into gResModule: false (and none mapped) for a file that is no PE image.

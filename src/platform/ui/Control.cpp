@@ -400,7 +400,10 @@ void Control::Drag(int16_t Action) {
     if (Action == vbBeginDrag) {
         if (!dragging_ && widget_) {
             dragging_ = true;
-            widget_->setCursor(Qt::DragMoveCursor);
+            if (hasDragIcon_)
+                widget_->setCursor(dragIcon_);
+            else
+                widget_->setCursor(Qt::DragMoveCursor);
         }
     } else if (dragging_) {
         if (Action == vbEndDrag)

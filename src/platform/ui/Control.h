@@ -106,6 +106,12 @@ public:
     // DragDrop with this one as Source (X, Y in the target's units). vbDragCancel ends the drag
     // without a drop, vbEndDrag drops at the pointer at once.
     void Drag(int16_t Action = 1);
+    // The pointer shown while the control is dragged; none set: the toolkit's move pointer.
+    QCursor DragIcon() const { return dragIcon_; }
+    void setDragIcon(const QCursor &c) {
+        dragIcon_ = c;
+        hasDragIcon_ = true;
+    }
     bool Dragging() const { return dragging_; }
     void ZOrder(int16_t position = 0); // 0 to the front, 1 to the back
 
@@ -190,6 +196,8 @@ private:
     QString tag_;
     int16_t mousePointer_ = 0;
     QCursor mouseIcon_;
+    QCursor dragIcon_;
+    bool hasDragIcon_ = false;
     bool tabStop_ = true;
     int16_t oleDropMode_ = 0;
     int32_t backColor_;

@@ -17,6 +17,7 @@
 #include "platform/ui/UiTestInput.h"
 #include "platform/ui/VScrollBar.h"
 
+#include <QBitmap>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
@@ -730,3 +731,20 @@ TEST(Timers, TickWhileEnabledWithAnInterval) {
 }
 
 } // namespace
+
+TEST(Mouse, AManualDragShowsTheControlsOwnDragIcon) {
+    uitest::TestForm f;
+    ListBox plain(f, "plain"), own(f, "own");
+    QBitmap image(32, 32), mask(32, 32);
+    image.fill(Qt::color1);
+    mask.fill(Qt::color1);
+    own.setDragIcon(QCursor(image, mask, 15, 15));
+    plain.Drag(vbBeginDrag);
+    own.Drag(vbBeginDrag);
+    EXPECT_EQ(plain.widget()->cursor().shape(), Qt::DragMoveCursor);
+    EXPECT_EQ(own.widget()->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(own.widget()->cursor().hotSpot(), QPoint(15, 15));
+    own.Drag(vbDragCancel);
+    EXPECT_FALSE(own.Dragging());
+    EXPECT_NE(own.widget()->cursor().shape(), Qt::BitmapCursor);
+}

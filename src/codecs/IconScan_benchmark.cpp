@@ -1,0 +1,90 @@
+// The icon image scan over two files of 100 MB made here the same way on every run: random bytes,
+// and bytes packed with acceptable 8 x 8 icon headers every 16 bytes (so that every candidate holds
+// inner headers). Measured: the scan of each file as the extractor runs it (the file read whole, then
+// scanned), and, as the reference in the same run, reading the same file whole.
+// bench/icon-scan-vs-read.sh prints the ratios (the aims: within 2 for random bytes, 4 for packed).
+#include "codecs/IconScan.h"
+
+#include "platform/sys/FileIO.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr size_t kSize = 100000000 - 1;
+
+struct Files {
+    QTemporaryDir dir;
+    QString random, packed;
+    Files() {
+        std::vector<uint8_t> b(kSize);
+        std::mt19937_64 rng(42);
+        for (size_t i = 0; i + 8 <= b.size(); i += 8) {
+            const uint64_t v = rng();
+            for (int k = 0; k < 8; ++k)
+                b[i + size_t(k)] = uint8_t(v >> (8 * k));
+        }
+        random = dir.path() + "/random.bin";
+        sys::WriteFileAtomic(random, b);
+        std::fill(b.begin(), b.end(), 0);
+        for (size_t at = 22; at + 16 <= b.size(); at += 16) {
+            b[at] = 40;
+            b[at + 4] = 8;
+            b[at + 8] = 16;
+            b[at + 12] = 1;
+            b[at + 14] = 4;
+        }
+        packed = dir.path() + "/packed.bin";
+        sys::WriteFileAtomic(packed, b);
+    }
+};
+
+Files &Inputs() {
+    static auto files = std::make_unique<Files>();
+    return *files;
+}
+
+void Read(benchmark::State &state, const QString &path) {
+    for (auto _ : state) {
+        auto bytes = sys::ReadFileBytes(path, int64_t(kIconScanFileLimit));
+        benchmark::DoNotOptimize(bytes->data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kSize));
+}
+
+void Scan(benchmark::State &state, const QString &path) {
+    size_t found = 0;
+    for (auto _ : state) {
+        std::vector<uint8_t> bytes;
+        std::vector<FoundIconEntry> entries;
+        ScanFileForIconImages(path, 1, bytes, entries);
+        found = entries.size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = double(found);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kSize));
+}
+
+void BM_IconScan_ReadRandom(benchmark::State &s) {
+    Read(s, Inputs().random);
+}
+void BM_IconScan_ScanRandom(benchmark::State &s) {
+    Scan(s, Inputs().random);
+}
+void BM_IconScan_ReadPacked(benchmark::State &s) {
+    Read(s, Inputs().packed);
+}
+void BM_IconScan_ScanPacked(benchmark::State &s) {
+    Scan(s, Inputs().packed);
+}
+BENCHMARK(BM_IconScan_ReadRandom)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IconScan_ScanRandom)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IconScan_ReadPacked)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IconScan_ScanPacked)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
