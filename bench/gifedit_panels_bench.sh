@@ -29,7 +29,7 @@ ref_ms() { # the median wall time of a command, in ms
   median "${t[@]}"
 }
 ours_ms() { # the median real time of one benchmark case, in ms
-  QUILLORA_BENCH_GIF="$anim" QUILLORA_BENCH_GIF_SMALL="$small" "$bench" --benchmark_filter="^$1\$" \
+  QUILLORA_BENCH_GIF="$anim" QUILLORA_BENCH_GIF_SMALL="$small" "$bench" --benchmark_filter="^$1/" \
     --benchmark_repetitions="$rounds" --benchmark_format=json 2>/dev/null | python3 -c '
 import json, statistics, sys
 runs = [b for b in json.load(sys.stdin)["benchmarks"] if b.get("run_type") == "iteration"]
