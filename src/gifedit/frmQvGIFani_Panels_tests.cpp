@@ -506,6 +506,17 @@ TEST_F(PanelsTest, ExtractOneFrameByItsNameSizeAndTransparency) {
         ui::MsgBoxService::ClearLog();
         e.cmdGIFaniMain_Click(1);
         EXPECT_EQ(Prompts(), QStringList{QStringLiteral("Failed to select this frame.")});
+        // A step of the pipeline that fails (here the scratch file cannot be written) is a failure,
+        // not a blank frame reported as written.
+        const QString temp = gTempFolder;
+        gTempFolder = gDataFolder + "missing/";
+        const QString lost = gDataFolder + "lost.gif";
+        ui::DialogService::PushPath(lost);
+        ui::MsgBoxService::ClearLog();
+        e.cmdGIFaniMain_Click(1);
+        EXPECT_EQ(Prompts(), QStringList{QStringLiteral("Failed to select this frame.")});
+        EXPECT_FALSE(QFileInfo::exists(lost));
+        gTempFolder = temp;
         // An untitled animation proposes the data folder's Untitled name.
         e.mDisplayName = QStringLiteral("Untitled");
         ui::DialogService::PushCancel();
