@@ -5,6 +5,8 @@
 #include "gifedit/frmQvGIFani.h"
 #include "gifedit/frmQvGIFaniAnimateLargeScn.h"
 #include "gifedit/frmQvGIFaniBlankFirst.h"
+#include "gifedit/frmQvGIFaniDataSummary.h"
+#include "gifedit/frmQvGIFaniDiscrepReport.h"
 #include "gifedit/frmQvGIFaniEditSetting.h"
 
 void RegisterGifEditWindows() {
@@ -14,6 +16,10 @@ void RegisterGifEditWindows() {
                                    [] { return std::make_unique<frmQvGIFaniAnimateLargeScn>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniBlankFirst"),
                                    [] { return std::make_unique<frmQvGIFaniBlankFirst>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniDataSummary"),
+                                   [] { return std::make_unique<frmQvGIFaniDataSummary>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniDiscrepReport"),
+                                   [] { return std::make_unique<frmQvGIFaniDiscrepReport>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniEditSetting"),
                                    [] { return std::make_unique<frmQvGIFaniEditSetting>(); });
     // The main window's Animated GIF commands: the caller has set gDialogString to the path.

@@ -421,25 +421,10 @@ void frmQvGIFani::buildPanels() {
         b.setToolTipText(QString::fromLatin1(rowTips[i]));
     }
 
-    // Panel 4: the percentage lists, the frame list of the preview and the playback buttons.
-    for (int16_t i = 0; i < 2; ++i)
-        cboResizePercent.Add(i, *picResize, int16_t(2)).Move(2 + 90 * i, 2, 84, 22);
-    cboResizeData = std::make_unique<ui::ComboBox>(*picResize, QStringLiteral("cboResizeData"), int16_t(2));
-    cboResizeData->Move(2, 30, 360, 22);
-    for (int16_t i = 1; i <= 2; ++i) {
-        ui::CommandButton &b = cmdResize.Add(i, *picResize);
-        b.Move(470, 2, 84, 26);
-        b.setCaption(i == 1 ? QStringLiteral("Animate") : QStringLiteral("Stop"));
-    }
-    cmdResize(2).setVisible(false);
-
-    // Panel 5: the playback buttons.
-    for (int16_t i = 1; i <= 2; ++i) {
-        ui::CommandButton &b = cmdFrameDiff.Add(i, *picFrameDiff);
-        b.Move(470, 2, 84, 26);
-        b.setCaption(i == 1 ? QStringLiteral("Animate") : QStringLiteral("Stop"));
-    }
-    cmdFrameDiff(2).setVisible(false);
+    // Panels 1, 4 and 5: the rest of Minimize, Resize and frame differences.
+    buildMinimizeControls();
+    buildResizeControls();
+    buildFrameDiffControls();
 }
 
 void frmQvGIFani::connectHandlers() {

@@ -99,6 +99,8 @@ public:
     std::unique_ptr<ui::PictureBox> picBuildMinimize;
     ui::ControlArray<ui::CommandButton> cmdMinimize{QStringLiteral("cmdMinimize")};
     std::unique_ptr<ui::Label> lblMinimizedFileSize;
+    std::unique_ptr<ui::CheckBox> ckbLocalToGlobalPalette, ckbRemoveUnusedPalette, ckbRectifyDuplicateEntries,
+        ckbRemoveInterlace, ckbRemoveSlackTransparentAreas, ckbRemoveComments;
     // Panel 2: Modify settings.
     std::unique_ptr<ui::PictureBox> picModifySettings;
     ui::ControlArray<ui::CommandButton> cmdModifySettings{QStringLiteral("cmdModifySettings")};
@@ -120,9 +122,15 @@ public:
     ui::ControlArray<ui::CommandButton> cmdResize{QStringLiteral("cmdResize")};
     ui::ControlArray<ui::ComboBox> cboResizePercent{QStringLiteral("cboResizePercent")};
     std::unique_ptr<ui::ComboBox> cboResizeData;
+    ui::ControlArray<ui::Label> lblResize{QStringLiteral("lblResize")};
+    std::unique_ptr<ui::CheckBox> ckbResizeBgdOnly;
+    ui::ControlArray<ui::ComboBox> cboResizeOffset{QStringLiteral("cboResizeOffset")};
+    std::unique_ptr<ui::Label> lblNewSize;
+    std::unique_ptr<ui::CommandButton> cmdCutBkgd;
     // Panel 5: frame differences.
     std::unique_ptr<ui::PictureBox> picFrameDiff;
     ui::ControlArray<ui::CommandButton> cmdFrameDiff{QStringLiteral("cmdFrameDiff")};
+    std::unique_ptr<ui::Label> lblFrameDiffRemarks, lblFrameDiff;
 
     // ---- state record ----------------------------------------------------------------------------
     clsDIB DIBview, DIBgreyBgd, DIBpatternBgd, DIBplay, DIBplayBgd, DIBwork, DIBwork2;
@@ -277,6 +285,28 @@ public:
     void cmdResize_Click(int16_t Index);
     void cmdFrameDiff_Click(int16_t Index);
 
+    // ---- Minimize -------------------------------------------------------------------------------------
+    bool RunMinimize();
+    void ckbMinimizeOption_Click();
+
+    // ---- export of frames to GIF files --------------------------------------------------------------
+    bool ExtractFrameToFile(const QString &inPath, int16_t inFrame, bool uniformSize, bool inTransparent);
+    bool ExportComposedFrame(const QString &inPath, int16_t inFrame);
+
+    // ---- Resize and background cutting --------------------------------------------------------------
+    void ResetResizePanel(bool inEnabled);
+    void UpdateResizeOffsetEnabling();
+    void ResetResizeOffsets();
+    void FillResizeOffsetsForEnlarging();
+    void FillResizePreview();
+    void cboResizePercent_Click(int16_t Index);
+    void ckbResizeBgdOnly_Click();
+    void cboResizeOffset_Click(int16_t Index);
+    void cboResizeData_Click();
+    bool ResizeAnimation();
+    bool MapWorkImageToFramePalette(int16_t inFrame);
+    void cmdCutBkgd_Click();
+
     // ---- Edit frame series ----------------------------------------------------------------------------
     // The most frames the series actions let the animation hold.
     static constexpr int16_t kSeriesFrameLimit = 120;
@@ -307,6 +337,12 @@ public:
 private:
     void buildControls();
     void buildPanels();
+    // The controls of the Minimize, Resize and frame-difference panels, made by buildPanels.
+    void buildMinimizeControls();
+    void buildResizeControls();
+    void buildFrameDiffControls();
+    // Reads the animation back from the intermediate file after a resize or a cut.
+    bool ReloadThroughIntermediary();
     void connectHandlers();
     void makeToolPictures();
     void ModifySettingsSet();

@@ -569,49 +569,7 @@ void frmQvGIFani::SuperimposeOrAddBackground() {
         DeleteFileIfAllowed(gFileToOpen);
 }
 
-// The commands whose windows and panels come with the export, frame-editor, resize and
-// frame-difference windows: until those are part of the build they say so.
-void frmQvGIFani::SelectFrameToPaintScreen() {
-    StopAnimation();
-    WindowRegistry::ReportNotAvailable(QStringLiteral("SelectFrameToPaintScreen"));
-}
-void frmQvGIFani::ExtractSelectedFrame() {
-    StopAnimation();
-    WindowRegistry::ReportNotAvailable(QStringLiteral("ExtractSelectedFrame"));
-}
-void frmQvGIFani::ExtractAllFrames() {
-    StopAnimation();
-    WindowRegistry::ReportNotAvailable(QStringLiteral("ExtractAllFrames"));
-}
-void frmQvGIFani::OpenResizePanel() {
-    StopAnimation();
-    WindowRegistry::ReportNotAvailable(QStringLiteral("Resize panel"));
-}
-void frmQvGIFani::OpenFrameDiffPanel() {
-    StopAnimation();
-    WindowRegistry::ReportNotAvailable(QStringLiteral("Frame difference panel"));
-}
-void frmQvGIFani::ResetMinimizeOptions() {}
-
 // ---- companions and reloading -----------------------------------------------------------------------
-
-void frmQvGIFani::OpenMinimizePanel() {
-    StopAnimation();
-    if (mFrameCount == 0)
-        return;
-    // The backup comes first: without it the panel's Undo could not return to this state.
-    ui::Screen::setMousePointer(ui::vbHourglass);
-    if (!SaveWhole(mRestoreFile)) {
-        ui::Screen::setMousePointer(ui::vbDefault);
-        ui::MsgBox(kBackupFailed, ui::vbOKOnly, kTitle);
-        return;
-    }
-    ShowOperationPanel(1);
-    lblMinimizedFileSize->setCaption(QString());
-    cmdMinimize(3).setEnabled(false);
-    ResetMinimizeOptions();
-    ui::Screen::setMousePointer(ui::vbDefault);
-}
 
 void frmQvGIFani::OpenEditSeriesPanel() {
     StopAnimation();
@@ -759,19 +717,4 @@ void frmQvGIFani::PanelPlay(ui::ControlArray<ui::CommandButton> &inButtons, int1
         ui::DoEvents();
         cboFrame_Click();
     }
-}
-
-void frmQvGIFani::cmdMinimize_Click(int16_t Index) {
-    if (Index == 1 || Index == 2)
-        PanelPlay(cmdMinimize, 1, 2, Index == 1);
-}
-
-void frmQvGIFani::cmdResize_Click(int16_t Index) {
-    if (Index == 1 || Index == 2)
-        PanelPlay(cmdResize, 1, 2, Index == 1);
-}
-
-void frmQvGIFani::cmdFrameDiff_Click(int16_t Index) {
-    if (Index == 1 || Index == 2)
-        PanelPlay(cmdFrameDiff, 1, 2, Index == 1);
 }

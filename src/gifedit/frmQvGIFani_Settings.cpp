@@ -5,6 +5,7 @@
 
 #include "app/basQvMainProUI.h"
 #include "core/basQvMainPro.h"
+#include "gif/basGIFaniChangePal.h"
 #include "gif/basGIFaniMinimize.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/MsgBox.h"
@@ -40,14 +41,8 @@ int16_t ToInt16(double v) {
 } // namespace
 
 int16_t PaletteSizeForColorCount(int32_t inCount, int16_t &outSize) {
-    outSize = inCount > 128  ? 256
-              : inCount > 64 ? 128
-              : inCount > 32 ? 64
-              : inCount > 16 ? 32
-              : inCount >= 9 ? 16
-              : inCount >= 5 ? 8
-              : inCount >= 3 ? 4
-                             : 2;
+    // The model's rule; a count beyond 16 bits is above 128 all the same.
+    outSize = PaletteSizeForCount(int16_t(std::clamp<int32_t>(inCount, -32768, 32767)));
     return outSize;
 }
 

@@ -130,6 +130,22 @@ void Printer::setFontName(const QString &name) {
         painter_->setFont(font_);
 }
 
+void Printer::setFontBold(bool on) {
+    font_.setBold(on);
+    if (painter_)
+        painter_->setFont(font_);
+}
+
+void Printer::setFontItalic(bool on) {
+    font_.setItalic(on);
+    if (painter_)
+        painter_->setFont(font_);
+}
+
+bool Printer::IsOpen() {
+    return begin();
+}
+
 void Printer::setFontSize(double points) {
     if (points > 0)
         font_.setPointSizeF(points);
@@ -160,15 +176,25 @@ bool Printer::begin() {
     return true;
 }
 
-bool Printer::Print(const QString &text) {
+bool Printer::Print(const QString &text, bool inLineEnd) {
     if (!begin())
         return false;
     const QFontMetricsF fm(font_, printer_.get());
     painter_->setPen(Qt::black);
     painter_->drawText(QPointF(toPx(curX_, false), toPx(curY_, true) + fm.ascent()), text);
-    curX_ = 0;
-    curY_ += TextHeight(text);
+    if (inLineEnd) {
+        curX_ = 0;
+        curY_ += TextHeight(text);
+    } else {
+        curX_ += TextWidth(text);
+    }
     return true;
+}
+
+bool Printer::NewPage() {
+    if (!begin())
+        return false;
+    return printer_->newPage();
 }
 
 bool Printer::PaintPicture(const QImage &picture, double x, double y, double w, double h) {

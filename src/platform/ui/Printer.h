@@ -2,8 +2,9 @@
 // The printer as a drawing surface, over QPrinter and QPainter: the device chosen by name (the PDF
 // printer writes a file), its orientation, print quality (dots per inch), paper size (a DMPAPER
 // code) and copies, set before the first drawing; the printable area in twips or device pixels with
-// its top-left corner as the origin; a font, a text position and lines of text; pictures stretched
-// into a rectangle; and the end of the job, which sends the page.
+// its top-left corner as the origin; a font (name, size, bold, italic), a text position and text
+// with or without a line end; pictures stretched into a rectangle; new pages; and the end of the
+// job, which sends the pages.
 #include <QFont>
 #include <QImage>
 #include <QString>
@@ -27,6 +28,8 @@ public:
     Printer &operator=(const Printer &) = delete;
 
     QString DeviceName() const { return device_; }
+    // False when the printer cannot start a document.
+    bool IsOpen();
     QString OutputFileName() const;
 
     // 1 portrait, 2 landscape.
@@ -49,6 +52,12 @@ public:
 
     void setFontName(const QString &name);
     void setFontSize(double points);
+    void setFontBold(bool on);
+    void setFontItalic(bool on);
+    QString FontName() const { return font_.family(); }
+    double FontSize() const { return font_.pointSizeF(); }
+    bool FontBold() const { return font_.bold(); }
+    bool FontItalic() const { return font_.italic(); }
     QFont Font() const { return font_; }
     double TextHeight(const QString &text) const;
     double TextWidth(const QString &text) const;
@@ -56,12 +65,14 @@ public:
     double CurrentY() const { return curY_; }
     void setCurrentX(double x) { curX_ = x; }
     void setCurrentY(double y) { curY_ = y; }
-    // A line of text at the text position (its top-left corner); the position then moves to the
-    // start of the next line.
-    bool Print(const QString &text);
+    // Text at the text position (its top-left corner). With inLineEnd the position then moves to
+    // the start (x 0) of the next line, else to the right by the text's width.
+    bool Print(const QString &text, bool inLineEnd = true);
     // The picture stretched into the rectangle (current unit), pixel for pixel without smoothing.
     bool PaintPicture(const QImage &picture, double x, double y, double w, double h);
-    // Ends the job: the page goes to the printer (an empty page when nothing was drawn).
+    // Ends the page and starts the next one.
+    bool NewPage();
+    // Ends the job: the pages go to the printer (an empty page when nothing was drawn).
     bool EndDoc();
 
 private:
