@@ -194,7 +194,7 @@ void frmQvGIFaniEditImage::buildControls() {
         b.setToolTipText(QString::fromLatin1(undoTips[i]));
     }
     fraPaintMagnify.setBorderStyle(0);
-    fraPaintMagnify.Move(290 * tx, 0, 200 * tx, 34 * ty);
+    fraPaintMagnify.Move(290, 0, 200, 34);
     ui::PictureBox &zoomBox = picContainer.Add(1, fraPaintMagnify);
     zoomBox.setBorderStyle(0);
     zoomBox.setScaleMode(ui::vbPixels);
@@ -223,7 +223,7 @@ void frmQvGIFaniEditImage::buildControls() {
         p.setBorderStyle(0);
     }
     ui::PictureBox &left = picContainerLeft(0);
-    left.Move(2, 46, 196, 620);
+    left.Move(2, 46, 196, 540);
     ckbAllowAntialias = std::make_unique<ui::CheckBox>(left, QStringLiteral("ckbAllowAntialias"));
     ckbAllowAntialias->Move(4, 2, 180, 20);
     ckbAllowAntialias->setCaption(QStringLiteral("Allow Antialias"));
@@ -254,14 +254,14 @@ void frmQvGIFaniEditImage::buildControls() {
     picPalette->setAutoRedraw(true);
     picPalette->setBackColor(0x808080);
     picPalette->Move(4, 70, 8 * 22 + 2, 32 * 8 + 2);
-    fraBrushAndColors.Add(1, left).Move(4 * tx, 332 * ty, 60 * tx, 46 * ty);
+    fraBrushAndColors.Add(1, left).Move(4, 332, 60, 46);
     picColorToUse = std::make_unique<ui::PictureBox>(fraBrushAndColors(1), QStringLiteral("picColorToUse"));
     picColorToUse->setScaleMode(ui::vbPixels);
     picColorToUse->Move(8 * tx, 14 * ty, 42 * tx, 26 * ty);
     picColorToUse->setBackColor(0);
     fraToolbox = std::make_unique<ui::Frame>(left, QStringLiteral("fraToolbox"));
     fraToolbox->setCaption(QStringLiteral("Toolbox"));
-    fraToolbox->Move(4 * tx, 382 * ty, 188 * tx, 190 * ty);
+    fraToolbox->Move(4, 382, 188, 150);
     // Shapes first, so that the tool images lie above them.
     for (int16_t i = 0; i < 2; ++i) {
         ui::Shape &s = shpTool.Add(i, *fraToolbox);
@@ -276,7 +276,7 @@ void frmQvGIFaniEditImage::buildControls() {
         img.Move((10 + 36 * (i % 5)) * tx, (20 + 34 * (i / 5)) * ty, 28 * tx, 24 * ty);
     }
     imgTools(14).setToolTipText(QStringLiteral("No tool"));
-    fraBrushAndColors.Add(0, left).Move(70 * tx, 332 * ty, 122 * tx, 46 * ty);
+    fraBrushAndColors.Add(0, left).Move(70, 332, 122, 46);
     fraBrushAndColors(0).setCaption(QStringLiteral("Brush size"));
     cboBrushSize = std::make_unique<ui::ComboBox>(fraBrushAndColors(0), QStringLiteral("cboBrushSize"), 2);
     cboBrushSize->Move(10 * tx, 16 * ty, 80 * tx, 22 * ty);
@@ -293,11 +293,11 @@ void frmQvGIFaniEditImage::buildControls() {
     ckbTickAll->setToolTipText(QStringLiteral("Toggle tick or untick all"));
     lisSelection = std::make_unique<ui::ListBox>(ticks, QStringLiteral("lisSelection"), 1);
     lisSelection->setStyle(1);
-    lisSelection->Move(4, 70, 188, 420);
+    lisSelection->Move(4, 70, 188, 390);
     cmdApplyToMultiFrames.Add(0, ticks).setCaption(QStringLiteral("Abort"));
     cmdApplyToMultiFrames.Add(1, ticks).setCaption(QStringLiteral("Proceed"));
-    cmdApplyToMultiFrames(1).Move(4, 500, 90, 28);
-    cmdApplyToMultiFrames(0).Move(100, 500, 90, 28);
+    cmdApplyToMultiFrames(1).Move(4, 470, 90, 28);
+    cmdApplyToMultiFrames(0).Move(100, 470, 90, 28);
 
     lblPaletteEntries.Move(204, 48, 180, 18);
     lblPaletteScope.Move(390, 48, 180, 18);
