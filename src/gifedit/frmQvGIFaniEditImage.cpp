@@ -9,8 +9,8 @@
 #include "app/basQvMainProUI.h"
 #include "controls/clsQvDialog.h"
 #include "core/basGlobals.h"
-#include "core/basINI.h"
 #include "core/basQvMainPro.h"
+#include "gifedit/basGIFaniPaletteFile.h"
 #include "gifedit/frmQvGIFani.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/Text1252.h"
@@ -1266,12 +1266,9 @@ bool frmQvGIFaniEditImage::LoadJascPalette(const QString &inPath) {
 }
 
 QString frmQvGIFaniEditImage::ReadPaletteFolder() {
-    const QString v = ReadIniString(QStringLiteral("PAL_GIFani"), QStringLiteral("Last Folder"), QString(),
-                                    gDataFolder + QStringLiteral("Quillora.ini"));
-    return !v.isEmpty() && DirExists(v) ? v : QString();
+    return ReadPaletteFolderSetting();
 }
 
 void frmQvGIFaniEditImage::WritePaletteFolder(const QString &inFolder) {
-    WriteIniString(QStringLiteral("PAL_GIFani"), QStringLiteral("Last Folder"), inFolder,
-                   gDataFolder + QStringLiteral("Quillora.ini"));
+    WritePaletteFolderSetting(inFolder);
 }
