@@ -10,7 +10,16 @@
 namespace giftest {
 namespace {
 
-using PaletteFileTest = GIFEditTest;
+// The save command makes the data folder the current one; the folder goes with the test, so the
+// current folder is put back for the tests and tools after it.
+class PaletteFileTest : public GIFEditTest {
+protected:
+    void TearDown() override {
+        QDir::setCurrent(cwd);
+        GIFEditTest::TearDown();
+    }
+    QString cwd = QDir::currentPath();
+};
 
 QByteArray Read(const QString &p) {
     QFile f(p);
