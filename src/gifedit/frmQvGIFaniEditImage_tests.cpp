@@ -573,6 +573,74 @@ TEST_F(EditImageTest, TextFloatsTranslucentAndTheRotationDialogGetsTheTransparen
     });
 }
 
+TEST_F(EditImageTest, PasteTransparentLeavesTheDesignatedColourOutAndAbortChangesNothing) {
+    int answer = -1;
+    Companion(QStringLiteral("frmQvDesignateColor"), [&] {
+        EXPECT_EQ(gDialogFlag, -1);
+        gDesignatedColor = 0x0000FF; // red
+        gCancelFlag = answer;
+    });
+    Run("ten.gif", 1, [&](frmQvGIFaniEditImage &d) {
+        QImage img(10, 8, QImage::Format_RGB32);
+        img.fill(QColor(255, 0, 0));
+        for (int x = 0; x < 4; ++x)
+            img.setPixel(x, 0, qRgb(0, 0, 0));
+        QGuiApplication::clipboard()->setImage(img);
+        const int32_t under = PixelOf(d.Viewport.DIB, 5, 5);
+        const int16_t snaps = d.SnapshotCurrent;
+        d.mnuEditPasteTransparent_Click(); // Abort
+        EXPECT_FALSE(d.Viewport.PasteOn());
+        EXPECT_EQ(d.SnapshotCurrent, snaps);
+        EXPECT_EQ(PixelOf(d.Viewport.DIB, 5, 5), under);
+        answer = 0;
+        d.mnuEditPasteTransparent_Click();
+        ASSERT_TRUE(d.Viewport.PasteOn());
+        EXPECT_TRUE(d.Viewport.RegionTransparent());
+        EXPECT_EQ(d.SnapshotCurrent, snaps + 1);
+        EXPECT_EQ(PixelOf(d.Viewport.DIB, 5, 5), under); // the red left out: the frame shows
+        EXPECT_EQ(PixelOf(d.Viewport.DIB, 1, 0), 0x000000);
+        // The close box while the ticked-frames panel is open asks first; No keeps the window.
+        Paint(d, 20, 20, 2, 2, 0x00FF00);
+        d.mnuFileApplyToMultiFrames_Click();
+        ASSERT_TRUE(d.picContainerLeft(1).Visible());
+        ui::MsgBoxService::ClearLog();
+        ui::MsgBoxService::PushAnswer(ui::vbNo);
+        int16_t cancel = 0;
+        d.Form_QueryUnload(cancel, ui::vbFormControlMenu);
+        EXPECT_EQ(Prompts().value(0), QStringLiteral("Abort selection and close Image Edit screen?\r\n"));
+        EXPECT_NE(cancel, 0);
+        d.cmdApplyToMultiFrames_Click(0); // Abort: back to the tools
+        EXPECT_TRUE(d.picContainerLeft(0).Visible());
+        EXPECT_TRUE(d.cmdTB(0).Enabled());
+        d.mnuFileClose_Click();
+    });
+}
+
+// A transparent frame saved alone keeps its transparency (the model's writer, the palette's own
+// size); the paint colour is remembered for the next opening when the frame's palette has it.
+TEST_F(EditImageTest, SaveFrameOfATransparentFrameAndTheRememberedColour) {
+    QString saved = gDataFolder + QStringLiteral("c.gif");
+    Run("transp.gif", 3, [&](frmQvGIFaniEditImage &d) {
+        d.picTranspColor_MouseUp(1, 0, 1, 1);
+        EXPECT_EQ(d.Viewport.ColorToUse(), 0x00FFFF);
+        d.picPalette_MouseUp(1, 0, float(d.PaletteCellWidth + 2), 2); // entry 1, lime
+        EXPECT_EQ(d.Viewport.ColorToUse(), 0x00FF00);
+        Paint(d, 2, 2, 3, 3, 0x00FF00);
+        ui::DialogService::PushPath(saved);
+        d.mnuFileSaveFrame_Click();
+        d.mnuFileClose_Click();
+    });
+    EXPECT_EQ(gGIFEditLastColor, 0x00FF00);
+    const QByteArray info = Tool(QStringLiteral("gifsicle"), {"--info", "--color-info", saved});
+    EXPECT_TRUE(info.contains("transparent")) << info.constData();
+    EXPECT_TRUE(info.contains("1 image")) << info.constData();
+    EXPECT_FALSE(info.contains("[256]")) << info.constData(); // the table follows the colour count
+    Run("transp.gif", 1, [&](frmQvGIFaniEditImage &d) {
+        EXPECT_EQ(d.Viewport.ColorToUse(), 0x00FF00); // lime is in frame 1's palette too
+        d.mnuFileClose_Click();
+    });
+}
+
 // The real text and rotation windows reach this window by its name: the text lands in picTemp and
 // floats on the canvas; the rotation turns the canvas's image in place at its size.
 TEST_F(EditImageTest, TheRealTextAndRotationWindowsWorkOnTheCanvas) {
