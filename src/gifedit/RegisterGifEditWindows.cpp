@@ -7,6 +7,7 @@
 #include "gifedit/frmQvGIFaniBlankFirst.h"
 #include "gifedit/frmQvGIFaniDataSummary.h"
 #include "gifedit/frmQvGIFaniDiscrepReport.h"
+#include "gifedit/frmQvGIFaniEditImage.h"
 #include "gifedit/frmQvGIFaniEditSetting.h"
 
 void RegisterGifEditWindows() {
@@ -20,6 +21,8 @@ void RegisterGifEditWindows() {
                                    [] { return std::make_unique<frmQvGIFaniDataSummary>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniDiscrepReport"),
                                    [] { return std::make_unique<frmQvGIFaniDiscrepReport>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniEditImage"),
+                                   [] { return std::make_unique<frmQvGIFaniEditImage>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniEditSetting"),
                                    [] { return std::make_unique<frmQvGIFaniEditSetting>(); });
     // The main window's Animated GIF commands: the caller has set gDialogString to the path.
