@@ -5,6 +5,7 @@
 #include "files/frmQvBatchConvert.h"
 #include "files/frmQvBatchResize.h"
 #include "files/frmQvDigiPhoto.h"
+#include "files/frmQvFileConvert.h"
 #include "files/frmQvFileSaveGIForPNG.h"
 
 void RegisterFileWindows() {
@@ -14,6 +15,8 @@ void RegisterFileWindows() {
                                    [] { return std::make_unique<frmQvBatchResize>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvDigiPhoto"),
                                    [] { return std::make_unique<frmQvDigiPhoto>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvFileConvert"),
+                                   [] { return std::make_unique<frmQvFileConvert>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvFileSaveGIForPNG"),
                                    [] { return std::make_unique<frmQvFileSaveGIForPNG>(); });
 }
