@@ -7,6 +7,7 @@
 #include "files/frmQvDigiPhoto.h"
 #include "files/frmQvFileConvert.h"
 #include "files/frmQvFileSaveGIForPNG.h"
+#include "files/frmQvPrint.h"
 
 void RegisterFileWindows() {
     WindowRegistry::setFormFactory(QStringLiteral("frmQvBatchConvert"),
@@ -19,4 +20,6 @@ void RegisterFileWindows() {
                                    [] { return std::make_unique<frmQvFileConvert>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvFileSaveGIForPNG"),
                                    [] { return std::make_unique<frmQvFileSaveGIForPNG>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvPrint"),
+                                   [] { return std::make_unique<frmQvPrint>(); });
 }
