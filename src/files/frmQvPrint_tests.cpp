@@ -69,6 +69,9 @@ TEST_F(PrintTest, DefaultsListsAndThePaperInBothOrientations) {
         EXPECT_EQ(p.mPrintDIB.DIBWidth(), 300);
         EXPECT_FALSE(p.lblOverflow(0).Visible());
         p.optOrientation(1).setValue(true);
+        EXPECT_FALSE(p.optOrientation(0).Value());
+        EXPECT_TRUE(p.OptOrigORFitToPaper(0).Value()) << "another container's group keeps its option";
+        EXPECT_TRUE(p.OptPrintMargin(0).Value());
         EXPECT_EQ(p.picPaper->Width(), 296);
         EXPECT_EQ(p.picPaper->Height(), 228);
         EXPECT_EQ(p.PreviewWidth, 266) << "fitted again on the new paper";
