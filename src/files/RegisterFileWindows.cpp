@@ -5,10 +5,12 @@
 #include "files/frmDesktop.h"
 #include "files/frmQvBatchConvert.h"
 #include "files/frmQvBatchResize.h"
-#include "files/frmQvFileBrowserSlide.h"
 #include "files/frmQvDigiPhoto.h"
+#include "files/frmQvFileBrowserSlide.h"
+#include "files/frmQvFileConvert.h"
 #include "files/frmQvFileSaveGIForPNG.h"
 #include "files/frmQvPanoramic.h"
+#include "files/frmQvPrint.h"
 
 void RegisterFileWindows() {
     WindowRegistry::setFormFactory(QStringLiteral("frmDesktop"), [] { return std::make_unique<frmDesktop>(); });
@@ -20,8 +22,13 @@ void RegisterFileWindows() {
                                    [] { return std::make_unique<frmQvDigiPhoto>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvFileBrowserSlide"),
                                    [] { return std::make_unique<frmQvFileBrowserSlide>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvFileConvert"),
+                                   [] { return std::make_unique<frmQvFileConvert>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvFileSaveGIForPNG"),
                                    [] { return std::make_unique<frmQvFileSaveGIForPNG>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvPanoramic"),
                                    [] { return std::make_unique<frmQvPanoramic>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvPrint"),
+                                   [] { return std::make_unique<frmQvPrint>(); });
+
 }

@@ -6,15 +6,21 @@
 // The GIF/PNG save options window's preview redraw of the standard 12-megapixel photo (4000 x 3000,
 // bench-inputs/photo-12mp.ppm from QUILLORA_BENCH_INPUTS, or a photo-like picture of that size),
 // plain and with the chessboard: each redraw against the frame of 16 ms (the counter "budget_ms").
+// The single-file converter's saves of the same photo (bench/convert-single-vs-convert.sh compares
+// them with ImageMagick's convert): PNG (through the options window, as the user saves it), TIFF,
+// TGA, PCX and JPEG at 85 %, each a whole menu command from the save dialog's answer to its message.
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
+#include "controls/clsQvDialog.h"
 #include "core/basBenchmarkPhoto.h"
 #include "core/basGlobals.h"
 #include "files/RegisterFileWindows.h"
 #include "files/frmQvBatchConvert.h"
 #include "files/frmQvBatchResize.h"
+#include "files/frmQvFileConvert.h"
 #include "files/frmQvFileSaveGIForPNG.h"
 #include "platform/gdi/gdi.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
@@ -174,8 +180,65 @@ void BM_SaveOptionsPreviewChessboard(benchmark::State &state) {
     Preview(state, true);
 }
 
+// One converter save command of the photo, repeated; the converter holds the photo as its loader
+// leaves a 24-bit source.
+void ConverterSave(benchmark::State &state, const char *inExt,
+                   const std::function<void(frmQvFileConvert &)> &cmd) {
+    App();
+    static clsDIB photo;
+    if (!photo.DIBhDIB() && !LoadBenchmarkPhoto(photo)) {
+        state.SkipWithError("no photo");
+        return;
+    }
+    static clsQvDialog dialog;
+    gDialog = &dialog;
+    ui::DialogService::setScripted(true);
+    const QString out = OutFolder() + QStringLiteral("photo.") + QString::fromLatin1(inExt);
+    ui::Forms::setModalDriver([&](ui::Form &f) {
+        if (f.Name() == QLatin1String("frmQvFileSaveGIForPNG")) {
+            static_cast<frmQvFileSaveGIForPNG &>(f).cmdFileSave_Click(0);
+            return;
+        }
+        auto &w = static_cast<frmQvFileConvert &>(f);
+        w.DIBdisp.CreateBlankDIB(photo.DIBWidth(), photo.DIBHeight(), 32, 0xFFFFFF);
+        w.DIBdisp.PaintFromDIBtoDIB(photo, w.DIBdisp);
+        w.Viewport.DIB.CreateBlankDIB(photo.DIBWidth(), photo.DIBHeight(), 32, 0xFFFFFF);
+        w.Viewport.DIB.PaintFromDIBtoDIB(photo, w.Viewport.DIB);
+        w.SourceBPP = 24;
+        w.FileInfo.FileSpec = QStringLiteral("photo.ppm");
+        for (auto _ : state) {
+            ui::DialogService::PushPath(out);
+            cmd(w);
+        }
+        w.Unload();
+    });
+    WindowRegistry::ShowModal(QStringLiteral("frmQvFileConvert"));
+    ui::Forms::clearModalDriver();
+    gDialog = nullptr;
+}
+void BM_ConverterSavePNG(benchmark::State &state) {
+    ConverterSave(state, "png", [](frmQvFileConvert &w) { w.mnuFileSavePNG_Click(); });
+}
+void BM_ConverterSaveTIFF(benchmark::State &state) {
+    ConverterSave(state, "tiff", [](frmQvFileConvert &w) { w.mnuFileSaveTIF_Click(); });
+}
+void BM_ConverterSaveTGA(benchmark::State &state) {
+    ConverterSave(state, "tga", [](frmQvFileConvert &w) { w.mnuFileSaveTGA_Click(); });
+}
+void BM_ConverterSavePCX(benchmark::State &state) {
+    ConverterSave(state, "pcx", [](frmQvFileConvert &w) { w.mnuFileSavePCX_Click(); });
+}
+void BM_ConverterSaveJPEG85(benchmark::State &state) {
+    ConverterSave(state, "jpg", [](frmQvFileConvert &w) { w.mnuFileSaveJPGSub_Click(2); });
+}
+
 } // namespace
 
+BENCHMARK(BM_ConverterSavePNG)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ConverterSaveTIFF)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ConverterSaveTGA)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ConverterSavePCX)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ConverterSaveJPEG85)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_SaveOptionsPreviewPlain)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveOptionsPreviewChessboard)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BatchConvertPNG)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

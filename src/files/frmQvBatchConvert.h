@@ -119,7 +119,10 @@ private:
     void SetEntryButtons();
     QString BrowsedFolder() const;
     bool PalettedReduction(int32_t inBits, const QString &inFile);
-    bool ReduceThroughTemp(int32_t inBits, const std::function<bool(clsDIB &)> &inWriter);
+    // inTurnRows: the image is read back with its rows turned, as the graphics library's writers
+    // take it; the program's own PNG writer takes the rows as written.
+    bool ReduceThroughTemp(int32_t inBits, const std::function<bool(clsDIB &)> &inWriter,
+                           bool inTurnRows = true);
     bool WorkingCopy(clsDIB &inFrom);
     void WriteAlphaIn();
     bool running_ = false;

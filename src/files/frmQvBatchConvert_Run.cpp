@@ -80,12 +80,13 @@ bool frmQvBatchConvert::PalettedReduction(int32_t inBits, const QString &inFile)
     return ok && DIBwork.Save_DIB_To_File_Paletted(inFile, DIBwork, cPal, cPalDither, inBits);
 }
 
-bool frmQvBatchConvert::ReduceThroughTemp(int32_t inBits, const std::function<bool(clsDIB &)> &inWriter) {
+bool frmQvBatchConvert::ReduceThroughTemp(int32_t inBits, const std::function<bool(clsDIB &)> &inWriter,
+                                          bool inTurnRows) {
     const QString tmp = ProgramTempFolder() + QStringLiteral("xxConv256.bmp");
     if (!PalettedReduction(inBits, tmp))
         return false;
     clsDIB reloaded;
-    if (!reloaded.CreateDIBFromFile(tmp, true, false))
+    if (!reloaded.CreateDIBFromFile(tmp, inTurnRows, false))
         return false;
     const bool ok = inWriter(reloaded);
     reloaded.ClearUp();
@@ -136,7 +137,7 @@ bool frmQvBatchConvert::ConvertLoaded(const QString &out, bool inNotSaveAs32BPP)
                     if (!WorkingCopy(DIBdisp))
                         return false;
                     rc = ReduceThroughTemp(
-                             8, [&](clsDIB &d) { return cPNG.SavePNG_Paletted(out, d, w, h, 8) == 0; })
+                             8, [&](clsDIB &d) { return cPNG.SavePNG_Paletted(out, d, w, h, 8) == 0; }, false)
                              ? 0
                              : -1;
                 }
@@ -161,8 +162,7 @@ bool frmQvBatchConvert::ConvertLoaded(const QString &out, bool inNotSaveAs32BPP)
             return false;
         if (t == 1)
             return ReduceThroughTemp(8, [&](clsDIB &p) { return GdipSaveDIBAsFormat(p, out, 3); });
-        if (d == 1)
-            DIBwork.RotateDIB(DIBwork, 1);
+        // The 1-bit writer turns the rows back like the 4- and 8-bit ones: no flip before it.
         return ReduceThroughTemp(d, [&](clsDIB &p) {
             return d == 8   ? GdipSaveDIBAsFormat(p, out, 4)
                    : d == 4 ? GdipSaveDIBAsPNG(p, out, 4)

@@ -32,7 +32,7 @@ protected:
         return img.save(p, "PNG") ? p : QString();
     }
     QString BlackWhite() {
-        return SavePng("bw.png", 24, 12, [](int x, int) { return x < 12 ? 0u : 0xFFFFFFu; });
+        return SavePng("bw.png", 24, 12, [](int x, int y) { return x < 12 && y < 6 ? 0u : 0xFFFFFFu; });
     }
     QString Standard16() {
         return SavePng("std16.png", 16, 4, [](int x, int) { return kStandard16[x]; });

@@ -284,6 +284,10 @@ TEST(UserActions, OptionLosingTheSelectionRaisesNothing) {
     EXPECT_FALSE(a.Value());
     EXPECT_TRUE(b.Value());
     EXPECT_TRUE(other.Value()) << "an option in another container is another group";
+    OptionButton other2(f, "other2");
+    other2.setValue(true);
+    EXPECT_FALSE(other.Value()) << "the form's own group, beside the frame's";
+    EXPECT_TRUE(b.Value());
     EXPECT_EQ(ca.n, 1);
     EXPECT_EQ(cb.n, 1);
     b.setValue(false);

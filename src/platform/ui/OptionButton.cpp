@@ -1,9 +1,27 @@
 #include "platform/ui/OptionButton.h"
 
+#include <QButtonGroup>
 #include <QRadioButton>
 #include <QSignalBlocker>
 
 namespace ui {
+
+namespace {
+
+// The group of a container's options. (Qt's own auto-exclusive grouping searches the container's
+// descendants too, so options on a form and options in a frame on it would disturb each other.)
+QButtonGroup *GroupOf(QWidget *parent) {
+    auto *g =
+        parent->findChild<QButtonGroup *>(QStringLiteral("ui_option_group"), Qt::FindDirectChildrenOnly);
+    if (!g) {
+        g = new QButtonGroup(parent);
+        g->setObjectName(QStringLiteral("ui_option_group"));
+        g->setExclusive(true);
+    }
+    return g;
+}
+
+} // namespace
 
 OptionButton::OptionButton(Container &parent, const QString &name) : Control(parent, name) {
     build(parent);
@@ -18,6 +36,8 @@ OptionButton::OptionButton(const OptionButton &proto, CloneTag) : Control(proto.
 
 void OptionButton::build(Container &parent) {
     auto *b = new QRadioButton(parent.clientWidget());
+    b->setAutoExclusive(false);
+    GroupOf(parent.clientWidget())->addButton(b);
     b->resize(120, 21);
     QObject::connect(b, &QRadioButton::clicked, b, [this] { Click(); });
     attach(b);
@@ -42,9 +62,12 @@ void OptionButton::setValue(bool on) {
     if (!on) {
         // The group must allow an empty selection for a moment.
         const QSignalBlocker block(button());
-        button()->setAutoExclusive(false);
+        QButtonGroup *g = button()->group();
+        if (g)
+            g->setExclusive(false);
         button()->setChecked(false);
-        button()->setAutoExclusive(true);
+        if (g)
+            g->setExclusive(true);
         return;
     }
     {

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The single-file converter's saves of the standard 12-megapixel photo (4000 x 3000, 24 bits), each a
+# whole menu command, against ImageMagick's convert writing the same format and depth from the same
+# picture, one thread each:
+#   PNG 24-bit       convert photo.ppm PNG24:out.png
+#   TIFF 24-bit      convert photo.ppm -type TrueColor out.tiff
+#   TGA 24-bit RLE   convert photo.ppm -compress RLE out.tga
+#   PCX 24-bit       convert photo.ppm -type TrueColor out.pcx
+#   JPEG 85 %        convert photo.ppm -quality 85 out.jpg
+# ImageMagick's times include reading the PPM (a plain copy of the bytes); ours start with the photo
+# in memory. Times in ms (ours: the mean of three saves; convert: the median of three runs) and the
+# ratio ours / convert (the aim: 1.0 or below).
+#   bench/convert-single-vs-convert.sh [build folder] [inputs folder]
+. "$(dirname "$0")/common.sh" "$@"
+bench="$build/src/files/quillora_files_benchmark"
+bench_need convert "ImageMagick's convert is needed"
+bench_prepare "$bench" quillora_files_benchmark "$inputs/photo-12mp.ppm"
+inputs=$(cd "$inputs" && pwd)
+photo="$inputs/photo-12mp.ppm"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+im() { # OUTPUT-SPEC OPTIONS...: the median of three runs
+  local o=$1 t=()
+  shift
+  for i in 1 2 3; do t+=("$(run_ms convert -limit thread 1 "$photo" "$@" "$o" | cut -d' ' -f1)"); done
+  median "${t[@]}"
+}
+row() {
+  awk -v n="$1" -v o="$2" -v t="$3" 'BEGIN { printf "%-24s %10.0f %12.0f %8.2f\n", n, o, t, (t > 0 ? o / t : 0) }'
+}
+echo "Input: $photo; one thread each"
+printf '%-24s %10s %12s %8s\n' case "ours ms" "convert ms" ratio
+export QUILLORA_BENCH_INPUTS="$inputs" QUILLORA_BENCH_OUT="$tmp/o"
+row "PNG 24-bit" "$(ours_ms "$bench" BM_ConverterSavePNG)" "$(im "PNG24:$tmp/x.png")"
+row "TIFF 24-bit" "$(ours_ms "$bench" BM_ConverterSaveTIFF)" "$(im "$tmp/x.tiff" -type TrueColor)"
+row "TGA 24-bit RLE" "$(ours_ms "$bench" BM_ConverterSaveTGA)" "$(im "$tmp/x.tga" -compress RLE)"
+row "PCX 24-bit" "$(ours_ms "$bench" BM_ConverterSavePCX)" "$(im "$tmp/x.pcx" -type TrueColor)"
+row "JPEG 85 %" "$(ours_ms "$bench" BM_ConverterSaveJPEG85)" "$(im "$tmp/x.jpg" -quality 85)"
