@@ -41,6 +41,41 @@ void Whole(clsDIB &dst, clsDIB &src, uint32_t rop = gdi::SRCCOPY) {
     gdi::BitBlt(dst.DIBhDC(), 0, 0, dst.DIBWidth(), dst.DIBHeight(), src.DIBhDC(), 0, 0, rop);
 }
 
+// The memory of a 32-bit picture, or false.
+bool Words(clsDIB &d, gdi::BitmapView &v) {
+    return gdi::GetBitmapView(gdi::GetSelectedBitmap(d.DIBhDC()), v) && v.bpp == 32 && v.bits;
+}
+
+// One frame of the mask composition, T := NOT M; K := K AND T; M := M AND N; K := K OR M, over
+// whole 32-bit pixels. Done in one pass over the three pictures when they share their layout (the
+// result is the same as the four block transfers), else by the transfers themselves.
+void ComposeThroughMask(clsDIB &K, clsDIB &M, clsDIB &N, clsDIB *T) {
+    gdi::BitmapView k, m, n;
+    if (Words(K, k) && Words(M, m) && Words(N, n) && k.stride == m.stride && k.stride == n.stride &&
+        k.topDown == m.topDown && k.topDown == n.topDown && k.height == m.height && k.height == n.height) {
+        const size_t count = size_t(k.stride) / 4 * size_t(k.height);
+        auto *kw = reinterpret_cast<uint32_t *>(k.bits);
+        auto *mw = reinterpret_cast<uint32_t *>(m.bits);
+        const auto *nw = reinterpret_cast<const uint32_t *>(n.bits);
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t mi = mw[i] & nw[i];
+            kw[i] = (kw[i] & ~mw[i]) | mi;
+            mw[i] = mi;
+        }
+        return;
+    }
+    clsDIB scratch;
+    if (!T) {
+        if (!scratch.CreateBlankDIB(K.DIBWidth(), K.DIBHeight(), 32, 0xFFFFFF, false))
+            return;
+        T = &scratch;
+    }
+    Whole(*T, M, gdi::NOTSRCCOPY);
+    Whole(K, *T, gdi::SRCAND);
+    Whole(M, N, gdi::SRCAND);
+    Whole(K, M, gdi::SRCPAINT);
+}
+
 bool Matching(clsDIB &P, clsDIB &N, clsDIB &K) {
     return P.DIBhDIB() && N.DIBhDIB() && K.DIBhDIB() && P.DIBWidth() == K.DIBWidth() &&
            N.DIBWidth() == K.DIBWidth() && P.DIBHeight() == K.DIBHeight() && N.DIBHeight() == K.DIBHeight();
@@ -167,8 +202,8 @@ void WipeEffect(clsDIB &P, clsDIB &N, clsDIB &K, int32_t inCode, int32_t s, cons
 
 bool LineDiscEffect(clsDIB &P, clsDIB &N, clsDIB &K, int32_t inCode, int32_t L, const ShowFrame &show) {
     const int32_t W = K.DIBWidth(), H = K.DIBHeight();
-    clsDIB M, T;
-    if (!M.CreateBlankDIB(W, H, 32, 0x000000, false) || !T.CreateBlankDIB(W, H, 32, 0xFFFFFF, false))
+    clsDIB M;
+    if (!M.CreateBlankDIB(W, H, 32, 0x000000, false))
         return false;
     const gdi::HDC m = M.DIBhDC();
     const gdi::HGDIOBJ oldPen = gdi::SelectObject(m, gdi::GetStockObject(gdi::WHITE_PEN));
@@ -197,10 +232,11 @@ bool LineDiscEffect(clsDIB &P, clsDIB &N, clsDIB &K, int32_t inCode, int32_t L, 
     };
     while (f < Z && phase != -1) {
         if (inCode == 4) {
-            int32_t r = f - 1;
-            for (int32_t i = 0; i < L; ++i, ++r)
-                gdi::Ellipse(m, num::CLng(double(W) / 2.0 - r), num::CLng(double(H) / 2.0 - r),
-                             num::CLng(double(W) / 2.0 + r), num::CLng(double(H) / 2.0 + r));
+            // The frame's L discs, of radii f - 1 to f + L - 2, are concentric: the largest covers
+            // the others, so it alone is drawn.
+            const int32_t r = f - 1 + L - 1;
+            gdi::Ellipse(m, num::CLng(double(W) / 2.0 - r), num::CLng(double(H) / 2.0 - r),
+                         num::CLng(double(W) / 2.0 + r), num::CLng(double(H) / 2.0 + r));
         } else {
             for (int32_t i = 0; i < L; ++i) {
                 if (inCode == 1) {
@@ -252,10 +288,7 @@ bool LineDiscEffect(clsDIB &P, clsDIB &N, clsDIB &K, int32_t inCode, int32_t L, 
                 }
             }
         }
-        Whole(T, M, gdi::NOTSRCCOPY);
-        Whole(K, T, gdi::SRCAND);
-        Whole(M, N, gdi::SRCAND);
-        Whole(K, M, gdi::SRCPAINT);
+        ComposeThroughMask(K, M, N, nullptr);
         const bool go = show();
         f += inCode == 4 ? L : 1;
         if (!go)

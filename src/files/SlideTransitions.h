@@ -18,7 +18,8 @@ using ShowFrame = std::function<bool()>;
 enum Style : int32_t { Ordinary = 0, Slide, Page, Wipe, Curtain, Radial, Fan, Diagonal, Porthole };
 
 // The step of a style for a picture of W x H: pixels per frame, or items per frame for the line
-// and disc effects; by the width, or by the height for Diagonal and Porthole.
+// and disc effects; by the width, or by the height for Diagonal and Porthole. The line and disc
+// effects draw into a mask (white where the next slide shows) and compose each frame through it.
 int32_t StepFor(int32_t inStyle, int32_t inW, int32_t inH);
 
 // Runs the transition of a style from P to N through K. False when the style has none, the

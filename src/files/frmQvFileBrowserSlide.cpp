@@ -413,32 +413,43 @@ bool frmQvFileBrowserSlide::ShowWorkFrame() {
     return !Closed();
 }
 
+bool frmQvFileBrowserSlide::PassOverFailure(int32_t &ioFailures) {
+    const int32_t count = cboFile.ListCount();
+    if (count == 1) {
+        ui::MsgBox(QStringLiteral("Invalid picture file."), ui::vbOKOnly, kTitle);
+        FailAndExit();
+        return false;
+    }
+    if (++ioFailures >= count) {
+        ui::MsgBox(QStringLiteral("No valid picture file found."), ui::vbOKOnly, kTitle);
+        FailAndExit();
+        return false;
+    }
+    return true;
+}
+
+bool frmQvFileBrowserSlide::LoadFirstReadable() {
+    int32_t failures = 0;
+    for (;;) {
+        const int r = LoadEntry();
+        if (r < 0)
+            return false;
+        if (r == 1)
+            return true;
+        if (!PassOverFailure(failures))
+            return false;
+        mFileTable[size_t(Selected())][0] = 1;
+        SelectNextEntry();
+    }
+}
+
 void frmQvFileBrowserSlide::StartSlideShow(bool inFirstStart) {
     mMenuPause = 0;
     picDisp.setVisible(false);
     if (Selected() < 0)
         cboFile.setListIndex(0);
-    const int32_t count = cboFile.ListCount();
-    int32_t F = 0;
-    for (;;) {
-        const int r = LoadEntry();
-        if (r < 0)
-            return;
-        if (r == 1)
-            break;
-        if (count == 1) {
-            ui::MsgBox(QStringLiteral("Invalid picture file."), ui::vbOKOnly, kTitle);
-            FailAndExit();
-            return;
-        }
-        if (++F >= count) {
-            ui::MsgBox(QStringLiteral("No valid picture file found."), ui::vbOKOnly, kTitle);
-            FailAndExit();
-            return;
-        }
-        mFileTable[size_t(Selected())][0] = 1;
-        SelectNextEntry();
-    }
+    if (!LoadFirstReadable())
+        return;
     ui::DoEvents();
     if (Closed())
         return;
@@ -516,38 +527,12 @@ void frmQvFileBrowserSlide::ShowSlide(int32_t inIndex) {
     cboFile.setListIndex(inIndex);
     int32_t F = 0;
     while (mFileTable[size_t(Selected())][0] == 1) {
-        if (count == 1) {
-            ui::MsgBox(QStringLiteral("Invalid picture file."), ui::vbOKOnly, kTitle);
-            FailAndExit();
+        if (!PassOverFailure(F))
             return;
-        }
-        if (++F >= count) {
-            ui::MsgBox(QStringLiteral("No valid picture file found."), ui::vbOKOnly, kTitle);
-            FailAndExit();
-            return;
-        }
         SelectNextEntry();
     }
-    int32_t G = 0;
-    for (;;) {
-        const int r = LoadEntry();
-        if (r < 0)
-            return;
-        if (r == 1)
-            break;
-        if (count == 1) {
-            ui::MsgBox(QStringLiteral("Invalid picture file."), ui::vbOKOnly, kTitle);
-            FailAndExit();
-            return;
-        }
-        if (++G >= count) {
-            ui::MsgBox(QStringLiteral("No valid picture file found."), ui::vbOKOnly, kTitle);
-            FailAndExit();
-            return;
-        }
-        mFileTable[size_t(Selected())][0] = 1;
-        SelectNextEntry();
-    }
+    if (!LoadFirstReadable())
+        return;
     const int32_t W = mDIBSource.DIBWidth(), H = mDIBSource.DIBHeight();
     mSourceWidth = W;
     mSourceHeight = H;

@@ -96,6 +96,12 @@ private:
     void SetNames();
     // Loads the selected entry into mDIBSource: 1 loaded, 0 not readable, -1 the window closed.
     int LoadEntry();
+    // After a failed or marked entry: false, after the message, when it was the only one or every
+    // entry has now failed (the show closes).
+    bool PassOverFailure(int32_t &ioFailures);
+    // Loads the selected entry, passing on to the next ones and marking those that fail; false when
+    // the show closed.
+    bool LoadFirstReadable();
     // The next entry after the selected one, wrapping round.
     void SelectNextEntry();
     void SetDisplaySize(int32_t inW, int32_t inH);

@@ -1,10 +1,6 @@
-// Members of the icon editor that belong to its colour panel and icons list. Each keeps the editor
-// consistent until its own work lands.
+// Members of the icon editor whose own work has not landed yet; each keeps the editor consistent.
 #include "icon/frmQvIconEdit.h"
 
 #include "app/WindowRegistry.h"
 
-
 void frmQvIconEdit::BeginShiftImage() {}
-
-}
