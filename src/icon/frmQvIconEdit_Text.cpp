@@ -45,7 +45,11 @@ void frmQvIconEdit::mnuTextSub_Click(int16_t Index) {
                                          "current text will be cancelled.)\r\n");
         const int16_t a = ui::MsgBox(q, ui::vbYesNoCancel, kTitle);
         if (a == ui::vbYes) {
+            // The text is already in the planes: one undo step records it, and the region ends
+            // without being placed a second time.
             SaveUndoSnapshot();
+            RegionExists = false;
+            EndRegion();
         } else if (a == ui::vbNo) {
             // Undo as the Edit menu does it: the floating text is recorded as the newest state, which
             // is then undone to the state saved before the text was placed.

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The desktop capture in the real program on a private X display, driven with real input. The root
+# window shows a fixture picture (ImageMagick's display -window root). With a photo open, Edit >
+# Capture Region From Desktop freezes the screen; a rectangle dragged over the fixture's red block,
+# the format switched to BMP and Save through the real save dialog write a region that equals the
+# fixture's crop at the same place (compare -metric AE: 0). A second rectangle, Load to canvas: the
+# photo's document then shows that region (the red block of the fixture, now inside the document).
+# Usage: Capture_xvfb.sh PATH-TO-quillora [FROZEN.png [LOADED.png]]. Exits 77 (skipped) without Xvfb,
+# xdotool or ImageMagick.
+set -u
+
+program=${1:?usage: $0 path-to-quillora [frozen.png [loaded.png]]}
+keep_frozen=${2:-}
+keep_loaded=${3:-}
+. "$(dirname "$0")/../../scripts/xvfb-session.sh"
+. "$(dirname "$0")/../document/document_xvfb.sh"
+require_tools Xvfb xdotool convert import display compare
+start_private_session
+app_err="$work/app.err"
+
+# The fixture: a smooth four-colour field with a red block of 110 x 70 at (300, 400).
+fixture="$work/root.png"
+convert -size 1280x1024 xc: -sparse-color bilinear '0,0 #203040 1279,0 #40c080 0,1023 #8040c0 1279,1023 #c0c040' \
+    -fill '#ff0000' -draw 'rectangle 300,400 409,469' -type TrueColor "$fixture" || fail "could not make the fixture"
+# (display reports a failure status even when the root shows the picture: the screen is checked.)
+display -window root "$fixture" 2>/dev/null
+sleep 0.5
+import -window root "$work/root-shown.png" 2>/dev/null || fail "no screenshot of the root window"
+[ "$(compare -metric AE "$work/root-shown.png" "$fixture" null: 2>&1)" = "0" ] ||
+    fail "the root window does not show the fixture"
+
+start_with_photo "$work/photo.png"
+xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+sleep 0.3
+xdotool key --clearmodifiers alt+e
+sleep 0.5
+xdotool key d
+# The capture window covers the whole screen.
+cap=""
+for _ in $(seq 50); do
+    for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+        g=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*x[0-9]*\).*/\1/p')
+        [ "$g" = "1280x1024" ] && cap=$w
+    done
+    [ -n "$cap" ] && break
+    sleep 0.2
+done
+[ -n "$cap" ] || fail "no capture window"
+sleep 0.8
+import -window root "$work/frozen.png" 2>/dev/null || fail "no screenshot of the frozen screen"
+[ -n "$keep_frozen" ] && cp "$work/frozen.png" "$keep_frozen"
+
+# The rectangle from (300, 400) to (409, 469): a region of 111 x 71 from (300, 400).
+drag 300 400 409 469
+# The format list (the toolbar's buttons end 15 pixels before the screen's right edge): BMP.
+fx=$((1280 - 237 - 15))
+click_at $((fx + 52 + 26)) $((2 + 10 + 10))
+xdotool key --clearmodifiers Down Return
+sleep 0.4
+click_at $((fx + 106 + 12)) $((2 + 8 + 11))
+dialog=""
+for _ in $(seq 40); do
+    dialog=$(xdotool search --onlyvisible --name '^Save As$|^Save$' 2>/dev/null | head -n1) && [ -n "$dialog" ] && break
+    sleep 0.2
+done
+[ -n "$dialog" ] || fail "no save dialog"
+xdotool windowfocus --sync "$dialog" 2>/dev/null
+sleep 0.4
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "$work/region.bmp"
+xdotool key --clearmodifiers Return
+for _ in $(seq 30); do
+    [ -s "$work/region.bmp" ] && break
+    sleep 0.2
+done
+[ -s "$work/region.bmp" ] || fail "the region was not saved"
+size=$(identify -format '%w %h' "$work/region.bmp")
+[ "$size" = "111 71" ] || fail "the saved region is $size, not 111 x 71"
+convert "$fixture" -crop 111x71+300+400 +repage "$work/crop.png"
+ae=$(compare -metric AE "$work/region.bmp" "$work/crop.png" null: 2>&1)
+[ "$ae" = "0" ] || fail "the saved region differs from the fixture's crop in $ae pixels"
+
+# The root is made plain, so the only red block left is the one the document shows.
+convert -size 1280x1024 xc:black "$work/black.png" && display -window root "$work/black.png" 2>/dev/null
+drag 300 400 409 469
+click_at $((fx + 184 + 12)) $((2 + 8 + 11))
+loaded=""
+for _ in $(seq 40); do
+    loaded=$(xdotool search --onlyvisible --name 'CapRegion' 2>/dev/null | head -n1) && [ -n "$loaded" ] && break
+    sleep 0.2
+done
+read -r bw bh bx by < <(wait_red_block) || fail "the document does not show the captured region"
+[ -n "$keep_loaded" ] && cp "$work/shot.png" "$keep_loaded"
+[ "$bw" -ge 104 ] && [ "$bh" -ge 64 ] || fail "the red block in the document is ${bw}x${bh}"
+
+exit_changed
+echo "passed"
+exit 0
