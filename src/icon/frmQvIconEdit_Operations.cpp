@@ -92,6 +92,8 @@ void frmQvIconEdit::buildOperationPanels() {
     ckbUseSelectedColor.setCaption(QStringLiteral("Use currently selected color (otherwise black)"));
     ckbUseSelectedColor.Move(10 * 15, 260 * 15, 210 * 15, 20 * 15);
     ckbUseSelectedColor.setVisible(false);
+    buildResizePanel();
+    buildGradientPanel();
 }
 
 void frmQvIconEdit::connectOperationHandlers() {
@@ -185,6 +187,7 @@ void frmQvIconEdit::mnuEffectsSub_Click(int16_t Index) {
             return;
         }
         ShowPanel(11);
+        OpenGradientPanel();
         break;
     case 6:
         ShowPanel(12);
@@ -241,7 +244,7 @@ void frmQvIconEdit::mnuEffectsSub_Click(int16_t Index) {
         ShowPanel(16);
         break;
     case 24:
-        ShowPanel(18);
+        OpenResizePanel();
         break;
     default:
         break;
@@ -254,6 +257,12 @@ void frmQvIconEdit::cmdProceed_Click(int16_t Index) {
     switch (Index) {
     case 4:
         RotateAnyAngle();
+        break;
+    case 11:
+        ApplyGradientPanel();
+        break;
+    case 18:
+        CommitResize();
         break;
     case 12:
     case 13: {
