@@ -615,6 +615,37 @@ public:
     static void DrawSquareGradient(ui::PictureBox &target, int32_t colorA, int32_t colorB);
     static float FarthestCornerDistance(ui::PictureBox &picture, float x, float y);
 
+    // ---- the shades panel ------------------------------------------------------------------------
+    ui::Label lblEffectsSample{panelFrame(14), QStringLiteral("lblEffectsSample")};
+    ui::ControlArray<ui::Label> lblCast{QStringLiteral("lblCast")};
+    ui::CommandButton cmdCastRestore{panelFrame(14), QStringLiteral("cmdCastRestore")};
+    // The scroll bar's value after the last cast adjustment.
+    int16_t CastLevel = 127;
+    void ShowCastControls(bool visible);
+    void ResetCastControls();
+    // The preview of the mode the panel was opened in.
+    void RunShadePreview();
+    void PreviewShadeEffect();
+    void PreviewCast();
+    void PreviewGrayscale();
+    void PreviewInvert();
+    void hsrCast_Change();
+    void cboCast_Click(int16_t Index);
+    void cmdCastRestore_Click();
+    void ckbUseSelectedColor_Click();
+    void ApplyShadesPanel();
+
+    // ---- the brightness and sharpen / soften panels --------------------------------------------------
+    ui::ControlArray<ui::CommandButton> cmdBrightness{QStringLiteral("cmdBrightness")};
+    // Multiplies the channel (0..2; -1 all three) of the opaque pixels of box by factor.
+    void AdjustBrightness(ui::PictureBox &box, float factor, int16_t channel);
+    void AdjustBrightnessOverall(ui::PictureBox &box, float factor);
+    void cboBrightnessOverall_Click();
+    void cmdBrightness_Click(int16_t Index);
+    void cboBrightness_Click(int16_t Index);
+    void cboSharpenSoften_Click();
+    void PreviewSharpenSoften(int16_t mode);
+
 private:
     ui::Frame &colourFrame(int16_t i);
     void buildColourPanel();
@@ -628,6 +659,8 @@ private:
     void connectOperationHandlers();
     void buildResizePanel();
     void buildGradientPanel();
+    void buildShadesPanel();
+    void buildFilterPanels();
     int32_t mixRed() const;
     int32_t mixGreen() const;
     int32_t mixBlue() const;

@@ -94,6 +94,8 @@ void frmQvIconEdit::buildOperationPanels() {
     ckbUseSelectedColor.setVisible(false);
     buildResizePanel();
     buildGradientPanel();
+    buildShadesPanel();
+    buildFilterPanels();
 }
 
 void frmQvIconEdit::connectOperationHandlers() {
@@ -153,19 +155,20 @@ void frmQvIconEdit::mnuEffectsSub_Click(int16_t Index) {
         c.setListIndex(i);
         PanelBusy = false;
     };
-    auto castControls = [this](bool on) {
-        for (int16_t i = 0; i <= 2; ++i)
-            cboCast(i).setVisible(on);
-        hsrCast.setVisible(on);
-    };
     auto shades = [&](const char *caption, int16_t mode) {
         fraPanel(14).setCaption(QString::fromLatin1(caption));
         ShowPanel(14);
         ShadeMode = mode;
         ckbUseSelectedColor.setVisible(mode == 4);
-        if (mode == 4)
+        if (mode == 4) {
+            PanelBusy = true;
             ckbUseSelectedColor.setValue(0);
-        castControls(mode == 5);
+            PanelBusy = false;
+        }
+        ShowCastControls(mode == 5);
+        if (mode == 5)
+            ResetCastControls();
+        RunShadePreview();
     };
     switch (Index) {
     case 0:
@@ -220,11 +223,6 @@ void frmQvIconEdit::mnuEffectsSub_Click(int16_t Index) {
         break;
     case 14:
         shades("Cast", 5);
-        PanelBusy = true;
-        for (int16_t i = 0; i <= 2; ++i)
-            cboCast(i).setListIndex(127);
-        hsrCast.setValue(127);
-        PanelBusy = false;
         break;
     case 15:
         if (ICO.GetColorBitCount_Image(picImage) == 2) {
@@ -260,6 +258,9 @@ void frmQvIconEdit::cmdProceed_Click(int16_t Index) {
         break;
     case 11:
         ApplyGradientPanel();
+        break;
+    case 14:
+        ApplyShadesPanel();
         break;
     case 18:
         CommitResize();
