@@ -586,6 +586,76 @@ public:
     // A canvas press of a button other than the left inside a floating text re-edits it.
     bool TextReEditAt(int16_t Button, float X, float Y);
 
+    // ---- the Resize panel and its engine -----------------------------------------------------------
+    ui::PictureBox picResizeIcon{panelFrame(18), QStringLiteral("picResizeIcon")};
+    ui::ControlArray<ui::Label> lblResizeIcon{QStringLiteral("lblResizeIcon")};
+    // Called, when set, after the resized planes were copied in (a failure there is put back whole).
+    std::function<void()> ResizeFaultForTest;
+    void OpenResizePanel();
+    void cboResizeIcon_Click();
+    void CommitResize();
+    bool ResizePlanesToTemp(int32_t w, int32_t h, int32_t a, int32_t b);
+    // Resamples source (transparent where mask is white) into the already sized target, bilinearly,
+    // with transparent neighbours of an opaque base pixel counted as copies of it.
+    static void ResizeImageEngine(ui::PictureBox &source, ui::PictureBox &mask, ui::PictureBox &target,
+                                  int32_t transparentColor);
+
+    // ---- the gradient panel and its renderer -------------------------------------------------------
+    ui::ControlArray<ui::OptionButton> OptGradType{QStringLiteral("OptGradType")};
+    ui::ControlArray<ui::CommandButton> cmdGradientColor{QStringLiteral("cmdGradientColor")};
+    ui::ControlArray<ui::PictureBox> PicGradient{QStringLiteral("PicGradient")};
+    ui::ControlArray<ui::Label> lblGradient{QStringLiteral("lblGradient")};
+    ui::Label lblGradientBase{panelFrame(11), QStringLiteral("lblGradientBase")};
+    void OpenGradientPanel();
+    void RedrawGradientPreviews();
+    void OptGradType_Click(int16_t Index);
+    void cboGradientAngle_Click(int16_t Index);
+    void cmdGradientColor_Click(int16_t Index);
+    // The spherical preview, centred at (X, Y); only for Index 3 and the left button.
+    void PicGradient_MouseUp(int16_t Index, int16_t Button, int16_t Shift, float X, float Y);
+    void ApplyGradientPanel();
+    // n colours stepping from colorA (not included) to colorB (the last entry).
+    static void BuildColorRamp(int32_t colorA, int32_t colorB, int32_t n, std::vector<int32_t> &ramp);
+    // kind 0 the linear preview, any other the symmetric one; uses picTemp, picImageTemp and picAuto.
+    void DrawAngledGradient(int16_t kind, ui::PictureBox &target, int16_t angle, int32_t colorA,
+                            int32_t colorB);
+    static void RotatePictureBox(ui::PictureBox &source, ui::PictureBox &destination, ui::PictureBox &work,
+                                 int16_t angle, bool trim, bool antialias, bool passBackground,
+                                 int32_t background, bool sourceSizeAsMinimum);
+    static void DrawSquareGradient(ui::PictureBox &target, int32_t colorA, int32_t colorB);
+    static float FarthestCornerDistance(ui::PictureBox &picture, float x, float y);
+
+    // ---- the shades panel ------------------------------------------------------------------------
+    ui::Label lblEffectsSample{panelFrame(14), QStringLiteral("lblEffectsSample")};
+    ui::ControlArray<ui::Label> lblCast{QStringLiteral("lblCast")};
+    ui::CommandButton cmdCastRestore{panelFrame(14), QStringLiteral("cmdCastRestore")};
+    // The scroll bar's value after the last cast adjustment.
+    int16_t CastLevel = 127;
+    void ShowCastControls(bool visible);
+    void ResetCastControls();
+    // The preview of the mode the panel was opened in.
+    void RunShadePreview();
+    void PreviewShadeEffect();
+    void PreviewCast();
+    void PreviewGrayscale();
+    void PreviewInvert();
+    void hsrCast_Change();
+    void cboCast_Click(int16_t Index);
+    void cmdCastRestore_Click();
+    void ckbUseSelectedColor_Click();
+    void ApplyShadesPanel();
+
+    // ---- the brightness and sharpen / soften panels --------------------------------------------------
+    ui::ControlArray<ui::CommandButton> cmdBrightness{QStringLiteral("cmdBrightness")};
+    // Multiplies the channel (0..2; -1 all three) of the opaque pixels of box by factor.
+    void AdjustBrightness(ui::PictureBox &box, float factor, int16_t channel);
+    void AdjustBrightnessOverall(ui::PictureBox &box, float factor);
+    void cboBrightnessOverall_Click();
+    void cmdBrightness_Click(int16_t Index);
+    void cboBrightness_Click(int16_t Index);
+    void cboSharpenSoften_Click();
+    void PreviewSharpenSoften(int16_t mode);
+
 private:
     ui::Frame &colourFrame(int16_t i);
     void buildColourPanel();
@@ -597,6 +667,10 @@ private:
     void buildTextMenu();
     void connectColourHandlers();
     void connectOperationHandlers();
+    void buildResizePanel();
+    void buildGradientPanel();
+    void buildShadesPanel();
+    void buildFilterPanels();
     int32_t mixRed() const;
     int32_t mixGreen() const;
     int32_t mixBlue() const;

@@ -92,6 +92,10 @@ void frmQvIconEdit::buildOperationPanels() {
     ckbUseSelectedColor.setCaption(QStringLiteral("Use currently selected color (otherwise black)"));
     ckbUseSelectedColor.Move(10 * 15, 260 * 15, 210 * 15, 20 * 15);
     ckbUseSelectedColor.setVisible(false);
+    buildResizePanel();
+    buildGradientPanel();
+    buildShadesPanel();
+    buildFilterPanels();
 }
 
 void frmQvIconEdit::connectOperationHandlers() {
@@ -151,19 +155,20 @@ void frmQvIconEdit::mnuEffectsSub_Click(int16_t Index) {
         c.setListIndex(i);
         PanelBusy = false;
     };
-    auto castControls = [this](bool on) {
-        for (int16_t i = 0; i <= 2; ++i)
-            cboCast(i).setVisible(on);
-        hsrCast.setVisible(on);
-    };
     auto shades = [&](const char *caption, int16_t mode) {
         fraPanel(14).setCaption(QString::fromLatin1(caption));
         ShowPanel(14);
         ShadeMode = mode;
         ckbUseSelectedColor.setVisible(mode == 4);
-        if (mode == 4)
+        if (mode == 4) {
+            PanelBusy = true;
             ckbUseSelectedColor.setValue(0);
-        castControls(mode == 5);
+            PanelBusy = false;
+        }
+        ShowCastControls(mode == 5);
+        if (mode == 5)
+            ResetCastControls();
+        RunShadePreview();
     };
     switch (Index) {
     case 0:
@@ -185,6 +190,7 @@ void frmQvIconEdit::mnuEffectsSub_Click(int16_t Index) {
             return;
         }
         ShowPanel(11);
+        OpenGradientPanel();
         break;
     case 6:
         ShowPanel(12);
@@ -217,11 +223,6 @@ void frmQvIconEdit::mnuEffectsSub_Click(int16_t Index) {
         break;
     case 14:
         shades("Cast", 5);
-        PanelBusy = true;
-        for (int16_t i = 0; i <= 2; ++i)
-            cboCast(i).setListIndex(127);
-        hsrCast.setValue(127);
-        PanelBusy = false;
         break;
     case 15:
         if (ICO.GetColorBitCount_Image(picImage) == 2) {
@@ -241,7 +242,7 @@ void frmQvIconEdit::mnuEffectsSub_Click(int16_t Index) {
         ShowPanel(16);
         break;
     case 24:
-        ShowPanel(18);
+        OpenResizePanel();
         break;
     default:
         break;
@@ -260,6 +261,15 @@ void frmQvIconEdit::cmdProceed_Click(int16_t Index) {
         break;
     case 4:
         RotateAnyAngle();
+        break;
+    case 11:
+        ApplyGradientPanel();
+        break;
+    case 14:
+        ApplyShadesPanel();
+        break;
+    case 18:
+        CommitResize();
         break;
     case 12:
     case 13: {

@@ -1,0 +1,178 @@
+// The previews of the Effects panels on a 128 x 128 icon: each shade mode as its panel opens, a
+// brightness step, each sharpen and soften strength, the resize on both roads (to 96 x 96), and
+// the four gradient previews together. The reference: QImage turning the same icon grey and
+// scaling it smoothly, the work of a grayscale and a resize preview done by Qt.
+#include "core/basGDIProc.h"
+#include "core/basGlobals.h"
+#include "icon/frmQvIconEdit.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kSide = 128;
+
+void EnsureApp() {
+    if (QApplication::instance())
+        return;
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "icon_benchmark";
+    static char *argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+uint32_t Colour(int x, int y) {
+    return uint32_t((x * 2) & 0xFF) | uint32_t((y * 2) & 0xFF) << 8 | uint32_t(((x + y) * 3) & 0xFF) << 16;
+}
+bool Clear(int x, int y) {
+    return (x - 64) * (x - 64) + (y - 64) * (y - 64) > 60 * 60;
+}
+
+// The editor with a 128 x 128 24-bit icon (a disc, transparent corners) in the editing area.
+frmQvIconEdit &Editor() {
+    static frmQvIconEdit *ed = [] {
+        EnsureApp();
+        static uintptr_t token = 0;
+        gGdiPlusAvailable = GdiplusStart(token);
+        auto *e = new frmQvIconEdit();
+        e->Show();
+        IconContainer &r = e->Containers[0];
+        r.Occupied = true;
+        r.IconWidth = r.IconHeight = kSide;
+        r.BPP = 24;
+        r.ColorCount = -1;
+        r.FileSpec = QStringLiteral("bench.ico");
+        e->SetEditingSize(kSide, kSide);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                gdi::SetPixelV(e->picImage.hDC(), x, y, Clear(x, y) ? 0 : Colour(x, y));
+                gdi::SetPixelV(e->picMask.hDC(), x, y, Clear(x, y) ? 0xFFFFFF : 0);
+            }
+        e->picImage.setPicture(e->picImage.Image());
+        e->picMask.setPicture(e->picMask.Image());
+        e->ComposeIcon();
+        e->ResetContainerPictures(kSide, kSide);
+        e->StoreEditingToContainer();
+        e->SetEditingContainer();
+        return e;
+    }();
+    return *ed;
+}
+
+// Each shade mode's preview, computed as its panel opens: Embossed, Engraved, Raised, Shadowed,
+// Cast, Grayscale, Invert.
+void BM_ShadePreview(benchmark::State &state) {
+    frmQvIconEdit &ed = Editor();
+    static const int16_t items[7] = {9, 10, 11, 12, 14, 15, 16};
+    const int16_t item = items[state.range(0)];
+    for (auto _ : state) {
+        state.PauseTiming();
+        ed.ShowPanel(0);
+        state.ResumeTiming();
+        ed.mnuEffectsSub_Click(item);
+    }
+    if (ed.ShownPanel() != 14 || ed.picEffectsSample.ScaleWidth() != kSide)
+        state.SkipWithError("the shades panel did not open for the 128 x 128 icon");
+    ed.ShowPanel(0);
+}
+
+void BM_BrightnessStep(benchmark::State &state) {
+    frmQvIconEdit &ed = Editor();
+    ed.ShowPanel(0);
+    ed.mnuEffectsSub_Click(6);
+    if (ed.ShownPanel() != 12) {
+        state.SkipWithError("the brightness panel did not open");
+        return;
+    }
+    int16_t i = 1;
+    for (auto _ : state) {
+        ed.cmdBrightness_Click(i);
+        i = i == 1 ? 2 : 1;
+    }
+    ed.ShowPanel(0);
+}
+
+// Strengths 0 (sharpen strong), 1 (sharpen), 3 (soften), 4 (soften strong).
+void BM_SharpenSoftenPreview(benchmark::State &state) {
+    frmQvIconEdit &ed = Editor();
+    ed.ShowPanel(0);
+    ed.mnuEffectsSub_Click(7);
+    if (ed.ShownPanel() != 13) {
+        state.SkipWithError("the sharpen panel did not open");
+        return;
+    }
+    const int16_t mode = int16_t(state.range(0));
+    for (auto _ : state)
+        ed.PreviewSharpenSoften(mode);
+    ed.ShowPanel(0);
+}
+
+// The resize to 96 x 96: the panel's preview and the planes resampled; road 0 the engine, 1 GDI+.
+void BM_ResizePreview(benchmark::State &state) {
+    frmQvIconEdit &ed = Editor();
+    ed.ShowPanel(0);
+    ed.mnuEffectsSub_Click(24);
+    if (ed.ShownPanel() != 18) {
+        state.SkipWithError("the resize panel did not open");
+        return;
+    }
+    const bool gdiplus = state.range(0) == 1;
+    if (gdiplus && !gGdiPlusAvailable) {
+        state.SkipWithError("no graphics library");
+        return;
+    }
+    ed.ckbResizeIconUseGFIplus.setValue(gdiplus ? 1 : 0);
+    ed.cboResizeIcon.setListIndex(5);
+    for (auto _ : state) {
+        ed.cboResizeIcon_Click();
+        if (!ed.ResizePlanesToTemp(kSide, kSide, 96, 96))
+            state.SkipWithError("the resize failed");
+    }
+    ed.ShowPanel(0);
+}
+
+void BM_GradientPreviews(benchmark::State &state) {
+    frmQvIconEdit &ed = Editor();
+    ed.ShowPanel(0);
+    ed.mnuEffectsSub_Click(4);
+    if (ed.ShownPanel() != 11 || ed.PicGradient(0).ScaleWidth() != kSide) {
+        state.SkipWithError("the gradient panel did not open");
+        return;
+    }
+    for (auto _ : state)
+        ed.RedrawGradientPreviews();
+    ed.ShowPanel(0);
+}
+
+void BM_QtGreyAndScaleReference(benchmark::State &state) {
+    EnsureApp();
+    QImage icon(kSide, kSide, QImage::Format_ARGB32);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const uint32_t c = Colour(x, y);
+            icon.setPixel(x, y,
+                          Clear(x, y) ? 0 : qRgba(int(c & 0xFF), int((c >> 8) & 0xFF), int(c >> 16), 255));
+        }
+    for (auto _ : state) {
+        const QImage grey = icon.convertToFormat(QImage::Format_Grayscale8);
+        const QImage scaled = icon.scaled(96, 96, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        benchmark::DoNotOptimize(grey.constBits());
+        benchmark::DoNotOptimize(scaled.constBits());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ShadePreview)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrightnessStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharpenSoftenPreview)->Arg(0)->Arg(1)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResizePreview)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GradientPreviews)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtGreyAndScaleReference)->Unit(benchmark::kMillisecond);
