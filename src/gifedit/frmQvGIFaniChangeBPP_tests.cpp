@@ -251,7 +251,16 @@ TEST_F(ChangeBPPTest, UnglobalizeThenGlobalizeReportsAPartialMergeAndRestores) {
         w.ckbOptimize.setValue(0);
         w.ckbGlobalize.setValue(1);
         Tick(w, {1, 2, 3});
+        // A close asked for while Set runs (here while its message shows) is refused.
+        bool closedDuringSet = true;
+        ui::MsgBoxService::setResponder([&](const ui::MsgBoxRecord &r) {
+            closedDuringSet = w.Unload();
+            return ui::MsgBoxService::DefaultResult(r.buttons);
+        });
         w.cmdSet_Click();
+        ui::MsgBoxService::setResponder(nullptr);
+        EXPECT_FALSE(closedDuringSet);
+        EXPECT_TRUE(w.IsLoaded());
         EXPECT_EQ(
             Prompts().last(),
             QStringLiteral("Converted 2 frames only, out of selected 3 local frames (as no. of colors "
