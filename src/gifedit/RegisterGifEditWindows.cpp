@@ -6,6 +6,7 @@
 #include "gifedit/frmQvGIFaniAnimateLargeScn.h"
 #include "gifedit/frmQvGIFaniBlankFirst.h"
 #include "gifedit/frmQvGIFaniEditImage.h"
+#include "gifedit/frmQvGIFaniEditPalette.h"
 #include "gifedit/frmQvGIFaniEditSetting.h"
 
 void RegisterGifEditWindows() {
@@ -17,6 +18,8 @@ void RegisterGifEditWindows() {
                                    [] { return std::make_unique<frmQvGIFaniBlankFirst>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniEditImage"),
                                    [] { return std::make_unique<frmQvGIFaniEditImage>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniEditPalette"),
+                                   [] { return std::make_unique<frmQvGIFaniEditPalette>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniEditSetting"),
                                    [] { return std::make_unique<frmQvGIFaniEditSetting>(); });
     // The main window's Animated GIF commands: the caller has set gDialogString to the path.
