@@ -119,41 +119,47 @@ frmQvGIFaniEditPalette::frmQvGIFaniEditPalette()
     pixelBox(picTempMask);
     picTempMask.setVisible(false);
 
+    // Controls inside the panels are placed in the panels' twips.
+    const double tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
+    auto InFrame = [&](ui::Control &c, double x, double y, double w, double h) {
+        c.Move(x * tx, y * ty, w * tx, h * ty);
+    };
     ui::Frame &edit = fraOperationType(0);
     for (int16_t i = 0; i < 2; ++i) {
         ui::ComboBox &c = cboOnOffTransparentColor.Add(i, edit, int16_t(2));
-        c.Move(8, 24 + 28 * i, 200, 22);
+        InFrame(c, 8, 24 + 28 * i, 200, 22);
     }
-    cmdSetUnsetTransparentColor.Move(212, 52, 20, 22);
+    InFrame(cmdSetUnsetTransparentColor, 212, 52, 20, 22);
     cmdSetUnsetTransparentColor.setCaption(QStringLiteral(">"));
     cmdSetUnsetTransparentColor.setToolTipText(QStringLiteral("Execute selection"));
-    cmdTranspColor.Move(8, 82, 24, 22);
+    InFrame(cmdTranspColor, 8, 82, 24, 22);
     cmdTranspColor.setToolTipText(QStringLiteral("(Click to show transparent color index pos, if any)"));
     for (int16_t i = 0; i < 2; ++i) {
         ui::CommandButton &b = cmdChangeTranspColor.Add(i, edit);
-        b.Move(36 + 28 * i, 82, 24, 22);
+        InFrame(b, 36 + 28 * i, 82, 24, 22);
     }
     cmdChangeTranspColor(0).setCaption(QStringLiteral("..."));
     cmdChangeTranspColor(0).setToolTipText(QStringLiteral("Change transparent color (through Color Dialog)"));
     cmdChangeTranspColor(1).setCaption(QStringLiteral("#"));
     cmdChangeTranspColor(1).setToolTipText(
         QStringLiteral("Change transparent color to current color on palette"));
-    lblTranspColor.Move(8, 108, 224, 32);
+    InFrame(lblTranspColor, 8, 108, 224, 32);
     ui::Frame &inner = fraInsideOperationType0(0);
     (void)inner;
-    lblChangeColor.Move(6, 18, 180, 100);
+    lblChangeColor.setWordWrap(true);
+    InFrame(lblChangeColor, 6, 18, 180, 100);
     lblChangeColor.setCaption(
         QStringLiteral("To select an index, click on palette (or on image).   To change color of "
                        "an inex on palette, right click on the index  (or click button -->)."));
-    cmdChangeColor.Move(192, 50, 30, 26);
+    InFrame(cmdChangeColor, 192, 50, 30, 26);
     cmdChangeColor.setToolTipText(QStringLiteral("Change color of current index"));
-    cmdAddEntry.Move(8, 286, 220, 26);
+    InFrame(cmdAddEntry, 8, 286, 220, 26);
     cmdAddEntry.setCaption(QStringLiteral("Add entry"));
-    cmdClearUnusedDuplicate.Move(8, 318, 220, 26);
+    InFrame(cmdClearUnusedDuplicate, 8, 318, 220, 26);
     cmdClearUnusedDuplicate.setCaption(QStringLiteral("Clear unsed &&/or duplicated"));
     for (int16_t i = 0; i < 4; ++i) {
         ui::CommandButton &b = cmdSwitch.Add(i, fraOperationType(i < 2 ? 0 : i - 1));
-        b.Move(i == 1 ? 120 : 8, 460, 100, 26);
+        InFrame(b, i == 1 ? 120 : 8, 460, 100, 26);
         b.setCaption(QString::fromLatin1(i == 0 ? "Delete..." : i == 1 ? "Bgd index..." : "<< Back"));
     }
 
@@ -164,18 +170,19 @@ frmQvGIFaniEditPalette::frmQvGIFaniEditPalette()
         "Color to delete: ", "Replaced by:"};
     for (int16_t i = 0; i < 3; ++i) {
         ui::Label &l = lblDeleteEntry.Add(i, del);
+        l.setWordWrap(true);
         l.setCaption(QString::fromLatin1(delTexts[i]));
-        l.Move(8, i == 0 ? 40 : 180 + 30 * (i - 1), i == 0 ? 220 : 100, i == 0 ? 90 : 18);
+        InFrame(l, 8, i == 0 ? 40 : 180 + 30 * (i - 1), i == 0 ? 220 : 100, i == 0 ? 90 : 18);
     }
-    cboScope.Move(8, 140, 220, 22);
+    InFrame(cboScope, 8, 140, 220, 22);
     for (int16_t i = 0; i < 2; ++i) {
         ui::Label &l = lblIndexToDelete.Add(i, del);
-        l.Move(112, 180 + 30 * i, 40, 18);
+        InFrame(l, 112, 180 + 30 * i, 40, 18);
         ui::PictureBox &p = picColorToDelete.Add(i, del);
-        p.Move(160, 178 + 30 * i, 40, 20);
+        InFrame(p, 160, 178 + 30 * i, 40, 20);
         p.setBackColor(kSilver);
     }
-    cmdDeleteColor.Move(8, 250, 100, 26);
+    InFrame(cmdDeleteColor, 8, 250, 100, 26);
     cmdDeleteColor.setCaption(QStringLiteral("Proceed"));
 
     ui::Frame &bgd = fraOperationType(2);
@@ -192,11 +199,12 @@ frmQvGIFaniEditPalette::frmQvGIFaniEditPalette()
     const int bgdTops[5] = {24, 110, 220, 250, 280};
     for (int16_t i = 0; i < 5; ++i) {
         ui::Label &l = lblBackgroundColorIndex.Add(i, bgd);
+        l.setWordWrap(true);
         l.setCaption(QString::fromLatin1(bgdTexts[i]));
-        l.Move(8, bgdTops[i], i == 3 ? 50 : 220, i < 2 ? 80 : 18);
+        InFrame(l, 8, bgdTops[i], i == 3 ? 50 : 220, i < 2 ? 80 : 18);
     }
-    cboNewBgdColorIndex.Move(60, 246, 70, 22);
-    cmdSetBackgroundColorIndex.Move(136, 246, 60, 24);
+    InFrame(cboNewBgdColorIndex, 60, 246, 70, 22);
+    InFrame(cmdSetBackgroundColorIndex, 136, 246, 60, 24);
     cmdSetBackgroundColorIndex.setCaption(QStringLiteral("Set"));
 
     cboBgdPattern.Move(8, 456, 220, 22);
@@ -280,6 +288,7 @@ frmQvGIFaniEditPalette::frmQvGIFaniEditPalette()
 frmQvGIFaniEditPalette::~frmQvGIFaniEditPalette() = default;
 
 bool frmQvGIFaniEditPalette::MakePanels() {
+    setScaleMode(ui::vbPixels);
     const char *panels[3] = {"Edit palette",
                              "Delete an entry in table (by replacing it with another color in table)",
                              "Background Color Index"};
@@ -289,7 +298,8 @@ bool frmQvGIFaniEditPalette::MakePanels() {
         f.setCaption(QString::fromLatin1(panels[i]));
     }
     ui::Frame &inner = fraInsideOperationType0.Add(0, fraOperationType(0));
-    inner.Move(4, 146, 228, 130);
+    inner.Move(4 * ui::Screen::TwipsPerPixelX(), 146 * ui::Screen::TwipsPerPixelY(),
+               228 * ui::Screen::TwipsPerPixelX(), 130 * ui::Screen::TwipsPerPixelY());
     inner.setCaption(QStringLiteral("Change color of an entry in table"));
     return true;
 }
@@ -392,6 +402,7 @@ GIFaniBackdrop frmQvGIFaniEditPalette::Backdrop(bool inPlayer) const {
 
 void frmQvGIFaniEditPalette::Form_Load() {
     SuppressEvents = true;
+    Move((ui::Screen::Width() - Width()) / 2, (ui::Screen::Height() - Height()) / 2);
     cmdShowColorSpread.setEnabled(false);
     StartFrame = gDialogString.isEmpty() ? int16_t(1) : ValOrDefault(gDialogString, 1);
     gDialogString.clear();
@@ -624,14 +635,26 @@ void frmQvGIFaniEditPalette::DrawCurrentFrame() {
     else
         gdi::BitBlt(picFrame.hDC(), 0, 0, DIBshow.DIBWidth(), DIBshow.DIBHeight(), DIBshow.DIBhDC(), 0, 0,
                     gdi::SRCCOPY);
+    mViewSource = &DIBshow;
+    mViewActualSize = cboBgdPattern.ListIndex() == kBgdActualFrameSize;
     CopyFrameToViewer();
 }
 
 void frmQvGIFaniEditPalette::CopyFrameToViewer() {
-    if (!Viewport.DIB.DIBhDIB() || picFrame.clientWidthPx() < 1)
+    // The viewer takes what picFrame shows: the bitmap last painted there (the frame over its
+    // background, or the player's frame), with the frame's own rectangle only for actual sizes.
+    if (!Viewport.DIB.DIBhDIB() || !mViewSource || !mViewSource->DIBhDIB())
         return;
-    gdi::BitBlt(Viewport.DIB.DIBhDC(), 0, 0, Viewport.DIB.DIBWidth(), Viewport.DIB.DIBHeight(),
-                picFrame.hDC(), 0, 0, gdi::SRCCOPY);
+    const int32_t W = Viewport.DIB.DIBWidth(), H = Viewport.DIB.DIBHeight();
+    if (mViewActualSize) {
+        FillRectColor(Viewport.DIB.DIBhDC(), FrameBackColorRGB, 0, 0, W, H);
+        const int16_t n = DisplayFrame;
+        gdi::BitBlt(Viewport.DIB.DIBhDC(), cGIFcopy.FrameLeft(n), cGIFcopy.FrameTop(n),
+                    cGIFcopy.FrameWidth(n), cGIFcopy.FrameHeight(n), mViewSource->DIBhDC(), 0, 0,
+                    gdi::SRCCOPY);
+    } else {
+        gdi::BitBlt(Viewport.DIB.DIBhDC(), 0, 0, W, H, mViewSource->DIBhDC(), 0, 0, gdi::SRCCOPY);
+    }
     Viewport.ViewportResize();
 }
 
@@ -1035,6 +1058,8 @@ void frmQvGIFaniEditPalette::Timer1_Timer() {
     picFrame.Cls();
     gdi::BitBlt(picFrame.hDC(), 0, 0, DIBanimFrame.DIBWidth(), DIBanimFrame.DIBHeight(),
                 DIBanimFrame.DIBhDC(), 0, 0, gdi::SRCCOPY);
+    mViewSource = &DIBanimFrame;
+    mViewActualSize = false;
     CopyFrameToViewer();
 }
 

@@ -116,6 +116,9 @@ public:
     GIFaniFilmStrip Film;
     // The frame's palette is shown in the grid (picPalette has a picture).
     bool GridDrawn = false;
+    // What the viewer shows: the bitmap last painted into picFrame.
+    clsDIB *mViewSource = nullptr;
+    bool mViewActualSize = false;
 
     // ---- events --------------------------------------------------------------------------------
     void Form_Load() override;

@@ -74,8 +74,11 @@ TEST_F(EditPaletteTest, ACloseAfterAColourChangeHandsTheEditedCopyBackWithItsCom
         EXPECT_EQ(gDialogString, QStringLiteral("1"));
         // The refresh puts the marker and the label on entry 0.
         EXPECT_TRUE(p.lblPalette.Caption().startsWith(QStringLiteral("Index 0   h")));
-        // The frame display shows the new colour.
-        EXPECT_EQ(p.DIBshow.DIBhDIB() != 0, true);
+        // The frame display and the grid show the new colour.
+        EXPECT_EQ(int32_t(gdi::GetPixel(p.Viewport.DIB.DIBhDC(), 0, 0)) & 0xFFFFFF, 0xFF8000);
+        EXPECT_EQ(
+            p.picPalette.Point((entry % 8) * p.PaletteCellWidth + 3, (entry / 8) * p.PaletteCellHeight + 3),
+            0xFF8000);
         p.cmdOperation_Click(5);
     });
     EXPECT_EQ(int(oldIndex), entry);
