@@ -421,5 +421,29 @@ TEST_F(EditPaletteTest, ThePlayersFramesEqualImageMagicksOverThePlainBackground)
     });
 }
 
+TEST_F(EditPaletteTest, TheShownPaletteIsSavedAsAJascFileAndTheFilmStripSelectsFrames) {
+    const QString pal = gDataFolder + QStringLiteral("frame2.pal");
+    Run("im.gif", QStringLiteral("2"), [&](frmQvGIFaniEditPalette &p) {
+        ui::DialogService::PushPath(pal);
+        p.imgSavePalette_Click();
+        EXPECT_EQ(ReadAll(pal), JascPaletteBytes(p.FramePalette));
+        EXPECT_TRUE(ReadAll(pal).startsWith("JASC-PAL\r\n0100\r\n256\r\n"));
+        // "Frames": the film strip in the palette's place; a click on its first cell selects frame 1.
+        p.cmdOperation_Click(1);
+        EXPECT_FALSE(p.PaletteViewShown());
+        EXPECT_TRUE(p.picFilmBase.Visible());
+        EXPECT_TRUE(p.cmdOperation(0).Visible());
+        EXPECT_FALSE(p.GridDrawn);
+        p.Film.picFilm_MouseUp(1, 0, 30, 10);
+        EXPECT_EQ(p.cboFrame.ListIndex(), 0);
+        p.cmdOperation_Click(0);
+        EXPECT_TRUE(p.PaletteViewShown());
+        EXPECT_TRUE(p.GridDrawn);
+        p.Unload();
+    });
+    // The folder is kept for the next time.
+    EXPECT_EQ(ReadPaletteFolderSetting(), QFileInfo(pal).absolutePath());
+}
+
 } // namespace
 } // namespace giftest
