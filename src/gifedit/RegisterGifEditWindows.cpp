@@ -9,6 +9,7 @@
 #include "gifedit/frmQvGIFaniDataSummary.h"
 #include "gifedit/frmQvGIFaniDiscrepReport.h"
 #include "gifedit/frmQvGIFaniEditImage.h"
+#include "gifedit/frmQvGIFaniEditPalette.h"
 #include "gifedit/frmQvGIFaniEditSetting.h"
 
 void RegisterGifEditWindows() {
@@ -26,6 +27,8 @@ void RegisterGifEditWindows() {
                                    [] { return std::make_unique<frmQvGIFaniDiscrepReport>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniEditImage"),
                                    [] { return std::make_unique<frmQvGIFaniEditImage>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniEditPalette"),
+                                   [] { return std::make_unique<frmQvGIFaniEditPalette>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniEditSetting"),
                                    [] { return std::make_unique<frmQvGIFaniEditSetting>(); });
     // The main window's Animated GIF commands: the caller has set gDialogString to the path.
