@@ -7,6 +7,7 @@
 #include "icon/frmMultiIconEX.h"
 #include "icon/frmQvFileSaveICOorCUR.h"
 #include "icon/frmQvIconEdit.h"
+#include "icon/frmQvIconGenMulti.h"
 #include "icon/frmQvIconMulti.h"
 #include "icon/frmQvIconMultiNew.h"
 #include "icon/frmQvIconSizeOfNew.h"
@@ -20,6 +21,8 @@ void RegisterIconWindows() {
                                    [] { return std::make_unique<frmQvFileSaveICOorCUR>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconEdit"),
                                    [] { return std::make_unique<frmQvIconEdit>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconGenMulti"),
+                                   [] { return std::make_unique<frmQvIconGenMulti>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconMulti"),
                                    [] { return std::make_unique<frmQvIconMulti>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconMultiNew"),
