@@ -8,6 +8,7 @@
 #include "icon/frmQvFileSaveICOorCUR.h"
 #include "icon/frmQvIconEdit.h"
 #include "icon/frmQvIconGenMulti.h"
+#include "icon/frmQvIconImport.h"
 #include "icon/frmQvIconMulti.h"
 #include "icon/frmQvIconMultiNew.h"
 #include "icon/frmQvIconSizeOfNew.h"
@@ -23,6 +24,8 @@ void RegisterIconWindows() {
                                    [] { return std::make_unique<frmQvIconEdit>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconGenMulti"),
                                    [] { return std::make_unique<frmQvIconGenMulti>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconImport"),
+                                   [] { return std::make_unique<frmQvIconImport>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconMulti"),
                                    [] { return std::make_unique<frmQvIconMulti>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconMultiNew"),
