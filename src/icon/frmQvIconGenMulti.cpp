@@ -83,12 +83,12 @@ frmQvIconGenMulti::frmQvIconGenMulti() : Form(QStringLiteral("frmQvIconGenMulti"
     static const char *heads[3] = {"4 BPP", "8 BPP", "32 BPP"};
     for (int16_t c = 0; c < 3; ++c) {
         ui::Label &h = lblBPP.Add(c, *fraItems);
-        h.Move(12 + 105 * c, 22, 95, 18);
+        h.Move(tx * (12 + 105 * c), ty * 22, tx * 95, ty * 18); // the frame measures in twips
         h.setCaption(QString::fromLatin1(heads[c]));
         ui::ControlArray<ui::CheckBox> &col = Column(kDepths[c]);
         for (int16_t i = 0; i < 8; ++i) {
             ui::CheckBox &b = col.Add(i, *fraItems);
-            b.Move(12 + 105 * c, 44 + 27 * i, 100, 22);
+            b.Move(tx * (12 + 105 * c), ty * (44 + 27 * i), tx * 100, ty * 22);
             b.setCaption(QString::fromLatin1(caps[i]));
             const bool on = c == 2 || (c == 0 && i >= 4) || (c == 1 && (i == 0 || i >= 3));
             b.setValue(on ? ui::vbChecked : ui::vbUnchecked);
@@ -100,7 +100,7 @@ frmQvIconGenMulti::frmQvIconGenMulti() : Form(QStringLiteral("frmQvIconGenMulti"
         b.Move(10 + 36 * i, 322, 30, 26);
         b.setCaption(QString::fromLatin1(tick[i]));
     }
-    lblRemarks.Add(2, *this).Move(90, 326, 250, 20);
+    lblRemarks.Add(2, *this).Move(80, 326, 265, 20);
     lblRemarks(2).setCaption(QStringLiteral("* Items of 256x256 size are in PNG format"));
     lblRemarks.Add(1, *this).Move(350, 46, 270, 18);
     lblRemarks(1).setCaption(QStringLiteral("Source image"));
