@@ -11,6 +11,8 @@
 #include "icon/frmQvIconAniInfo.h"
 #include "icon/frmQvIconEdit.h"
 #include "icon/frmQvIconExtract.h"
+#include "icon/frmQvIconGenMulti.h"
+#include "icon/frmQvIconImport.h"
 #include "icon/frmQvIconLibExt.h"
 #include "icon/frmQvIconMulti.h"
 #include "icon/frmQvIconMultiNew.h"
@@ -34,6 +36,10 @@ void RegisterIconWindows() {
                                    [] { return std::make_unique<frmQvIconEdit>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconExtract"),
                                    [] { return std::make_unique<frmQvIconExtract>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconGenMulti"),
+                                   [] { return std::make_unique<frmQvIconGenMulti>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconImport"),
+                                   [] { return std::make_unique<frmQvIconImport>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconLibExt"),
                                    [] { return std::make_unique<frmQvIconLibExt>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconMulti"),

@@ -16,6 +16,7 @@
 #include "core/basGlobals.h"
 #include "core/basINI.h"
 #include "core/basQvMainPro.h"
+#include "icon/frmQvIconGenMulti.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
@@ -184,7 +185,22 @@ void frmQvIconEdit::ShowGenerateMultiItemsWindow() {
         ReportGdiplusMissing(QString());
         return;
     }
-    WindowRegistry::ShowModal(QStringLiteral("frmQvIconGenMulti"));
+    auto form = WindowRegistry::NewForm(QStringLiteral("frmQvIconGenMulti"));
+    if (!form) {
+        WindowRegistry::ReportNotAvailable(QStringLiteral("frmQvIconGenMulti"));
+        return;
+    }
+    // The files open in the containers, which a new multi-icon file may not overwrite.
+    ui::ListBox &unallowed = *static_cast<frmQvIconGenMulti &>(*form).lisUnallowedFileSpec;
+    unallowed.Clear();
+    for (const IconContainer &c : Containers) {
+        const QString path = c.FileSpec.trimmed();
+        if (!path.isEmpty() && path.compare(QStringLiteral("UNTITLED"), Qt::CaseInsensitive) != 0)
+            unallowed.AddItem(path);
+    }
+    form->Show(ui::vbModal);
+    if (form->IsLoaded())
+        form->Unload();
 }
 
 void frmQvIconEdit::mnuFileMultiSub_Click(int16_t Index) {
