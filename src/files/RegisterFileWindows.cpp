@@ -8,6 +8,7 @@
 #include "files/frmQvFileConvert.h"
 #include "files/frmQvFileSaveGIForPNG.h"
 #include "files/frmQvPrint.h"
+#include "files/frmQvSplitSaveTIFF.h"
 
 void RegisterFileWindows() {
     WindowRegistry::setFormFactory(QStringLiteral("frmQvBatchConvert"),
@@ -22,4 +23,6 @@ void RegisterFileWindows() {
                                    [] { return std::make_unique<frmQvFileSaveGIForPNG>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvPrint"),
                                    [] { return std::make_unique<frmQvPrint>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvSplitSaveTIFF"),
+                                   [] { return std::make_unique<frmQvSplitSaveTIFF>(); });
 }
