@@ -15,6 +15,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
@@ -123,6 +124,10 @@ void frmQuillora::PrintImage() {
     }
     if (!accepted)
         return;
+    // The PDF printer writes a file; where the print dialog left no name, it is "print.pdf" in the
+    // home folder (without one the printer cannot begin a page).
+    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty())
+        printer->setOutputFileName(QDir::homePath() + QStringLiteral("/print.pdf"));
 
     // The print bitmap.
     if (gGdiPlusAvailable) {

@@ -63,22 +63,33 @@ protected:
         FilesTest::SetUp();
         if (!filestest::HaveMagick() || QStandardPaths::findExecutable(QStringLiteral("tiffinfo")).isEmpty())
             GTEST_SKIP() << "ImageMagick or libtiff's tools missing";
-        // Three pages of three depths, joined by libtiff's tiffcp: a photo-like plasma, four grey
-        // levels, black and white.
+        // The fixtures are made once for the suite and copied into each test's source folder.
+        static QTemporaryDir made;
+        static bool ok = MakeFixtures(made.path() + "/");
+        ASSERT_TRUE(ok);
+        for (const char *name : {"d0.tif", "d1.tif", "d2.tif", "three.tif", "p0.png", "p1.png", "p2.png"})
+            ASSERT_TRUE(QFile::copy(made.path() + "/" + name, src + name)) << name;
         three = src + "three.tif";
-        ASSERT_TRUE(
-            filestest::Magick("convert", {"-seed", "3", "-size", "64x40", "plasma:fractal", src + "d0.tif"}));
-        ASSERT_TRUE(filestest::Magick("convert", {"-size", "30x50", "xc:gray20", "-fill", "gray60", "-draw",
-                                                  "rectangle 0,0 14,9", "-fill", "white", "-draw",
-                                                  "point 29,49", "-fill", "black", "-draw", "point 0,49",
-                                                  "-type", "Palette", src + "d1.tif"}));
-        ASSERT_TRUE(filestest::Magick("convert", {"-size", "20x16", "xc:white", "-fill", "black", "-draw",
-                                                  "rectangle 0,0 9,3", "-type", "Bilevel", src + "d2.tif"}));
-        ASSERT_TRUE(filestest::Magick("tiffcp",
-                                      {"-c", "lzw", src + "d0.tif", src + "d1.tif", src + "d2.tif", three}));
-        for (int p = 0; p < 3; ++p)
-            ASSERT_TRUE(filestest::Magick("convert",
-                                          {three + QString("[%1]").arg(p), src + QString("p%1.png").arg(p)}));
+    }
+    // Three pages of three depths, joined by libtiff's tiffcp: a photo-like plasma, four grey
+    // levels, black and white; each page also as a PNG by ImageMagick.
+    static bool MakeFixtures(const QString &dir) {
+        const QString three = dir + "three.tif";
+        bool ok =
+            filestest::Magick("convert",
+                              {"-seed", "3", "-size", "64x40", "plasma:fractal", dir + "d0.tif"}) &&
+            filestest::Magick("convert",
+                              {"-size", "30x50", "xc:gray20", "-fill", "gray60", "-draw",
+                               "rectangle 0,0 14,9", "-fill", "white", "-draw", "point 29,49", "-fill",
+                               "black", "-draw", "point 0,49", "-type", "Palette", dir + "d1.tif"}) &&
+            filestest::Magick("convert", {"-size", "20x16", "xc:white", "-fill", "black", "-draw",
+                                          "rectangle 0,0 9,3", "-type", "Bilevel", dir + "d2.tif"}) &&
+            filestest::Magick("tiffcp", {"-c", "lzw", dir + "d0.tif", dir + "d1.tif", dir + "d2.tif", three});
+        for (int p = 0; ok && p < 3; ++p)
+            ok = filestest::Magick("convert",
+                                   {three + QString("[%1]").arg(p), dir + QString("p%1.png").arg(p)})
+                     .has_value();
+        return ok;
     }
     // Opens the window as its opener does and lets act work it.
     void Window(const std::function<void(frmQvSplitSaveTIFF &)> &act) {
