@@ -6,6 +6,7 @@
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
+#include "controls/QvPrinters.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "platform/ui/Constants.h"
@@ -14,12 +15,12 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 #include <cmath>
 #include <cstring>
@@ -62,9 +63,9 @@ void frmQuillora::setPrinterFactory(PrinterFactory f) {
 void frmQuillora::PrintImage() {
     if (!Viewport.DIB.DIBhDIB())
         return;
-    // A printer set by the caller (a file, in tests) counts as installed; otherwise the system must
-    // offer one, as the printer dialog lists no file target.
-    if (!printerFactory() && QPrinterInfo::availablePrinters().isEmpty()) {
+    // A printer set by the caller (a file, in tests) counts as installed; otherwise the toolkit's
+    // printers, among which the PDF printer always is.
+    if (!printerFactory() && QvPrinters::Installed().isEmpty()) {
         ui::MsgBox(QStringLiteral("No printer found \r\n"), ui::vbOKOnly, kTitle);
         return;
     }
@@ -98,8 +99,17 @@ void frmQuillora::PrintImage() {
     if (W < 1 || H < 1)
         return;
 
-    std::unique_ptr<QPrinter> printer =
-        printerFactory() ? printerFactory()() : std::make_unique<QPrinter>(QPrinter::HighResolution);
+    std::unique_ptr<QPrinter> printer;
+    if (printerFactory()) {
+        printer = printerFactory()();
+    } else {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        const QString current = QvPrinters::Current();
+        if (current == QvPrinters::kPdfPrinter)
+            printer->setOutputFormat(QPrinter::PdfFormat);
+        else
+            printer->setPrinterName(current);
+    }
     if (!printer)
         return;
     printer->setPageOrientation(gPrintOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -114,6 +124,10 @@ void frmQuillora::PrintImage() {
     }
     if (!accepted)
         return;
+    // The PDF printer writes a file; where the print dialog left no name, it is "print.pdf" in the
+    // home folder (without one the printer cannot begin a page).
+    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty())
+        printer->setOutputFileName(QDir::homePath() + QStringLiteral("/print.pdf"));
 
     // The print bitmap.
     if (gGdiPlusAvailable) {

@@ -1,8 +1,8 @@
 // Printing: the print bitmap sizes, the placement on the page, and a printed PDF rendered back.
+#include "controls/QvPrinters.h"
 #include "document/frmQuillora_testkit.h"
 
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -153,24 +153,38 @@ TEST_F(PrintTest, OversizedAreaPrintAndCancelPrintNothing) {
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
-// Without a printer on the system the command says so and opens nothing.
-TEST_F(PrintTest, NoPrinterIsSaidBeforeTheOptionsWindow) {
-    if (!QPrinterInfo::availablePrinters().isEmpty())
-        GTEST_SKIP() << "this system has a printer installed";
+// The PDF printer always counts as installed: a system without printers still reaches the options
+// window, and only an empty printer list is refused before it.
+TEST_F(PrintTest, ThePdfPrinterCountsAsInstalled) {
     frmQuillora *doc = Image(10, 10);
     frmQuillora::setPrinterFactory(nullptr);
     int shown = 0;
     WindowRegistry::setFormFactory(QStringLiteral("frmQvPrint"), [&shown] {
         ++shown;
+        gCancelFlag = -1; // closed with Cancel: the printer dialog is not reached
         return std::make_unique<ui::Form>(QStringLiteral("frmQvPrint"));
     });
-    ui::MsgBoxService::ClearLog();
-    doc->PrintImage();
+    struct Row {
+        std::optional<QStringList> printers;
+        int shown;
+        QStringList prompts;
+    };
+    const Row rows[] = {
+        {std::nullopt, 1, {}}, // the system's own printers, whatever they are, plus the PDF printer
+        {QStringList{QvPrinters::kPdfPrinter}, 1, {}},
+        {QStringList{}, 0, {QStringLiteral("No printer found \r\n")}},
+    };
+    for (const Row &r : rows) {
+        QvPrinters::setInstalledForTest(r.printers);
+        shown = 0;
+        ui::MsgBoxService::ClearLog();
+        doc->PrintImage();
+        EXPECT_EQ(shown, r.shown);
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), r.prompts);
+    }
+    QvPrinters::setInstalledForTest(std::nullopt);
     WindowRegistry::setFormFactory(QStringLiteral("frmQvPrint"), nullptr);
-    ASSERT_EQ(ui::MsgBoxService::Log().size(), 1u);
-    EXPECT_EQ(ui::MsgBoxService::Log()[0].prompt, QStringLiteral("No printer found \r\n"));
-    EXPECT_EQ(ui::MsgBoxService::Log()[0].buttons, ui::vbOKOnly);
-    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 TEST_F(PrintTest, ThePrintedPageShowsTheImageWhereTheLayoutSays) {

@@ -11,6 +11,7 @@
 #include "files/frmQvFileSaveGIForPNG.h"
 #include "files/frmQvPanoramic.h"
 #include "files/frmQvPrint.h"
+#include "files/frmQvSplitSaveTIFF.h"
 
 void RegisterFileWindows() {
     WindowRegistry::setFormFactory(QStringLiteral("frmDesktop"), [] { return std::make_unique<frmDesktop>(); });
@@ -30,5 +31,8 @@ void RegisterFileWindows() {
                                    [] { return std::make_unique<frmQvPanoramic>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvPrint"),
                                    [] { return std::make_unique<frmQvPrint>(); });
+
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvSplitSaveTIFF"),
+                                   [] { return std::make_unique<frmQvSplitSaveTIFF>(); });
 
 }
