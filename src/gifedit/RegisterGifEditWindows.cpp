@@ -5,6 +5,7 @@
 #include "gifedit/frmQvGIFani.h"
 #include "gifedit/frmQvGIFaniAnimateLargeScn.h"
 #include "gifedit/frmQvGIFaniBlankFirst.h"
+#include "gifedit/frmQvGIFaniBuild.h"
 #include "gifedit/frmQvGIFaniEditSetting.h"
 
 void RegisterGifEditWindows() {
@@ -14,6 +15,8 @@ void RegisterGifEditWindows() {
                                    [] { return std::make_unique<frmQvGIFaniAnimateLargeScn>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniBlankFirst"),
                                    [] { return std::make_unique<frmQvGIFaniBlankFirst>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniBuild"),
+                                   [] { return std::make_unique<frmQvGIFaniBuild>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniEditSetting"),
                                    [] { return std::make_unique<frmQvGIFaniEditSetting>(); });
     // The main window's Animated GIF commands: the caller has set gDialogString to the path.
