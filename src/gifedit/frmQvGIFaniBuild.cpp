@@ -134,7 +134,7 @@ frmQvGIFaniBuild::frmQvGIFaniBuild()
     cboTransparent.Move(574, 370, 60, 22);
     picTranspColor.Move(640, 372, 30, 18);
     picTranspColor.setToolTipText(QStringLiteral("Transparent color (applicable only if transparency set)"));
-    label(4, "Color  (Right click image)", 676, 374, 200);
+    label(4, "Color  (Right click image)", 676, 374, 220);
     label(5, "Palette scope", 480, 400, 90);
     cboPaletteScope.Move(574, 396, 80, 22);
     label(6, "Palette sorted", 712, 296, 90);
