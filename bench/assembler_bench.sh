@@ -8,6 +8,7 @@
 bench="$build/src/gifedit/quillora_gifedit_benchmark"
 bench_prepare "$bench" quillora_gifedit_benchmark "$inputs/photo-2mp.png"
 export QT_QPA_PLATFORM=offscreen
+inputs=$(cd "$inputs" && pwd)
 frames="$inputs/assembler-frames"
 if [ "$(ls "$frames"/f*.png 2>/dev/null | wc -l)" -ne 120 ]; then
   mkdir -p "$frames"

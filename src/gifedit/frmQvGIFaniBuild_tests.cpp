@@ -41,9 +41,18 @@ protected:
         GIFEditTest::SetUp();
         if (IsSkipped())
             return;
+        savedGdiPlus = gGdiPlusAvailable;
+        savedZlib = gZlibAvailable;
         gGdiPlusAvailable = true;
         gZlibAvailable = -1;
     }
+    void TearDown() override {
+        gGdiPlusAvailable = savedGdiPlus;
+        gZlibAvailable = savedZlib;
+        GIFEditTest::TearDown();
+    }
+    bool savedGdiPlus = false;
+    int16_t savedZlib = 0;
     void Show(const std::function<void(frmQvGIFaniBuild &)> &act) {
         ui::Forms::setModalDriver([&](ui::Form &f) {
             if (auto *w = dynamic_cast<frmQvGIFaniBuild *>(&f)) {
