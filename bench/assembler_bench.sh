@@ -25,7 +25,7 @@ python3 - "$t0" "$t1" "$json" <<'PY'
 import json, sys
 t0, t1 = float(sys.argv[1]), float(sys.argv[2])
 im = (t1 - t0) * 1000
-runs = {b["name"]: b["real_time"] for b in json.loads(sys.argv[3])["benchmarks"]}
+runs = {b["name"].split("/")[0]: b["real_time"] for b in json.loads(sys.argv[3])["benchmarks"]}
 build, probe = runs["BM_AssemblerBuild120"], runs["BM_AssemblerProbe120"]
 print(f"build 120 PNG frames 720x540  {build:8.0f} ms   convert {im:8.0f} ms   ratio {build / im:.2f} (aim 1.5)")
 print(f"size probe of 120 files       {probe:8.2f} ms (aim 50)")
