@@ -5,6 +5,7 @@
 #include "gifedit/frmQvGIFani.h"
 #include "gifedit/frmQvGIFaniAnimateLargeScn.h"
 #include "gifedit/frmQvGIFaniBlankFirst.h"
+#include "gifedit/frmQvGIFaniBuild.h"
 #include "gifedit/frmQvGIFaniChangeBPP.h"
 #include "gifedit/frmQvGIFaniDataSummary.h"
 #include "gifedit/frmQvGIFaniDiscrepReport.h"
@@ -19,6 +20,8 @@ void RegisterGifEditWindows() {
                                    [] { return std::make_unique<frmQvGIFaniAnimateLargeScn>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniBlankFirst"),
                                    [] { return std::make_unique<frmQvGIFaniBlankFirst>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniBuild"),
+                                   [] { return std::make_unique<frmQvGIFaniBuild>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniChangeBPP"),
                                    [] { return std::make_unique<frmQvGIFaniChangeBPP>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniDataSummary"),

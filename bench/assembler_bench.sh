@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The assembler's build of 120 PNG frames of 720 x 540 (cut from photo-2mp.png of
+# ../shared/tools/make-bench-inputs) into an animated GIF, against ImageMagick's
+# "convert -delay 10 -loop 0 f*.png out.gif" on the same frames (aim: within 1.5), and the size
+# probe of the 120 files, headers only (aim: under 50 ms).
+#   bench/assembler_bench.sh [build folder] [inputs folder]
+. "$(dirname "$0")/common.sh" "$@"
+bench="$build/src/gifedit/quillora_gifedit_benchmark"
+bench_prepare "$bench" quillora_gifedit_benchmark "$inputs/photo-2mp.png"
+export QT_QPA_PLATFORM=offscreen
+inputs=$(cd "$inputs" && pwd)
+frames="$inputs/assembler-frames"
+if [ "$(ls "$frames"/f*.png 2>/dev/null | wc -l)" -ne 120 ]; then
+  mkdir -p "$frames"
+  for i in $(seq 0 119); do
+    x=$(( (i * 7) % 880 )); y=$(( (i * 5) % 660 ))
+    convert "$inputs/photo-2mp.png" -crop 720x540+$x+$y +repage "$frames/$(printf 'f%03d.png' "$i")"
+  done
+fi
+t0=$(date +%s.%N)
+(cd "$frames" && convert -delay 10 -loop 0 f*.png "$inputs/.assembler-im.gif")
+t1=$(date +%s.%N)
+json=$(QUILLORA_BENCH_FRAMES="$frames" "$bench" --benchmark_filter='^BM_Assembler' --benchmark_format=json 2>/dev/null)
+python3 - "$t0" "$t1" "$json" <<'PY'
+import json, sys
+t0, t1 = float(sys.argv[1]), float(sys.argv[2])
+im = (t1 - t0) * 1000
+runs = {b["name"].split("/")[0]: b["real_time"] for b in json.loads(sys.argv[3])["benchmarks"]}
+build, probe = runs["BM_AssemblerBuild120"], runs["BM_AssemblerProbe120"]
+print(f"build 120 PNG frames 720x540  {build:8.0f} ms   convert {im:8.0f} ms   ratio {build / im:.2f} (aim 1.5)")
+print(f"size probe of 120 files       {probe:8.2f} ms (aim 50)")
+PY
