@@ -5,9 +5,12 @@
 #include "files/frmQvBatchConvert.h"
 #include "files/frmQvBatchResize.h"
 #include "files/frmQvDigiPhoto.h"
+#include "files/frmQvFileBrowser.h"
 #include "files/frmQvFileConvert.h"
 #include "files/frmQvFileSaveGIForPNG.h"
+#include "files/frmQvFullScreenView.h"
 #include "files/frmQvPrint.h"
+#include "platform/ui/Forms.h"
 
 void RegisterFileWindows() {
     WindowRegistry::setFormFactory(QStringLiteral("frmQvBatchConvert"),
@@ -16,10 +19,26 @@ void RegisterFileWindows() {
                                    [] { return std::make_unique<frmQvBatchResize>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvDigiPhoto"),
                                    [] { return std::make_unique<frmQvDigiPhoto>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvFileBrowser"),
+                                   [] { return std::make_unique<frmQvFileBrowser>(); });
+    WindowRegistry::setFileBrowserHooks({[](int16_t i) {
+                                             if (auto *b = dynamic_cast<frmQvFileBrowser *>(
+                                                     ui::Forms::Find(QStringLiteral("frmQvFileBrowser")))) {
+                                                 b->cmdMode(0).setVisible(i == 0);
+                                                 b->cmdMode(1).setVisible(i != 0);
+                                             }
+                                         },
+                                         [] {
+                                             if (auto *b = dynamic_cast<frmQvFileBrowser *>(
+                                                     ui::Forms::Find(QStringLiteral("frmQvFileBrowser"))))
+                                                 b->doAlign();
+                                         }});
     WindowRegistry::setFormFactory(QStringLiteral("frmQvFileConvert"),
                                    [] { return std::make_unique<frmQvFileConvert>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvFileSaveGIForPNG"),
                                    [] { return std::make_unique<frmQvFileSaveGIForPNG>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvFullScreenView"),
+                                   [] { return std::make_unique<frmQvFullScreenView>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvPrint"),
                                    [] { return std::make_unique<frmQvPrint>(); });
 }
