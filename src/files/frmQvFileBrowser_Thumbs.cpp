@@ -309,9 +309,10 @@ void frmQvFileBrowser::optThumbnail_MouseUp(int16_t Index, int16_t Button) {
     } else if (Button == ui::vbRightButton) {
         PaintTile(Index, kHighlight);
         mLoadingThumbnails = true;
-        mHighlightedThumb = Index;
         FilList->setListIndex(file);
         mLoadingThumbnails = false;
+        // After the selection, whose scrolling of the list clears any highlight.
+        mHighlightedThumb = Index;
         UpdateBrowserPopupMenu();
         PopupMenu(*mnuPopUp, 2);
     }

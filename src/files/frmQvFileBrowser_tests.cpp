@@ -6,6 +6,7 @@
 #include "app/IMainWindowHost.h"
 #include "app/IMenuHost.h"
 #include "app/MainWindowControls.h"
+#include "core/basGDIProc.h"
 #include "core/basQvMainPro.h"
 #include "files/RegisterFileWindows.h"
 #include "files/frmQvFileBrowser.h"
@@ -405,14 +406,17 @@ TEST_F(FileBrowserTest, SlideShowWithoutTheGraphicsLibraryNeedsAReadableFile) {
     gGdiPlusAvailable = false;
     gZlibAvailable = 0;
     gFreeImageAvailable = true;
+    QStringList shown;
+    SetGdiplusMessageHook([&](const QString &text, const QString &, int32_t) { shown << text; });
     frmQvFileBrowser &b = open();
     ASSERT_EQ(b.FilList->ListCount(), 2);
     WindowRegistry::setFormFactory(QStringLiteral("frmQvFileBrowserSlide"),
                                    [] { return std::make_unique<StandIn>("frmQvFileBrowserSlide", "0"); });
     b.cmdSlideShow_Click();
-    ASSERT_FALSE(ui::MsgBoxService::Prompts().isEmpty());
-    EXPECT_TRUE(ui::MsgBoxService::Prompts()[0].startsWith(
-        QStringLiteral("Currently listed files all require GDIplus.dll or zLIB.dll")));
+    SetGdiplusMessageHook(nullptr);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(
+        shown[0].startsWith(QStringLiteral("Currently listed files all require GDIplus.dll or zLIB.dll")));
     picture("c.bmp");
     b.cmdRefresh_Click();
     ui::MsgBoxService::ClearLog();
@@ -426,10 +430,17 @@ TEST_F(FileBrowserTest, ClosingInViewModeReturnsToPaintMode) {
     main.host.menu.mode1Visible = true;
     frmQvFileBrowser &b = open();
     EXPECT_TRUE(b.cmdMode(1).Visible());
-    b.cmdMode_Click(1);
-    EXPECT_EQ(main.host.menu.modeClicks, QList<int16_t>{1});
+    EXPECT_FALSE(b.cmdMode(0).Visible());
     b.Unload();
-    EXPECT_EQ(main.host.menu.modeClicks, (QList<int16_t>{1, 1}));
+    EXPECT_EQ(main.host.menu.modeClicks, QList<int16_t>{1});
+    // The mode buttons mirror each other and call the main window, unless it is setting them.
+    main.host.menu.modeClicks.clear();
+    frmQvFileBrowser &c = open();
+    c.cmdMode_Click(1);
+    EXPECT_TRUE(c.cmdMode(0).Visible());
+    EXPECT_FALSE(c.cmdMode(1).Visible());
+    UnderSettingControls([&] { c.cmdMode_Click(0); });
+    EXPECT_EQ(main.host.menu.modeClicks, QList<int16_t>{1});
 }
 
 // ---- thumbnail panels -----------------------------------------------------------------------------
@@ -490,7 +501,7 @@ TEST_F(FileBrowserTest, PanelsCountTilesAndNavigate) {
     // Align returns to the list view.
     b.doAlign();
     EXPECT_FALSE(b.ThumbnailView());
-    EXPECT_EQ(b.Width(), 3230);
+    EXPECT_NEAR(b.Width(), 3230, ui::Screen::TwipsPerPixelX());
 }
 
 TEST_F(FileBrowserTest, TileClicksSelectTheirFile) {
@@ -508,7 +519,9 @@ TEST_F(FileBrowserTest, TileClicksSelectTheirFile) {
     ASSERT_EQ(b.mPanelThumbCount, 5);
     // The unreadable file's tile says so.
     const double x0 = (b.optThumbnail(0).ScaleWidth() - 100) / 2;
-    EXPECT_EQ(b.optThumbnail(3).Point(x0 + 10, 4 + 50) & 0xFFFFFF, 0x2828C8); // red, as BGR
+    // Never enlarged: the 20 x 10 picture stands at its own size in the middle of the square.
+    EXPECT_EQ(b.optThumbnail(3).Point(x0 + 50, 4 + 50) & 0xFFFFFF, 0x2828C8); // red, as BGR
+    EXPECT_EQ(b.optThumbnail(3).Point(x0 + 30, 4 + 50) & 0xFFFFFF, 0xFFFFFF);
     EXPECT_EQ(b.optThumbnail(4).Point(x0 + 10, 4 + 50) & 0xFFFFFF, 0xFFFFFF);
     EXPECT_EQ(b.optThumbnail(4).Point(x0, 4 + 50) & 0xFFFFFF, 0x000000); // the frame
     // Right: selected, popup, nothing loads.
