@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+class clsDIB;
+
 class IDocumentWindow {
 public:
     virtual ~IDocumentWindow() = default;
@@ -25,6 +27,14 @@ public:
     virtual void mnuAnimatedGIFNewSub_Click(int16_t Index) = 0;
     virtual void mnuAnimatedGIFOpen_Click() = 0;
     virtual void MarkDirty(bool inDirty) = 0;
+    // Reads an image file of any format the document reads into inDIB (32 bits, over white),
+    // silently; the full-screen viewer steps through a folder with it. A window without a loader
+    // of its own reads nothing.
+    virtual bool LoadImageFromFileToDIB(const QString &inFileSpec, clsDIB &inDIB) {
+        (void)inFileSpec;
+        (void)inDIB;
+        return false;
+    }
     // Before another file replaces the image: true when the image is unchanged or the user, asked
     // about the unsaved picture, goes on.
     virtual bool ConfirmReplaceImage() = 0;

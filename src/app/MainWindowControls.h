@@ -75,6 +75,10 @@ struct MainWindowControls {
     Array<ui::OptionButton> *optLassoFillMode = nullptr;
     ui::ComboBox *cboLassoMarkPen = nullptr;
 
+    // ---- frame: what the file browser's placement reads (toolbar strip, status bar, progress bar)
+    ui::PictureBox *picToolBar = nullptr, *picStatusBar = nullptr;
+    ui::Control *Progress = nullptr;
+
     // ---- toolbar ---------------------------------------------------------------------------------
     Array<ui::CommandButton> *cmdZoom = nullptr;
     ui::ComboBox *cboMagnify = nullptr;

@@ -1,6 +1,7 @@
 // The document window's life cycle: load, activation, creation by mode, close question, unload,
 // resize, progress forwarding, the document record's small operations and the undo snapshots.
 #include "document/frmQuillora.h"
+#include "document/basLoadImage.h"
 
 #include "document/frmQvStampOrBrush.h"
 
@@ -471,4 +472,8 @@ void RegisterDocumentWindows() {
     WindowRegistry::setDocumentFactory([] { return std::make_unique<frmQuillora>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvStampOrBrush"),
                                    [] { return std::make_unique<frmQvStampOrBrush>(); });
+}
+
+bool frmQuillora::LoadImageFromFileToDIB(const QString &inFileSpec, clsDIB &inDIB) {
+    return ::LoadImageFromFileToDIB(inFileSpec, inDIB, AllowedExtensions);
 }

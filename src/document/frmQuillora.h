@@ -302,6 +302,7 @@ public:
 
     // ---- IDocumentWindow ---------------------------------------------------------------------------
     void MarkDirty(bool inDirty) override;
+    bool LoadImageFromFileToDIB(const QString &inFileSpec, clsDIB &inDIB) override;
     bool ConfirmReplaceImage() override { return !IsImageChanged() || AskSaveCurr(); }
     void prepareRedo() override;
     double DocumentLeft() const override { return Left(); }

@@ -6,12 +6,15 @@
 #include "files/frmQvBatchConvert.h"
 #include "files/frmQvBatchResize.h"
 #include "files/frmQvDigiPhoto.h"
+#include "files/frmQvFileBrowser.h"
 #include "files/frmQvFileBrowserSlide.h"
 #include "files/frmQvFileConvert.h"
 #include "files/frmQvFileSaveGIForPNG.h"
+#include "files/frmQvFullScreenView.h"
 #include "files/frmQvPanoramic.h"
 #include "files/frmQvPrint.h"
 #include "files/frmQvSplitSaveTIFF.h"
+#include "platform/ui/Forms.h"
 
 void RegisterFileWindows() {
     WindowRegistry::setFormFactory(QStringLiteral("frmDesktop"), [] { return std::make_unique<frmDesktop>(); });
@@ -21,12 +24,16 @@ void RegisterFileWindows() {
                                    [] { return std::make_unique<frmQvBatchResize>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvDigiPhoto"),
                                    [] { return std::make_unique<frmQvDigiPhoto>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvFileBrowser"),
+                                   [] { return std::make_unique<frmQvFileBrowser>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvFileBrowserSlide"),
                                    [] { return std::make_unique<frmQvFileBrowserSlide>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvFileConvert"),
                                    [] { return std::make_unique<frmQvFileConvert>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvFileSaveGIForPNG"),
                                    [] { return std::make_unique<frmQvFileSaveGIForPNG>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvFullScreenView"),
+                                   [] { return std::make_unique<frmQvFullScreenView>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvPanoramic"),
                                    [] { return std::make_unique<frmQvPanoramic>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvPrint"),
@@ -34,5 +41,16 @@ void RegisterFileWindows() {
 
     WindowRegistry::setFormFactory(QStringLiteral("frmQvSplitSaveTIFF"),
                                    [] { return std::make_unique<frmQvSplitSaveTIFF>(); });
-
+    WindowRegistry::setFileBrowserHooks({[](int16_t i) {
+                                             if (auto *b = dynamic_cast<frmQvFileBrowser *>(
+                                                     ui::Forms::Find(QStringLiteral("frmQvFileBrowser")))) {
+                                                 b->cmdMode(0).setVisible(i == 0);
+                                                 b->cmdMode(1).setVisible(i != 0);
+                                             }
+                                         },
+                                         [] {
+                                             if (auto *b = dynamic_cast<frmQvFileBrowser *>(
+                                                     ui::Forms::Find(QStringLiteral("frmQvFileBrowser"))))
+                                                 b->doAlign();
+                                         }});
 }

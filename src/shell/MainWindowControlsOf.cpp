@@ -13,6 +13,9 @@ MainWindowControls MainWindowControlsOf(frmQvMainPro &w) {
     c.shpTool = &p.shpTool;
     c.fraOption = &p.fraOption;
     c.picContainerLeft = &w.picContainerLeft;
+    c.picToolBar = &w.picToolBar;
+    c.picStatusBar = &w.picStatusBar;
+    c.Progress = &w.Progress;
     c.picGridContainer = &p.picGridContainer;
     c.picGrid = &p.picGrid;
     c.picGridColor = &p.picGridColor;
