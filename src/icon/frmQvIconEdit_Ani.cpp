@@ -136,10 +136,12 @@ void frmQvIconEdit::buildAniPanel() {
 
     picFilmBase = std::make_unique<ui::PictureBox>(pan, QStringLiteral("picFilmBase"));
     picFilmBase->setScaleMode(ui::vbPixels);
+    picFilmBase->setAutoRedraw(true);
     picFilmBase->setBorderStyle(0);
     picFilmBase->Move(4, 136, 60, 252);
     picFilm = std::make_unique<ui::PictureBox>(*picFilmBase, QStringLiteral("picFilm"));
     picFilm->setScaleMode(ui::vbPixels);
+    picFilm->setAutoRedraw(true);
     picFilm->setBorderStyle(0);
     picFilm->Move(0, 0, 60, 50);
     vsbFilm = std::make_unique<ui::VScrollBar>(pan, QStringLiteral("vsbFilm"));
@@ -148,6 +150,7 @@ void frmQvIconEdit::buildAniPanel() {
     vsbFilm->setMax(0);
     picANITest = std::make_unique<ui::PictureBox>(pan, QStringLiteral("picANITest"));
     picANITest->setScaleMode(ui::vbPixels);
+    picANITest->setAutoRedraw(true);
     picANITest->setBorderStyle(0);
     picANITest->setBackColor(0xFFFFFF);
     picANITest->Move(96, 234, 32, 32);
@@ -169,6 +172,7 @@ void frmQvIconEdit::buildAniPanel() {
     for (int16_t i = 0; i <= 1; ++i) {
         ui::PictureBox &b = picOuterFrame.Add(i, pan);
         b.setScaleMode(ui::vbPixels);
+        b.setAutoRedraw(true);
         b.setBorderStyle(0);
         b.setVisible(false);
         SizePictureBoxClient(b, 60, 50);
@@ -188,6 +192,7 @@ void frmQvIconEdit::buildAniPanel() {
         b.setPicture(b.Image());
         ui::PictureBox &s = picFrame.Add(i, pan);
         s.setScaleMode(ui::vbPixels);
+        s.setAutoRedraw(true);
         s.setBorderStyle(0);
         s.setVisible(false);
     }

@@ -6,5 +6,3 @@
 
 
 void frmQvIconEdit::BeginShiftImage() {}
-
-}
