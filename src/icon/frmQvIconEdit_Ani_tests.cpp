@@ -73,6 +73,8 @@ class AniPanelTest : public IconEditTest {
 protected:
     void SetUp() override {
         IconEditTest::SetUp();
+        // The frame files go to a folder of this test's own.
+        gTempFolder = temp_.path() + QStringLiteral("/");
         ui::MsgBoxService::Reset();
         ui::MsgBoxService::setScripted(true);
         ed->mnuANIcursorSub_Click(0);
@@ -116,6 +118,7 @@ protected:
         ed->PutAniFrame(ed->picImageTemp, ed->AniFrameImage[size_t(k)]);
         return gdi::GetPixel(ed->picImageTemp.hDC(), x, y) & 0xFFFFFF;
     }
+    QTemporaryDir temp_;
     QString LastPrompt() {
         const QStringList p = ui::MsgBoxService::Prompts();
         return p.isEmpty() ? QString() : p.back();
