@@ -39,9 +39,10 @@ std::optional<std::vector<uint8_t>> BuildANIFileBytes(const QString &inName, con
         return std::nullopt;
     const QByteArray name = PaddedText(inName), artist = PaddedText(inArtist);
     const uint64_t F = inFrames.size();
+    // A chunk of odd size is followed by the RIFF pad byte, counted in the enclosing sizes.
     uint64_t S = 0;
     for (const auto &f : inFrames)
-        S += f.size();
+        S += f.size() + (f.size() & 1);
     const uint64_t info = 20 + (name.isEmpty() ? 0 : uint64_t(name.size()) + 1) +
                           (artist.isEmpty() ? 0 : uint64_t(artist.size()) + 1);
     const uint64_t fram = S + 8 * F + 4;
@@ -82,6 +83,8 @@ std::optional<std::vector<uint8_t>> BuildANIFileBytes(const QString &inName, con
         const auto &hb = h.buffer();
         out.insert(out.end(), hb.begin(), hb.end());
         out.insert(out.end(), f.begin(), f.end());
+        if (f.size() & 1)
+            out.push_back(0);
     }
     return out;
 }

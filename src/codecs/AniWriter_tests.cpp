@@ -68,7 +68,8 @@ TEST(AniWriter, SizesAndTextPadding) {
     EXPECT_EQ(U32(*f, 116), 766u);
     EXPECT_EQ(Id(*f, 120 + 766), "icon");
 
-    // Three letters: size 4; four letters get a blank: size 6; an odd frame gets no pad byte.
+    // Three letters: size 4; four letters get a blank: size 6; an odd frame is followed by the pad
+    // byte, counted in the RIFF and frame-list sizes but not in its own chunk size.
     f = BuildANIFileBytes(QStringLiteral("Abc"), QStringLiteral("Wxyz"), {Bytes(327, 1)}, {3});
     ASSERT_TRUE(f);
     EXPECT_EQ(U32(*f, 16), 20u + 4 + 6);
@@ -78,7 +79,13 @@ TEST(AniWriter, SizesAndTextPadding) {
     EXPECT_EQ(U32(*f, 40), 6u);
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(f->data()) + 44, 6), std::string("Wxyz \0", 6));
     EXPECT_EQ(f->size(), size_t(U32(*f, 4)) + 8);
-    EXPECT_EQ(f->back(), 1);
+    EXPECT_EQ(f->size() % 2, 0u);
+    EXPECT_EQ(f->back(), 0);
+    EXPECT_EQ((*f)[f->size() - 2], 1);
+    const size_t fram = 50 + 8 + 36 + 8 + 4; // "anih" at 50, then "rate" and its one rate
+    EXPECT_EQ(Id(*f, fram), "LIST");
+    EXPECT_EQ(U32(*f, fram + 4), 4u + 8 + 327 + 1);
+    EXPECT_EQ(U32(*f, fram + 16), 327u);
     // Mismatched rates, or no frame, write nothing.
     EXPECT_FALSE(BuildANIFileBytes(QString(), QString(), {frame}, {1, 2}));
     EXPECT_FALSE(BuildANIFileBytes(QString(), QString(), {}, {}));

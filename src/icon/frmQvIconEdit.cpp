@@ -137,6 +137,7 @@ frmQvIconEdit::frmQvIconEdit()
     connectRotateHandlers();
     connectAlphaHandlers();
     buildFileSide();
+    buildAniPanel();
 }
 
 frmQvIconEdit::~frmQvIconEdit() {
@@ -811,6 +812,9 @@ void frmQvIconEdit::Form_Unload(int16_t &) {
     RedoList.clear();
     IcoInfoEntries.clear();
     CurInfoEntries.clear();
+    Timer2.setEnabled(false);
+    InitAniFrameBuffers();
+    DeleteAniTempFiles();
 }
 
 QString frmQvIconEdit::GetSpecialFolderPath(int32_t inFolder) {

@@ -13,7 +13,9 @@
 // toolbar, settings, saving) are declared here under their names and kept in
 // frmQvIconEdit_Pending.cpp.
 #include "codecs/MultiIconFile.h"
+#include "codecs/clsCurANI.h"
 #include "codecs/clsICO.h"
+#include "icon/IAniFrameServices.h"
 #include "icon/IIconMultiTarget.h"
 #include "icon/IconContainer.h"
 #include "icon/IconEditExtractTarget.h"
@@ -875,6 +877,113 @@ public:
     // The controls of the file side's panels and menus, made once after the others.
     void buildFileSide();
     // ==== end of the file side ====================================================================
+    // ==== the animated-cursor panel (frmQvIconEdit_Ani.cpp, _AniStrip.cpp, _AniFile.cpp) ==========
+    // One animation of 1..70 frames of AniFrameWidth x AniFrameHeight (32 or 48). Pictures are indexed
+    // by frame number (element 0 is a placeholder), records by frame number - 1.
+    struct AniFrameRecord {
+        int16_t BPP = 0, Jiffies = 0, HotSpotX = 0, HotSpotY = 0, Reserved = 0;
+        bool operator==(const AniFrameRecord &) const = default;
+    };
+    static constexpr int16_t kAniMaxFrames = 70;
+    std::vector<gdi::PicturePtr> AniFrameImage, AniFrameMask, AniFrameAlpha;
+    std::vector<AniFrameRecord> AniFrameInfo{1};
+    int16_t AniCurrentFrame = 0;
+    int32_t AniFrameWidth = 32, AniFrameHeight = 32;
+    int16_t AniPanelState = 0;
+    bool AniFramesModified = false;
+    QString AniFileSpec;
+    int32_t AniGroupCount = 0, AniFileFrameCount = 0;
+    std::vector<QString> AniTempFiles{1};
+    bool AniTestRunning = false;
+    int16_t AniTestFrame = 0;
+    int16_t AniPanelHomeTop = 0, AniPanelHomeLeft = 2;
+    float AniPanelFullWidth = 0, AniPanelFullHeight = 0;
+    float AniDragX = 0, AniDragY = 0;
+    bool AniDragging = false;
+    std::array<QString, 3> AniHistoryPaths;
+    ui::ControlArray<ui::CommandButton> cmdANI{QStringLiteral("cmdANI")};
+    ui::ControlArray<ui::Frame> fraSetANI{QStringLiteral("fraSetANI")};
+    ui::ControlArray<ui::Label> lblANI{QStringLiteral("lblANI")};
+    ui::ControlArray<ui::PictureBox> picOuterFrame{QStringLiteral("picOuterFrame")};
+    ui::ControlArray<ui::PictureBox> picFrame{QStringLiteral("picFrame")};
+    std::unique_ptr<ui::CheckBox> ckbJIFSinglely;
+    std::unique_ptr<ui::Label> lblANIsize;
+    std::unique_ptr<ui::PictureBox> picFilmBase, picFilm, picANITest, picProgressContainerANI, picProgressANI;
+    std::unique_ptr<ui::VScrollBar> vsbFilm;
+    std::unique_ptr<ui::Menu> mnuANIcursor;
+    ui::ControlArray<ui::Menu> mnuANIcursorSub{QStringLiteral("mnuANIcursorSub")};
+    ui::ControlArray<ui::Menu> mnuANIcursorFileHistory{QStringLiteral("mnuANIcursorFileHistory")};
+    int32_t AniFrameCount() const { return int32_t(AniFrameImage.size()) - 1; }
+    void buildAniPanel();
+    void InitAniFrameBuffers();
+    void InsertBlankAniFrame(int16_t pos);
+    void StoreAniFramePictures(int16_t pos, ui::PictureBox &inImage, ui::PictureBox &inMask,
+                               ui::PictureBox &inAlpha);
+    void RemoveAniFramePictures(int16_t pos);
+    void SwapAniFramePictures(int16_t direction, int16_t pos);
+    void ResetAniPanel();
+    void DeleteAniTempFiles();
+    void RestoreAniPanel();
+    void ToggleAniPanelWidth();
+    void MinimizeAniPanel();
+    void PlaceAniTitleButtons();
+    void ShowAniFrameCaption();
+    void EnableAniFileButtons(bool enabled);
+    void UpdateAniButtons();
+    void cboANI_Click(int16_t Index);
+    void mnuANIcursorSub_Click(int16_t Index);
+    // Asks "Terminate current animated cursor panel?" when the panel is visible and ends it on Yes;
+    // false when the user answered No (the calling command is then abandoned).
+    bool TerminateAniPanel();
+    void cmdANI_Click(int16_t Index);
+    void FrameFromEditingArea();
+    void FrameToEditingArea();
+    void AddAniFrame(int16_t mode);
+    void DeleteCurrentAniFrame();
+    void ShiftAniFrame(int16_t direction);
+    void GoToAdjacentAniFrame(int16_t direction);
+    bool LoadIconFileToFrame();
+    void ShowAniProperties();
+    // Film strip and test animation.
+    void PutAniFrame(ui::PictureBox &inBox, const gdi::PicturePtr &inPic);
+    void AlphaPictureToPlane(ui::PictureBox &inAlpha);
+    void DrawAniFrameInto(ui::PictureBox &inTarget, int32_t x, int32_t y, int16_t k, int32_t inBackColor);
+    void RedrawAniFilmStrip();
+    void DrawFilmBackground();
+    void DrawFilmFrame(int16_t k);
+    void MarkFilmFrame(int16_t k);
+    void SetFilmScrollRange();
+    void vsbFilm_Change();
+    void ScrollFilmToCurrentFrame();
+    void picFilm_MouseDown();
+    void picFilm_MouseUp(float X, float Y);
+    void ToggleAniTest();
+    void StopAniTest();
+    void Timer2_Timer();
+    void picANIContainer_MouseDown(int16_t Index, int16_t Button, float X, float Y);
+    void picANIContainer_MouseMove(int16_t Index, int16_t Button, float X, float Y);
+    void picANIContainer_MouseUp(int16_t Index);
+    bool AniPanelRolledUp();
+    // Opening, saving, recent files and the frame services.
+    bool OpenANIFileDialog();
+    bool OpenANIFile(const QString &inFileSpec);
+    bool ReadAniMetadata(const QString &inFileSpec, int32_t inGroupIndex, clsCurANI &ioReader,
+                         std::vector<uint8_t> &ioBytes);
+    static int32_t FindHexPattern(const std::vector<uint8_t> &inBytes, const QString &inHexText,
+                                  int32_t inStart);
+    bool SaveANIFileDialog();
+    bool SaveANIFile(const QString &inPath, int16_t hotspotX, int16_t hotspotY);
+    bool AniFirstFrameBlank();
+    void LoadAniFileHistory();
+    void AddToAniFileHistory(const QString &inFileSpec);
+    void mnuANIcursorFileHistory_Click(int16_t Index);
+    void getStdPic(int32_t inPos, ui::PictureBox &inPic);
+    int32_t getFrameBPP(int32_t inPos);
+    // What the properties window was last given: its remark and its lines.
+    QString AniPropertyRemark;
+    QStringList AniPropertyLines;
+    std::unique_ptr<IAniFrameServices> aniServices_;
+    // ==== end of the animated-cursor panel ========================================================
 
 private:
     // Side panel i (the panels are made on first use, all nineteen at once).

@@ -129,13 +129,8 @@ void frmQvIconEdit::mnuAlphaSub_Click(int16_t Index) {
         if (ui::MsgBox(q + QStringLiteral("\r\n"), ui::vbYesNo | ui::vbQuestion, kTitle) == ui::vbNo)
             return;
     }
-    if (Index == 1 && picANIContainer(0).Visible()) {
-        if (ui::MsgBox(QStringLiteral("Terminate current animated cursor panel?\r\n"),
-                       ui::vbYesNo | ui::vbQuestion, kTitle) == ui::vbNo)
-            return;
-        picANIContainer(0).setVisible(false);
-        ui::DoEvents();
-    }
+    if (Index == 1 && !TerminateAniPanel())
+        return;
     gAlphaPlane.redim(0, 0, 0, 0);
     if (r.HasAlpha) {
         bool fits = false;

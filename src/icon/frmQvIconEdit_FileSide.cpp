@@ -226,13 +226,8 @@ void frmQvIconEdit::ImportImageRegion(int16_t inMode) {
 // ---------------------------------------------------------------------------------------
 
 void frmQvIconEdit::mnuExtractSub_Click(int16_t Index) {
-    if (picANIContainer.Exists(0) && picANIContainer(0).Visible()) {
-        if (ui::MsgBox(QStringLiteral("Terminate current animated cursor panel?\r\n"),
-                       ui::vbYesNo | ui::vbQuestion, kTitle) != ui::vbYes)
-            return;
-        picANIContainer(0).setVisible(false);
-        ui::DoEvents();
-    }
+    if (!TerminateAniPanel())
+        return;
     if (fraPanel(1).Visible() &&
         ((Index == 5 && IconsListSource == 1) || (Index == 6 && IconsListSource == 2))) {
         const QString item = Index == 5 ? QStringLiteral("Extract Icons Associated With Any File Type")
