@@ -25,8 +25,10 @@ convert -size 1280x1024 xc: -sparse-color bilinear '0,0 #203040 1279,0 #40c080 0
 # (display reports a failure status even when the root shows the picture: the screen is checked.)
 display -window root "$fixture" 2>/dev/null
 sleep 0.5
-import -window root "$work/root-shown.png" 2>/dev/null || fail "no screenshot of the root window"
-[ "$(compare -metric AE "$work/root-shown.png" "$fixture" null: 2>&1)" = "0" ] ||
+# What the screen shows is the oracle (the server's visual may round the fixture's colours).
+shown="$work/root-shown.png"
+import -window root "$shown" 2>/dev/null || fail "no screenshot of the root window"
+[ "$(compare -metric AE -fuzz 3% "$shown" "$fixture" null: 2>&1)" = "0" ] ||
     fail "the root window does not show the fixture"
 
 start_with_photo "$work/photo.png"
@@ -76,7 +78,7 @@ done
 [ -s "$work/region.bmp" ] || fail "the region was not saved"
 size=$(identify -format '%w %h' "$work/region.bmp")
 [ "$size" = "111 71" ] || fail "the saved region is $size, not 111 x 71"
-convert "$fixture" -crop 111x71+300+400 +repage "$work/crop.png"
+convert "$shown" -crop 111x71+300+400 +repage "$work/crop.png"
 ae=$(compare -metric AE "$work/region.bmp" "$work/crop.png" null: 2>&1)
 [ "$ae" = "0" ] || fail "the saved region differs from the fixture's crop in $ae pixels"
 
