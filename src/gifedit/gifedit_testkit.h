@@ -28,8 +28,9 @@ inline bool Have(const char *tool) {
 inline QByteArray Tool(const QString &tool, const QStringList &args, bool *ok = nullptr,
                        const QString &dir = {}) {
     QProcess p;
-    if (!dir.isEmpty())
-        p.setWorkingDirectory(dir);
+    // A folder that exists: a test before may have left the current folder deleted, and the tools
+    // then add a warning to what they print.
+    p.setWorkingDirectory(dir.isEmpty() ? QDir::tempPath() : dir);
     p.start(tool, args);
     const bool done = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (ok)
