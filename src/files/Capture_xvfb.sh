@@ -65,7 +65,7 @@ for _ in $(seq 40); do
     dialog=$(xdotool search --onlyvisible --name '^Save As$|^Save$' 2>/dev/null | head -n1) && [ -n "$dialog" ] && break
     sleep 0.2
 done
-[ -n "$dialog" ] || fail "no save dialog"
+[ -n "$dialog" ] || { import -window root "$work/nodialog.png"; [ -n "${KEEP_WORK:-}" ] && xdotool search --onlyvisible --name . getwindowname %@ > "$work/names.txt" 2>/dev/null; fail "no save dialog"; }
 xdotool windowfocus --sync "$dialog" 2>/dev/null
 sleep 0.4
 xdotool key --clearmodifiers ctrl+a
