@@ -94,7 +94,7 @@ frmQvSplitSaveTIFF::frmQvSplitSaveTIFF()
     cmdOpen.Move(540, 27, 68, 23);
     cmdOpen.setCaption(QStringLiteral("..."));
     lblRemarks.Add(0, *this).Move(12, 52, 420, 15);
-    lblRemarks(0).setCaption(QStringLiteral("Supply the source multi-page TIFF file specification"));
+    lblRemarks(0).setCaption(QStringLiteral("Supply the path of the source multi-page TIFF file"));
     lblPageCtn.Move(440, 52, 168, 15);
     lblCaption.Add(1, *this).Move(12, 74, 110, 15);
     lblCaption(1).setCaption(QStringLiteral("Save to folder"));
@@ -510,7 +510,7 @@ void frmQvSplitSaveTIFF::cmdSplitSave_Click() {
     if (Busy)
         return;
     if (txbTIFFfile.Text().trimmed().isEmpty()) {
-        Msg(QStringLiteral("No source TIFF file specification supplied yet."));
+        Msg(QStringLiteral("No source TIFF file path supplied yet."));
         ClearTIFFFile();
         txbTIFFfile.SetFocus();
         return;

@@ -192,7 +192,7 @@ TEST_F(SplitSaveTIFFTest, SplitSaveWritesNumberedUprightPagesAtTheirDepthsAndRep
         ui::MsgBoxService::ClearLog();
         w.cmdSplitSave_Click();
         EXPECT_EQ(ui::MsgBoxService::Prompts(),
-                  QStringList{"No source TIFF file specification supplied yet."});
+                  QStringList{"No source TIFF file path supplied yet."});
         Open(w, three);
         ui::MsgBoxService::ClearLog();
         w.cmdSplitSave_Click();

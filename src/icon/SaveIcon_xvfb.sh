@@ -71,7 +71,7 @@ case "$red" in 71 | 72) ;; *) fail "the red square is ${red:-not} wide in the vi
 click_at $((wx + 355)) $((wy + 446)) # Proceed
 dialog=""
 for _ in $(seq 40); do
-    dialog=$(xdotool search --onlyvisible --name '^File specification$' 2>/dev/null | head -n1) &&
+    dialog=$(xdotool search --onlyvisible --name '^File path$' 2>/dev/null | head -n1) &&
         [ -n "$dialog" ] && break
     sleep 0.2
 done

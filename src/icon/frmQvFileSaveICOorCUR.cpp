@@ -351,7 +351,7 @@ void frmQvFileSaveICOorCUR::cmdProceed_Click() {
         gDialog->ShowSave(int32_t(hWnd()), mDefaultFileName,
                           icon ? QStringLiteral("(*.ico)|*.ico") : QStringLiteral("(*.cur)|*.cur"),
                           icon ? QStringLiteral("ico") : QStringLiteral("cur"), true, QString(), 1, QString(),
-                          QStringLiteral("File specification"));
+                          QStringLiteral("File path"));
     if (path.isEmpty())
         return;
     // The writers replace an existing file through a temporary file and a rename: nothing is

@@ -191,7 +191,7 @@ TEST_F(SaveIconWindow, TransparentColourIsExactAndPickedFromTheMagnifiedView) {
         EXPECT_FALSE(w.IsLoaded());
     });
     EXPECT_EQ(ui::DialogService::LastFileRequest().fileName, QStringLiteral("photo.ico"));
-    EXPECT_EQ(ui::DialogService::LastFileRequest().title, QStringLiteral("File specification"));
+    EXPECT_EQ(ui::DialogService::LastFileRequest().title, QStringLiteral("File path"));
     EXPECT_EQ(gDialogFlag, -1);
     EXPECT_EQ(gFileToOpen, path);
     EXPECT_EQ(IconSaveDIBtemp()->DIBhDIB(), 0u) << "emptied after the save";

@@ -69,7 +69,7 @@ frmQvIconAniExtract::frmQvIconAniExtract() : Form(QStringLiteral("frmQvIconAniEx
         b->setCaption(QString::fromLatin1(caption));
         b->setToolTipText(QString::fromLatin1(tip));
     };
-    label(lblNote, "lblNote", "ANI file specification", 10, 8, 300);
+    label(lblNote, "lblNote", "ANI file path", 10, 8, 300);
     txbFileSpec = std::make_unique<ui::TextBox>(*this, QStringLiteral("txbFileSpec"), true);
     txbFileSpec->Move(10, 28, 420, 40);
     txbFileSpec->setLocked(true);

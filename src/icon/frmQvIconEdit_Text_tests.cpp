@@ -156,7 +156,7 @@ TEST_F(TextRegionTest, TheCommitQuestionKeepsCancelsOrLeavesTheText) {
     EXPECT_EQ(ed->UndoList.size(), u + 1);
     EXPECT_FALSE(ed->RegionExists);
     EXPECT_FALSE(ed->RegionIsText);
-    // A window that hands back no picture: the Part's message, nothing placed.
+    // A window that hands back no picture: the failure message, nothing placed.
     StandInTextWindow::cancel = false;
     StandInTextWindow::w = 0;
     ed->picImageRegion.setPicture(nullptr);

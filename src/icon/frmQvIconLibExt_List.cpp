@@ -524,7 +524,7 @@ bool frmQvIconLibExt::SaveGroupItem(const QString &inPath) {
             return false;
     }
     ui::DoEvents();
-    // The item is read first and written whole: no stub is left when its resource cannot be read.
+    // The item is read first and written whole: nothing half-written is left when its resource cannot be read.
     const auto bytes = BuildGroupItemSaveFile(mCurrentGroup, k);
     gResBytes.clear();
     const bool ok = bytes && sys::WriteFileAtomic(path, *bytes);
