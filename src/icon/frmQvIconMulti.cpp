@@ -137,8 +137,7 @@ frmQvIconMulti::frmQvIconMulti() : Form(QStringLiteral("frmQvIconMulti")) {
     button(cmdUp.Add(1, p1), "<", "Previous", 160, 292, 30);
     button(cmdDown.Add(1, p1), ">", "Next", 194, 292, 30);
     button(cmdSaveAdd.Add(0, p1), "Save", "Add to the file listed above", 290, 292, 100);
-    button(cmdSaveAdd.Add(1, p1), "Save As", "Save to a different file yet to be named", 395,
-           292, 105);
+    button(cmdSaveAdd.Add(1, p1), "Save As", "Save to a different file yet to be named", 395, 292, 105);
     button(cmdClose.Add(1, p1), "Close", nullptr, 510, 292, 110);
     newLabel(lblAddNotice, p1, "lblAddNotice", "", 10, 330, 610, 36);
 
