@@ -13,15 +13,10 @@ program=${1:?usage: $0 path-to-quillora [shots-folder]}
 keep=${2:-}
 . "$(dirname "$0")/../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/../document/document_xvfb.sh"
+. "$(dirname "$0")/gifedit_xvfb.sh"
 require_tools Xvfb xdotool convert import gifsicle
 start_private_session
 app_err="$work/app.err"
-
-shot() {
-    import -window root "$work/shot.png" 2>/dev/null || fail "no screenshot"
-    [ -n "$keep" ] && cp "$work/shot.png" "$keep/$1.png"
-    return 0
-}
 
 frames="$work/frames"
 mkdir -p "$frames" "$HOME/.local/share/Brackwell"
@@ -76,13 +71,7 @@ xdotool key Return
 sleep 1.5
 shot 5-created
 xdotool key Return
-editor=""
-for _ in $(seq 50); do
-    editor=$(xdotool search --onlyvisible --name '^Animated GIF Main Screen$' 2>/dev/null | head -n1) &&
-        [ -n "$editor" ] && break
-    sleep 0.2
-done
-[ -n "$editor" ] || fail "the editor did not open the new file"
+wait_editor || fail "the editor did not open the new file"
 [ -s "$saved" ] || fail "nothing was written"
 sleep 1
 shot 6-editor
@@ -94,16 +83,10 @@ echo "$info" | grep -q "logical screen 40x30" || fail "the new file's screen is 
 echo "$info" | grep -q "global color table" && fail "the new file has a global palette: $info"
 if command -v giftext >/dev/null; then giftext "$saved" >/dev/null || fail "giftext cannot read the new file"; fi
 
-# The editor's Exit button, "Exit the Animated GIF Main Screen?" answered Yes. Its client area
-# starts below its menu bar: found from the film strip's first divider, a black line 116 rows below
-# the top of the strip's client area (38 + 1 below the client's top).
-eval "$(xdotool getwindowgeometry --shell "$editor")"
-import -window root "$work/shot.png" 2>/dev/null || fail "no screenshot"
-divider=$(convert "$work/shot.png" -crop 1x160+$((X + 40))+$((Y + 100)) +repage -depth 8 txt:- 2>/dev/null |
-    sed -n 's/^0,\([0-9]*\): .*#000000.*/\1/p' | head -n1)
-[ -n "$divider" ] || fail "the film strip's divider is not on the screen"
-cy=$((Y + 100 + divider - 116 - 39))
-click_at $((X + 223 + 56 * 8 + 27)) $((cy + 385 + 42 + 20))
+# The editor's Exit button, "Exit the Animated GIF Main Screen?" answered Yes.
+editor_layout
+read -r bx by < <(button 19)
+click_at "$bx" "$by"
 sleep 0.8
 xdotool key Return
 for _ in $(seq 25); do

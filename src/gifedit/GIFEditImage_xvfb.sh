@@ -15,14 +15,9 @@ program=${1:?usage: $0 path-to-quillora [shots-folder]}
 keep=${2:-}
 . "$(dirname "$0")/../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/../document/document_xvfb.sh"
+. "$(dirname "$0")/gifedit_xvfb.sh"
 require_tools Xvfb xdotool convert import gifsicle
 start_private_session
-
-shot() {
-    import -window root "$work/shot.png" 2>/dev/null || fail "no screenshot"
-    [ -n "$keep" ] && cp "$work/shot.png" "$keep/$1.png"
-    return 0
-}
 
 # The first screen pixel of exactly COLOUR (#rrggbb) inside the box W H X Y: "x y", or nothing.
 find_colour() {
@@ -42,21 +37,8 @@ saved="$work/three_edited.gif"
 app_pid=$!
 main=$(wait_main) || fail "no main window"
 
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.5
-xdotool key --clearmodifiers ctrl+g
-sleep 1.5
-xdotool type --delay 20 "$fixture"
-sleep 0.3
-xdotool key Return
-editor=""
-for _ in $(seq 50); do
-    editor=$(xdotool search --onlyvisible --name '^Animated GIF Main Screen$' 2>/dev/null | head -n1) &&
-        [ -n "$editor" ] && break
-    sleep 0.2
-done
-[ -n "$editor" ] || fail "the editor did not open"
-sleep 1
+# Animated GIF > Open: the real dialog, the fixture's path typed into it.
+open_in_editor "$fixture"
 eval "$(xdotool getwindowgeometry --shell "$editor")"
 import -window root "$work/shot.png" 2>/dev/null || fail "no screenshot"
 divider=$(convert "$work/shot.png" -crop 1x160+$((X + 40))+$((Y + 100)) +repage -depth 8 txt:- 2>/dev/null |

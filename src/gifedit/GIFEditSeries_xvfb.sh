@@ -15,19 +15,13 @@ program=${1:?usage: $0 path-to-quillora [shots-folder]}
 keep=${2:-}
 . "$(dirname "$0")/../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/../document/document_xvfb.sh"
+. "$(dirname "$0")/gifedit_xvfb.sh"
 require_tools Xvfb xdotool convert import gifsicle
 start_private_session
 app_err="$work/app.err"
 
-shot() {
-    import -window root "$work/shot.png" 2>/dev/null || fail "no screenshot"
-    [ -n "$keep" ] && cp "$work/shot.png" "$keep/$1.png"
-    return 0
-}
-
 fixture="$work/anim6.gif"
-convert -delay 10 -loop 0 -size 64x48 xc:red -size 64x48 xc:lime -size 64x48 xc:blue -size 64x48 xc:yellow \
-    -size 64x48 xc:magenta -size 64x48 xc:cyan "$fixture" || fail "could not make the fixture"
+make_anim6 "$fixture"
 saved="$work/anim6_series.gif"
 
 "$program" >"$work/app.out" 2>"$work/app.err" &
@@ -35,40 +29,8 @@ app_pid=$!
 main=$(wait_main) || fail "no main window"
 
 # Animated GIF > Open: the real dialog, the fixture's path typed into it.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.5
-xdotool key --clearmodifiers ctrl+g
-sleep 1.5
-xdotool type --delay 20 "$fixture"
-sleep 0.3
-xdotool key Return
-editor=""
-for _ in $(seq 50); do
-    editor=$(xdotool search --onlyvisible --name '^Animated GIF Main Screen$' 2>/dev/null | head -n1) &&
-        [ -n "$editor" ] && break
-    sleep 0.2
-done
-[ -n "$editor" ] || fail "the editor did not open"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$editor")"
-# The client area starts below the editor's menu bar: found from the film strip's first divider, a
-# black line 116 rows below the top of the strip's client area (38 + 1 below the client's top).
-import -window root "$work/shot.png" 2>/dev/null || fail "no screenshot"
-divider=$(convert "$work/shot.png" -crop 1x160+$((X + 40))+$((Y + 100)) +repage -depth 8 txt:- 2>/dev/null |
-    sed -n 's/^0,\([0-9]*\): .*#000000.*/\1/p' | head -n1)
-[ -n "$divider" ] || fail "the film strip's divider is not on the screen"
-cy=$((Y + 100 + divider - 116 - 39))
-disp_x=$((X + 214 + 285))
-disp_y=$((cy + 68 + 134))
-# Film-strip cell i: its row and the top edge of its selection box (cells of 116 pixels).
-cell_y() { echo $((cy + 38 + 1 + ($1 - 1) * 116 + 58)); }
-box_y() { echo $((cy + 38 + 1 + ($1 - 1) * 116 + 1 + 2)); }
-box_x=$((X + 4 + 1 + 7 + 40))
-button() { # main command button N: its centre
-    local s=$1
-    [ "$s" -ge 17 ] && s=$((s - 1)) # Stop takes Animate's place
-    echo $((X + 223 + 56 * (s % 10) + 27)) $((cy + 385 + 42 * (s / 10) + 20))
-}
+open_in_editor "$fixture"
+editor_layout
 
 wait_pixel "$disp_x" "$disp_y" "255 0 0" || fail "frame 1 (red) is not shown, saw $seen"
 shot 1-opened

@@ -13,19 +13,13 @@ program=${1:?usage: $0 path-to-quillora [shots-folder]}
 keep=${2:-}
 . "$(dirname "$0")/../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/../document/document_xvfb.sh"
+. "$(dirname "$0")/gifedit_xvfb.sh"
 require_tools Xvfb xdotool convert import
 start_private_session
 
-shot() {
-    import -window root "$work/shot.png" 2>/dev/null || fail "no screenshot"
-    [ -n "$keep" ] && cp "$work/shot.png" "$keep/$1.png"
-    return 0
-}
-
 mkdir -p "$work/anims"
 fixture="$work/anims/a_six.gif"
-convert -delay 10 -loop 0 -size 64x48 xc:red -size 64x48 xc:lime -size 64x48 xc:blue -size 64x48 xc:yellow \
-    -size 64x48 xc:magenta -size 64x48 xc:cyan "$fixture" || fail "could not make the fixture"
+make_anim6 "$fixture"
 convert -delay 10 -loop 0 -size 80x60 xc:orange -size 80x60 xc:navy "$work/anims/b_two.gif" ||
     fail "could not make the second fixture"
 
@@ -33,32 +27,14 @@ convert -delay 10 -loop 0 -size 80x60 xc:orange -size 80x60 xc:navy "$work/anims
 app_pid=$!
 main=$(wait_main) || fail "no main window"
 
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.5
-xdotool key --clearmodifiers ctrl+g
-sleep 1.5
-xdotool type --delay 20 "$fixture"
-sleep 0.3
-xdotool key Return
-editor=""
-for _ in $(seq 50); do
-    editor=$(xdotool search --onlyvisible --name '^Animated GIF Main Screen$' 2>/dev/null | head -n1) &&
-        [ -n "$editor" ] && break
-    sleep 0.2
-done
-[ -n "$editor" ] || fail "the editor did not open"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$editor")"
-# The editor's client area starts below its menu bar: found from the film strip's first divider.
-import -window root "$work/shot.png" 2>/dev/null || fail "no screenshot"
-divider=$(convert "$work/shot.png" -crop 1x160+$((X + 40))+$((Y + 100)) +repage -depth 8 txt:- 2>/dev/null |
-    sed -n 's/^0,\([0-9]*\): .*#000000.*/\1/p' | head -n1)
-[ -n "$divider" ] || fail "the film strip's divider is not on the screen"
-cy=$((Y + 100 + divider - 116 - 39))
-wait_pixel $((X + 214 + 285)) $((cy + 68 + 134)) "255 0 0" || fail "the editor does not show frame 1, saw $seen"
+# Animated GIF > Open: the real dialog, the fixture's path typed into it.
+open_in_editor "$fixture"
+editor_layout
+wait_pixel "$disp_x" "$disp_y" "255 0 0" || fail "the editor does not show frame 1, saw $seen"
 
 # "Large" (main command button 15).
-click_at $((X + 223 + 56 * 5 + 27)) $((cy + 385 + 42 + 20))
+read -r bx by < <(button 15)
+click_at "$bx" "$by"
 player=""
 for _ in $(seq 50); do
     player=$(xdotool search --onlyvisible --name '^Animate$' 2>/dev/null | head -n1) && [ -n "$player" ] && break
