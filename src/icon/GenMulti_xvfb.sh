@@ -12,6 +12,7 @@ program=${1:?usage: $0 path-to-quillora [window.png]}
 keep_window=${2:-}
 . "$(dirname "$0")/../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/../document/document_xvfb.sh"
+. "$(dirname "$0")/icon_xvfb.sh"
 require_tools Xvfb xdotool convert import icotool
 start_private_session
 app_err="$work/app.err"
@@ -28,21 +29,7 @@ convert -size 64x64 gradient:red-blue \( -size 64x64 gradient:black-white -rotat
 app_pid=$!
 main=$(wait_main) || fail "no main window"
 sleep 0.5
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
-xdotool key --clearmodifiers ctrl+i
-sleep 1.5
-xdotool type --delay 20 "$work/quarter.ico"
-sleep 0.3
-xdotool key Return
-editor=""
-for _ in $(seq 50); do
-    editor=$(xdotool search --onlyvisible --name '^Icon Editor of Quillora$' 2>/dev/null | head -n1) &&
-        [ -n "$editor" ] && break
-    sleep 0.2
-done
-[ -n "$editor" ] || fail "the icon editor did not open"
-sleep 1
+open_icon "$work/quarter.ico"
 
 # File > Auto Generate Multi Items (the third item).
 xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"

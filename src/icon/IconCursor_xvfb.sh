@@ -14,6 +14,7 @@ program=$(readlink -f "${1:?usage: $0 path-to-quillora [shot.png]}")
 keep=${2:-}
 . "$(dirname "$0")/../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/../document/document_xvfb.sh"
+. "$(dirname "$0")/icon_xvfb.sh"
 require_tools Xvfb xdotool convert import icotool pdftoppm
 start_private_session
 trap cleanup EXIT
@@ -31,37 +32,12 @@ cd "$work" || fail "no work folder"
 app_pid=$!
 main=$(wait_main) || fail "no main window"
 sleep 0.5
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
-xdotool key --clearmodifiers ctrl+i
-sleep 1.5
-xdotool type --delay 20 "$work/alpha.ico"
-sleep 0.3
-xdotool key Return
-editor=""
-for _ in $(seq 50); do
-    editor=$(xdotool search --onlyvisible --name '^Icon Editor of Quillora$' 2>/dev/null | head -n1) &&
-        [ -n "$editor" ] && break
-    sleep 0.2
-done
-[ -n "$editor" ] || fail "the icon editor did not open"
-sleep 1
+open_icon "$work/alpha.ico"
 # Answer the editor's alpha reminder, if it shows.
 xdotool key --clearmodifiers Return
 sleep 0.5
 
-box=""
-for _ in $(seq 30); do
-    import -window root "$work/shot.png" 2>/dev/null &&
-        box=$(convert "$work/shot.png" -crop 860x1024+420+0 +repage -fill black +opaque '#ff0000' -fill white \
-            -opaque '#ff0000' -format '%@' info: 2>/dev/null)
-    read -r rw rh rx ry < <(echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
-    [ "${rw:-0}" = 192 ] && break
-    sleep 0.2
-done
-[ "${rw:-0}" = 192 ] || fail "the canvas's red quarter is ${rw:-?} wide, not 192"
-cx=$((rx + 420))
-cy=$ry
+canvas_red_quarter
 
 # File > Save As Cursor, the hotspot by a click on pixel (9, 3), Proceed, the real save dialog.
 xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"

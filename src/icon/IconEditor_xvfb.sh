@@ -16,6 +16,7 @@ keep_editor=${2:-}
 keep_menu=${3:-}
 . "$(dirname "$0")/../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/../document/document_xvfb.sh"
+. "$(dirname "$0")/icon_xvfb.sh"
 require_tools Xvfb xdotool convert import icotool
 start_private_session
 app_err="$work/app.err"
@@ -24,10 +25,7 @@ trap 'second_gone; cleanup' EXIT
 second_gone() { [ -n "$second_pid" ] && kill "$second_pid" 2>/dev/null; second_pid=""; }
 
 # The fixture: red, green and blue quarters and a transparent one, as a 32 x 32 icon.
-convert -size 32x32 xc:none -fill '#ff0000' -draw 'rectangle 0,0 15,15' -fill '#00ff00' \
-    -draw 'rectangle 16,0 31,15' -fill '#0000ff' -draw 'rectangle 0,16 15,31' PNG32:"$work/quarters.png" ||
-    fail "could not make the picture"
-icotool -c -o "$work/quarters.ico" "$work/quarters.png" || fail "icotool could not make the icon"
+make_quarters "$work/quarters.png" "$work/quarters.ico"
 
 "$program" >"$work/app.out" 2>"$app_err" &
 app_pid=$!
@@ -35,22 +33,7 @@ main=$(wait_main) || fail "no main window"
 sleep 0.5
 
 # Icon Editor > Open ICO/CUR (Icon/Cursor) File .... by its shortcut; the real dialog takes the path.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
-xdotool key --clearmodifiers ctrl+i
-sleep 1.5
-xdotool type --delay 20 "$work/quarters.ico"
-sleep 0.3
-xdotool key Return
-
-editor=""
-for _ in $(seq 50); do
-    editor=$(xdotool search --onlyvisible --name '^Icon Editor of Quillora$' 2>/dev/null | head -n1) &&
-        [ -n "$editor" ] && break
-    sleep 0.2
-done
-[ -n "$editor" ] || fail "the icon editor did not open"
-sleep 1
+open_icon "$work/quarters.ico"
 
 # The canvas's red quarter: the pure red pixels right of the previews (x from 420), exactly 16
 # blocks of 12 pixels on each side (the grid lines inside it are grey).

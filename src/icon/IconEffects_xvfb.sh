@@ -14,34 +14,18 @@ program=${1:?usage: $0 path-to-quillora [preview.png]}
 keep=${2:-}
 . "$(dirname "$0")/../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/../document/document_xvfb.sh"
+. "$(dirname "$0")/icon_xvfb.sh"
 require_tools Xvfb xdotool convert import icotool
 start_private_session
 trap cleanup EXIT
 
-convert -size 32x32 xc:none -fill '#ff0000' -draw 'rectangle 0,0 15,15' -fill '#00ff00' \
-    -draw 'rectangle 16,0 31,15' -fill '#0000ff' -draw 'rectangle 0,16 15,31' PNG32:"$work/quarters.png" ||
-    fail "could not make the picture"
-icotool -c -o "$work/quarters.ico" "$work/quarters.png" || fail "icotool could not make the icon"
+make_quarters "$work/quarters.png" "$work/quarters.ico"
 
 "$program" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window"
 sleep 0.5
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
-xdotool key --clearmodifiers ctrl+i
-sleep 1.5
-xdotool type --delay 20 "$work/quarters.ico"
-sleep 0.3
-xdotool key Return
-editor=""
-for _ in $(seq 50); do
-    editor=$(xdotool search --onlyvisible --name '^Icon Editor of Quillora$' 2>/dev/null | head -n1) &&
-        [ -n "$editor" ] && break
-    sleep 0.2
-done
-[ -n "$editor" ] || fail "the icon editor did not open"
-sleep 1
+open_icon "$work/quarters.ico"
 
 # The box of a colour in the operation panel below the icon previews (in the canvas column with a
 # second argument "all"), its areas shrunk by one pixel all round so that text strokes drop out:

@@ -18,49 +18,22 @@ program=${1:?usage: $0 path-to-quillora [painted.png]}
 keep=${2:-}
 . "$(dirname "$0")/../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/../document/document_xvfb.sh"
+. "$(dirname "$0")/icon_xvfb.sh"
 require_tools Xvfb xdotool xclip convert import icotool
 start_private_session
 trap cleanup EXIT
 
-convert -size 32x32 xc:none -fill '#ff0000' -draw 'rectangle 0,0 15,15' -fill '#00ff00' \
-    -draw 'rectangle 16,0 31,15' -fill '#0000ff' -draw 'rectangle 0,16 15,31' PNG32:"$work/quarters.png" ||
-    fail "could not make the picture"
-icotool -c -o "$work/quarters.ico" "$work/quarters.png" || fail "icotool could not make the icon"
+make_quarters "$work/quarters.png" "$work/quarters.ico"
 saved="$work/painted.ico"
 
 "$program" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window"
 sleep 0.5
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
-xdotool key --clearmodifiers ctrl+i
-sleep 1.5
-xdotool type --delay 20 "$work/quarters.ico"
-sleep 0.3
-xdotool key Return
-editor=""
-for _ in $(seq 50); do
-    editor=$(xdotool search --onlyvisible --name '^Icon Editor of Quillora$' 2>/dev/null | head -n1) &&
-        [ -n "$editor" ] && break
-    sleep 0.2
-done
-[ -n "$editor" ] || fail "the icon editor did not open"
-sleep 1
+open_icon "$work/quarters.ico"
 
 # The canvas: its red quarter, 16 blocks of 12 pixels.
-box=""
-for _ in $(seq 30); do
-    import -window root "$work/shot.png" 2>/dev/null &&
-        box=$(convert "$work/shot.png" -crop 860x1024+420+0 +repage -fill black +opaque '#ff0000' -fill white \
-            -opaque '#ff0000' -format '%@' info: 2>/dev/null)
-    read -r rw rh rx ry < <(echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
-    [ "${rw:-0}" = 192 ] && break
-    sleep 0.2
-done
-[ "${rw:-0}" = 192 ] || fail "the canvas's red quarter is ${rw:-?} wide, not 192"
-cx=$((rx + 420))
-cy=$ry
+canvas_red_quarter
 
 xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
 sleep 0.3
@@ -208,34 +181,11 @@ app_pid=$!
 app_err="$work/app2.err"
 main=$(wait_main) || fail "no main window after the restart"
 sleep 0.5
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
-xdotool key --clearmodifiers ctrl+i
-sleep 1.5
-xdotool type --delay 20 "$work/quarters.ico"
-sleep 0.3
-xdotool key Return
-editor=""
-for _ in $(seq 50); do
-    editor=$(xdotool search --onlyvisible --name '^Icon Editor of Quillora$' 2>/dev/null | head -n1) &&
-        [ -n "$editor" ] && break
-    sleep 0.2
-done
-[ -n "$editor" ] || fail "the icon editor did not open after the restart"
-sleep 1
+open_icon "$work/quarters.ico" " after the restart"
 eval "$(xdotool getwindowgeometry --shell "$editor" | sed 's/^/ed_/')"
 [ $((ed_X - moved_x)) -ge -2 ] && [ $((ed_X - moved_x)) -le 2 ] && [ $((ed_Y - moved_y)) -ge -2 ] &&
     [ $((ed_Y - moved_y)) -le 2 ] || fail "the editor opened at $ed_X,$ed_Y, not at $moved_x,$moved_y"
-box=""
-for _ in $(seq 30); do
-    import -window root "$work/shot.png" 2>/dev/null &&
-        box=$(convert "$work/shot.png" -crop 860x1024+420+0 +repage -fill black +opaque '#ff0000' -fill white \
-            -opaque '#ff0000' -format '%@' info: 2>/dev/null)
-    read -r rw rh rx ry < <(echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
-    [ "${rw:-0}" = 192 ] && break
-    sleep 0.2
-done
-[ "${rw:-0}" = 192 ] || fail "after the restart the canvas's red quarter is ${rw:-?} wide, not 192"
+canvas_red_quarter "after the restart "
 [ -n "$keep" ] && cp "$work/shot.png" "${keep%.png}.restart.png"
 near "$(pixel $((rx + 420 + 12)) $((ry + 6)))" "255 0 0" 10 || fail "after the restart the canvas shows grid lines"
 echo "painted, undone, saved, copied, pasted, handed over and restarted: $saved"

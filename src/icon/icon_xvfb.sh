@@ -1,0 +1,56 @@
+# Shared by the icon editor's tests on a private X display; sourced after xvfb-session.sh and
+# ../document/document_xvfb.sh (which have fail, wait_main and click_at):
+#   make_quarters PNG ICO     a 32 x 32 picture of red, green and blue quarters and a transparent
+#                             one, and icotool's icon of it;
+#   wait_icon_editor          waits for the editor window ("Icon Editor of Quillora"), sets $editor;
+#   open_icon FILE [WHEN]     Icon Editor > Open ICO/CUR (Ctrl+I) on $main, FILE typed into the real
+#                             dialog; sets $editor (WHEN ends the failure message, e.g. " again");
+#   canvas_red_quarter [WHEN] waits for the canvas's red quarter, 16 blocks of 12 pixels right of the
+#                             previews (x from 420); sets rw rh rx ry (the box in the crop) and cx cy
+#                             (the canvas's top left corner on the screen); WHEN starts the failure
+#                             message (e.g. "after the restart ").
+
+make_quarters() {
+    convert -size 32x32 xc:none -fill '#ff0000' -draw 'rectangle 0,0 15,15' -fill '#00ff00' \
+        -draw 'rectangle 16,0 31,15' -fill '#0000ff' -draw 'rectangle 0,16 15,31' PNG32:"$1" ||
+        fail "could not make the picture"
+    icotool -c -o "$2" "$1" || fail "icotool could not make the icon"
+}
+
+wait_icon_editor() {
+    editor=""
+    for _ in $(seq 50); do
+        editor=$(xdotool search --onlyvisible --name '^Icon Editor of Quillora$' 2>/dev/null | head -n1) &&
+            [ -n "$editor" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+open_icon() {
+    xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+    sleep 0.3
+    xdotool key --clearmodifiers ctrl+i
+    sleep 1.5
+    xdotool type --delay 20 "$1"
+    sleep 0.3
+    xdotool key Return
+    wait_icon_editor || fail "the icon editor did not open${2:-}"
+    sleep 1
+}
+
+canvas_red_quarter() {
+    local box
+    rw=0
+    for _ in $(seq 30); do
+        import -window root "$work/shot.png" 2>/dev/null &&
+            box=$(convert "$work/shot.png" -crop 860x1024+420+0 +repage -fill black +opaque '#ff0000' -fill white \
+                -opaque '#ff0000' -format '%@' info: 2>/dev/null)
+        read -r rw rh rx ry < <(echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
+        [ "${rw:-0}" = 192 ] && break
+        sleep 0.2
+    done
+    [ "${rw:-0}" = 192 ] || fail "${1:-}the canvas's red quarter is ${rw:-?} wide, not 192"
+    cx=$((rx + 420))
+    cy=$ry
+}
