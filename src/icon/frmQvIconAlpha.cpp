@@ -74,14 +74,17 @@ void MakePersistent(ui::PictureBox &inBox) {
     inBox.setPicture(inBox.Image());
 }
 
+// One-pixel lines of the grid colour at every multiple of the cell inside the box, drawn as
+// one-pixel-wide rectangles (spans of the raster layer).
 void DrawGridLines(ui::PictureBox &inBox, int32_t inCell) {
     const int w = boxW(inBox), h = boxH(inBox);
     if (inCell <= 0)
         return;
+    const gdi::HDC dc = inBox.hDC();
     for (int x = inCell; x < w; x += inCell)
-        inBox.Line(x, 0, x, h, frmQvIconAlpha::kGridColor);
+        FillRectColor(dc, frmQvIconAlpha::kGridColor, x, 0, 1, h);
     for (int y = inCell; y < h; y += inCell)
-        inBox.Line(0, y, w, y, frmQvIconAlpha::kGridColor);
+        FillRectColor(dc, frmQvIconAlpha::kGridColor, 0, y, w, 1);
 }
 
 QCursor LensCursor() {
@@ -654,10 +657,7 @@ void frmQvIconAlpha::DrawGridPicture() {
         SizePictureBoxClient(*PicGrid, w * CellSize, h * CellSize);
     if (boxW(*picDisp) != w * CellSize || boxH(*picDisp) != h * CellSize)
         SizePictureBoxClient(*picDisp, w * CellSize, h * CellSize);
-    for (int k = 1; k < w; ++k)
-        PicGrid->Line(k * CellSize, 0, k * CellSize, h * CellSize, kGridColor);
-    for (int k = 1; k < h; ++k)
-        PicGrid->Line(0, k * CellSize, w * CellSize, k * CellSize, kGridColor);
+    DrawGridLines(*PicGrid, CellSize);
     MakePersistent(*PicGrid);
 }
 
