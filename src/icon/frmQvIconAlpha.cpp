@@ -127,13 +127,13 @@ frmQvIconAlpha::frmQvIconAlpha() : Form(QStringLiteral("frmQvIconAlpha")) {
     setBackColor(kScreenColor);
     const double tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
     setWidth(tx * 790);
-    setHeight(ty * 620);
+    setHeight(ty * 670);
 
     // The display in its frame, the scroll bars and the buttons below it.
     static const char *modes[2] = {"Icon with alpha efffects screen", "Alpha value representation screen"};
     for (int16_t i = 0; i < 2; ++i) {
         ui::OptionButton &o = optEditMode.Add(i, *this);
-        o.Move(10 + 230 * i, 10, 225, 22);
+        o.Move(i == 0 ? 8 : 222, 10, i == 0 ? 212 : 232, 22);
         o.setCaption(QString::fromLatin1(modes[i]));
         o.setBackColor(kScreenColor);
     }
@@ -183,7 +183,7 @@ frmQvIconAlpha::frmQvIconAlpha() : Form(QStringLiteral("frmQvIconAlpha")) {
 
     // The two previews.
     lblPreview.Add(0, *this).setCaption(QStringLiteral("Icon"));
-    lblPreview(0).Move(450, 10, 300, 18);
+    lblPreview(0).Move(460, 10, 40, 18);
     lblMaskAlpha = std::make_unique<ui::Label>(*this, QStringLiteral("lblMaskAlpha"));
     lblMaskAlpha->setBorderStyle(1);
     lblMaskAlpha->Move(450, 32, 140, 140);
@@ -203,9 +203,11 @@ frmQvIconAlpha::frmQvIconAlpha() : Form(QStringLiteral("frmQvIconAlpha")) {
         p->setBackColor(kScreenColor);
     }
     lblPreview.Add(1, *this).setCaption(QStringLiteral("Alpha Values (>0 and <255)"));
-    lblPreview(1).Move(450, 176, 150, 18);
+    lblPreview(1).Move(440, 176, 168, 18);
+    lblPreview(1).setAlignment(2);
     lblPreview.Add(2, *this).setCaption(QStringLiteral("With Alpha Channel"));
-    lblPreview(2).Move(610, 176, 150, 18);
+    lblPreview(2).Move(610, 176, 140, 18);
+    lblPreview(2).setAlignment(2);
     for (int16_t i = 0; i < 3; ++i)
         lblPreview(i).setBackColor(kScreenColor);
 
@@ -314,7 +316,7 @@ frmQvIconAlpha::frmQvIconAlpha() : Form(QStringLiteral("frmQvIconAlpha")) {
     lblLegend(2).Move(478, 460, 300, 34);
     lblRemarks = std::make_unique<ui::Label>(*this, QStringLiteral("lblRemarks"));
     lblRemarks->setWordWrap(true);
-    lblRemarks->Move(10, 528, 420, 80);
+    lblRemarks->Move(10, 528, 420, 110);
     lblRemarks->setCaption(QStringLiteral(
         "Remarks:\n(1) Transparent areas (white in the mask) stay transparent whatever their alpha "
         "values; those values count if the area is made opaque in the editor.\n(2) Opaque pixels whose "
@@ -352,7 +354,7 @@ frmQvIconAlpha::frmQvIconAlpha() : Form(QStringLiteral("frmQvIconAlpha")) {
                                   "Save session and exit", "Abort session and exit"};
     for (int16_t i = 0; i < 4; ++i) {
         ui::CommandButton &b = cmdAlpha.Add(i, *this);
-        b.Move(450 + 76 * i, 560, 68, 44);
+        b.Move(450 + 76 * i, 580, 68, 44);
         b.setToolTipText(QString::fromLatin1(tips[i]));
     }
     MakeButtonPictures();
