@@ -137,6 +137,7 @@ frmQvIconAlpha::frmQvIconAlpha() : Form(QStringLiteral("frmQvIconAlpha")) {
         o.setCaption(QString::fromLatin1(modes[i]));
         o.setBackColor(kScreenColor);
     }
+    optEditMode(0).setValue(true);
     picDispContainer = std::make_unique<ui::PictureBox>(*this, QStringLiteral("picDispContainer"));
     picDispContainer->setScaleMode(ui::vbPixels);
     picDispContainer->setBackColor(kScreenColor);

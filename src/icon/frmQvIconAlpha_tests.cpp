@@ -488,6 +488,7 @@ TEST_F(AlphaWindow, ModeOneAsksTheConversionAtOnce) {
     EXPECT_TRUE(w->cmdAlpha(3).Enabled());
     EXPECT_FALSE(w->fraAlphaValuePanel->Visible());
     EXPECT_TRUE(w->fraCreateAlpha->Visible());
+    EXPECT_EQ(P(*w->picDisp, 1 * 12 + 5, 1 * 12 + 5), 0x0000FFu) << "the effects view is shown";
     w->Unload();
     // Without an alpha channel nothing is asked.
     Standard(false);
