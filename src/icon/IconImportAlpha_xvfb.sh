@@ -6,7 +6,8 @@
 # drag and Import takes it into the editor, whose canvas shows the red. Alpha > View/Edit/Create
 # Alpha Channel opens the alpha window: ten steps down take the value to 85, a real click paints one
 # red cell, Save and Yes hand it back; File > Save As writes the icon, and icotool reads 32 x 32 at
-# 32 bits with the painted alpha, the green at 128 and the red opaque.
+# 32 bits with the painted alpha, the green at 128 and the red opaque. Last, File > Import > Import
+# Whole Image takes a 64 x 64 PNG into a 32 x 32 icon that icotool reads back.
 # Usage: IconImportAlpha_xvfb.sh PATH-TO-quillora [EDITOR.png [ALPHA.png]]. Exits 77 (skipped)
 # without Xvfb, xdotool, ImageMagick or icotool. The optional paths keep the screens of the editor
 # after the import and of the alpha window after the painting.
@@ -181,5 +182,63 @@ rgba() { convert "$work/back.png" -format "%[fx:int(255*u.r+0.5)] %[fx:int(255*u
 [ "$(rgba 2 2)" = "255 0 0 85" ] || fail "the painted pixel is $(rgba 2 2), not red at alpha 85"
 [ "$(rgba 5 5)" = "255 0 0 255" ] || fail "the red pixel is $(rgba 5 5), not opaque red"
 [ "$(rgba 25 10)" = "0 255 0 128" ] || fail "the green pixel is $(rgba 25 10), not green at alpha 128"
-echo "imported, alpha edited and saved: $work/out.ico"
+
+# File > Import > Import Whole Image: a 64 x 64 PNG (magenta, cyan and yellow quarters, the fourth
+# transparent) into the default 32 x 32, saved again and read by icotool.
+convert -size 64x64 xc:none -fill '#ff00ff' -draw 'rectangle 0,0 31,31' -fill '#00ffff' \
+    -draw 'rectangle 32,0 63,31' -fill '#ffff00' -draw 'rectangle 0,32 31,63' PNG32:"$work/whole.png" ||
+    fail "could not make the whole picture"
+xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
+sleep 0.3
+xdotool key --clearmodifiers alt+f
+sleep 0.6
+xdotool key --clearmodifiers r
+sleep 0.4
+xdotool key --clearmodifiers i
+win=$(window_named '^Import Into Icon - Import whole image')
+[ -n "$win" ] || fail "the import window did not open for the whole image"
+sleep 1.5
+eval "$(xdotool getwindowgeometry --shell "$win")"
+click_at $((X + 67)) $((Y + 17)) # Open
+sleep 1.5
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "$work/whole.png"
+sleep 0.3
+xdotool key Return
+sleep 1.5
+click_at $((X + 137)) $((Y + 17)) # Import
+for _ in $(seq 25); do
+    xdotool search --onlyvisible --name '^Import Into Icon' >/dev/null 2>&1 || break
+    sleep 0.2
+done
+sleep 1
+if xdotool search --onlyvisible --name '^Quillora$' >/dev/null 2>&1; then
+    xdotool key Return
+    sleep 0.5
+fi
+xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
+sleep 0.3
+xdotool key --clearmodifiers ctrl+t
+dialog=$(window_named 'Save')
+[ -n "$dialog" ] || fail "no save dialog for the whole image"
+xdotool windowfocus --sync "$dialog" 2>/dev/null
+sleep 0.3
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "$work/whole.ico"
+sleep 0.2
+xdotool key --clearmodifiers Return
+for _ in $(seq 30); do
+    [ -s "$work/whole.ico" ] && break
+    sleep 0.2
+done
+[ -s "$work/whole.ico" ] || fail "the whole image was not saved"
+# Without partly transparent pixels the picture goes in by its mask: four colours, stored at 8 bits.
+icotool -l "$work/whole.ico" | grep -q -- '--width=32 --height=32 --bit-depth=8' ||
+    fail "icotool lists the whole image as: $(icotool -l "$work/whole.ico")"
+icotool -x -o "$work/back.png" "$work/whole.ico" || fail "icotool could not extract the whole image"
+[ "$(rgba 5 5)" = "255 0 255 255" ] || fail "the magenta quarter is $(rgba 5 5)"
+[ "$(rgba 26 5)" = "0 255 255 255" ] || fail "the cyan quarter is $(rgba 26 5)"
+[ "$(rgba 5 26)" = "255 255 0 255" ] || fail "the yellow quarter is $(rgba 5 26)"
+[ "$(rgba 26 26 | cut -d' ' -f4)" = 0 ] || fail "the transparent quarter is $(rgba 26 26)"
+echo "imported, alpha edited and saved: $work/out.ico; whole image imported: $work/whole.ico"
 exit 0
