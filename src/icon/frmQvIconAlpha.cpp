@@ -68,6 +68,32 @@ void DropAlphaBytes(ui::PictureBox &inBox) {
     }
 }
 
+// The pixels of a box's surface (32 bits, blue first), read and written as 0x00BBGGRR without a
+// look-up of the context for each pixel; asking for the context schedules the box's repaint.
+class SurfacePixels {
+public:
+    explicit SurfacePixels(const ui::PictureBox &inBox) {
+        ok_ = gdi::GetBitmapView(gdi::GetSelectedBitmap(inBox.hDC()), v_) && v_.bpp == 32 && v_.bits;
+    }
+    bool inside(int x, int y) const { return ok_ && x >= 0 && y >= 0 && x < v_.width && y < v_.height; }
+    uint32_t get(int x, int y) const {
+        const uint8_t *p = at(x, y);
+        return uint32_t(p[2]) | uint32_t(p[1]) << 8 | uint32_t(p[0]) << 16;
+    }
+    void set(int x, int y, uint32_t c) {
+        uint8_t *p = at(x, y);
+        p[0] = uint8_t(c >> 16), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c), p[3] = 0;
+    }
+
+private:
+    uint8_t *at(int x, int y) const {
+        const int row = v_.topDown ? y : v_.height - 1 - y;
+        return v_.bits + size_t(row) * size_t(v_.stride) + size_t(x) * 4;
+    }
+    gdi::BitmapView v_;
+    bool ok_ = false;
+};
+
 // What is drawn becomes the box's picture (what a clearing of the surface keeps).
 void MakePersistent(ui::PictureBox &inBox) {
     DropAlphaBytes(inBox);
@@ -602,13 +628,12 @@ void frmQvIconAlpha::ShowAlphaPanels(bool inVisible) {
 }
 
 void frmQvIconAlpha::DrawAlphaPlane(ui::PictureBox &inPic) {
-    const gdi::HDC dc = inPic.hDC();
+    SurfacePixels px(inPic);
     if (gAlphaPlane.dimensioned())
         for (int32_t x = 0; x <= gAlphaPlane.ubound(1); ++x)
-            for (int32_t y = 0; y <= gAlphaPlane.ubound(2); ++y) {
-                const int32_t a = gAlphaPlane.inside(x, y) ? gAlphaPlane(x, y) : 0;
-                gdi::SetPixelV(dc, x, y, uint32_t(Grey(a)));
-            }
+            for (int32_t y = 0; y <= gAlphaPlane.ubound(2); ++y)
+                if (px.inside(x, y))
+                    px.set(x, y, uint32_t(Grey(gAlphaPlane.inside(x, y) ? gAlphaPlane(x, y) : 0)));
     MakePersistent(inPic);
 }
 
@@ -623,16 +648,25 @@ void frmQvIconAlpha::RedrawDisplay() {
         DrawEffectsView();
     } else if (optEditMode(1).Value()) {
         const int w = boxW(*picDisp), h = boxH(*picDisp);
-        picDisp->setPicture(nullptr);
         gdi::StretchBlt(picDisp->hDC(), 0, 0, w, h, picMaskAlpha->hDC(), 0, 0, boxW(*picMaskAlpha),
                         boxH(*picMaskAlpha), gdi::SRCCOPY);
         DrawGridLines(*picDisp, CellSize);
-        MakePersistent(*picDisp);
+        KeepDisplay();
     }
 }
 
+// The display draws into its persistent surface, which covers it whole at every redraw; it takes a
+// copy of that surface as its picture only when it has none (after it was cleared or resized), so a
+// painted cell costs no copy of the whole display.
+void frmQvIconAlpha::KeepDisplay() {
+    if (!picDisp->Picture())
+        MakePersistent(*picDisp);
+}
+
 void frmQvIconAlpha::DrawEffectsView() {
-    picDisp->setPicture(nullptr);
+    // The stretch covers the whole display, so clearing it first would change nothing.
+    if (boxW(*picDisp) != IconW * CellSize || boxH(*picDisp) != IconH * CellSize)
+        picDisp->setPicture(nullptr);
     gdi::StretchBlt(picDisp->hDC(), 0, 0, IconW * CellSize, IconH * CellSize, picIconAlpha->hDC(), 0, 0,
                     IconW, IconH, gdi::SRCCOPY);
     OverlayGridAndTiles();
@@ -641,16 +675,17 @@ void frmQvIconAlpha::DrawEffectsView() {
 void frmQvIconAlpha::OverlayGridAndTiles() {
     const gdi::HDC d = picDisp->hDC();
     gdi::BitBlt(d, 0, 0, boxW(*PicGrid), boxH(*PicGrid), PicGrid->hDC(), 0, 0, gdi::SRCAND);
-    const gdi::HDC tile = picTileSource(0).hDC(), mask = picMaskOrig->hDC();
+    const gdi::HDC tile = picTileSource(0).hDC();
+    const SurfacePixels mask(*picMaskOrig);
     const int side = CellSize - 2;
     const bool plane = AlphaFitsIcon();
     for (int32_t x = 0; x < IconW; ++x)
         for (int32_t y = 0; y < IconH; ++y)
-            if ((gdi::GetPixel(mask, x, y) & 0xFFFFFF) == uint32_t(kWhite) ||
+            if ((mask.inside(x, y) && mask.get(x, y) == uint32_t(kWhite)) ||
                 (plane && gAlphaPlane(x, y) == 0))
                 gdi::BitBlt(d, x * CellSize + 1, y * CellSize + 1, side, side, tile, 0, 0, gdi::SRCCOPY);
     DrawGridLines(*picDisp, CellSize);
-    MakePersistent(*picDisp);
+    KeepDisplay();
 }
 
 void frmQvIconAlpha::DrawGridPicture() {

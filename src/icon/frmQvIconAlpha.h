@@ -148,6 +148,7 @@ private:
     bool WriteBackPlanes(ui::PictureBox &inImage, ui::PictureBox &inMask);
     void FindEditorPlanes();
     void ClearReadout();
+    void KeepDisplay();
     void MakeButtonPictures();
     bool mFirstActivate = true;
     bool mHoldSaved = false;
