@@ -413,6 +413,19 @@ TEST_F(AlphaWindow, CreationFeathersTheMaskOrGivesAllOpaque) {
     EXPECT_FALSE(w->IsLoaded());
     EXPECT_EQ(gAlphaPlane(7, 0), 168);
 
+    // An alpha array of another size counts as none: the display stays empty, creation is offered.
+    Planes(
+        16, 16, [](int, int) { return 0x00FF00u; }, [](int, int) { return true; }, nullptr);
+    gAlphaPlane.redim(0, 9, 0, 9);
+    Open();
+    EXPECT_FALSE(w->HasAlpha);
+    EXPECT_FALSE(w->cmdAlpha(0).Enabled());
+    EXPECT_TRUE(w->cmdAlpha(1).Enabled());
+    EXPECT_FALSE(w->optEditMode(1).Enabled());
+    EXPECT_TRUE(w->fraCreateAlpha->Visible());
+    EXPECT_EQ(P(*w->picDisp, 20, 20), kScreen);
+    w->Unload();
+
     // The box cleared, or a mask entirely white: 255 everywhere.
     for (int way = 0; way < 2; ++way) {
         Planes(
