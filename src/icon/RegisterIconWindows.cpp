@@ -6,6 +6,7 @@
 #include "codecs/basICOaux.h"
 #include "icon/frmMultiIconEX.h"
 #include "icon/frmQvFileSaveICOorCUR.h"
+#include "icon/frmQvIconAlpha.h"
 #include "icon/frmQvIconAniAssemble.h"
 #include "icon/frmQvIconAniExtract.h"
 #include "icon/frmQvIconAniInfo.h"
@@ -26,6 +27,8 @@ void RegisterIconWindows() {
                                    [] { return std::make_unique<frmMultiIconEX>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvFileSaveICOorCUR"),
                                    [] { return std::make_unique<frmQvFileSaveICOorCUR>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconAlpha"),
+                                   [] { return std::make_unique<frmQvIconAlpha>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconAniAssemble"),
                                    [] { return std::make_unique<frmQvIconAniAssemble>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvIconAniExtract"),

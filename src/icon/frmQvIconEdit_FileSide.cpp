@@ -10,6 +10,7 @@
 #include "codecs/basICOaaa.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
+#include "icon/frmQvIconImport.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
@@ -160,7 +161,16 @@ void frmQvIconEdit::ImportImageRegion(int16_t inMode) {
     gCancelFlag = 0;
     picTemp.setPicture(nullptr);
     picTemp2.setPicture(nullptr);
-    WindowRegistry::ShowModal(QStringLiteral("frmQvIconImport"));
+    if (auto form = WindowRegistry::NewForm(QStringLiteral("frmQvIconImport"))) {
+        // The import window draws the icon into the editor's two work pictures.
+        if (auto *imp = dynamic_cast<frmQvIconImport *>(form.get())) {
+            imp->EditorPicTemp = &picTemp;
+            imp->EditorPicTemp2 = &picTemp2;
+        }
+        form->Show(ui::vbModal);
+        if (form->IsLoaded())
+            form->Unload();
+    }
     ui::Screen::setMousePointer(ui::vbDefault);
     ui::DoEvents();
     if (!picTemp.Picture() || gDialogString.isEmpty() || gCancelFlag != 0)

@@ -93,6 +93,21 @@ void Copy32(clsDIB &from, clsDIB &to) {
 
 } // namespace
 
+namespace {
+
+void DropAlphaBytes(ui::PictureBox &inBox) {
+    gdi::BitmapView v;
+    if (!gdi::GetBitmapView(gdi::GetSelectedBitmap(inBox.hDC()), v) || v.bpp != 32 || !v.bits)
+        return;
+    for (int32_t r = 0; r < v.height; ++r) {
+        uint8_t *row = v.bits + size_t(r) * size_t(v.stride);
+        for (int32_t c = 0; c < v.width; ++c)
+            row[4 * c + 3] = 0;
+    }
+}
+
+} // namespace
+
 frmQvIconImport::frmQvIconImport() : Form(QStringLiteral("frmQvIconImport")) {
     setCaption(QStringLiteral("Import Into Icon"));
     setScaleMode(ui::vbPixels);
@@ -947,11 +962,24 @@ void frmQvIconImport::DoImport() {
         if (EditorPicTemp && EditorPicTemp2) {
             gdi::BitBlt(EditorPicTemp->hDC(), offX, offY, outW, outH, picTemp->hDC(), 0, 0, gdi::SRCCOPY);
             gdi::BitBlt(EditorPicTemp2->hDC(), offX, offY, outW, outH, picTemp2->hDC(), 0, 0, gdi::SRCCOPY);
+            // The work pictures carry colours only (the alpha goes by gAlphaPlane): alpha bytes that
+            // the copy of a 32-bit bitmap brought along would have the picture laid over the box's
+            // background colour, turning the black of transparent pixels into that colour.
+            for (ui::PictureBox *b : {EditorPicTemp, EditorPicTemp2}) {
+                DropAlphaBytes(*b);
+                b->setPicture(b->Image());
+            }
         }
         gCancelFlag = false;
         ui::Screen::setMousePointer(ui::vbDefault);
         Unload();
     } catch (const std::exception &) {
+        // Nothing half made is handed over: the editor takes no size and no pictures.
+        gDialogString.clear();
+        if (EditorPicTemp && EditorPicTemp2) {
+            EditorPicTemp->setPicture(nullptr);
+            EditorPicTemp2->setPicture(nullptr);
+        }
         ui::Screen::setMousePointer(ui::vbDefault);
     }
 }
