@@ -18,6 +18,7 @@ keep_editor=${2:-}
 keep_alpha=${3:-}
 . "$(dirname "$0")/../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/../document/document_xvfb.sh"
+. "$(dirname "$0")/icon_xvfb.sh"
 require_tools Xvfb xdotool convert import icotool
 start_private_session
 app_err="$work/app.err"
@@ -35,21 +36,7 @@ convert -size 200x160 xc:'#0000ff' -fill '#ff0000' -draw 'rectangle 60,40 75,71'
 app_pid=$!
 main=$(wait_main) || fail "no main window"
 sleep 0.5
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
-xdotool key --clearmodifiers ctrl+i
-sleep 1.5
-xdotool type --delay 20 "$work/start.ico"
-sleep 0.3
-xdotool key Return
-editor=""
-for _ in $(seq 50); do
-    editor=$(xdotool search --onlyvisible --name '^Icon Editor of Quillora$' 2>/dev/null | head -n1) &&
-        [ -n "$editor" ] && break
-    sleep 0.2
-done
-[ -n "$editor" ] || fail "the icon editor did not open"
-sleep 1
+open_icon "$work/start.ico"
 
 # The box of a colour on the screen (or in the part W H X Y of it), its area shrunk by one pixel
 # all round: "w h x y" in screen pixels.
