@@ -527,6 +527,8 @@ void frmQvIconAniExtract::cmdExtractAll_Click() {
         return;
     const int32_t count = cANI.FrameCount();
     const QString base = QDir::cleanPath(folder) + QLatin1Char('/') + ParseFilePath(source, 5);
+    // The file is read once for the whole run, not once for every frame.
+    const clsCurANI::FileRun run(cANI, source);
     for (int32_t i = 0; i < count; ++i) {
         const int32_t k = i + 1;
         const QString dest = base + QLatin1Char('_') +
