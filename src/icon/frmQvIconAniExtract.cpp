@@ -6,6 +6,7 @@
 #include "controls/frmDirDialog.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
+#include "icon/frmQvIconEdit.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
@@ -224,7 +225,7 @@ void frmQvIconAniExtract::cmdOpenANI_Click() {
         ui::MsgBox(path + QStringLiteral("\r\n\r\nFailed to obtain first frame"), ui::vbOKOnly, kTitle);
         return;
     }
-    const int32_t entry = LoadIconFileToDIB(cICO, temp, cDIB, 2, false, false, 0, false, false, 0xFFFFFF);
+    const int32_t entry = frmQvIconEdit::doLoadIcon2(cICO, temp, cDIB, 2, false, false, false);
     if (entry < 0) {
         DeleteFileIfAllowed(temp);
         ui::MsgBox(QStringLiteral("Failed to load first frame\r\n\r\n"), ui::vbOKOnly, kTitle);
