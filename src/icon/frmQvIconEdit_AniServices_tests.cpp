@@ -223,6 +223,13 @@ TEST_F(AniServicesTest, ThePanelPrintsItsTitleAtFirstActivation) {
     int again = 0;
     count(again, elsewhere);
     EXPECT_EQ(again, white);
+    // Opening the panel from the ANIcursor menu shows it with its title.
+    ASSERT_TRUE(Load("b24.ico"));
+    ed->ChoosePaletteForIcon();
+    ed->mnuANIcursorSub_Click(0);
+    ASSERT_TRUE(pan.Visible());
+    count(again, elsewhere);
+    EXPECT_EQ(again, white);
 }
 
 } // namespace

@@ -1,0 +1,109 @@
+# shellcheck shell=bash
+# Shared by the icon editor's roads on a private X display; sourced after xvfb-session.sh and
+# ../document/document_xvfb.sh (wait_main, click_at):
+#   quarters_icon FILE.ico      a 32 x 32 icon by icotool: red | green over blue | transparent;
+#   start_program [FOLDER]      starts "$program" in FOLDER (default $work) and waits for the main
+#                               window ($main);
+#   open_icon FILE              Icon Editor > Open ICO/CUR (Ctrl+I) with FILE typed into the real
+#                               dialog; the editor window's id lands in $editor;
+#   find_canvas                 the canvas of a 32 x 32 icon with a red top-left quarter: its corner
+#                               in $cx $cy (12 screen pixels to an icon pixel);
+#   editor_keys KEY...          focuses the editor and presses the keys one after another;
+#   wait_window NAME [TRIES]    waits for a visible window whose name matches NAME, prints its id;
+#   answer_file_dialog NAME PATH  waits for the real file dialog NAME, types PATH, presses Return;
+#   wait_file PATH              waits (up to 8 s) for PATH to exist with something in it;
+#   shoot                       takes the screen into $work/shot.png;
+#   colour_box RGB              the bounding box "W H X Y" of colour #RGB (hex) in $work/shot.png.
+
+quarters_icon() {
+    convert -size 32x32 xc:none -fill '#ff0000' -draw 'rectangle 0,0 15,15' -fill '#00ff00' \
+        -draw 'rectangle 16,0 31,15' -fill '#0000ff' -draw 'rectangle 0,16 15,31' \
+        PNG32:"${1%.ico}.png" || fail "could not make the picture"
+    icotool -c -o "$1" "${1%.ico}.png" || fail "icotool could not make the icon"
+}
+
+start_program() {
+    cd "${1:-$work}" || fail "no folder ${1:-$work}"
+    "$program" >"$work/app.out" 2>"$work/app.err" &
+    app_pid=$!
+    app_err="$work/app.err"
+    main=$(wait_main) || fail "no main window"
+    sleep 0.5
+}
+
+open_icon() {
+    xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+    sleep 0.3
+    xdotool key --clearmodifiers ctrl+i
+    sleep 1.5
+    xdotool type --delay 20 "$1"
+    sleep 0.3
+    xdotool key Return
+    editor=$(wait_window '^Icon Editor of Quillora$' 50) || fail "the icon editor did not open"
+    sleep 1
+}
+
+find_canvas() {
+    local box rw rh rx ry
+    for _ in $(seq 30); do
+        shoot &&
+            box=$(convert "$work/shot.png" -crop 860x1024+420+0 +repage -fill black +opaque '#ff0000' \
+                -fill white -opaque '#ff0000' -format '%@' info: 2>/dev/null)
+        read -r rw rh rx ry < <(echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
+        [ "${rw:-0}" = 192 ] && break
+        sleep 0.2
+    done
+    [ "${rw:-0}" = 192 ] || fail "the canvas's red quarter is ${rw:-?} wide, not 192"
+    cx=$((rx + 420))
+    cy=$ry
+}
+
+editor_keys() {
+    xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
+    sleep 0.3
+    local k
+    for k in "$@"; do
+        xdotool key --clearmodifiers "$k"
+        sleep 0.5
+    done
+}
+
+wait_window() {
+    local id
+    for _ in $(seq "${2:-40}"); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        kill -0 "$app_pid" 2>/dev/null || return 1
+        sleep 0.2
+    done
+    return 1
+}
+
+answer_file_dialog() {
+    local dialog
+    dialog=$(wait_window "$1") || fail "no file dialog \"$1\""
+    xdotool windowfocus --sync "$dialog" 2>/dev/null
+    sleep 0.3
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "$2"
+    sleep 0.2
+    xdotool key --clearmodifiers Return
+}
+
+wait_file() {
+    for _ in $(seq 40); do
+        [ -s "$1" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+shoot() {
+    import -window root "$work/shot.png" 2>/dev/null
+}
+
+colour_box() {
+    local box
+    box=$(convert "$work/shot.png" -fill black +opaque "#$1" -fill white -opaque "#$1" -format '%@' info: 2>/dev/null)
+    echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p'
+}
