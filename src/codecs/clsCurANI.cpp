@@ -193,16 +193,33 @@ clsCurANI::~clsCurANI() = default;
 void clsCurANI::ClearUp() {
     m_Cursor.reset();
     m_FileBytes.assign(1, 0);
+    m_RunBytesHeld = false;
+}
+
+void clsCurANI::BeginFileRun(const QString &inFileSpec) {
+    m_RunSpec = inFileSpec;
+    m_RunBytesHeld = false;
+}
+
+void clsCurANI::EndFileRun() {
+    m_RunSpec.clear();
+    m_RunBytesHeld = false;
 }
 
 bool clsCurANI::ReadFile(const QString &inFileSpec) {
+    const bool inRun = !m_RunSpec.isEmpty() && inFileSpec == m_RunSpec;
+    if (inRun && m_RunBytesHeld)
+        return true;
+    m_RunBytesHeld = false;
     m_FileBytes.clear();
     if (!FileExists(inFileSpec))
         return false;
+    ++m_FileReads;
     auto bytes = sys::ReadFileBytes(inFileSpec, kMaxFileBytes);
     if (!bytes)
         return false;
     m_FileBytes = std::move(*bytes);
+    m_RunBytesHeld = inRun;
     return true;
 }
 

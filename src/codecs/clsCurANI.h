@@ -11,7 +11,9 @@
 //
 // A step is one displayed step, a frame one "icon" chunk, and a group the position of an image
 // inside the frames' icon data (group 0 the first image of every frame). Every query takes the
-// file's path and reads the file again; only FrameDraw and the three properties use what OpenANI
+// file's path and reads the file again, except inside a file run (FileRun): there the queries on the
+// run's path answer from the bytes read once, with every bounds check as before, so a loop over a
+// thousand frames reads the file once. Only FrameDraw and the three properties use what OpenANI
 // found. The loaded animation that FrameDraw draws comes from the last GetFrameCount.
 //
 // Messages go through codecs::ShowMessage; nothing else shows anything.
@@ -101,6 +103,25 @@ public:
 
     void ClearUp();
 
+    // ---- file runs --------------------------------------------------------------------------------
+    // While a run is open, queries on its path read the file only the first time and then answer
+    // from those bytes; a query on any other path reads as always (and the run's path is read again
+    // at its next query). Ending the run, or ClearUp, lets every query read the file again.
+    void BeginFileRun(const QString &inFileSpec);
+    void EndFileRun();
+    class FileRun {
+    public:
+        FileRun(clsCurANI &inANI, const QString &inFileSpec) : ani_(inANI) { ani_.BeginFileRun(inFileSpec); }
+        ~FileRun() { ani_.EndFileRun(); }
+        FileRun(const FileRun &) = delete;
+        FileRun &operator=(const FileRun &) = delete;
+
+    private:
+        clsCurANI &ani_;
+    };
+    // How often the file was read from disk (for tests of the runs).
+    int64_t FileReads() const { return m_FileReads; }
+
 private:
     struct LoadedCursor;
 
@@ -125,4 +146,7 @@ private:
     std::unique_ptr<LoadedCursor> m_Cursor;
     std::vector<uint8_t> m_FileBytes;
     ANIHeaderRecord m_Header;
+    QString m_RunSpec;           // the open run's path, empty without a run
+    bool m_RunBytesHeld = false; // m_FileBytes holds the run path's bytes as read in this run
+    int64_t m_FileReads = 0;
 };

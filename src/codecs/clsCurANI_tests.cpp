@@ -320,4 +320,43 @@ TEST_F(AniTest, HostileFramesEndTheWalk) {
     EXPECT_FALSE(ani.ExtractFrame(dir.filePath("o.cur"), p, 0, 0));
 }
 
+TEST_F(AniTest, FileRunReadsOnceAndAnswersAsWithoutIt) {
+    const QString p = Write("run.ani", Riff({Anih(5, 5, 8), FrameList(Frames(5, true))}));
+    const QString other = Write("other.ani", Riff({Anih(1, 1, 8), FrameList(Frames(1))}));
+    // Without a run every query reads the file again.
+    std::vector<Bytes> plain;
+    int64_t before = ani.FileReads();
+    for (int32_t k = 0; k < 5; ++k) {
+        const QString out = dir.filePath(QStringLiteral("p%1.cur").arg(k));
+        ASSERT_TRUE(ani.ExtractFrame(out, p, k, -1));
+        plain.push_back(ReadBytes(out));
+    }
+    EXPECT_GE(ani.FileReads() - before, 10);
+    {
+        const clsCurANI::FileRun run(ani, p);
+        before = ani.FileReads();
+        for (int32_t k = 0; k < 5; ++k) {
+            const QString out = dir.filePath(QStringLiteral("r%1.cur").arg(k));
+            ASSERT_TRUE(ani.ExtractFrame(out, p, k, -1));
+            EXPECT_EQ(ReadBytes(out), plain[size_t(k)]) << k;
+        }
+        EXPECT_EQ(ani.FileReads() - before, 1);
+        // The bounds hold as before: no sixth frame, no group past the groups.
+        EXPECT_FALSE(ani.ExtractFrame(dir.filePath("x.cur"), p, 5, -1));
+        EXPECT_FALSE(ani.ExtractFrame(dir.filePath("x.cur"), p, -1, -1));
+        EXPECT_FALSE(QFile::exists(dir.filePath("x.cur")));
+        // Another file is read as always, and the run's file again at its next query.
+        EXPECT_EQ(ani.GetGroupCount(other, 0, false), 1);
+        EXPECT_EQ(ani.GetGroupCount(p, 0, false), 2);
+        EXPECT_EQ(ani.FileReads() - before, 3);
+        ani.ClearUp();
+        EXPECT_EQ(ani.GetGroupCount(p, 0, false), 2);
+        EXPECT_EQ(ani.FileReads() - before, 4);
+    }
+    // After the run a changed file is read anew.
+    Write("run.ani", Riff({Anih(1, 1, 8), FrameList(Frames(1))}));
+    EXPECT_EQ(ani.GetGroupCount(p, 0, false), 1);
+    EXPECT_FALSE(ani.ExtractFrame(dir.filePath("y.cur"), p, 1, -1));
+}
+
 } // namespace

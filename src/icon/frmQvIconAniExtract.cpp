@@ -6,6 +6,7 @@
 #include "controls/frmDirDialog.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
+#include "icon/frmQvIconEdit.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
@@ -224,7 +225,7 @@ void frmQvIconAniExtract::cmdOpenANI_Click() {
         ui::MsgBox(path + QStringLiteral("\r\n\r\nFailed to obtain first frame"), ui::vbOKOnly, kTitle);
         return;
     }
-    const int32_t entry = LoadIconFileToDIB(cICO, temp, cDIB, 2, false, false, 0, false, false, 0xFFFFFF);
+    const int32_t entry = frmQvIconEdit::doLoadIcon2(cICO, temp, cDIB, 2, false, false, false);
     if (entry < 0) {
         DeleteFileIfAllowed(temp);
         ui::MsgBox(QStringLiteral("Failed to load first frame\r\n\r\n"), ui::vbOKOnly, kTitle);
@@ -527,6 +528,8 @@ void frmQvIconAniExtract::cmdExtractAll_Click() {
         return;
     const int32_t count = cANI.FrameCount();
     const QString base = QDir::cleanPath(folder) + QLatin1Char('/') + ParseFilePath(source, 5);
+    // The file is read once for the whole run, not once for every frame.
+    const clsCurANI::FileRun run(cANI, source);
     for (int32_t i = 0; i < count; ++i) {
         const int32_t k = i + 1;
         const QString dest = base + QLatin1Char('_') +

@@ -738,6 +738,7 @@ void frmQvIconEdit::Form_Activate() {
     picToolbar(2).ZOrder(0);
     UpdateCanvasScrollBars();
     ui::Screen::setMousePointer(ui::vbDefault);
+    PrintAniTitle();
 
     if (gFileToOpen.size() >= 2) {
         const QString ext = ParseFilePath(gFileToOpen, 6).toUpper();

@@ -979,6 +979,14 @@ public:
     void mnuANIcursorFileHistory_Click(int16_t Index);
     void getStdPic(int32_t inPos, ui::PictureBox &inPic);
     int32_t getFrameBPP(int32_t inPos);
+    // The panel's title "Animated Cursor", printed once at the window's first activation.
+    void PrintAniTitle();
+    // Reads an icon (inFileType 1) or cursor file with the caller's inICO and draws its first image
+    // into the caller's inDIB (32 bits over white); touches nothing of the editor. 0, or -1 when the
+    // file holds no valid image or cannot be read or drawn (inDIB untouched unless the draw failed).
+    static int32_t doLoadIcon2(clsICO &inICO, const QString &inFileSpec, clsDIB &inDIB, int16_t inFileType,
+                               bool inAllowPNG, bool inAlphaInTranspAreaFrom0To255 = false,
+                               bool inForceNoAlphaEffect = false);
     // What the properties window was last given: its remark and its lines.
     QString AniPropertyRemark;
     QStringList AniPropertyLines;

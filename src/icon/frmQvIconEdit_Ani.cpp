@@ -232,6 +232,24 @@ void frmQvIconEdit::buildAniPanel() {
     aniServices_ = std::make_unique<AniFrameProvider>(*this);
 }
 
+void frmQvIconEdit::PrintAniTitle() {
+    ui::PictureBox &pan = picANIContainer(0);
+    // Printed into the panel's persistent picture, so it stays through repaints and moves.
+    pan.setAutoRedraw(true);
+    // The title's font is the panel's only while it prints, so the buttons on it keep theirs.
+    const QFont kept = pan.Font();
+    QFont font = kept;
+    font.setPointSizeF(8);
+    font.setBold(true);
+    pan.setFont(font);
+    pan.setForeColor(0xFFFFFF);
+    pan.setCurrentX(15);
+    pan.setCurrentY(3);
+    pan.Print(QStringLiteral("Animated Cursor"), false);
+    pan.setFont(kept);
+    pan.setPicture(pan.Image());
+}
+
 // ---- the frame model ---------------------------------------------------------------------------
 
 void frmQvIconEdit::InitAniFrameBuffers() {

@@ -620,3 +620,30 @@ int32_t frmQvIconEdit::getFrameBPP(int32_t inPos) {
         return 0;
     return AniFrameInfo[size_t(inPos)].BPP;
 }
+
+int32_t frmQvIconEdit::doLoadIcon2(clsICO &inICO, const QString &inFileSpec, clsDIB &inDIB,
+                                   int16_t inFileType, bool inAllowPNG, bool inAlphaInTranspAreaFrom0To255,
+                                   bool inForceNoAlphaEffect) {
+    try {
+        const int16_t valid = inFileType == 1 ? inICO.ValidIcons(inFileSpec) : inICO.ValidCursor(inFileSpec);
+        if (valid == 0)
+            return -1;
+        if (!inICO.OpenICO(inFileSpec, inFileType, inAllowPNG, inAlphaInTranspAreaFrom0To255, false, false,
+                           0xFFFFFF))
+            return -1;
+        // An image that was not decoded (a PNG entry where PNG is not accepted) has no size to draw.
+        if (inICO.IconCount() < 1 || (inICO.IsIconPNG(0) && !inICO.ProcessedPNG(0)))
+            return -1;
+        const int32_t w = inICO.IconWidth(0), h = inICO.IconHeight(0);
+        if (inICO.PropertyError() || w < 1 || h < 1)
+            return -1;
+        if (!inDIB.CreateBlankDIB(w, h, 32, 0xFFFFFF, false))
+            return -1;
+        const bool alphaEffects = inICO.IconBPP(0) == 32 && !inForceNoAlphaEffect;
+        if (!inICO.DrawIcon_To_DIB(inDIB, 0, 0, 0, alphaEffects))
+            return -1;
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}

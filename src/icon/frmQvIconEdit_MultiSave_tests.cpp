@@ -467,9 +467,23 @@ TEST_F(MultiSaveTest, SaveAsCursorThroughThePanelsProceedButton) {
     ed->picDisp_MouseUp(1, 0, 9 * z + 1, 3 * z + 1);
     EXPECT_EQ(ed->cboCursorHotSpot(0).Text(), QStringLiteral("9"));
     EXPECT_EQ(ed->cboCursorHotSpot(1).Text(), QStringLiteral("3"));
+    // Cancelling the common dialog writes nothing and keeps the hotspot fields.
+    ui::DialogService::PushCancel();
+    ed->cmdProceed_Click(2);
+    EXPECT_EQ(ed->Containers[size_t(ed->CurrentContainer)].HotspotX, 0);
+    EXPECT_EQ(ed->Containers[size_t(ed->CurrentContainer)].HotspotY, 0);
+    ed->mnuFileSub_Click(13);
+    ed->picDisp_MouseDown(1, 0, 9 * z + 1, 3 * z + 1);
+    ed->picDisp_MouseUp(1, 0, 9 * z + 1, 3 * z + 1);
     const QString path = dir + QStringLiteral("saved.cur");
     ui::DialogService::PushPath(path);
     ed->cmdProceed_Click(2);
+    // The name came from the common dialog's save, with the cursor filter and extension.
+    const ui::FileDialogRequest asked = ui::DialogService::LastFileRequest();
+    EXPECT_EQ(asked.kind, ui::FileDialogRequest::Kind::Save);
+    EXPECT_EQ(asked.patterns, QStringList{QStringLiteral("*.cur")});
+    EXPECT_EQ(asked.defaultExt, QStringLiteral("cur"));
+    EXPECT_EQ(asked.fileName, QStringLiteral("b32"));
     EXPECT_EQ(ed->ShownPanel(), 0);
     const QStringList l = icotoolList(path);
     ASSERT_EQ(l.size(), 1);

@@ -8,7 +8,13 @@
 #   canvas_red_quarter [WHEN] waits for the canvas's red quarter, 16 blocks of 12 pixels right of the
 #                             previews (x from 420); sets rw rh rx ry (the box in the crop) and cx cy
 #                             (the canvas's top left corner on the screen); WHEN starts the failure
-#                             message (e.g. "after the restart ").
+#                             message (e.g. "after the restart ");
+#   start_program [FOLDER]    starts "$program" in FOLDER (default $work), waits for $main;
+#   editor_keys KEY...        focuses the editor and presses the keys one after another;
+#   wait_window NAME [TRIES]  waits for a visible window whose name matches NAME, prints its id;
+#   answer_file_dialog NAME PATH  waits for the real file dialog NAME, types PATH, presses Return;
+#   wait_file PATH            waits (up to 8 s) for PATH to exist with something in it;
+#   shoot                     takes the screen into $work/shot.png.
 
 make_quarters() {
     convert -size 32x32 xc:none -fill '#ff0000' -draw 'rectangle 0,0 15,15' -fill '#00ff00' \
@@ -18,13 +24,7 @@ make_quarters() {
 }
 
 wait_icon_editor() {
-    editor=""
-    for _ in $(seq 50); do
-        editor=$(xdotool search --onlyvisible --name '^Icon Editor of Quillora$' 2>/dev/null | head -n1) &&
-            [ -n "$editor" ] && return 0
-        sleep 0.2
-    done
-    return 1
+    editor=$(wait_window '^Icon Editor of Quillora$' 50)
 }
 
 open_icon() {
@@ -53,4 +53,57 @@ canvas_red_quarter() {
     [ "${rw:-0}" = 192 ] || fail "${1:-}the canvas's red quarter is ${rw:-?} wide, not 192"
     cx=$((rx + 420))
     cy=$ry
+}
+
+start_program() {
+    cd "${1:-$work}" || fail "no folder ${1:-$work}"
+    "$program" >"$work/app.out" 2>"$work/app.err" &
+    app_pid=$!
+    app_err="$work/app.err"
+    main=$(wait_main) || fail "no main window"
+    sleep 0.5
+}
+
+editor_keys() {
+    xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
+    sleep 0.3
+    local k
+    for k in "$@"; do
+        xdotool key --clearmodifiers "$k"
+        sleep 0.5
+    done
+}
+
+wait_window() {
+    local id
+    for _ in $(seq "${2:-40}"); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        kill -0 "$app_pid" 2>/dev/null || return 1
+        sleep 0.2
+    done
+    return 1
+}
+
+answer_file_dialog() {
+    local dialog
+    dialog=$(wait_window "$1") || fail "no file dialog \"$1\""
+    xdotool windowfocus --sync "$dialog" 2>/dev/null
+    sleep 0.3
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "$2"
+    sleep 0.2
+    xdotool key --clearmodifiers Return
+}
+
+wait_file() {
+    for _ in $(seq 40); do
+        [ -s "$1" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+shoot() {
+    import -window root "$work/shot.png" 2>/dev/null
 }
