@@ -126,13 +126,13 @@ frmQvGIFaniAuto::frmQvGIFaniAuto()
     picMain.setBorderStyle(0);
     picMain.setScaleMode(ui::vbPixels);
     picMain.Move(20 * tx, 14 * ty, 540 * tx, 118 * ty);
-    cboOperation.Move(4, 4, 330, 22);
-    cboRotateBaseSize.Move(4, 32, 330, 22);
+    cboOperation.Move(4, 4, 306, 22);
+    cboRotateBaseSize.Move(4, 32, 306, 22);
     lblHowMany.setCaption(QStringLiteral("How many frames to make"));
-    lblHowMany.Move(346, 8, 140, 16);
+    lblHowMany.Move(318, 8, 166, 16);
     cboHowMany.Move(486, 4, 52, 22);
     lblDelay.setCaption(QStringLiteral("Delay"));
-    lblDelay.Move(346, 36, 140, 16);
+    lblDelay.Move(318, 36, 166, 16);
     cboDelay.Move(486, 32, 52, 22);
     ckbUseTransparentColor.setCaption(QStringLiteral("Use transparent color"));
     ckbUseTransparentColor.Move(4, 60, 150, 18);

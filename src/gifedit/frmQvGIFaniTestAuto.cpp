@@ -43,21 +43,21 @@ frmQvGIFaniTestAuto::frmQvGIFaniTestAuto()
     setHeight(kMinHeightTwips);
 
     lblDelayList.setCaption(QStringLiteral("Frame && Delay set:"));
-    lblDelayList.Move(8, 12, 110, 16);
-    cboDelay.Move(120, 8, 110, 22);
-    fraAdjDelay.Move(244, 0, 330, 40);
+    lblDelayList.Move(8, 12, 112, 16);
+    cboDelay.Move(122, 8, 96, 22);
+    fraAdjDelay.Move(230, 0, 380, 40);
     lblFrame.setCaption(QStringLiteral("Adjust delay to frame(s):"));
-    inFrame(lblFrame, 6, 14, 128, 16);
-    inFrame(cboFrame, 134, 10, 52, 22);
+    inFrame(lblFrame, 6, 14, 150, 16);
+    inFrame(cboFrame, 158, 10, 52, 22);
     lblAdjustDelay.setCaption(QStringLiteral("New delay"));
-    inFrame(lblAdjustDelay, 190, 14, 52, 16);
-    inFrame(cboAdjustDelay, 242, 10, 48, 22);
-    inFrame(cmdAdjustDelay, 294, 9, 28, 24);
+    inFrame(lblAdjustDelay, 216, 14, 66, 16);
+    inFrame(cboAdjustDelay, 284, 10, 48, 22);
+    inFrame(cmdAdjustDelay, 336, 9, 30, 24);
     cmdAdjustDelay.setStyle(1);
     cmdAdjustDelay.setCaption(QString(QChar(0x2713)));
-    cboBgdPattern.Move(552, 8, 172, 22);
+    cboBgdPattern.Move(300, 48, 176, 22);
     lblBgdRemark.setCaption(QStringLiteral("(Transparency if any per main screen)"));
-    lblBgdRemark.Move(552, 32, 176, 14);
+    lblBgdRemark.Move(482, 52, 240, 14);
     const char *actions[3] = {"Stop", "Animate", "Exit"};
     for (int16_t i = 0; i < 3; ++i) {
         ui::CommandButton &b = cmdAction.Add(i, *this);
