@@ -67,6 +67,10 @@ protected:
         ASSERT_TRUE(Render(file2, base2));
     }
     bool Run(int op, int N, int rotateIndex = 1) {
+        Prepare(N, rotateIndex);
+        return s.Generate(op);
+    }
+    void Prepare(int N, int rotateIndex = 1) {
         EXPECT_EQ(GIFaniAutoSeries::PrepareSeries(gif, file1, int16_t(N)), 0);
         s.GIF = &gif;
         s.BasePicture = &base1;
@@ -84,7 +88,6 @@ protected:
         s.TmpFrameGif = gTempFolder + QStringLiteral("tmpEditImg.gif");
         progress.clear();
         s.Progress = [this](int32_t p) { progress.push_back(p); };
-        return s.Generate(op);
     }
     // Frame k at its own size over the mark colour.
     void Frame(int k, clsDIB &d) {
@@ -314,6 +317,39 @@ TEST_F(AutoSeriesTest, StarredEffectsMakeWhiteTransparent) {
     Frame(1, big);
     EXPECT_EQ(Px(big, 0, 0), kMark);
     EXPECT_NE(Px(big, 20, 20), kMark);
+}
+
+TEST_F(AutoSeriesTest, CommitPaletteSettings) {
+    Bases(40, 30);
+    Prepare(4);
+    // 300 colours and white: the starred commit keeps at most 249 of them and pure white, which
+    // becomes the transparent entry 0; the plain commit takes 256 and no transparency.
+    clsDIB rich;
+    for (bool starred : {true, false}) {
+        rich.CreateBlankDIB(30, 20, 32, 0xFFFFFF);
+        for (int i = 0; i < 300; ++i)
+            gdi::SetPixel(rich.DIBhDC(), i % 30, 1 + i / 30,
+                          gdi::RGB(uint8_t(i % 17 * 15), uint8_t(i / 17 * 14), 90));
+        const int16_t k = starred ? 2 : 3;
+        ASSERT_TRUE(
+            s.CommitGeneratedFrame(k, rich, 5, 6, starred ? 250 : 256, starred ? 0xFFFFFF : -1, starred));
+        EXPECT_EQ(gif.FrameLeft(k), 5);
+        EXPECT_EQ(gif.FrameTop(k), 6);
+        EXPECT_EQ(gif.FrameDelay(k), 7);
+        EXPECT_EQ(gif.FrameDisposalMethod(k), 2);
+        EXPECT_EQ(gif.FrameUseTransparentColor(k), starred);
+        EXPECT_EQ(gif.FrameTransparentColorIndex(k), 0);
+        if (starred) {
+            EXPECT_LE(pal.MaxCount(), 250);
+            EXPECT_EQ(gif.FrameTransparentColor(k) & 0xFFFFFF, 0xFFFFFF);
+            clsDIB f;
+            Frame(k, f);
+            EXPECT_EQ(Px(f, 0, 0), kMark);
+            EXPECT_NE(Px(f, 0, 1), kMark);
+        } else {
+            EXPECT_EQ(pal.MaxCount(), 256);
+        }
+    }
 }
 
 TEST_F(AutoSeriesTest, AFailingCommitStepEndsTheRunAsNotMade) {
