@@ -372,7 +372,9 @@ TEST_F(AutoSeriesTest, SavedSeriesReadBackByGifsicleAndImageMagick) {
     struct Case {
         int op, N;
     };
-    for (const Case &c : {Case{0, 6}, Case{6, 5}, Case{8, 4}}) {
+    // Every effect's series is read without complaint; three are composed by ImageMagick as well.
+    for (const Case &c : {Case{0, 6}, Case{1, 4}, Case{2, 4}, Case{3, 4}, Case{4, 4}, Case{5, 4}, Case{6, 5},
+                          Case{7, 4}, Case{8, 4}, Case{9, 4}, Case{10, 4}, Case{11, 4}}) {
         ASSERT_TRUE(Run(c.op, c.N));
         const QString out = dir.path() + QStringLiteral("/series%1.gif").arg(c.op);
         ASSERT_TRUE(gif.Save(out, 0, QString()));
@@ -398,6 +400,9 @@ TEST_F(AutoSeriesTest, SavedSeriesReadBackByGifsicleAndImageMagick) {
             }
         Tool(QStringLiteral("giftext"), {out}, &ok);
         EXPECT_TRUE(ok);
+        EXPECT_FALSE(info.contains(QStringLiteral("warning"), Qt::CaseInsensitive)) << info.toStdString();
+        if (c.op != 0 && c.op != 6 && c.op != 8)
+            continue;
         // Coalesced over white, every frame equals the export composition.
         const QByteArray im = giftest::CoalescedRGB(out, QStringLiteral("white"));
         ASSERT_EQ(im.size(), 40 * 30 * 3 * c.N);
