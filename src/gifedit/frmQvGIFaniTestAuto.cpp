@@ -265,9 +265,11 @@ void frmQvGIFaniTestAuto::Timer1_Timer() {
     mTickDue += interval;
     Timer1.setInterval(int32_t(std::max<qint64>(1, mTickDue - now)));
     ComposeAnimationFrame(mCurrentFrame);
-    gdi::BitBlt(picFrame.hDC(), 0, 0, DIBshow.DIBWidth(), DIBshow.DIBHeight(), DIBshow.DIBhDC(), 0, 0,
-                gdi::SRCCOPY);
-    StretchFrameToDisplay();
+    // The composed frame goes straight from the canvas into the display (the same pixels as by way
+    // of picFrame, one copy of the whole screen less a tick); ShowFrame fills picFrame again.
+    StretchHalftone(picDisp.hDC(), 0, 0, picDisp.clientWidthPx(), picDisp.clientHeightPx(), DIBshow.DIBhDC(),
+                    DIBshow.DIBWidth(), DIBshow.DIBHeight());
+    picDisp.Refresh();
 }
 
 // ---- commands ----------------------------------------------------------------------------------------
