@@ -4,6 +4,7 @@
 #include "app/WindowRegistry.h"
 #include "gifedit/frmQvGIFani.h"
 #include "gifedit/frmQvGIFaniAnimateLargeScn.h"
+#include "gifedit/frmQvGIFaniAuto.h"
 #include "gifedit/frmQvGIFaniBlankFirst.h"
 #include "gifedit/frmQvGIFaniBuild.h"
 #include "gifedit/frmQvGIFaniChangeBPP.h"
@@ -12,12 +13,15 @@
 #include "gifedit/frmQvGIFaniEditImage.h"
 #include "gifedit/frmQvGIFaniEditPalette.h"
 #include "gifedit/frmQvGIFaniEditSetting.h"
+#include "gifedit/frmQvGIFaniTestAuto.h"
 
 void RegisterGifEditWindows() {
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFani"),
                                    [] { return std::make_unique<frmQvGIFani>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniAnimateLargeScn"),
                                    [] { return std::make_unique<frmQvGIFaniAnimateLargeScn>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniAuto"),
+                                   [] { return std::make_unique<frmQvGIFaniAuto>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniBlankFirst"),
                                    [] { return std::make_unique<frmQvGIFaniBlankFirst>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniBuild"),
@@ -34,6 +38,8 @@ void RegisterGifEditWindows() {
                                    [] { return std::make_unique<frmQvGIFaniEditPalette>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniEditSetting"),
                                    [] { return std::make_unique<frmQvGIFaniEditSetting>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniTestAuto"),
+                                   [] { return std::make_unique<frmQvGIFaniTestAuto>(); });
     // The main window's Animated GIF commands: the caller has set gDialogString to the path.
     WindowRegistry::setGIFEditorOpener(
         [](const QString &) { WindowRegistry::ShowModal(QStringLiteral("frmQvGIFani")); });

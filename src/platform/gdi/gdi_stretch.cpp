@@ -321,6 +321,13 @@ bool Stretch(Bitmap &dst, const DrawState &ds, int32_t x, int32_t y, int32_t w, 
                     continue;
                 const uint64_t div = uint64_t(ax.total[size_t(k)]) * ty, half = div / 2;
                 const uint64_t *a = acc.data() + size_t(k) * 4;
+                if (div < (uint64_t(1) << 24)) {
+                    // Every sum is at most 255 x div, so the quotients are taken in 32 bits (faster).
+                    const uint32_t d = uint32_t(div), hf = uint32_t(half);
+                    argb[size_t(k)] = (uint32_t(a[0]) + hf) / d | ((uint32_t(a[1]) + hf) / d) << 8 |
+                                      ((uint32_t(a[2]) + hf) / d) << 16 | ((uint32_t(a[3]) + hf) / d) << 24;
+                    continue;
+                }
                 argb[size_t(k)] = uint32_t((a[0] + half) / div) | (uint32_t((a[1] + half) / div) << 8) |
                                   (uint32_t((a[2] + half) / div) << 16) |
                                   (uint32_t((a[3] + half) / div) << 24);
