@@ -13,15 +13,11 @@ program=${1:?usage: $0 path-to-quillora [shots-folder]}
 keep=${2:-}
 . "$(dirname "$0")/../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/../document/document_xvfb.sh"
+. "$(dirname "$0")/gifedit_xvfb.sh"
 require_tools Xvfb xdotool convert import gifsicle
 start_private_session
 app_err="$work/app.err"
 
-shot() {
-    import -window root "$work/shot.png" 2>/dev/null || fail "no screenshot"
-    [ -n "$keep" ] && cp "$work/shot.png" "$keep/$1.png"
-    return 0
-}
 wait_window() { # NAME: the visible window of that exact name (5 s)
     local w=""
     for _ in $(seq 25); do
