@@ -23,7 +23,7 @@ constexpr int32_t kMinWidthTwips = 11910, kMinHeightTwips = 8850;
 
 // Twips inside frames, from pixels of the design.
 double Tw(double px) {
-    return px * 15.0;
+    return px * ui::Screen::TwipsPerPixelX();
 }
 
 } // namespace
@@ -73,19 +73,19 @@ frmQvGIFaniSupImpOrAddBkgd::frmQvGIFaniSupImpOrAddBkgd()
 
     picTickContainer.setScaleMode(ui::vbPixels);
     picTickContainer.setBorderStyle(0);
-    picTickContainer.Move(246, 8, 61, 501);
-    lblRemarks.Add(1, picTickContainer).Move(2, 0, 58, 16);
+    picTickContainer.Move(238, 8, 70, 501);
+    lblRemarks.Add(1, picTickContainer).Move(2, 0, 68, 16);
     lblRemarks(1).setCaption(QStringLiteral("Tick Count"));
     ckbTickAll.Move(2, 20, 28, 18);
     ckbTickAll.setToolTipText(QStringLiteral("Tick or untick all"));
     lblRemarks.Add(2, picTickContainer).Move(32, 20, 28, 18);
     // A ticked item is a ticked frame.
     lisSelection.setStyle(ui::vbListBoxCheckbox);
-    lisSelection.Move(0, 40, 60, 440);
+    lisSelection.Move(0, 40, 68, 440);
 
     // Above the canvas.
-    cboBgdPattern.Move(314, 6, 189, 22);
-    lblCurrentFrameCount.Move(508, 10, 150, 18);
+    cboBgdPattern.Move(314, 6, 160, 22);
+    lblCurrentFrameCount.Move(480, 10, 183, 18);
     cboFrame.Move(668, 6, 57, 22);
     for (int16_t i = 0; i < 2; ++i) {
         ui::CommandButton &b = cmdUpDown.Add(i, *this);
@@ -107,7 +107,8 @@ frmQvGIFaniSupImpOrAddBkgd::frmQvGIFaniSupImpOrAddBkgd()
         b.Move(356, opy[i], 95, 31);
         b.setCaption(QString::fromLatin1(ops[i]));
     }
-    lblRemarks.Add(0, picMain).Move(4, 2, 299, 41);
+    lblRemarks.Add(0, picMain).Move(4, 2, 340, 44);
+    lblRemarks(0).setWordWrap(true);
     lblRemarks(0).setCaption(QStringLiteral(
         "Remarks:  Drag the incoming image to a desired position, click outside region or click the small "
         "button next to Open button to fix the position."));
@@ -577,7 +578,8 @@ void frmQvGIFaniSupImpOrAddBkgd::Form_Resize() {
     cboFrame.setLeft(cmdUpDown(0).Left() - 1 - cboFrame.Width());
     lblCurrentFrameCount.setLeft(cboFrame.Left() - 15 - lblCurrentFrameCount.Width());
     fraOperation.Move(fraOperation.Left(), baseViewportTop + viewportHeight + 1, viewportWidth + 1);
-    picMain.setLeft(std::max(0.0, (fraOperation.Width() * 15.0) / 2.0 - picMain.Width() / 2.0));
+    picMain.setLeft(
+        std::max(0.0, (fraOperation.Width() * ui::Screen::TwipsPerPixelX() - picMain.Width()) / 2.0));
     picTickContainer.setHeight(std::max(8, baseTickHeight + dy));
     const double th = picTickContainer.Height();
     lblRemarks(1).setTop(std::max(0.0, (th - ckbTickAll.Height() - lisSelection.Height()) / 2.0 - 10));
