@@ -11,6 +11,7 @@
 #include "core/clsPal.h"
 #include "gifedit/frmQvGIFaniSupImpOrAddBkgd.h"
 #include "platform/sys/Clipboard.h"
+#include "platform/ui/Screen.h"
 
 #include <QFileInfo>
 
@@ -194,6 +195,31 @@ TEST_F(SupImpTest, SetsUpEachModeOnTheOpenersFrame) {
         EXPECT_TRUE(gFileToOpen.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(handOver));
     }
+}
+
+// A larger window gives the canvas, the strip and the tick list the room; a smaller one is put back
+// to the smallest size.
+TEST_F(SupImpTest, ResizingGrowsTheCanvasFromItsFirstLayout) {
+    Show(1, Fixture("ten.gif"), [&](Window &w) {
+        const int32_t vw = w.baseViewportWidth, vh = w.baseViewportHeight;
+        ASSERT_GT(vw, 0);
+        w.setWidth(w.Width() + 150 * ui::Screen::TwipsPerPixelX());
+        w.setHeight(w.Height() + 60 * ui::Screen::TwipsPerPixelY());
+        w.Form_Resize();
+        const int32_t dx = int32_t((w.Width() - 11910) / ui::Screen::TwipsPerPixelX());
+        const int32_t dy = int32_t((w.Height() - 8850) / ui::Screen::TwipsPerPixelY());
+        EXPECT_GE(dx, 150);
+        EXPECT_GE(dy, 60);
+        EXPECT_EQ(int32_t(w.ucViewport1.Width()), vw + dx);
+        EXPECT_EQ(int32_t(w.ucViewport1.Height()), vh + dy);
+        EXPECT_EQ(int32_t(w.picFilmBase.Height()), w.baseFilmHeight + dy);
+        EXPECT_EQ(int32_t(w.cmdUpDown(1).Left() + w.cmdUpDown(1).Width()), w.baseViewportLeft + vw + dx);
+        w.setWidth(100);
+        w.Form_Resize();
+        EXPECT_GE(int32_t(w.Width()), 11910);
+        EXPECT_LT(int32_t(w.ucViewport1.Width()), vw + 20);
+        EXPECT_EQ(w.cboFrame.ListIndex(), 0);
+    });
 }
 
 TEST_F(SupImpTest, AMissingWorkingFileIsNamedAndTheWindowClosesLeavingTheHandOver) {
