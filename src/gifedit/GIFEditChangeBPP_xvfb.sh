@@ -27,7 +27,7 @@ fixture="$work/many.gif"
 gifsicle --info --color-info "$fixture" | grep -Eq "color table \[(64|128|256)\]" || fail "the fixture has no large tables"
 saved="$work/many_5bpp.gif"
 
-open_in_editor "$fixture"
+start_editor_on "$fixture"
 wait_pixel "$disp_x" "$disp_y" "128 0 128" 90 || fail "frame 1 is not shown, saw $seen"
 shot 1-opened
 

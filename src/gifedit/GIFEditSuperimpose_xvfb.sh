@@ -32,7 +32,7 @@ magenta_box() {
         sed 's/[x+]/ /g'
 }
 
-open_in_editor "$fixture"
+start_editor_on "$fixture"
 wait_pixel "$disp_x" "$disp_y" "255 0 0" || fail "frame 1 (red) is not shown, saw $seen"
 shot 1-opened
 
