@@ -278,6 +278,12 @@ TEST_F(SupImpTest, APastedImageFloatsAtTheOriginAndIsFixedWhereTheMouseDropsIt) 
         EXPECT_EQ(w.cboFrame.ListIndex(), 3);
         w.cmdOperation_Click(0);
         EXPECT_FALSE(w.Timer1.Enabled());
+        // The strip neither scrolls nor selects: its bar goes back to the top.
+        w.vsbFilm.setValue(3);
+        EXPECT_EQ(w.vsbFilm.Value(), 0);
+        EXPECT_EQ(w.Film.FilmFirstFrame, 1);
+        w.Film.picFilm_MouseUp(ui::vbLeftButton, 0, 5, float(w.Film.Geometry.cellHeight * 2 + 5));
+        EXPECT_EQ(w.cboFrame.ListIndex(), 3);
         Drag(w, 20, 12);
         EXPECT_EQ(w.fixedLeft, 20);
         EXPECT_EQ(w.fixedTop, 12);
@@ -350,6 +356,10 @@ TEST_F(SupImpTest, TheTopLeftColourIsTransparentEverywhereInTheImageWhenAsked) {
 TEST_F(SupImpTest, IncomingImagesAreLimitedToThreeMillionPixels) {
     const QString size = QStringLiteral("Width x height of incoming image is greater than 3,000,000 pixels ");
     Show(1, Fixture("one.gif"), [&](Window &w) {
+        // One frame: Animate starts nothing.
+        w.cmdOperation_Click(0);
+        EXPECT_FALSE(w.Timer1.Enabled());
+        EXPECT_TRUE(w.cmdOperation(0).Visible());
         PutClipboard(3000, 1000, 0x00FF00);
         w.cmdGetImage_Click(0);
         EXPECT_TRUE(w.ucViewport1.RegionMoveReady());
