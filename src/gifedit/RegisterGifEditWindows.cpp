@@ -13,6 +13,7 @@
 #include "gifedit/frmQvGIFaniEditImage.h"
 #include "gifedit/frmQvGIFaniEditPalette.h"
 #include "gifedit/frmQvGIFaniEditSetting.h"
+#include "gifedit/frmQvGIFaniSupImpOrAddBkgd.h"
 #include "gifedit/frmQvGIFaniTestAuto.h"
 
 void RegisterGifEditWindows() {
@@ -38,6 +39,8 @@ void RegisterGifEditWindows() {
                                    [] { return std::make_unique<frmQvGIFaniEditPalette>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniEditSetting"),
                                    [] { return std::make_unique<frmQvGIFaniEditSetting>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniSupImpOrAddBkgd"),
+                                   [] { return std::make_unique<frmQvGIFaniSupImpOrAddBkgd>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniTestAuto"),
                                    [] { return std::make_unique<frmQvGIFaniTestAuto>(); });
     // The main window's Animated GIF commands: the caller has set gDialogString to the path.

@@ -46,7 +46,7 @@ void ResetRunningBgd(clsGIF &inGIF, int16_t inFrame, const GIFaniBackdrop &inBgd
     else if (transparent && inBgd.choice == kBgdPattern && inBgd.pattern)
         CopyRect(*inBgd.pattern, ioRunning, x, y, w, h);
     else if (transparent && inBgd.choice == kBgdActualFrameSize)
-        FillRect(ioRunning, kGIFaniGrey, x, y, w, h);
+        FillRect(ioRunning, inBgd.actualSizeColor, x, y, w, h);
     else if (inBgd.grey)
         CopyRect(*inBgd.grey, ioRunning, x, y, w, h);
 }

@@ -32,6 +32,9 @@ struct GIFaniBackdrop {
     clsDIB *grey = nullptr;
     clsDIB *pattern = nullptr;
     int32_t plainColor = -1;
+    // The fill of "At Actual Frame Sizes" where a transparent frame starts or is restored (the
+    // superimpose window plays over white).
+    int32_t actualSizeColor = kGIFaniGrey;
 };
 
 // Makes the five display bitmaps blank at 24 bits and W x H, fills the grey one and tiles the

@@ -79,6 +79,7 @@ frmQvGIFaniChangeBPP::frmQvGIFaniChangeBPP()
     setHeight(600 * ui::Screen::TwipsPerPixelY());
 
     cboFrame.Move(8, 8, 60, 22);
+    picContainer.setScaleMode(ui::vbPixels);
     picContainer.setBorderStyle(0);
     picContainer.Move(72, 6, 60, 26);
     for (int16_t i = 0; i < 2; ++i) {
@@ -113,6 +114,7 @@ frmQvGIFaniChangeBPP::frmQvGIFaniChangeBPP()
     lblRemarks.Add(0, *this).Move(344, 406, 40, 18);
     lblRemarks(0).setCaption(QStringLiteral("Old"));
 
+    picTickContainer.setScaleMode(ui::vbPixels);
     picTickContainer.setBorderStyle(0);
     picTickContainer.Move(436, 38, 90, 330);
     lisSelection.setStyle(ui::vbListBoxCheckbox);
@@ -147,34 +149,36 @@ frmQvGIFaniChangeBPP::frmQvGIFaniChangeBPP()
     lblPalette.Add(0, picPaletteBase).Move(138, 176, 60, 18);
     lblPalette(0).setCaption(QStringLiteral("Old"));
 
+    // Controls inside the frame are placed in twips.
+    auto Tw = [](double px) { return px * ui::Screen::TwipsPerPixelX(); };
     fraContainer.Move(8, 434, 736, 100);
-    ckbOptimize.Move(8, 16, 90, 20);
+    ckbOptimize.Move(Tw(8), Tw(16), Tw(90), Tw(20));
     ckbOptimize.setCaption(QStringLiteral("Optimize"));
     ckbOptimize.setToolTipText(QStringLiteral("Whether to carry out color optimization proccess"));
-    lblNote.Add(0, fraContainer).Move(100, 18, 120, 18);
+    lblNote.Add(0, fraContainer).Move(Tw(100), Tw(18), Tw(120), Tw(18));
     lblNote(0).setCaption(QStringLiteral("(Individual frames)"));
-    ckbGlobalize.Move(8, 40, 240, 20);
+    ckbGlobalize.Move(Tw(8), Tw(40), Tw(240), Tw(20));
     ckbGlobalize.setCaption(QStringLiteral("Globalize local palettes if possible"));
     ckbGlobalize.setToolTipText(QStringLiteral("Whether to use global palette"));
-    lblNote.Add(1, fraContainer).Move(250, 42, 130, 18);
+    lblNote.Add(1, fraContainer).Move(Tw(250), Tw(42), Tw(130), Tw(18));
     lblNote(1).setCaption(QStringLiteral("(if global not exists)"));
     const char *opts[2] = {"Set BPP to 8,7,6,5 or 4", "Set max No. of colors used"};
     for (int16_t i = 0; i < 2; ++i) {
         ui::OptionButton &o = optChangeNoOfColors.Add(i, fraContainer);
-        o.Move(390, 14 + 26 * i, 180, 20);
+        o.Move(Tw(390), Tw(14 + 26 * i), Tw(180), Tw(20));
         o.setCaption(QString::fromLatin1(opts[i]));
     }
     optChangeNoOfColors(0).setValue(true);
-    cboBPP.Move(572, 12, 156, 22);
-    cboNoOfColors.Move(572, 38, 70, 22);
-    cmdSet.Move(8, 66, 70, 26);
+    cboBPP.Move(Tw(572), Tw(12), Tw(156), Tw(22));
+    cboNoOfColors.Move(Tw(572), Tw(38), Tw(70), Tw(22));
+    cmdSet.Move(Tw(8), Tw(66), Tw(70), Tw(26));
     cmdSet.setCaption(QStringLiteral("Set"));
-    cmdUnGlobalize.Move(82, 66, 26, 26);
+    cmdUnGlobalize.Move(Tw(82), Tw(66), Tw(26), Tw(26));
     cmdUnGlobalize.setCaption(QStringLiteral("#"));
     cmdUnGlobalize.setToolTipText(QStringLiteral("Unglobalize  -- change all frames to use local palettes."));
-    cmdUndo.Move(112, 66, 70, 26);
+    cmdUndo.Move(Tw(112), Tw(66), Tw(70), Tw(26));
     cmdUndo.setCaption(QStringLiteral("Undo"));
-    lblNewFileSize.Move(190, 72, 540, 18);
+    lblNewFileSize.Move(Tw(190), Tw(72), Tw(540), Tw(18));
 
     const char *ops[6] = {" Palette(s)", "Show Frames", "Animate", "Stop", "Summary", "Close"};
     const int opx[6] = {752, 752, 752, 752, 752, 752};

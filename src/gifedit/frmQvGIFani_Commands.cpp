@@ -565,8 +565,10 @@ void frmQvGIFani::SuperimposeOrAddBackground() {
         }
         CommitChanges();
     }
-    if (!gFileToOpen.isEmpty() && FileExists(gFileToOpen))
-        DeleteFileIfAllowed(gFileToOpen);
+    // The working file goes in every case, also when the window handed back nothing.
+    for (const QString &f : {gTempFolder + QStringLiteral("tmpBlendIn.tmp"), gFileToOpen})
+        if (!f.isEmpty() && FileExists(f))
+            DeleteFileIfAllowed(f);
 }
 
 // ---- companions and reloading -----------------------------------------------------------------------

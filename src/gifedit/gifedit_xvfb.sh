@@ -9,6 +9,13 @@
 #                        disp_y (the display's centre) and box_x (the film strip's selection box);
 #   cell_y I, box_y I    the film strip's cell I: its middle row, the top edge of its selection box;
 #   button N             the centre of the editor's main command button N.
+# The steps of the editor's dialogs:
+#   start_editor_on FILE starts "$program" ($main), opens FILE in the editor and lays it out;
+#   wait_window TITLE P  waits (up to 10 s) for the visible window TITLE: its id in $win, its place
+#                        and size in ${P}X ${P}Y ${P}WIDTH ${P}HEIGHT;
+#   wait_closed TITLE    waits (up to 5 s) until no visible window is titled TITLE;
+#   save_as FILE         the editor's Save through the real dialog, FILE typed into it;
+#   exit_editor          the editor's Exit, then File > Exit of the program, which must end with 0.
 
 shot() {
     import -window root "$work/shot.png" 2>/dev/null || fail "no screenshot"
@@ -65,4 +72,61 @@ button() {
     local s=$1
     [ "$s" -ge 17 ] && s=$((s - 1)) # Stop takes Animate's place
     echo $((X + 223 + 56 * (s % 10) + 27)) $((cy + 385 + 42 * (s / 10) + 20))
+}
+
+start_editor_on() {
+    "$program" >"$work/app.out" 2>"$work/app.err" &
+    app_pid=$!
+    main=$(wait_main) || fail "no main window"
+    open_in_editor "$1"
+    editor_layout
+}
+
+wait_window() {
+    win=""
+    for _ in $(seq 50); do
+        win=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) && [ -n "$win" ] && break
+        sleep 0.2
+    done
+    [ -n "$win" ] || fail "the window \"$1\" did not open"
+    sleep 1
+    eval "$(xdotool getwindowgeometry --shell "$win" | sed "s/^/$2/")"
+}
+
+wait_closed() {
+    for _ in $(seq 25); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.2
+    done
+    fail "the window \"$1\" is still open"
+}
+
+save_as() {
+    local bx by
+    read -r bx by < <(button 18)
+    click_at "$bx" "$by"
+    sleep 1.5
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$1"
+    sleep 0.3
+    xdotool key Return
+    for _ in $(seq 40); do
+        [ -s "$1" ] && break
+        sleep 0.2
+    done
+    [ -s "$1" ] || fail "nothing was saved"
+    sleep 1
+}
+
+exit_editor() {
+    local bx by
+    read -r bx by < <(button 19)
+    click_at "$bx" "$by"
+    sleep 0.8
+    xdotool key Return
+    wait_closed 'Animated GIF Main Screen'
+    file_exit "$main"
+    sleep 0.5
+    wait_gone || fail "the process is still running after File > Exit"
+    [ "$app_status" = 0 ] || fail "the program ended with status $app_status"
 }
