@@ -12,6 +12,7 @@
 #include "gifedit/frmQvGIFaniEditImage.h"
 #include "gifedit/frmQvGIFaniEditPalette.h"
 #include "gifedit/frmQvGIFaniEditSetting.h"
+#include "gifedit/frmQvGIFaniImport.h"
 
 void RegisterGifEditWindows() {
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFani"),
@@ -34,6 +35,8 @@ void RegisterGifEditWindows() {
                                    [] { return std::make_unique<frmQvGIFaniEditPalette>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniEditSetting"),
                                    [] { return std::make_unique<frmQvGIFaniEditSetting>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniImport"),
+                                   [] { return std::make_unique<frmQvGIFaniImport>(); });
     // The main window's Animated GIF commands: the caller has set gDialogString to the path.
     WindowRegistry::setGIFEditorOpener(
         [](const QString &) { WindowRegistry::ShowModal(QStringLiteral("frmQvGIFani")); });
