@@ -60,9 +60,9 @@ bool frmQvGIFaniImport::ImportAVIFramesToGIF(const QString &inAVIFileSpec) {
             if (!cGIF.FrameInsertBlank(i, w, h))
                 return fail();
             DIBtemp.ClearUp();
-            if (!DIBtemp.CreateBlankDIB(w, h, 32, 0xFFFFFF))
+            // The flag asks for rows top row first in memory (a negative height), as the reader gives them.
+            if (!DIBtemp.CreateBlankDIB(w, h, 32, 0xFFFFFF, true))
                 return fail();
-            // A top-down bitmap: memory row 0 is the picture's top row, as the reader gives them.
             if (!video.ReadFrame(i - 1, DIBtemp.DIBBitsPtr(), DIBtemp.BytesPerScanline()))
                 return fail();
             if (!DIBtemp.ConvertDIB_To_DIB8BPP(DIBtemp, DIB8BPP, cPal, cPalDither))
