@@ -153,7 +153,7 @@ frmQvGIFaniImport::frmQvGIFaniImport()
         b.Move(132 + 28 * i, 6, 26, 22);
         b.setCaption(i == 0 ? QStringLiteral("<") : QStringLiteral(">"));
     }
-    cboBgdPattern.Move(196, 6, 170, 22);
+    cboBgdPattern.Move(196, 6, 200, 22);
     picAVIDispbase.Move(8, 36, 352, 352);
     PixelBox(picAVIDispbase, kGrey);
     picAVIDisp.setBorderStyle(0);
