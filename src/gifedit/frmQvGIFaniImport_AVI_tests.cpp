@@ -308,6 +308,23 @@ TEST_F(ImportAVITest, DisplayClicksSteppingPreviewSaveAndSelect) {
         EXPECT_TRUE(info.contains(QStringLiteral("10 images")));
         EXPECT_EQ(info.count(QStringLiteral("delay 0.10s")), 10);
         EXPECT_EQ(info.count(QStringLiteral("disposal previous")), 10);
+        EXPECT_FALSE(info.contains(QStringLiteral("warning"), Qt::CaseInsensitive)) << info.toStdString();
+        // ImageMagick: every coalesced frame is ffmpeg's frame where it is not the transparent blue.
+        QFile raw(Clip("few.bgra"));
+        ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+        const QByteArray bgra = raw.readAll();
+        const QByteArray rgba = Tool(QStringLiteral("convert"), {out, "-coalesce", "-depth", "8", "rgba:-"});
+        ASSERT_EQ(rgba.size(), bgra.size());
+        int wrong = 0, clear = 0;
+        for (qsizetype i = 0; i < rgba.size(); i += 4) {
+            if (uint8_t(rgba[i + 3]) == 0) {
+                clear += bgra[i] != char(0xFF); // only the blue square is transparent
+                continue;
+            }
+            wrong += rgba[i] != bgra[i + 2] || rgba[i + 1] != bgra[i + 1] || rgba[i + 2] != bgra[i];
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(clear, 0);
         if (Have("giftext")) {
             Tool("giftext", {out}, &ok);
             EXPECT_TRUE(ok);

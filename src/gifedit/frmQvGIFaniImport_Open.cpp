@@ -18,6 +18,8 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
 
+#include <QFile>
+
 #include <algorithm>
 
 namespace {
@@ -198,9 +200,23 @@ bool frmQvGIFaniImport::PutReducedFrame(int16_t inFrame) {
     const QString tmp = gTempFolder + QStringLiteral("tmpGIFPal.tmp");
     if (FileExists(tmp))
         DeleteFileIfAllowed(tmp);
+    // The one-image file lives only until the frame has read it, in the private folder: it is
+    // written as a new file without waiting for the disk (120 such waits cost seconds).
+    std::vector<uint8_t> bytes;
+    if (!clsGIF::SaveGIFFrom_BPP8_DIB_ToBytes(bytes, DIB8BPP, cPal, ImportMode == 0, -1, false, QString(),
+                                              false))
+        return false;
+    QFile f(tmp);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        f.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()) ||
+        !f.flush()) {
+        f.close();
+        f.remove();
+        return false;
+    }
+    f.close();
     // Both results count: a frame that does not take its image would stay blank in the animation.
-    return cGIF.SaveGIFFrom_BPP8_DIB(tmp, DIB8BPP, cPal, ImportMode == 0, -1, false, QString()) &&
-           cGIF.FrameReplaceImage(tmp, inFrame);
+    return cGIF.FrameReplaceImage(tmp, inFrame);
 }
 
 bool frmQvGIFaniImport::ConvertANIFramesToGIF() {
