@@ -3,8 +3,9 @@
 # Import From Animated Windows AVI (keyboard) opens the import window; Open with the real open
 # dialog and a fixture clip made by ffmpeg (8 frames of 64 x 48 at 4 a second: a blue square moving
 # over red), the question answered Yes; the display shows the first frame (screenshot); Animate,
-# Stop; Save Animated GIF through the real save dialog, "File saved to" answered; Exit; File > Exit.
-# gifsicle --info reads the file: 8 frames of 64 x 48, each with a delay of 0.25 s.
+# Stop; Save Animated GIF through the real save dialog, "File saved to" answered; Next twice, Select
+# answered Yes: the window closes and a document shows frame 3 (screenshot); File > Exit. gifsicle
+# --info reads the saved file: 8 frames of 64 x 48, each with a delay of 0.25 s.
 # Usage: ImportAVI_xvfb.sh PATH-TO-quillora [SHOTS-FOLDER]. Exits 77 (skipped) without Xvfb,
 # xdotool, ImageMagick, ffmpeg or gifsicle. With a folder the screenshots of each step are kept there.
 set -u
@@ -70,12 +71,35 @@ shot 7-saved
 xdotool key Return
 sleep 0.5
 [ -s "$saved" ] || fail "nothing was written"
-button 4
+# Next twice (the ">" beside the frame list, at 160 + 8, 6 + 44, 26 x 22) chooses frame 3; Select,
+# the question answered Yes: the window closes and the paint program opens the frame.
+click_at $((WX + 8 + 160 + 13)) $((WY + 44 + 6 + 11))
+click_at $((WX + 8 + 160 + 13)) $((WY + 44 + 6 + 11))
+sleep 0.5
+shot 8-frame3
+button 3
+sleep 1
+shot 9-select
+xdotool key Return
 for _ in $(seq 25); do
     xdotool search --onlyvisible --name '^Import Windows AVI$' >/dev/null 2>&1 || break
     sleep 0.2
 done
 xdotool search --onlyvisible --name '^Import Windows AVI$' >/dev/null 2>&1 && fail "the import window is still open"
+# The document shows the 64 x 48 frame: its red area (eroded by the screen search) on the screen.
+found=""
+for _ in $(seq 40); do
+    read -r bw bh bx by < <(red_block) && [ "${bw:-0}" -ge 50 ] && [ "${bw:-0}" -le 64 ] &&
+        [ "${bh:-0}" -ge 34 ] && [ "${bh:-0}" -le 48 ] && { found=1; break; }
+    sleep 0.2
+done
+shot 10-document
+[ -n "$found" ] || fail "no document shows the selected frame (red area ${bw:-?}x${bh:-?})"
+# Frame 3, not frame 1: its square covers x 18 to 29 (frame 1's 6 to 17); the red area found lies 4
+# pixels inside the frame.
+fx=$((bx - 4)) fy=$((by - 4))
+near "$(pixel $((fx + 24)) $((fy + 12)))" "0 0 255" 40 || fail "frame 3's square is not where it belongs"
+near "$(pixel $((fx + 10)) $((fy + 12)))" "255 0 0" 40 || fail "the document shows another frame than frame 3"
 
 info=$(gifsicle --info "$saved") || fail "gifsicle cannot read the file"
 echo "$info" | grep -q -i warning && fail "gifsicle warns about the file: $info"
@@ -84,7 +108,9 @@ echo "$info" | grep -q "logical screen 64x48" || fail "the file's screen is not 
 [ "$(echo "$info" | grep -c 'delay 0.25s')" = 8 ] || fail "the frames' delays are not 0.25 s: $info"
 
 file_exit "$main"
-sleep 0.5
+sleep 1
+# A question about the new document's unsaved picture, when one comes, answered with its default.
+kill -0 "$app_pid" 2>/dev/null && xdotool key --clearmodifiers Return
 wait_gone || fail "the process is still running after File > Exit"
 [ "$app_status" = 0 ] || fail "the program ended with status $app_status"
 echo "passed"
