@@ -25,7 +25,7 @@ using icotest::U32s;
 
 // Cursor files made once by ImageMagick and icotool: "k.cur" frames of 32 x 32 in three colours
 // each (a different layout per k, so a frame shown upside down or out of order is caught), "big.cur"
-// of 48 x 48, "small.cur" of 16 x 16, "deep.cur" at 32 bits, "plain.cur" of one colour only.
+// of 48 x 48, "small.cur" of 16 x 16, "deep.cur" at 32 bits.
 const QString &Cursors() {
     static QTemporaryDir dir;
     static bool made = false;
@@ -34,24 +34,27 @@ const QString &Cursors() {
         auto run = [&](const char *tool, const QStringList &a) {
             Tool(QString::fromLatin1(tool), a, nullptr, dir.path());
         };
+        // One ImageMagick run writes every picture (each tool run costs a good part of a second).
         const char *colours[4] = {"red", "navy", "yellow", "teal"};
-        for (int k = 0; k < 4; ++k) {
-            const QString png = QStringLiteral("%1.png").arg(k);
-            run("convert",
-                {"-size", "32x32", QStringLiteral("xc:%1").arg(colours[k]), "-fill", "white", "-draw",
-                 QStringLiteral("rectangle %1,0 %2,7").arg(4 * k).arg(4 * k + 11), "-fill", "black", "-draw",
-                 QStringLiteral("rectangle 0,%1 9,%2").arg(20 + k).arg(31), png});
-            run("icotool", {"-c", "--cursor", "-b", "8", "-o", QStringLiteral("%1.cur").arg(k), png});
-        }
-        run("convert",
-            {"-size", "48x48", "xc:orange", "-fill", "blue", "-draw", "rectangle 0,0 23,11", "big.png"});
+        QStringList pictures;
+        auto picture = [&](const QStringList &a, const QString &name) {
+            pictures << "(" << a << "-write" << name << "+delete"
+                     << ")";
+        };
+        for (int k = 0; k < 4; ++k)
+            picture({"-size", "32x32", QStringLiteral("xc:%1").arg(colours[k]), "-fill", "white", "-draw",
+                     QStringLiteral("rectangle %1,0 %2,7").arg(4 * k).arg(4 * k + 11), "-fill", "black",
+                     "-draw", QStringLiteral("rectangle 0,%1 9,%2").arg(20 + k).arg(31)},
+                    QStringLiteral("%1.png").arg(k));
+        picture({"-size", "48x48", "xc:orange", "-fill", "blue", "-draw", "rectangle 0,0 23,11"}, "big.png");
+        picture({"-size", "16x16", "xc:orange", "-fill", "blue", "-draw", "rectangle 0,0 7,3"}, "small.png");
+        run("convert", pictures << "null:");
+        for (int k = 0; k < 4; ++k)
+            run("icotool", {"-c", "--cursor", "-b", "8", "-o", QStringLiteral("%1.cur").arg(k),
+                            QStringLiteral("%1.png").arg(k)});
         run("icotool", {"-c", "--cursor", "-b", "8", "-o", "big.cur", "big.png"});
-        run("convert",
-            {"-size", "16x16", "xc:orange", "-fill", "blue", "-draw", "rectangle 0,0 7,3", "small.png"});
         run("icotool", {"-c", "--cursor", "-b", "8", "-o", "small.cur", "small.png"});
         run("icotool", {"-c", "--cursor", "-b", "32", "-o", "deep.cur", "0.png"});
-        run("convert", {"-size", "32x32", "xc:purple", "plain.png"});
-        run("icotool", {"-c", "--cursor", "-b", "8", "-o", "plain.cur", "plain.png"});
     }
     static const QString path = dir.path() + QStringLiteral("/");
     return path;
@@ -281,6 +284,17 @@ TEST_F(ImportTest, CursorsTheImportRefusesOrEndsEmpty) {
             EXPECT_EQ(ui::Screen::MousePointer(), ui::vbDefault);
             EXPECT_FALSE(w.Busy);
         }
+        // 120 steps, the most there may be: every one a frame with its thumbnail and jiffies.
+        std::vector<uint32_t> rates(120);
+        for (uint32_t k = 0; k < 120; ++k)
+            rates[k] = 1 + k % 90;
+        Open(w, Ani(QStringLiteral("full.ani"), 120, rates));
+        ASSERT_EQ(w.ImportFrameCount, 120);
+        EXPECT_EQ(w.FrameJiffies[119], 30);
+        EXPECT_EQ(w.cGIF.FrameDelay(120), 30 * 60);
+        const QColor last = SourcePixel(119 % 4, 30, 2);
+        EXPECT_EQ(w.picFilm.Point(13 + 30, 8 + 50 * 119 + 2),
+                  last.red() | last.green() << 8 | last.blue() << 16);
         // A 32-bit cursor asks the longer question; No keeps the import and empties the file lines.
         Open(w, good);
         const QString deep =
