@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
   zlib1g-dev libjpeg-dev libtiff-dev libgif-dev libpng-dev libfreeimage-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang

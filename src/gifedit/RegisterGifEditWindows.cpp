@@ -13,6 +13,7 @@
 #include "gifedit/frmQvGIFaniEditImage.h"
 #include "gifedit/frmQvGIFaniEditPalette.h"
 #include "gifedit/frmQvGIFaniEditSetting.h"
+#include "gifedit/frmQvGIFaniImport.h"
 #include "gifedit/frmQvGIFaniSupImpOrAddBkgd.h"
 #include "gifedit/frmQvGIFaniTestAuto.h"
 
@@ -39,6 +40,8 @@ void RegisterGifEditWindows() {
                                    [] { return std::make_unique<frmQvGIFaniEditPalette>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniEditSetting"),
                                    [] { return std::make_unique<frmQvGIFaniEditSetting>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniImport"),
+                                   [] { return std::make_unique<frmQvGIFaniImport>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniSupImpOrAddBkgd"),
                                    [] { return std::make_unique<frmQvGIFaniSupImpOrAddBkgd>(); });
     WindowRegistry::setFormFactory(QStringLiteral("frmQvGIFaniTestAuto"),

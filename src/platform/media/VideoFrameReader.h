@@ -1,0 +1,46 @@
+#pragma once
+// Frames of a video file (AVI and whatever else FFmpeg's demuxers read): the first video stream,
+// its frame count, its duration in milliseconds, the frame size, and frame i decoded and converted
+// into 32-bit pixels (blue, green, red, 255), top row first.
+//
+// Open reads the container's header only: size and count can be judged (and a file refused) before
+// a single frame is decoded. Frames asked for in order are decoded in order; only a step backwards
+// goes back to the start of the stream. A stream whose header gives no frame count is counted by
+// reading its packets, without decoding them.
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace media {
+
+class VideoFrameReader {
+public:
+    VideoFrameReader();
+    ~VideoFrameReader();
+    VideoFrameReader(const VideoFrameReader &) = delete;
+    VideoFrameReader &operator=(const VideoFrameReader &) = delete;
+
+    // Opens the file and finds its first video stream; false (and closed) when there is none or the
+    // file cannot be read.
+    bool Open(const QString &inPath);
+    void Close();
+    bool IsOpen() const;
+
+    int32_t Width() const;
+    int32_t Height() const;
+    // The number of frames of the stream; 0 when it has none or they cannot be counted.
+    int64_t FrameCount();
+    // The length of the stream in milliseconds, rounded down.
+    int64_t DurationMs();
+    // Frame inIndex (from 0), decoded and converted, into outPixels: Height rows of inStride bytes,
+    // the first row the top of the picture, 4 bytes a pixel. False when the frame is not there or does
+    // not decode.
+    bool ReadFrame(int64_t inIndex, uint8_t *outPixels, int32_t inStride);
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+} // namespace media

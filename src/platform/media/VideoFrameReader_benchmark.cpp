@@ -1,0 +1,54 @@
+// The video-frame reader on the clip named by the environment variable QUILLORA_BENCH_CLIP (made by
+// bench/import_avi_bench.sh: 1000 frames of 720 x 576, MPEG-4 in AVI, a key frame every 250).
+//   BM_VideoReadAllFrames   every frame decoded and converted to 32 bits, in order
+//   BM_VideoOpenAndCount    the container opened, its frame count and size read (no decoding)
+#include "platform/media/VideoFrameReader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+QString Clip() {
+    const char *c = std::getenv("QUILLORA_BENCH_CLIP");
+    return c ? QString::fromLocal8Bit(c) : QString();
+}
+
+void BM_VideoReadAllFrames(benchmark::State &state) {
+    media::VideoFrameReader r;
+    if (Clip().isEmpty() || !r.Open(Clip())) {
+        state.SkipWithError("QUILLORA_BENCH_CLIP names no video");
+        return;
+    }
+    const int32_t stride = 4 * r.Width();
+    std::vector<uint8_t> px(size_t(stride) * r.Height());
+    int64_t frames = 0;
+    for (auto _ : state) {
+        r.Open(Clip());
+        const int64_t n = r.FrameCount();
+        for (int64_t i = 0; i < n; ++i)
+            if (!r.ReadFrame(i, px.data(), stride)) {
+                state.SkipWithError("a frame did not decode");
+                return;
+            }
+        frames += n;
+    }
+    state.counters["frames"] = double(frames) / double(state.iterations());
+}
+BENCHMARK(BM_VideoReadAllFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_VideoOpenAndCount(benchmark::State &state) {
+    media::VideoFrameReader r;
+    for (auto _ : state) {
+        if (Clip().isEmpty() || !r.Open(Clip())) {
+            state.SkipWithError("QUILLORA_BENCH_CLIP names no video");
+            return;
+        }
+        benchmark::DoNotOptimize(r.FrameCount() + r.Width() + r.Height());
+    }
+}
+BENCHMARK(BM_VideoOpenAndCount)->Unit(benchmark::kMillisecond);
+
+} // namespace
