@@ -40,6 +40,8 @@ fail() {
 start_private_session() {
     work=$(mktemp -d)
     trap cleanup EXIT
+    # Where the scripts send the program's standard error, unless they name another file.
+    app_err="$work/app.err"
 
     # A free display: the server picks it and writes its number.
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
