@@ -32,7 +32,7 @@ canvas_red_quarter
 editor_keys alt+a v
 sleep 1
 for _ in $(seq 20); do
-    shoot && read -r pw ph px py < <(colour_box 004080) && [ "${pw:-0}" -ge 200 ] && break
+    shoot && read -r pw ph px py < <(shot_colour_box 004080) && [ "${pw:-0}" -ge 200 ] && break
     sleep 0.2
 done
 [ "${pw:-0}" -ge 200 ] || fail "no animated-cursor panel on the screen (${pw:-?} x ${ph:-?})"
@@ -142,7 +142,7 @@ px_of() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)] %[fx:int(255*p{$2,
 panel_click 184 28 54 24
 sleep 1
 shoot
-read -r pw2 _ < <(colour_box 004080)
+read -r pw2 _ < <(shot_colour_box 004080)
 [ "${pw2:-0}" -lt 200 ] || fail "Close left the panel on the screen"
 editor_keys alt+a 1
 sleep 1

@@ -14,7 +14,8 @@
 #   wait_window NAME [TRIES]  waits for a visible window whose name matches NAME, prints its id;
 #   answer_file_dialog NAME PATH  waits for the real file dialog NAME, types PATH, presses Return;
 #   wait_file PATH            waits (up to 8 s) for PATH to exist with something in it;
-#   shoot                     takes the screen into $work/shot.png.
+#   shoot                     takes the screen into $work/shot.png;
+#   shot_colour_box RGB       the bounding box "W H X Y" of the colour #RGB (hex) in $work/shot.png.
 
 make_quarters() {
     convert -size 32x32 xc:none -fill '#ff0000' -draw 'rectangle 0,0 15,15' -fill '#00ff00' \
@@ -106,4 +107,11 @@ wait_file() {
 
 shoot() {
     import -window root "$work/shot.png" 2>/dev/null
+}
+
+# The bounding box "W H X Y" of the colour #RGB (hex digits) in $work/shot.png.
+shot_colour_box() {
+    local box
+    box=$(convert "$work/shot.png" -fill black +opaque "#$1" -fill white -opaque "#$1" -format '%@' info: 2>/dev/null)
+    echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p'
 }
