@@ -96,6 +96,7 @@ void frmQvIconEdit::buildOperationPanels() {
     buildGradientPanel();
     buildShadesPanel();
     buildFilterPanels();
+    buildReducePanel();
 }
 
 void frmQvIconEdit::connectOperationHandlers() {
@@ -103,6 +104,7 @@ void frmQvIconEdit::connectOperationHandlers() {
     cmdCancel.connect(&ui::Control::Click, [this](int16_t i) { cmdCancel_Click(i); });
     mnuEffects.Click.connect([this] { mnuEffects_Click(); });
     mnuEffectsSub.connect(&ui::Menu::Click, [this](int16_t i) { mnuEffectsSub_Click(i); });
+    mnuEffectsSub3.connect(&ui::Menu::Click, [this](int16_t i) { mnuEffectsSub3_Click(i); });
 }
 
 // ---- the Effects menu ---------------------------------------------------------------------------------
@@ -268,6 +270,9 @@ void frmQvIconEdit::cmdProceed_Click(int16_t Index) {
     case 14:
         ApplyShadesPanel();
         break;
+    case 17:
+        CommitReduceColors();
+        break;
     case 18:
         CommitResize();
         break;
@@ -285,8 +290,7 @@ void frmQvIconEdit::cmdProceed_Click(int16_t Index) {
         break;
     }
     default:
-        // The panels' own operations (circle border, sphere, buttonize, gradient, shades, disabled
-        // button, colour reduction, resize) run from here as each lands.
+        // 5, 7 and the panels without an operation of their own.
         break;
     }
 }
