@@ -97,6 +97,7 @@ void frmQvIconEdit::buildOperationPanels() {
     buildShadesPanel();
     buildFilterPanels();
     buildReducePanel();
+    buildDisabledButtonPanel();
 }
 
 void frmQvIconEdit::connectOperationHandlers() {
@@ -239,6 +240,7 @@ void frmQvIconEdit::mnuEffectsSub_Click(int16_t Index) {
     case 18:
         ShowPanel(15);
         select(cboDisabledBtnCutoff, 60);
+        PreviewDisabledButton();
         break;
     case 22:
         ShowPanel(16);
@@ -269,6 +271,9 @@ void frmQvIconEdit::cmdProceed_Click(int16_t Index) {
         break;
     case 14:
         ApplyShadesPanel();
+        break;
+    case 15:
+        ApplyDisabledButton();
         break;
     case 17:
         CommitReduceColors();
