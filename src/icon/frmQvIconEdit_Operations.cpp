@@ -98,6 +98,7 @@ void frmQvIconEdit::buildOperationPanels() {
     buildFilterPanels();
     buildReducePanel();
     buildDisabledButtonPanel();
+    buildButtonizePanel();
 }
 
 void frmQvIconEdit::connectOperationHandlers() {
@@ -265,6 +266,9 @@ void frmQvIconEdit::cmdProceed_Click(int16_t Index) {
         break;
     case 4:
         RotateAnyAngle();
+        break;
+    case 10:
+        ButtonizeIcon();
         break;
     case 11:
         ApplyGradientPanel();
