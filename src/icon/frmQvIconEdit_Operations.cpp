@@ -99,6 +99,7 @@ void frmQvIconEdit::buildOperationPanels() {
     buildReducePanel();
     buildDisabledButtonPanel();
     buildButtonizePanel();
+    buildShiftPanel();
 }
 
 void frmQvIconEdit::connectOperationHandlers() {
