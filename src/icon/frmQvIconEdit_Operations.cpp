@@ -100,6 +100,7 @@ void frmQvIconEdit::buildOperationPanels() {
     buildDisabledButtonPanel();
     buildButtonizePanel();
     buildShiftPanel();
+    buildSpherePanel();
 }
 
 void frmQvIconEdit::connectOperationHandlers() {
@@ -185,6 +186,7 @@ void frmQvIconEdit::mnuEffectsSub_Click(int16_t Index) {
         break;
     case 1:
         ShowPanel(9);
+        OpenSpherePanel();
         break;
     case 3:
         ShowPanel(10);
@@ -267,6 +269,9 @@ void frmQvIconEdit::cmdProceed_Click(int16_t Index) {
         break;
     case 4:
         RotateAnyAngle();
+        break;
+    case 9:
+        ApplySpherePanel();
         break;
     case 10:
         ButtonizeIcon();
