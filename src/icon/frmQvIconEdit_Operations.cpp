@@ -101,6 +101,7 @@ void frmQvIconEdit::buildOperationPanels() {
     buildButtonizePanel();
     buildShiftPanel();
     buildSpherePanel();
+    buildCircleBorderPanel();
 }
 
 void frmQvIconEdit::connectOperationHandlers() {
@@ -183,6 +184,7 @@ void frmQvIconEdit::mnuEffectsSub_Click(int16_t Index) {
             return;
         }
         ShowPanel(8);
+        PreviewCircleBorder();
         break;
     case 1:
         ShowPanel(9);
@@ -269,6 +271,9 @@ void frmQvIconEdit::cmdProceed_Click(int16_t Index) {
         break;
     case 4:
         RotateAnyAngle();
+        break;
+    case 8:
+        ApplyCircleBorder();
         break;
     case 9:
         ApplySpherePanel();

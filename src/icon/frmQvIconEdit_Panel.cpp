@@ -315,6 +315,7 @@ void frmQvIconEdit::ShowPanel(int16_t inPanel) {
     case 8:
         for (ui::PictureBox *b : {&picImageTemp, &picMaskTemp, &picMaskRegion, &picImageRegion, &picTemp})
             b->setPicture(nullptr);
+        CircleBorderReady = false;
         break;
     case 16:
         CommitEditsToContainer();
