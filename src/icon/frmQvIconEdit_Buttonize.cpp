@@ -78,6 +78,8 @@ void frmQvIconEdit::buildButtonizePanel() {
         p.Move((20 + 65 * i) * 15, 90 * 15, 32 * 15, 32 * 15);
         SizePictureBoxClient(p, 32, 32);
         p.Cls();
+        // A sky-blue face inside the frame, so that the bevel shows.
+        p.Line(3, 3, 28, 28, 0xF0C080, ui::Canvas::LineKind::BoxFill);
         paintRings(p.hDC(), gdi::HDC(0), 32, 32, i);
         for (int c : {0, 31})
             for (int r : {0, 31})

@@ -113,6 +113,19 @@ TEST_F(ButtonizeTest, PatternsPaintTheirRingsOpaqueAndLeaveTheInside) {
     }
 }
 
+// The example pictures show their patterns.
+TEST_F(ButtonizeTest, ExamplePicturesShowTheirPatterns) {
+    struct Pixel {
+        int16_t example;
+        int x, y;
+        uint32_t colour;
+    } expect[] = {{0, 10, 0, W},  {0, 31, 10, B}, {1, 10, 0, B},  {1, 2, 2, W},
+                  {1, 29, 29, G}, {2, 10, 1, L},  {2, 30, 10, D}, {2, 0, 10, W}};
+    for (const Pixel &p : expect)
+        EXPECT_EQ(Px(ed->picButtonize(p.example), p.x, p.y), p.colour)
+            << p.example << " at " << p.x << "," << p.y;
+}
+
 // With alpha: the painted rings become opaque in the alpha plane (patterns "1" and "3" leave the
 // last corner's alpha) and the transparent corners are white in the colour plane.
 TEST_F(ButtonizeTest, WithAlphaTheRingsCarryFullAlphaAndTheCornersAreWhite) {

@@ -39,6 +39,7 @@ void frmQvIconEdit::buildReducePanel() {
     box.Move(45 * 15, 110 * 15, 134 * 15, 134 * 15);
     ui::Label &remark = lblConfineColors.Add(2, f);
     remark.setCaption(QStringLiteral("(Please ensure your  Windows Color Setting should be32-bit)"));
+    remark.setWordWrap(true);
     remark.Move(10 * 15, 250 * 15, 205 * 15, 30 * 15);
     remark.setVisible(false);
     cboConfineColors.Move(10 * 15, 60 * 15, 120 * 15, 22 * 15);

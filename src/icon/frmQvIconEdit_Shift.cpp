@@ -60,10 +60,12 @@ void frmQvIconEdit::buildShiftPanel() {
     ui::Frame &f = panelFrame(16);
     ui::Label &l0 = lblShift.Add(0, f);
     l0.setCaption(QStringLiteral("Click any of the 8 directional arrows to shift image"));
+    l0.setWordWrap(true);
     l0.Move(10 * 15, 24 * 15, 205 * 15, 32 * 15);
     ui::Label &l1 = lblShift.Add(1, f);
     l1.setCaption(QStringLiteral("(Changes will be committed on Close)"));
-    l1.Move(10 * 15, 230 * 15, 205 * 15, 16 * 15);
+    l1.setWordWrap(true);
+    l1.Move(10 * 15, 230 * 15, 205 * 15, 32 * 15);
     for (int16_t k = 0; k <= 8; ++k) {
         drawPad(picAuto, k);
         ui::Image &holder = imgShiftDir.Add(k, f);

@@ -57,7 +57,8 @@ void frmQvIconEdit::buildSpherePanel() {
     lblSphere(0).Move(45 * 15, 110 * 15, 134 * 15, 134 * 15);
     lblSphere(1).Move(45 * 15, 110 * 15, 134 * 15, 134 * 15);
     lblSphere(1).setVisible(false);
-    lblSphere(2).Move(10 * 15, 250 * 15, 205 * 15, 16 * 15);
+    lblSphere(2).setWordWrap(true);
+    lblSphere(2).Move(10 * 15, 250 * 15, 205 * 15, 32 * 15);
     lblSphere(3).Move(10 * 15, 62 * 15, 80 * 15, 16 * 15);
     lblSphere(4).Move(10 * 15, 26 * 15, 50 * 15, 16 * 15);
     cboSphere.Move(60 * 15, 22 * 15, 120 * 15, 22 * 15);
