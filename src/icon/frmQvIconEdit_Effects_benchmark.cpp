@@ -275,6 +275,28 @@ void BM_QtReduceReference(benchmark::State &state) {
     }
 }
 
+// Each gradient preview alone: 0 linear, 1 symmetric (at 30 degrees), 2 square, 3 spherical.
+void BM_GradientPreview(benchmark::State &state) {
+    frmQvIconEdit &ed = Editor();
+    ed.ShowPanel(0);
+    ed.mnuEffectsSub_Click(4);
+    if (ed.ShownPanel() != 11) {
+        state.SkipWithError("the gradient panel did not open");
+        return;
+    }
+    const int16_t kind = int16_t(state.range(0));
+    const int32_t a = ed.cmdGradientColor(0).BackColor(), b = ed.cmdGradientColor(1).BackColor();
+    for (auto _ : state) {
+        if (kind <= 1)
+            ed.DrawAngledGradient(kind, ed.PicGradient(kind), 30, a, b);
+        else if (kind == 2)
+            frmQvIconEdit::DrawSquareGradient(ed.PicGradient(2), a, b);
+        else
+            ed.PicGradient_MouseUp(3, 1, 0, 64, 64);
+    }
+    ed.ShowPanel(0);
+}
+
 void BM_QtGreyAndScaleReference(benchmark::State &state) {
     EnsureApp();
     QImage icon(kSide, kSide, QImage::Format_ARGB32);
@@ -299,6 +321,7 @@ BENCHMARK(BM_BrightnessStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SharpenSoftenPreview)->Arg(0)->Arg(1)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResizePreview)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GradientPreviews)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GradientPreview)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtGreyAndScaleReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReducePreview)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpherePreview)->Unit(benchmark::kMillisecond);
