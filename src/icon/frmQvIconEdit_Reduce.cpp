@@ -53,6 +53,9 @@ void frmQvIconEdit::buildReducePanel() {
 
 void frmQvIconEdit::mnuEffectsSub3_Click(int16_t Index) {
     IconContainer &r = Containers[size_t(CurrentContainer)];
+    // Like every Effects item, nothing without an icon in the editing area.
+    if (!r.InEditingArea)
+        return;
     if (r.HasAlpha && r.ColorCount == -1) {
         ui::MsgBox(QStringLiteral("Current icon is with alpha, run ") + QChar(u'"') +
                        QStringLiteral("Convert 32 To 24 BPP") + QChar(u'"') + QStringLiteral("\r\n") +

@@ -143,6 +143,9 @@ TEST_F(ReduceTest, RefusalsAndTheHeaderQuestion) {
     REQUIRE_FIXTURES();
     const QString alpha = QStringLiteral("Current icon is with alpha, run \"Convert 32 To 24 BPP\"\r\n"
                                          "of Alpha main menu to convert it to 24-BPP first.\r\n");
+    ed->mnuEffectsSub3_Click(0);
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty()) << "nothing without an icon";
+    EXPECT_EQ(ed->ShownPanel(), 0);
     ASSERT_TRUE(Load("b32.ico"));
     for (int16_t i = 0; i <= 2; ++i) {
         ui::MsgBoxService::ClearLog();
