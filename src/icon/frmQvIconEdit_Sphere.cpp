@@ -12,6 +12,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -133,13 +134,26 @@ void frmQvIconEdit::PicSphere_MouseUp(int16_t Index, int16_t Button, int16_t, fl
         return;
     }
     ui::PictureBox &p = PicSphere(0);
-    const int n = num::CLng(p.ScaleWidth());
+    const int n = num::CLng(p.ScaleWidth()), h = num::CLng(p.ScaleHeight());
     std::vector<int32_t> ramp;
     BuildColorRamp(0xFFFFFF, cmdSphereColor.BackColor(), n, ramp);
+    // Rings wholly beyond the disc are cut away again; they are left out (a ring's 2-pixel pen
+    // reaches less than 3 pixels either side of its radius), which leaves every pixel the same.
+    double farthest = -1;
+    {
+        const gdi::HDC m = PicSphere(2).hDC();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < n; ++x)
+                if ((gdi::GetPixel(m, x, y) & 0xFFFFFF) != uint32_t(kKey))
+                    farthest = std::max(farthest, std::hypot(x - double(X), y - double(Y)));
+    }
+    const size_t useful = size_t(std::clamp(int(std::ceil(farthest)) + 4, 0, n));
+    if (useful < ramp.size())
+        ramp.resize(useful);
     p.setPicture(nullptr);
     p.Cls();
     drawRings(p, X, Y, ramp);
-    cutToDisc(p, PicSphere(2), n, num::CLng(p.ScaleHeight()));
+    cutToDisc(p, PicSphere(2), n, h);
     p.setPicture(p.Image());
     SphereLightX = X;
     SphereLightY = Y;
