@@ -7,11 +7,12 @@
 # and icotool reads a 64 x 64 icon in greys. Then Effects > Image For Disabled Button shows its
 # preview (the greys turned mid-grey) and Proceed applies it: icotool reads mid-grey quarters with
 # the white copy one pixel down and right; Effects > Auto-Draw Sphere and Proceed, answered Yes,
-# replace the icon with a blue sphere on a transparent surround.
+# replace the icon with a blue sphere on a transparent surround; Effects > Reduce Colors Used >
+# Confine To Mono and Proceed give an icon that icotool lists at 1 bit per pixel.
 # Usage: IconEffects_xvfb.sh PATH-TO-quillora [SCREEN.png]. Exits 77 (skipped) without Xvfb,
 # xdotool, ImageMagick or icotool. With the second argument the screen with the grayscale panel's
 # preview is kept there, and the disabled-button and sphere panels' screens beside it
-# (SCREEN-disabled.png, SCREEN-sphere.png).
+# (SCREEN-disabled.png, SCREEN-sphere.png, SCREEN-mono.png).
 set -u
 
 program=${1:?usage: $0 path-to-quillora [preview.png]}
@@ -170,5 +171,27 @@ icotool -x -o "$work/back.png" "$sphere" || fail "icotool could not extract the 
 [ "$(rgba 0 0 | cut -d' ' -f4)" = 0 ] || fail "the sphere's corner (0, 0) is not transparent: $(rgba 0 0)"
 read -r sr sg sb sa < <(rgba 40 40)
 [ "$sa" = 255 ] && [ "$sb" -gt "$sr" ] || fail "the sphere's pixel (40, 40) is not opaque blue: $sr $sg $sb $sa"
-echo "greyed, resized, disabled-button image and sphere saved: $saved, $disabled, $sphere"
+
+# Effects > Reduce Colors Used > Confine To Mono: the submenu opens with its access key, Proceed at the
+# same offsets; icotool lists the saved icon at 1 bit per pixel.
+xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
+sleep 0.3
+xdotool key --clearmodifiers alt+c
+sleep 0.6
+xdotool key --clearmodifiers l
+sleep 0.6
+xdotool key --clearmodifiers m
+sleep 1.5
+[ -n "$keep" ] && import -window root "${keep%.png}-mono.png" 2>/dev/null
+click_at $((dx - 18)) $((dy + 172))
+sleep 1.5
+mono="$work/mono.ico"
+save_as "$mono"
+icotool -l "$mono" | grep -q -- '--bit-depth=1' || fail "icotool does not list a 1-bit icon: $(icotool -l "$mono")"
+icotool -x -o "$work/back.png" "$mono" || fail "icotool could not extract the mono icon"
+[ "$(rgba 0 0 | cut -d' ' -f4)" = 0 ] || fail "the mono corner (0, 0) is not transparent: $(rgba 0 0)"
+read -r mr mg mb ma < <(rgba 40 40)
+[ "$ma" = 255 ] && [ "$mr" = "$mg" ] && [ "$mg" = "$mb" ] && { [ "$mr" = 0 ] || [ "$mr" = 255 ]; } ||
+    fail "the mono pixel (40, 40) is not black or white: $mr $mg $mb $ma"
+echo "greyed, resized, disabled-button image, sphere and mono saved: $saved, $disabled, $sphere, $mono"
 exit 0
