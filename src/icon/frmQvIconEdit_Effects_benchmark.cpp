@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -36,6 +38,18 @@ uint32_t Colour(int x, int y) {
 }
 bool Clear(int x, int y) {
     return (x - 64) * (x - 64) + (y - 64) * (y - 64) > 60 * 60;
+}
+
+// The benchmark icon as a Qt image (transparent pixels black, as under the mask).
+QImage ReferenceIcon() {
+    EnsureApp();
+    QImage icon(kSide, kSide, QImage::Format_RGB32);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const uint32_t c = Clear(x, y) ? 0 : Colour(x, y);
+            icon.setPixel(x, y, qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int(c >> 16)));
+        }
+    return icon;
 }
 
 // The editor with a 128 x 128 24-bit icon (a disc, transparent corners) in the editing area.
@@ -170,6 +184,30 @@ void BM_ReducePreview(benchmark::State &state) {
     ed.PanelBusy = false;
     for (auto _ : state)
         ed.PreviewReduceColors(int16_t(k < 2 ? k : 2));
+    // The ratio to Qt's reduction of the same icon (to 256 colours, 16 or black and white), both
+    // timed here over the same number of runs.
+    const QImage icon = ReferenceIcon();
+    const QImage::Format f = k <= 1 ? QImage::Format_Indexed8 : QImage::Format_Mono;
+    // For the 16 colours, Qt maps to the same standard table.
+    const QList<QRgb> standard16 = {
+        qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+        qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+        qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+        qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+    using Clock = std::chrono::steady_clock;
+    constexpr int kRuns = 20;
+    const Clock::time_point t0 = Clock::now();
+    for (int i = 0; i < kRuns; ++i)
+        ed.PreviewReduceColors(int16_t(k < 2 ? k : 2));
+    const Clock::time_point t1 = Clock::now();
+    for (int i = 0; i < kRuns; ++i) {
+        const QImage reduced = k == 1 ? icon.convertToFormat(f, standard16, Qt::DiffuseDither)
+                                      : icon.convertToFormat(f, Qt::DiffuseDither);
+        benchmark::DoNotOptimize(reduced.constBits());
+    }
+    const Clock::time_point t2 = Clock::now();
+    state.counters["x_Qt"] = std::chrono::duration<double>(t1 - t0).count() /
+                             std::max(1e-9, std::chrono::duration<double>(t2 - t1).count());
     ed.ShowPanel(0);
 }
 
@@ -261,13 +299,7 @@ void BM_ShiftStep(benchmark::State &state) {
 
 // Qt reducing the same icon to 256 colours (0) and to black and white (1), with error diffusion.
 void BM_QtReduceReference(benchmark::State &state) {
-    EnsureApp();
-    QImage icon(kSide, kSide, QImage::Format_RGB32);
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
-            const uint32_t c = Clear(x, y) ? 0 : Colour(x, y);
-            icon.setPixel(x, y, qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int(c >> 16)));
-        }
+    const QImage icon = ReferenceIcon();
     const QImage::Format f = state.range(0) == 0 ? QImage::Format_Indexed8 : QImage::Format_Mono;
     for (auto _ : state) {
         const QImage reduced = icon.convertToFormat(f, Qt::DiffuseDither);
