@@ -113,6 +113,28 @@ TEST_F(ButtonizeTest, PatternsPaintTheirRingsOpaqueAndLeaveTheInside) {
     }
 }
 
+// Cancel leaves the icon, its history and its mark alone.
+TEST_F(ButtonizeTest, CancelChangesNothing) {
+    REQUIRE_FIXTURES();
+    ASSERT_TRUE(Load("b24.ico"));
+    std::vector<uint32_t> before;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            before.push_back(Px(ed->picImage, x, y) | Px(ed->picMask, x, y) << 1);
+    const size_t undo = ed->UndoList.size();
+    ed->mnuEffectsSub_Click(3);
+    ed->picButtonize_Click(1);
+    ed->cmdCancel_Click(10);
+    EXPECT_EQ(ed->ShownPanel(), 0);
+    std::vector<uint32_t> after;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            after.push_back(Px(ed->picImage, x, y) | Px(ed->picMask, x, y) << 1);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(ed->UndoList.size(), undo);
+    EXPECT_FALSE(ed->Containers[0].Changed);
+}
+
 // The example pictures show their patterns.
 TEST_F(ButtonizeTest, ExamplePicturesShowTheirPatterns) {
     struct Pixel {

@@ -67,8 +67,15 @@ TEST_F(SphereTest, OpeningDrawsTheDiscAndThePreviewCutToIt) {
     EXPECT_GT(inside, 600);
     // Lightest near the light point, darkest on the far side.
     EXPECT_GT(Px(view, 11, 11) & 0xFF, Px(view, 24, 24) & 0xFF);
-    // Nothing reaches the icon before Proceed.
+    // Nothing reaches the icon before Proceed, nor with Cancel.
     EXPECT_EQ(Px(ed->picImage, 5, 5), 0x0000FFu);
+    const size_t undo = ed->UndoList.size();
+    ed->cmdCancel_Click(9);
+    EXPECT_EQ(ed->ShownPanel(), 0);
+    EXPECT_EQ(Px(ed->picImage, 5, 5), 0x0000FFu);
+    EXPECT_EQ(Px(ed->picMask, 30, 30), kWhite);
+    EXPECT_EQ(ed->UndoList.size(), undo);
+    EXPECT_FALSE(ed->Containers[0].Changed);
 }
 
 TEST_F(SphereTest, LightPointClicksAndTheColourDialog) {
@@ -117,9 +124,20 @@ TEST_F(SphereTest, ProceedAtEachSizeReplacesTheIconWithTheSphere) {
     } cases[] = {{"b24.ico", 0, 32, 32, 0, 32.0f / 3.0f},
                  {"b24.ico", 1, 32, 24, 4, 8.0f},
                  {"b24.ico", 2, 32, 16, 8, 32.0f / 6.0f},
+                 {"s48", 1, 48, 36, 6, 12.0f},
                  {"s64.ico", 1, 64, 48, 8, 16.0f}};
+    QTemporaryDir dir;
+    // A 48 x 48 icon of the fixture's picture.
+    const QString s48 = dir.path() + QStringLiteral("/s48.ico");
+    ASSERT_TRUE(icontest::Run(QStringLiteral("icotool"),
+                              {QStringLiteral("-c"), QStringLiteral("-o"), s48, Fx().path("p48.png")},
+                              dir.path()));
     for (const Case &c : cases) {
-        ASSERT_TRUE(Load(c.file));
+        if (QString::fromLatin1(c.file) == QStringLiteral("s48"))
+            ASSERT_TRUE(ed->LoadIconFile(s48, false, false, 1, false));
+        else
+            ASSERT_TRUE(Load(c.file));
+        ASSERT_EQ(ed->Containers[0].IconWidth, c.side);
         Open();
         ed->cboSphere.setListIndex(c.size);
         std::vector<uint32_t> preview;
