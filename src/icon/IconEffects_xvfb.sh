@@ -4,10 +4,15 @@
 # shows its preview at 1:1 (the red quarter in grey 76) and a real click on Proceed applies it,
 # File > Save As (Ctrl+T) saves it, Effects > Resize shows its preview, the size list is opened with a
 # click and " 64 x 64" chosen from the keyboard, a click on Proceed resizes, a second Save As saves,
-# and icotool reads a 64 x 64 icon in greys.
+# and icotool reads a 64 x 64 icon in greys. Then Effects > Image For Disabled Button shows its
+# preview (the greys turned mid-grey) and Proceed applies it: icotool reads mid-grey quarters with
+# the white copy one pixel down and right; Effects > Auto-Draw Sphere and Proceed, answered Yes,
+# replace the icon with a blue sphere on a transparent surround; Effects > Reduce Colors Used >
+# Confine To Mono and Proceed give an icon that icotool lists at 1 bit per pixel.
 # Usage: IconEffects_xvfb.sh PATH-TO-quillora [SCREEN.png]. Exits 77 (skipped) without Xvfb,
 # xdotool, ImageMagick or icotool. With the second argument the screen with the grayscale panel's
-# preview is kept there.
+# preview is kept there, and the disabled-button and sphere panels' screens beside it
+# (SCREEN-disabled.png, SCREEN-sphere.png, SCREEN-mono.png).
 set -u
 
 program=${1:?usage: $0 path-to-quillora [preview.png]}
@@ -115,5 +120,62 @@ rgba() { convert "$work/back.png" -format "%[fx:int(255*u.r+0.5)] %[fx:int(255*u
 [ "$(rgba 50 5)" = "150 150 150 255" ] || fail "the saved green quarter is $(rgba 50 5), not grey 150"
 [ "$(rgba 5 50)" = "29 29 29 255" ] || fail "the saved blue quarter is $(rgba 5 50), not grey 29"
 [ "$(rgba 60 60 | cut -d' ' -f4)" = 0 ] || fail "the saved pixel (60, 60) is not transparent: $(rgba 60 60)"
-echo "greyed, resized and saved: $saved"
+
+# Effects > Image For Disabled Button: the 64 x 64 preview shows the three grey quarters in mid-grey;
+# its panel lays the sample out as the resize panel does, so Proceed lies at the same offsets.
+menu d
+wait_box '#808080' 58 64 || fail "no 64 x 64 mid-grey disabled-button preview (${bw:-?} x ${bh:-?})"
+dx=$((bx - 1))
+dy=$((by - 1))
+[ -n "$keep" ] && cp "$work/shot.png" "${keep%.png}-disabled.png"
+click_at $((dx - 18)) $((dy + 172))
+sleep 1.5
+disabled="$work/disabled.ico"
+save_as "$disabled"
+icotool -x -o "$work/disabled.png" "$disabled" || fail "icotool could not extract the disabled-button icon"
+cp "$work/disabled.png" "$work/back.png"
+[ "$(rgba 5 5)" = "128 128 128 255" ] || fail "the disabled red quarter is $(rgba 5 5), not mid-grey"
+[ "$(rgba 50 5)" = "128 128 128 255" ] || fail "the disabled green quarter is $(rgba 50 5), not mid-grey"
+[ "$(rgba 40 32)" = "255 255 255 255" ] || fail "no white copy below the green quarter: $(rgba 40 32)"
+[ "$(rgba 32 40)" = "255 255 255 255" ] || fail "no white copy right of the blue quarter: $(rgba 32 40)"
+[ "$(rgba 50 50 | cut -d' ' -f4)" = 0 ] || fail "the pixel (50, 50) is not transparent: $(rgba 50 50)"
+
+# Effects > Auto-Draw Sphere: the preview sits where the disabled-button sample was; Proceed asks
+# whether to replace the icon, and Return answers Yes.
+menu s
+sleep 1.5
+[ -n "$keep" ] && import -window root "${keep%.png}-sphere.png" 2>/dev/null
+click_at $((dx - 18)) $((dy + 172))
+sleep 1
+xdotool key --clearmodifiers Return
+sleep 1.5
+sphere="$work/sphere.ico"
+save_as "$sphere"
+icotool -x -o "$work/back.png" "$sphere" || fail "icotool could not extract the sphere icon"
+[ "$(rgba 0 0 | cut -d' ' -f4)" = 0 ] || fail "the sphere's corner (0, 0) is not transparent: $(rgba 0 0)"
+read -r sr sg sb sa < <(rgba 40 40)
+[ "$sa" = 255 ] && [ "$sb" -gt "$sr" ] || fail "the sphere's pixel (40, 40) is not opaque blue: $sr $sg $sb $sa"
+
+# Effects > Reduce Colors Used > Confine To Mono: the submenu opens with its access key, Proceed at the
+# same offsets; icotool lists the saved icon at 1 bit per pixel.
+xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
+sleep 0.3
+xdotool key --clearmodifiers alt+c
+sleep 0.6
+xdotool key --clearmodifiers l
+sleep 0.6
+xdotool key --clearmodifiers m
+sleep 1.5
+[ -n "$keep" ] && import -window root "${keep%.png}-mono.png" 2>/dev/null
+click_at $((dx - 18)) $((dy + 172))
+sleep 1.5
+mono="$work/mono.ico"
+save_as "$mono"
+icotool -l "$mono" | grep -q -- '--bit-depth=1' || fail "icotool does not list a 1-bit icon: $(icotool -l "$mono")"
+icotool -x -o "$work/back.png" "$mono" || fail "icotool could not extract the mono icon"
+[ "$(rgba 0 0 | cut -d' ' -f4)" = 0 ] || fail "the mono corner (0, 0) is not transparent: $(rgba 0 0)"
+read -r mr mg mb ma < <(rgba 40 40)
+[ "$ma" = 255 ] && [ "$mr" = "$mg" ] && [ "$mg" = "$mb" ] && { [ "$mr" = 0 ] || [ "$mr" = 255 ]; } ||
+    fail "the mono pixel (40, 40) is not black or white: $mr $mg $mb $ma"
+echo "greyed, resized, disabled-button image, sphere and mono saved: $saved, $disabled, $sphere, $mono"
 exit 0

@@ -15,6 +15,9 @@
 #include "codecs/MultiIconFile.h"
 #include "codecs/clsCurANI.h"
 #include "codecs/clsICO.h"
+#include "core/clsDIB.h"
+#include "core/clsPal.h"
+#include "core/clsPalDither.h"
 #include "icon/IAniFrameServices.h"
 #include "icon/IIconMultiTarget.h"
 #include "icon/IconContainer.h"
@@ -658,6 +661,89 @@ public:
     void cboSharpenSoften_Click();
     void PreviewSharpenSoften(int16_t mode);
 
+    // ---- the work objects of the colour reduction and the circle border --------------------------
+    clsDIB WorkDIB, ScratchDIB;
+    clsPal Pal;
+    clsPalDither PalDither;
+
+    // ---- reduce colours (panel 17) -----------------------------------------------------------------
+    ui::ControlArray<ui::Label> lblConfineColors{QStringLiteral("lblConfineColors")};
+    ui::PictureBox picConfineColors{panelFrame(17), QStringLiteral("picConfineColors")};
+    void mnuEffectsSub3_Click(int16_t Index);
+    void cboConfineColors_Click();
+    void PreviewReduceColors(int16_t target);
+    void ReduceTo256Colors();
+    void ReduceTo16Colors();
+    void ReduceToMono();
+    void CommitReduceColors();
+
+    // ---- the image for a disabled button (panel 15) ------------------------------------------------
+    ui::Label lblDisabledBtnCutoff{panelFrame(15), QStringLiteral("lblDisabledBtnCutoff")};
+    ui::Label lblImageForDisabledBtn{panelFrame(15), QStringLiteral("lblImageForDisabledBtn")};
+    ui::PictureBox picImageForDisabledBtn{panelFrame(15), QStringLiteral("picImageForDisabledBtn")};
+    void cboDisabledBtnCutoff_Click();
+    void PreviewDisabledButton();
+    void ApplyDisabledButton();
+
+    // ---- buttonize (panel 10) ----------------------------------------------------------------------
+    ui::ControlArray<ui::PictureBox> picButtonize{QStringLiteral("picButtonize")};
+    ui::ControlArray<ui::Label> lblButtonize{QStringLiteral("lblButtonize")};
+    void picButtonize_Click(int16_t Index);
+    void ButtonizeIcon();
+    // Paints pattern 0..2 into the colour plane and the mask (and the alpha plane when withAlpha).
+    void PaintButtonizePattern(int16_t pattern, bool withAlpha);
+
+    // ---- shift image (panel 16) --------------------------------------------------------------------
+    float ShiftOffsetX = 0, ShiftOffsetY = 0;
+    ui::Image imgShiftDirBase{panelFrame(16), QStringLiteral("imgShiftDirBase")};
+    ui::ControlArray<ui::Image> imgShiftDir{QStringLiteral("imgShiftDir")};
+    ui::CommandButton cmdShiftRestore{panelFrame(16), QStringLiteral("cmdShiftRestore")};
+    ui::ControlArray<ui::Label> lblShift{QStringLiteral("lblShift")};
+    // The arrow (1..8) under (X, Y) of the pad, 0 for none.
+    int16_t ShiftArrowAt(float X, float Y);
+    void imgShiftDirBase_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
+    void imgShiftDirBase_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    void fraPanel_MouseMove(int16_t Index, int16_t Button, int16_t Shift, float X, float Y);
+    void cmdShiftRestore_Click();
+    void RedrawShiftedIcon();
+
+    // ---- the sphere (panel 9) ----------------------------------------------------------------------
+    ui::CommandButton cmdSphereColor{panelFrame(9), QStringLiteral("cmdSphereColor")};
+    ui::ControlArray<ui::PictureBox> PicSphere{QStringLiteral("PicSphere")};
+    ui::ControlArray<ui::Label> lblSphere{QStringLiteral("lblSphere")};
+    ui::Image imgPointSphere{panelFrame(9), QStringLiteral("imgPointSphere")};
+    float SphereLightX = 0, SphereLightY = 0;
+    void OpenSpherePanel();
+    void PicSphere_MouseUp(int16_t Index, int16_t Button, int16_t Shift, float X, float Y);
+    void RedrawSpherePreview();
+    void cmdSphereColor_Click();
+    void ApplySpherePanel();
+
+    // ---- the circle border (panel 8) ---------------------------------------------------------------
+    ui::PictureBox picCircleBorder{panelFrame(8), QStringLiteral("picCircleBorder")};
+    ui::PictureBox picCircleBorderColorChart{panelFrame(8), QStringLiteral("picCircleBorderColorChart")};
+    ui::ControlArray<ui::Label> lblCircleBorder{QStringLiteral("lblCircleBorder")};
+    std::unique_ptr<ui::Shape> shpCircleBorder;
+    // The alpha copy of the preview (w x h, indexed (x, y)) and the ring pixels, known by where the
+    // ellipses drew (1) whatever their colour.
+    Array2D<uint8_t> CircleBorderAlpha;
+    std::vector<uint8_t> CircleBorderRing;
+    // The last preview finished: Proceed applies only a finished result.
+    bool CircleBorderReady = false;
+    // Called, when set, in the middle of a preview (a failure there leaves no result to apply).
+    std::function<void()> CircleBorderFaultForTest;
+    void PreviewCircleBorder();
+    void optCircleBorder_Click(int16_t Index);
+    void picCircleBorderColor_Click();
+    void picCircleBorderColorChart_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
+    void picCircleBorderColorChart_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    void ApplyCircleBorder();
+    // "RGB(r, g, b)" of a colour.
+    static QString RGBText(int32_t c);
+    // The icon blended through an alpha array over a background colour into target.
+    static void BlendAlphaOnColor(const Array2D<uint8_t> &alpha, ui::PictureBox &mask, ui::PictureBox &image,
+                                  ui::PictureBox &target, int32_t back);
+
 private:
     ui::Frame &colourFrame(int16_t i);
     void buildColourPanel();
@@ -673,6 +759,12 @@ private:
     void buildGradientPanel();
     void buildShadesPanel();
     void buildFilterPanels();
+    void buildReducePanel();
+    void buildDisabledButtonPanel();
+    void buildButtonizePanel();
+    void buildShiftPanel();
+    void buildSpherePanel();
+    void buildCircleBorderPanel();
     int32_t mixRed() const;
     int32_t mixGreen() const;
     int32_t mixBlue() const;

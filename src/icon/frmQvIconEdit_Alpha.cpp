@@ -54,6 +54,11 @@ void blendAlphaOnColor(const Array2D<uint8_t> &a, ui::PictureBox &mask, ui::Pict
 
 } // namespace
 
+void frmQvIconEdit::BlendAlphaOnColor(const Array2D<uint8_t> &alpha, ui::PictureBox &mask,
+                                      ui::PictureBox &image, ui::PictureBox &target, int32_t back) {
+    blendAlphaOnColor(alpha, mask, image, target, back);
+}
+
 void frmQvIconEdit::buildAlphaViews() {
     mnuAlpha.setCaption(QStringLiteral("A&lpha"));
     mnuAlphaSub.Add(0, mnuAlpha).setCaption(QStringLiteral("&View/Edit/Create Alpha Channel ...."));

@@ -7,6 +7,8 @@
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
 #include "controls/clsQvDialog.h"
+#include "core/DIBViews.h"
+#include "core/clsDIB.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/DoEvents.h"
 
@@ -37,6 +39,51 @@ void clearTo(ui::PictureBox &b, int w, int h) {
     b.setPicture(nullptr);
     SizePictureBoxClient(b, w, h);
     b.Cls();
+}
+
+// The w x h pixels of a picture (0x00BBGGRR, row by row from the top), read in one copy through a
+// 32-bit bitmap.
+bool readPixels(ui::PictureBox &b, int w, int h, std::vector<uint32_t> &out) {
+    clsDIB dib;
+    if (!dib.CreateBlankDIB(w, h, 32, 0))
+        return false;
+    dib.PaintFromPicToDIB(&b, dib, 0, 0, w, h, 0, 0);
+    PixelArrayView v;
+    MapDIBToPixelArray(v, dib);
+    gdi::BitmapView layout;
+    if (!v.attached() || !gdi::GetBitmapView(dib.DIBhDIB(), layout))
+        return false;
+    out.resize(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const BGRA *row = v.row(layout.topDown ? y : h - 1 - y);
+        uint32_t *o = out.data() + size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x)
+            o[x] = uint32_t(row[x].r) | uint32_t(row[x].g) << 8 | uint32_t(row[x].b) << 16;
+    }
+    return true;
+}
+
+// Copies the w x h block at (sx, sy) of pixels (0x00BBGGRR, stride pixels a row) to (x, y) of a
+// picture in one copy through a 32-bit bitmap.
+void writeBlock(ui::PictureBox &b, int x, int y, int w, int h, const std::vector<uint32_t> &pixels,
+                int stride, int sx, int sy) {
+    if (w <= 0 || h <= 0)
+        return;
+    clsDIB dib;
+    if (!dib.CreateBlankDIB(w, h, 32, 0))
+        return;
+    PixelArrayView v;
+    MapDIBToPixelArray(v, dib);
+    gdi::BitmapView layout;
+    if (!v.attached() || !gdi::GetBitmapView(dib.DIBhDIB(), layout))
+        return;
+    for (int j = 0; j < h; ++j) {
+        BGRA *row = v.row(layout.topDown ? j : h - 1 - j);
+        const uint32_t *p = pixels.data() + size_t(sy + j) * size_t(stride) + size_t(sx);
+        for (int i = 0; i < w; ++i)
+            row[i] = BGRA{uint8_t(p[i] >> 16), uint8_t(p[i] >> 8), uint8_t(p[i]), 0};
+    }
+    dib.PaintFromDIBToPic(dib, &b, x, y, w, h, 0, 0);
 }
 
 } // namespace
@@ -124,13 +171,9 @@ void frmQvIconEdit::RotatePictureBox(ui::PictureBox &source, ui::PictureBox &des
         return;
     const int s = nearest(std::sqrt(double(Sw) * Sw + double(Sh) * Sh) + 2);
     SizePictureBoxClient(work, s, s);
-    std::vector<uint32_t> src(size_t(Sw) * size_t(Sh));
-    {
-        const gdi::HDC dc = source.hDC();
-        for (int y = 0; y < Sh; ++y)
-            for (int x = 0; x < Sw; ++x)
-                src[size_t(y) * size_t(Sw) + size_t(x)] = gdi::GetPixel(dc, x, y) & 0xFFFFFF;
-    }
+    std::vector<uint32_t> src;
+    if (!readPixels(source, Sw, Sh, src))
+        return;
     auto at = [&](int x, int y) { return src[size_t(y) * size_t(Sw) + size_t(x)]; };
     const uint32_t bg = uint32_t(background) & 0xFFFFFF;
     const int csx = Sw / 2, csy = Sh / 2, cw = s / 2;
@@ -199,11 +242,8 @@ void frmQvIconEdit::RotatePictureBox(ui::PictureBox &source, ui::PictureBox &des
         }
     }
     clearTo(destination, width, height);
-    const gdi::HDC dc = destination.hDC();
     const int cw2 = std::min(width - ox, s - minX), ch2 = std::min(height - oy, s - minY);
-    for (int y = 0; y < ch2; ++y)
-        for (int x = 0; x < cw2; ++x)
-            gdi::SetPixelV(dc, ox + x, oy + y, out[size_t(minY + y) * size_t(s) + size_t(minX + x)]);
+    writeBlock(destination, ox, oy, cw2, ch2, out, s, minX, minY);
     destination.setPicture(destination.Image());
     work.setPicture(nullptr);
 }

@@ -96,6 +96,12 @@ void frmQvIconEdit::buildOperationPanels() {
     buildGradientPanel();
     buildShadesPanel();
     buildFilterPanels();
+    buildReducePanel();
+    buildDisabledButtonPanel();
+    buildButtonizePanel();
+    buildShiftPanel();
+    buildSpherePanel();
+    buildCircleBorderPanel();
 }
 
 void frmQvIconEdit::connectOperationHandlers() {
@@ -103,6 +109,7 @@ void frmQvIconEdit::connectOperationHandlers() {
     cmdCancel.connect(&ui::Control::Click, [this](int16_t i) { cmdCancel_Click(i); });
     mnuEffects.Click.connect([this] { mnuEffects_Click(); });
     mnuEffectsSub.connect(&ui::Menu::Click, [this](int16_t i) { mnuEffectsSub_Click(i); });
+    mnuEffectsSub3.connect(&ui::Menu::Click, [this](int16_t i) { mnuEffectsSub3_Click(i); });
 }
 
 // ---- the Effects menu ---------------------------------------------------------------------------------
@@ -177,9 +184,11 @@ void frmQvIconEdit::mnuEffectsSub_Click(int16_t Index) {
             return;
         }
         ShowPanel(8);
+        PreviewCircleBorder();
         break;
     case 1:
         ShowPanel(9);
+        OpenSpherePanel();
         break;
     case 3:
         ShowPanel(10);
@@ -237,6 +246,7 @@ void frmQvIconEdit::mnuEffectsSub_Click(int16_t Index) {
     case 18:
         ShowPanel(15);
         select(cboDisabledBtnCutoff, 60);
+        PreviewDisabledButton();
         break;
     case 22:
         ShowPanel(16);
@@ -262,11 +272,26 @@ void frmQvIconEdit::cmdProceed_Click(int16_t Index) {
     case 4:
         RotateAnyAngle();
         break;
+    case 8:
+        ApplyCircleBorder();
+        break;
+    case 9:
+        ApplySpherePanel();
+        break;
+    case 10:
+        ButtonizeIcon();
+        break;
     case 11:
         ApplyGradientPanel();
         break;
     case 14:
         ApplyShadesPanel();
+        break;
+    case 15:
+        ApplyDisabledButton();
+        break;
+    case 17:
+        CommitReduceColors();
         break;
     case 18:
         CommitResize();
@@ -285,8 +310,7 @@ void frmQvIconEdit::cmdProceed_Click(int16_t Index) {
         break;
     }
     default:
-        // The panels' own operations (circle border, sphere, buttonize, gradient, shades, disabled
-        // button, colour reduction, resize) run from here as each lands.
+        // 5, 7 and the panels without an operation of their own.
         break;
     }
 }

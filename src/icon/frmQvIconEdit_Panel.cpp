@@ -315,6 +315,7 @@ void frmQvIconEdit::ShowPanel(int16_t inPanel) {
     case 8:
         for (ui::PictureBox *b : {&picImageTemp, &picMaskTemp, &picMaskRegion, &picImageRegion, &picTemp})
             b->setPicture(nullptr);
+        CircleBorderReady = false;
         break;
     case 16:
         CommitEditsToContainer();
@@ -386,8 +387,10 @@ void frmQvIconEdit::ShowPanel(int16_t inPanel) {
         break;
     }
     case 16:
+        // The planes stay as they are (after a save nothing is committed and the undo list may hold
+        // older states, which must not come back); only the redo list is emptied.
         CommitEditsToContainer();
-        UndoToSnapshot(1, true);
+        ClearRedoList();
         UpdateToolbarState();
         BeginShiftImage();
         break;

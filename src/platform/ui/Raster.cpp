@@ -212,10 +212,12 @@ void Raster::Apply(QImage &s, const Coverage &c, uint32_t pen, int mode, int hat
     if (c.empty() || mode == vbNop || mode < vbBlackness || mode > vbWhiteness)
         return;
     const QRect b = c.box().intersected(s.rect());
+    const int left = c.box().left();
     for (int y = b.top(); y <= b.bottom(); ++y) {
         auto *row = reinterpret_cast<uint32_t *>(s.scanLine(y));
+        const uint8_t *marks = c.row(y);
         for (int x = b.left(); x <= b.right(); ++x) {
-            if (!c.test(x, y))
+            if (!marks[x - left])
                 continue;
             if (hatch >= vbHorizontalLine && !HatchAt(hatch, x, y))
                 continue;

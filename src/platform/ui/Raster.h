@@ -32,6 +32,8 @@ public:
                    m_[size_t(y - box_.top()) * size_t(box_.width()) + size_t(x - box_.left())] != 0;
         }
         const QRect &box() const { return box_; }
+        // The marks of row y (inside the box), indexed from the box's left edge.
+        const uint8_t *row(int y) const { return m_.data() + size_t(y - box_.top()) * size_t(box_.width()); }
         bool empty() const { return box_.isEmpty(); }
         // Adds the pixels that a QPainter path (stroked with the given pen width, or filled when
         // penWidth is 0) covers.
