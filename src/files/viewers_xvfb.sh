@@ -1,0 +1,60 @@
+# Shared by the viewers' tests on a private X display (capture, slide show, panoramic navigator);
+# sourced after scripts/xvfb-session.sh and src/document/document_xvfb.sh:
+#   show_backdrop FILE    shows FILE over the whole screen beneath every window (ImageMagick's
+#                         display -backdrop: a window of its own, repainted whenever a window above it
+#                         goes, where a picture drawn into the bare root window would be wiped to
+#                         black) and waits until the screen shows it; what the screen shows then
+#                         lands in $work/backdrop-shown.png (the server's visual may round colours);
+#   hide_backdrop         ends it (the bare root is black);
+#   app_window W H        waits (up to 10 s) for the program's visible window of W x H pixels and
+#                         prints its id;
+#   set_ini SECTION KEY VALUE  writes one setting into the program's Quillora.ini before its start;
+#   shot_matches FILE X Y W H [FUZZ]  true when the screen's area W x H at X Y equals FILE (the
+#                         screen is taken into $work/shot.png; FUZZ, 3%, absorbs the visual's rounding).
+
+backdrop_pid=""
+
+show_backdrop() {
+    hide_backdrop
+    display -backdrop -borderwidth 0 -immutable "$1" 2>/dev/null &
+    backdrop_pid=$!
+    for _ in $(seq 50); do
+        sleep 0.2
+        import -window root "$work/backdrop-shown.png" 2>/dev/null || continue
+        [ "$(compare -metric AE -fuzz 3% "$work/backdrop-shown.png" "$1" null: 2>&1)" = "0" ] && return 0
+    done
+    fail "the screen does not show the backdrop $1"
+}
+
+hide_backdrop() {
+    [ -n "$backdrop_pid" ] || return 0
+    kill "$backdrop_pid" 2>/dev/null
+    wait "$backdrop_pid" 2>/dev/null
+    backdrop_pid=""
+    sleep 0.3
+}
+
+app_window() {
+    local w g
+    for _ in $(seq 50); do
+        for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+            g=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*x[0-9]*\).*/\1/p')
+            [ "$g" = "$1x$2" ] && { echo "$w"; return 0; }
+        done
+        sleep 0.2
+    done
+    return 1
+}
+
+set_ini() {
+    local ini="$HOME/.local/share/Brackwell/Quillora.ini"
+    mkdir -p "$(dirname "$ini")"
+    chmod 700 "$HOME/.local" "$HOME/.local/share" "$HOME/.local/share/Brackwell" 2>/dev/null
+    printf '[%s]\n%s=%s\n' "$1" "$2" "$3" >>"$ini"
+}
+
+shot_matches() {
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    convert "$work/shot.png" -crop "$4x$5+$2+$3" +repage "$work/shot-crop.png" || return 1
+    [ "$(compare -metric AE -fuzz "${6:-3%}" "$work/shot-crop.png" "$1" null: 2>&1)" = "0" ]
+}
