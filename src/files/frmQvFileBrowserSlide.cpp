@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -216,6 +217,14 @@ void frmQvFileBrowserSlide::Form_Load() {
     lblDispSizeInfo.setCaption(QString());
     lblInfo.setCaption(QString());
     SetPauseButton(0);
+    // Where no window manager maximises windows (a bare X server) the window takes the screen's
+    // working area itself; with one it is the same place.
+    if (QWidget *w = window())
+        if (QScreen *screen = w->screen()) {
+            const QRect area = screen->availableGeometry();
+            Move(ui::Twips::FromPixelsX(area.x()), ui::Twips::FromPixelsY(area.y()),
+                 ui::Twips::FromPixelsX(area.width()), ui::Twips::FromPixelsY(area.height()));
+        }
     setWindowState(ui::vbMaximized);
 
     ISlideShowSource *src = LoadedSlideShowSource();

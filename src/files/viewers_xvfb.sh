@@ -8,7 +8,13 @@
 #   hide_backdrop         ends it (the bare root is black);
 #   app_window W H        waits (up to 10 s) for the program's visible window of W x H pixels and
 #                         prints its id;
-#   set_ini SECTION KEY VALUE  writes one setting into the program's Quillora.ini before its start;
+#   set_ini SECTION KEY=VALUE...  writes a section of settings into the program's Quillora.ini
+#                         before its start;
+#   start_in_folder FOLDER  copies "$program" into FOLDER (the browser starts in the program's
+#                         folder), starts it from there and waits for the main window ($main);
+#   open_browser          File > Browse To Load Or Slide Show > the first item; waits for the browser
+#                         window: its id in $browser, its place in $bx $by;
+#   centre_colour         the screen's colour at its centre as "R G B" (the screen in $work/shot.png);
 #   shot_matches FILE X Y W H [FUZZ]  true when the screen's area W x H at X Y equals FILE (the
 #                         screen is taken into $work/shot.png; FUZZ, 3%, absorbs the visual's rounding).
 
@@ -47,10 +53,49 @@ app_window() {
 }
 
 set_ini() {
-    local ini="$HOME/.local/share/Brackwell/Quillora.ini"
+    local ini="$HOME/.local/share/Brackwell/Quillora.ini" kv
     mkdir -p "$(dirname "$ini")"
-    chmod 700 "$HOME/.local" "$HOME/.local/share" "$HOME/.local/share/Brackwell" 2>/dev/null
-    printf '[%s]\n%s=%s\n' "$1" "$2" "$3" >>"$ini"
+    chmod 700 "$HOME/.local" "$HOME/.local/share" "$HOME/.local/share/Brackwell"
+    printf '[%s]\n' "$1" >>"$ini"
+    shift
+    for kv in "$@"; do
+        printf '%s\n' "$kv" >>"$ini"
+    done
+}
+
+start_in_folder() {
+    mkdir -p "$1"
+    cp "$program" "$1/quillora" || fail "could not copy the program"
+    "$1/quillora" >"$work/app.out" 2>"$work/app.err" &
+    app_pid=$!
+    main=$(wait_main) || fail "no main window"
+    sleep 1
+}
+
+open_browser() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+    sleep 0.3
+    xdotool key --clearmodifiers alt+f
+    sleep 0.6
+    xdotool key b
+    sleep 0.6
+    xdotool key Return
+    browser=""
+    for _ in $(seq 40); do
+        browser=$(xdotool search --onlyvisible --name '^File Browser' 2>/dev/null | head -n1) && [ -n "$browser" ] && break
+        sleep 0.2
+    done
+    [ -n "$browser" ] || fail "the file browser did not open"
+    sleep 0.8
+    eval "$(xdotool getwindowgeometry --shell "$browser")"
+    bx=$X
+    by=$Y
+}
+
+centre_colour() {
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    pixel 640 517
 }
 
 shot_matches() {
