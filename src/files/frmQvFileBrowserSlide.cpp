@@ -374,7 +374,17 @@ int frmQvFileBrowserSlide::LoadEntry() {
             row[c] = 0;
     if (row[1] != 0 || row[2] != 0)
         return LoadSlideOriented(mSlidePath, mDIBSource) ? 1 : 0;
-    return mLoader.LoadPicFileToDIBbrowse(mSlidePath, mDIBSource, false) ? 1 : 0;
+    return LoadSlidePicture(mSlidePath, mDIBSource, false) ? 1 : 0;
+}
+
+bool frmQvFileBrowserSlide::LoadSlidePicture(const QString &inPath, clsDIB &inDIB, bool inTurned) {
+    // A quarter turn makes the picture's width the box's height.
+    const int32_t w = inTurned ? mCoverHeight : mCoverWidth, h = inTurned ? mCoverWidth : mCoverHeight;
+    if (!mLoader.LoadPicFileToDIBcover(inPath, inDIB, w, h, mFullWidth, mFullHeight))
+        return false;
+    if (inTurned)
+        std::swap(mFullWidth, mFullHeight);
+    return true;
 }
 
 bool frmQvFileBrowserSlide::LoadSlideOriented(const QString &inPath, clsDIB &inDIB) {
@@ -382,9 +392,14 @@ bool frmQvFileBrowserSlide::LoadSlideOriented(const QString &inPath, clsDIB &inD
     if (sel < 0 || size_t(sel) >= mFileTable.size())
         return false;
     const int32_t P = mFileTable[size_t(sel)][1], L = mFileTable[size_t(sel)][2];
-    if (!mLoader.LoadPicFileToDIBbrowse(inPath, inDIB, false))
+    const bool oriented = L >= 1 && L <= 4 && P >= 0 && P <= 4;
+    bool turned = false;
+    if (oriented)
+        for (int step : kOrientation[L - 1][P])
+            turned = turned != (step == kCCW || step == kCW);
+    if (!LoadSlidePicture(inPath, inDIB, turned))
         return false;
-    if (L >= 1 && L <= 4 && P >= 0 && P <= 4)
+    if (oriented)
         for (int step : kOrientation[L - 1][P])
             if (step != kNo)
                 inDIB.RotateDIB(inDIB, step);
@@ -457,6 +472,7 @@ void frmQvFileBrowserSlide::StartSlideShow(bool inFirstStart) {
     picDisp.setVisible(false);
     if (Selected() < 0)
         cboFile.setListIndex(0);
+    mCoverWidth = mCoverHeight = 0; // the start sizes come from the picture's own size
     if (!LoadFirstReadable())
         return;
     ui::DoEvents();
@@ -540,12 +556,16 @@ void frmQvFileBrowserSlide::ShowSlide(int32_t inIndex) {
             return;
         SelectNextEntry();
     }
+    const bool ownBox = mShowSizeMode == 0 || mShowSizeMode == 1;
+    // In the modes with one box for the whole show the picture is only ever stretched into that
+    // box: it need not be decoded larger than the box.
+    mCoverWidth = ownBox ? 0 : mDispWidth;
+    mCoverHeight = ownBox ? 0 : mDispHeight;
     if (!LoadFirstReadable())
         return;
     const int32_t W = mDIBSource.DIBWidth(), H = mDIBSource.DIBHeight();
-    mSourceWidth = W;
-    mSourceHeight = H;
-    const bool ownBox = mShowSizeMode == 0 || mShowSizeMode == 1;
+    mSourceWidth = mFullWidth;
+    mSourceHeight = mFullHeight;
     if (ownBox) {
         picDisp.setPicture(nullptr);
         int32_t fx = 0, fy = 0, fw = W, fh = H;
