@@ -284,6 +284,10 @@ bool Stretch(Bitmap &dst, const DrawState &ds, int32_t x, int32_t y, int32_t w, 
             return hs[slot].data();
         };
         std::vector<uint64_t> acc(size_t(n) * 4), mid(size_t(n) * 4);
+        std::vector<double> invX(size_t(n), 0.0);
+        for (size_t k = 0; k < size_t(n); ++k)
+            if (ax.valid[k])
+                invX[k] = 1.0 / double(ax.total[k]);
         std::vector<uint32_t> argb(static_cast<size_t>(n)), out(static_cast<size_t>(n));
         for (int32_t r = cy0; r < cy1; ++r) {
             const size_t ky = size_t(r - cy0);
@@ -316,14 +320,26 @@ bool Stretch(Bitmap &dst, const DrawState &ds, int32_t x, int32_t y, int32_t w, 
                     acc[i] += mid[i] * wm;
             }
             const uint64_t ty = ay.total[ky];
+            const double invY = 1.0 / double(ty);
             for (int32_t k = 0; k < n; ++k) {
                 if (!ax.valid[size_t(k)])
                     continue;
                 const uint64_t div = uint64_t(ax.total[size_t(k)]) * ty, half = div / 2;
+                const double inv = invX[size_t(k)] * invY;
                 const uint64_t *a = acc.data() + size_t(k) * 4;
-                argb[size_t(k)] = uint32_t((a[0] + half) / div) | (uint32_t((a[1] + half) / div) << 8) |
-                                  (uint32_t((a[2] + half) / div) << 16) |
-                                  (uint32_t((a[3] + half) / div) << 24);
+                // (v + half) / div exactly: the quotient (at most 255) from the reciprocal is off
+                // by one at the most, and the remainder's test mends it.
+                auto quotient = [&](uint64_t v) {
+                    v += half;
+                    uint64_t q = uint64_t(double(v) * inv);
+                    if (q * div > v)
+                        --q;
+                    else if ((q + 1) * div <= v)
+                        ++q;
+                    return uint32_t(q);
+                };
+                argb[size_t(k)] =
+                    quotient(a[0]) | (quotient(a[1]) << 8) | (quotient(a[2]) << 16) | (quotient(a[3]) << 24);
             }
             conv.convert(argb.data(), n, out.data());
             CombineRow(dst, pat, r, cx0, n, out.data(), rop, ax.valid.data());
