@@ -1,10 +1,10 @@
 // The viewers' timings (bench/slides-vs-reference.sh runs them beside the reference tools):
 //   BM_TransitionFrame/STYLE  one transition at 1920 x 1080, each frame composed and painted into
-//                             a display surface of that size; the counter "ms_per_frame" against
-//                             the aim of 8 ms;
+//                             a display surface of that size; the counters "ms_per_frame" and
+//                             "ratio_to_aim" (8 ms);
 //   BM_PanoramicDragMove      one move of a drag in the panoramic navigator over a 6000 x 4000
 //                             image: the document's canvas scrolls and the navigator repaints
-//                             (aim 30 ms);
+//                             (the counter "ratio_to_aim", 30 ms);
 //   BM_NextSlide24MP          the next slide from bench-inputs/photo-24mp.jpg, loaded by the
 //                             browse loader for the box of size mode 2 and painted into it; the
 //                             counter "ratio_to_libjpeg" against libjpeg's full decode of the file
@@ -78,6 +78,7 @@ void BM_TransitionFrame(benchmark::State &state) {
     }
     state.counters["frames"] = double(frames) / double(state.iterations());
     state.counters["ms_per_frame"] = frames ? seconds * 1000.0 / double(frames) : 0;
+    state.counters["ratio_to_aim"] = state.counters["ms_per_frame"] / 8.0;
 }
 BENCHMARK(BM_TransitionFrame)->DenseRange(1, 8)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -98,10 +99,16 @@ void BM_PanoramicDragMove(benchmark::State &state) {
     const float x = float(nav.mViewRect.left + nav.mViewRect.right) / 2, y = float(nav.mViewRect.top + 2);
     nav.Form_MouseDown(1, 0, x, y);
     float dx = 1;
+    double ms = 0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         nav.Form_MouseMove(1, 0, x + dx, y);
+        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         dx = dx > 0 ? -1 : 1; // back and forth inside the rectangle
     }
+    // (ImageMagick's box reduction of the same size is timed beside it by bench/slides-vs-reference.sh.)
+    state.counters["ms"] = ms / double(state.iterations());
+    state.counters["ratio_to_aim"] = state.counters["ms"] / 30.0;
     nav.Form_MouseUp(1, 0, x, y);
     nav.Unload();
     host.Unload();
