@@ -153,10 +153,9 @@ frmQvFileBrowserSlide::frmQvFileBrowserSlide()
     picSlideShowButtons.Move(0, 0, kButtons * (kButtonW + 1) + 3, kButtonH + 4);
     const char *tips[kButtons] = {"Previous",           "Toggle pause/play",   "Slower", "Faster",
                                   "Change slide style", "Flip/flap or rotate", "Exit"};
-    const double tw = ui::Screen::TwipsPerPixelX(), th = ui::Screen::TwipsPerPixelY();
     for (int16_t i = 0; i < kButtons; ++i) {
         ui::CommandButton &b = cmdSlideControl.Add(i, picSlideShowButtons);
-        b.Move((2 + i * (kButtonW + 1)) * tw, 2 * th, kButtonW * tw, kButtonH * th);
+        b.Move(2 + i * (kButtonW + 1), 2, kButtonW, kButtonH); // the box's pixels
         b.setStyle(1);
         b.setPicture(ControlPicture(i));
         b.setToolTipText(QString::fromLatin1(tips[i]));
