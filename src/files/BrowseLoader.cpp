@@ -118,6 +118,71 @@ bool DecodeJPEGReduced(const uint8_t *inData, size_t inSize, int32_t inBoxW, int
     return true;
 }
 
+// Decodes a JPEG file straight into inDIB (32 bits, opaque), at the smallest scale n/8 whose
+// picture still covers inCoverW x inCoverH (the whole picture for 0 x 0). False, inDIB untouched,
+// for a file libjpeg cannot read or give as RGB and for a header whose size breaks the limits
+// (inDIB may then hold part of the picture).
+bool DecodeJPEGIntoDIB(const QString &inFileSpec, clsDIB &inDIB, int32_t inCoverW, int32_t inCoverH,
+                       int32_t &outFullW, int32_t &outFullH) {
+    QFile f(inFileSpec);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 4 || f.size() > (int64_t(1) << 31))
+        return false;
+    const QByteArray raw = f.readAll();
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = JpegErrorExit;
+    err.mgr.emit_message = JpegQuiet;
+    // Everything the jump may skip is trivially destructible.
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(raw.constData()),
+                 static_cast<unsigned long>(raw.size()));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || !Within(cinfo.image_width, cinfo.image_height) ||
+        (cinfo.jpeg_color_space != JCS_GRAYSCALE && cinfo.jpeg_color_space != JCS_YCbCr &&
+         cinfo.jpeg_color_space != JCS_RGB)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    const int32_t fullW = int32_t(cinfo.image_width), fullH = int32_t(cinfo.image_height);
+    unsigned num = 8;
+    if (inCoverW > 0 && inCoverH > 0)
+        for (unsigned n = 1; n < 8; ++n)
+            if ((uint64_t(fullW) * n + 7) / 8 >= uint64_t(inCoverW) &&
+                (uint64_t(fullH) * n + 7) / 8 >= uint64_t(inCoverH)) {
+                num = n;
+                break;
+            }
+    cinfo.scale_num = num;
+    cinfo.scale_denom = 8;
+    cinfo.out_color_space = JCS_EXT_BGRA; // the bitmap's byte order, opaque
+    jpeg_calc_output_dimensions(&cinfo);
+    const int32_t w = int32_t(cinfo.output_width), h = int32_t(cinfo.output_height);
+    PixelArrayView px;
+    if (w < 1 || h < 1 || !inDIB.CreateBlankDIB(w, h, 32, kWhite) ||
+        (MapDIBToPixelArray(px, inDIB), !px.attached()) || px.width() != w || px.height() != h) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    // The bitmap's memory holds its bottom row first unless it is top-down.
+    const bool topDown = inDIB.BottomUp();
+    jpeg_start_decompress(&cinfo);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const int32_t y = int32_t(cinfo.output_scanline);
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(px.row(topDown ? y : h - 1 - y));
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    px.detach();
+    outFullW = fullW;
+    outFullH = fullH;
+    return true;
+}
+
 } // namespace
 
 bool DecodeJPEGThumbnail(const QString &inFileSpec, int32_t inBoxW, int32_t inBoxH, QImage &outTile) {
@@ -256,6 +321,22 @@ bool BrowseLoader::LoadPicFileToDIBbrowse(const QString &inFileSpec, clsDIB &inD
     } catch (const std::exception &) {
         return false;
     }
+}
+
+bool BrowseLoader::LoadPicFileToDIBcover(const QString &inFileSpec, clsDIB &inDIB, int32_t inCoverW,
+                                         int32_t inCoverH, int32_t &outFullW, int32_t &outFullH) {
+    const QString ext = inFileSpec.size() > 4 ? ParseFilePath(inFileSpec, 6).toUpper() : QString();
+    if (Occurs(ext, ".JPG/.JPEG/.JPE") && ext.size() >= 4) {
+        ui::DoEvents();
+        Hourglass hourglass;
+        if (DecodeJPEGIntoDIB(inFileSpec, inDIB, inCoverW, inCoverH, outFullW, outFullH))
+            return true;
+    }
+    if (!LoadPicFileToDIBbrowse(inFileSpec, inDIB, false))
+        return false;
+    outFullW = inDIB.DIBWidth();
+    outFullH = inDIB.DIBHeight();
+    return true;
 }
 
 bool BrowseLoader::Dispatch(const QString &inFileSpec, const QString &inExt, clsDIB &inDIB,

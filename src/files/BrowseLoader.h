@@ -77,6 +77,14 @@ public:
     // thumbnails (within 100 x 100) and animated cursors (32 x 32 or 48 x 48).
     bool LoadPicFileToDIBbrowse(const QString &inFileSpec, clsDIB &inDIB, bool inForThumbnail);
 
+    // The slide show's load of a picture it shows at most inCoverW x inCoverH (each axis on its
+    // own; 0 x 0 for the picture's own size): a JPEG decodes straight into inDIB, reduced by the
+    // smallest DCT scale whose picture still covers that size; every other file (and a JPEG that
+    // libjpeg cannot give as RGB, CMYK say) loads as LoadPicFileToDIBbrowse. outFullW x outFullH is
+    // the picture's own size either way.
+    bool LoadPicFileToDIBcover(const QString &inFileSpec, clsDIB &inDIB, int32_t inCoverW, int32_t inCoverH,
+                               int32_t &outFullW, int32_t &outFullH);
+
     clsDIB mWorkDIB;
     clsPNG cPNG;
     clsTGA cTGA;

@@ -211,6 +211,79 @@ TEST_F(BrowseLoaderTest, ThumbnailsAreReducedAndCloseToConvertThumbnail) {
     EXPECT_FALSE(loader.LoadPicFileToDIBbrowse(tif, d, true)) << "a TIFF needs the graphics library";
 }
 
+TEST_F(BrowseLoaderTest, SlideLoadsForABoxDecodeJpegsReducedAndEveryOtherFileWhole) {
+    if (!filestest::HaveMagick())
+        GTEST_SKIP() << "ImageMagick missing";
+    // Red above blue (the rows must come out the right way up), a lime block at the left.
+    const QStringList pic = {"-size",
+                             "800x600",
+                             "xc:red",
+                             "-fill",
+                             "blue",
+                             "-draw",
+                             "rectangle 0,300 799,599",
+                             "-fill",
+                             "lime",
+                             "-draw",
+                             "rectangle 0,0 99,599"};
+    const QString jpg = Make("slide.jpg", pic + QStringList{"-quality", "95"});
+    const QString gray = Make("slide-gray.jpg", pic + QStringList{"-colorspace", "Gray", "-quality", "95"});
+    const QString cmyk = Make("slide-cmyk.jpg", pic + QStringList{"-colorspace", "CMYK", "-quality", "95"});
+    const QString png = Make("slide.png", pic);
+    ASSERT_FALSE(jpg.isEmpty() || gray.isEmpty() || cmyk.isEmpty() || png.isEmpty());
+    const struct {
+        QString path;
+        int32_t coverW, coverH, wantW, wantH;
+    } cases[] = {
+        {jpg, 0, 0, 800, 600},     // its own size
+        {jpg, 200, 150, 200, 150}, // a quarter covers the box
+        {jpg, 201, 150, 300, 225}, // one pixel more: three eighths
+        {jpg, 150, 300, 400, 300}, // each axis on its own
+        {jpg, 900, 700, 800, 600}, // never enlarged
+        {gray, 100, 75, 100, 75},
+        {cmyk, 100, 75, 800, 600}, // not RGB for libjpeg: the ordinary loader, whole
+        {png, 100, 75, 800, 600},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.path + QStringLiteral(" %1x%2").arg(c.coverW).arg(c.coverH)).toStdString());
+        clsDIB d;
+        int32_t fullW = 0, fullH = 0;
+        ASSERT_TRUE(loader.LoadPicFileToDIBcover(c.path, d, c.coverW, c.coverH, fullW, fullH));
+        EXPECT_EQ(d.DIBWidth(), c.wantW);
+        EXPECT_EQ(d.DIBHeight(), c.wantH);
+        EXPECT_EQ(fullW, 800);
+        EXPECT_EQ(fullH, 600);
+        const auto near = [](uint32_t got, uint32_t want) {
+            for (int sh : {0, 8, 16})
+                if (std::abs(int((got >> sh) & 0xFF) - int((want >> sh) & 0xFF)) > 40)
+                    return false;
+            return true;
+        };
+        const int w = d.DIBWidth(), h = d.DIBHeight();
+        const bool grey = c.path == gray;
+        EXPECT_TRUE(near(TopRGB(d, w * 3 / 4, h / 4), grey ? 0x363636 : 0xFF0000))
+            << std::hex << TopRGB(d, w * 3 / 4, h / 4);
+        EXPECT_TRUE(near(TopRGB(d, w * 3 / 4, h * 3 / 4), grey ? 0x121212 : 0x0000FF));
+        EXPECT_TRUE(near(TopRGB(d, w / 32, h / 2), grey ? 0xB6B6B6 : 0x00FF00));
+    }
+    // The full decode is libjpeg's own: the same pixels as the ordinary loader gives.
+    clsDIB direct, ordinary;
+    int32_t fullW = 0, fullH = 0;
+    ASSERT_TRUE(loader.LoadPicFileToDIBcover(jpg, direct, 0, 0, fullW, fullH));
+    ASSERT_TRUE(loader.LoadPicFileToDIBbrowse(jpg, ordinary, false));
+    int diffs = 0;
+    for (int y = 0; y < 600; y += 7)
+        for (int x = 0; x < 800; x += 7)
+            diffs += TopRGB(direct, x, y) != TopRGB(ordinary, x, y);
+    EXPECT_EQ(diffs, 0);
+    // A truncated JPEG and a missing file fail or load as the ordinary loader does, never crash.
+    const QString cut = Truncated(jpg, out + "cut.jpg", 600);
+    clsDIB d;
+    EXPECT_EQ(loader.LoadPicFileToDIBcover(cut, d, 100, 75, fullW, fullH),
+              loader.LoadPicFileToDIBbrowse(cut, d, false));
+    EXPECT_FALSE(loader.LoadPicFileToDIBcover(out + "none.jpg", d, 100, 75, fullW, fullH));
+}
+
 TEST_F(BrowseLoaderTest, TilesDecodedAheadAreTheTilesDecodedInPlace) {
     if (!filestest::HaveMagick())
         GTEST_SKIP() << "ImageMagick missing";

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The desktop capture in the real program on a private X display, driven with real input. The root
-# window shows a fixture picture (ImageMagick's display -window root). With a photo open, Edit >
+# screen shows a fixture picture beneath every window (ImageMagick's display -backdrop). With a
+# photo open, Edit >
 # Capture Region From Desktop freezes the screen; a rectangle dragged over the fixture's red block,
 # the format switched to BMP and Save through the real save dialog write a region that equals the
 # fixture's crop at the same place (compare -metric AE: 0). A second rectangle, Load to canvas: the
@@ -14,6 +15,7 @@ keep_frozen=${2:-}
 keep_loaded=${3:-}
 . "$(dirname "$0")/../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/../document/document_xvfb.sh"
+. "$(dirname "$0")/viewers_xvfb.sh"
 require_tools Xvfb xdotool convert import display compare
 start_private_session
 app_err="$work/app.err"
@@ -22,14 +24,9 @@ app_err="$work/app.err"
 fixture="$work/root.png"
 convert -size 1280x1024 xc: -sparse-color bilinear '0,0 #203040 1279,0 #40c080 0,1023 #8040c0 1279,1023 #c0c040' \
     -fill '#ff0000' -draw 'rectangle 300,400 409,469' -type TrueColor "$fixture" || fail "could not make the fixture"
-# (display reports a failure status even when the root shows the picture: the screen is checked.)
-display -window root "$fixture" 2>/dev/null
-sleep 0.5
 # What the screen shows is the oracle (the server's visual may round the fixture's colours).
-shown="$work/root-shown.png"
-import -window root "$shown" 2>/dev/null || fail "no screenshot of the root window"
-[ "$(compare -metric AE -fuzz 3% "$shown" "$fixture" null: 2>&1)" = "0" ] ||
-    fail "the root window does not show the fixture"
+show_backdrop "$fixture"
+shown="$work/backdrop-shown.png"
 
 start_with_photo "$work/photo.png"
 xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
@@ -37,20 +34,20 @@ sleep 0.3
 xdotool key --clearmodifiers alt+e
 sleep 0.5
 xdotool key d
-# The capture window covers the whole screen.
-cap=""
-for _ in $(seq 50); do
-    for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-        g=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*x[0-9]*\).*/\1/p')
-        [ "$g" = "1280x1024" ] && cap=$w
-    done
-    [ -n "$cap" ] && break
-    sleep 0.2
-done
-[ -n "$cap" ] || fail "no capture window"
+# The capture window covers the whole screen with the frozen picture of it, its toolbar across
+# the top.
+cap=$(app_window 1280 1024) || fail "no capture window"
 sleep 0.8
 import -window root "$work/frozen.png" 2>/dev/null || fail "no screenshot of the frozen screen"
 [ -n "$keep_frozen" ] && cp "$work/frozen.png" "$keep_frozen"
+convert "$shown" -crop 1280x970+0+54 +repage "$work/below-toolbar.png"
+convert "$work/frozen.png" -crop 1280x970+0+54 +repage "$work/frozen-below.png"
+[ "$(compare -metric AE -fuzz 3% "$work/frozen-below.png" "$work/below-toolbar.png" null: 2>&1)" = "0" ] ||
+    fail "the frozen screen below the toolbar is not the screen as it was"
+cp "$work/frozen.png" "$work/shot.png"
+for x in 4 640 1270; do
+    near "$(pixel "$x" 40)" "192 192 192" 8 || fail "the toolbar does not span the screen at x $x ($(pixel "$x" 40))"
+done
 
 # The rectangle from (300, 400) to (409, 469): a region of 111 x 71 from (300, 400).
 drag 300 400 409 469
@@ -82,18 +79,16 @@ convert "$shown" -crop 111x71+300+400 +repage "$work/crop.png"
 ae=$(compare -metric AE "$work/region.bmp" "$work/crop.png" null: 2>&1)
 [ "$ae" = "0" ] || fail "the saved region differs from the fixture's crop in $ae pixels"
 
-# The root is made plain, so the only red block left is the one the document shows.
-convert -size 1280x1024 xc:black "$work/black.png" && display -window root "$work/black.png" 2>/dev/null
+# The backdrop goes (the bare root is black), so the only red block left is the one the document
+# shows.
+hide_backdrop
 drag 300 400 409 469
 click_at $((fx + 184 + 12)) $((2 + 8 + 11))
-loaded=""
-for _ in $(seq 40); do
-    loaded=$(xdotool search --onlyvisible --name 'CapRegion' 2>/dev/null | head -n1) && [ -n "$loaded" ] && break
-    sleep 0.2
-done
 read -r bw bh bx by < <(wait_red_block) || fail "the document does not show the captured region"
 [ -n "$keep_loaded" ] && cp "$work/shot.png" "$keep_loaded"
-[ "$bw" -ge 104 ] && [ "$bh" -ge 64 ] || fail "the red block in the document is ${bw}x${bh}"
+# The fixture's block of 110 x 70, eroded by 4 pixels on each side.
+[ "$bw" -ge 100 ] && [ "$bw" -le 104 ] && [ "$bh" -ge 60 ] && [ "$bh" -le 64 ] ||
+    fail "the red block in the document is ${bw}x${bh}, not the fixture's"
 
 exit_changed
 echo "passed"

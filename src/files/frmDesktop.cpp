@@ -13,6 +13,7 @@
 #include "platform/ui/Twips.h"
 #include "viewport/ViewportCursors.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
@@ -88,10 +89,16 @@ gdi::PicturePtr CaptionPicture() {
     QPainter p(&img);
     QFont f = p.font();
     f.setBold(true);
-    f.setPixelSize(13);
+    const QString title = QStringLiteral("Capture Region From Desktop");
+    // The largest face up to 13 pixels whose title fits the picture.
+    for (int px = 13; px >= 8; --px) {
+        f.setPixelSize(px);
+        if (QFontMetrics(f).horizontalAdvance(title) <= img.width() - 2)
+            break;
+    }
     p.setFont(f);
     p.setPen(QColor(0, 0, 0x80));
-    p.drawText(img.rect(), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Capture Region From Desktop"));
+    p.drawText(img.rect(), Qt::AlignLeft | Qt::AlignVCenter, title);
     p.end();
     return ui::Pictures::FromQImage(img);
 }
@@ -127,11 +134,12 @@ frmDesktop::frmDesktop()
     picToolbar.setAlign(ui::vbAlignTop);
     picToolbar.setHeight(kToolbarHeight);
     picToolbar.setVisible(false);
-    imgCaption.Move(4 * 15, 12 * 15, 202 * 15, 19 * 15); // twips: the toolbar's children
+    // The toolbar's children are placed in its pixels.
+    imgCaption.Move(4, 12, 202, 19);
     imgCaption.setPicture(CaptionPicture());
     fraButtons.setBorderStyle(0);
     fraButtons.setBackColor(kLightGrey);
-    fraButtons.Move(0, 2 * 15, 237 * 15, 33 * 15);
+    fraButtons.Move(0, 2, 237, 33);
 
     // Inside the frame every place is in twips.
     const double tw = ui::Screen::TwipsPerPixelX(), th = ui::Screen::TwipsPerPixelY();
@@ -258,8 +266,7 @@ void frmDesktop::Finish(int16_t inCancelFlag, int16_t inDialogMode) {
 void frmDesktop::picToolbar_Resize() {
     if (mMode != 2)
         return;
-    const double tw = ui::Screen::TwipsPerPixelX();
-    fraButtons.Move((picToolbar.ScaleWidth() - 237 - 15) * tw, 2 * ui::Screen::TwipsPerPixelY());
+    fraButtons.Move(picToolbar.ScaleWidth() - 237 - 15, 2);
     const double w = picToolbar.ScaleWidth(), h = picToolbar.ScaleHeight();
     picToolbar.Cls();
     picToolbar.setDrawWidth(2);

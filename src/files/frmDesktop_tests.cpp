@@ -60,6 +60,12 @@ TEST_F(DesktopTest, RegionLoadedToCanvasIsTheCropInEitherDragDirection) {
             ASSERT_FALSE(f.mLoadFailed);
             EXPECT_EQ(f.mScreenWidth, 640);
             EXPECT_TRUE(f.picToolbar.Visible());
+            // The toolbar spans the screen (it was hidden when the window took the screen's
+            // size) and its buttons end 15 pixels before the right edge.
+            EXPECT_EQ(f.picToolbar.ScaleWidth(), 640);
+            EXPECT_EQ(f.fraButtons.widget()->geometry(), QRect(640 - 237 - 15, 2, 237, 33));
+            EXPECT_EQ(f.imgCaption.widget()->geometry(), QRect(4, 12, 202, 19));
+            EXPECT_EQ(f.cmdSave.widget()->mapTo(f.window(), QPoint(0, 0)), QPoint(640 - 252 + 106, 10));
             EXPECT_EQ(f.cboFileFormat.Text(), QStringLiteral("JPG"));
             EXPECT_FALSE(f.cmdUpDown(1).Enabled());
             if (reverse)

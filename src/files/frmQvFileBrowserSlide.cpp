@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -152,10 +153,9 @@ frmQvFileBrowserSlide::frmQvFileBrowserSlide()
     picSlideShowButtons.Move(0, 0, kButtons * (kButtonW + 1) + 3, kButtonH + 4);
     const char *tips[kButtons] = {"Previous",           "Toggle pause/play",   "Slower", "Faster",
                                   "Change slide style", "Flip/flap or rotate", "Exit"};
-    const double tw = ui::Screen::TwipsPerPixelX(), th = ui::Screen::TwipsPerPixelY();
     for (int16_t i = 0; i < kButtons; ++i) {
         ui::CommandButton &b = cmdSlideControl.Add(i, picSlideShowButtons);
-        b.Move((2 + i * (kButtonW + 1)) * tw, 2 * th, kButtonW * tw, kButtonH * th);
+        b.Move(2 + i * (kButtonW + 1), 2, kButtonW, kButtonH); // the box's pixels
         b.setStyle(1);
         b.setPicture(ControlPicture(i));
         b.setToolTipText(QString::fromLatin1(tips[i]));
@@ -216,6 +216,14 @@ void frmQvFileBrowserSlide::Form_Load() {
     lblDispSizeInfo.setCaption(QString());
     lblInfo.setCaption(QString());
     SetPauseButton(0);
+    // Where no window manager maximises windows (a bare X server) the window takes the screen's
+    // working area itself; with one it is the same place.
+    if (QWidget *w = window())
+        if (QScreen *screen = w->screen()) {
+            const QRect area = screen->availableGeometry();
+            Move(ui::Twips::FromPixelsX(area.x()), ui::Twips::FromPixelsY(area.y()),
+                 ui::Twips::FromPixelsX(area.width()), ui::Twips::FromPixelsY(area.height()));
+        }
     setWindowState(ui::vbMaximized);
 
     ISlideShowSource *src = LoadedSlideShowSource();
@@ -365,7 +373,17 @@ int frmQvFileBrowserSlide::LoadEntry() {
             row[c] = 0;
     if (row[1] != 0 || row[2] != 0)
         return LoadSlideOriented(mSlidePath, mDIBSource) ? 1 : 0;
-    return mLoader.LoadPicFileToDIBbrowse(mSlidePath, mDIBSource, false) ? 1 : 0;
+    return LoadSlidePicture(mSlidePath, mDIBSource, false) ? 1 : 0;
+}
+
+bool frmQvFileBrowserSlide::LoadSlidePicture(const QString &inPath, clsDIB &inDIB, bool inTurned) {
+    // A quarter turn makes the picture's width the box's height.
+    const int32_t w = inTurned ? mCoverHeight : mCoverWidth, h = inTurned ? mCoverWidth : mCoverHeight;
+    if (!mLoader.LoadPicFileToDIBcover(inPath, inDIB, w, h, mFullWidth, mFullHeight))
+        return false;
+    if (inTurned)
+        std::swap(mFullWidth, mFullHeight);
+    return true;
 }
 
 bool frmQvFileBrowserSlide::LoadSlideOriented(const QString &inPath, clsDIB &inDIB) {
@@ -373,9 +391,14 @@ bool frmQvFileBrowserSlide::LoadSlideOriented(const QString &inPath, clsDIB &inD
     if (sel < 0 || size_t(sel) >= mFileTable.size())
         return false;
     const int32_t P = mFileTable[size_t(sel)][1], L = mFileTable[size_t(sel)][2];
-    if (!mLoader.LoadPicFileToDIBbrowse(inPath, inDIB, false))
+    const bool oriented = L >= 1 && L <= 4 && P >= 0 && P <= 4;
+    bool turned = false;
+    if (oriented)
+        for (int step : kOrientation[L - 1][P])
+            turned = turned != (step == kCCW || step == kCW);
+    if (!LoadSlidePicture(inPath, inDIB, turned))
         return false;
-    if (L >= 1 && L <= 4 && P >= 0 && P <= 4)
+    if (oriented)
         for (int step : kOrientation[L - 1][P])
             if (step != kNo)
                 inDIB.RotateDIB(inDIB, step);
@@ -448,6 +471,7 @@ void frmQvFileBrowserSlide::StartSlideShow(bool inFirstStart) {
     picDisp.setVisible(false);
     if (Selected() < 0)
         cboFile.setListIndex(0);
+    mCoverWidth = mCoverHeight = 0; // the start sizes come from the picture's own size
     if (!LoadFirstReadable())
         return;
     ui::DoEvents();
@@ -531,12 +555,16 @@ void frmQvFileBrowserSlide::ShowSlide(int32_t inIndex) {
             return;
         SelectNextEntry();
     }
+    const bool ownBox = mShowSizeMode == 0 || mShowSizeMode == 1;
+    // In the modes with one box for the whole show the picture is only ever stretched into that
+    // box: it need not be decoded larger than the box.
+    mCoverWidth = ownBox ? 0 : mDispWidth;
+    mCoverHeight = ownBox ? 0 : mDispHeight;
     if (!LoadFirstReadable())
         return;
     const int32_t W = mDIBSource.DIBWidth(), H = mDIBSource.DIBHeight();
-    mSourceWidth = W;
-    mSourceHeight = H;
-    const bool ownBox = mShowSizeMode == 0 || mShowSizeMode == 1;
+    mSourceWidth = mFullWidth;
+    mSourceHeight = mFullHeight;
     if (ownBox) {
         picDisp.setPicture(nullptr);
         int32_t fx = 0, fy = 0, fw = W, fh = H;

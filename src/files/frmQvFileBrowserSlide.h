@@ -118,6 +118,11 @@ private:
     int32_t Selected() const { return cboFile.ListIndex(); }
     int32_t ScreenWidthPx() const;
     int32_t ScreenHeightPx() const;
+    // Loads into inDIB at most the size the show needs (mCoverWidth x mCoverHeight on the screen, 0 x
+    // 0 for the picture's own size); mFullWidth x mFullHeight is then the file's own size.
+    bool LoadSlidePicture(const QString &inPath, clsDIB &inDIB, bool inTurned);
     BrowseLoader mLoader;
     bool mClosing = false;
+    int32_t mCoverWidth = 0, mCoverHeight = 0;
+    int32_t mFullWidth = 0, mFullHeight = 0;
 };

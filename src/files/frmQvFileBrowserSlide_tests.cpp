@@ -79,6 +79,10 @@ TEST_F(SlideShowTest, StartsAtTheGivenFileAndTheTimerStepsOn) {
         EXPECT_EQ(s.mDispHeight, 20);
         EXPECT_EQ(s.mDispLeft, int(std::nearbyint((s.ScaleWidth() - 60) / 2)));
         EXPECT_EQ(s.mDispTop, int(std::nearbyint((s.ScaleHeight() - 20) / 2 + 5)));
+        // The seven buttons side by side in their box (which counts in pixels) at the top right.
+        EXPECT_EQ(s.cmdSlideControl(0).widget()->geometry(), QRect(2, 2, 25, 23));
+        EXPECT_EQ(s.cmdSlideControl(6).widget()->geometry(), QRect(2 + 6 * 26, 2, 25, 23));
+        EXPECT_EQ(s.picSlideShowButtons.widget()->geometry().right(), int(s.ScaleWidth()) - 5);
         s.Timer1_Timer();
         EXPECT_EQ(s.mCurrent, 1);
         EXPECT_EQ(s.lblInfo.Caption(), QStringLiteral("b.png     Size: 60 x 20      [ 2 / 3 ]"));

@@ -284,11 +284,50 @@ bool Stretch(Bitmap &dst, const DrawState &ds, int32_t x, int32_t y, int32_t w, 
             return hs[slot].data();
         };
         std::vector<uint64_t> acc(size_t(n) * 4), mid(size_t(n) * 4);
+        std::vector<double> invX(size_t(n), 0.0);
+        for (size_t k = 0; k < size_t(n); ++k)
+            if (ax.valid[k])
+                invX[k] = 1.0 / double(ax.total[k]);
         std::vector<uint32_t> argb(static_cast<size_t>(n)), out(static_cast<size_t>(n));
+        // Only the width shrinks (each row from one source row of weight 1): every column keeps
+        // its divisor down the picture, so the rounded quotients come from one exact multiplier a
+        // column, m = floor(2^(32 + l) / d) + 1 with 2^l >= d, valid for every dividend below 2^32.
+        const bool widthOnly = myMode == Merge::Nearest;
+        std::vector<uint64_t> magic(widthOnly ? size_t(n) : 0);
+        std::vector<uint8_t> shift(widthOnly ? size_t(n) : 0);
+        for (size_t k = 0; k < magic.size(); ++k) {
+            if (!ax.valid[k])
+                continue;
+            const uint64_t d = ax.total[k];
+            uint8_t l = 0;
+            while ((uint64_t(1) << l) < d)
+                ++l;
+            magic[k] = uint64_t(((unsigned __int128)1 << (32 + l)) / d) + 1;
+            shift[k] = uint8_t(32 + l);
+        }
         for (int32_t r = cy0; r < cy1; ++r) {
             const size_t ky = size_t(r - cy0);
             if (!ay.valid[ky])
                 continue;
+            if (widthOnly) {
+                // (the sums are below 256 x the divisor, and the divisors below 2^24: all below 2^32)
+                const uint32_t *h = horizontal(ay.first[ky]);
+                for (int32_t k = 0; k < n; ++k) {
+                    if (!ax.valid[size_t(k)])
+                        continue;
+                    const uint64_t half = ax.total[size_t(k)] / 2, m = magic[size_t(k)];
+                    const uint8_t sh = shift[size_t(k)];
+                    const uint32_t *a = h + size_t(k) * 4;
+                    auto quotient = [&](int c) {
+                        return uint32_t(((unsigned __int128)(uint64_t(a[c]) + half) * m) >> sh);
+                    };
+                    argb[size_t(k)] =
+                        quotient(0) | (quotient(1) << 8) | (quotient(2) << 16) | (quotient(3) << 24);
+                }
+                conv.convert(argb.data(), n, out.data());
+                CombineRow(dst, pat, r, cx0, n, out.data(), rop, ax.valid.data());
+                continue;
+            }
             std::fill(acc.begin(), acc.end(), 0);
             const uint32_t *wy = ay.weights.data() + ay.woff[ky];
             const int32_t cy = ay.count[ky];
@@ -316,21 +355,26 @@ bool Stretch(Bitmap &dst, const DrawState &ds, int32_t x, int32_t y, int32_t w, 
                     acc[i] += mid[i] * wm;
             }
             const uint64_t ty = ay.total[ky];
+            const double invY = 1.0 / double(ty);
             for (int32_t k = 0; k < n; ++k) {
                 if (!ax.valid[size_t(k)])
                     continue;
                 const uint64_t div = uint64_t(ax.total[size_t(k)]) * ty, half = div / 2;
+                const double inv = invX[size_t(k)] * invY;
                 const uint64_t *a = acc.data() + size_t(k) * 4;
-                if (div < (uint64_t(1) << 24)) {
-                    // Every sum is at most 255 x div, so the quotients are taken in 32 bits (faster).
-                    const uint32_t d = uint32_t(div), hf = uint32_t(half);
-                    argb[size_t(k)] = (uint32_t(a[0]) + hf) / d | ((uint32_t(a[1]) + hf) / d) << 8 |
-                                      ((uint32_t(a[2]) + hf) / d) << 16 | ((uint32_t(a[3]) + hf) / d) << 24;
-                    continue;
-                }
-                argb[size_t(k)] = uint32_t((a[0] + half) / div) | (uint32_t((a[1] + half) / div) << 8) |
-                                  (uint32_t((a[2] + half) / div) << 16) |
-                                  (uint32_t((a[3] + half) / div) << 24);
+                // (v + half) / div exactly: the quotient (at most 255) from the reciprocal is off
+                // by one at the most, and the remainder's test mends it.
+                auto quotient = [&](uint64_t v) {
+                    v += half;
+                    uint64_t q = uint64_t(double(v) * inv);
+                    if (q * div > v)
+                        --q;
+                    else if ((q + 1) * div <= v)
+                        ++q;
+                    return uint32_t(q);
+                };
+                argb[size_t(k)] =
+                    quotient(a[0]) | (quotient(a[1]) << 8) | (quotient(a[2]) << 16) | (quotient(a[3]) << 24);
             }
             conv.convert(argb.data(), n, out.data());
             CombineRow(dst, pat, r, cx0, n, out.data(), rop, ax.valid.data());

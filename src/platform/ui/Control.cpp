@@ -4,6 +4,7 @@
 #include "platform/ui/Constants.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/KeyMap.h"
+#include "platform/ui/PictureBox.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WidgetMapping.h"
 
@@ -188,6 +189,10 @@ bool Control::Visible() const {
 void Control::setVisible(bool on) {
     if (widget_)
         widget_->setVisible(on);
+    // An aligned box that becomes visible takes its place along the container's edge again (the
+    // container may have changed its size while the box was hidden); one that hides frees it.
+    if (auto *box = dynamic_cast<PictureBox *>(this); box && box->Align() != vbAlignNone)
+        ContainerOf().alignedChanged(this);
 }
 QString Control::ToolTipText() const {
     return widget_ ? widget_->toolTip() : QString();

@@ -337,6 +337,31 @@ TEST(MDI, AlignedPictureBoxesDockAndTheAreaTakesTheRest) {
     frame.Unload();
 }
 
+TEST(Form, AlignedBoxShownAfterTheFormGrewSpansTheForm) {
+    Form form("frmDock");
+    PictureBox picTop(form, "picTop"), picBottom(form, "picBottom");
+    for (PictureBox *p : {&picTop, &picBottom}) {
+        p->setBorderStyle(0);
+        p->setHeight(45 * 15);
+        p->setVisible(false);
+    }
+    picTop.setAlign(vbAlignTop);
+    picBottom.setAlign(vbAlignBottom);
+    // The form grows while the boxes are hidden, before it is ever shown (a full-screen window
+    // does so in its Load).
+    form.Move(0, 0, Twips::FromPixelsX(900), Twips::FromPixelsY(700));
+    picTop.setVisible(true);
+    picBottom.setVisible(true);
+    const QRect client = form.clientWidget()->rect();
+    ASSERT_EQ(client.width(), 900);
+    EXPECT_EQ(picTop.widget()->geometry(), QRect(0, 0, 900, 45));
+    EXPECT_EQ(picBottom.widget()->geometry(), QRect(0, client.height() - 45, 900, 45));
+    EXPECT_DOUBLE_EQ(picTop.ScaleWidth(), Twips::FromPixelsX(900)) << "the box's own surface follows";
+    picTop.setVisible(false);
+    picTop.setVisible(true);
+    EXPECT_EQ(picTop.widget()->geometry(), QRect(0, 0, 900, 45)) << "shown again in its place";
+}
+
 // ---- menus -----------------------------------------------------------------------------------------
 class MenuForm : public Form {
 public:

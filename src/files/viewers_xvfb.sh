@@ -1,0 +1,126 @@
+# Shared by the viewers' tests on a private X display (capture, slide show, panoramic navigator);
+# sourced after scripts/xvfb-session.sh and src/document/document_xvfb.sh:
+#   show_backdrop FILE    shows FILE over the whole screen beneath every window (ImageMagick's
+#                         display -backdrop: a window of its own, repainted whenever a window above it
+#                         goes, where a picture drawn into the bare root window would be wiped to
+#                         black) and waits until the screen shows it; what the screen shows then
+#                         lands in $work/backdrop-shown.png (the server's visual may round colours);
+#   hide_backdrop         ends it (the bare root is black);
+#   app_window W H        waits (up to 10 s) for the program's visible window of W x H pixels and
+#                         prints its id;
+#   set_ini SECTION KEY=VALUE...  writes a section of settings into the program's Quillora.ini
+#                         before its start;
+#   start_in_folder FOLDER  copies "$program" into FOLDER (the browser starts in the program's
+#                         folder), starts it from there and waits for the main window ($main);
+#   open_browser          File > Browse To Load Or Slide Show > the first item; waits for the browser
+#                         window: its id in $browser, its place in $bx $by;
+#   centre_colour         the screen's colour at its centre as "R G B" (the screen in $work/shot.png);
+#   drag_by_steps X1 Y1 X2 Y2 STEP  drags the left button in moves of about STEP pixels (a pointer
+#                         that must stay on a small target moves slowly);
+#   shot_matches FILE X Y W H [FUZZ]  true when the screen's area W x H at X Y equals FILE (the
+#                         screen is taken into $work/shot.png; FUZZ, 3%, absorbs the visual's rounding).
+
+backdrop_pid=""
+
+show_backdrop() {
+    hide_backdrop
+    display -backdrop -borderwidth 0 -immutable "$1" 2>/dev/null &
+    backdrop_pid=$!
+    for _ in $(seq 50); do
+        sleep 0.2
+        import -window root "$work/backdrop-shown.png" 2>/dev/null || continue
+        [ "$(compare -metric AE -fuzz 3% "$work/backdrop-shown.png" "$1" null: 2>&1)" = "0" ] && return 0
+    done
+    fail "the screen does not show the backdrop $1"
+}
+
+hide_backdrop() {
+    [ -n "$backdrop_pid" ] || return 0
+    kill "$backdrop_pid" 2>/dev/null
+    wait "$backdrop_pid" 2>/dev/null
+    backdrop_pid=""
+    sleep 0.3
+}
+
+app_window() {
+    local w g
+    for _ in $(seq 50); do
+        for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+            g=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*x[0-9]*\).*/\1/p')
+            [ "$g" = "$1x$2" ] && { echo "$w"; return 0; }
+        done
+        sleep 0.2
+    done
+    return 1
+}
+
+set_ini() {
+    local ini="$HOME/.local/share/Brackwell/Quillora.ini" kv
+    mkdir -p "$(dirname "$ini")"
+    chmod 700 "$HOME/.local" "$HOME/.local/share" "$HOME/.local/share/Brackwell"
+    printf '[%s]\n' "$1" >>"$ini"
+    shift
+    for kv in "$@"; do
+        printf '%s\n' "$kv" >>"$ini"
+    done
+}
+
+start_in_folder() {
+    mkdir -p "$1"
+    cp "$program" "$1/quillora" || fail "could not copy the program"
+    "$1/quillora" >"$work/app.out" 2>"$work/app.err" &
+    app_pid=$!
+    main=$(wait_main) || fail "no main window"
+    sleep 1
+}
+
+open_browser() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+    sleep 0.3
+    xdotool key --clearmodifiers alt+f
+    sleep 0.6
+    xdotool key b
+    sleep 0.6
+    xdotool key Return
+    browser=""
+    for _ in $(seq 40); do
+        browser=$(xdotool search --onlyvisible --name '^File Browser' 2>/dev/null | head -n1) && [ -n "$browser" ] && break
+        sleep 0.2
+    done
+    [ -n "$browser" ] || fail "the file browser did not open"
+    sleep 0.8
+    eval "$(xdotool getwindowgeometry --shell "$browser")"
+    bx=$X
+    by=$Y
+}
+
+drag_by_steps() {
+    local dx=$(($3 - $1)) dy=$(($4 - $2)) steps i
+    dx=${dx#-}
+    dy=${dy#-}
+    steps=$(((dx > dy ? dx : dy) / $5))
+    [ "$steps" -ge 1 ] || steps=1
+    xdotool mousemove "$1" "$2"
+    sleep 0.3
+    xdotool mousedown 1
+    sleep 0.2
+    for i in $(seq "$steps"); do
+        xdotool mousemove $(($1 + ($3 - $1) * i / steps)) $(($2 + ($4 - $2) * i / steps))
+        sleep 0.03
+    done
+    sleep 0.2
+    xdotool mouseup 1
+    sleep 0.3
+}
+
+centre_colour() {
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    pixel 640 517
+}
+
+shot_matches() {
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    convert "$work/shot.png" -crop "$4x$5+$2+$3" +repage "$work/shot-crop.png" || return 1
+    [ "$(compare -metric AE -fuzz "${6:-3%}" "$work/shot-crop.png" "$1" null: 2>&1)" = "0" ]
+}
