@@ -294,7 +294,16 @@ frmQvFileBrowser::~frmQvFileBrowser() {
 bool frmQvFileBrowser::LoadPicFileToDIBbrowse(const QString &inFileSpec, clsDIB &inDIB, bool inForThumbnail) {
     if (!Loader)
         Loader = std::make_unique<BrowseLoader>();
-    return Loader->LoadPicFileToDIBbrowse(inFileSpec, inDIB, inForThumbnail);
+    // The loader yields to pending events, where the window may be closed: it is released once
+    // the load is over, never under it.
+    ++loadsRunning_;
+    const bool ok = Loader->LoadPicFileToDIBbrowse(inFileSpec, inDIB, inForThumbnail);
+    if (--loadsRunning_ == 0 && releaseLoader_) {
+        releaseLoader_ = false;
+        Loader->Prefetch.Clear();
+        Loader.reset();
+    }
+    return ok;
 }
 
 bool frmQvFileBrowser::ThumbnailView() const {
@@ -325,7 +334,9 @@ void frmQvFileBrowser::Form_Load() {
     picTemp->setAutoRedraw(true);
     picThumbDisp->Move(0, 0);
     vsbThumbnail->setTop(0);
-    Loader = std::make_unique<BrowseLoader>();
+    releaseLoader_ = false;
+    if (loadsRunning_ == 0 || !Loader)
+        Loader = std::make_unique<BrowseLoader>();
     mDesignListHeight = int32_t(FilList->Height());
     mDesignButtonsTop = int32_t(picContainer(0).Top());
     mDesignSlideCombosTop = int32_t(cboSlideSize->Top());
@@ -796,7 +807,10 @@ void frmQvFileBrowser::Form_QueryUnload(int16_t &Cancel, int16_t) {
 void frmQvFileBrowser::Form_Unload(int16_t &) {
     if (Loader)
         Loader->Prefetch.Clear();
-    Loader.reset();
+    if (loadsRunning_ > 0)
+        releaseLoader_ = true;
+    else
+        Loader.reset();
     mThumbDIB.ClearUp();
     UnloadThumbnailButtons();
     if (IMenuHost *m = MainMenuHost())

@@ -169,6 +169,8 @@ private:
     std::map<int16_t, TileFace> tileFaces_;
     void DesignPlace(ui::Control &c, double l, double t, double w, double h);
     bool refreshingCombo_ = false;
+    int loadsRunning_ = 0;       // loads under way through Loader
+    bool releaseLoader_ = false; // the window unloaded during one: release Loader after it
 };
 
 // The active document window of the frame, or nullptr.

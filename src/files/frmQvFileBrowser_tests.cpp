@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -538,6 +539,29 @@ TEST_F(FileBrowserTest, TileClicksSelectTheirFile) {
     EXPECT_EQ(CountOpenDocuments(), 1);
     EXPECT_EQ(gFileToOpen, folder + "/p42.bmp");
     ui::Forms::setPopupDriver(nullptr);
+}
+
+// The close button pressed while a panel loads (at the loader's first yield, or between tiles):
+// the loading stops, the window unloads, and nothing runs on the released loader.
+TEST_F(FileBrowserTest, CloseWhileAPanelLoadsStopsIt) {
+    for (int i = 0; i < 12; ++i)
+        picture(QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')), 40, 30);
+    for (int yields : {1, 4}) {
+        frmQvFileBrowser &b = open();
+        int seen = 0;
+        QTimer ticker;
+        ticker.setInterval(0);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            if (b.mLoadingThumbnails && ++seen == yields)
+                b.cmdClose_Click();
+        });
+        ticker.start();
+        b.cmdViewStyle_Click();
+        ticker.stop();
+        EXPECT_FALSE(b.IsLoaded()) << yields;
+        EXPECT_LT(b.optThumbnail.Count(), 12) << yields;
+        browser.reset();
+    }
 }
 
 TEST_F(FileBrowserTest, EmptyFolderDisablesNavigation) {
