@@ -352,7 +352,9 @@ void frmQvFileBrowser::Form_Load() {
 void frmQvFileBrowser::Form_Activate() {
     if (!mFirstActivation)
         return;
-    QWidget *w = window();
+    // The client area stops redrawing until the set-up is done (the window itself keeps its
+    // updates, or a window mapped meanwhile would never be painted).
+    QWidget *w = clientWidget();
     if (w)
         w->setUpdatesEnabled(false);
     mBusy = true;
@@ -505,6 +507,7 @@ void frmQvFileBrowser::Placement() {
         cboSlideStyle->setTop(mDesignSlideCombosTop + d);
         cboSlidePace->setTop(mDesignSlideCombosTop + d);
     }
+    DockToBottom();
     mDockLeft = int32_t(Left());
     mDockTop = int32_t(Top());
     mDockWidth = int32_t(Width());
@@ -544,6 +547,21 @@ void frmQvFileBrowser::Form_Resize() {
         setWidth(want);
     if (Height() != mBrowserHeight)
         setHeight(mBrowserHeight);
+    if (!mFirstActivation)
+        DockToBottom();
+}
+
+void frmQvFileBrowser::DockToBottom() {
+    // The bottom strip and the progress box keep to the bottom of the client area and the two
+    // panels fill the height above them, so a stretched browser shows its buttons and combos.
+    const double progress = picProgressContainer->Height(), strip = picBottom->Height();
+    const double above = ScaleHeight() - progress - strip;
+    if (above < mDesignButtonsTop)
+        return;
+    picProgressContainer->setTop(above + strip);
+    picBottom->setTop(above);
+    picContainerLeft->setHeight(above);
+    picContainerRight->setHeight(above);
 }
 
 // ---- lists ---------------------------------------------------------------------------------------

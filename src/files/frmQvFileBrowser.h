@@ -157,6 +157,7 @@ private:
     void ListCaption(const QString &inWord);
     void DocumentRectangle(double &outLeft, double &outTop, double &outWidth, double &outHeight) const;
     void MoveActiveDocument();
+    void DockToBottom();
     void NewDocumentWindow();
     void SelectRowQuietly(int32_t inRow);
     void RestoreRowAfter(const QString &inIndexText);

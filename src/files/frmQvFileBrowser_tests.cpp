@@ -274,6 +274,12 @@ TEST_F(FileBrowserTest, TallMainWindowStretchesTheList) {
     EXPECT_EQ(b.picContainer(2).Top(), b.mDesignButtonsTop + d);
     EXPECT_EQ(b.cboSlidePace->Top(), b.mDesignSlideCombosTop + d);
     EXPECT_EQ(b.mDockHeight, int32_t(b.Height()));
+    // The moved buttons and combos stay inside the left panel, above the bottom strip, which
+    // keeps to the bottom of the window with the progress box under it.
+    EXPECT_LE(b.cboSlidePace->Top() + b.cboSlidePace->Height(), b.picContainerLeft->Height());
+    EXPECT_LE(b.picContainerLeft->Height(), b.picBottom->Top());
+    EXPECT_EQ(b.picBottom->Top() + b.picBottom->Height(), b.picProgressContainer->Top());
+    EXPECT_EQ(b.picProgressContainer->Top() + b.picProgressContainer->Height(), b.ScaleHeight());
 }
 
 // ---- loading into documents -----------------------------------------------------------------------
