@@ -39,15 +39,17 @@ xdotool key --clearmodifiers F8
 wait_screen_pixel 100 600 "128 128 128" || fail "no full-screen viewer: $seen"
 wait_screen_pixel 640 515 "255 0 0" || fail "the viewer does not show a-red.png: $seen"
 keep viewer-red.png
-# The button row: Load (25 pixels at the left, disabled for the document's own file); Next 28
-# pixels wide, sixth from the right.
-load_face=$(pixel 14 12)
+# The button row: Load (25 pixels at the left, disabled for the document's own file, its face
+# paler); Next 28 pixels wide, sixth from the right.
+load_face() { convert "$work/shot.png" -crop 21x19+4+3 +repage -colorspace gray -format '%[fx:int(1000*mean)]' info:; }
+disabled=$(load_face)
 click_at 14 12
 near "$(shot_pixel 640 515)" "255 0 0" 40 || fail "the disabled Load button closed the viewer"
 click_at $((1110 + 14)) 12 # Next
 wait_screen_pixel 640 515 "0 192 0" || fail "Next does not show b-green.png: $seen"
 keep viewer-green.png
-[ "$(pixel 14 12)" != "$load_face" ] || fail "Load is not enabled after the step to another file"
+enabled=$(load_face)
+[ "$enabled" -lt $((disabled - 5)) ] || fail "Load is not enabled after the step to another file ($disabled, $enabled)"
 
 # ---- Load to canvas and exit? Yes --------------------------------------------------------------------
 click_at 14 12
