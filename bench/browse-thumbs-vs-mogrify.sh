@@ -38,6 +38,40 @@ row() {
 row "$n tiles, one thread" "$(ours_ms "$bench" BM_BrowseThumbnailPanel/0 QUILLORA_BENCH_THUMBS="$photos")" "$t"
 row "$n tiles, 3 decoding ahead" "$(ours_ms "$bench" BM_BrowseThumbnailPanel/3 QUILLORA_BENCH_THUMBS="$photos")" "$t"
 
+# The browser window itself over a folder of 2,000 photos of 12 megapixels: Thumbnail draws panel 1
+# (48 tiles) from the list view, Next panel 2, each against mogrify on the same 48 files. The folder
+# holds 96 distinct photos (panels 1 and 2) and, for the rest, hard links to them: only the listing
+# sees those. The longest stretch without a yield to the event loop is printed too (aim: 50 ms).
+browse="$inputs/browse-2000"
+if [ "$(ls "$browse" 2>/dev/null | wc -l)" != 2000 ]; then
+  rm -rf "$browse"
+  mkdir -p "$browse"
+  args=()
+  for ((i = 0; i < 96; i++)); do
+    args+=(\( mpr:p -crop "4000x3000+$(((i * 53) % 2000))+$(((i * 29) % 1000))" +repage
+      -quality 90 -write "$browse/$(printf 'photo%04d' "$i").jpg" +delete \))
+  done
+  convert "$inputs/photo-24mp.ppm" -write mpr:p +delete "${args[@]}" null: 2>/dev/null || true
+  for ((i = 96; i < 2000; i++)); do
+    ln "$browse/$(printf 'photo%04d' $((i % 96))).jpg" "$browse/$(printf 'photo%04d' "$i").jpg"
+  done
+fi
+panel_files() { for ((i = $1; i < $1 + 48; i++)); do printf '%s/photo%04d.jpg\n' "$browse" "$i"; done; }
+json=$(env QUILLORA_BENCH_BROWSE="$browse" "$bench" --benchmark_filter='^BM_BrowserThumbnailPanel/' \
+  --benchmark_format=json 2>/dev/null)
+for c in "0 0 Thumbnail: panel 1 of 48 tiles" "1 48 Next: panel 2 of 48 tiles"; do
+  read -r arg first label <<<"$c"
+  rm -rf "$tmp/t" && mkdir -p "$tmp/t"
+  mapfile -t panel < <(panel_files "$first")
+  t=$(run_ms mogrify -limit thread 1 -path "$tmp/t" -define jpeg:size=200x200 -thumbnail 100x100 "${panel[@]}" | cut -d' ' -f1)
+  read -r o gap < <(echo "$json" | python3 -c '
+import json, sys
+b = [x for x in json.load(sys.stdin)["benchmarks"] if x["name"].startswith("BM_BrowserThumbnailPanel/'"$arg"'/")][0]
+print("%.1f %.1f" % (b["real_time"] * {"ms": 1, "us": 1e-3, "ns": 1e-6, "s": 1e3}[b["time_unit"]], b["longest_gap_ms"]))')
+  row "$label" "$o" "$t"
+  echo "  longest stretch without a yield: $gap ms"
+done
+
 # Listing 10,000 files of mixed extensions with every format the browser reads, against find with
 # the same -iname tests piped to sort -f.
 list="$tmp/list"

@@ -21,6 +21,7 @@
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -294,11 +295,26 @@ void ThumbnailPrefetch::Work() {
 
 int ThumbnailPrefetch::Take(const QString &inFileSpec, QImage &outTile) {
     std::unique_lock<std::mutex> lock(mutex_);
-    const bool queued = std::find(queue_.begin(), queue_.end(), inFileSpec) != queue_.end();
-    if (queued) // not begun: the caller decodes it itself
-        queue_.erase(std::find(queue_.begin(), queue_.end(), inFileSpec));
-    // One that a worker is decoding is waited for.
-    ready_.wait(lock, [&] { return busy_.count(inFileSpec) == 0; });
+    const auto queued = [&] { return std::find(queue_.begin(), queue_.end(), inFileSpec); };
+    if (const auto q = queued(); q != queue_.end()) {
+        queue_.erase(q);
+        if (!Yield || stop_ || workers_.empty())
+            return -1; // not begun: the caller decodes it itself
+        queue_.push_front(inFileSpec);
+    }
+    // One that a worker is decoding (or is about to) is waited for.
+    const auto pending = [&] { return busy_.count(inFileSpec) != 0 || queued() != queue_.end(); };
+    if (!Yield) {
+        ready_.wait(lock, [&] { return !pending(); });
+    } else {
+        while (pending()) {
+            if (ready_.wait_for(lock, std::chrono::milliseconds(8), [&] { return !pending(); }))
+                break;
+            lock.unlock();
+            Yield();
+            lock.lock();
+        }
+    }
     const auto it = done_.find(inFileSpec);
     if (it == done_.end())
         return -1;

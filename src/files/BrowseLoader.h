@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -50,7 +51,11 @@ public:
     void Clear();
     // 1 with the tile when a result was ready (waiting for a worker still decoding this file), 0
     // when that decode failed, -1 when the file was not decoded ahead (then it leaves the queue).
+    // With Yield set, a file still queued goes to the head of the queue and is waited for too.
     int Take(const QString &inFileSpec, QImage &outTile);
+    // Called every few milliseconds while Take waits, without the lock (the window's yield to
+    // pending events); none by default.
+    std::function<void()> Yield;
 
 private:
     struct Result {

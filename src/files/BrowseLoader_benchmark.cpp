@@ -19,19 +19,17 @@
 
 namespace {
 
-QApplication &ThumbApp() {
-    static QApplication *app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "quillora_files_benchmark";
-        static char *argv[] = {name, nullptr};
-        auto *made = new QApplication(argc, argv);
-        gGdiPlusAvailable = true;
-        static uintptr_t token = 0;
-        GdiplusStart(token);
-        return made;
-    }();
-    return *app;
+void ThumbApp() {
+    if (qApp)
+        return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "quillora_files_benchmark";
+    static char *argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    gGdiPlusAvailable = true;
+    static uintptr_t token = 0;
+    GdiplusStart(token);
 }
 
 // state.range(0): worker threads decoding ahead (0: none).

@@ -317,6 +317,20 @@ TEST_F(BrowseLoaderTest, TilesDecodedAheadAreTheTilesDecodedInPlace) {
     loader.Prefetch.Start(files, 2);
     loader.Prefetch.Clear(); // stops at once, with work still queued
     EXPECT_EQ(loader.Prefetch.Take(files[5], tile), -1);
+    // With a yield, the caller never decodes on its own: a file still queued is moved to the head
+    // and waited for; a yield that clears everything ends the wait.
+    int yields = 0;
+    loader.Prefetch.Yield = [&] { ++yields; };
+    loader.Prefetch.Start(files, 1);
+    EXPECT_EQ(loader.Prefetch.Take(files[5], tile), 1);
+    EXPECT_EQ(tile.width(), 100);
+    loader.Prefetch.Yield = [&] {
+        ++yields;
+        loader.Prefetch.Clear();
+    };
+    EXPECT_NE(loader.Prefetch.Take(files[4], tile), 0);
+    loader.Prefetch.Clear();
+    loader.Prefetch.Yield = nullptr;
 }
 
 TEST_F(BrowseLoaderTest, LimitsComeFromTheHeaderAndThumbnailsOfHugePhotosStillDecodeReduced) {

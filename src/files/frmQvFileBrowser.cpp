@@ -294,7 +294,16 @@ frmQvFileBrowser::~frmQvFileBrowser() {
 bool frmQvFileBrowser::LoadPicFileToDIBbrowse(const QString &inFileSpec, clsDIB &inDIB, bool inForThumbnail) {
     if (!Loader)
         Loader = std::make_unique<BrowseLoader>();
-    return Loader->LoadPicFileToDIBbrowse(inFileSpec, inDIB, inForThumbnail);
+    // The loader yields to pending events, where the window may be closed: it is released once
+    // the load is over, never under it.
+    ++loadsRunning_;
+    const bool ok = Loader->LoadPicFileToDIBbrowse(inFileSpec, inDIB, inForThumbnail);
+    if (--loadsRunning_ == 0 && releaseLoader_) {
+        releaseLoader_ = false;
+        Loader->Prefetch.Clear();
+        Loader.reset();
+    }
+    return ok;
 }
 
 bool frmQvFileBrowser::ThumbnailView() const {
@@ -325,7 +334,9 @@ void frmQvFileBrowser::Form_Load() {
     picTemp->setAutoRedraw(true);
     picThumbDisp->Move(0, 0);
     vsbThumbnail->setTop(0);
-    Loader = std::make_unique<BrowseLoader>();
+    releaseLoader_ = false;
+    if (loadsRunning_ == 0 || !Loader)
+        Loader = std::make_unique<BrowseLoader>();
     mDesignListHeight = int32_t(FilList->Height());
     mDesignButtonsTop = int32_t(picContainer(0).Top());
     mDesignSlideCombosTop = int32_t(cboSlideSize->Top());
@@ -341,7 +352,9 @@ void frmQvFileBrowser::Form_Load() {
 void frmQvFileBrowser::Form_Activate() {
     if (!mFirstActivation)
         return;
-    QWidget *w = window();
+    // The client area stops redrawing until the set-up is done (the window itself keeps its
+    // updates, or a window mapped meanwhile would never be painted).
+    QWidget *w = clientWidget();
     if (w)
         w->setUpdatesEnabled(false);
     mBusy = true;
@@ -494,6 +507,7 @@ void frmQvFileBrowser::Placement() {
         cboSlideStyle->setTop(mDesignSlideCombosTop + d);
         cboSlidePace->setTop(mDesignSlideCombosTop + d);
     }
+    DockToBottom();
     mDockLeft = int32_t(Left());
     mDockTop = int32_t(Top());
     mDockWidth = int32_t(Width());
@@ -533,6 +547,21 @@ void frmQvFileBrowser::Form_Resize() {
         setWidth(want);
     if (Height() != mBrowserHeight)
         setHeight(mBrowserHeight);
+    if (!mFirstActivation)
+        DockToBottom();
+}
+
+void frmQvFileBrowser::DockToBottom() {
+    // The bottom strip and the progress box keep to the bottom of the client area and the two
+    // panels fill the height above them, so a stretched browser shows its buttons and combos.
+    const double progress = picProgressContainer->Height(), strip = picBottom->Height();
+    const double above = ScaleHeight() - progress - strip;
+    if (above < mDesignButtonsTop)
+        return;
+    picProgressContainer->setTop(above + strip);
+    picBottom->setTop(above);
+    picContainerLeft->setHeight(above);
+    picContainerRight->setHeight(above);
 }
 
 // ---- lists ---------------------------------------------------------------------------------------
@@ -796,7 +825,10 @@ void frmQvFileBrowser::Form_QueryUnload(int16_t &Cancel, int16_t) {
 void frmQvFileBrowser::Form_Unload(int16_t &) {
     if (Loader)
         Loader->Prefetch.Clear();
-    Loader.reset();
+    if (loadsRunning_ > 0)
+        releaseLoader_ = true;
+    else
+        Loader.reset();
     mThumbDIB.ClearUp();
     UnloadThumbnailButtons();
     if (IMenuHost *m = MainMenuHost())

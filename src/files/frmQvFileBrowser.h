@@ -157,6 +157,7 @@ private:
     void ListCaption(const QString &inWord);
     void DocumentRectangle(double &outLeft, double &outTop, double &outWidth, double &outHeight) const;
     void MoveActiveDocument();
+    void DockToBottom();
     void NewDocumentWindow();
     void SelectRowQuietly(int32_t inRow);
     void RestoreRowAfter(const QString &inIndexText);
@@ -169,6 +170,8 @@ private:
     std::map<int16_t, TileFace> tileFaces_;
     void DesignPlace(ui::Control &c, double l, double t, double w, double h);
     bool refreshingCombo_ = false;
+    int loadsRunning_ = 0;       // loads under way through Loader
+    bool releaseLoader_ = false; // the window unloaded during one: release Loader after it
 };
 
 // The active document window of the frame, or nullptr.

@@ -173,6 +173,8 @@ void frmQvFileBrowser::DrawThumbnailPanel() {
     QStringList ahead;
     for (int32_t i = first; i < std::min(mFileCount, first + 2 * mThumbsPerPanel); ++i)
         ahead << mFolder + FilList->List(i).trimmed();
+    // Waiting for a worker, the window goes on answering.
+    Loader->Prefetch.Yield = [] { ui::DoEvents(); };
     Loader->Prefetch.Start(ahead);
 
     for (int32_t i = first, k = 0; i <= mFileCount - 1 && i - first <= mThumbsPerPanel - 1 && !mStopLoading;
@@ -191,7 +193,10 @@ void frmQvFileBrowser::DrawThumbnailPanel() {
         bool valid = false;
         if (FileExists(mFileSpec)) {
             mThumbDIB.ClearUp();
-            if (LoadPicFileToDIBbrowse(mFileSpec, mThumbDIB, true)) {
+            const bool loaded = LoadPicFileToDIBbrowse(mFileSpec, mThumbDIB, true);
+            if (!IsLoaded())
+                break;
+            if (loaded) {
                 int32_t x = 0, y = 0, w = 0, h = 0;
                 mThumbDIB.GetBestFitPointAndSize(100, 100, x, y, w, h, false);
                 x = Round((100 - w) / 2.0);
@@ -203,9 +208,9 @@ void frmQvFileBrowser::DrawThumbnailPanel() {
         DrawTile(k, valid);
         ui::DoEvents();
     }
-    Loader->Prefetch.Stop();
     if (!IsLoaded())
-        return;
+        return; // closed meanwhile: the unload has stopped the decoding ahead
+    Loader->Prefetch.Stop();
     picAuto->Cls();
     picTemp->Cls();
     mThumbDIB.ClearUp();

@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -273,6 +274,12 @@ TEST_F(FileBrowserTest, TallMainWindowStretchesTheList) {
     EXPECT_EQ(b.picContainer(2).Top(), b.mDesignButtonsTop + d);
     EXPECT_EQ(b.cboSlidePace->Top(), b.mDesignSlideCombosTop + d);
     EXPECT_EQ(b.mDockHeight, int32_t(b.Height()));
+    // The moved buttons and combos stay inside the left panel, above the bottom strip, which
+    // keeps to the bottom of the window with the progress box under it.
+    EXPECT_LE(b.cboSlidePace->Top() + b.cboSlidePace->Height(), b.picContainerLeft->Height());
+    EXPECT_LE(b.picContainerLeft->Height(), b.picBottom->Top());
+    EXPECT_EQ(b.picBottom->Top() + b.picBottom->Height(), b.picProgressContainer->Top());
+    EXPECT_EQ(b.picProgressContainer->Top() + b.picProgressContainer->Height(), b.ScaleHeight());
 }
 
 // ---- loading into documents -----------------------------------------------------------------------
@@ -538,6 +545,29 @@ TEST_F(FileBrowserTest, TileClicksSelectTheirFile) {
     EXPECT_EQ(CountOpenDocuments(), 1);
     EXPECT_EQ(gFileToOpen, folder + "/p42.bmp");
     ui::Forms::setPopupDriver(nullptr);
+}
+
+// The close button pressed while a panel loads (at the loader's first yield, or between tiles):
+// the loading stops, the window unloads, and nothing runs on the released loader.
+TEST_F(FileBrowserTest, CloseWhileAPanelLoadsStopsIt) {
+    for (int i = 0; i < 12; ++i)
+        picture(QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')), 40, 30);
+    for (int yields : {1, 4}) {
+        frmQvFileBrowser &b = open();
+        int seen = 0;
+        QTimer ticker;
+        ticker.setInterval(0);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            if (b.mLoadingThumbnails && ++seen == yields)
+                b.cmdClose_Click();
+        });
+        ticker.start();
+        b.cmdViewStyle_Click();
+        ticker.stop();
+        EXPECT_FALSE(b.IsLoaded()) << yields;
+        EXPECT_LT(b.optThumbnail.Count(), 12) << yields;
+        browser.reset();
+    }
 }
 
 TEST_F(FileBrowserTest, EmptyFolderDisablesNavigation) {

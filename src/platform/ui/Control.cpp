@@ -40,6 +40,16 @@ QHash<const QWidget *, Control *> &registry() {
     static QHash<const QWidget *, Control *> r;
     return r;
 }
+// The controls whose mouse events are being delivered to their handlers, and whether a handler
+// has unloaded the control meanwhile.
+struct Dispatching {
+    int depth = 0;
+    bool dead = false;
+};
+QHash<const Control *, Dispatching> &dispatching() {
+    static QHash<const Control *, Dispatching> d;
+    return d;
+}
 uint32_t nextHwnd() {
     static uint32_t n = 0x100;
     return ++n;
@@ -69,7 +79,14 @@ Control::~Control() {
             registry().remove(p.data());
     if (widget_) {
         registry().remove(widget_.data());
-        delete widget_.data();
+        if (const auto it = dispatching().find(this); it != dispatching().end()) {
+            it->dead = true;
+            // Unloaded by a handler of its own event: the widget goes once that event is over.
+            widget_->hide();
+            widget_->deleteLater();
+        } else {
+            delete widget_.data();
+        }
     }
 }
 
@@ -452,16 +469,31 @@ bool Control::filter(QObject *obj, QEvent *e) {
         const QPointF u = mouseUnits(part, pos);
         const int16_t shift = KeyMap::Shift(me->modifiers());
         const float x = float(u.x()), y = float(u.y());
+        // A handler may unload this control: nothing of it is touched after that.
+        struct Dispatch {
+            const Control *c;
+            explicit Dispatch(const Control *inC) : c(inC) { ++dispatching()[c].depth; }
+            ~Dispatch() {
+                const auto it = dispatching().find(c);
+                if (--it->depth == 0)
+                    dispatching().erase(it);
+            }
+            bool gone() const { return dispatching().value(c).dead; }
+        } d(this);
         if (e->type() == QEvent::MouseButtonPress) {
             pressed_ = true;
             MouseDown(KeyMap::Button(me->button()), shift, x, y);
         } else if (e->type() == QEvent::MouseButtonRelease) {
             if (dragging_)
                 dropAt(me->globalPosition().toPoint());
+            if (d.gone())
+                return true;
             const bool wasPressed = pressed_;
             pressed_ = me->buttons() != Qt::NoButton;
             const int16_t b = KeyMap::Button(me->button());
             MouseUp(b, shift, x, y);
+            if (d.gone())
+                return true;
             if (wasPressed && clickOnMouseUp() && b != vbMiddleButton && part->rect().contains(pos.toPoint()))
                 Click();
         } else if (e->type() == QEvent::MouseButtonDblClick) {
@@ -473,9 +505,11 @@ bool Control::filter(QObject *obj, QEvent *e) {
         } else {
             MouseMove(KeyMap::Buttons(me->buttons()), shift, x, y);
             // A dragged control keeps its selection as it was when the drag began.
-            if (dragging_)
+            if (d.gone() || dragging_)
                 return true;
         }
+        if (d.gone())
+            return true;
         return consumesMouse();
     }
     case QEvent::Wheel: {

@@ -3,6 +3,7 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
+#include "platform/ui/ControlArray.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/HScrollBar.h"
 #include "platform/ui/Image.h"
@@ -407,6 +408,33 @@ TEST(Mouse, EventsOfAChildDoNotReachItsContainer) {
     uitest::mouse(lbl.widget(), QEvent::MouseMove, QPoint(2, 2));
     EXPECT_EQ(lblMoves.n, 1);
     EXPECT_EQ(picMoves.n, 0);
+}
+
+// A handler that unloads the control whose mouse event it answers (a tile whose click ends the
+// view it belongs to): nothing runs on the unloaded control, and its widget goes afterwards.
+TEST(Mouse, AControlUnloadedByItsOwnMouseUpIsLeftAlone) {
+    uitest::TestForm f;
+    ControlArray<PictureBox> tiles{QStringLiteral("tiles")};
+    tiles.Add(0, f).Move(0, 0, 600, 600);
+    tiles.Load(1);
+    tiles(1).Move(0, 0, 600, 600);
+    int ups = 0, clicks = 0;
+    tiles.connect(&Control::MouseUp, [&](int16_t i, int16_t, int16_t, float, float) {
+        ++ups;
+        if (i == 1)
+            tiles.Unload(1);
+    });
+    tiles.connect(&Control::Click, [&](int16_t) { ++clicks; });
+    QPointer<QWidget> w = tiles(1).widget();
+    uitest::click(w, QPoint(5, 5));
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(clicks, 0) << "no click raised on the unloaded control";
+    EXPECT_FALSE(tiles.Exists(1));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    uitest::click(tiles(0).widget(), QPoint(5, 5));
+    EXPECT_EQ(ups, 2);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(Mouse, FilesDroppedRaiseOLEDragDropWithTheirPaths) {

@@ -1,11 +1,16 @@
 #include "platform/ui/FileListBox.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ui {
 
@@ -84,32 +89,47 @@ bool FileListBox::Matches(const QString &fileName, const QString &patterns) {
 }
 
 void FileListBox::Refresh() {
+    // One pass over the folder's entries: the entry's own type (a stat only for links and entries
+    // of unknown type), the name's tests, and the write permission only where a filter asks for it.
     QStringList names;
-    const QDir dir(path_);
-    QDir::Filters f = QDir::Files | QDir::NoDotAndDotDot;
-    if (hidden_)
-        f |= QDir::Hidden;
-    const QFileInfoList entries = dir.entryInfoList(f, QDir::NoSort);
     const PatternMatcher matches(pattern_);
-    for (const QFileInfo &fi : entries) {
-        const QString n = fi.fileName();
-        const bool isHidden = n.startsWith(QLatin1Char('.'));
-        if (isHidden && !hidden_)
-            continue;
-        if (!fi.isWritable() && !readOnly_)
-            continue;
-        if (!normal_ && !isHidden && fi.isWritable())
-            continue;
-        if (matches(n))
+    const QByteArray folder = QFile::encodeName(path_);
+    if (DIR *dir = ::opendir(folder.constData())) {
+        while (const dirent *e = ::readdir(dir)) {
+            const char *raw = e->d_name;
+            if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+                continue;
+            const bool isHidden = raw[0] == '.';
+            if (isHidden && !hidden_)
+                continue;
+            const QByteArray full = folder + '/' + raw;
+            if (e->d_type != DT_REG) {
+                struct stat st;
+                if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
+                    continue;
+                if (::stat(full.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+                    continue;
+            }
+            const QString n = QFile::decodeName(raw);
+            if (!matches(n))
+                continue;
+            if (!readOnly_ || !normal_) {
+                const bool writable = ::access(full.constData(), W_OK) == 0;
+                if (!writable && !readOnly_)
+                    continue;
+                if (!normal_ && !isHidden && writable)
+                    continue;
+            }
             names << n;
+        }
+        ::closedir(dir);
     }
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
     });
     Clear();
-    for (const QString &n : names)
-        AddItem(n);
+    AddItems(names);
 }
 
 bool FileListBox::setPath(const QString &p) {

@@ -140,6 +140,21 @@ void ListBox::AddItem(const QString &item, int32_t index) {
     newIndex_ = at;
 }
 
+void ListBox::AddItems(const QStringList &items) {
+    if (items.isEmpty())
+        return;
+    if (style_ == vbListBoxCheckbox) {
+        for (const QString &item : items)
+            AddItem(item, ListCount());
+        return;
+    }
+    inCode_ = true;
+    list()->addItems(items);
+    inCode_ = false;
+    itemData_.resize(itemData_.size() + size_t(items.size()), 0);
+    newIndex_ = ListCount() - 1;
+}
+
 void ListBox::RemoveItem(int32_t index) {
     if (index < 0 || index >= ListCount())
         return;

@@ -19,6 +19,8 @@ public:
     ListBox(const ListBox &proto, CloneTag);
 
     void AddItem(const QString &item, int32_t index = -1);
+    // Adds the items at the end in one step, in their order (whatever Sorted says).
+    void AddItems(const QStringList &items);
     void RemoveItem(int32_t index);
     void Clear();
     int32_t ListCount() const;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QListWidget>
@@ -65,6 +66,40 @@ TEST(FileListBoxes, PatternsIgnoreCaseAndHiddenFilesNeedHidden) {
     EXPECT_TRUE(FileListBox::Matches("x.TIFF", "*.png;*.tif?")) << "wildcards past the dot";
     EXPECT_FALSE(FileListBox::Matches("x.tiff.bak", "*.tiff"));
     EXPECT_TRUE(FileListBox::Matches("a.b.Jpeg", " *.gif ; *.jpeg"));
+}
+
+// Links count as what they point at: a link to a file is listed, a link to a folder and a broken
+// link are not; folders never are. A file without write permission is left out with ReadOnly off
+// and is the only kind listed with Normal off (where the account can see the permission at all).
+TEST(FileListBoxes, LinksFollowedReadOnlyAndNormalFilters) {
+    Folder d;
+    const QString ro = d.tmp.filePath("locked.bmp");
+    {
+        QFile f(ro);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::setPermissions(ro, QFile::ReadOwner | QFile::ReadUser));
+    ASSERT_TRUE(QFile::link(d.tmp.filePath("b.BMP"), d.tmp.filePath("link.bmp")));
+    ASSERT_TRUE(QFile::link(d.tmp.filePath("Zeta"), d.tmp.filePath("folder.bmp")));
+    ASSERT_TRUE(QFile::link(d.tmp.filePath("gone.bmp"), d.tmp.filePath("broken.bmp")));
+    QDir(d.tmp.path()).mkdir("dir.bmp");
+    uitest::TestForm f;
+    FileListBox fil(f, "fil");
+    fil.setPattern("*.bmp");
+    ASSERT_TRUE(fil.setPath(d.tmp.path()));
+    QStringList got;
+    for (int32_t i = 0; i < fil.ListCount(); ++i)
+        got << fil.List(i);
+    EXPECT_EQ(got, QStringList({"b.BMP", "C.bmp", "link.bmp", "locked.bmp"}));
+    if (QFileInfo(ro).isWritable())
+        GTEST_SKIP() << "this account may write every file";
+    fil.setReadOnly(false);
+    EXPECT_EQ(fil.ListCount(), 3);
+    EXPECT_EQ(fil.FindStringExact("locked.bmp"), -1);
+    fil.setReadOnly(true);
+    fil.setNormal(false);
+    ASSERT_EQ(fil.ListCount(), 1);
+    EXPECT_EQ(fil.List(0), QString("locked.bmp"));
 }
 
 TEST(DirListBoxes, AncestorsAtNegativeIndexesSubfoldersFromZero) {

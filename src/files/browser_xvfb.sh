@@ -1,0 +1,81 @@
+# Shared by the file browser's and the full-screen viewer's tests on a private X display; sourced
+# after xvfb-session.sh and document_xvfb.sh:
+#   make_solid FILE COLOUR      a 240 x 160 picture of one colour (the format by the extension);
+#   fill_screen                 moves the main window ($main) to the top left corner and sizes it to
+#                               the screen, as a maximised window stands (Xvfb has no window manager);
+#   colour_box COLOUR [FUZZ]    the area of that colour in $work/shot.png (eroded, so text and small
+#                               marks do not count) as "W H X Y"; false when there is none;
+#   wait_box COLOUR MINW MAXW   waits (up to 8 s) for such an area MINW to MAXW wide, prints "W H X Y";
+#   shot_pixel X Y              takes a screenshot and prints the colour at X Y as "R G B";
+#   wait_screen_pixel X Y RGB   waits (up to 6 s) for that colour at X Y (within 40 a channel);
+#   wait_window TITLE           waits (up to 8 s) for a visible window whose name matches TITLE and
+#                               puts its id in $win and its place in $X $Y $WIDTH $HEIGHT;
+#   keep NAME                   copies $work/shot.png to the shots folder ($shots) when one is given.
+
+make_solid() {
+    case "$1" in
+    *.bmp) convert -size 240x160 xc:"$2" BMP3:"$1" ;;
+    *.jpg) convert -size 240x160 xc:"$2" -quality 95 "$1" ;;
+    *) convert -size 240x160 xc:"$2" "$1" ;;
+    esac || fail "could not make $1"
+}
+
+fill_screen() {
+    xdotool windowmove "$main" 0 0
+    xdotool windowsize "$main" 1280 1000
+    sleep 1
+}
+
+colour_box() {
+    local box
+    box=$(convert "$work/shot.png" -fuzz "${2:-12}%" -fill black +opaque "$1" -fill white -opaque "$1" \
+        -morphology Erode Square:3 -format '%@' info: 2>/dev/null)
+    box=$(echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
+    [ -n "$box" ] || return 1
+    set -- $box
+    [ "$1" -gt 0 ] && [ "$1" -lt 1280 ] || return 1
+    echo "$box"
+}
+
+wait_box() {
+    local bw bh bx by
+    for _ in $(seq 40); do
+        if import -window root "$work/shot.png" 2>/dev/null; then
+            read -r bw bh bx by < <(colour_box "$1") && [ "${bw:-0}" -ge "$2" ] && [ "${bw:-0}" -le "$3" ] &&
+                { echo "$bw $bh $bx $by"; return 0; }
+        fi
+        kill -0 "$app_pid" 2>/dev/null || return 1
+        sleep 0.2
+    done
+    return 1
+}
+
+shot_pixel() {
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    pixel "$1" "$2"
+}
+
+wait_screen_pixel() {
+    seen=""
+    for _ in $(seq 30); do
+        seen=$(shot_pixel "$1" "$2") && near "$seen" "$3" 40 && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+wait_window() {
+    win=""
+    for _ in $(seq 40); do
+        win=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) && [ -n "$win" ] && break
+        sleep 0.2
+    done
+    [ -n "$win" ] || return 1
+    sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+}
+
+keep() {
+    [ -n "${shots:-}" ] && cp "$work/shot.png" "$shots/$1"
+    return 0
+}
