@@ -30,8 +30,9 @@ open_browser
 [ "$(xdotool getwindowname "$browser")" = "File Browser - 3 files" ] ||
     fail "the browser lists \"$(xdotool getwindowname "$browser")\""
 
-# Slide Show (the first button below the list), then Yes to the settings question.
-click_at $((bx + 36)) $((by + 470))
+# Slide Show (the first button of the strip at the browser's bottom), then Yes to the settings
+# question.
+click_at $((bx + 36)) $((by + bh - 26))
 question=""
 for _ in $(seq 25); do
     for w in $(xdotool search --onlyvisible --pid "$app_pid" --name '^Quillora$' 2>/dev/null); do

@@ -13,7 +13,7 @@
 #   start_in_folder FOLDER  copies "$program" into FOLDER (the browser starts in the program's
 #                         folder), starts it from there and waits for the main window ($main);
 #   open_browser          File > Browse To Load Or Slide Show > the first item; waits for the browser
-#                         window: its id in $browser, its place in $bx $by;
+#                         window: its id in $browser, its place in $bx $by, its height in $bh;
 #   centre_colour         the screen's colour at its centre as "R G B" (the screen in $work/shot.png);
 #   drag_by_steps X1 Y1 X2 Y2 STEP  drags the left button in moves of about STEP pixels (a pointer
 #                         that must stay on a small target moves slowly);
@@ -93,6 +93,7 @@ open_browser() {
     eval "$(xdotool getwindowgeometry --shell "$browser")"
     bx=$X
     by=$Y
+    bh=$HEIGHT
 }
 
 drag_by_steps() {

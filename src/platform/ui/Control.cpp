@@ -47,8 +47,10 @@ struct Dispatching {
     bool dead = false;
 };
 QHash<const Control *, Dispatching> &dispatching() {
-    static QHash<const Control *, Dispatching> d;
-    return d;
+    // Never destroyed: forms kept in static holders unload their controls after the statics of
+    // this file are gone, at the program's exit.
+    static auto *d = new QHash<const Control *, Dispatching>;
+    return *d;
 }
 uint32_t nextHwnd() {
     static uint32_t n = 0x100;
