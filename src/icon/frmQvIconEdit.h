@@ -1000,6 +1000,9 @@ public:
     ui::ControlArray<ui::PictureBox> picFrame{QStringLiteral("picFrame")};
     std::unique_ptr<ui::CheckBox> ckbJIFSinglely;
     std::unique_ptr<ui::Label> lblANIsize;
+    // The title icon and the two hidden pictures of the Resize button (0: to half width, 1: back).
+    std::unique_ptr<ui::Image> imgANI;
+    ui::ControlArray<ui::Image> imgANIScreenResize{QStringLiteral("imgANIScreenResize")};
     std::unique_ptr<ui::PictureBox> picFilmBase, picFilm, picANITest, picProgressContainerANI, picProgressANI;
     std::unique_ptr<ui::VScrollBar> vsbFilm;
     std::unique_ptr<ui::Menu> mnuANIcursor;
@@ -1055,6 +1058,8 @@ public:
     void picANIContainer_MouseDown(int16_t Index, int16_t Button, float X, float Y);
     void picANIContainer_MouseMove(int16_t Index, int16_t Button, float X, float Y);
     void picANIContainer_MouseUp(int16_t Index);
+    void picANIContainer_Click(int16_t Index);
+    void imgANI_Click();
     bool AniPanelRolledUp();
     // Opening, saving, recent files and the frame services.
     bool OpenANIFileDialog();

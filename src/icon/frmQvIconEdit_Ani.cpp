@@ -15,7 +15,10 @@
 #include "platform/sys/Numbers.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
+
+#include <QPainter>
 
 namespace {
 
@@ -52,6 +55,189 @@ private:
     frmQvIconEdit &ed_;
 };
 
+// ---- the panel's drawn pictures --------------------------------------------------------------------
+
+// What a picture shows; the button pictures are drawn on a transparent ground so that they take the
+// button's face, and Qt greys them itself on a disabled button.
+enum class AniPic {
+    Close,
+    Minimize,
+    Narrower,
+    Wider,
+    TitleIcon,
+    Extract,
+    FromArea,
+    ToArea,
+    Properties,
+    AddBelow,
+    AddAbove,
+    Remove,
+    LoadFile,
+    ShiftUp,
+    ShiftDown,
+    GoUp,
+    GoDown,
+    Background
+};
+
+// A film cell: a black frame with a white window, w x h at (x, y); the current frame's has a blue one.
+void DrawCell(QPainter &p, int x, int y, int w, int h, bool current = false) {
+    p.fillRect(x, y, w, h, Qt::black);
+    p.fillRect(x + 2, y + 2, w - 4, h - 4, current ? QColor(0, 0, 255) : QColor(Qt::white));
+}
+
+// A solid arrow from (x0, y) to (x1, y) (horizontal) with its head at x1.
+void DrawHArrow(QPainter &p, int x0, int x1, int y, const QColor &c) {
+    const int d = x1 > x0 ? 1 : -1;
+    p.fillRect(QRect(QPoint(std::min(x0, x1 - 3 * d), y - 1), QPoint(std::max(x0, x1 - 3 * d), y + 1)), c);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawPolygon(QPolygon({QPoint(x1, y), QPoint(x1 - 4 * d, y - 4), QPoint(x1 - 4 * d, y + 4)}));
+}
+
+// A solid arrow from (x, y0) to (x, y1) (vertical) with its head at y1.
+void DrawVArrow(QPainter &p, int x, int y0, int y1, const QColor &c) {
+    const int d = y1 > y0 ? 1 : -1;
+    p.fillRect(QRect(QPoint(x - 1, std::min(y0, y1 - 3 * d)), QPoint(x + 1, std::max(y0, y1 - 3 * d))), c);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawPolygon(QPolygon({QPoint(x, y1), QPoint(x - 4, y1 - 4 * d), QPoint(x + 4, y1 - 4 * d)}));
+}
+
+void DrawPlus(QPainter &p, int cx, int cy, const QColor &c) {
+    p.fillRect(cx - 4, cy - 1, 9, 3, c);
+    p.fillRect(cx - 1, cy - 4, 3, 9, c);
+}
+
+gdi::PicturePtr AniPicture(AniPic inKind) {
+    const QColor green(0, 0x90, 0), blue(0, 0x40, 0xC0), red(0xD0, 0, 0);
+    QSize size(20, 18);
+    switch (inKind) {
+    case AniPic::Close:
+    case AniPic::Minimize:
+    case AniPic::Narrower:
+    case AniPic::Wider:
+        size = QSize(12, 12);
+        break;
+    case AniPic::TitleIcon:
+        size = QSize(11, 16);
+        break;
+    case AniPic::GoUp:
+    case AniPic::GoDown:
+        size = QSize(14, 10);
+        break;
+    default:
+        break;
+    }
+    QImage img(size, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    switch (inKind) {
+    case AniPic::Close: // a cross
+        p.setPen(QPen(Qt::black, 2));
+        p.drawLine(2, 2, 9, 9);
+        p.drawLine(9, 2, 2, 9);
+        break;
+    case AniPic::Minimize: // a bar along the bottom
+        p.fillRect(2, 8, 8, 2, Qt::black);
+        break;
+    case AniPic::Narrower: // two heads meeting at a middle bar
+    case AniPic::Wider: {  // two heads pointing away from it
+        p.fillRect(5, 1, 2, 10, Qt::black);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        if (inKind == AniPic::Narrower) {
+            p.drawPolygon(QPolygon({QPoint(0, 2), QPoint(4, 6), QPoint(0, 10)}));
+            p.drawPolygon(QPolygon({QPoint(11, 2), QPoint(7, 6), QPoint(11, 10)}));
+        } else {
+            p.drawPolygon(QPolygon({QPoint(4, 2), QPoint(0, 6), QPoint(4, 10)}));
+            p.drawPolygon(QPolygon({QPoint(7, 2), QPoint(11, 6), QPoint(7, 10)}));
+        }
+        break;
+    }
+    case AniPic::TitleIcon: // a white arrow pointer with a black edge
+        p.setPen(Qt::black);
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygon({QPoint(0, 0), QPoint(0, 13), QPoint(3, 10), QPoint(5, 15), QPoint(7, 14),
+                                QPoint(5, 9), QPoint(9, 9)}));
+        break;
+    case AniPic::Extract: // a cell and an arrow into a cursor file's page
+        DrawCell(p, 0, 3, 8, 12);
+        DrawHArrow(p, 8, 13, 9, green);
+        p.setPen(Qt::black);
+        p.setBrush(Qt::white);
+        p.drawPolygon(
+            QPolygon({QPoint(14, 2), QPoint(17, 2), QPoint(19, 4), QPoint(19, 16), QPoint(14, 16)}));
+        break;
+    case AniPic::FromArea: // an arrow from the right into the cell
+        DrawCell(p, 0, 3, 9, 12);
+        DrawHArrow(p, 19, 10, 9, blue);
+        break;
+    case AniPic::ToArea: // an arrow out of the cell to the right
+        DrawCell(p, 0, 3, 9, 12);
+        DrawHArrow(p, 10, 19, 9, blue);
+        break;
+    case AniPic::Properties: { // a question mark
+        QFont f = p.font();
+        f.setBold(true);
+        f.setPixelSize(16);
+        p.setFont(f);
+        p.setPen(blue);
+        p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral("?"));
+        break;
+    }
+    case AniPic::AddBelow: // the current cell with a new one under it
+    case AniPic::AddAbove: {
+        const bool below = inKind == AniPic::AddBelow;
+        DrawCell(p, 2, below ? 0 : 9, 9, 9, true);
+        DrawCell(p, 2, below ? 9 : 0, 9, 9);
+        DrawPlus(p, 15, below ? 13 : 4, green);
+        break;
+    }
+    case AniPic::Remove: // the cell struck out
+        DrawCell(p, 4, 2, 12, 14, true);
+        p.setPen(QPen(red, 2));
+        p.drawLine(3, 3, 16, 15);
+        p.drawLine(16, 3, 3, 15);
+        break;
+    case AniPic::LoadFile: // an open folder with an arrow out of it into a cell
+        p.setPen(QColor(0x80, 0x60, 0));
+        p.setBrush(QColor(0xF0, 0xC8, 0x40));
+        p.drawPolygon(
+            QPolygon({QPoint(0, 6), QPoint(3, 6), QPoint(4, 7), QPoint(9, 7), QPoint(9, 16), QPoint(0, 16)}));
+        DrawVArrow(p, 5, 11, 2, green);
+        DrawCell(p, 11, 5, 8, 11);
+        break;
+    case AniPic::ShiftUp: // the current cell and an arrow up
+    case AniPic::ShiftDown:
+        DrawCell(p, 1, 3, 10, 12, true);
+        if (inKind == AniPic::ShiftUp)
+            DrawVArrow(p, 15, 16, 1, blue);
+        else
+            DrawVArrow(p, 15, 1, 16, blue);
+        break;
+    case AniPic::GoUp: // a solid head up or down
+    case AniPic::GoDown:
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawPolygon(inKind == AniPic::GoUp
+                          ? QPolygon({QPoint(1, 8), QPoint(12, 8), QPoint(7, 2), QPoint(6, 2)})
+                          : QPolygon({QPoint(1, 2), QPoint(12, 2), QPoint(7, 8), QPoint(6, 8)}));
+        break;
+    case AniPic::Background: // three overlapping colour squares
+        p.setPen(Qt::black);
+        p.setBrush(QColor(0xE0, 0, 0));
+        p.drawRect(1, 1, 9, 9);
+        p.setBrush(QColor(0, 0xC0, 0));
+        p.drawRect(5, 4, 9, 9);
+        p.setBrush(QColor(0, 0x40, 0xFF));
+        p.drawRect(9, 7, 9, 9);
+        break;
+    }
+    p.end();
+    return ui::Pictures::FromQImage(img);
+}
 } // namespace
 
 // ---- the panel's controls ----------------------------------------------------------------------
@@ -66,38 +252,57 @@ void frmQvIconEdit::buildAniPanel() {
     AniPanelHomeTop = int16_t(num::CLng(picToolbar(2).Top() + picToolbar(2).Height()) + 1);
     pan.Move(AniPanelHomeLeft, AniPanelHomeTop, AniPanelFullWidth, AniPanelFullHeight);
 
+    // The title icon: a click on it acts as a click on the panel.
+    imgANI = std::make_unique<ui::Image>(pan, QStringLiteral("imgANI"));
+    imgANI->setPicture(AniPicture(AniPic::TitleIcon));
+    imgANI->Move(2, 4, 11, 16);
+    // The Resize button's two pictures, kept in hidden images.
+    for (int16_t i = 0; i <= 1; ++i) {
+        ui::Image &m = imgANIScreenResize.Add(i, pan);
+        m.setVisible(false);
+        m.setPicture(AniPicture(i == 0 ? AniPic::Narrower : AniPic::Wider));
+    }
+
     struct B {
         int16_t i;
-        const char *caption, *tip;
+        const char *caption; // null for a picture button
+        AniPic pic;
+        const char *tip;
         int x, y, w, h;
     };
     static const B buttons[] = {
-        {0, "x", "Close ANI session", 0, 3, 18, 18},
-        {1, "<>", "Resize", 0, 3, 18, 18},
-        {2, "_", "Minimize", 0, 3, 18, 18},
-        {3, "New", "Create new ANI file (32 x 32 pixels)", 14, 28, 50, 24},
-        {4, "-", "Create new ANI file (48 x 48 pixels)", 4, 28, 9, 24},
-        {5, "Open", "Open ANI file", 68, 28, 54, 24},
-        {6, "Save", "Save to ANI file -- Cursor-based", 126, 28, 54, 24},
-        {7, "Close", "Close ANI session", 184, 28, 54, 24},
-        {10, "Cur", "Extract frame to CUR file", 96, 136, 32, 26},
-        {11, "<<", "From Editing Area", 132, 136, 32, 26},
-        {12, ">>", "To Editing Area", 168, 136, 32, 26},
-        {23, "?", "ANI properties/information", 204, 136, 32, 26},
-        {13, "+v", "Add new frame below", 96, 168, 32, 26},
-        {14, "+^", "Add new frame above", 132, 168, 32, 26},
-        {15, "Del", "Remove current frame", 168, 168, 32, 26},
-        {16, "Ld", "Load direct from ICO or CUR file to current frame", 204, 168, 32, 26},
-        {17, "S^", "Shift current up", 96, 200, 32, 26},
-        {18, "Sv", "Shift current down", 132, 200, 32, 26},
-        {19, "^", "Go to one frame up", 4, 392, 30, 22},
-        {20, "v", "Go to one frame down", 38, 392, 30, 22},
-        {21, "Bk", "Change background for testing", 140, 236, 32, 26},
-        {22, "Test", "Test animation", 176, 236, 60, 26},
+        {0, nullptr, AniPic::Close, "Close ANI session", 0, 3, 18, 18},
+        {1, nullptr, AniPic::Narrower, "Resize", 0, 3, 18, 18},
+        {2, nullptr, AniPic::Minimize, "Minimize", 0, 3, 18, 18},
+        {3, "New", {}, "Create new ANI file (32 x 32 pixels)", 14, 28, 50, 24},
+        {4, "-", {}, "Create new ANI file (48 x 48 pixels)", 4, 28, 9, 24},
+        {5, "Open", {}, "Open ANI file", 68, 28, 54, 24},
+        {6, "Save", {}, "Save to ANI file -- Cursor-based", 126, 28, 54, 24},
+        {7, "Close", {}, "Close ANI session", 184, 28, 54, 24},
+        {10, nullptr, AniPic::Extract, "Extract frame to CUR file", 96, 136, 32, 26},
+        {11, nullptr, AniPic::FromArea, "From Editing Area", 132, 136, 32, 26},
+        {12, nullptr, AniPic::ToArea, "To Editing Area", 168, 136, 32, 26},
+        {23, nullptr, AniPic::Properties, "ANI properties/information", 204, 136, 32, 26},
+        {13, nullptr, AniPic::AddBelow, "Add new frame below", 96, 168, 32, 26},
+        {14, nullptr, AniPic::AddAbove, "Add new frame above", 132, 168, 32, 26},
+        {15, nullptr, AniPic::Remove, "Remove current frame", 168, 168, 32, 26},
+        {16, nullptr, AniPic::LoadFile, "Load direct from ICO or CUR file to current frame", 204, 168, 32,
+         26},
+        {17, nullptr, AniPic::ShiftUp, "Shift current up", 96, 200, 32, 26},
+        {18, nullptr, AniPic::ShiftDown, "Shift current down", 132, 200, 32, 26},
+        {19, nullptr, AniPic::GoUp, "Go to one frame up", 4, 392, 30, 22},
+        {20, nullptr, AniPic::GoDown, "Go to one frame down", 38, 392, 30, 22},
+        {21, nullptr, AniPic::Background, "Change background for testing", 140, 236, 32, 26},
+        {22, "Test", {}, "Test animation", 176, 236, 60, 26},
     };
     for (const B &b : buttons) {
         ui::CommandButton &c = cmdANI.Add(b.i, pan);
-        c.setCaption(QString::fromLatin1(b.caption));
+        if (b.caption) {
+            c.setCaption(QString::fromLatin1(b.caption));
+        } else {
+            c.setStyle(1);
+            c.setPicture(b.i == 1 ? imgANIScreenResize(0).Picture() : AniPicture(b.pic));
+        }
         c.setToolTipText(QString::fromLatin1(b.tip));
         c.Move(b.x, b.y, b.w, b.h);
     }
@@ -225,6 +430,8 @@ void frmQvIconEdit::buildAniPanel() {
     pan.MouseMove.connect(
         [this](int16_t b, int16_t, float x, float y) { picANIContainer_MouseMove(0, b, x, y); });
     pan.MouseUp.connect([this](int16_t, int16_t, float, float) { picANIContainer_MouseUp(0); });
+    pan.Click.connect([this] { picANIContainer_Click(0); });
+    imgANI->Click.connect([this] { imgANI_Click(); });
     Timer2.Tick.connect([this] { Timer2_Timer(); });
 
     InitAniFrameBuffers();
@@ -377,6 +584,7 @@ void frmQvIconEdit::DeleteAniTempFiles() {
 void frmQvIconEdit::RestoreAniPanel() {
     ui::PictureBox &pan = picANIContainer(0);
     pan.Move(AniPanelHomeLeft, AniPanelHomeTop, AniPanelFullWidth, AniPanelFullHeight);
+    cmdANI(1).setPicture(imgANIScreenResize(0).Picture());
     PlaceAniTitleButtons();
 }
 
@@ -384,6 +592,7 @@ void frmQvIconEdit::ToggleAniPanelWidth() {
     ui::PictureBox &pan = picANIContainer(0);
     if (pan.Width() >= AniPanelFullWidth) {
         pan.Move(AniPanelHomeLeft, AniPanelHomeTop, AniPanelFullWidth / 2 - 4, pan.Height());
+        cmdANI(1).setPicture(imgANIScreenResize(1).Picture());
         PlaceAniTitleButtons();
     } else {
         RestoreAniPanel();

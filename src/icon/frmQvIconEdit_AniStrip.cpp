@@ -219,10 +219,9 @@ void frmQvIconEdit::Timer2_Timer() {
 void frmQvIconEdit::picANIContainer_MouseDown(int16_t Index, int16_t Button, float X, float Y) {
     if (Index != 0 || Button != ui::vbLeftButton)
         return;
-    if (AniPanelRolledUp()) {
-        RestoreAniPanel();
+    // The rolled-up panel is not dragged; its click brings it back.
+    if (AniPanelRolledUp())
         return;
-    }
     AniDragX = X;
     AniDragY = Y;
     AniDragging = true;
@@ -247,6 +246,17 @@ void frmQvIconEdit::picANIContainer_MouseMove(int16_t Index, int16_t Button, flo
 void frmQvIconEdit::picANIContainer_MouseUp(int16_t Index) {
     if (Index == 0)
         AniDragging = false;
+}
+
+void frmQvIconEdit::picANIContainer_Click(int16_t Index) {
+    if (Index != 0 || !AniPanelRolledUp())
+        return;
+    RestoreAniPanel();
+    UpdateAniButtons();
+}
+
+void frmQvIconEdit::imgANI_Click() {
+    picANIContainer_Click(0);
 }
 
 // ---- frames and the editing area -----------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "core/basINI.h"
 #include "platform/sys/FileIO.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Pictures.h"
 
 #include <QFile>
 
@@ -269,6 +270,62 @@ TEST_F(AniPanelTest, NewAfterEditsAsksAndCloseOnNoStays) {
     EXPECT_TRUE(ed->picANIContainer(0).Visible());
     EXPECT_EQ(ed->AniFrameCount(), 1);
     EXPECT_EQ(LastPrompt(), QStringLiteral("Terminate current animated cursor panel?\r\n"));
+}
+
+// The title bar: the Resize button shows one picture at full width and the other at half width; a
+// click on the title icon (or on the panel) brings back a rolled-up panel with its buttons brought up
+// to date, and does nothing to a panel that is not rolled up.
+TEST_F(AniPanelTest, TitleBarPicturesAndTheTitleIcon) {
+    NewAnimation(2);
+    ui::PictureBox &pan = ed->picANIContainer(0);
+    const float fullW = ed->AniPanelFullWidth, fullH = ed->AniPanelFullHeight;
+    const gdi::PicturePtr narrower = ed->imgANIScreenResize(0).Picture(),
+                          wider = ed->imgANIScreenResize(1).Picture();
+    ASSERT_TRUE(narrower && wider);
+    EXPECT_NE(ui::Pictures::ToQImage(narrower.get()), ui::Pictures::ToQImage(wider.get()));
+    EXPECT_EQ(ed->cmdANI(1).Picture(), narrower);
+
+    ed->cmdANI_Click(1);
+    EXPECT_EQ(pan.Width(), fullW / 2 - 4);
+    EXPECT_EQ(ed->cmdANI(1).Picture(), wider);
+    ed->imgANI->Click();
+    pan.Click();
+    EXPECT_EQ(pan.Width(), fullW / 2 - 4);
+    EXPECT_EQ(ed->cmdANI(1).Picture(), wider);
+    ed->cmdANI_Click(1);
+    EXPECT_EQ(pan.Width(), fullW);
+    EXPECT_EQ(ed->cmdANI(1).Picture(), narrower);
+
+    // Rolled up from half width: the title icon restores it, Resize picture and buttons included.
+    ed->cmdANI_Click(1);
+    ed->cmdANI_Click(2);
+    ASSERT_TRUE(ed->AniPanelRolledUp());
+    ed->cmdANI(13).setEnabled(false);
+    ed->imgANI->Click();
+    EXPECT_FALSE(ed->AniPanelRolledUp());
+    EXPECT_EQ(pan.Width(), fullW);
+    EXPECT_EQ(pan.Height(), fullH);
+    EXPECT_EQ(ed->cmdANI(1).Picture(), narrower);
+    EXPECT_TRUE(ed->cmdANI(13).Enabled());
+    // The rolled-up panel's own click does the same.
+    ed->cmdANI_Click(2);
+    pan.Click();
+    EXPECT_EQ(pan.Height(), fullH);
+
+    // Every picture button has a picture of its own and no caption; the others keep their captions.
+    std::vector<QImage> seen;
+    for (int16_t i : {0, 1, 2, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23}) {
+        const QImage img = ui::Pictures::ToQImage(ed->cmdANI(i).Picture().get());
+        EXPECT_EQ(ed->cmdANI(i).Style(), 1) << i;
+        EXPECT_FALSE(img.isNull()) << i;
+        EXPECT_TRUE(ed->cmdANI(i).Caption().isEmpty()) << i;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), img), 0) << i;
+        seen.push_back(img);
+    }
+    const char *captions[] = {"New", "-", "Open", "Save", "Close"};
+    for (int16_t i = 3; i <= 7; ++i)
+        EXPECT_EQ(ed->cmdANI(i).Caption(), QString::fromLatin1(captions[i - 3]));
+    EXPECT_EQ(ed->cmdANI(22).Caption(), QStringLiteral("Test"));
 }
 
 TEST_F(AniPanelTest, FramesToAndFromTheEditingArea) {
