@@ -16,12 +16,15 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MDIForm.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QStyle>
 #include <QWidget>
 
@@ -57,6 +60,84 @@ const QString kSizeTips[4] = {
 
 QString SizeTip(int32_t i) {
     return i >= 0 && i < 4 ? kSizeTips[i] : QString();
+}
+
+// The pictures of the browser's small buttons, drawn on transparent 14 x 14 faces.
+enum class BrowserPic {
+    Refresh,
+    Align,
+    ViewScreen,
+    PaintScreen,
+    Up,
+    Down,
+    FullScreen,
+    Close,
+    CloseThumbnail
+};
+
+gdi::PicturePtr BrowserPicture(BrowserPic inKind) {
+    QImage img(14, 14, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QColor ink(0x20, 0x20, 0x20), blue(0, 0x40, 0xC0), green(0, 0x80, 0), red(0xD0, 0, 0);
+    auto tri = [&p](const QColor &c, std::initializer_list<QPointF> pts) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawPolygon(QPolygonF(QList<QPointF>(pts)));
+    };
+    switch (inKind) {
+    case BrowserPic::Refresh: // a circling arrow
+        p.setPen(QPen(green, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(2.5, 2.5, 9, 9), 60 * 16, 270 * 16);
+        tri(green, {{7, 0}, {12, 3}, {7, 6}});
+        break;
+    case BrowserPic::Align: // an arrow to a bar on the left
+        p.fillRect(QRectF(1, 1, 2, 12), ink);
+        tri(blue, {{4, 7}, {9, 2}, {9, 12}});
+        p.fillRect(QRectF(9, 5.5, 4, 3), blue);
+        break;
+    case BrowserPic::ViewScreen: // an eye
+        p.setPen(QPen(ink, 1.2));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(0.5, 3.5, 13, 7));
+        p.setPen(Qt::NoPen);
+        p.setBrush(blue);
+        p.drawEllipse(QRectF(4.5, 4.5, 5, 5));
+        break;
+    case BrowserPic::PaintScreen: // a brush over a dab of paint
+        p.setPen(QPen(QColor(0x99, 0x66, 0x33), 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(12, 1), QPointF(6, 8));
+        p.setPen(Qt::NoPen);
+        p.setBrush(red);
+        p.drawEllipse(QRectF(1, 8, 6, 5));
+        break;
+    case BrowserPic::Up:
+        tri(ink, {{7, 3}, {12, 10}, {2, 10}});
+        break;
+    case BrowserPic::Down:
+        tri(ink, {{2, 4}, {12, 4}, {7, 11}});
+        break;
+    case BrowserPic::FullScreen: // a screen with a picture filling it
+        p.setPen(QPen(ink, 1));
+        p.setBrush(QColor(0x60, 0xA0, 0xE0));
+        p.drawRect(QRectF(0.5, 1.5, 13, 10));
+        tri(green, {{1, 11}, {5, 6}, {9, 11}});
+        p.fillRect(QRectF(5, 12, 4, 2), ink);
+        break;
+    case BrowserPic::Close: // a cross
+        p.setPen(QPen(red, 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(3, 3), QPointF(11, 11));
+        p.drawLine(QPointF(11, 3), QPointF(3, 11));
+        break;
+    case BrowserPic::CloseThumbnail: // a double arrow to the left
+        tri(blue, {{1, 7}, {7, 2}, {7, 12}});
+        tri(blue, {{7, 7}, {13, 2}, {13, 12}});
+        break;
+    }
+    p.end();
+    return ui::Pictures::FromQImage(img);
 }
 
 } // namespace
@@ -100,6 +181,15 @@ frmQvFileBrowser::frmQvFileBrowser() : Form(QStringLiteral("frmQvFileBrowser")) 
             b->setToolTipText(tip);
         return b;
     };
+    auto picture = [](ui::CommandButton &b, BrowserPic kind) {
+        b.setStyle(1);
+        b.setPicture(BrowserPicture(kind));
+    };
+    auto picButton = [&](ui::Container &parent, const QString &name, BrowserPic kind, const QString &tip) {
+        auto b = button(parent, name, QString(), tip);
+        picture(*b, kind);
+        return b;
+    };
 
     picContainerLeft = box(*this, QStringLiteral("picContainerLeft"));
     DesignPlace(*picContainerLeft, 0, 0, 3090, 6870);
@@ -122,27 +212,27 @@ frmQvFileBrowser::frmQvFileBrowser() : Form(QStringLiteral("frmQvFileBrowser")) 
         c.setScaleMode(ui::vbPixels);
         DesignPlace(c, containerLefts[i], 5910, i == 0 ? 525 : 405, i == 0 ? 345 : 360);
     }
-    cmdRefresh = button(picContainer(3), QStringLiteral("cmdRefresh"), QStringLiteral("R"),
-                        QStringLiteral("Refresh file listing"));
+    cmdRefresh = picButton(picContainer(3), QStringLiteral("cmdRefresh"), BrowserPic::Refresh,
+                           QStringLiteral("Refresh file listing"));
     DesignPlace(*cmdRefresh, 0, 0, 340, 300);
-    cmdAlign = button(picContainer(2), QStringLiteral("cmdAlign"), QStringLiteral("|<"),
-                      QStringLiteral("Align viewport next to file listing"));
+    cmdAlign = picButton(picContainer(2), QStringLiteral("cmdAlign"), BrowserPic::Align,
+                         QStringLiteral("Align viewport next to file listing"));
     DesignPlace(*cmdAlign, 0, 0, 340, 300);
     ui::CommandButton &mode0 = cmdMode.Add(0, picContainer(1));
-    mode0.setCaption(QStringLiteral("V"));
+    picture(mode0, BrowserPic::ViewScreen);
     mode0.setToolTipText(QStringLiteral("Switch to View screen "));
     DesignPlace(mode0, 0, 0, 340, 300);
     ui::CommandButton &mode1 = cmdMode.Add(1, picContainer(1));
-    mode1.setCaption(QStringLiteral("P"));
+    picture(mode1, BrowserPic::PaintScreen);
     mode1.setToolTipText(QStringLiteral("Switch to Paint screen"));
     DesignPlace(mode1, 0, 0, 340, 285);
     mode1.setVisible(false);
     ui::CommandButton &up = cmdUpDown.Add(0, picContainer(0));
-    up.setCaption(QStringLiteral("^"));
+    picture(up, BrowserPic::Up);
     up.setToolTipText(QStringLiteral("Previous item"));
     DesignPlace(up, 0, 0, 225, 285);
     ui::CommandButton &down = cmdUpDown.Add(1, picContainer(0));
-    down.setCaption(QStringLiteral("v"));
+    picture(down, BrowserPic::Down);
     down.setToolTipText(QStringLiteral("Next item"));
     DesignPlace(down, 240, 0, 225, 285);
     cboSlideSize = std::make_unique<ui::ComboBox>(left, QStringLiteral("cboSlideSize"), int16_t(2));
@@ -189,27 +279,27 @@ frmQvFileBrowser::frmQvFileBrowser() : Form(QStringLiteral("frmQvFileBrowser")) 
     cmdViewStyle = button(bottom, QStringLiteral("cmdViewStyle"), kListStyle,
                           QStringLiteral("Toggle between list and thumbnail view"));
     DesignPlace(*cmdViewStyle, 1110, 0, 1065, 390);
-    cmdFullScreenView = button(bottom, QStringLiteral("cmdFullScreenView"), QStringLiteral("[]"),
-                               QStringLiteral("At full screen view, manually browse images per listing"));
+    cmdFullScreenView = picButton(bottom, QStringLiteral("cmdFullScreenView"), BrowserPic::FullScreen,
+                                  QStringLiteral("At full screen view, manually browse images per listing"));
     DesignPlace(*cmdFullScreenView, 2175, 0, 390, 390);
-    cmdClose =
-        button(bottom, QStringLiteral("cmdClose"), QStringLiteral("X"), QStringLiteral("Close file browser"));
+    cmdClose = picButton(bottom, QStringLiteral("cmdClose"), BrowserPic::Close,
+                         QStringLiteral("Close file browser"));
     DesignPlace(*cmdClose, 2565, 0, 405, 390);
     picDivider = button(bottom, QStringLiteral("picDivider"), QString(), QString());
     DesignPlace(*picDivider, 2970, 0, 150, 390);
-    cmdCloseThumbnail = button(bottom, QStringLiteral("cmdCloseThumbnail"), QStringLiteral("<<"),
-                               QStringLiteral("Close thumbnail list"));
+    cmdCloseThumbnail = picButton(bottom, QStringLiteral("cmdCloseThumbnail"), BrowserPic::CloseThumbnail,
+                                  QStringLiteral("Close thumbnail list"));
     DesignPlace(*cmdCloseThumbnail, 3120, 0, 375, 390);
     lblPanelCount = std::make_unique<ui::Label>(bottom, QStringLiteral("lblPanelCount"));
     lblPanelCount->setCaption(QStringLiteral("?"));
     DesignPlace(*lblPanelCount, 4440, 90, 1575, 225);
-    cmdUp = button(bottom, QStringLiteral("cmdUp"), QStringLiteral("^"), QString());
+    cmdUp = picButton(bottom, QStringLiteral("cmdUp"), BrowserPic::Up, QString());
     DesignPlace(*cmdUp, 6210, 0, 255, 390);
     txbPanelNum = std::make_unique<ui::TextBox>(bottom, QStringLiteral("txbPanelNum"));
     txbPanelNum->setText(QStringLiteral("1"));
     txbPanelNum->setToolTipText(QStringLiteral("Panel ref (each has max of 100)"));
     DesignPlace(*txbPanelNum, 6450, 15, 465, 360);
-    cmdDown = button(bottom, QStringLiteral("cmdDown"), QStringLiteral("v"), QString());
+    cmdDown = picButton(bottom, QStringLiteral("cmdDown"), BrowserPic::Down, QString());
     DesignPlace(*cmdDown, 6900, 0, 255, 390);
     cmdGo = button(bottom, QStringLiteral("cmdGo"), QStringLiteral("Go"), QString());
     DesignPlace(*cmdGo, 7170, 0, 765, 390);

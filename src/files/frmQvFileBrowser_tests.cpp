@@ -11,6 +11,7 @@
 #include "files/RegisterFileWindows.h"
 #include "files/frmQvFileBrowser.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
 
 #include <QFile>
@@ -585,3 +586,36 @@ TEST_F(FileBrowserTest, EmptyFolderDisablesNavigation) {
 }
 
 } // namespace
+
+TEST_F(FileBrowserTest, PictureButtonsShowTheirOwnPictures) {
+    frmQvFileBrowser &b = open();
+    struct Face {
+        ui::CommandButton *b;
+        const char *tip;
+    };
+    const Face faces[] = {
+        {b.cmdRefresh.get(), "Refresh file listing"},
+        {b.cmdAlign.get(), "Align viewport next to file listing"},
+        {&b.cmdMode(0), "Switch to View screen "},
+        {&b.cmdMode(1), "Switch to Paint screen"},
+        {&b.cmdUpDown(0), "Previous item"},
+        {&b.cmdUpDown(1), "Next item"},
+        {b.cmdFullScreenView.get(), "At full screen view, manually browse images per listing"},
+        {b.cmdClose.get(), "Close file browser"},
+        {b.cmdCloseThumbnail.get(), "Close thumbnail list"}};
+    QList<QImage> seen;
+    for (const Face &f : faces) {
+        SCOPED_TRACE(f.b->Name().toStdString());
+        EXPECT_TRUE(f.b->Caption().isEmpty());
+        EXPECT_EQ(f.b->Style(), 1);
+        EXPECT_EQ(f.b->ToolTipText(), QString::fromLatin1(f.tip));
+        ASSERT_TRUE(f.b->Picture());
+        const QImage face = ui::Pictures::ToQImage(f.b->Picture().get());
+        EXPECT_FALSE(seen.contains(face));
+        seen << face;
+    }
+    // The panel steppers wear the up and down arrows of the item steppers.
+    EXPECT_TRUE(b.cmdUp->Caption().isEmpty() && b.cmdDown->Caption().isEmpty());
+    EXPECT_EQ(ui::Pictures::ToQImage(b.cmdUp->Picture().get()), seen[4]);
+    EXPECT_EQ(ui::Pictures::ToQImage(b.cmdDown->Picture().get()), seen[5]);
+}
