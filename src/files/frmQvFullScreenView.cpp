@@ -15,8 +15,12 @@
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
 
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QWidget>
 
 #include <cmath>
@@ -32,6 +36,97 @@ frmQvFileBrowser *Browser() {
             if (auto *b = dynamic_cast<frmQvFileBrowser *>(f))
                 return b;
     return nullptr;
+}
+
+// The pictures of the viewer's buttons, drawn on transparent 16 x 16 faces.
+enum class ViewPic {
+    Load,
+    HalfToneOn,
+    HalfToneOff,
+    Prev,
+    Next,
+    RotateLeft,
+    RotateRight,
+    OriginalSize,
+    FullSize
+};
+
+gdi::PicturePtr ViewPicture(ViewPic inKind) {
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QColor ink(0x20, 0x20, 0x20), blue(0, 0x40, 0xC0), green(0, 0x80, 0);
+    auto poly = [&p](const QColor &c, std::initializer_list<QPointF> pts) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawPolygon(QPolygonF(QList<QPointF>(pts)));
+    };
+    // A half-circle arrow over the top, its head on the left (counter-clockwise) or the right.
+    auto turn = [&](bool inLeft) {
+        p.setPen(QPen(blue, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(3, 4, 10, 10), 0, 180 * 16);
+        if (inLeft)
+            poly(blue, {{0, 9}, {6, 9}, {3, 13}});
+        else
+            poly(blue, {{10, 9}, {16, 9}, {13, 13}});
+    };
+    switch (inKind) {
+    case ViewPic::Load: // an arrow into a canvas
+        p.setPen(QPen(ink, 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 7.5, 13, 8));
+        poly(green, {{6, 0}, {10, 0}, {10, 5}, {13, 5}, {8, 11}, {3, 5}, {6, 5}});
+        break;
+    case ViewPic::HalfToneOn:    // a smooth ramp
+    case ViewPic::HalfToneOff: { // a coarse ramp of blocks
+        QLinearGradient g(1, 0, 15, 0);
+        g.setColorAt(0, Qt::black);
+        g.setColorAt(1, Qt::white);
+        if (inKind == ViewPic::HalfToneOn) {
+            p.fillRect(QRectF(1, 3, 14, 10), g);
+        } else {
+            for (int i = 0; i < 4; ++i)
+                p.fillRect(QRectF(1 + i * 3.5, 3, 3.5, 10), QColor::fromHsv(0, 0, i * 85));
+        }
+        p.setPen(QPen(ink, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(0.5, 2.5, 15, 11));
+        break;
+    }
+    case ViewPic::Prev:
+        poly(ink, {{3, 8}, {12, 2}, {12, 14}});
+        break;
+    case ViewPic::Next:
+        poly(ink, {{4, 2}, {13, 8}, {4, 14}});
+        break;
+    case ViewPic::RotateLeft:
+        turn(true);
+        break;
+    case ViewPic::RotateRight:
+        turn(false);
+        break;
+    case ViewPic::OriginalSize: // a small picture alone in a large frame
+        p.setPen(QPen(ink, 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(0.5, 0.5, 15, 15));
+        p.setPen(QPen(ink, 1));
+        p.setBrush(QColor(0x60, 0xA0, 0xE0));
+        p.drawRect(QRectF(4.5, 4.5, 7, 7));
+        break;
+    case ViewPic::FullSize: // a picture filling its frame, with arrows to the corners
+        p.setPen(QPen(ink, 1));
+        p.setBrush(QColor(0x60, 0xA0, 0xE0));
+        p.drawRect(QRectF(0.5, 0.5, 15, 15));
+        poly(Qt::white, {{2, 2}, {7, 2}, {2, 7}});
+        poly(Qt::white, {{14, 2}, {14, 7}, {9, 2}});
+        poly(Qt::white, {{2, 14}, {2, 9}, {7, 14}});
+        poly(Qt::white, {{14, 14}, {9, 14}, {14, 9}});
+        break;
+    }
+    p.end();
+    return ui::Pictures::FromQImage(img);
 }
 
 } // namespace
@@ -51,18 +146,28 @@ frmQvFullScreenView::frmQvFullScreenView()
         b->setTabStop(false);
         return b;
     };
-    cmdLoad = button(QStringLiteral("cmdLoad"), QStringLiteral("L"),
-                     QStringLiteral("Load current file to canvas and exit"));
-    cmdHalfTone = button(QStringLiteral("cmdHalfTone"), QString(), QStringLiteral("Toggle half tone"));
-    cmdPrev = button(QStringLiteral("cmdPrev"), QStringLiteral("<"), QStringLiteral("Previous (P)"));
-    cmdNext = button(QStringLiteral("cmdNext"), QStringLiteral(">"), QStringLiteral("Next (N)"));
+    auto picButton = [&](const QString &name, ViewPic kind, const QString &tip) {
+        auto b = button(name, QString(), tip);
+        b->setStyle(1);
+        b->setPicture(ViewPicture(kind));
+        return b;
+    };
+    cmdLoad = picButton(QStringLiteral("cmdLoad"), ViewPic::Load,
+                        QStringLiteral("Load current file to canvas and exit"));
+    imgHalfTone[0] = ViewPicture(ViewPic::HalfToneOn);
+    imgHalfTone[1] = ViewPicture(ViewPic::HalfToneOff);
+    cmdHalfTone =
+        picButton(QStringLiteral("cmdHalfTone"), ViewPic::HalfToneOff, QStringLiteral("Toggle half tone"));
+    cmdPrev = picButton(QStringLiteral("cmdPrev"), ViewPic::Prev, QStringLiteral("Previous (P)"));
+    cmdNext = picButton(QStringLiteral("cmdNext"), ViewPic::Next, QStringLiteral("Next (N)"));
     cmdRotateLeft =
-        button(QStringLiteral("cmdRotateLeft"), QStringLiteral("L90"), QStringLiteral("Rotate left"));
+        picButton(QStringLiteral("cmdRotateLeft"), ViewPic::RotateLeft, QStringLiteral("Rotate left"));
     cmdRotateRight =
-        button(QStringLiteral("cmdRotateRight"), QStringLiteral("R90"), QStringLiteral("Rotate right"));
+        picButton(QStringLiteral("cmdRotateRight"), ViewPic::RotateRight, QStringLiteral("Rotate right"));
     for (int16_t i = 0; i < 2; ++i) {
         ui::CommandButton &b = cmdSize.Add(i, *this);
-        b.setCaption(i == 0 ? QStringLiteral("1:1") : QStringLiteral("[ ]"));
+        b.setStyle(1);
+        b.setPicture(ViewPicture(i == 0 ? ViewPic::OriginalSize : ViewPic::FullSize));
         b.setToolTipText(i == 0
                              ? QStringLiteral("View at original size (if actual is smaller in width/height)")
                              : QStringLiteral("View at full container size"));
@@ -158,7 +263,7 @@ bool frmQvFullScreenView::StartUp() {
     cmdHalfTone->Move(27, 1, 25, 23);
     lblInfo->Move(27 + 25 + 20, 3, std::max(10.0, cmdPrev->Left() - 80), 18);
     HalfTone = gHalftoneFullView != 0;
-    cmdHalfTone->setCaption(HalfToneFace());
+    cmdHalfTone->setPicture(HalfToneFace());
     AreaWidth = int32_t(std::nearbyint(ScaleWidth()));
     AreaHeight = int32_t(std::nearbyint(ScaleHeight() - 50));
     SizeMode = 0;
@@ -419,7 +524,7 @@ void frmQvFullScreenView::cmdRotateRight_Click() {
 void frmQvFullScreenView::cmdHalfTone_Click() {
     HalfTone = !HalfTone;
     gHalftoneFullView = HalfTone ? -1 : 0;
-    cmdHalfTone->setCaption(HalfToneFace());
+    cmdHalfTone->setPicture(HalfToneFace());
     if (cmdSize(0).Enabled() || cmdSize(1).Enabled())
         cmdSize_Click(cmdSize(0).Enabled() ? 1 : 0);
     else

@@ -60,8 +60,10 @@ public:
     // The fitted size of a w x h image in the area (halves rounded to even).
     static void FitSize(int32_t inW, int32_t inH, int32_t inAreaW, int32_t inAreaH, int16_t inMode,
                         int32_t &outW, int32_t &outH);
-    // The half-tone button's face for the state.
-    QString HalfToneFace() const { return HalfTone ? QStringLiteral("HT") : QStringLiteral("--"); }
+    // The half-tone button's picture for the state: a smooth ramp when on, a coarse one when off.
+    gdi::PicturePtr HalfToneFace() const { return imgHalfTone[HalfTone ? 0 : 1]; }
+    // The half-tone pictures: 0 on, 1 off.
+    gdi::PicturePtr imgHalfTone[2];
 
     // Ends a piece of work (a start-up, step or turn): a close asked for meanwhile happens now.
     void EndWork();

@@ -7,6 +7,7 @@
 #include "files/frmQvFileBrowser.h"
 #include "files/frmQvFullScreenView.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Pictures.h"
 
 #include <QFile>
 #include <QImage>
@@ -267,3 +268,41 @@ TEST_F(FullScreenTest, APictureWithoutFileTurnsAndKeepsItsLine) {
 }
 
 } // namespace
+
+TEST_F(FullScreenTest, PictureButtonsShowTheirOwnPicturesAndTheHalfToneState) {
+    picture("a.bmp", 30, 20);
+    ResetDocumentRegistry();
+    gDocWindows[0] = std::make_unique<ReadingDocument>();
+    gDocWindows[0]->Show();
+    FullScreenViewBitmap().CreateBlankDIB(30, 20, 32, 0xFFFFFF);
+    gDialogMode = 1;
+    gFileToOpen = folder + "/a.bmp";
+    bool ran = false;
+    view([&](frmQvFullScreenView &v) {
+        ran = true;
+        QList<QImage> faces;
+        for (ui::CommandButton *b :
+             {v.cmdLoad.get(), v.cmdHalfTone.get(), v.cmdPrev.get(), v.cmdNext.get(), v.cmdRotateLeft.get(),
+              v.cmdRotateRight.get(), &v.cmdSize(0), &v.cmdSize(1)}) {
+            SCOPED_TRACE(b->Name().toStdString());
+            EXPECT_TRUE(b->Caption().isEmpty());
+            EXPECT_EQ(b->Style(), 1);
+            ASSERT_TRUE(b->Picture());
+            const QImage face = ui::Pictures::ToQImage(b->Picture().get());
+            EXPECT_FALSE(faces.contains(face));
+            faces << face;
+        }
+        EXPECT_EQ(v.cmdRotateLeft->ToolTipText(), QStringLiteral("Rotate left"));
+        EXPECT_EQ(v.cmdExit->Caption(), QStringLiteral("X"));
+        // Half tone starts off; each toggle shows the picture of the new state.
+        const gdi::PicturePtr off = v.cmdHalfTone->Picture();
+        v.cmdHalfTone_Click();
+        ASSERT_TRUE(v.cmdHalfTone->Picture());
+        EXPECT_NE(ui::Pictures::ToQImage(v.cmdHalfTone->Picture().get()), ui::Pictures::ToQImage(off.get()));
+        v.cmdHalfTone_Click();
+        EXPECT_EQ(v.cmdHalfTone->Picture(), off);
+        v.cmdExit_Click();
+    });
+    WindowRegistry::ShowModal(QStringLiteral("frmQvFullScreenView"));
+    EXPECT_TRUE(ran);
+}
