@@ -127,19 +127,7 @@ strip=$(convert "$work/shot.png" -crop 500x300+$((X + 214))+$((cy + 68)) +repage
 # Close the series panel; Save through the real dialog.
 click_at $((px + 470 + 42)) $((py + 86 + 13))
 sleep 0.6
-read -r bx by < <(button 18)
-click_at "$bx" "$by"
-sleep 1.5
-xdotool key ctrl+a
-xdotool type --delay 20 "$saved"
-sleep 0.3
-xdotool key Return
-for _ in $(seq 40); do
-    [ -s "$saved" ] && break
-    sleep 0.2
-done
-[ -s "$saved" ] || fail "nothing was saved"
-sleep 1
+save_as "$saved"
 shot 8-saved
 read -r bx by < <(button 19)
 click_at "$bx" "$by"

@@ -97,19 +97,7 @@ xdotool search --onlyvisible --name '^View / Edit Palette$' >/dev/null 2>&1 && f
 wait_pixel "$disp_x" "$disp_y" "0 128 255" || fail "the editor does not show the new colour, saw $seen"
 shot 6-editor-after-close
 
-read -r bx by < <(button 18)
-click_at "$bx" "$by"
-sleep 1.5
-xdotool key ctrl+a
-xdotool type --delay 20 "$saved"
-sleep 0.3
-xdotool key Return
-for _ in $(seq 40); do
-    [ -s "$saved" ] && break
-    sleep 0.2
-done
-[ -s "$saved" ] || fail "nothing was saved"
-sleep 1
+save_as "$saved"
 shot 7-saved
 
 read -r bx by < <(button 19)

@@ -121,19 +121,7 @@ sleep 0.6
 shot 9-closed
 
 # Save through the real dialog: the suggested name replaced by the full path.
-read -r bx by < <(button 18)
-click_at "$bx" "$by"
-sleep 1.5
-xdotool key ctrl+a
-xdotool type --delay 20 "$saved"
-sleep 0.3
-xdotool key Return
-for _ in $(seq 40); do
-    [ -s "$saved" ] && break
-    sleep 0.2
-done
-[ -s "$saved" ] || fail "nothing was saved"
-sleep 1
+save_as "$saved"
 shot 10-saved
 
 # Exit: "Exit the Animated GIF Main Screen?" answered Yes.
