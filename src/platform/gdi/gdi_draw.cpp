@@ -272,6 +272,42 @@ ExtPenObj::~ExtPenObj() = default;
 
 // ---- thin and wide strokes -------------------------------------------------------------------
 
+namespace {
+// Steps the segment a -> b of a one-pixel stroke (the end point left out), calling
+// visit(x, y, s) for its s-th pixel where that pixel lies inside the limit. The pixels of one
+// segment are distinct: each has its own major coordinate.
+template <class Visit>
+void StepSegment(int64_t ax, int64_t ay, int64_t bx, int64_t by, const RECT &limit, Visit &&visit) {
+    const int64_t dx = bx - ax, dy = by - ay;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const int64_t steps = xMajor ? std::llabs(dx) : std::llabs(dy);
+    if (steps == 0)
+        return;
+    const int64_t majSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const int64_t dmin = xMajor ? dy : dx;
+    const int64_t minSign = dmin < 0 ? -1 : 1, adm = std::llabs(dmin);
+    const int64_t maj0 = xMajor ? ax : ay, min0 = xMajor ? ay : ax;
+    const int64_t lo = xMajor ? limit.left : limit.top, hi = xMajor ? limit.right : limit.bottom;
+    // steps whose major coordinate lies in [lo, hi)
+    int64_t i0 = 0, i1 = steps;
+    if (majSign > 0) {
+        i0 = std::max<int64_t>(i0, lo - maj0);
+        i1 = std::min<int64_t>(i1, hi - maj0);
+    } else {
+        i0 = std::max<int64_t>(i0, maj0 - hi + 1);
+        i1 = std::min<int64_t>(i1, maj0 - lo + 1);
+    }
+    for (int64_t s = i0; s < i1; ++s) {
+        const int64_t mj = maj0 + majSign * s;
+        const int64_t mn = min0 + minSign * ((2 * s * adm + steps) / (2 * steps));
+        const int64_t x = xMajor ? mj : mn, y = xMajor ? mn : mj;
+        if (y < limit.top || y >= limit.bottom || x < limit.left || x >= limit.right)
+            continue;
+        visit(int32_t(x), int32_t(y), s);
+    }
+}
+} // namespace
+
 void ThinStroke(const std::vector<Figure> &figs, const PenSpec &pen, const RECT &limit, Region &on,
                 Region &off) {
     SpanBuilder sOn(limit), sOff(limit);
@@ -303,34 +339,9 @@ void ThinStroke(const std::vector<Figure> &figs, const PenSpec &pen, const RECT 
         for (size_t i = 0; i < segs; ++i) {
             const int64_t ax = ToDev(f.pts[i].x), ay = ToDev(f.pts[i].y);
             const int64_t bx = ToDev(f.pts[(i + 1) % n].x), by = ToDev(f.pts[(i + 1) % n].y);
-            const int64_t dx = bx - ax, dy = by - ay;
-            const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-            const int64_t steps = xMajor ? std::llabs(dx) : std::llabs(dy);
-            if (steps == 0)
-                continue;
-            const int64_t majSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
-            const int64_t dmin = xMajor ? dy : dx;
-            const int64_t minSign = dmin < 0 ? -1 : 1, adm = std::llabs(dmin);
-            const int64_t maj0 = xMajor ? ax : ay, min0 = xMajor ? ay : ax;
-            const int64_t lo = xMajor ? limit.left : limit.top, hi = xMajor ? limit.right : limit.bottom;
-            // steps whose major coordinate lies in [lo, hi)
-            int64_t i0 = 0, i1 = steps;
-            if (majSign > 0) {
-                i0 = std::max<int64_t>(i0, lo - maj0);
-                i1 = std::min<int64_t>(i1, hi - maj0);
-            } else {
-                i0 = std::max<int64_t>(i0, maj0 - hi + 1);
-                i1 = std::min<int64_t>(i1, maj0 - lo + 1);
-            }
-            for (int64_t s = i0; s < i1; ++s) {
-                const int64_t mj = maj0 + majSign * s;
-                const int64_t mn = min0 + minSign * ((2 * s * adm + steps) / (2 * steps));
-                const int64_t x = xMajor ? mj : mn, y = xMajor ? mn : mj;
-                if (y < limit.top || y >= limit.bottom || x < limit.left || x >= limit.right)
-                    continue;
-                (isOn(phase + s) ? sOn : sOff).pixel(int32_t(x), int32_t(y));
-            }
-            phase += steps;
+            StepSegment(ax, ay, bx, by, limit,
+                        [&](int32_t x, int32_t y, int64_t s) { (isOn(phase + s) ? sOn : sOff).pixel(x, y); });
+            phase += std::max(std::llabs(bx - ax), std::llabs(by - ay));
         }
     }
     on = sOn.finish();
@@ -533,8 +544,54 @@ void PaintStroke(DCObj *dc, DrawDC &d, const PenSpec &pen, const StrokeResult &r
 }
 } // namespace
 
+namespace {
+// One straight segment of a solid one-pixel pen on a bitmap without a clip region, written span
+// by span as it is stepped. Its pixels are distinct, so this paints what the region of its pixels
+// would paint under any mix mode, without building the region. False when the case is not this
+// one.
+bool StrokeSegmentDirect(DCObj *dc, const PenSpec &pen, const DrawDC &d, const std::vector<Figure> &figs) {
+    if (pen.null || !pen.thin || !pen.dashes.empty() || pen.brush || d.hasClip || figs.size() != 1 ||
+        figs[0].closed || figs[0].pts.size() != 2)
+        return false;
+    Bitmap *bm = DCBitmap(dc);
+    if (!bm)
+        return false;
+    DrawState ds;
+    Pattern pat(*bm, ds);
+    pat.none = false;
+    pat.solid = true;
+    pat.value = BrushColorToNative(*bm, pen.color);
+    const uint32_t rop = Rop2ToRop3(dc->rop2);
+    const Poly &p = figs[0].pts;
+    int32_t sy = 0, sx0 = 0, sx1 = 0; // the span [sx0, sx1) of row sy being gathered
+    auto flush = [&] {
+        if (sx1 > sx0)
+            CombineRow(*bm, pat, sy, sx0, sx1 - sx0, nullptr, rop, nullptr);
+    };
+    StepSegment(ToDev(p[0].x), ToDev(p[0].y), ToDev(p[1].x), ToDev(p[1].y), RECT{0, 0, bm->width, bm->height},
+                [&](int32_t x, int32_t y, int64_t) {
+                    if (y == sy && sx1 > sx0) {
+                        if (x == sx1) {
+                            ++sx1;
+                            return;
+                        }
+                        if (x == sx0 - 1) {
+                            --sx0;
+                            return;
+                        }
+                    }
+                    flush();
+                    sy = y, sx0 = x, sx1 = x + 1;
+                });
+    flush();
+    return true;
+}
+} // namespace
+
 void StrokeFigures(DCObj *dc, DrawDC &d, const std::vector<Figure> &figs) {
     const PenSpec pen = PenOf(dc, d);
+    if (StrokeSegmentDirect(dc, pen, d, figs))
+        return;
     PaintStroke(dc, d, pen, StrokeOf(dc, d, pen, figs));
 }
 

@@ -126,6 +126,35 @@ TEST(GdiLines, HugeCoordinatesAreClippedWithoutWalkingThem) {
     EXPECT_EQ(c.count(kBlack), 10);
 }
 
+// A single line without a clip region is written as it is stepped; under a clip region that
+// covers everything it goes through the region of its pixels. Both must give the same pixels in
+// every octant, beyond the edges, and under mix modes that would show a pixel written twice.
+TEST(GdiLines, SteppedAndRegionPathsGiveTheSamePixels) {
+    const POINT ends[][2] = {{{2, 3}, {37, 11}}, {{37, 11}, {2, 3}},   {{5, 30}, {9, 1}},
+                             {{9, 1}, {5, 30}},  {{-8, -5}, {50, 44}}, {{20, 20}, {20, 20}},
+                             {{0, 39}, {39, 0}}, {{-3, 17}, {44, 19}}, {{17, -6}, {19, 45}},
+                             {{30, 2}, {3, 29}}};
+    for (int rop2 : {R2_COPYPEN, R2_XORPEN, R2_NOT, R2_MERGEPEN}) {
+        Canvas direct(40, 40, RGB(10, 200, 60)), viaRegion(40, 40, RGB(10, 200, 60));
+        HRGN all = CreateRectRgn(-100, -100, 100, 100);
+        SelectClipRgn(viaRegion.dc, all);
+        DeleteObject(all);
+        for (Canvas *c : {&direct, &viaRegion}) {
+            HPEN pen = CreatePen(PS_SOLID, 1, RGB(200, 40, 120));
+            Using up(c->dc, pen);
+            SetROP2(c->dc, rop2);
+            for (const auto &e : ends) {
+                MoveToEx(c->dc, e[0].x, e[0].y, nullptr);
+                LineTo(c->dc, e[1].x, e[1].y);
+            }
+        }
+        EXPECT_EQ(std::memcmp(direct.bits, viaRegion.bits, 40 * 40 * 4), 0)
+            << "mix mode " << rop2 << "\n"
+            << direct.dump(RGB(10, 200, 60)) << "\n"
+            << viaRegion.dump(RGB(10, 200, 60));
+    }
+}
+
 TEST(GdiShapes, RectangleFillsInsideItsFrameAndLeavesOutRightAndBottom) {
     Canvas c(10, 10);
     Using br(c.dc, CreateSolidBrush(kRed));

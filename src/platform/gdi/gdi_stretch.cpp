@@ -149,6 +149,97 @@ void SumPixels(const uint8_t *p, int32_t n, uint32_t out[4]) {
     out[0] = s0, out[1] = s1, out[2] = s2, out[3] = s3;
 }
 
+#if defined(__SSE2__)
+// The columns of a reduction in width alone (every destination row from one source row), set up
+// for WidthRowSse: per column its first source pixel, its count, the weights of its first and
+// last pixels as a pair of 16-bit lanes, the weight shared by the pixels between (the columns'
+// pixels wholly inside it), and the rounding term and reciprocal of its divisor.
+struct Lanes16 {
+    alignas(16) int16_t v[8];
+    __m128i get() const { return _mm_load_si128(reinterpret_cast<const __m128i *>(v)); }
+};
+struct WidthColumns {
+    std::vector<int32_t> first, count;
+    std::vector<Lanes16> ends, middle;
+    std::vector<float> add, inv;
+};
+
+// The quotient floor((v + floor(d / 2)) / d) of a sum v <= 255 d is taken as the truncation of
+// (v + floor(d / 2) + 0.5) * (1 / d) in single precision: the true value's fraction lies in
+// [0.5 / d, 1 - 0.5 / d] and the two roundings move it by less than 256 x 2^-23 = 2^-15, so the
+// truncation is exact while 0.5 / d stays above that (d below 16384; 8192 leaves room). A column
+// may then hold at most 130 pixels, whose plain sums between the ends stay in 16-bit lanes.
+constexpr uint32_t kFastMaxDivisor = 8192;
+constexpr int32_t kFastMaxCount = 130;
+
+bool FastWidthColumns(const Axis &ax, WidthColumns &c) {
+    const size_t n = ax.valid.size();
+    for (size_t k = 0; k < n; ++k)
+        if (ax.valid[k] && (ax.total[k] > kFastMaxDivisor || ax.count[k] > kFastMaxCount))
+            return false;
+    c.first.assign(n, 0), c.count.assign(n, 0), c.ends.assign(n, Lanes16{}), c.middle.assign(n, Lanes16{}),
+        c.add.assign(n, 0), c.inv.assign(n, 0);
+    for (size_t k = 0; k < n; ++k) {
+        if (!ax.valid[k])
+            continue;
+        const uint32_t *wt = ax.weights.data() + ax.woff[k];
+        const int32_t cnt = ax.count[k];
+        c.first[k] = ax.first[k] - ax.lo;
+        c.count[k] = cnt;
+        const int16_t w0 = int16_t(wt[0]), wl = cnt > 1 ? int16_t(wt[cnt - 1]) : 0;
+        const int16_t wm = cnt > 2 ? int16_t(wt[1]) : 0;
+        for (int i = 0; i < 8; i += 2) {
+            c.ends[k].v[i] = w0, c.ends[k].v[i + 1] = wl;
+            c.middle[k].v[i] = wm, c.middle[k].v[i + 1] = 0;
+        }
+        c.add[k] = float(ax.total[k] / 2) + 0.5f;
+        c.inv[k] = 1.0f / float(ax.total[k]);
+    }
+    return true;
+}
+
+uint32_t Load32(const uint8_t *p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// One destination row (0xAARRGGBB, columns marked valid) from the 4-byte source pixels p (from
+// the axis' first source column), with the same weights and rounding as the general sums.
+void WidthRowSse(const WidthColumns &c, const uint8_t *valid, const uint8_t *p, int32_t n, uint32_t *out) {
+    const __m128i zero = _mm_setzero_si128();
+    for (int32_t k = 0; k < n; ++k) {
+        if (!valid[k])
+            continue;
+        const uint8_t *q = p + size_t(c.first[size_t(k)]) * 4;
+        const int32_t cnt = c.count[size_t(k)];
+        const __m128i a = _mm_cvtsi32_si128(int(Load32(q))),
+                      b = _mm_cvtsi32_si128(int(Load32(q + size_t(cnt - 1) * 4)));
+        // first and last pixels' channels interleaved: one multiply-add weighs both
+        __m128i sum =
+            _mm_madd_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(a, b), zero), c.ends[size_t(k)].get());
+        if (cnt > 2) {
+            __m128i m = zero;
+            int32_t i = 1;
+            for (; i + 2 <= cnt - 1; i += 2)
+                m = _mm_add_epi16(
+                    m, _mm_unpacklo_epi8(
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i *>(q + size_t(i) * 4)), zero));
+            if (i < cnt - 1)
+                m = _mm_add_epi16(m,
+                                  _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(Load32(q + size_t(i) * 4))), zero));
+            m = _mm_add_epi16(m, _mm_srli_si128(m, 8));
+            sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpacklo_epi16(m, zero), c.middle[size_t(k)].get()));
+        }
+        const __m128 f = _mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(sum), _mm_set1_ps(c.add[size_t(k)])),
+                                    _mm_set1_ps(c.inv[size_t(k)]));
+        const __m128i v = _mm_cvttps_epi32(f);
+        const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(v, zero), zero);
+        out[k] = uint32_t(_mm_cvtsi128_si32(packed));
+    }
+}
+#endif
+
 } // namespace
 
 bool Stretch(Bitmap &dst, const DrawState &ds, int32_t x, int32_t y, int32_t w, int32_t h, const Bitmap *src,
@@ -239,6 +330,37 @@ bool Stretch(Bitmap &dst, const DrawState &ds, int32_t x, int32_t y, int32_t w, 
         const Bitmap argbFmt = ArgbFormat();
         RowConverter conv(argbFmt, dst, cc);
         std::vector<uint32_t> rowBuf(static_cast<size_t>(rangeN));
+        std::vector<uint32_t> argb(static_cast<size_t>(n)), out(static_cast<size_t>(n));
+        // the source row's pixels from the axis' first column, as 0xAARRGGBB
+        auto sourcePixels = [&](int32_t sr) -> const uint8_t * {
+            if (s->fmt == Fmt::Argb32)
+                return s->row(sr) + size_t(ax.lo) * 4;
+            ArgbRow(*s, cc, sr, ax.lo, rangeN, rowBuf.data());
+            return reinterpret_cast<const uint8_t *>(rowBuf.data());
+        };
+#if defined(__SSE2__)
+        WidthColumns fast;
+        if (myMode == Merge::Nearest && FastWidthColumns(ax, fast)) {
+            // A plain copy into a 32-bit destination of the same values takes the rows straight.
+            const bool direct =
+                uint8_t(rop >> 16) == 0xCC && conv.identity() && dst.bpp == 32 && s != &dst &&
+                std::all_of(ax.valid.begin(), ax.valid.end(), [](uint8_t v) { return v != 0; });
+            for (int32_t r = cy0; r < cy1; ++r) {
+                const size_t ky = size_t(r - cy0);
+                if (!ay.valid[ky])
+                    continue;
+                const uint8_t *p = sourcePixels(ay.first[ky]);
+                if (direct) {
+                    WidthRowSse(fast, ax.valid.data(), p, n, reinterpret_cast<uint32_t *>(dst.row(r)) + cx0);
+                    continue;
+                }
+                WidthRowSse(fast, ax.valid.data(), p, n, argb.data());
+                conv.convert(argb.data(), n, out.data());
+                CombineRow(dst, pat, r, cx0, n, out.data(), rop, ax.valid.data());
+            }
+            return true;
+        }
+#endif
         // horizontal sums of the source rows, two rows kept (neighbouring destination rows share one)
         std::vector<uint32_t> hs[2] = {std::vector<uint32_t>(size_t(n) * 4),
                                        std::vector<uint32_t>(size_t(n) * 4)};
@@ -251,13 +373,7 @@ bool Stretch(Bitmap &dst, const DrawState &ds, int32_t x, int32_t y, int32_t w, 
             int slot = next;
             next ^= 1;
             hsRow[slot] = sr;
-            const uint8_t *p;
-            if (s->fmt == Fmt::Argb32) {
-                p = s->row(sr) + size_t(ax.lo) * 4;
-            } else {
-                ArgbRow(*s, cc, sr, ax.lo, rangeN, rowBuf.data());
-                p = reinterpret_cast<const uint8_t *>(rowBuf.data());
-            }
+            const uint8_t *p = sourcePixels(sr);
             uint32_t *o = hs[slot].data();
             for (int32_t k = 0; k < n; ++k, o += 4) {
                 if (!ax.valid[size_t(k)])
@@ -288,7 +404,6 @@ bool Stretch(Bitmap &dst, const DrawState &ds, int32_t x, int32_t y, int32_t w, 
         for (size_t k = 0; k < size_t(n); ++k)
             if (ax.valid[k])
                 invX[k] = 1.0 / double(ax.total[k]);
-        std::vector<uint32_t> argb(static_cast<size_t>(n)), out(static_cast<size_t>(n));
         // Only the width shrinks (each row from one source row of weight 1): every column keeps
         // its divisor down the picture, so the rounded quotients come from one exact multiplier a
         // column, m = floor(2^(32 + l) / d) + 1 with 2^l >= d, valid for every dividend below 2^32.

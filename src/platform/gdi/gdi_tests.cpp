@@ -746,38 +746,47 @@ TEST(GdiStretch, Enlarged32BitCopiesFollowTheSamplingRule) {
 TEST(GdiStretch, HalftoneSqueezeOfTheWidthAloneIsTheExactRoundedAreaMean) {
     // Against a brute-force reference: source pixel o weighs its overlap with destination pixel d
     // (in units of 1 / W, reduced by gcd(W, SW)), the sum rounded half up.
-    const int SW = 997, H = 3;
-    Surf src(SW, H, 32);
-    std::mt19937 rng(54);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < SW; ++x)
-            src.set(x, y, uint32_t(rng()));
-    for (int W : {1, 2, 3, 7, 64, 333, 500, 996}) {
-        SCOPED_TRACE(W);
-        Surf dst(W, H, 32);
-        SetStretchBltMode(dst.dc, HALFTONE);
-        StretchBlt(dst.dc, 0, 0, W, H, src.dc, 0, 0, SW, H, SRCCOPY);
-        const int64_t g = std::gcd(int64_t(W), int64_t(SW));
-        int wrong = 0;
-        for (int y = 0; y < H; ++y)
-            for (int d = 0; d < W; ++d) {
-                uint64_t sum[4] = {0, 0, 0, 0}, total = 0;
-                for (int o = int(int64_t(d) * SW / W); o < SW && int64_t(o) * W < int64_t(d + 1) * SW; ++o) {
-                    const int64_t a0 = std::max(int64_t(d) * SW, int64_t(o) * W);
-                    const int64_t a1 = std::min(int64_t(d + 1) * SW, int64_t(o + 1) * W);
-                    const uint64_t wgt = uint64_t((a1 - a0) / g);
-                    const uint32_t c = src.get(o, y);
+    // The widths cover columns of one to hundreds of pixels, and divisors (SW / gcd) up to and
+    // beyond the largest that the single-precision quotient admits (8192).
+    const int H = 3;
+    const struct {
+        int SW;
+        std::vector<int> widths;
+    } cases[] = {{997, {1, 2, 3, 7, 64, 333, 500, 996}}, {8191, {6000, 4095, 63, 62}}, {8209, {8000, 100}}};
+    for (const auto &cs : cases)
+        for (int W : cs.widths) {
+            const int SW = cs.SW;
+            Surf src(SW, H, 32);
+            std::mt19937 rng(54);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < SW; ++x)
+                    src.set(x, y, uint32_t(rng()));
+            SCOPED_TRACE(std::to_string(SW) + " -> " + std::to_string(W));
+            Surf dst(W, H, 32);
+            SetStretchBltMode(dst.dc, HALFTONE);
+            StretchBlt(dst.dc, 0, 0, W, H, src.dc, 0, 0, SW, H, SRCCOPY);
+            const int64_t g = std::gcd(int64_t(W), int64_t(SW));
+            int wrong = 0;
+            for (int y = 0; y < H; ++y)
+                for (int d = 0; d < W; ++d) {
+                    uint64_t sum[4] = {0, 0, 0, 0}, total = 0;
+                    for (int o = int(int64_t(d) * SW / W); o < SW && int64_t(o) * W < int64_t(d + 1) * SW;
+                         ++o) {
+                        const int64_t a0 = std::max(int64_t(d) * SW, int64_t(o) * W);
+                        const int64_t a1 = std::min(int64_t(d + 1) * SW, int64_t(o + 1) * W);
+                        const uint64_t wgt = uint64_t((a1 - a0) / g);
+                        const uint32_t c = src.get(o, y);
+                        for (int ch = 0; ch < 4; ++ch)
+                            sum[ch] += wgt * ((c >> (8 * ch)) & 0xFF);
+                        total += wgt;
+                    }
+                    uint32_t want = 0;
                     for (int ch = 0; ch < 4; ++ch)
-                        sum[ch] += wgt * ((c >> (8 * ch)) & 0xFF);
-                    total += wgt;
+                        want |= uint32_t((sum[ch] + total / 2) / total) << (8 * ch);
+                    wrong += dst.get(d, y) != want;
                 }
-                uint32_t want = 0;
-                for (int ch = 0; ch < 4; ++ch)
-                    want |= uint32_t((sum[ch] + total / 2) / total) << (8 * ch);
-                wrong += dst.get(d, y) != want;
-            }
-        EXPECT_EQ(wrong, 0);
-    }
+            EXPECT_EQ(wrong, 0);
+        }
 }
 
 TEST(GdiStretch, HalftoneAveragesTheCoveredArea) {
