@@ -1020,6 +1020,54 @@ Poly LogicalOutline(Shape s, double l, double t, double r, double b, double cw, 
     }
 }
 
+// An ellipse in the box [L, R) x [T, B) with a solid one-pixel pen and a solid, pattern or no brush,
+// on a bitmap without a clip region, painted row by row: the outline is the ellipse's span less
+// the span of the ellipse one pixel inside it, and the brush fills what lies in both. These are
+// the pixels of the regions the general path builds, without building them. False when the case
+// is not this one.
+bool EllipseDirect(Ctx &c, const PenSpec &pen, int64_t L, int64_t T, int64_t R, int64_t B, const RECT &lim) {
+    if (!pen.thin || !pen.dashes.empty() || pen.brush || c.d->hasClip || R - L < 2 || B - T < 2)
+        return false;
+    Bitmap *bm = DCBitmap(c.dc);
+    const BrushObj *brush = FindBrush(c.dc->brush);
+    if (!bm || (brush && brush->style == BS_HATCHED_STYLE))
+        return false;
+    const uint32_t rop = Rop2ToRop3(c.dc->rop2);
+    DrawState penState;
+    Pattern penPat(*bm, penState);
+    penPat.none = false;
+    penPat.solid = true;
+    penPat.value = BrushColorToNative(*bm, pen.color);
+    DrawState brushState = StateOf(c.dc);
+    brushState.brush = brush;
+    Pattern brushPat(*bm, brushState);
+    const bool fill = brush && brush->style != BS_NULL && !brushPat.none;
+    const int64_t left = std::max<int64_t>(lim.left, L), right = std::min<int64_t>(lim.right, R);
+    auto paint = [&](const Pattern &p, int32_t y, int64_t x0, int64_t x1) {
+        x0 = std::max(x0, left), x1 = std::min(x1, right);
+        if (x0 < x1)
+            CombineRow(*bm, p, y, int32_t(x0), int32_t(x1 - x0), nullptr, rop, nullptr);
+    };
+    const int64_t y0 = std::max<int64_t>(lim.top, T), y1 = std::min<int64_t>(lim.bottom, B);
+    for (int64_t y = y0; y < y1; ++y) {
+        int64_t o0, o1, i0 = 0, i1 = 0;
+        if (!EllipseRow(R - L, B - T, y - T, o0, o1))
+            continue;
+        o0 += L, o1 += L;
+        const bool inner = EllipseRow(R - L - 2, B - T - 2, y - T - 1, i0, i1);
+        if (!inner) {
+            paint(penPat, int32_t(y), o0, o1);
+            continue;
+        }
+        i0 += L + 1, i1 += L + 1;
+        if (fill)
+            paint(brushPat, int32_t(y), std::max(o0, i0), std::min(o1, i1));
+        paint(penPat, int32_t(y), o0, std::min(o1, i0));
+        paint(penPat, int32_t(y), std::max(o0, i1), o1);
+    }
+    return true;
+}
+
 bool DrawShape(HDC hdc, Shape s, int l, int t, int r, int b, int cw, int ch) {
     Ctx c = Get(hdc);
     if (!c.ok())
@@ -1053,6 +1101,8 @@ bool DrawShape(HDC hdc, Shape s, int l, int t, int r, int b, int cw, int ch) {
     if (int64_t(box.right) - box.left < 1 || int64_t(box.bottom) - box.top < 1)
         return true;
     int64_t L = box.left, T = box.top, R = box.right, B = box.bottom;
+    if (s == Shape::Ellipse && EllipseDirect(c, pen, L, T, R, B, lim))
+        return true;
     if (pen.thin && pen.dashes.empty()) {
         // the outline: the shape less the shape one pixel inside it
         const Region outer = ShapeRegion(s, L, T, R, B, dcw, dch, lim);

@@ -75,6 +75,9 @@ Region FillPolygons(const std::vector<Poly> &polys, int fillMode, const RECT &li
 // The pixels of an axis-aligned ellipse inscribed in [l, r) x [t, b): its widest row reaches
 // columns l and r - 1, its tallest column rows t and b - 1.
 Region EllipseRegion(int64_t l, int64_t t, int64_t r, int64_t b, const RECT &limit);
+// The span [x0, x1) of row ry (0-based) of that ellipse in a box of w x h pixels: every pixel
+// whose centre lies within the ellipse's widest extent over the row's height. False outside it.
+bool EllipseRow(int64_t w, int64_t h, int64_t ry, int64_t &x0, int64_t &x1);
 // A rectangle with corners rounded by an ellipse of cw x ch.
 Region RoundRectRegion(int64_t l, int64_t t, int64_t r, int64_t b, int64_t cw, int64_t ch, const RECT &limit);
 

@@ -180,6 +180,34 @@ TEST(GdiShapes, RectangleFillsInsideItsFrameAndLeavesOutRightAndBottom) {
     EXPECT_EQ(d.at(6, 4), kWhite);
 }
 
+// Without a clip region an ellipse is painted row by row; under a clip region that covers
+// everything it goes through the regions of its fill and outline. The pixels must agree for even
+// and odd boxes, thin ones, boxes beyond the edges, solid and hollow brushes and mix modes.
+TEST(GdiShapes, EllipseRowsAndRegionPathsGiveTheSamePixels) {
+    const RECT boxes[] = {{2, 3, 30, 17},   {5, 5, 6, 40},    {1, 1, 3, 3},     {0, 0, 40, 40},
+                          {-9, -4, 21, 13}, {25, 20, 55, 47}, {10, 30, 11, 31}, {33, 2, 36, 9},
+                          {7, 22, 30, 24},  {20, 10, 12, 2},  {3, 3, 38, 4},    {17, 12, 26, 21},
+                          {16, 12, 26, 22}};
+    for (int rop2 : {R2_COPYPEN, R2_XORPEN, R2_NOT})
+        for (bool hollow : {false, true}) {
+            Canvas direct(40, 40, RGB(10, 200, 60)), viaRegion(40, 40, RGB(10, 200, 60));
+            HRGN all = CreateRectRgn(-100, -100, 100, 100);
+            SelectClipRgn(viaRegion.dc, all);
+            DeleteObject(all);
+            for (Canvas *c : {&direct, &viaRegion}) {
+                Using up(c->dc, CreatePen(PS_SOLID, 1, RGB(200, 40, 120)));
+                Using ub(c->dc, hollow ? GetStockObject(NULL_BRUSH) : CreateSolidBrush(RGB(30, 60, 250)));
+                SetROP2(c->dc, rop2);
+                for (const RECT &b : boxes)
+                    Ellipse(c->dc, b.left, b.top, b.right, b.bottom);
+            }
+            EXPECT_EQ(std::memcmp(direct.bits, viaRegion.bits, 40 * 40 * 4), 0)
+                << "mix mode " << rop2 << (hollow ? " hollow" : " filled") << "\n"
+                << direct.dump(RGB(10, 200, 60)) << "\n"
+                << viaRegion.dump(RGB(10, 200, 60));
+        }
+}
+
 TEST(GdiShapes, EllipseReachesItsBoxAndIsSymmetric) {
     Canvas c(14, 9);
     Using nb(c.dc, GetStockObject(NULL_BRUSH));

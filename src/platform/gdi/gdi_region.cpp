@@ -308,9 +308,6 @@ Region FillPolygons(const std::vector<Poly> &polys, int fillMode, const RECT &li
 
 // ---- ellipses --------------------------------------------------------------------------------
 
-namespace {
-// The span of row ry (0-based) of an ellipse inscribed in a box of w x h pixels: every pixel
-// whose centre lies within the ellipse's widest extent over the row's height.
 bool EllipseRow(int64_t w, int64_t h, int64_t ry, int64_t &x0, int64_t &x1) {
     if (w <= 0 || h <= 0 || ry < 0 || ry >= h)
         return false;
@@ -330,7 +327,6 @@ bool EllipseRow(int64_t w, int64_t h, int64_t ry, int64_t &x0, int64_t &x1) {
     x1 = int64_t(hi) + 1;
     return true;
 }
-} // namespace
 
 Region EllipseRegion(int64_t l, int64_t t, int64_t r, int64_t b, const RECT &limit) {
     if (l > r)
