@@ -5,6 +5,7 @@
 #include "platform/sys/Numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace slides {
@@ -232,11 +233,30 @@ bool LineDiscEffect(clsDIB &P, clsDIB &N, clsDIB &K, int32_t inCode, int32_t L, 
     };
     while (f < Z && phase != -1) {
         if (inCode == 4) {
-            // The frame's L discs, of radii f - 1 to f + L - 2, are concentric: the largest covers
-            // the others, so it alone is drawn.
-            const int32_t r = f - 1 + L - 1;
-            gdi::Ellipse(m, num::CLng(double(W) / 2.0 - r), num::CLng(double(H) / 2.0 - r),
-                         num::CLng(double(W) / 2.0 + r), num::CLng(double(H) / 2.0 + r));
+            // The frame's L discs, of radii f - 1 to f + L - 2, each in its own rounded box. With an
+            // odd side the rounding moves neighbouring boxes by a pixel, so a larger disc does not
+            // cover all of a smaller one; but a disc's pixels one inside its outline lie well
+            // inside every larger disc. The largest disc is filled and the others give their
+            // outlines only, the same pixels without painting every disc whole; a disc whose box
+            // is the next one's less a pixel all round is that disc's inside and adds nothing (the
+            // boxes of radius -1 and 0 are turned round and empty, and are drawn).
+            const auto box = [&](int32_t r) {
+                return std::array<int32_t, 4>{num::CLng(double(W) / 2.0 - r), num::CLng(double(H) / 2.0 - r),
+                                              num::CLng(double(W) / 2.0 + r), num::CLng(double(H) / 2.0 + r)};
+            };
+            const auto disc = [&](const std::array<int32_t, 4> &b) {
+                gdi::Ellipse(m, b[0], b[1], b[2], b[3]);
+            };
+            const int32_t largest = f + L - 2;
+            disc(box(largest));
+            gdi::SelectObject(m, gdi::GetStockObject(gdi::NULL_BRUSH));
+            for (int32_t r = f - 1; r < largest; ++r) {
+                const auto b = box(r), next = box(r + 1);
+                if (r < 1 || b[0] != next[0] + 1 || b[1] != next[1] + 1 || b[2] != next[2] - 1 ||
+                    b[3] != next[3] - 1)
+                    disc(b);
+            }
+            gdi::SelectObject(m, gdi::GetStockObject(gdi::WHITE_BRUSH));
         } else {
             for (int32_t i = 0; i < L; ++i) {
                 if (inCode == 1) {

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -142,6 +145,39 @@ TEST(SlideTransitions, DiagonalAndPortholeCoverFromTheirStartLines) {
     EXPECT_TRUE(centreFirst);
     EXPECT_EQ(oFrames, 20); // radius up to half the longer side, one disc a frame
     EXPECT_EQ(o.at(0, 0), kP) << "corners come with the final paint";
+}
+
+TEST(SlideTransitions, PortholeFramesShowEveryDiscOfTheirRadii) {
+    // Odd sides: the discs are centred on half pixels, where the rounded boxes of neighbouring
+    // radii are not nested; even ones: nested boxes, and the turned-round boxes of radius -1 and
+    // 0. Frame i shows N inside every disc of radius -1 to L (i + 1) - 2.
+    for (const auto [W, H, L] : {std::array{121, 71, 2}, std::array{301, 211, 10}, std::array{122, 64, 2}}) {
+        SCOPED_TRACE(std::to_string(W) + "x" + std::to_string(H));
+        Pictures o(W, H);
+        ASSERT_EQ(slides::StepFor(slides::Porthole, W, H), L);
+        clsDIB ref;
+        ref.CreateBlankDIB(W, H, 32, 0x000000, false);
+        const gdi::HDC rdc = ref.DIBhDC();
+        const gdi::HGDIOBJ oldPen = gdi::SelectObject(rdc, gdi::GetStockObject(gdi::WHITE_PEN));
+        const gdi::HGDIOBJ oldBrush = gdi::SelectObject(rdc, gdi::GetStockObject(gdi::WHITE_BRUSH));
+        int drawn = -2, wrongFrames = 0;
+        const double cx = W / 2.0, cy = H / 2.0;
+        o.run(slides::Porthole, [&](int f) {
+            for (; drawn < L * (f + 1) - 2; ++drawn) {
+                const int r = drawn + 1;
+                gdi::Ellipse(rdc, int(std::nearbyint(cx - r)), int(std::nearbyint(cy - r)),
+                             int(std::nearbyint(cx + r)), int(std::nearbyint(cy + r)));
+            }
+            int wrong = 0;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    wrong += (o.at(x, y) == kN) != ((gdi::GetPixel(rdc, x, y) & 0xFFFFFF) == 0xFFFFFF);
+            wrongFrames += wrong > 0;
+        });
+        EXPECT_EQ(wrongFrames, 0);
+        gdi::SelectObject(rdc, oldBrush);
+        gdi::SelectObject(rdc, oldPen);
+    }
 }
 
 TEST(SlideTransitions, StoppedOrMismatchedTransitionsEndAtOnce) {

@@ -6,6 +6,7 @@
 #include "core/basQvMainPro.h"
 #include "core/clsDIB.h"
 #include "platform/sys/DesktopCapture.h"
+#include "platform/sys/Numbers.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Pictures.h"
@@ -196,6 +197,14 @@ void frmDesktop::Form_Load() {
     mSaveFolder.clear();
     if (!AnyDocumentOpen())
         ui::DoEvents();
+    // Placed over the screen and made topmost (still hidden) before the screen is copied, so the
+    // events let run meanwhile can repaint what the opener left on the screen.
+    mScreenWidth = num::CLng(ui::Screen::Width() / ui::Screen::TwipsPerPixelX());
+    mScreenHeight = num::CLng(ui::Screen::Height() / ui::Screen::TwipsPerPixelY());
+    Move(0, 0, ui::Twips::FromPixelsX(mScreenWidth), ui::Twips::FromPixelsY(mScreenHeight));
+    ui::DoEvents();
+    if (QWidget *w = window())
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     const QImage shot = sys::GrabDesktop();
     if (shot.isNull() || shot.width() < 1 || shot.height() < 1) {
         mLoadFailed = true;
@@ -206,12 +215,12 @@ void frmDesktop::Form_Load() {
         mLoadFailed = true;
         return;
     }
-    mScreenWidth = shot.width();
-    mScreenHeight = shot.height();
-    Move(0, 0, ui::Twips::FromPixelsX(mScreenWidth), ui::Twips::FromPixelsY(mScreenHeight));
-    ui::DoEvents();
-    if (QWidget *w = window())
-        w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (shot.width() != mScreenWidth || shot.height() != mScreenHeight) {
+        // the copy tells the size in pixels where the screen's logical size differs
+        mScreenWidth = shot.width();
+        mScreenHeight = shot.height();
+        Move(0, 0, ui::Twips::FromPixelsX(mScreenWidth), ui::Twips::FromPixelsY(mScreenHeight));
+    }
     setPicture(picture);
     ui::DoEvents();
     if (mMode == 2) {
@@ -281,8 +290,10 @@ bool frmDesktop::shifted() const {
     return cmdUpDown(1).Enabled();
 }
 
-void frmDesktop::ShowBand(bool inShifted) {
+void frmDesktop::ShowBand(bool inShifted, bool inClearPicture) {
     const int32_t y0 = mToolbarBottom + 1;
+    if (inClearPicture)
+        setPicture(nullptr);
     Cls(); // no rectangle
     if (mScreenHeight > y0)
         gdi::BitBlt(hDC(), 0, y0, mScreenWidth, mScreenHeight - y0, picFullSize.hDC(), 0, inShifted ? 0 : y0,
@@ -293,14 +304,14 @@ void frmDesktop::ShowBand(bool inShifted) {
 void frmDesktop::cmdUpDown_Click(int16_t Index) {
     if (Index != 0 && Index != 1)
         return;
-    ShowBand(Index == 0);
+    ShowBand(Index == 0, true);
     cmdUpDown(0).setEnabled(Index == 1);
     cmdUpDown(1).setEnabled(Index == 0);
     ForgetRegion();
 }
 
 void frmDesktop::RestoreDesktopView() {
-    ShowBand(shifted());
+    ShowBand(shifted(), false);
 }
 
 void frmDesktop::ForgetRegion() {
@@ -332,6 +343,9 @@ void frmDesktop::Form_MouseMove(int16_t, int16_t, float X, float Y) {
     if (mMode != 2)
         return;
     if (X < 0 || Y < 0 || X >= float(ScaleWidth()) || Y >= float(ScaleHeight()))
+        return;
+    ui::DoEvents();
+    if (!IsLoaded())
         return;
     SetRegionPointer(Y);
     if (!mDragging)

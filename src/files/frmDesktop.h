@@ -71,7 +71,9 @@ public:
 
 private:
     void RestoreDesktopView();
-    void ShowBand(bool inShifted);
+    // The band below the toolbar, moved down by its height when shifted; a new shift first clears
+    // the window's picture.
+    void ShowBand(bool inShifted, bool inClearPicture);
     void DrawSelectionRectangle();
     void DrawDashedRectangle(int32_t inLeft, int32_t inTop, int32_t inRight, int32_t inBottom);
     void NormaliseRegion();

@@ -3,6 +3,7 @@
 // canvas, the colour picker, and the hand-over of nothing when the capture fails or is left.
 #include "files/files_testkit.h"
 #include "files/frmDesktop.h"
+#include "platform/gdi/gdi.h"
 #include "platform/sys/Clipboard.h"
 #include "platform/sys/DesktopCapture.h"
 #include "platform/ui/Pictures.h"
@@ -128,6 +129,11 @@ TEST_F(DesktopTest, ShiftedViewGivesShiftedRegionsButTheWholeScreenUnshifted) {
         Drag(f, 10, 100, 60, 140);
         f.cmdUpDown_Click(0);
         EXPECT_FALSE(f.mRegionDrawn) << "an arrow forgets the rectangle";
+        // The rows above the band are cleared, not left from the view before.
+        EXPECT_EQ(f.Point(5, float(y0 - 1)), int32_t(gdi::ResolveColor(gdi::COLORREF(f.BackColor()))));
+        const QRgb first = ScreenColor(5, 0);
+        EXPECT_EQ(f.Point(5, float(y0)), int32_t(qRed(first) | qGreen(first) << 8 | qBlue(first) << 16))
+            << "the screen's first row shown at the band's top";
         EXPECT_TRUE(f.cmdUpDown(1).Enabled());
         EXPECT_FALSE(f.cmdUpDown(0).Enabled());
         Drag(f, 10, 100, 60, 140);

@@ -344,9 +344,10 @@ void frmQvFileBrowserSlide::StartMusic() {
     mMusicOn = -1;
     const QString s = GetShortPath(file);
     // The file is handed over as a value: its name cannot change the commands.
+    // (The three commands' results are not looked at: a file that does not open plays nothing.)
     media::MediaService::CloseAll();
-    if (media::MediaService::Open(s, s))
-        media::MediaService::PlayLooped(s);
+    media::MediaService::Open(s, s);
+    media::MediaService::PlayLooped(s);
 }
 
 // ---- loading and showing -------------------------------------------------------------------------
@@ -746,8 +747,9 @@ void frmQvFileBrowserSlide::cmdSlideControl_Click(int16_t Index) {
         mMenuChoice = 0;
         return;
     }
-    if (QWidget *w = window())
-        w->activateWindow();
+    // The keys go to the window again, not to the button clicked (whose own Space would click it
+    // a second time).
+    SetFocus();
     mMenuChoice = 0;
     switch (Index) {
     case 0:

@@ -7,6 +7,7 @@
 #include "platform/media/MediaService.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/UiTestInput.h"
 
 #include <QImage>
 
@@ -156,6 +157,22 @@ TEST_F(SlideShowTest, PreviousWhilePausedWrapsAndWhileRunningNeedsThreeFiles) {
         s.Form_KeyUp(p, 0);
         s.Timer1_Timer();
         EXPECT_EQ(s.mCurrent, 0) << "the next tick shows the one before";
+    });
+}
+
+TEST_F(SlideShowTest, SpaceAfterAClickOnAButtonPausesOnce) {
+    Picture("a.png", 8, 8);
+    Picture("b.png", 9, 9);
+    Show("0", [&](frmQvFileBrowserSlide &s) {
+        uitest::showActive(s);
+        s.Timer1_Timer();
+        QWidget *pause = s.cmdSlideControl(1).widget();
+        pause->setFocus(Qt::MouseFocusReason); // what a real press does (a sent one does not)
+        uitest::click(pause, pause->rect().center());
+        ASSERT_FALSE(s.Timer1.Enabled()) << "the pause button pauses";
+        EXPECT_NE(QApplication::focusWidget(), pause) << "the window has the keys again";
+        uitest::key(Qt::Key_Space, QStringLiteral(" "));
+        EXPECT_TRUE(s.Timer1.Enabled()) << "Space resumes, once";
     });
 }
 

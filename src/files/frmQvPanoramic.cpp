@@ -98,10 +98,10 @@ void frmQvPanoramic::Form_Resize() {
     const double w = Width(), h = Height();
     const double cw = w <= kMinWidth ? kMinWidth : (w >= kMaxWidth ? kMaxWidth : w);
     const double ch = h <= kMinHeight ? kMinHeight : (h >= kMaxHeight ? kMaxHeight : h);
-    if (cw != w || ch != h) {
+    // (A clamped size of a pixel and a half reads back beyond its limit: the resize that Move may
+    // bring is not relied on, the window is laid out here in any case.)
+    if (cw != w || ch != h)
         Move(Left(), Top(), cw, ch);
-        return; // the resize that follows lays the window out
-    }
     Layout();
 }
 

@@ -149,10 +149,23 @@ TEST_F(PanoramicTest, OuterSizeSnapsIntoItsLimits) {
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(p.Width(), frmQvPanoramic::kMinWidth);
     EXPECT_DOUBLE_EQ(p.Height(), frmQvPanoramic::kMinHeight);
+    // Every resize is laid out, also where the clamped height (4252.5 twips, a pixel count and a
+    // half) reads back above its limit.
+    auto laidOut = [&] {
+        int32_t l = 0, t = 0, w = 0, h = 0;
+        host.Viewport.DIB.GetBestFitPointAndSize(p.clientWidthPx(), p.clientHeightPx(), l, t, w, h, false);
+        EXPECT_EQ(std::make_pair(p.mFitWidth, p.mFitHeight), std::make_pair(w, h));
+        EXPECT_EQ(std::make_pair(p.mFitLeft, p.mFitTop), std::make_pair(l, t));
+    };
     p.Move(p.Left(), p.Top(), 9000, 7000);
     QApplication::processEvents();
     EXPECT_NEAR(p.Width(), frmQvPanoramic::kMaxWidth, 15);
     EXPECT_NEAR(p.Height(), frmQvPanoramic::kMaxHeight, 15);
+    laidOut();
+    p.Move(p.Left(), p.Top(), 4500, 7000);
+    QApplication::processEvents();
+    EXPECT_NEAR(p.Width(), 4500, 15);
+    laidOut();
     p.Move(p.Left(), p.Top(), 1500, 1500);
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(p.Width(), frmQvPanoramic::kMinWidth);
