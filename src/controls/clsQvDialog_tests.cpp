@@ -135,7 +135,7 @@ TEST_F(Dialogs, PrinterChoicesAreKeptAfterASuccessfulDialog) {
     dlg.ShowPrinter(0, 3);
     EXPECT_EQ(ui::DialogService::PrintLog().back().orientation, 1); // the printer's own
 
-    ui::DialogService::PushPrinter({QStringLiteral("pdf"), 2, 9, 600, 3});
+    ui::DialogService::PushPrinter({QStringLiteral("pdf"), 2, 9, 600, 3, QString()});
     EXPECT_TRUE(dlg.ShowPrinter());
     EXPECT_EQ(dlg.PrinterName(), QStringLiteral("pdf"));
     EXPECT_EQ(QvPrinters::Current(), QStringLiteral("PDF"));
@@ -145,7 +145,7 @@ TEST_F(Dialogs, PrinterChoicesAreKeptAfterASuccessfulDialog) {
     EXPECT_EQ(dlg.Copies(), 3);
 
     // A printer that is not installed: false, the properties stay.
-    ui::DialogService::PushPrinter({QStringLiteral("Elsewhere"), 1, 1, 300, 1});
+    ui::DialogService::PushPrinter({QStringLiteral("Elsewhere"), 1, 1, 300, 1, QString()});
     EXPECT_FALSE(dlg.ShowPrinter());
     EXPECT_EQ(dlg.Copies(), 3);
 }
@@ -154,7 +154,7 @@ TEST_F(Dialogs, WithoutPrintersNoDialogIsShown) {
     QvPrinters::setInstalledForTest(QStringList{});
     clsQvDialog dlg;
     EXPECT_EQ(dlg.PrinterName(), QStringLiteral("(No printer found)"));
-    ui::DialogService::PushPrinter({QStringLiteral("PDF"), 1, 9, 600, 1});
+    ui::DialogService::PushPrinter({QStringLiteral("PDF"), 1, 9, 600, 1, QString()});
     EXPECT_FALSE(dlg.ShowPrinter());
     EXPECT_TRUE(ui::DialogService::PrintLog().empty());
     EXPECT_EQ(ui::DialogService::PendingAnswers(), 1u);
