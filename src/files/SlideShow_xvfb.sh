@@ -65,6 +65,22 @@ paused=$(centre_colour)
 sleep 4.5
 now=$(centre_colour)
 near "$now" "$paused" 8 || fail "the paused show went on from $paused to $now"
+
+# A click on the pause button (the second of the box at the top right) resumes the show; Space
+# then pauses it at once: the keys go to the show, not to the button clicked.
+click_at $((1280 - 189 + 2 + 26 + 12)) 13
+resumed=""
+for _ in $(seq 40); do
+    c=$(centre_colour) && ! near "$c" "$paused" 8 && { resumed=1; break; }
+    sleep 0.2
+done
+[ -n "$resumed" ] || fail "the pause button did not resume the show (the centre stays $paused)"
+xdotool key space
+sleep 0.3
+paused=$(centre_colour)
+sleep 3
+now=$(centre_colour)
+near "$now" "$paused" 8 || fail "Space after a click on the pause button did not pause ($paused, then $now)"
 shown=-1
 for i in 0 1 2; do
     near "$paused" "${colours[$i]}" 8 && shown=$i
