@@ -43,15 +43,39 @@ start_private_session() {
     # Where the scripts send the program's standard error, unless they name another file.
     app_err="$work/app.err"
 
-    # A free display: the server picks it and writes its number.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
+    # A free display: the server picks it and writes its number. The number of a server that is
+    # just ending (another test's, running beside this one) can be given out before that server
+    # has let go of its socket, and a client then reaches the ending one: the display counts only
+    # once clients reach it twice over and our server still runs, else a new server is started.
+    local attempt ready=""
+    for attempt in 1 2 3 4 5; do
+        : >"$work/display"
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+        xvfb_pid=$!
+        for _ in $(seq 100); do
+            [ -s "$work/display" ] && break
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if [ -s "$work/display" ]; then
+            export DISPLAY=":$(head -n1 "$work/display")"
+            for _ in $(seq 30); do
+                if xdotool getdisplaygeometry >/dev/null 2>&1; then
+                    sleep 0.3
+                    xdotool getdisplaygeometry >/dev/null 2>&1 && kill -0 "$xvfb_pid" 2>/dev/null && ready=1
+                    break
+                fi
+                kill -0 "$xvfb_pid" 2>/dev/null || break
+                sleep 0.1
+            done
+        fi
+        [ -n "$ready" ] && break
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+        xvfb_pid=""
+        sleep 0.5
     done
-    [ -s "$work/display" ] || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$work/display")"
+    [ -n "$ready" ] || fail "Xvfb did not start"
 
     # A private account: home without ~/.local/share, own runtime folder.
     export HOME="$work/home"
