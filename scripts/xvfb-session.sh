@@ -26,14 +26,22 @@ app_err=""
 app_status=""
 
 cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    # Only processes of this shell that still run: the number of one that has ended may have been
+    # given to another test's process since (numbers come round again quickly on a busy machine).
+    local running
+    running=" $(jobs -pr | tr '\n' ' ') "
+    [ -n "$app_pid" ] && [[ "$running" == *" $app_pid "* ]] && kill "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && [[ "$running" == *" $xvfb_pid "* ]] && kill "$xvfb_pid" 2>/dev/null
     [ -n "${KEEP_WORK:-}" ] && echo "kept $work" || rm -rf "$work"
 }
 
 fail() {
     echo "FAILED: $*"
     [ -n "$app_err" ] && [ -f "$app_err" ] && sed 's/^/  stderr: /' "$app_err"
+    if [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
+        echo "  the X server ($DISPLAY) has ended:"
+        [ -f "$work/xvfb.log" ] && sed 's/^/  xvfb: /' "$work/xvfb.log"
+    fi
     exit 1
 }
 
