@@ -1,4 +1,5 @@
 // The paletted BMP writer and the conversion of a true-colour bitmap into an 8-bit one.
+#include "core/DIBViews.h"
 #include "core/clsDIB.h"
 #include "core/clsPal.h"
 #include "core/clsPalDither.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -56,6 +58,31 @@ std::vector<uint8_t> PalettedBMPBytes(int32_t w, int32_t h, int32_t bpp, clsPal 
     return std::move(out.buffer());
 }
 
+// True when a 32-bit bitmap holds no more than inLimit colours (the alpha byte not counted).
+bool HasAtMostColours(const clsDIB &inDIB, size_t inLimit) {
+    PixelArrayView view;
+    MapDIBToPixelArray(view, inDIB);
+    if (!view.attached())
+        return false;
+    std::unordered_set<uint32_t> seen;
+    seen.reserve(inLimit + 1);
+    uint32_t last = 0xFFFFFFFF;
+    bool few = true;
+    for (int32_t y = 0; y < view.height() && few; ++y)
+        for (int32_t x = 0; x < view.width(); ++x) {
+            const uint32_t c = view.value(x, y) & 0xFFFFFF;
+            if (c == last)
+                continue;
+            last = c;
+            if (seen.insert(c).second && seen.size() > inLimit) {
+                few = false;
+                break;
+            }
+        }
+    view.detach();
+    return few;
+}
+
 } // namespace
 
 bool clsDIB::Save_DIB_To_File_Paletted(const QString &inFileSpec, clsDIB &inDIB, clsPal &inPal,
@@ -76,13 +103,20 @@ bool clsDIB::ConvertDIB_To_DIB8BPP(clsDIB &inDIB, clsDIB &inDIB8BPP, clsPal &inP
         return false;
     const int32_t w = inDIB.DIBWidth(), h = inDIB.DIBHeight();
 
-    // A 32-bit copy on white, its optimal palette and its reduction with error diffusion.
+    // A 32-bit copy on white, its optimal palette and its reduction with error diffusion. An image of
+    // 256 colours or fewer gets exactly its own colours: the octree's splits put the values 0 and 1
+    // of a channel into one leaf, which keeps only the first of them, so such an image would lose
+    // colours it has room for (its palette order, the order the colours are met in, is the octree's
+    // whenever no two colours share a leaf).
     clsDIB copy;
     if (!copy.CreateBlankDIB(w, h, 32, 0xFFFFFF))
         return false;
     PaintFromDIBtoDIB(inDIB, copy);
     inPal.ClearUp();
-    inPal.CreateOptimal(copy, 256, 8, -1);
+    if (HasAtMostColours(copy, 256))
+        inPal.CreatePalette256(copy);
+    else
+        inPal.CreateOptimal(copy, 256, 8, -1);
     if (!inPalDither.DitherToPalette256(copy, inPal, true))
         return false;
 

@@ -298,6 +298,43 @@ TEST(ConvertDIB_To_DIB8BPP, TwoColours) {
     EXPECT_TRUE(d.DataPalettized().dimensioned());
 }
 
+// An image of 256 colours or fewer comes out exact, among them neighbours that differ by the one
+// level between 0 and 1 (the octree puts those into one leaf); 257 colours still reduce, each pixel
+// to a near colour.
+TEST(ConvertDIB_To_DIB8BPP, AnImageOfAtMost256ColoursKeepsThemAll) {
+    for (int n : {2, 256, 257}) {
+        SCOPED_TRACE(n);
+        // Colour i in column i of both rows: red 200, green i % 2 (0 or 1), blue i / 2.
+        clsDIB src, dst;
+        ASSERT_TRUE(src.CreateBlankDIB(n, 2, 32, 0xFFFFFF));
+        PixelArrayView v;
+        MapDIBToPixelArray(v, src);
+        auto colour = [](int i) { return BGRA{uint8_t(i / 2), uint8_t(i % 2), 200, 0}; };
+        for (int x = 0; x < n; ++x)
+            v(x, 0) = v(x, 1) = colour(x);
+        v.detach();
+        clsPal pal;
+        clsPalDither d;
+        ASSERT_TRUE(src.ConvertDIB_To_DIB8BPP(src, dst, pal, d));
+        if (n <= 256)
+            EXPECT_EQ(pal.MaxCount(), n);
+        else
+            EXPECT_LE(pal.MaxCount(), 256);
+        int wrong = 0, far = 0;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < n; ++x) {
+                const BGRA c = colour(x);
+                const uint8_t i = uint8_t(dst.PaletteIndex_In_DIB_XY(dst, x, y));
+                const int dr = pal.rgbR(i) - c.r, dg = pal.rgbG(i) - c.g, db = pal.rgbB(i) - c.b;
+                wrong += dr != 0 || dg != 0 || db != 0;
+                far += std::abs(dr) + std::abs(dg) + std::abs(db) > 6;
+            }
+        if (n <= 256)
+            EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(far, 0);
+    }
+}
+
 // The conversion runs in memory; its result equals writing the paletted file and reading it back.
 TEST(ConvertDIB_To_DIB8BPP, EqualsTheFileRoute) {
     QTemporaryDir dir, temp;
