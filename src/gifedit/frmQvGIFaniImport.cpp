@@ -564,8 +564,11 @@ void frmQvGIFaniImport::picFilm_MouseUp(int16_t Button, float X, float Y) {
 // ---- the palette grid, the preview, the hand-over ------------------------------------------------------
 
 void frmQvGIFaniImport::SetTransparentIndexEverywhere(uint8_t inIndex) {
-    for (int16_t f = 1; f <= cGIF.FramesCount(); ++f)
+    // The choice also turns transparency on: imported video frames start opaque.
+    for (int16_t f = 1; f <= cGIF.FramesCount(); ++f) {
+        cGIF.setFrameUseTransparentColor(f, true);
         cGIF.setFrameTransparentColorIndex(f, inIndex);
+    }
     ui::DoEvents();
     for (int16_t f = 1; f <= cGIF.FramesCount(); ++f)
         cGIF.FrameMask(f, cGIF.FrameTransparentColorIndex(f));

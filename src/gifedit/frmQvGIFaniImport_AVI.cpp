@@ -73,7 +73,10 @@ bool frmQvGIFaniImport::ImportAVIFramesToGIF(const QString &inAVIFileSpec) {
             cGIF.setLocalPaletteEntries(i, int16_t(cPal.MaxCount()));
             cGIF.setFrameDisposalMethod(i, 3);
             cGIF.setFrameDelay(i, AVIDelay);
-            cGIF.setFrameUseTransparentColor(i, true);
+            // A video frame has no transparent pixels: the frames stay opaque until the user
+            // chooses a transparent colour (the display's or the palette grid's right click); entry
+            // 0 is only the colour offered until then.
+            cGIF.setFrameUseTransparentColor(i, false);
             cGIF.setFrameTransparentColorIndex(i, 0);
             UpdateProgressBar(picProgressContainer, picProgress, num::CLng(double(i) * 100.0 / double(n)),
                               true);

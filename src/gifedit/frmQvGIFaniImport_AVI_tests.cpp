@@ -20,8 +20,10 @@ namespace {
 // 23, 5 frames; plain 16 x 16 clips "d50.avi" (50 frames at 10 a second), "d120.avi" (120 at 30), "d1.avi"
 // (one frame of 2 s), "d8.avi" (8 at 8 a second), "d121.avi" (121 at 30); "wide.avi" one frame of 2001 x 8;
 // "big.avi" 2 frames of 400 x 300 at 2 a second; "mjpeg.avi" 30 frames of 176 x 144 and "cut.avi" its first
-// half; "audio.avi" sound only. "few.bgra" is every frame of few.avi as ffmpeg decodes it to BGRA, and
-// "odd.bgra" of odd.avi.
+// half; "audio.avi" sound only; "bars.avi" 5 frames of ffmpeg's test pattern at 37 x 23 (frame 5 has
+// red 255, green 1 beside red 255, green 0); "tiny.avi" 4 frames of it in MJPEG at 15 x 11 (165
+// pixels: at most 165 colours a frame). "few.bgra" is every frame of few.avi as ffmpeg decodes it to
+// BGRA, and "odd.bgra" of odd.avi; "few.rgb", "bars.rgb" and "tiny.rgb" ffmpeg's decoding to RGB.
 const QString &Clips() {
     static QTemporaryDir dir;
     static bool made = false;
@@ -52,6 +54,8 @@ const QString &Clips() {
             {plain("2001x8", "1"), "1", "wide.avi", "rawvideo"},
             {plain("400x300", "2"), "2", "big.avi", "mjpeg"},
             {QStringLiteral("testsrc2=size=176x144:rate=5"), "30", "mjpeg.avi", "mjpeg"},
+            {QStringLiteral("testsrc=size=37x23:rate=10,format=bgr24"), "5", "bars.avi", "rawvideo"},
+            {QStringLiteral("testsrc=size=15x11:rate=10,format=yuvj420p"), "4", "tiny.avi", "mjpeg"},
         };
         QStringList args = {"-v", "error", "-y"};
         for (const Out &o : outs)
@@ -79,6 +83,16 @@ const QString &Clips() {
              {"-v",   "error", "-y", "-i",       d + "few.avi", "-i",   d + "odd.avi",
               "-map", "0:v",   "-f", "rawvideo", "-pix_fmt",    "bgra", d + "few.bgra",
               "-map", "1:v",   "-f", "rawvideo", "-pix_fmt",    "bgra", d + "odd.bgra"});
+        QStringList decode = {"-v", "error", "-y"};
+        for (const char *name : {"few", "bars", "tiny"})
+            decode << "-i" << d + QString::fromLatin1(name) + ".avi";
+        int input = 0;
+        for (const char *name : {"few", "bars", "tiny"})
+            decode << "-map" << QStringLiteral("%1:v").arg(input++) << "-f"
+                   << "rawvideo"
+                   << "-pix_fmt"
+                   << "rgb24" << d + QString::fromLatin1(name) + ".rgb";
+        Tool(QStringLiteral("ffmpeg"), decode);
         QFile full(d + "mjpeg.avi"), cut(d + "cut.avi");
         if (full.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly))
             cut.write(full.read(full.size() / 2));
@@ -158,7 +172,7 @@ TEST_F(ImportAVITest, FramesAsFfmpegDecodesThemOnOneGlobalPalette) {
                 EXPECT_EQ(Differences(g, f, bgra, w, h), 0) << "frame " << f;
                 EXPECT_EQ(g.FrameDisposalMethod(f), 3);
                 EXPECT_EQ(g.FrameDelay(f), 10);
-                EXPECT_TRUE(g.FrameUseTransparentColor(f));
+                EXPECT_FALSE(g.FrameUseTransparentColor(f));
                 EXPECT_EQ(g.FrameTransparentColorIndex(f), 0);
             }
             EXPECT_EQ(win.lblAVI(0).Caption(), QStringLiteral("Total frames:  %1").arg(n));
@@ -170,6 +184,93 @@ TEST_F(ImportAVITest, FramesAsFfmpegDecodesThemOnOneGlobalPalette) {
             EXPECT_FALSE(QFile::exists(gTempFolder + QStringLiteral("tmpGIFPal.tmp")));
         });
     }
+}
+
+// What viewers show of the saved file: ImageMagick's coalesced frames against ffmpeg's decoding of the
+// clip to RGB, where only ffmpeg's pixels of the colour clearRGB (0xRRGGBB, -1 none) may be clear.
+// holes: other pixels that are not fully opaque; misplaced: opaque pixels of that colour; wrong:
+// opaque pixels of another colour than ffmpeg's. All three -1 when a file cannot be read.
+struct Shown {
+    int holes = 0, wrong = 0, misplaced = 0;
+};
+Shown CompareShown(const QString &gif, const QString &rgbFile, int32_t clearRGB = -1) {
+    Shown s;
+    QFile raw(rgbFile);
+    if (!raw.open(QIODevice::ReadOnly))
+        return {-1, -1, -1};
+    const QByteArray rgb = raw.readAll();
+    const QByteArray rgba = Tool(QStringLiteral("convert"), {gif, "-coalesce", "-depth", "8", "rgba:-"});
+    if (rgb.isEmpty() || rgba.size() / 4 != rgb.size() / 3)
+        return {-1, -1, -1};
+    for (qsizetype p = 0; p < rgb.size() / 3; ++p) {
+        const auto *a = reinterpret_cast<const uint8_t *>(rgba.constData() + 4 * p);
+        const auto *b = reinterpret_cast<const uint8_t *>(rgb.constData() + 3 * p);
+        const bool clear = (b[0] << 16 | b[1] << 8 | b[2]) == clearRGB;
+        if (a[3] != 255) {
+            s.holes += !clear;
+            continue;
+        }
+        s.misplaced += clear;
+        s.wrong += a[0] != b[0] || a[1] != b[1] || a[2] != b[2];
+    }
+    return s;
+}
+
+// The frames of a video are saved opaque and exactly as ffmpeg decodes them: a plain clip, one whose
+// colours the octree would merge (red 255 with green 0 and with green 1), and MJPEG at an odd size.
+// A transparent colour chosen on the palette grid makes that colour, and only it, clear in every
+// frame; answering No to the display's question keeps the frames as they are.
+TEST_F(ImportAVITest, SavedFramesAreOpaqueAndAsFfmpegDecodesThem) {
+    struct Case {
+        const char *name;
+        int w, h, n;
+    } cases[] = {{"few", 48, 32, 10}, {"bars", 37, 23, 5}, {"tiny", 15, 11, 4}};
+    Show([&](frmQvGIFaniImport &w) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            Open(w, Clip(c.name) + QStringLiteral(".avi"));
+            ASSERT_EQ(w.ImportFrameCount, c.n);
+            ASSERT_EQ(w.cGIF.BgdWidth(), c.w);
+            for (int16_t f = 1; f <= c.n; ++f)
+                EXPECT_FALSE(w.cGIF.FrameUseTransparentColor(f)) << "frame " << f;
+            const QString out = gDataFolder + QString::fromLatin1(c.name) + QStringLiteral(".gif");
+            ui::DialogService::PushPath(out);
+            w.cmdImport_Click(2);
+            ASSERT_EQ(Prompts().last(), QStringLiteral("File saved to ") + out);
+            const Shown s = CompareShown(out, Clip(c.name) + QStringLiteral(".rgb"));
+            EXPECT_EQ(s.holes, 0);
+            EXPECT_EQ(s.wrong, 0);
+        }
+
+        // few.avi again: the display shows the whole frame with either background choice.
+        Open(w, Clip("few.avi"));
+        ASSERT_EQ(w.ImportFrameCount, 10);
+        const int32_t left = (int32_t(w.picAVIDisp.ScaleWidth()) - 48) / 2,
+                      top = (int32_t(w.picAVIDisp.ScaleHeight()) - 32) / 2;
+        w.cboBgdPattern.setListIndex(1);
+        EXPECT_EQ(w.picAVIDisp.Point(left + 40, top + 20), 0x0000FF);
+        w.cboBgdPattern.setListIndex(0);
+        // No to the question changes nothing.
+        ui::MsgBoxService::PushAnswer(ui::vbNo);
+        w.picAVIDisp_MouseUp(ui::vbRightButton, float(left + 40), float(top + 20));
+        EXPECT_FALSE(w.cGIF.FrameUseTransparentColor(1));
+        // The grid's right click on red: red, and nothing else, is clear in every frame.
+        const int16_t red = w.cGIF.GlobalPaletteR_G_B_Find(255, 0, 0);
+        ASSERT_GE(red, 0);
+        w.picPalette_MouseUp(1, ui::vbRightButton, float(red % 16 * 12 + 4), float(red / 16 * 12 + 4));
+        for (int16_t f = 1; f <= 10; ++f) {
+            EXPECT_TRUE(w.cGIF.FrameUseTransparentColor(f));
+            EXPECT_EQ(w.cGIF.FrameTransparentColorIndex(f), red);
+        }
+        const QString out = gDataFolder + QStringLiteral("clear.gif");
+        ui::DialogService::PushPath(out);
+        w.cmdImport_Click(2);
+        ASSERT_EQ(Prompts().last(), QStringLiteral("File saved to ") + out);
+        const Shown s = CompareShown(out, Clip("few.rgb"), 0xFF0000);
+        EXPECT_EQ(s.holes, 0);
+        EXPECT_EQ(s.misplaced, 0);
+        EXPECT_EQ(s.wrong, 0);
+    });
 }
 
 TEST_F(ImportAVITest, DelaysLimitsAndFilesThatFail) {
@@ -285,8 +386,10 @@ TEST_F(ImportAVITest, DisplayClicksSteppingPreviewSaveAndSelect) {
         ui::MsgBoxService::ClearLog();
         w.picAVIDisp_MouseUp(ui::vbRightButton, left + 40, top + 20);
         EXPECT_EQ(Prompts(), QStringList{QStringLiteral("Proceed to change transparent color index?")});
-        for (int16_t f = 1; f <= 10; ++f)
+        for (int16_t f = 1; f <= 10; ++f) {
+            EXPECT_TRUE(w.cGIF.FrameUseTransparentColor(f));
             EXPECT_EQ(w.cGIF.FrameTransparentColorIndex(f), red);
+        }
         EXPECT_EQ(w.picAVITranspColor.BackColor(), 0x0000FF);
         w.picAVIDisp_MouseUp(ui::vbMiddleButton, 2, 2);
         EXPECT_EQ(w.cGIF.FrameTransparentColorIndex(1), red);
