@@ -17,13 +17,76 @@ namespace media {
 
 namespace {
 
-// Opens a file's container and reads its header; nullptr when it cannot.
-AVFormatContext *OpenContainer(const QString &inPath) {
-    AVFormatContext *fmt = nullptr;
-    const QByteArray name = QFile::encodeName(inPath);
-    if (avformat_open_input(&fmt, name.constData(), nullptr, nullptr) < 0)
+// The file, read through a handle of our own. The container context may open nothing itself: a
+// playlist, a list of files or a reference to other media (HLS, concat, DASH, image sequences, movie
+// references ...) would have the demuxer open other files, devices that never end, or network
+// addresses that the file names. Every such open is refused (no protocol is allowed).
+class FileSource {
+public:
+    FileSource() = default;
+    FileSource(const FileSource &) = delete;
+    FileSource &operator=(const FileSource &) = delete;
+    ~FileSource() { Release(); }
+
+    // The read context over the file; nullptr when the file cannot be opened.
+    AVIOContext *Open(const QString &inPath) {
+        Release();
+        file_.setFileName(inPath);
+        if (!file_.open(QIODevice::ReadOnly))
+            return nullptr;
+        constexpr int kBuffer = 64 * 1024;
+        auto *buffer = static_cast<unsigned char *>(av_malloc(kBuffer));
+        if (!buffer)
+            return nullptr;
+        io_ = avio_alloc_context(buffer, kBuffer, 0, &file_, Read, nullptr, Seek);
+        if (!io_)
+            av_free(buffer);
+        return io_;
+    }
+    // After the context that read through it has been closed.
+    void Release() {
+        if (io_) {
+            av_freep(&io_->buffer);
+            avio_context_free(&io_);
+        }
+        file_.close();
+    }
+
+private:
+    static int Read(void *opaque, uint8_t *buf, int size) {
+        const qint64 got = static_cast<QFile *>(opaque)->read(reinterpret_cast<char *>(buf), size);
+        return got < 0 ? AVERROR(EIO) : got == 0 ? AVERROR_EOF : int(got);
+    }
+    static int64_t Seek(void *opaque, int64_t offset, int whence) {
+        auto *f = static_cast<QFile *>(opaque);
+        if (whence & AVSEEK_SIZE)
+            return f->size();
+        whence &= ~AVSEEK_FORCE;
+        const int64_t to = whence == SEEK_SET   ? offset
+                           : whence == SEEK_CUR ? f->pos() + offset
+                           : whence == SEEK_END ? f->size() + offset
+                                                : -1;
+        return to >= 0 && f->seek(to) ? to : AVERROR(EINVAL);
+    }
+
+    QFile file_;
+    AVIOContext *io_ = nullptr;
+};
+
+// Opens a file's container through source and reads its header; nullptr when it cannot.
+AVFormatContext *OpenContainer(const QString &inPath, FileSource &source) {
+    AVIOContext *io = source.Open(inPath);
+    AVFormatContext *fmt = io ? avformat_alloc_context() : nullptr;
+    if (!fmt)
         return nullptr;
-    return fmt;
+    fmt->pb = io;
+    AVDictionary *options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "none", 0);
+    // The name only hints at the container; the bytes come from the source.
+    const QByteArray name = QFile::encodeName(inPath);
+    const int opened = avformat_open_input(&fmt, name.constData(), nullptr, &options); // frees fmt on failure
+    av_dict_free(&options);
+    return opened < 0 ? nullptr : fmt;
 }
 
 int FirstVideoStream(const AVFormatContext *fmt) {
@@ -37,6 +100,7 @@ int FirstVideoStream(const AVFormatContext *fmt) {
 
 struct VideoFrameReader::State {
     QString path;
+    FileSource source; // outlives fmt, which reads through it
     AVFormatContext *fmt = nullptr;
     int stream = -1;
     int32_t width = 0, height = 0;
@@ -134,7 +198,7 @@ bool VideoFrameReader::Open(const QString &inPath) {
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
     auto s = std::make_unique<State>();
     s->path = inPath;
-    s->fmt = OpenContainer(inPath);
+    s->fmt = OpenContainer(inPath, s->source);
     if (!s->fmt)
         return false;
     s->stream = FirstVideoStream(s->fmt);
@@ -183,7 +247,8 @@ int64_t VideoFrameReader::FrameCount() {
     if (s_->frameCount == 0) {
         // No count in the header: the stream's packets are read (not decoded) in a context of their
         // own, so the reading position of the frames stays where it is.
-        AVFormatContext *count = OpenContainer(s_->path);
+        FileSource source;
+        AVFormatContext *count = OpenContainer(s_->path, source);
         AVPacket *packet = av_packet_alloc();
         if (count && packet && unsigned(s_->stream) < count->nb_streams) {
             for (unsigned i = 0; i < count->nb_streams; ++i)
@@ -199,6 +264,7 @@ int64_t VideoFrameReader::FrameCount() {
         }
         av_packet_free(&packet);
         avformat_close_input(&count);
+        source.Release();
     }
     return s_->frameCount;
 }

@@ -96,6 +96,12 @@ const QString &Clips() {
         QFile text(d + "text.avi");
         if (text.open(QIODevice::WriteOnly))
             text.write("RIFF this is not a video at all\n");
+        // Files that name other files: a list of clips and a playlist of one segment.
+        QFile list(d + "list.avi"), play(d + "play.m3u8");
+        if (list.open(QIODevice::WriteOnly))
+            list.write("ffconcat version 1.0\nfile 'rawvideo.avi'\n");
+        if (play.open(QIODevice::WriteOnly))
+            play.write("#EXTM3U\n#EXT-X-TARGETDURATION:6\n#EXTINF:6.0,\nstream.ts\n#EXT-X-ENDLIST\n");
     }
     static const QString path = dir.path() + QStringLiteral("/");
     return path;
@@ -178,6 +184,17 @@ TEST_F(VideoFrameReaderTest, FilesWithoutVideoOrCutShortAreRefusedOrEndEarly) {
     EXPECT_FALSE(r.ReadFrame(29, px.data(), 4 * 176));
     // Rows narrower than the picture are refused.
     EXPECT_FALSE(r.ReadFrame(0, px.data(), 4 * 175));
+}
+
+// A file that names other files (a list of clips, a playlist) gives no frame: the reader opens the
+// file it was given and nothing else, neither the files nor the addresses a file names.
+TEST_F(VideoFrameReaderTest, FilesThatNameOtherFilesGiveNoFrame) {
+    std::vector<uint8_t> px(4 * 176 * 144);
+    for (const char *name : {"list.avi", "play.m3u8"}) {
+        SCOPED_TRACE(name);
+        media::VideoFrameReader r;
+        EXPECT_FALSE(r.Open(Clip(name)) && r.ReadFrame(0, px.data(), 4 * 176));
+    }
 }
 
 } // namespace
