@@ -1,0 +1,52 @@
+// Feeds arbitrary bytes to the video-frame reader through a private file: the open, the size, the
+// frame count and the duration, then the first frames decoded into a buffer of exactly the size the
+// reader gives (so that a conversion writing past it shows up under the address sanitizer), and the
+// first frame once more after them (the step back to the start of the stream).
+#include "fuzz_support.h"
+#include "platform/media/VideoFrameReader.h"
+#include "platform/sys/FileIO.h"
+
+#include <QFile>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The frame sizes the import takes; larger ones it refuses before it decodes.
+constexpr int64_t kMaxPixels = 3000000;
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    static const QString folder = sys::PrivateTempFolder();
+    if (folder.isEmpty())
+        return 0;
+    const QString path = folder + QStringLiteral("video_fuzz_%1.avi").arg(::getpid());
+    if (!fuzzsupport::WriteInput(path, std::span<const uint8_t>(data, size)))
+        return 0;
+
+    media::VideoFrameReader video;
+    if (video.Open(path)) {
+        const int32_t w = video.Width(), h = video.Height();
+        const int64_t n = video.FrameCount();
+        video.DurationMs();
+        if (w > 0 && h > 0 && int64_t(w) * h <= kMaxPixels) {
+            const int32_t stride = 4 * w;
+            std::vector<uint8_t> pixels(size_t(stride) * size_t(h));
+            volatile uint8_t sink = 0;
+            for (int64_t i : {int64_t(0), int64_t(1), int64_t(2), int64_t(0), n - 1, n}) {
+                if (video.ReadFrame(i, pixels.data(), stride))
+                    sink = sink ^ pixels[pixels.size() - 1];
+            }
+            // A stride too small for the frame is refused, not written past.
+            video.ReadFrame(0, pixels.data(), stride - 1);
+        }
+        video.Close();
+    }
+    QFile::remove(path);
+    return 0;
+}
