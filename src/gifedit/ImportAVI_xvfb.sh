@@ -5,7 +5,9 @@
 # over red), the question answered Yes; the display shows the first frame (screenshot); Animate,
 # Stop; Save Animated GIF through the real save dialog, "File saved to" answered; Next twice, Select
 # answered Yes: the window closes and a document shows frame 3 (screenshot); File > Exit. gifsicle
-# --info reads the saved file: 8 frames of 64 x 48, each with a delay of 0.25 s.
+# --info reads the saved file: 8 frames of 64 x 48, each with a delay of 0.25 s; ImageMagick's
+# coalesced frames of it have no clear pixel and equal ffmpeg's own decoding of the clip byte for
+# byte (kept side by side over magenta, where a hole would show, as 11-coalesced.png).
 # Usage: ImportAVI_xvfb.sh PATH-TO-quillora [SHOTS-FOLDER]. Exits 77 (skipped) without Xvfb,
 # xdotool, ImageMagick, ffmpeg or gifsicle. With a folder the screenshots of each step are kept there.
 set -u
@@ -106,6 +108,15 @@ echo "$info" | grep -q -i warning && fail "gifsicle warns about the file: $info"
 echo "$info" | grep -q "8 images" || fail "the file does not hold eight frames: $info"
 echo "$info" | grep -q "logical screen 64x48" || fail "the file's screen is not 64 x 48: $info"
 [ "$(echo "$info" | grep -c 'delay 0.25s')" = 8 ] || fail "the frames' delays are not 0.25 s: $info"
+# What a viewer shows: every pixel of every coalesced frame opaque, and the colours ffmpeg decodes.
+opaque=$(convert "$saved" -coalesce -alpha extract -depth 8 gray:- | tr -d '\377' | wc -c)
+[ "$opaque" = 0 ] || fail "$opaque pixels of the saved frames are clear"
+convert "$saved" -coalesce -alpha off -depth 8 rgb:- >"$work/shown.rgb" || fail "ImageMagick cannot read the file"
+ffmpeg -v error -i "$clip" -f rawvideo -pix_fmt rgb24 - >"$work/decoded.rgb" || fail "ffmpeg cannot decode the clip"
+cmp -s "$work/shown.rgb" "$work/decoded.rgb" || fail "the saved frames differ from the clip's frames"
+convert "$saved" -coalesce -background magenta -alpha remove -bordercolor white -border 2 +append -scale 300% \
+    "$work/coalesced.png" || fail "no picture of the frames"
+[ -n "${keep:-}" ] && cp "$work/coalesced.png" "$keep/11-coalesced.png"
 
 file_exit "$main"
 sleep 1
