@@ -1,6 +1,7 @@
 // The digital-photo window's batches: date and text stamping, EXIF erase and file-time
-// synchronisation, with the date choice's day list. Every output goes into the target folder and
-// replaces an existing file only once it is written whole; a source photo is never written to.
+// synchronisation, with the date choice's day list. Every output goes into the target folder, which
+// may not be the photo folder, and replaces an existing file only once it is written whole; a listed
+// photo or an earlier output of the run is never written to.
 #include "app/basQvMainProState.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
