@@ -63,46 +63,59 @@ void JpegErrorExit(j_common_ptr cinfo) {
 
 void JpegQuiet(j_common_ptr, int) {}
 
-// Decodes inBytes at the smallest scale n/8 whose picture still covers inNeedW x inNeedH (after the
-// header is read), into outImage (RGB888). The reduced size must lie within the limits.
+// After the header: false for a picture beyond the size limits (nothing is decoded then); else
+// sets the smallest DCT scale n/8 whose picture, as libjpeg sizes it, still covers the fit of the
+// box, so the thumbnail is only ever shrunk.
+bool ChooseThumbnailScale(jpeg_decompress_struct &cinfo, int32_t inBoxW, int32_t inBoxH) {
+    if (!Within(cinfo.image_width, cinfo.image_height))
+        return false;
+    int32_t fw = 0, fh = 0;
+    FitSizeInBox(int32_t(cinfo.image_width), int32_t(cinfo.image_height), inBoxW, inBoxH, fw, fh, false);
+    cinfo.scale_denom = 8;
+    for (unsigned n = 1; n <= 8; ++n) {
+        cinfo.scale_num = n;
+        jpeg_calc_output_dimensions(&cinfo);
+        if (int64_t(cinfo.output_width) >= fw && int64_t(cinfo.output_height) >= fh)
+            break;
+    }
+    return true;
+}
+
+// Reads the header of inData and chooses the thumbnail's scale; false when libjpeg cannot read it
+// or the picture is beyond the limits. The caller destroys cinfo either way.
+bool ReadThumbnailHeader(jpeg_decompress_struct &cinfo, const uint8_t *inData, size_t inSize, int32_t inBoxW,
+                         int32_t inBoxH) {
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, inData, static_cast<unsigned long>(inSize));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
+        return false;
+    cinfo.out_color_space = JCS_RGB;
+    return ChooseThumbnailScale(cinfo, inBoxW, inBoxH);
+}
+
+void QuietErrors(jpeg_decompress_struct &cinfo, JpegError &err) {
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = JpegErrorExit;
+    err.mgr.emit_message = JpegQuiet;
+}
+
+// Decodes inData at the scale ChooseThumbnailScale gives into outImage (RGB888).
 bool DecodeJPEGReduced(const uint8_t *inData, size_t inSize, int32_t inBoxW, int32_t inBoxH, QImage &outImage,
                        int32_t &outFullW, int32_t &outFullH) {
     jpeg_decompress_struct cinfo;
     JpegError err;
-    cinfo.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = JpegErrorExit;
-    err.mgr.emit_message = JpegQuiet;
+    QuietErrors(cinfo, err);
     // Everything the jump may skip lives outside this frame or is trivially destructible.
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, inData, static_cast<unsigned long>(inSize));
-    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
+    if (!ReadThumbnailHeader(cinfo, inData, inSize, inBoxW, inBoxH)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     outFullW = int32_t(cinfo.image_width);
     outFullH = int32_t(cinfo.image_height);
-    int32_t fw = 0, fh = 0;
-    FitSizeInBox(outFullW, outFullH, inBoxW, inBoxH, fw, fh, false);
-    unsigned num = 8;
-    for (unsigned n = 1; n <= 8; ++n) {
-        const uint64_t sw = (uint64_t(outFullW) * n + 7) / 8, sh = (uint64_t(outFullH) * n + 7) / 8;
-        if (sw >= uint64_t(fw) && sh >= uint64_t(fh)) {
-            num = n;
-            break;
-        }
-    }
-    cinfo.scale_num = num;
-    cinfo.scale_denom = 8;
-    cinfo.out_color_space = JCS_RGB;
-    jpeg_calc_output_dimensions(&cinfo);
-    if (!Within(cinfo.output_width, cinfo.output_height)) {
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
     outImage = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB888);
     if (outImage.isNull()) {
         jpeg_destroy_decompress(&cinfo);
@@ -186,15 +199,34 @@ bool DecodeJPEGIntoDIB(const QString &inFileSpec, clsDIB &inDIB, int32_t inCover
 
 } // namespace
 
+int32_t JPEGThumbnailScale(const uint8_t *inData, size_t inSize, int32_t inBoxW, int32_t inBoxH) {
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    QuietErrors(cinfo, err);
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return 0;
+    }
+    const int32_t n =
+        ReadThumbnailHeader(cinfo, inData, inSize, inBoxW, inBoxH) ? int32_t(cinfo.scale_num) : 0;
+    jpeg_destroy_decompress(&cinfo);
+    return n;
+}
+
 bool DecodeJPEGThumbnail(const QString &inFileSpec, int32_t inBoxW, int32_t inBoxH, QImage &outTile) {
     QFile f(inFileSpec);
     if (!f.open(QIODevice::ReadOnly) || f.size() < 4 || f.size() > (int64_t(1) << 31))
         return false;
     const QByteArray raw = f.readAll();
+    return DecodeJPEGThumbnail(reinterpret_cast<const uint8_t *>(raw.constData()), size_t(raw.size()), inBoxW,
+                               inBoxH, outTile);
+}
+
+bool DecodeJPEGThumbnail(const uint8_t *inData, size_t inSize, int32_t inBoxW, int32_t inBoxH,
+                         QImage &outTile) {
     QImage reduced;
     int32_t fullW = 0, fullH = 0;
-    if (!DecodeJPEGReduced(reinterpret_cast<const uint8_t *>(raw.constData()), size_t(raw.size()), inBoxW,
-                           inBoxH, reduced, fullW, fullH))
+    if (!DecodeJPEGReduced(inData, inSize, inBoxW, inBoxH, reduced, fullW, fullH))
         return false;
     int32_t fw = 0, fh = 0;
     FitSizeInBox(fullW, fullH, inBoxW, inBoxH, fw, fh, false);

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -27,12 +28,18 @@
 
 // Decodes a JPEG file reduced by the smallest DCT scale whose picture still covers the fit of the
 // box, then resamples it into inDIB at that fit (at most inBoxW x inBoxH), over white. False for a
-// file that is not a readable JPEG or whose reduced picture still breaks the size limits. Pure
+// file that is not a readable JPEG or whose header's size breaks the limits. Pure
 // decoding: safe on any thread with its own inDIB.
 bool LoadJPEGThumbnail(const QString &inFileSpec, clsDIB &inDIB, int32_t inBoxW, int32_t inBoxH);
 
 // The same decode into a tile of the fit (RGB32), without any bitmap object: for worker threads.
 bool DecodeJPEGThumbnail(const QString &inFileSpec, int32_t inBoxW, int32_t inBoxH, QImage &outTile);
+// ... and of JPEG bytes in memory.
+bool DecodeJPEGThumbnail(const uint8_t *inData, size_t inSize, int32_t inBoxW, int32_t inBoxH,
+                         QImage &outTile);
+// The DCT scale n (of 8) at which that decode would read the JPEG bytes; 0 when it refuses them (no
+// header libjpeg reads, or a picture beyond the size limits, which is never decoded).
+int32_t JPEGThumbnailScale(const uint8_t *inData, size_t inSize, int32_t inBoxW, int32_t inBoxH);
 
 // Decodes JPEG tiles ahead on a few worker threads, pure decoding into private images; the loader
 // on the user-interface thread takes each result and makes the bitmap itself.

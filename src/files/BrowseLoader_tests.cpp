@@ -68,8 +68,8 @@ QString Truncated(const QString &from, const QString &to, qint64 keep) {
     return to;
 }
 
-// A JPEG whose frame header claims w x h, the rest of a small real file after it.
-QString JpegClaiming(const QString &real, const QString &to, uint16_t w, uint16_t h) {
+// The bytes of a JPEG whose frame header claims w x h, the rest of a small real file after it.
+QByteArray JpegBytesClaiming(const QString &real, uint16_t w, uint16_t h) {
     QFile f(real);
     if (!f.open(QIODevice::ReadOnly))
         return {};
@@ -77,10 +77,16 @@ QString JpegClaiming(const QString &real, const QString &to, uint16_t w, uint16_
     for (qsizetype i = 2; i + 9 < b.size(); ++i)
         if (uchar(b[i]) == 0xFF && (uchar(b[i + 1]) == 0xC0 || uchar(b[i + 1]) == 0xC2)) {
             b[i + 5] = char(h >> 8), b[i + 6] = char(h), b[i + 7] = char(w >> 8), b[i + 8] = char(w);
-            QFile o(to);
-            return o.open(QIODevice::WriteOnly) && o.write(b) == b.size() ? to : QString();
+            return b;
         }
     return {};
+}
+
+// ... written to a file.
+QString JpegClaiming(const QString &real, const QString &to, uint16_t w, uint16_t h) {
+    const QByteArray b = JpegBytesClaiming(real, w, h);
+    QFile o(to);
+    return !b.isEmpty() && o.open(QIODevice::WriteOnly) && o.write(b) == b.size() ? to : QString();
 }
 
 // A little-endian TIFF header whose one directory claims w x h, 8-bit RGB, with no strips.
@@ -339,13 +345,11 @@ TEST_F(BrowseLoaderTest, LimitsComeFromTheHeaderAndThumbnailsOfHugePhotosStillDe
     const QString small = Make("s.jpg", {"-size", "64x48", "xc:orange"});
     ASSERT_FALSE(small.isEmpty());
     clsDIB d;
-    // 30 megapixels: refused as a picture, while its thumbnail is made from a reduced decode.
+    // 30 megapixels: refused as a picture and as a tile, before anything is decoded.
     const QString p30 = JpegClaiming(small, src + "p30.jpg", 6000, 5000);
     EXPECT_FALSE(loader.LoadPicFileToDIBbrowse(p30, d, false));
-    EXPECT_TRUE(loader.LoadPicFileToDIBbrowse(p30, d, true));
-    EXPECT_EQ(d.DIBWidth(), 100);
-    EXPECT_EQ(d.DIBHeight(), 83);
-    // Even an eighth of this one breaks the limits: no tile, and nothing allocated for it.
+    EXPECT_FALSE(loader.LoadPicFileToDIBbrowse(p30, d, true));
+    // Nor this one: no tile, and nothing allocated for it.
     const QString p65 = JpegClaiming(small, src + "p65.jpg", 65000, 65000);
     EXPECT_FALSE(loader.LoadPicFileToDIBbrowse(p65, d, true));
     EXPECT_FALSE(loader.LoadPicFileToDIBbrowse(p65, d, false));
@@ -386,6 +390,35 @@ TEST_F(BrowseLoaderTest, LimitsComeFromTheHeaderAndThumbnailsOfHugePhotosStillDe
         EXPECT_FALSE(loader.LoadPicFileToDIBbrowse(base, d, false));
         EXPECT_FALSE(loader.LoadPicFileToDIBbrowse(base, d, true));
     }
+}
+
+TEST_F(BrowseLoaderTest, JpegTilesRefuseHugeHeadersAndDecodeAtTheNearestScaleAbove) {
+    if (!filestest::HaveMagick())
+        GTEST_SKIP() << "ImageMagick missing";
+    const QString small = Make("s.jpg", {"-size", "64x48", "xc:orange"});
+    ASSERT_FALSE(small.isEmpty());
+    // The scale n/8 for a tile of 100 x 100: the smallest whose picture still covers the fit (the
+    // fit of 300 x 200 is 100 x 67: 2/8 gives 75 x 50, 3/8 gives 113 x 75); 0 is refused.
+    const struct {
+        uint16_t w, h;
+        int32_t scale;
+    } cases[] = {{40000, 40000, 0}, {6000, 5000, 0}, {32761, 100, 0}, {5000, 5000, 1},
+                 {800, 600, 1},     {799, 600, 1},   {400, 300, 2},   {399, 300, 2},
+                 {300, 200, 3},     {120, 90, 7},    {100, 100, 8},   {64, 48, 8}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const QByteArray b = JpegBytesClaiming(small, c.w, c.h);
+        ASSERT_FALSE(b.isEmpty());
+        const auto *data = reinterpret_cast<const uint8_t *>(b.constData());
+        EXPECT_EQ(JPEGThumbnailScale(data, size_t(b.size()), 100, 100), c.scale);
+        QImage tile;
+        EXPECT_EQ(DecodeJPEGThumbnail(data, size_t(b.size()), 100, 100, tile), c.scale > 0);
+    }
+    // Bytes that are no JPEG, or only its start, are refused as well.
+    const QByteArray b = JpegBytesClaiming(small, 64, 48);
+    for (qsizetype keep : {qsizetype(0), qsizetype(2), qsizetype(20)})
+        EXPECT_EQ(
+            JPEGThumbnailScale(reinterpret_cast<const uint8_t *>(b.constData()), size_t(keep), 100, 100), 0);
 }
 
 TEST_F(BrowseLoaderTest, FailuresWithoutAReaderAndShortPaths) {

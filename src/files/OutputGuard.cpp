@@ -27,14 +27,20 @@ OutputGuard::OutputGuard(const QStringList &inSources) {
     }
 }
 
+void OutputGuard::Written(const QString &inOutput) {
+    std::pair<uint64_t, uint64_t> id;
+    if (Identity(inOutput, id))
+        sources_.insert(id);
+}
+
 bool OutputGuard::MayWrite(const QString &inOutput) const {
     const QFileInfo info(inOutput);
     if (!info.exists() && !info.isSymLink())
         return true;
-    if (info.isDir() || IsFileProtected(inOutput))
-        return false;
+    return !info.isDir() && !IsFileProtected(inOutput) && !IsRunFile(inOutput);
+}
+
+bool OutputGuard::IsRunFile(const QString &inPath) const {
     std::pair<uint64_t, uint64_t> id;
-    if (Identity(inOutput, id) && sources_.count(id))
-        return false;
-    return true;
+    return Identity(inPath, id) && sources_.count(id);
 }

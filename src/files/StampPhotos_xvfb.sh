@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program on a private X display and works the digital-photo window as a user does.
-# Stamp Photos: DigiPhoto > Stamp Photos With EXIF Dates ...., the fixture folder listed (the program
+# Bulk Erase EXIF Data with the photo folder itself chosen as the target is refused with a message
+# and changes no photo (one of them bears the name of another's output). Stamp Photos: DigiPhoto > Stamp Photos With EXIF Dates ...., the fixture folder listed (the program
 # runs from it), the target folder chosen in the real folder chooser, Proceed, Yes: the message
 # counts the two dated photos, and each "_S" copy carries the photo's EXIF tags and its date at the
 # lower left, which then shows in a document window opened on the copy. Read EXIF Data: a photo
@@ -66,27 +67,58 @@ digiphoto() {
     eval "$(xdotool getwindowgeometry --shell "$win")"
 }
 
+# The target through the real folder chooser of the window at $wx $wy: its path typed into the
+# name box, Return to enter it, Return again to choose it.
+choose_target() {
+    click_at $((wx + 646)) $((wy + 496))
+    chooser=""
+    for _ in $(seq 40); do
+        chooser=$(xdotool search --onlyvisible --name 'Select|Choose|Folder|Directory' 2>/dev/null | grep -v "^$win\$" | head -n1)
+        [ -n "$chooser" ] && break
+        sleep 0.2
+    done
+    [ -n "$chooser" ] || fail "the folder chooser did not open"
+    sleep 0.6
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 30 "$1"
+    xdotool key Return
+    sleep 0.8
+    xdotool search --onlyvisible --name 'Select|Choose|Folder|Directory' 2>/dev/null | grep -qx "$chooser" &&
+        xdotool key Return
+    sleep 0.8
+}
+
+# Bulk Erase into the photo folder itself, where a dated photo bears the name of one.jpg's output:
+# Proceed is refused with a message (a window of its own), Return closes it, and no photo changes.
+cp "$photos/one.jpg" "$photos/one_R.jpg" || fail "could not make one_R.jpg"
+sums=$(cd "$photos" && md5sum ./*.jpg)
+digiphoto k '^Bulk Erase EXIF Data$'
+wx=$X
+wy=$Y
+choose_target "$photos"
+before=$(xdotool search --onlyvisible --name '.' 2>/dev/null | sort)
+click_at $((wx + 525)) $((wy + 552)) # Proceed
+message=""
+for _ in $(seq 40); do
+    message=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --name '.' 2>/dev/null | sort) | head -n1)
+    [ -n "$message" ] && break
+    sleep 0.2
+done
+sleep 0.5
+import -window root "$work/shot.png" 2>/dev/null && keep erase-refused.png
+[ -n "$message" ] || fail "Proceed into the photo folder showed no message"
+xdotool key --clearmodifiers Return # the refusal's OK (a question's Yes, were one asked instead)
+sleep 1.5
+[ "$(cd "$photos" && md5sum ./*.jpg)" = "$sums" ] || fail "a photo of the photo folder changed: $(ls "$photos")"
+xdotool search --onlyvisible --name '^Bulk Erase EXIF Data$' >/dev/null 2>&1 || fail "the erase window closed"
+click_at $((wx + 621)) $((wy + 552)) # Exit
+sleep 0.6
+rm -f "$photos/one_R.jpg"
+
 digiphoto s '^Stamp Photos With EXIF Dates'
 wx=$X
 wy=$Y
-# The target through the real folder chooser: its path typed into the name box, Return to enter
-# it, Return again to choose it.
-click_at $((wx + 646)) $((wy + 496))
-chooser=""
-for _ in $(seq 40); do
-    chooser=$(xdotool search --onlyvisible --name 'Select|Choose|Folder|Directory' 2>/dev/null | grep -v "^$win\$" | head -n1)
-    [ -n "$chooser" ] && break
-    sleep 0.2
-done
-[ -n "$chooser" ] || fail "the folder chooser did not open"
-sleep 0.6
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 30 "$target"
-xdotool key Return
-sleep 0.8
-xdotool search --onlyvisible --name 'Select|Choose|Folder|Directory' 2>/dev/null | grep -qx "$chooser" &&
-    xdotool key Return
-sleep 0.8
+choose_target "$target"
 import -window root "$work/shot.png" 2>/dev/null && keep stamp-window.png
 # Proceed, then Yes to the question.
 click_at $((wx + 525)) $((wy + 552))

@@ -8,6 +8,7 @@
 #include "codecs/clsEXIF.h"
 #include "codecs/clsJPG.h"
 #include "core/clsDIB.h"
+#include "files/OutputGuard.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -146,6 +147,11 @@ private:
     void ShowEXIFOf(const QString &inFile, bool inThumbnailOnlyWhenRead);
     bool StampIntoDIB(const QString &inText, int32_t X, int32_t Y, int32_t TW, int32_t TH);
     void EndOfBatch(int32_t inCount, const QString &inDone);
+    // Reads SaveToFolder; when it is the photo folder (in any spelling, through links too) the
+    // message is shown and the answer is true: no batch writes into the folder of its photos.
+    bool RefusePhotoFolderTarget();
+    // The guard of a batch's outputs: no output replaces a listed photo or an earlier output.
+    OutputGuard ListedPhotosGuard() const;
     // The window's own start of the graphics library, which the stamping's JPEG writer uses.
     uintptr_t gdipToken_ = 0;
     bool gdipStarted_ = false;

@@ -1,10 +1,12 @@
 // The digital-photo window's batches: date and text stamping, EXIF erase and file-time
-// synchronisation, with the date choice's day list. Every output goes into the target folder and
-// replaces an existing file only once it is written whole; a source photo is never written to.
+// synchronisation, with the date choice's day list. Every output goes into the target folder, which
+// may not be the photo folder, and replaces an existing file only once it is written whole; a listed
+// photo or an earlier output of the run is never written to.
 #include "app/basQvMainProState.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
+#include "files/OutputGuard.h"
 #include "files/frmQvDigiPhoto.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/FileTimes.h"
@@ -26,12 +28,6 @@ const QString kCRLF = QStringLiteral("\r\n");
 // The output name: the target folder, the name without extension, the suffix, the extension.
 QString SuffixedName(const QString &folder, const QString &photo, const QString &suffix) {
     return folder + ParseFilePath(photo, 5) + suffix + ParseFilePath(photo, 6);
-}
-
-// An existing output that may not be replaced (no write permission, hidden, a folder).
-bool OutputProtected(const QString &path) {
-    const QFileInfo info(path);
-    return info.exists() && (info.isDir() || IsFileProtected(path));
 }
 
 // The font of the stamp at the screen's resolution, selected into a context; 0 when none.
@@ -122,8 +118,32 @@ void frmQvDigiPhoto::EndOfBatch(int32_t inCount, const QString &inDone) {
     ui::MsgBox(QString::number(inCount) + inDone + QStringLiteral(", see Exceptions Report!"), ui::vbOKOnly);
 }
 
-void frmQvDigiPhoto::StampPhotosBatch() {
+bool frmQvDigiPhoto::RefusePhotoFolderTarget() {
     SaveToFolder = txbSaveToFolder->Text().trimmed();
+    const QString folder = PhotoFolder();
+    // The same folder by its spelling, or through "./", a link or another spelling of it.
+    const QString canonical = QFileInfo(SaveToFolder).canonicalFilePath();
+    if (SaveToFolder.toUpper() != folder.toUpper() && !sys::SameFolder(SaveToFolder, folder) &&
+        (canonical.isEmpty() || canonical != QFileInfo(folder).canonicalFilePath()))
+        return false;
+    ui::MsgBox(QStringLiteral("Please select a folder other than original file folder."), ui::vbOKOnly);
+    return true;
+}
+
+OutputGuard frmQvDigiPhoto::ListedPhotosGuard() const {
+    const QString folder = PhotoFolder();
+    QStringList photos;
+    for (int32_t i = 0; i < lisEntries->ListCount(); ++i) {
+        const QString entry = lisEntries->List(i).trimmed();
+        if (entry.size() > 11)
+            photos << folder + entry.mid(11).trimmed();
+    }
+    return OutputGuard(photos);
+}
+
+void frmQvDigiPhoto::StampPhotosBatch() {
+    if (RefusePhotoFolderTarget())
+        return;
     const QString folder = PhotoFolder();
     const int32_t choice = cboTextChoice->ListIndex();
     const QString additional = txbAdditionalText->Text().trimmed();
@@ -156,6 +176,7 @@ void frmQvDigiPhoto::StampPhotosBatch() {
     Busy = true;
     ResetExceptionsReport(false);
     const QString tmp = ProgramTempFolder() + QStringLiteral("tmpDateStamp.jpg");
+    OutputGuard guard = ListedPhotosGuard();
     int32_t count = 0;
     for (int32_t i = 0; i < lisEntries->ListCount(); ++i) {
         if (!lisEntries->Selected(i))
@@ -230,8 +251,9 @@ void frmQvDigiPhoto::StampPhotosBatch() {
         pic.reset();
         StampIntoDIB(text, X, Y, TW, TH);
         const QString out = SuffixedName(SaveToFolder, photo, QStringLiteral("_S"));
-        // A protected file of that name stays; anything else is replaced whole by the add-back.
-        if (OutputProtected(out)) {
+        // A protected file of that name, a listed photo or an output of this run stays; anything
+        // else is replaced whole by the add-back.
+        if (!guard.MayWrite(out)) {
             report(name, QStringLiteral("  (File of same name exists and is Read Only)"));
             continue;
         }
@@ -243,6 +265,7 @@ void frmQvDigiPhoto::StampPhotosBatch() {
             report(name, QStringLiteral("  (Failed to save to new file - add EXIF)"));
             continue;
         }
+        guard.Written(out);
         ++count;
         if (FileExists(tmp))
             QFile::remove(tmp);
@@ -253,7 +276,8 @@ void frmQvDigiPhoto::StampPhotosBatch() {
 }
 
 void frmQvDigiPhoto::EraseEXIFBatch() {
-    SaveToFolder = txbSaveToFolder->Text().trimmed();
+    if (RefusePhotoFolderTarget())
+        return;
     const QString folder = PhotoFolder();
     const QString Q = QStringLiteral("\"");
     const QString question =
@@ -268,6 +292,7 @@ void frmQvDigiPhoto::EraseEXIFBatch() {
     setMousePointer(ui::vbHourglass);
     Busy = true;
     ResetExceptionsReport(false);
+    OutputGuard guard = ListedPhotosGuard();
     int32_t count = 0;
     for (int32_t i = 0; i < lisEntries->ListCount(); ++i) {
         if (!lisEntries->Selected(i))
@@ -284,11 +309,12 @@ void frmQvDigiPhoto::EraseEXIFBatch() {
             lisUnprocessed->AddItem(name + QStringLiteral("  (Orig file missing)"));
         else if (!cEXIF->IsFromDigitalCamera(photo))
             lisUnprocessed->AddItem(name + QStringLiteral("  (Not from digital camera)"));
-        else if (OutputProtected(out))
+        else if (!guard.MayWrite(out))
             lisUnprocessed->AddItem(name + QStringLiteral("  (File of same name exists and is Read Only)"));
         else if (!cEXIF->EraseEXIFData(photo, out))
             lisUnprocessed->AddItem(name + QStringLiteral("  (Failed to erase EXIF)"));
         else {
+            guard.Written(out);
             ++count;
             ui::DoEvents();
         }
@@ -297,13 +323,9 @@ void frmQvDigiPhoto::EraseEXIFBatch() {
 }
 
 void frmQvDigiPhoto::SyncFileTimesBatch() {
-    SaveToFolder = txbSaveToFolder->Text().trimmed();
-    const QString folder = PhotoFolder();
-    // The same folder by its spelling, or through a link or another spelling of it.
-    if (SaveToFolder.toUpper() == folder.toUpper() || sys::SameFolder(SaveToFolder, folder)) {
-        ui::MsgBox(QStringLiteral("Please select a folder other than original file folder."), ui::vbOKOnly);
+    if (RefusePhotoFolderTarget())
         return;
-    }
+    const QString folder = PhotoFolder();
     const bool oneDay = ckbConfineToSelectedDate->Value() == ui::vbChecked;
     QString chosen;
     if (oneDay) {
@@ -327,6 +349,7 @@ void frmQvDigiPhoto::SyncFileTimesBatch() {
     setMousePointer(ui::vbHourglass);
     Busy = true;
     ResetExceptionsReport(false);
+    OutputGuard guard = ListedPhotosGuard();
     int32_t count = 0;
     for (int32_t i = 0; i < lisEntries->ListCount(); ++i) {
         if (!lisEntries->Selected(i))
@@ -353,10 +376,13 @@ void frmQvDigiPhoto::SyncFileTimesBatch() {
             lisUnprocessed->AddItem(name + QStringLiteral(" (EXIF date not of specified EXIT date)"));
             continue;
         }
-        if (!CopyFileBinary(photo, copy) || !FileExists(copy) || QFileInfo(copy).size() <= 0) {
+        // A listed photo or a copy of this run behind the copy's name (through a link) stays.
+        if (guard.IsRunFile(copy) || !CopyFileBinary(photo, copy) || !FileExists(copy) ||
+            QFileInfo(copy).size() <= 0) {
             lisUnprocessed->AddItem(name + QStringLiteral(" (Failed to effect file date stamp)"));
             continue;
         }
+        guard.Written(copy);
         if (IsFileProtected(copy) && !ClearFileAttributes(copy)) {
             lisUnprocessed->AddItem(name + QStringLiteral(" (Failed to reset read only file)"));
             continue;

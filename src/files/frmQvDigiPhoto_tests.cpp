@@ -705,6 +705,62 @@ TEST_F(DigiPhotoTest, SyncCopiesAndRetimesAndRefusesThePhotoFolder) {
     tzset();
 }
 
+TEST_F(DigiPhotoTest, NoBatchWritesIntoThePhotoFolderNorOverAListedPhotoOrOutput) {
+    NEED_FIXTURE();
+    // Three dated photos whose names are the outputs of the first one.
+    const QString folder = out.path() + QStringLiteral("/own/"),
+                  link = out.path() + QStringLiteral("/ownlink");
+    QDir().mkpath(folder);
+    const QStringList names = {QStringLiteral("a.jpg"), QStringLiteral("a_R.jpg"), QStringLiteral("a_S.jpg")};
+    for (const QString &n : names)
+        ASSERT_TRUE(QFile::copy(Fixture().folder + QStringLiteral("a.jpg"), folder + n));
+    ASSERT_TRUE(QFile::link(QDir(folder).absolutePath(), link));
+    // Another target whose links lead to a listed photo and to an output of the same run.
+    const QString other = out.path() + QStringLiteral("/other/");
+    QDir().mkpath(other);
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("a_S.jpg"), other + QStringLiteral("a_R_R.jpg")));
+    ASSERT_TRUE(QFile::link(other + QStringLiteral("a_R.jpg"), other + QStringLiteral("a_S_R.jpg")));
+    auto snapshot = [&] {
+        QList<QByteArray> b;
+        for (const QString &n : names)
+            b << Bytes(folder + n);
+        return b;
+    };
+    const QList<QByteArray> before = snapshot();
+    const QStringList spellings = {folder, folder + QStringLiteral("./"),
+                                   folder.chopped(1) + QStringLiteral("//"), link + QStringLiteral("/")};
+    gProgramFolder = folder;
+    for (int16_t mode : {2, 3, 4})
+        Open(mode, [&](frmQvDigiPhoto &w) {
+            ASSERT_EQ(w.lisEntries->ListCount(), 3);
+            for (const QString &same : spellings) {
+                w.txbSaveToFolder->setText(same);
+                ui::MsgBoxService::ClearLog();
+                w.cmdProceed_Click(); // an unexpected question would be answered Yes
+                EXPECT_EQ(ui::MsgBoxService::Prompts(),
+                          QStringList{"Please select a folder other than original file folder."})
+                    << mode << " " << same.toStdString();
+            }
+        });
+    EXPECT_TRUE(snapshot() == before) << "a photo of the photo folder changed";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), names);
+    Open(2, [&](frmQvDigiPhoto &w) {
+        w.txbSaveToFolder->setText(other);
+        ui::MsgBoxService::ClearLog();
+        ui::MsgBoxService::PushAnswer(ui::vbYes);
+        w.cmdProceed_Click();
+        EXPECT_EQ(ui::MsgBoxService::Prompts().value(1),
+                  QStringLiteral("1 EXIF erased, see Exceptions Report!"));
+        EXPECT_EQ(Texts(*w.lisUnprocessed),
+                  (QStringList{"a_R.jpg  (File of same name exists and is Read Only)",
+                               "a_S.jpg  (File of same name exists and is Read Only)"}));
+    });
+    EXPECT_TRUE(snapshot() == before) << "a photo of the photo folder changed";
+    EXPECT_EQ(Tool(QStringLiteral("exiftool"),
+                   {QStringLiteral("-s"), QStringLiteral("-EXIF:all"), other + QStringLiteral("a_R.jpg")}),
+              QString());
+}
+
 TEST_F(DigiPhotoTest, HugeAndSmallPhotosGetTheirMessagesAndLines) {
     NEED_FIXTURE();
     // A photo whose frame header declares 6000 x 5000 (30,000,000 pixels) over the data of a small
