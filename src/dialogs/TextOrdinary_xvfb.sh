@@ -12,6 +12,7 @@ program=${1:?usage: $0 path-to-quillora [shot.png]}
 keep_shot=${2:-}
 . "$(dirname "$0")/../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/../document/document_xvfb.sh"
+. "$(dirname "$0")/text_xvfb.sh"
 require_tools Xvfb xdotool convert import
 start_private_session
 app_err="$work/app.err"
@@ -23,27 +24,6 @@ dark_pixels() {
     import -window root "$work/shot.png" 2>/dev/null || { echo 0; return; }
     convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -fx '(r<0.3&&g<0.3&&b<0.3)?1:0' \
         -format "%[fx:int(mean*w*h+0.5)]" info:
-}
-
-# Waits (up to 8 s) for the window "Text"; its place lands in $X $Y.
-text_window() {
-    win=""
-    for _ in $(seq 40); do
-        win=$(xdotool search --onlyvisible --name '^Text$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
-        sleep 0.2
-    done
-    [ -n "$win" ] || fail "the window \"Text\" did not open"
-    sleep 0.5
-    eval "$(xdotool getwindowgeometry --shell "$win")"
-}
-
-# Waits (up to 8 s) for the window "Text" to close.
-text_window_gone() {
-    for _ in $(seq 40); do
-        xdotool search --onlyvisible --name '^Text$' >/dev/null 2>&1 || return 0
-        sleep 0.2
-    done
-    fail "the window \"Text\" is still open"
 }
 
 [ "$(dark_pixels "$x0" "$y0" 200 60)" -lt 5 ] || fail "the photo has dark pixels before the text"

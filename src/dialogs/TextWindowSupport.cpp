@@ -11,6 +11,7 @@
 #include "platform/sys/Text1252.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/Pictures.h"
 
 #include <QImage>
@@ -132,6 +133,14 @@ bool HandOver(ui::PictureBox &inText, ui::PictureBox &inMask, int16_t inMode) {
     Receive(img.picTemp, inText, W, H, 7, 0);
     Receive(img.picTempMask, inMask, W, H, 7, 0xFFFFFF);
     return true;
+}
+
+bool HandOverOrSay(ui::PictureBox &inText, ui::PictureBox &inMask, int16_t inMode) {
+    if (HandOver(inText, inMask, inMode))
+        return true;
+    ui::MsgBox(QStringLiteral("The text could not be handed over: the window that asked for it is not open."),
+               ui::vbOKOnly, QStringLiteral("Quillora"));
+    return false;
 }
 
 gdi::PicturePtr StyleButtonPicture(int16_t inIndex) {

@@ -57,6 +57,8 @@ void FillOpacityList(ui::ComboBox &ioList, int16_t &ioOpacity);
 // document (boxes of (W + 14) x (H + 14), a 7-pixel frame black in the picture and white in the
 // mask). False when the opener is not there (nothing written).
 bool HandOver(ui::PictureBox &inText, ui::PictureBox &inMask, int16_t inMode);
+// HandOver, and when no opener took the text the message that says so (title "Quillora").
+bool HandOverOrSay(ui::PictureBox &inText, ui::PictureBox &inMask, int16_t inMode);
 
 // The picture of a style button: B, I or U (index 0, 1, 2) in black on the face colour.
 gdi::PicturePtr StyleButtonPicture(int16_t inIndex);

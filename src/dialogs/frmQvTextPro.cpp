@@ -715,7 +715,14 @@ void frmQvTextPro::cmdProceed_Click() {
                    ui::vbOKOnly, kTitle);
         return;
     }
-    textwin::HandOver(picText, picTextMask, gDialogMode);
+    if (!textwin::HandOverOrSay(picText, picTextMask, gDialogMode)) {
+        // Nothing was handed over: the window stays open, as after a failed render.
+        mBusy = false;
+        cmdProceed.setEnabled(true);
+        cmdCancel.setEnabled(true);
+        FocusEntry();
+        return;
+    }
     mBusy = false;
     gCancelFlag = 0;
     Unload();

@@ -416,7 +416,13 @@ void frmQvTextPro2::cmdProceed_Click() {
         fail(QStringLiteral("Failed to write text, probably the text is too long/size too big"));
         return;
     }
-    textwin::HandOver(picText, picTextMask, 0);
+    if (!textwin::HandOverOrSay(picText, picTextMask, 0)) {
+        mBusy = false;
+        cmdProceed.setEnabled(true);
+        cmdCancel.setEnabled(true);
+        FocusBox();
+        return;
+    }
     gTextPro2LastText = txbWrite.Text();
     mBusy = false;
     gCancelFlag = 0;

@@ -176,6 +176,21 @@ TEST_F(TextPro2, TrimsWhiteTextAndTheColourSwap) {
     texttest::CheckMaskMatches(host.picTemp, host.picTempMask);
 }
 
+// With no document active to take the text, Proceed says so and the window stays open.
+TEST_F(TextPro2, ProceedWithNoDocumentToTakeTheTextSaysSoAndStays) {
+    host.Hide();
+    ASSERT_EQ(ActiveImageHost(), nullptr);
+    bool stayed = false;
+    Open([&](frmQvTextPro2 &w) {
+        w.txbWrite.setText(QStringLiteral("abc"));
+        stayed = texttest::ProceedIsRefusedForWantOfAReceiver(w);
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(gCancelFlag, -1);
+    EXPECT_FALSE(host.picTemp.Picture());
+    host.Show();
+}
+
 TEST_F(TextPro2, BlankTextCancelAndTheCloseBox) {
     Open([](frmQvTextPro2 &w) {
         w.txbWrite.setText(QStringLiteral("   \r\n  \r\n"));

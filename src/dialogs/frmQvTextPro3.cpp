@@ -345,7 +345,10 @@ void frmQvTextPro3::cmdProceed_Click() {
         }
     }
     ui::DoEvents();
-    textwin::HandOver(picText, picTextMask, 0);
+    if (!textwin::HandOverOrSay(picText, picTextMask, 0)) {
+        FocusBox();
+        return;
+    }
     gTextPro3LastText = text;
     gCancelFlag = 0;
     Unload();

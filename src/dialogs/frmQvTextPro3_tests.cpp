@@ -104,6 +104,21 @@ TEST_F(TextPro3, WhiteTextAndTheColourSwap) {
     EXPECT_TRUE(c.count(0xFFEEFF));
 }
 
+// With no document active to take the text, Proceed says so and the window stays open.
+TEST_F(TextPro3, ProceedWithNoDocumentToTakeTheTextSaysSoAndStays) {
+    host.Hide();
+    ASSERT_EQ(ActiveImageHost(), nullptr);
+    bool stayed = false;
+    Open([&](frmQvTextPro3 &w) {
+        w.UniTextBox1.setText(QStringLiteral("abc"));
+        stayed = texttest::ProceedIsRefusedForWantOfAReceiver(w);
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(gCancelFlag, -1);
+    EXPECT_FALSE(host.picTemp.Picture());
+    host.Show();
+}
+
 TEST_F(TextPro3, BlankTextIsRefusedAndTheCloseBoxIsCancel) {
     gCancelFlag = 0;
     Open([](frmQvTextPro3 &w) {

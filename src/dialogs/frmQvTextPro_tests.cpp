@@ -490,6 +490,19 @@ TEST_F(TextPro, EditorsReceiveThePairWithoutTheFrame) {
     icon.Unload();
 }
 
+// No editor of the mode is open: Proceed says so, reports nothing as written and the window stays
+// open until it is cancelled.
+TEST_F(TextPro, ProceedWithNoOpenerToTakeTheTextSaysSoAndStays) {
+    for (int16_t mode : {1, 2}) {
+        gDialogMode = mode;
+        bool stayed = false;
+        Open(0, [&](frmQvTextPro &w) { stayed = texttest::ProceedIsRefusedForWantOfAReceiver(w); });
+        EXPECT_TRUE(stayed) << mode;
+        EXPECT_EQ(gCancelFlag, -1);
+        EXPECT_FALSE(host.picTemp.Picture()) << "the document gets nothing";
+    }
+}
+
 TEST_F(TextPro, CancelAndTheCloseBoxHandNothingOver) {
     for (bool closeBox : {false, true}) {
         gCancelFlag = 0;

@@ -6,10 +6,12 @@
 #include "core/basGlobals.h"
 #include "platform/gdi/FontFaces.h"
 #include "platform/gdi/gdi.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/PictureBox.h"
 
 #include <QFontDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,20 @@ inline int CheckMaskMatches(const ui::PictureBox &pic, const ui::PictureBox &mas
         }
     EXPECT_EQ(wrong, 0);
     return text;
+}
+
+// Proceed in an open text window when no opener takes the text: the window says so, keeps Proceed
+// and Cancel usable and stays open; then it is cancelled. True when it stayed open.
+template <class Window> bool ProceedIsRefusedForWantOfAReceiver(Window &w) {
+    ui::MsgBoxService::ClearLog();
+    w.cmdProceed_Click();
+    const bool stayed = w.IsLoaded();
+    EXPECT_EQ(ui::MsgBoxService::Prompts(),
+              QStringList{QStringLiteral(
+                  "The text could not be handed over: the window that asked for it is not open.")});
+    EXPECT_TRUE(w.cmdProceed.Enabled() && w.cmdCancel.Enabled());
+    w.cmdCancel_Click();
+    return stayed;
 }
 
 } // namespace texttest

@@ -18,6 +18,7 @@
 #include "core/clsDIB.h"
 #include "core/clsPal.h"
 #include "core/clsPalDither.h"
+#include "dialogs/ITextHandOver.h"
 #include "icon/IAniFrameServices.h"
 #include "icon/IIconMultiTarget.h"
 #include "icon/IconContainer.h"
@@ -58,7 +59,7 @@ namespace ui {
 class Printer;
 }
 
-class frmQvIconEdit : public ui::Form, public IIconMultiTarget {
+class frmQvIconEdit : public ui::Form, public IIconMultiTarget, public ITextHandOver {
 public:
     frmQvIconEdit();
     ~frmQvIconEdit() override;
@@ -580,16 +581,20 @@ public:
     // The region state of the tools is used under its working names: RegionExists (a region is
     // selected), RegionIsText (a text placed here floats, not yet committed or cancelled),
     // RegionIsTransparent (the region is painted through its mask) and RegionIsPasted (the region
-    // carries no alpha plane); RegionLeft..RegionBottom are its icon pixels, bounds included.
+    // carries no alpha plane); IconRectX1..IconRectY2 are its icon pixels and RegionLeft..RegionBottom
+    // its edges on the canvas.
     ui::Menu mnuText{*this, QStringLiteral("mnuText")};
     ui::ControlArray<ui::Menu> mnuTextSub{QStringLiteral("mnuTextSub")};
     void mnuText_Click();
     void mnuTextSub_Click(int16_t Index);
+    // Runs the text window and floats what it hands over: a new text at the icon's top-left corner,
+    // or (inNew false) the floating text replaced at its corner.
     void InsertTextAsRegion(bool inNew);
-    // The floating text painted through its mask into the planes restored from their snapshots.
-    void PlaceTextRegion();
     // A canvas press of a button other than the left inside a floating text re-edits it.
     bool TextReEditAt(int16_t Button, float X, float Y);
+    // The text window hands its picture and mask over into the region buffers.
+    ui::PictureBox &TextPictureBox() override;
+    ui::PictureBox &TextMaskBox() override;
 
     // ---- the Resize panel and its engine -----------------------------------------------------------
     ui::PictureBox picResizeIcon{panelFrame(18), QStringLiteral("picResizeIcon")};

@@ -71,6 +71,17 @@ void frmQvIconEdit::mnuTextSub_Click(int16_t Index) {
 void frmQvIconEdit::InsertTextAsRegion(bool inNew) {
     if (inNew)
         DeselectAllTools();
+    // Only what the text window hands over this time may be placed: the buffers are emptied while it
+    // is open. A re-edit keeps the floating text's pictures to put them back when nothing comes.
+    const gdi::PicturePtr oldImage = picImageRegion.Picture(), oldMask = picMaskRegion.Picture();
+    picImageRegion.setPicture(nullptr);
+    picMaskRegion.setPicture(nullptr);
+    auto keepOld = [&] {
+        if (inNew)
+            return;
+        picImageRegion.setPicture(oldImage);
+        picMaskRegion.setPicture(oldMask);
+    };
     gDialogMode = 2;
     ui::Screen::setMousePointer(ui::vbHourglass);
     gCancelFlag = 0;
@@ -78,34 +89,37 @@ void frmQvIconEdit::InsertTextAsRegion(bool inNew) {
     ui::Screen::setMousePointer(ui::vbDefault);
     ui::DoEvents();
     SetFocus();
-    if (!shown || gCancelFlag != 0)
+    if (!shown || gCancelFlag != 0) {
+        keepOld();
         return;
+    }
     if (!picImageRegion.Picture() || !picMaskRegion.Picture()) {
+        keepOld();
         ui::MsgBox(QStringLiteral("Text writing has been unsuccessful."), ui::vbOKOnly, kTitle);
         return;
     }
     picDisp.Cls();
-    int32_t x = 0, y = 0;
+    float x = 0, y = 0;
     if (inNew) {
         SaveUndoSnapshot();
         imgTool_Click(kToolRegion);
     } else {
+        // The icon as it was under the old text; the new one starts at the old one's corner unless
+        // that lies outside the icon.
         CopyPictureBoxImage(picImageSnap, picImage);
         CopyPictureBoxImage(picMaskSnap, picMask);
         ComposeIcon();
         RegionExists = false;
         RegionPlaced = false;
         MagnifyIcon();
-        if (RegionLeft >= 0 && RegionTop >= 0) {
-            x = RegionLeft;
-            y = RegionTop;
+        if (IconRectX1 >= 0 && IconRectY1 >= 0) {
+            x = float(num::CLng(IconRectX1));
+            y = float(num::CLng(IconRectY1));
         }
     }
-    const int32_t tw = num::CLng(picImageRegion.ScaleWidth()), th = num::CLng(picImageRegion.ScaleHeight());
-    RegionLeft = x;
-    RegionTop = y;
-    RegionRight = x + tw - 1;
-    RegionBottom = y + th - 1;
+    SetRegionRectFromPicture(picImageRegion, x, y);
+    ComputeRegionDragLimits();
+    SetRegionStartPoint(RegionLeft, RegionTop);
     // The planes as they are under the text.
     MatchPictureBoxSize(picImage, picImageSnap);
     MatchPictureBoxSize(picMask, picMaskSnap);
@@ -116,32 +130,23 @@ void frmQvIconEdit::InsertTextAsRegion(bool inNew) {
     RegionIsPasted = true;
     RegionExists = true;
     RegionIsTransparent = true;
-    PlaceTextRegion();
+    PlaceRegionOnImage();
     Timer1.setEnabled(true);
-}
-
-void frmQvIconEdit::PlaceTextRegion() {
-    CopyPictureBoxImage(picImageSnap, picImage);
-    CopyPictureBoxImage(picMaskSnap, picMask);
-    const int tw = num::CLng(picImageRegion.ScaleWidth()), th = num::CLng(picImageRegion.ScaleHeight());
-    // Clipped by the icon's edges: the text's mask ANDed into both planes, then its colours XORed.
-    gdi::BitBlt(picImage.hDC(), RegionLeft, RegionTop, tw, th, picMaskRegion.hDC(), 0, 0, gdi::SRCAND);
-    gdi::BitBlt(picImage.hDC(), RegionLeft, RegionTop, tw, th, picImageRegion.hDC(), 0, 0, gdi::SRCINVERT);
-    gdi::BitBlt(picMask.hDC(), RegionLeft, RegionTop, tw, th, picMaskRegion.hDC(), 0, 0, gdi::SRCAND);
-    picImage.setPicture(picImage.Image());
-    picMask.setPicture(picMask.Image());
-    ComposeIcon();
-    MagnifyIcon();
-    RegionPlaced = true;
 }
 
 bool frmQvIconEdit::TextReEditAt(int16_t Button, float X, float Y) {
     if (Button == 1 || !(RegionExists && RegionIsPasted && RegionIsText))
         return false;
-    const float z = float(gIconCellSize);
-    const float l = RegionLeft * z, t = RegionTop * z, r = (RegionRight + 1) * z, b = (RegionBottom + 1) * z;
-    if (X < l || X > r || Y < t || Y > b)
+    if (X < RegionLeft || X > RegionRight || Y < RegionTop || Y > RegionBottom)
         return false;
     InsertTextAsRegion(false);
     return true;
+}
+
+ui::PictureBox &frmQvIconEdit::TextPictureBox() {
+    return picImageRegion;
+}
+
+ui::PictureBox &frmQvIconEdit::TextMaskBox() {
+    return picMaskRegion;
 }

@@ -1,20 +1,30 @@
-// The Text menu: the text window (a stand-in that renders a block as the window hands its result
-// back) placed as a floating region, rewritten in place, committed and cancelled.
+// The Text menu: the text window (a stand-in that renders a block and hands it over as the window
+// does, and the real window with the font shipped beside the text windows' tests) placed as a
+// floating region, dragged, rewritten in place by a right press, committed and cancelled; a window
+// that hands nothing over places nothing.
 #include "icon/frmQvIconEdit_testkit.h"
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
+#include "dialogs/TextWindowSupport.h"
+#include "dialogs/frmQvTextPro.h"
+#include "dialogs/text_testkit.h"
+#include "platform/ui/Forms.h"
 
 using namespace icontest;
 
 namespace {
 
 // The text window in the icon editor's mode: a text of w x h pixels, its colour in the frame of the
-// block and transparent inside (so the icon shows through), or a cancel.
+// block and transparent inside (so the icon shows through), handed over as the window hands it; or a
+// cancel.
 class StandInTextWindow : public ui::Form {
 public:
-    explicit StandInTextWindow(frmQvIconEdit &ed) : Form(QStringLiteral("frmQvTextPro")), ed_(ed) {}
+    StandInTextWindow() : Form(QStringLiteral("frmQvTextPro")) {
+        for (ui::PictureBox *b : {&pic, &mask})
+            textwin::MakeWorkSurface(*b);
+    }
     void Form_Activate() override {
         ++opened;
         modeSeen = gDialogMode;
@@ -24,26 +34,22 @@ public:
             gCancelFlag = -1;
             return;
         }
-        ui::PictureBox &img = ed_.picImageRegion, &msk = ed_.picMaskRegion;
-        SizePictureBoxClient(img, w, h);
-        SizePictureBoxClient(msk, w, h);
+        SizePictureBoxClient(pic, w, h);
+        SizePictureBoxClient(mask, w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const bool ink = x == 0 || y == 0 || x == w - 1 || y == h - 1;
-                gdi::SetPixelV(img.hDC(), x, y, ink ? colour : 0);
-                gdi::SetPixelV(msk.hDC(), x, y, ink ? 0 : 0xFFFFFF);
+                gdi::SetPixelV(pic.hDC(), x, y, ink ? colour : 0);
+                gdi::SetPixelV(mask.hDC(), x, y, ink ? 0 : 0xFFFFFF);
             }
-        img.setPicture(img.Image());
-        msk.setPicture(msk.Image());
+        handedOver = textwin::HandOver(pic, mask, gDialogMode);
         gCancelFlag = 0;
     }
+    ui::PictureBox pic{*this, QStringLiteral("picText")}, mask{*this, QStringLiteral("picTextMask")};
     static inline int opened = 0, modeSeen = -1, styleSeen = -1, w = 6, h = 4;
     static inline uint32_t colour = 0xFF00FF;
-    static inline bool cancel = false;
+    static inline bool cancel = false, handedOver = false;
     static inline QSize sizeSeen;
-
-private:
-    frmQvIconEdit &ed_;
 };
 
 class TextRegionTest : public IconEditTest {
@@ -56,7 +62,35 @@ protected:
         StandInTextWindow::h = 4;
         StandInTextWindow::colour = 0xFF00FF;
         WindowRegistry::setFormFactory(QStringLiteral("frmQvTextPro"),
-                                       [this] { return std::make_unique<StandInTextWindow>(*ed); });
+                                       [] { return std::make_unique<StandInTextWindow>(); });
+    }
+    void TearDown() override {
+        ui::Forms::clearModalDriver();
+        IconEditTest::TearDown();
+    }
+    // A text window that closes without handing anything over, as Proceed did with no receiver.
+    static void WindowHandingNothingOver() {
+        WindowRegistry::setFormFactory(QStringLiteral("frmQvTextPro"), [] {
+            return std::make_unique<ui::Form>(QStringLiteral("frmQvTextPro"));
+        });
+    }
+    // A left-button drag on the canvas from icon pixel (x1, y1) to (x2, y2) (grid corners).
+    void Drag(int x1, int y1, int x2, int y2) {
+        const float z = float(gIconCellSize);
+        ed->picDisp_MouseDown(1, 0, x1 * z, y1 * z);
+        ed->picDisp_MouseMove(1, 0, x2 * z, y2 * z);
+        ed->picDisp_MouseUp(1, 0, x2 * z, y2 * z);
+    }
+    // The right button pressed (and let go) over icon pixel (x, y) of the canvas.
+    void RightPress(int x, int y) {
+        const float z = float(gIconCellSize);
+        ed->picDisp_MouseDown(2, 0, x * z + 1, y * z + 1);
+        ed->picDisp_MouseUp(2, 0, x * z + 1, y * z + 1);
+    }
+    // The floating region's top-left icon pixel and size.
+    QRect TextRect() const {
+        return QRect(int(ed->IconRectX1), int(ed->IconRectY1), int(ed->picImageRegion.ScaleWidth()),
+                     int(ed->picImageRegion.ScaleHeight()));
     }
     std::vector<uint32_t> Snap(ui::PictureBox &b) {
         std::vector<uint32_t> v;
@@ -85,10 +119,12 @@ TEST_F(TextRegionTest, PlacedAtTheCornerThroughItsMaskAndRewrittenInPlace) {
     EXPECT_EQ(StandInTextWindow::sizeSeen, QSize(32, 32));
     EXPECT_EQ(gTextAllowTranslucency, 0);
     ASSERT_TRUE(ed->RegionExists && ed->RegionIsText && ed->RegionIsPasted && ed->RegionIsTransparent);
-    EXPECT_EQ(ed->RegionLeft, 0);
-    EXPECT_EQ(ed->RegionTop, 0);
-    EXPECT_EQ(ed->RegionRight, 5);
-    EXPECT_EQ(ed->RegionBottom, 3);
+    EXPECT_EQ(TextRect(), QRect(0, 0, 6, 4));
+    const int z = gIconCellSize;
+    EXPECT_EQ(QRectF(ed->RegionLeft, ed->RegionTop, ed->RegionRight, ed->RegionBottom),
+              QRectF(0, 0, 6 * z, 4 * z))
+        << "its edges on the canvas";
+    EXPECT_EQ(ed->CurrentTool(), frmQvIconEdit::kToolRegion);
     EXPECT_EQ(ed->UndoList.size(), undo + 1) << "the state without the text";
     EXPECT_EQ(Px(ed->picImage, 0, 0), 0xFF00FFu);
     EXPECT_EQ(Px(ed->picImage, 5, 3), 0xFF00FFu);
@@ -97,31 +133,30 @@ TEST_F(TextRegionTest, PlacedAtTheCornerThroughItsMaskAndRewrittenInPlace) {
     EXPECT_TRUE(ed->Containers[0].Changed);
     EXPECT_TRUE(ed->Timer1.Enabled());
 
-    // Moved to (5, 7) (as the region drag leaves it) and re-edited with the right button inside it:
-    // the new text, of another size, stands at (5, 7) over the icon as it was under the old one.
-    ed->RegionLeft = 5;
-    ed->RegionTop = 7;
-    ed->RegionRight = 10;
-    ed->RegionBottom = 10;
-    ed->PlaceTextRegion();
+    // Dragged to (5, 7) with the left button and re-edited with the right button inside it: the new
+    // text, of another size, stands at (5, 7) over the icon as it was under the old one.
+    Drag(1, 1, 6, 8);
+    EXPECT_EQ(TextRect(), QRect(5, 7, 6, 4));
+    EXPECT_EQ(Px(ed->picImage, 5, 7), 0xFF00FFu);
+    EXPECT_EQ(Px(ed->picImage, 0, 0), before[0]) << "the drag took the text along";
     StandInTextWindow::w = 9;
     StandInTextWindow::h = 3;
     StandInTextWindow::colour = 0x00FF00;
-    const int z = gIconCellSize;
-    ed->picDisp_MouseDown(2, 0, float(7 * z), float(8 * z));
+    RightPress(10, 10);
     EXPECT_EQ(StandInTextWindow::opened, 2);
-    EXPECT_EQ(ed->RegionLeft, 5);
-    EXPECT_EQ(ed->RegionTop, 7);
-    EXPECT_EQ(ed->RegionRight, 13);
-    EXPECT_EQ(Px(ed->picImage, 0, 0), before[0]) << "the old text is gone";
+    EXPECT_EQ(TextRect(), QRect(5, 7, 9, 3));
+    EXPECT_EQ(Px(ed->picImage, 5, 10), before[10 * 32 + 5]) << "the old text is gone";
     EXPECT_EQ(Px(ed->picImage, 13, 7), 0x00FF00u);
     EXPECT_EQ(ed->UndoList.size(), undo + 1) << "re-editing leaves the undo list";
+    // A right press outside the text opens nothing.
+    RightPress(20, 20);
+    EXPECT_EQ(StandInTextWindow::opened, 2);
     // Dragged partly outside the icon, a re-edit puts the new text at (0, 0).
-    ed->RegionLeft = -3;
-    ed->picDisp_MouseDown(2, 0, 0, float(8 * z));
+    Drag(13, 8, 6, 8);
+    ASSERT_EQ(TextRect().left(), -2);
+    RightPress(0, 8);
     EXPECT_EQ(StandInTextWindow::opened, 3);
-    EXPECT_EQ(ed->RegionLeft, 0);
-    EXPECT_EQ(ed->RegionTop, 0);
+    EXPECT_EQ(TextRect(), QRect(0, 0, 9, 3));
 }
 
 TEST_F(TextRegionTest, TheCommitQuestionKeepsCancelsOrLeavesTheText) {
@@ -165,6 +200,114 @@ TEST_F(TextRegionTest, TheCommitQuestionKeepsCancelsOrLeavesTheText) {
     ed->mnuTextSub_Click(0);
     EXPECT_EQ(ui::MsgBoxService::Prompts().last(), QStringLiteral("Text writing has been unsuccessful."));
     EXPECT_FALSE(ed->RegionExists);
+}
+
+// The region buffers still hold what the Region tool lifted (a block of the green quarter); a text
+// window that closes without handing a text over says so and places none of it, neither as a new
+// text nor in place of a floating one, and choosing a tool afterwards commits nothing.
+TEST_F(TextRegionTest, AWindowThatHandsNothingOverPlacesNoStalePixels) {
+    REQUIRE_FIXTURES();
+    ASSERT_TRUE(Load("b24.ico"));
+    const auto before = Snap(ed->picImage), beforeMask = Snap(ed->picMask);
+    ed->imgTool_Click(frmQvIconEdit::kToolRegion);
+    Drag(16, 0, 25, 9);
+    ASSERT_TRUE(ed->RegionExists && ed->picImageRegion.Picture());
+    WindowHandingNothingOver();
+    ui::MsgBoxService::ClearLog();
+    ed->mnuTextSub_Click(0);
+    EXPECT_EQ(ui::MsgBoxService::Prompts(),
+              QStringList{QStringLiteral("Text writing has been unsuccessful.")});
+    EXPECT_FALSE(ed->RegionExists);
+    EXPECT_FALSE(ed->RegionIsText);
+    EXPECT_EQ(Snap(ed->picImage), before);
+    ed->imgTool_Click(frmQvIconEdit::kToolPaint);
+    EXPECT_EQ(Snap(ed->picImage), before);
+    EXPECT_EQ(Snap(ed->picMask), beforeMask);
+
+    // A floating text whose re-edit comes back empty keeps floating as it was, and still drags.
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvTextPro"),
+                                   [] { return std::make_unique<StandInTextWindow>(); });
+    ed->mnuTextSub_Click(0);
+    ASSERT_TRUE(ed->RegionIsText);
+    const auto withText = Snap(ed->picImage);
+    WindowHandingNothingOver();
+    ui::MsgBoxService::ClearLog();
+    RightPress(1, 1);
+    EXPECT_EQ(ui::MsgBoxService::Prompts(),
+              QStringList{QStringLiteral("Text writing has been unsuccessful.")});
+    EXPECT_TRUE(ed->RegionExists && ed->RegionIsText);
+    EXPECT_EQ(TextRect(), QRect(0, 0, 6, 4));
+    EXPECT_EQ(Snap(ed->picImage), withText);
+    Drag(1, 1, 11, 11);
+    EXPECT_EQ(TextRect(), QRect(10, 10, 6, 4));
+    EXPECT_EQ(Px(ed->picImage, 10, 10), 0xFF00FFu);
+    EXPECT_EQ(Px(ed->picImage, 15, 13), 0xFF00FFu);
+    EXPECT_EQ(Px(ed->picImage, 0, 0), before[0]);
+}
+
+// The real text window: Proceed writes the text into the icon at its top-left corner through its
+// mask; a right press on it reopens the window with the text, and Proceed there replaces it in place.
+TEST_F(TextRegionTest, TheTextWindowWritesIntoTheIconAndARightPressRewritesIt) {
+    REQUIRE_FIXTURES();
+    ASSERT_TRUE(texttest::RegisterTestFonts());
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvTextPro"),
+                                   [] { return std::make_unique<frmQvTextPro>(); });
+    ASSERT_TRUE(Load("b24.ico"));
+    const auto before = Snap(ed->picImage), beforeMask = Snap(ed->picMask);
+    const size_t undo = ed->UndoList.size();
+    constexpr uint32_t kMagenta = 0xFF00FF; // in no quarter of the icon
+    gTextColor = int32_t(kMagenta);
+    QString text, shown;
+    ui::Forms::setModalDriver([&](ui::Form &f) {
+        auto &w = static_cast<frmQvTextPro &>(f);
+        shown = w.txbTextEntry.Text();
+        for (int32_t i = 0; i < w.cboFontName.ListCount(); ++i)
+            if (w.cboFontName.List(i) == texttest::kSans)
+                w.cboFontName.setListIndex(i);
+        w.cboFontSize->setListIndex(3); // 10 points
+        w.txbTextEntry.setText(text);
+        w.cmdProceed_Click();
+    });
+    // Every icon pixel: the text's where its mask is black, the icon's as it was elsewhere.
+    auto checkPlanes = [&] {
+        const QRect r = TextRect();
+        int ink = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const bool text = r.contains(x, y) && Px(ed->picMaskRegion, x - r.left(), y - r.top()) == 0;
+                if (text) {
+                    // The glyphs' edges are smoothed towards white.
+                    ink += (Px(ed->picImage, x, y) & 0xFF00FF) == kMagenta;
+                    EXPECT_EQ(Px(ed->picImage, x, y), Px(ed->picImageRegion, x - r.left(), y - r.top()));
+                    EXPECT_EQ(Px(ed->picMask, x, y), 0u);
+                } else {
+                    EXPECT_EQ(Px(ed->picImage, x, y), before[size_t(y * 32 + x)]) << x << "," << y;
+                    EXPECT_EQ(Px(ed->picMask, x, y), beforeMask[size_t(y * 32 + x)]) << x << "," << y;
+                }
+            }
+        return ink;
+    };
+    text = QStringLiteral("Hi");
+    ed->mnuTextSub_Click(0);
+    ASSERT_TRUE(ed->RegionExists && ed->RegionIsText)
+        << ui::MsgBoxService::Prompts().join(" | ").toStdString();
+    EXPECT_EQ(TextRect().topLeft(), QPoint(0, 0));
+    EXPECT_GT(checkPlanes(), 40);
+    const int wide = TextRect().width();
+
+    text = QStringLiteral("Hi all");
+    RightPress(1, 1);
+    EXPECT_EQ(shown, QStringLiteral("Hi")) << "the window reopens with the text";
+    EXPECT_EQ(TextRect().topLeft(), QPoint(0, 0));
+    EXPECT_GT(TextRect().width(), wide);
+    EXPECT_GT(checkPlanes(), 60);
+    EXPECT_EQ(ed->UndoList.size(), undo + 1);
+
+    // Another tool commits the text into the icon.
+    const auto withText = Snap(ed->picImage);
+    ed->imgTool_Click(frmQvIconEdit::kToolPaint);
+    EXPECT_FALSE(ed->RegionExists);
+    EXPECT_EQ(Snap(ed->picImage), withText);
 }
 
 } // namespace

@@ -313,8 +313,8 @@ void frmQvIconEdit::picDisp_MouseDown(int16_t Button, int16_t Shift, float X, fl
             EnablePopupMenuItems();
             PopupMenu(mnuPopUp);
         }
-        // A right press inside a floating text region rewrites the text in the text window, which
-        // comes with the text work; nothing else answers a right press.
+        // While a region is selected a right press does nothing more (inside a floating text it has
+        // reopened the text window above).
         return;
     }
     if (!IsToolSelected())
