@@ -1,6 +1,7 @@
-// The Rotate menu: exact flips and quarter turns of the whole icon (colour, mask and alpha), the
-// rotation engine for any whole angle (backward sampling, optional four-pixel blend, centring) and
-// the "Rotate image" panel with its live 1:1 preview and alpha cut-off.
+// The Rotate menu: exact flips and quarter turns of the floating region or of the whole icon
+// (colour, mask and alpha), the rotation engine for any whole angle (backward sampling, optional
+// four-pixel blend, centring) and the "Rotate image" panel with its live 1:1 preview and alpha
+// cut-off.
 #include "icon/frmQvIconEdit.h"
 
 #include "app/basQvMDIPublicPro.h"
@@ -113,8 +114,10 @@ void frmQvIconEdit::mnuRotate_Click() {
 void frmQvIconEdit::mnuRotateSub_Click(int16_t Index) {
     if (!Containers[size_t(CurrentContainer)].InEditingArea)
         return;
-    // A floating region is finished first, so the operation works on the whole icon.
-    DeselectAllTools();
+    // With the Region tool chosen a floating region is turned by itself; any other tool is let go
+    // first, which ends the region, so the operation works on the whole icon.
+    if (CurrentTool() != kToolRegion)
+        DeselectAllTools();
     if (Index == 5) {
         ShowPanel(4);
         OpenRotatePanel();
@@ -225,20 +228,85 @@ void frmQvIconEdit::TransformWholeIcon(int16_t kind, const QString &inName) {
     ui::Screen::setMousePointer(ui::vbDefault);
 }
 
+void frmQvIconEdit::TransformRegion(int16_t kind, const QString &inName) {
+    IconContainer &r = Containers[size_t(CurrentContainer)];
+    ui::Screen::setMousePointer(ui::vbHourglass);
+    try {
+        const int w = clientWidth(picImageRegion), h = clientHeight(picImageRegion);
+        const bool alphaFits = clientWidth(picAlphaRegion) == w && clientHeight(picAlphaRegion) == h;
+        if (kind < 2) {
+            // Mirrors in place; an alpha buffer that the region does not carry stays as it is.
+            if (r.HasAlpha && !RegionIsPasted && alphaFits)
+                TransformPlane(picAlphaRegion, picAlphaRegion, kind);
+            TransformPlane(picImageRegion, picImageRegion, kind);
+            TransformPlane(picMaskRegion, picMaskRegion, kind);
+        } else {
+            // Turns go through the scratch pictures; the alpha buffer takes the turned size
+            // whatever it holds, so it always matches the colour buffer afterwards.
+            if (alphaFits) {
+                TransformPlane(picAlphaRegion, picImageTemp, kind);
+                SizePictureBoxClient(picAlphaRegion, h, w);
+                CopyPictureBoxImage(picImageTemp, picAlphaRegion);
+            } else {
+                SizePictureBoxClient(picAlphaRegion, h, w);
+            }
+            TransformPlane(picImageRegion, picImageTemp, kind);
+            TransformPlane(picMaskRegion, picMaskTemp, kind);
+            SizePictureBoxClient(picImageRegion, h, w);
+            SizePictureBoxClient(picMaskRegion, h, w);
+            CopyPictureBoxImage(picImageTemp, picImageRegion);
+            CopyPictureBoxImage(picMaskTemp, picMaskRegion);
+            if (RegionIsText) {
+                // A floating text keeps its rectangle in icon pixels, bounds included.
+                RegionRight = RegionLeft + float(h - 1);
+                RegionBottom = RegionTop + float(w - 1);
+            } else {
+                // Same top-left corner, width and height swapped; a region that now reaches past
+                // the icon's edge is not moved back, the planes show the part inside.
+                UpdateRegionIconRect();
+                SetRegionRectFromPicture(picImageRegion, std::nearbyint(IconRectX1),
+                                         std::nearbyint(IconRectY1));
+                ComputeRegionDragLimits();
+                SetRegionStartPoint(RegionLeft, RegionTop);
+            }
+        }
+        RegionTransformed = true;
+        RegionPlaced = true;
+        if (RegionIsText)
+            PlaceTextRegion();
+        else
+            PlaceRegionOnImage();
+        r.Changed = true;
+        SaveUndoSnapshot();
+    } catch (const std::exception &e) {
+        ui::Screen::setMousePointer(ui::vbDefault);
+        ShowErrorMessage(inName, 0, QString::fromLocal8Bit(e.what()));
+        return;
+    }
+    ui::Screen::setMousePointer(ui::vbDefault);
+}
+
+void frmQvIconEdit::TransformRegionOrIcon(int16_t kind, const QString &inName) {
+    if (RegionExists)
+        TransformRegion(kind, inName);
+    else
+        TransformWholeIcon(kind, inName);
+}
+
 void frmQvIconEdit::RotateFlipHoriz() {
-    TransformWholeIcon(0, QStringLiteral("RotateFlipHoriz"));
+    TransformRegionOrIcon(0, QStringLiteral("RotateFlipHoriz"));
 }
 
 void frmQvIconEdit::RotateFlipVertical() {
-    TransformWholeIcon(1, QStringLiteral("RotateFlipVertical"));
+    TransformRegionOrIcon(1, QStringLiteral("RotateFlipVertical"));
 }
 
 void frmQvIconEdit::RotateLeft() {
-    TransformWholeIcon(2, QStringLiteral("RotateLeft"));
+    TransformRegionOrIcon(2, QStringLiteral("RotateLeft"));
 }
 
 void frmQvIconEdit::RotateRight() {
-    TransformWholeIcon(3, QStringLiteral("RotateRight"));
+    TransformRegionOrIcon(3, QStringLiteral("RotateRight"));
 }
 
 // ---- the rotation engine ---------------------------------------------------------------------------------
