@@ -178,119 +178,109 @@ void frmQvIconEdit::TransformPlane(ui::PictureBox &inSource, ui::PictureBox &ioT
     ioTarget.setPicture(ioTarget.Image());
 }
 
-void frmQvIconEdit::TransformWholeIcon(int16_t kind, const QString &inName) {
+void frmQvIconEdit::TransformWholeIcon(int16_t kind) {
     IconContainer &r = Containers[size_t(CurrentContainer)];
-    ui::Screen::setMousePointer(ui::vbHourglass);
-    try {
-        const int w = clientWidth(picImage), h = clientHeight(picImage);
-        const bool reshape = kind >= 2 && w != h;
-        const int nw = kind >= 2 ? h : w, nh = kind >= 2 ? w : h;
-        TransformPlane(picImage, picImageTemp, kind);
-        TransformPlane(picMask, picMaskTemp, kind);
-        if (reshape) {
-            // A quarter turn of a non-square icon makes it h x w: record, planes, container
-            // pictures and canvas take the turned size.
-            r.IconWidth = int16_t(nw);
-            r.IconHeight = int16_t(nh);
-            SetEditingSize(nw, nh);
-        }
-        CopyPictureBoxImage(picImageTemp, picImage);
-        CopyPictureBoxImage(picMaskTemp, picMask);
-        ComposeIcon();
-        if (!reshape)
-            MagnifyIcon();
-        if (r.HasAlpha) {
-            TransformPlane(picAlpha, picImageTemp, kind);
-            if (reshape) {
-                SizePictureBoxClient(picAlpha, nw, nh);
-                WorkingAlpha[size_t(CurrentContainer)].redim(0, nw - 1, 0, nh - 1);
-            }
-            CopyPictureBoxImage(picImageTemp, picAlpha);
-            AlphaPlaneToArray();
-            if (reshape)
-                StoredAlpha[size_t(CurrentContainer)] = WorkingAlpha[size_t(CurrentContainer)];
-        }
-        r.Changed = true;
-        if (reshape) {
-            // As after a resize, the history starts again with the turned icon.
-            ResetContainerPictures(nw, nh);
-            StoreEditingToContainer();
-            SetEditingContainer();
-            RefreshCanvas();
-            ClearUndoHistory();
-        }
-        SaveUndoSnapshot();
-    } catch (const std::exception &e) {
-        ui::Screen::setMousePointer(ui::vbDefault);
-        ShowErrorMessage(inName, 0, QString::fromLocal8Bit(e.what()));
-        return;
+    const int w = clientWidth(picImage), h = clientHeight(picImage);
+    const bool reshape = kind >= 2 && w != h;
+    const int nw = kind >= 2 ? h : w, nh = kind >= 2 ? w : h;
+    TransformPlane(picImage, picImageTemp, kind);
+    TransformPlane(picMask, picMaskTemp, kind);
+    if (reshape) {
+        // A quarter turn of a non-square icon makes it h x w: record, planes, container
+        // pictures and canvas take the turned size.
+        r.IconWidth = int16_t(nw);
+        r.IconHeight = int16_t(nh);
+        SetEditingSize(nw, nh);
     }
-    ui::Screen::setMousePointer(ui::vbDefault);
+    CopyPictureBoxImage(picImageTemp, picImage);
+    CopyPictureBoxImage(picMaskTemp, picMask);
+    ComposeIcon();
+    if (!reshape)
+        MagnifyIcon();
+    if (r.HasAlpha) {
+        TransformPlane(picAlpha, picImageTemp, kind);
+        if (reshape) {
+            SizePictureBoxClient(picAlpha, nw, nh);
+            WorkingAlpha[size_t(CurrentContainer)].redim(0, nw - 1, 0, nh - 1);
+        }
+        CopyPictureBoxImage(picImageTemp, picAlpha);
+        AlphaPlaneToArray();
+        if (reshape)
+            StoredAlpha[size_t(CurrentContainer)] = WorkingAlpha[size_t(CurrentContainer)];
+    }
+    r.Changed = true;
+    if (reshape) {
+        // As after a resize, the history starts again with the turned icon.
+        ResetContainerPictures(nw, nh);
+        StoreEditingToContainer();
+        SetEditingContainer();
+        RefreshCanvas();
+        ClearUndoHistory();
+    }
 }
 
-void frmQvIconEdit::TransformRegion(int16_t kind, const QString &inName) {
-    IconContainer &r = Containers[size_t(CurrentContainer)];
-    ui::Screen::setMousePointer(ui::vbHourglass);
-    try {
-        const int w = clientWidth(picImageRegion), h = clientHeight(picImageRegion);
-        const bool alphaFits = clientWidth(picAlphaRegion) == w && clientHeight(picAlphaRegion) == h;
-        if (kind < 2) {
-            // Mirrors in place; an alpha buffer that the region does not carry stays as it is.
-            if (r.HasAlpha && !RegionIsPasted && alphaFits)
-                TransformPlane(picAlphaRegion, picAlphaRegion, kind);
-            TransformPlane(picImageRegion, picImageRegion, kind);
-            TransformPlane(picMaskRegion, picMaskRegion, kind);
+void frmQvIconEdit::TransformRegion(int16_t kind) {
+    const IconContainer &r = Containers[size_t(CurrentContainer)];
+    const int w = clientWidth(picImageRegion), h = clientHeight(picImageRegion);
+    const bool alphaFits = clientWidth(picAlphaRegion) == w && clientHeight(picAlphaRegion) == h;
+    if (kind < 2) {
+        // Mirrors in place; an alpha buffer that the region does not carry stays as it is.
+        if (r.HasAlpha && !RegionIsPasted && alphaFits)
+            TransformPlane(picAlphaRegion, picAlphaRegion, kind);
+        TransformPlane(picImageRegion, picImageRegion, kind);
+        TransformPlane(picMaskRegion, picMaskRegion, kind);
+    } else {
+        // Turns go through the scratch pictures; the alpha buffer takes the turned size whatever
+        // it holds, so it always matches the colour buffer afterwards.
+        if (alphaFits) {
+            TransformPlane(picAlphaRegion, picImageTemp, kind);
+            SizePictureBoxClient(picAlphaRegion, h, w);
+            CopyPictureBoxImage(picImageTemp, picAlphaRegion);
         } else {
-            // Turns go through the scratch pictures; the alpha buffer takes the turned size
-            // whatever it holds, so it always matches the colour buffer afterwards.
-            if (alphaFits) {
-                TransformPlane(picAlphaRegion, picImageTemp, kind);
-                SizePictureBoxClient(picAlphaRegion, h, w);
-                CopyPictureBoxImage(picImageTemp, picAlphaRegion);
-            } else {
-                SizePictureBoxClient(picAlphaRegion, h, w);
-            }
-            TransformPlane(picImageRegion, picImageTemp, kind);
-            TransformPlane(picMaskRegion, picMaskTemp, kind);
-            SizePictureBoxClient(picImageRegion, h, w);
-            SizePictureBoxClient(picMaskRegion, h, w);
-            CopyPictureBoxImage(picImageTemp, picImageRegion);
-            CopyPictureBoxImage(picMaskTemp, picMaskRegion);
-            if (RegionIsText) {
-                // A floating text keeps its rectangle in icon pixels, bounds included.
-                RegionRight = RegionLeft + float(h - 1);
-                RegionBottom = RegionTop + float(w - 1);
-            } else {
-                // Same top-left corner, width and height swapped; a region that now reaches past
-                // the icon's edge is not moved back, the planes show the part inside.
-                UpdateRegionIconRect();
-                SetRegionRectFromPicture(picImageRegion, std::nearbyint(IconRectX1),
-                                         std::nearbyint(IconRectY1));
-                ComputeRegionDragLimits();
-                SetRegionStartPoint(RegionLeft, RegionTop);
-            }
+            SizePictureBoxClient(picAlphaRegion, h, w);
         }
-        RegionTransformed = true;
-        RegionPlaced = true;
-        if (RegionIsText)
-            PlaceTextRegion();
-        else
-            PlaceRegionOnImage();
-        r.Changed = true;
-        SaveUndoSnapshot();
-    } catch (const std::exception &e) {
-        ui::Screen::setMousePointer(ui::vbDefault);
-        ShowErrorMessage(inName, 0, QString::fromLocal8Bit(e.what()));
-        return;
+        TransformPlane(picImageRegion, picImageTemp, kind);
+        TransformPlane(picMaskRegion, picMaskTemp, kind);
+        SizePictureBoxClient(picImageRegion, h, w);
+        SizePictureBoxClient(picMaskRegion, h, w);
+        CopyPictureBoxImage(picImageTemp, picImageRegion);
+        CopyPictureBoxImage(picMaskTemp, picMaskRegion);
+        if (RegionIsText) {
+            // A floating text keeps its rectangle in icon pixels, bounds included.
+            RegionRight = RegionLeft + float(h - 1);
+            RegionBottom = RegionTop + float(w - 1);
+        } else {
+            // Same top-left corner, width and height swapped; a region that now reaches past the
+            // icon's edge is not moved back, the planes show the part inside.
+            UpdateRegionIconRect();
+            SetRegionRectFromPicture(picImageRegion, std::nearbyint(IconRectX1), std::nearbyint(IconRectY1));
+            ComputeRegionDragLimits();
+            SetRegionStartPoint(RegionLeft, RegionTop);
+        }
     }
-    ui::Screen::setMousePointer(ui::vbDefault);
+    RegionTransformed = true;
+    RegionPlaced = true;
+    if (RegionIsText)
+        PlaceTextRegion();
+    else
+        PlaceRegionOnImage();
 }
 
 void frmQvIconEdit::TransformRegionOrIcon(int16_t kind, const QString &inName) {
-    if (RegionExists)
-        TransformRegion(kind, inName);
-    else
-        TransformWholeIcon(kind, inName);
+    ui::Screen::setMousePointer(ui::vbHourglass);
+    try {
+        if (RegionExists)
+            TransformRegion(kind);
+        else
+            TransformWholeIcon(kind);
+        Containers[size_t(CurrentContainer)].Changed = true;
+        SaveUndoSnapshot();
+    } catch (const std::exception &e) {
+        ui::Screen::setMousePointer(ui::vbDefault);
+        ShowErrorMessage(inName, 0, QString::fromLocal8Bit(e.what()));
+        return;
+    }
+    ui::Screen::setMousePointer(ui::vbDefault);
 }
 
 void frmQvIconEdit::RotateFlipHoriz() {

@@ -2,6 +2,7 @@
 // operation panels' Proceed and Cancel.
 #include "icon/frmQvIconEdit_testkit.h"
 
+#include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
 #include "codecs/basICOaaa.h"
@@ -698,6 +699,53 @@ TEST_F(RotateRegionTest, TheAlphaOfA32BitIconTurnsWithTheRegion) {
                 }
             }
     }
+}
+
+// The text window in the icon editor's mode, standing in: a 3 x 2 text, red, green, blue over
+// yellow, transparent, yellow.
+class TinyTextWindow : public ui::Form {
+public:
+    explicit TinyTextWindow(frmQvIconEdit &ed) : Form(QStringLiteral("frmQvTextPro")), ed_(ed) {}
+    void Form_Activate() override {
+        ui::PictureBox &img = ed_.picImageRegion, &msk = ed_.picMaskRegion;
+        SizePictureBoxClient(img, 3, 2);
+        SizePictureBoxClient(msk, 3, 2);
+        const uint32_t px[6] = {kRed, kGreen, kBlue, 0x00FFFF, 0, 0x00FFFF};
+        for (int i = 0; i < 6; ++i) {
+            gdi::SetPixelV(img.hDC(), i % 3, i / 3, px[i]);
+            gdi::SetPixelV(msk.hDC(), i % 3, i / 3, i == 4 ? 0xFFFFFF : 0);
+        }
+        img.setPicture(img.Image());
+        msk.setPicture(msk.Image());
+        gCancelFlag = 0;
+    }
+
+private:
+    frmQvIconEdit &ed_;
+};
+
+TEST_F(RotateRegionTest, AFloatingTextTurnsWhereItStands) {
+    REQUIRE_FIXTURES();
+    ASSERT_TRUE(Start("b24.ico"));
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvTextPro"),
+                                   [this] { return std::make_unique<TinyTextWindow>(*ed); });
+    const std::vector<uint32_t> p0 = Planes();
+    ed->mnuTextSub_Click(0);
+    ASSERT_TRUE(ed->RegionIsText && ed->CurrentTool() == frmQvIconEdit::kToolRegion);
+    // Flipped left-right, then turned right: 2 x 3 at the icon's corner, read row by row.
+    ed->mnuRotateSub_Click(0);
+    ed->mnuRotateSub_Click(3);
+    EXPECT_TRUE(ed->RegionIsText && ed->RegionTransformed);
+    EXPECT_FLOAT_EQ(ed->RegionRight, 1.f);
+    EXPECT_FLOAT_EQ(ed->RegionBottom, 2.f);
+    const uint32_t want[6] = {0x00FFFF, kBlue, 1u << 24, kGreen, 0x00FFFF, kRed};
+    const std::vector<uint32_t> p = Planes();
+    for (int i = 0; i < 6; ++i) {
+        const size_t at = size_t(i / 2 * 32 + i % 2);
+        EXPECT_EQ(p[at], want[i] == 1u << 24 ? p0[at] : want[i]) << i;
+    }
+    EXPECT_EQ(p[2], p0[2]);
+    EXPECT_EQ(p[3 * 32], p0[3 * 32]);
 }
 
 } // namespace
