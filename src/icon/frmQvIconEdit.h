@@ -531,7 +531,12 @@ public:
     void RotateRight();
     // kind 0 mirror left-right, 1 top-bottom, 2 turn left, 3 turn right.
     static void TransformPlane(ui::PictureBox &inSource, ui::PictureBox &ioTarget, int16_t kind);
-    void TransformWholeIcon(int16_t kind, const QString &inName);
+    // The floating region when there is one, otherwise the whole icon, with one undo snapshot; a
+    // failure shows the error box headed inName.
+    void TransformRegionOrIcon(int16_t kind, const QString &inName);
+    void TransformWholeIcon(int16_t kind);
+    // The region buffers mirrored or turned; the region keeps floating at its top-left corner.
+    void TransformRegion(int16_t kind);
 
     // ---- rotation at any angle -------------------------------------------------------------------
     ui::ControlArray<ui::CommandButton> cmdRotateImage{QStringLiteral("cmdRotateImage")};

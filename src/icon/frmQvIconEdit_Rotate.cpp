@@ -1,6 +1,7 @@
-// The Rotate menu: exact flips and quarter turns of the whole icon (colour, mask and alpha), the
-// rotation engine for any whole angle (backward sampling, optional four-pixel blend, centring) and
-// the "Rotate image" panel with its live 1:1 preview and alpha cut-off.
+// The Rotate menu: exact flips and quarter turns of the floating region or of the whole icon
+// (colour, mask and alpha), the rotation engine for any whole angle (backward sampling, optional
+// four-pixel blend, centring) and the "Rotate image" panel with its live 1:1 preview and alpha
+// cut-off.
 #include "icon/frmQvIconEdit.h"
 
 #include "app/basQvMDIPublicPro.h"
@@ -113,8 +114,10 @@ void frmQvIconEdit::mnuRotate_Click() {
 void frmQvIconEdit::mnuRotateSub_Click(int16_t Index) {
     if (!Containers[size_t(CurrentContainer)].InEditingArea)
         return;
-    // A floating region is finished first, so the operation works on the whole icon.
-    DeselectAllTools();
+    // With the Region tool chosen a floating region is turned by itself; any other tool is let go
+    // first, which ends the region, so the operation works on the whole icon.
+    if (CurrentTool() != kToolRegion)
+        DeselectAllTools();
     if (Index == 5) {
         ShowPanel(4);
         OpenRotatePanel();
@@ -175,47 +178,102 @@ void frmQvIconEdit::TransformPlane(ui::PictureBox &inSource, ui::PictureBox &ioT
     ioTarget.setPicture(ioTarget.Image());
 }
 
-void frmQvIconEdit::TransformWholeIcon(int16_t kind, const QString &inName) {
+void frmQvIconEdit::TransformWholeIcon(int16_t kind) {
     IconContainer &r = Containers[size_t(CurrentContainer)];
+    const int w = clientWidth(picImage), h = clientHeight(picImage);
+    const bool reshape = kind >= 2 && w != h;
+    const int nw = kind >= 2 ? h : w, nh = kind >= 2 ? w : h;
+    TransformPlane(picImage, picImageTemp, kind);
+    TransformPlane(picMask, picMaskTemp, kind);
+    if (reshape) {
+        // A quarter turn of a non-square icon makes it h x w: record, planes, container
+        // pictures and canvas take the turned size.
+        r.IconWidth = int16_t(nw);
+        r.IconHeight = int16_t(nh);
+        SetEditingSize(nw, nh);
+    }
+    CopyPictureBoxImage(picImageTemp, picImage);
+    CopyPictureBoxImage(picMaskTemp, picMask);
+    ComposeIcon();
+    if (!reshape)
+        MagnifyIcon();
+    if (r.HasAlpha) {
+        TransformPlane(picAlpha, picImageTemp, kind);
+        if (reshape) {
+            SizePictureBoxClient(picAlpha, nw, nh);
+            WorkingAlpha[size_t(CurrentContainer)].redim(0, nw - 1, 0, nh - 1);
+        }
+        CopyPictureBoxImage(picImageTemp, picAlpha);
+        AlphaPlaneToArray();
+        if (reshape)
+            StoredAlpha[size_t(CurrentContainer)] = WorkingAlpha[size_t(CurrentContainer)];
+    }
+    r.Changed = true;
+    if (reshape) {
+        // As after a resize, the history starts again with the turned icon.
+        ResetContainerPictures(nw, nh);
+        StoreEditingToContainer();
+        SetEditingContainer();
+        RefreshCanvas();
+        ClearUndoHistory();
+    }
+}
+
+void frmQvIconEdit::TransformRegion(int16_t kind) {
+    const IconContainer &r = Containers[size_t(CurrentContainer)];
+    const int w = clientWidth(picImageRegion), h = clientHeight(picImageRegion);
+    const bool alphaFits = clientWidth(picAlphaRegion) == w && clientHeight(picAlphaRegion) == h;
+    if (kind < 2) {
+        // Mirrors in place; an alpha buffer that the region does not carry stays as it is.
+        if (r.HasAlpha && !RegionIsPasted && alphaFits)
+            TransformPlane(picAlphaRegion, picAlphaRegion, kind);
+        TransformPlane(picImageRegion, picImageRegion, kind);
+        TransformPlane(picMaskRegion, picMaskRegion, kind);
+    } else {
+        // Turns go through the scratch pictures; the alpha buffer takes the turned size whatever
+        // it holds, so it always matches the colour buffer afterwards.
+        if (alphaFits) {
+            TransformPlane(picAlphaRegion, picImageTemp, kind);
+            SizePictureBoxClient(picAlphaRegion, h, w);
+            CopyPictureBoxImage(picImageTemp, picAlphaRegion);
+        } else {
+            SizePictureBoxClient(picAlphaRegion, h, w);
+        }
+        TransformPlane(picImageRegion, picImageTemp, kind);
+        TransformPlane(picMaskRegion, picMaskTemp, kind);
+        SizePictureBoxClient(picImageRegion, h, w);
+        SizePictureBoxClient(picMaskRegion, h, w);
+        CopyPictureBoxImage(picImageTemp, picImageRegion);
+        CopyPictureBoxImage(picMaskTemp, picMaskRegion);
+        if (RegionIsText) {
+            // A floating text keeps its rectangle in icon pixels, bounds included.
+            RegionRight = RegionLeft + float(h - 1);
+            RegionBottom = RegionTop + float(w - 1);
+        } else {
+            // Same top-left corner, width and height swapped; a region that now reaches past the
+            // icon's edge is not moved back, the planes show the part inside.
+            UpdateRegionIconRect();
+            SetRegionRectFromPicture(picImageRegion, std::nearbyint(IconRectX1), std::nearbyint(IconRectY1));
+            ComputeRegionDragLimits();
+            SetRegionStartPoint(RegionLeft, RegionTop);
+        }
+    }
+    RegionTransformed = true;
+    RegionPlaced = true;
+    if (RegionIsText)
+        PlaceTextRegion();
+    else
+        PlaceRegionOnImage();
+}
+
+void frmQvIconEdit::TransformRegionOrIcon(int16_t kind, const QString &inName) {
     ui::Screen::setMousePointer(ui::vbHourglass);
     try {
-        const int w = clientWidth(picImage), h = clientHeight(picImage);
-        const bool reshape = kind >= 2 && w != h;
-        const int nw = kind >= 2 ? h : w, nh = kind >= 2 ? w : h;
-        TransformPlane(picImage, picImageTemp, kind);
-        TransformPlane(picMask, picMaskTemp, kind);
-        if (reshape) {
-            // A quarter turn of a non-square icon makes it h x w: record, planes, container
-            // pictures and canvas take the turned size.
-            r.IconWidth = int16_t(nw);
-            r.IconHeight = int16_t(nh);
-            SetEditingSize(nw, nh);
-        }
-        CopyPictureBoxImage(picImageTemp, picImage);
-        CopyPictureBoxImage(picMaskTemp, picMask);
-        ComposeIcon();
-        if (!reshape)
-            MagnifyIcon();
-        if (r.HasAlpha) {
-            TransformPlane(picAlpha, picImageTemp, kind);
-            if (reshape) {
-                SizePictureBoxClient(picAlpha, nw, nh);
-                WorkingAlpha[size_t(CurrentContainer)].redim(0, nw - 1, 0, nh - 1);
-            }
-            CopyPictureBoxImage(picImageTemp, picAlpha);
-            AlphaPlaneToArray();
-            if (reshape)
-                StoredAlpha[size_t(CurrentContainer)] = WorkingAlpha[size_t(CurrentContainer)];
-        }
-        r.Changed = true;
-        if (reshape) {
-            // As after a resize, the history starts again with the turned icon.
-            ResetContainerPictures(nw, nh);
-            StoreEditingToContainer();
-            SetEditingContainer();
-            RefreshCanvas();
-            ClearUndoHistory();
-        }
+        if (RegionExists)
+            TransformRegion(kind);
+        else
+            TransformWholeIcon(kind);
+        Containers[size_t(CurrentContainer)].Changed = true;
         SaveUndoSnapshot();
     } catch (const std::exception &e) {
         ui::Screen::setMousePointer(ui::vbDefault);
@@ -226,19 +284,19 @@ void frmQvIconEdit::TransformWholeIcon(int16_t kind, const QString &inName) {
 }
 
 void frmQvIconEdit::RotateFlipHoriz() {
-    TransformWholeIcon(0, QStringLiteral("RotateFlipHoriz"));
+    TransformRegionOrIcon(0, QStringLiteral("RotateFlipHoriz"));
 }
 
 void frmQvIconEdit::RotateFlipVertical() {
-    TransformWholeIcon(1, QStringLiteral("RotateFlipVertical"));
+    TransformRegionOrIcon(1, QStringLiteral("RotateFlipVertical"));
 }
 
 void frmQvIconEdit::RotateLeft() {
-    TransformWholeIcon(2, QStringLiteral("RotateLeft"));
+    TransformRegionOrIcon(2, QStringLiteral("RotateLeft"));
 }
 
 void frmQvIconEdit::RotateRight() {
-    TransformWholeIcon(3, QStringLiteral("RotateRight"));
+    TransformRegionOrIcon(3, QStringLiteral("RotateRight"));
 }
 
 // ---- the rotation engine ---------------------------------------------------------------------------------

@@ -2,7 +2,9 @@
 // operation panels' Proceed and Cancel.
 #include "icon/frmQvIconEdit_testkit.h"
 
+#include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
+#include "app/basQvMainProUI.h"
 #include "codecs/basICOaaa.h"
 #include "core/basGlobals.h"
 
@@ -436,6 +438,314 @@ TEST_F(EffectsMenuTest, AlphaWarningAndUnpaintedArea) {
     gdi::SetPixelV(m, 3, 3, 0xFFFFFF);
     ed->mnuEffectsSub_Click(4);
     EXPECT_TRUE(ed->fraPanel(11).Visible());
+}
+
+// A region drawn with the Region tool on the canvas as a user does, then flipped or turned from the
+// Rotate menu while it floats.
+class RotateRegionTest : public RotateTest {
+protected:
+    // Loads the fixture, paints every pixel a colour of its own (two of them transparent inside the
+    // region drawn below) and chooses the Region tool.
+    bool Start(const char *name) {
+        if (!Load(name))
+            return false;
+        Gradient();
+        for (const auto &[x, y] : {std::pair{3, 4}, std::pair{7, 5}}) {
+            gdi::SetPixelV(ed->picImage.hDC(), x, y, 0);
+            gdi::SetPixelV(ed->picMask.hDC(), x, y, 0xFFFFFF);
+        }
+        ed->ComposeIcon();
+        ed->SaveUndoSnapshot();
+        z = gIconCellSize;
+        ed->imgTool_Click(frmQvIconEdit::kToolRegion);
+        return z > 2;
+    }
+    float At(int c) const { return float(c * z + 1); }
+    void Press(int c, int r) {
+        ed->picDisp_MouseMove(0, 0, At(c), At(r));
+        ed->picDisp_MouseDown(1, 0, At(c), At(r));
+    }
+    void Move(int c, int r) { ed->picDisp_MouseMove(1, 0, At(c), At(r)); }
+    void Release(int c, int r) { ed->picDisp_MouseUp(1, 0, At(c), At(r)); }
+    // The region between grid lines c1..c2 and r1..r2: the first move snaps back one cell, later
+    // ones forward.
+    void Draw(int c1, int r1, int c2, int r2) {
+        Press(c1, r1);
+        Move(c1 + 2, r1 + 2);
+        Move(c2, r2);
+        Move(c2 - 1, r2 - 1);
+        Release(c2 - 1, r2 - 1);
+    }
+    // The region buffers as Planes() gives the planes.
+    std::vector<uint32_t> Buffers() {
+        const int w = int(ed->picImageRegion.ScaleWidth()), h = int(ed->picImageRegion.ScaleHeight());
+        std::vector<uint32_t> v;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                v.push_back(Px(ed->picImageRegion, x, y) |
+                            (Px(ed->picMaskRegion, x, y) == 0xFFFFFF ? 1u << 24 : 0u));
+        return v;
+    }
+    int z = 0;
+};
+
+// Where destination (X, Y) of a w x h source reads from, per operation (menu item 0..3).
+std::pair<int, int> SourceOf(int16_t item, int X, int Y, int w, int h) {
+    switch (item) {
+    case 0:
+        return {w - 1 - X, Y};
+    case 1:
+        return {X, h - 1 - Y};
+    case 2:
+        return {w - 1 - Y, X};
+    default:
+        return {Y, h - 1 - X};
+    }
+}
+
+TEST_F(RotateRegionTest, EachOperationMovesOnlyTheFloatingRegionAndKeepsItFloating) {
+    REQUIRE_FIXTURES();
+    // A 6 x 3 region at (2, 4), two of its pixels transparent; the icon has no alpha.
+    const int x0 = 2, y0 = 4, w = 6, h = 3;
+    for (int16_t item = 0; item <= 3; ++item) {
+        ASSERT_TRUE(Start("b24.ico"));
+        const std::vector<uint32_t> p0 = Planes();
+        Draw(x0, y0, x0 + w, y0 + h);
+        ASSERT_TRUE(ed->RegionExists);
+        SizePictureBoxClient(ed->picAlphaRegion, 2, 2);
+        const size_t undo = ed->UndoList.size();
+        ed->Containers[0].Changed = false;
+        ed->mnuRotateSub_Click(item);
+
+        const bool turn = item >= 2;
+        const int tw = turn ? h : w, th = turn ? w : h;
+        EXPECT_TRUE(ed->RegionExists && ed->RegionPlaced && ed->RegionTransformed) << item;
+        EXPECT_EQ(ed->CurrentTool(), frmQvIconEdit::kToolRegion);
+        EXPECT_TRUE(ed->Timer1.Enabled());
+        EXPECT_EQ(ed->UndoList.size(), undo + 1) << item;
+        EXPECT_TRUE(ed->Containers[0].Changed);
+        // Same corner, width and height swapped by a turn, on the canvas too.
+        EXPECT_FLOAT_EQ(ed->IconRectX1, float(x0));
+        EXPECT_FLOAT_EQ(ed->IconRectY1, float(y0));
+        EXPECT_FLOAT_EQ(ed->IconRectX2, float(x0 + tw - 1)) << item;
+        EXPECT_FLOAT_EQ(ed->IconRectY2, float(y0 + th - 1)) << item;
+        EXPECT_FLOAT_EQ(ed->RegionRight, float((x0 + tw) * z)) << item;
+        EXPECT_FLOAT_EQ(ed->RegionBottom, float((y0 + th) * z)) << item;
+        EXPECT_EQ(ed->picImageRegion.ScaleWidth(), tw);
+        EXPECT_EQ(ed->picMaskRegion.ScaleHeight(), th);
+        // The alpha buffer of an icon without alpha: left alone by a flip, reshaped by a turn.
+        EXPECT_EQ(ed->picAlphaRegion.ScaleWidth(), turn ? tw : 2) << item;
+        EXPECT_EQ(ed->picAlphaRegion.ScaleHeight(), turn ? th : 2) << item;
+        if (turn) {
+            // The drag limits of a 3 x 6 region: it cannot leave sideways, 4 rows stay inside.
+            EXPECT_EQ(ed->DragLimitLeft, 0);
+            EXPECT_EQ(ed->DragLimitRight, (32 - 3) * z);
+            EXPECT_EQ(ed->DragLimitTop, -2 * z);
+            EXPECT_EQ(ed->DragLimitBottom, (32 - 6 + 2) * z);
+            EXPECT_FLOAT_EQ(ed->RegionOriginX, float(x0 * z));
+            EXPECT_FLOAT_EQ(ed->RegionOriginY, float(y0 * z));
+        }
+
+        // Pixel (x, y) of the region after the operation, and what the planes show at icon pixel (x, y) with
+        // the region's left edge at `left`: the region, except where it is transparent and lets the hole it
+        // left or the icon show through.
+        auto region = [&](int x, int y) {
+            const auto [sx, sy] = SourceOf(item, x, y, w, h);
+            return p0[size_t((y0 + sy) * 32 + x0 + sx)];
+        };
+        auto shown = [&](int x, int y, int left) {
+            if (x >= left && x < left + tw && y >= y0 && y < y0 + th && region(x - left, y - y0) != 1u << 24)
+                return region(x - left, y - y0);
+            if (x >= x0 && x < x0 + w && y >= y0 && y < y0 + h)
+                return 1u << 24;
+            return p0[size_t(y * 32 + x)];
+        };
+        const std::vector<uint32_t> b = Buffers();
+        for (int y = 0; y < th; ++y)
+            for (int x = 0; x < tw; ++x)
+                ASSERT_EQ(b[size_t(y * tw + x)], region(x, y)) << item << ": " << x << "," << y;
+        const std::vector<uint32_t> p = Planes();
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(p[size_t(y * 32 + x)], shown(x, y, x0)) << item << ": " << x << "," << y;
+
+        // The region can be moved but no longer resized: no sizing pointer on its edge, and a
+        // press there drags it.
+        const float ex = float((x0 + tw) * z - 1), ey = At(y0);
+        ed->picDisp_MouseMove(0, 0, ex, ey);
+        EXPECT_EQ(ed->picDisp.MousePointer(), ui::vbCustom) << item;
+        ed->picDisp_MouseDown(1, 0, ex, ey);
+        EXPECT_FALSE(ed->IsResizingRegionEdge) << item;
+        ed->picDisp_MouseMove(1, 0, ex + float(z), ey);
+        ed->picDisp_MouseUp(1, 0, ex + float(z), ey);
+        EXPECT_FLOAT_EQ(ed->IconRectX1, float(x0 + 1)) << item;
+        EXPECT_EQ(ed->picImageRegion.ScaleWidth(), tw);
+        EXPECT_EQ(Buffers(), b);
+
+        // Ending the region commits it where it stands, with one more snapshot.
+        const size_t before = ed->UndoList.size();
+        ed->imgTool_Click(frmQvIconEdit::kToolPaint);
+        EXPECT_FALSE(ed->RegionExists || ed->RegionTransformed);
+        EXPECT_EQ(ed->UndoList.size(), before + 1);
+        const std::vector<uint32_t> c = Planes();
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(c[size_t(y * 32 + x)], shown(x, y, x0 + 1)) << item << ": " << x << "," << y;
+    }
+}
+
+TEST_F(RotateRegionTest, TurnsAndFlipsUndoThemselvesOnTheRegion) {
+    REQUIRE_FIXTURES();
+    ASSERT_TRUE(Start("b24.ico"));
+    Draw(1, 2, 9, 5);
+    const std::vector<uint32_t> b0 = Buffers(), p0 = Planes();
+    for (int16_t item : {0, 1, 2}) {
+        const size_t u = ed->UndoList.size();
+        ed->mnuRotateSub_Click(item);
+        ed->mnuRotateSub_Click(item == 2 ? int16_t(3) : item);
+        EXPECT_EQ(Buffers(), b0) << item;
+        EXPECT_EQ(ed->UndoList.size(), u + 2);
+    }
+    EXPECT_FLOAT_EQ(ed->IconRectX2, 8.f);
+    // Undo takes the last turn back.
+    ed->mnuRotateSub_Click(3);
+    ed->UndoToSnapshot(int16_t(ed->UndoList.size() - 1), true);
+    EXPECT_EQ(Planes(), p0);
+}
+
+TEST_F(RotateRegionTest, ATurnedRegionMayReachPastTheIconAndKeepsItsWholeBuffers) {
+    REQUIRE_FIXTURES();
+    ASSERT_TRUE(Start("b24.ico"));
+    const std::vector<uint32_t> p0 = Planes();
+    // 10 x 4 at (20, 28) turned left: 4 x 10 at the same corner, six rows below the icon.
+    Draw(20, 28, 30, 32);
+    ASSERT_EQ(ed->picImageRegion.ScaleWidth(), 10);
+    ed->mnuRotateSub_Click(2);
+    EXPECT_FLOAT_EQ(ed->IconRectX1, 20.f);
+    EXPECT_FLOAT_EQ(ed->IconRectY1, 28.f);
+    EXPECT_FLOAT_EQ(ed->IconRectY2, 37.f);
+    EXPECT_FLOAT_EQ(ed->RegionBottom, float(38 * z));
+    EXPECT_EQ(ed->picImageRegion.ScaleHeight(), 10);
+    EXPECT_EQ(ed->DragLimitLeft, 0);
+    EXPECT_EQ(ed->DragLimitRight, 28 * z);
+    EXPECT_EQ(ed->DragLimitTop, -2 * z);
+    EXPECT_EQ(ed->DragLimitBottom, 24 * z);
+    const std::vector<uint32_t> b = Buffers();
+    auto turned = [&](int x, int y) {
+        const auto [sx, sy] = SourceOf(2, x, y, 10, 4);
+        return p0[size_t((28 + sy) * 32 + 20 + sx)];
+    };
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 4; ++x)
+            ASSERT_EQ(b[size_t(y * 4 + x)], turned(x, y)) << x << "," << y;
+    // The planes show the four rows inside; the rest of the old rectangle is the hole.
+    for (int y = 28; y < 32; ++y)
+        for (int x = 20; x < 30; ++x)
+            ASSERT_EQ(Planes()[size_t(y * 32 + x)], x < 24 ? turned(x - 20, y - 28) : 1u << 24)
+                << x << "," << y;
+    // Further down it cannot go; dragged up six rows it shows whole, and ends there.
+    Press(21, 29);
+    Move(21, 30);
+    EXPECT_FLOAT_EQ(ed->IconRectY1, 28.f);
+    Move(21, 23);
+    Release(21, 23);
+    EXPECT_FLOAT_EQ(ed->IconRectY1, 22.f);
+    ed->imgTool_Click(frmQvIconEdit::kToolPaint);
+    const std::vector<uint32_t> p = Planes();
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 4; ++x)
+            ASSERT_EQ(p[size_t((22 + y) * 32 + 20 + x)], turned(x, y)) << x << "," << y;
+    EXPECT_EQ(p[size_t(21 * 32 + 20)], p0[size_t(21 * 32 + 20)]);
+    EXPECT_EQ(p[size_t(28 * 32 + 25)], 1u << 24);
+}
+
+TEST_F(RotateRegionTest, TheAlphaOfA32BitIconTurnsWithTheRegion) {
+    REQUIRE_FIXTURES();
+    // The translucent yellow square (alpha 204) at 16..23 of b32.ico: a 6 x 4 region at (14, 14)
+    // holds red, green, blue and yellow.
+    for (int16_t item : {0, 3}) {
+        ASSERT_TRUE(Load("b32.ico"));
+        ASSERT_TRUE(ed->Containers[0].HasAlpha);
+        z = gIconCellSize;
+        ed->imgTool_Click(frmQvIconEdit::kToolRegion);
+        const std::vector<uint32_t> p0 = Planes(), a0 = Alpha();
+        Draw(14, 14, 20, 18);
+        ed->mnuRotateSub_Click(item);
+        const int tw = item == 3 ? 4 : 6, th = item == 3 ? 6 : 4;
+        ASSERT_EQ(ed->picAlphaRegion.ScaleWidth(), tw);
+        ASSERT_EQ(ed->picAlphaRegion.ScaleHeight(), th);
+        for (int y = 0; y < th; ++y)
+            for (int x = 0; x < tw; ++x) {
+                const auto [sx, sy] = SourceOf(item, x, y, 6, 4);
+                ASSERT_EQ(Px(ed->picAlphaRegion, x, y), a0[size_t((14 + sy) * 32 + 14 + sx)])
+                    << x << "," << y;
+            }
+        ed->imgTool_Click(frmQvIconEdit::kToolPaint);
+        const std::vector<uint32_t> p = Planes(), a = Alpha();
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const size_t i = size_t(y * 32 + x);
+                if (x >= 14 && x < 14 + tw && y >= 14 && y < 14 + th) {
+                    const auto [sx, sy] = SourceOf(item, x - 14, y - 14, 6, 4);
+                    const size_t s = size_t((14 + sy) * 32 + 14 + sx);
+                    ASSERT_EQ(p[i], p0[s]) << item << ": " << x << "," << y;
+                    ASSERT_EQ(a[i], a0[s]) << item << ": " << x << "," << y;
+                    ASSERT_EQ(ed->WorkingAlpha[0](x, y), uint8_t(a0[s] & 0xFF)) << x << "," << y;
+                } else if (x >= 14 && x < 20 && y >= 14 && y < 18) {
+                    ASSERT_EQ(p[i], 1u << 24) << item << ": " << x << "," << y;
+                } else {
+                    ASSERT_EQ(p[i], p0[i]) << item << ": " << x << "," << y;
+                    ASSERT_EQ(a[i], a0[i]) << item << ": " << x << "," << y;
+                }
+            }
+    }
+}
+
+// The text window in the icon editor's mode, standing in: a 3 x 2 text, red, green, blue over
+// yellow, transparent, yellow.
+class TinyTextWindow : public ui::Form {
+public:
+    explicit TinyTextWindow(frmQvIconEdit &ed) : Form(QStringLiteral("frmQvTextPro")), ed_(ed) {}
+    void Form_Activate() override {
+        ui::PictureBox &img = ed_.picImageRegion, &msk = ed_.picMaskRegion;
+        SizePictureBoxClient(img, 3, 2);
+        SizePictureBoxClient(msk, 3, 2);
+        const uint32_t px[6] = {kRed, kGreen, kBlue, 0x00FFFF, 0, 0x00FFFF};
+        for (int i = 0; i < 6; ++i) {
+            gdi::SetPixelV(img.hDC(), i % 3, i / 3, px[i]);
+            gdi::SetPixelV(msk.hDC(), i % 3, i / 3, i == 4 ? 0xFFFFFF : 0);
+        }
+        img.setPicture(img.Image());
+        msk.setPicture(msk.Image());
+        gCancelFlag = 0;
+    }
+
+private:
+    frmQvIconEdit &ed_;
+};
+
+TEST_F(RotateRegionTest, AFloatingTextTurnsWhereItStands) {
+    REQUIRE_FIXTURES();
+    ASSERT_TRUE(Start("b24.ico"));
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvTextPro"),
+                                   [this] { return std::make_unique<TinyTextWindow>(*ed); });
+    const std::vector<uint32_t> p0 = Planes();
+    ed->mnuTextSub_Click(0);
+    ASSERT_TRUE(ed->RegionIsText && ed->CurrentTool() == frmQvIconEdit::kToolRegion);
+    // Flipped left-right, then turned right: 2 x 3 at the icon's corner, read row by row.
+    ed->mnuRotateSub_Click(0);
+    ed->mnuRotateSub_Click(3);
+    EXPECT_TRUE(ed->RegionIsText && ed->RegionTransformed);
+    EXPECT_FLOAT_EQ(ed->RegionRight, 1.f);
+    EXPECT_FLOAT_EQ(ed->RegionBottom, 2.f);
+    const uint32_t want[6] = {0x00FFFF, kBlue, 1u << 24, kGreen, 0x00FFFF, kRed};
+    const std::vector<uint32_t> p = Planes();
+    for (int i = 0; i < 6; ++i) {
+        const size_t at = size_t(i / 2 * 32 + i % 2);
+        EXPECT_EQ(p[at], want[i] == 1u << 24 ? p0[at] : want[i]) << i;
+    }
+    EXPECT_EQ(p[2], p0[2]);
+    EXPECT_EQ(p[3 * 32], p0[3 * 32]);
 }
 
 } // namespace
