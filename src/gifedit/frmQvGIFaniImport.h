@@ -135,7 +135,7 @@ public:
     bool ConvertANIFramesToGIF();
     bool ImportAVIFramesToGIF(const QString &inAVIFileSpec);
     void DrawAVIFrame(int16_t inFrameIndex);
-    void SaveSelectedFrameAsBMP();
+    bool SaveSelectedFrameAsBMP();
 
 private:
     ui::PictureBox &Panel(int16_t inIndex);
