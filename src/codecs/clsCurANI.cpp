@@ -1,6 +1,7 @@
 #include "codecs/clsCurANI.h"
 
 #include "codecs/IconDrawing.h"
+#include "codecs/RiffChunks.h"
 #include "codecs/basCodecMessage.h"
 #include "codecs/basICOaux.h"
 #include "codecs/clsICO.h"
@@ -12,7 +13,6 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,16 +29,6 @@ int32_t I32(std::span<const uint8_t> f, int64_t at) {
 
 bool IdAt(std::span<const uint8_t> f, uint64_t at, const char *id) {
     return at + 4 <= f.size() && std::memcmp(f.data() + at, id, 4) == 0;
-}
-
-bool IconIdAt(std::span<const uint8_t> f, uint64_t at) {
-    if (at + 4 > f.size())
-        return false;
-    static const char kIcon[4] = {'i', 'c', 'o', 'n'};
-    for (int i = 0; i < 4; ++i)
-        if (std::tolower(f[at + i]) != kIcon[i])
-            return false;
-    return true;
 }
 
 uint8_t ClampRate(uint32_t v) {
@@ -117,55 +107,34 @@ std::unique_ptr<clsCurANI::LoadedCursor> clsCurANI::LoadCursorFromBytes(std::spa
     if (!IdAt(f, 8, "ACON"))
         return nullptr;
 
-    // The top-level chunks, each padded to an even length; a second walk without pad bytes serves
-    // files whose writers left them out.
-    auto find = [&](const char *id, bool framList, uint64_t &pos, uint64_t &size) {
-        for (int pass = 0; pass < 2; ++pass) {
-            uint64_t p = 12;
-            while (p + 8 <= f.size()) {
-                const uint64_t s = uint32_t(I32(f, int64_t(p) + 4));
-                if (IdAt(f, p, id) && (!framList || (IdAt(f, p + 8, "fram")))) {
-                    pos = p, size = s;
-                    return true;
-                }
-                p += 8 + s + (pass == 0 ? (s & 1) : 0);
-            }
-        }
-        return false;
-    };
-    uint64_t aPos = 0, aSize = 0;
-    if (!find("anih", false, aPos, aSize) || aSize < 36 || aPos + 8 + 36 > f.size())
+    riff::Chunk anih;
+    if (!riff::FindTopLevelChunk(f, "anih", anih) || anih.data.size() < 36)
         return nullptr;
-    const int32_t nFrames = I32(f, int64_t(aPos) + 12), nSteps = I32(f, int64_t(aPos) + 16);
+    const int32_t nFrames = I32(anih.data, 4), nSteps = I32(anih.data, 8);
     if (nFrames < 1 || nSteps < 1)
         return nullptr;
 
-    uint64_t lPos = 0, lSize = 0;
-    if (!find("LIST", true, lPos, lSize))
+    riff::Chunk list;
+    if (!riff::FindTopLevelList(f, "fram", list))
         return nullptr;
-    const uint64_t listEnd = std::min<uint64_t>(f.size(), lPos + 8 + lSize);
-    uint64_t p = lPos + 12;
-    while (p + 8 <= listEnd && int64_t(cur->frames.size()) < nFrames) {
-        const uint64_t s = uint32_t(I32(f, int64_t(p) + 4));
-        if (p + 8 + s > f.size())
+    riff::ChunkWalk frames = riff::ChunkWalk::InList(f, list);
+    riff::Chunk c;
+    while (int64_t(cur->frames.size()) < nFrames && frames.Next(c)) {
+        if (!c.whole)
             return nullptr;
-        if (IconIdAt(f, p))
-            cur->frames.emplace_back(f.begin() + int64_t(p) + 8, f.begin() + int64_t(p + 8 + s));
-        uint64_t next = p + 8 + s;
-        if ((s & 1) && !IconIdAt(f, next))
-            ++next;
-        p = next;
+        if (c.IsNoCase("icon"))
+            cur->frames.emplace_back(c.data.begin(), c.data.end());
     }
     if (int64_t(cur->frames.size()) < nFrames)
         return nullptr;
 
-    uint64_t sPos = 0, sSize = 0;
-    if (find("seq ", false, sPos, sSize)) {
-        if (sSize < uint64_t(nSteps) * 4 || sPos + 8 + uint64_t(nSteps) * 4 > f.size())
+    riff::Chunk seq;
+    if (riff::FindTopLevelChunk(f, "seq ", seq)) {
+        if (seq.data.size() / 4 < uint64_t(nSteps))
             return nullptr;
         cur->sequence.resize(size_t(nSteps));
         for (int32_t k = 0; k < nSteps; ++k) {
-            const int32_t fr = I32(f, int64_t(sPos) + 8 + 4 * int64_t(k));
+            const int32_t fr = I32(seq.data, 4 * int64_t(k));
             if (fr < 0 || fr >= nFrames)
                 return nullptr;
             cur->sequence[size_t(k)] = fr;
@@ -225,83 +194,60 @@ bool clsCurANI::ReadFile(const QString &inFileSpec) {
 
 // ---- chunks -----------------------------------------------------------------------------------------
 
-bool clsCurANI::FindChunk(const char *inId, size_t &outPos, size_t &outDataEnd) const {
-    const std::span<const uint8_t> f(m_FileBytes);
-    if (f.size() < 12 || !IdAt(f, 0, "RIFF"))
-        return false;
-    for (int pass = 0; pass < 2; ++pass) {
-        uint64_t p = 12;
-        while (p + 8 <= f.size()) {
-            const uint64_t s = uint32_t(I32(f, int64_t(p) + 4));
-            if (IdAt(f, p, inId)) {
-                outPos = size_t(p);
-                outDataEnd = size_t(std::min<uint64_t>(f.size(), p + 8 + s));
-                return true;
-            }
-            p += 8 + s + (pass == 0 ? (s & 1) : 0);
-        }
-    }
-    return false;
+bool clsCurANI::FindChunk(const char *inId, riff::Chunk &out) const {
+    return riff::FindTopLevelChunk(m_FileBytes, inId, out);
 }
 
-bool clsCurANI::FindFrameList(size_t &outFram) const {
-    const std::span<const uint8_t> f(m_FileBytes);
-    if (f.size() < 12 || !IdAt(f, 0, "RIFF"))
-        return false;
-    for (int pass = 0; pass < 2; ++pass) {
-        uint64_t p = 12;
-        while (p + 8 <= f.size()) {
-            const uint64_t s = uint32_t(I32(f, int64_t(p) + 4));
-            if (IdAt(f, p, "LIST") && IdAt(f, p + 8, "fram") && IdAt(f, p + 12, "icon")) {
-                outFram = size_t(p + 8);
-                return true;
-            }
-            p += 8 + s + (pass == 0 ? (s & 1) : 0);
-        }
-    }
-    return false;
+bool clsCurANI::FindFrameList(riff::Chunk &outList) const {
+    return riff::FindTopLevelList(m_FileBytes, "fram", outList);
 }
 
-bool clsCurANI::WalkToFrame(size_t inFram, int32_t inIndex, std::span<const uint8_t> &outData) const {
-    const std::span<const uint8_t> f(m_FileBytes);
-    const int64_t L = int64_t(f.size());
+bool clsCurANI::WalkToFrame(const riff::Chunk &inList, int32_t inIndex,
+                            std::span<const uint8_t> &outData) const {
     if (inIndex < 0)
         return false;
-    int64_t q = int64_t(inFram) + 8; // the first frame chunk's size
-    if (q + 4 > L)
-        return false;
-    int64_t s = I32(f, q);
-    for (int64_t k = 0; k <= inIndex; ++k) {
-        if (s < 0)
+    const int64_t L = int64_t(m_FileBytes.size());
+    riff::ChunkWalk walk = riff::ChunkWalk::InList(m_FileBytes, inList);
+    riff::Chunk c;
+    int32_t k = 0;
+    while (walk.Next(c)) {
+        if (!c.IsNoCase("icon"))
+            continue;
+        // The smallest cursor file must fit after the chunk's size field.
+        if (int64_t(c.pos) + 4 > L - (kMinFileBytes + 1))
             return false;
-        if (q > L - (kMinFileBytes + 1))
-            return false;
-        if (k < inIndex) {
-            q += s + 8;
-            if (q < 0 || q + 5 > L)
+        if (k == inIndex) {
+            if (!c.whole)
                 return false;
-            s = I32(f, q);
-        } else {
-            q += 4;
-            if (q < 0 || q >= L || q + s > L)
-                return false;
-            outData = f.subspan(size_t(q), size_t(s));
+            outData = c.data;
             return true;
         }
+        ++k;
     }
     return false;
 }
 
 bool clsCurANI::FirstFrameData(std::span<const uint8_t> &outData) const {
-    size_t fram = 0;
-    if (!FindFrameList(fram))
+    riff::Chunk list;
+    if (!FindFrameList(list))
         return false;
-    const std::span<const uint8_t> f(m_FileBytes);
-    const int64_t s = I32(f, int64_t(fram) + 8);
-    if (s < 0 || int64_t(fram) + 12 + s > int64_t(f.size()))
-        return false;
-    outData = f.subspan(fram + 12, size_t(s));
-    return true;
+    riff::ChunkWalk walk = riff::ChunkWalk::InList(m_FileBytes, list);
+    riff::Chunk c;
+    while (walk.Next(c))
+        if (c.IsNoCase("icon")) {
+            outData = c.data;
+            return c.whole;
+        }
+    return false;
+}
+
+int32_t clsCurANI::StepFrame(int32_t inStep) const {
+    if (!m_Cursor || inStep < 0 || inStep >= (m_Cursor->animated ? m_Cursor->steps : 1))
+        return -1;
+    if (!m_Cursor->animated)
+        return 0;
+    const int32_t frame = m_Cursor->sequence[size_t(inStep)];
+    return frame >= 0 && size_t(frame) < m_Cursor->frames.size() ? frame : -1;
 }
 
 bool clsCurANI::SelectFirstFrameEntry(const QString &inFileSpec, int32_t inGroupIndex,
@@ -377,11 +323,11 @@ int32_t clsCurANI::GetGroupCount(const QString &inFileSpec, int32_t inIndex, boo
     try {
         if (!ReadFile(inFileSpec))
             return 0;
-        size_t fram = 0;
-        if (!FindFrameList(fram))
+        riff::Chunk list;
+        if (!FindFrameList(list))
             return 0;
         std::span<const uint8_t> data;
-        if (!WalkToFrame(fram, inIndex, data) || data.size() < 5)
+        if (!WalkToFrame(list, inIndex, data) || data.size() < 5)
             return 0;
         const int32_t c = data[4];
         if (inAllowAnySize)
@@ -443,25 +389,19 @@ void clsCurANI::GetJiffies(const QString &inFileSpec, std::vector<uint8_t> &inAr
         inArr.assign(size_t(n), 0);
         if (!ReadFile(inFileSpec))
             return;
-        size_t a = 0, aEnd = 0;
-        if (!FindChunk("anih", a, aEnd))
+        riff::Chunk anih, rate;
+        if (!FindChunk("anih", anih))
             return;
-        const std::span<const uint8_t> f(m_FileBytes);
-        size_t r = 0, rEnd = 0;
-        if (FindChunk("rate", r, rEnd)) {
+        if (FindChunk("rate", rate)) {
             // The whole 32-bit rate is held to 1 .. 90; a rate list shorter than the steps leaves
             // the later steps at 0.
-            for (int32_t k = 0; k < n; ++k) {
-                const size_t at = r + 8 + 4 * size_t(k);
-                if (at + 4 > rEnd)
-                    return;
-                inArr[size_t(k)] = ClampRate(uint32_t(I32(f, int64_t(at))));
-            }
+            for (int32_t k = 0; k < n && 4 * (size_t(k) + 1) <= rate.data.size(); ++k)
+                inArr[size_t(k)] = ClampRate(uint32_t(I32(rate.data, 4 * int64_t(k))));
             return;
         }
-        if (a + 40 > f.size())
+        if (anih.data.size() < 32)
             return;
-        const uint8_t v = ClampRate(uint32_t(I32(f, int64_t(a) + 36)));
+        const uint8_t v = ClampRate(uint32_t(I32(anih.data, 28)));
         std::fill(inArr.begin(), inArr.end(), v);
     } catch (...) {
     }
@@ -563,9 +503,10 @@ void clsCurANI::showANIheader(const QString &inFileSpec) {
     try {
         if (!ReadFile(inFileSpec) || m_FileBytes.empty())
             return;
-        size_t a = 0, aEnd = 0;
-        if (FindChunk("anih", a, aEnd) && a + 4 + 40 <= m_FileBytes.size()) {
+        riff::Chunk anih;
+        if (FindChunk("anih", anih) && anih.pos + 4 + 40 <= m_FileBytes.size()) {
             const std::span<const uint8_t> f(m_FileBytes);
+            const size_t a = anih.pos;
             int32_t *fields[] = {
                 &m_Header.cbSize, &m_Header.HeaderSize, &m_Header.Frames, &m_Header.Steps,   &m_Header.Width,
                 &m_Header.Height, &m_Header.BitCount,   &m_Header.Planes, &m_Header.JifRate, &m_Header.Flags};
@@ -581,11 +522,11 @@ void clsCurANI::showFrameBitmapInfo(const QString &inFileSpec, int32_t inIndex) 
     try {
         if (!ReadFile(inFileSpec))
             return;
-        size_t fram = 0;
-        if (!FindFrameList(fram))
+        riff::Chunk list;
+        if (!FindFrameList(list))
             return;
         std::span<const uint8_t> data;
-        if (!WalkToFrame(fram, inIndex, data) || data.size() < 5)
+        if (!WalkToFrame(list, inIndex, data) || data.size() < 5)
             return;
         const int64_t at = 6 + 16 * int64_t(data[4]);
         gdi::BITMAPINFOHEADER b;
@@ -625,9 +566,9 @@ bool clsCurANI::ExtractFrame(const QString &inDestFileSpec, const QString &inFil
             return false;
         if (!ReadFile(inFileSpec))
             return false;
-        size_t fram = 0;
+        riff::Chunk list;
         std::span<const uint8_t> data;
-        if (!FindFrameList(fram) || !WalkToFrame(fram, inFrameIndex, data) || data.size() < 5)
+        if (!FindFrameList(list) || !WalkToFrame(list, inFrameIndex, data) || data.size() < 5)
             return false;
         std::vector<uint8_t> out;
         if (data[4] != 1 && inGroupIndex >= 0 && inGroupIndex < g) {
@@ -675,27 +616,26 @@ bool clsCurANI::ExtractGroup(const QString &inDestFileSpec, const QString &inFil
             return false;
         if (!ReadFile(inFileSpec))
             return false;
-        size_t fram = 0;
-        if (!FindFrameList(fram) || fram < 8)
+        riff::Chunk list;
+        if (!FindFrameList(list))
             return false;
+        const size_t fram = list.pos + 8;
         const std::span<const uint8_t> f(m_FileBytes);
         io::ByteWriter out;
         out.bytes(f.subspan(0, fram + 4)); // everything up to and including "fram"
-        uint64_t q = fram + 4;
+        riff::ChunkWalk walk = riff::ChunkWalk::InList(f, list);
+        riff::Chunk c;
         std::vector<uint8_t> one;
         for (size_t k = 0; k < n; ++k) {
-            if (!IconIdAt(f, q))
+            if (!walk.Next(c) || !c.IsNoCase("icon") || !c.whole)
                 return false;
-            const int64_t s = I32(f, int64_t(q) + 4);
-            if (s < 0 || q + 8 + uint64_t(s) > f.size())
-                return false;
-            const auto data = f.subspan(size_t(q) + 8, size_t(s));
-            if (!OneImageData(data, inGroupIndex, one))
+            if (!OneImageData(c.data, inGroupIndex, one))
                 return false;
             out.bytes("icon", 4);
             out.u32le(uint32_t(one.size()));
             out.bytes(one);
-            q += 8 + uint64_t(s);
+            if (one.size() & 1)
+                out.u8(0); // the pad byte after a chunk of odd size
         }
         // The sizes of the new file as written.
         out.patch32le(4, uint32_t(out.size() - 8));

@@ -7,7 +7,8 @@
 // The file's chunks: "anih" (size, then nine 32-bit fields: header size, frames, steps, width,
 // height, bit count, planes, display rate in jiffies of 1/60 second, flags), the optional "rate"
 // (one rate per step) and "seq " (one frame index per step), and the frame list "LIST" of type
-// "fram" with one "icon" chunk per frame, each the bytes of an icon or cursor file.
+// "fram" with one "icon" chunk per frame, each the bytes of an icon or cursor file. The chunks are
+// found by the RIFF walk of RiffChunks.h (pad bytes after odd sizes, every size checked).
 //
 // A step is one displayed step, a frame one "icon" chunk, and a group the position of an image
 // inside the frames' icon data (group 0 the first image of every frame). Every query takes the
@@ -17,6 +18,7 @@
 // found. The loaded animation that FrameDraw draws comes from the last GetFrameCount.
 //
 // Messages go through codecs::ShowMessage; nothing else shows anything.
+#include "codecs/RiffChunks.h"
 #include "platform/gdi/gdi.h"
 
 #include <QString>
@@ -78,6 +80,10 @@ public:
     // 0 to 0xFFFFFF. inFlag: DI_MASK, DI_IMAGE or DI_NORMAL (any other value).
     bool FrameDraw(gdi::HDC inHDC, int32_t inFrameIndex, int32_t inFlag, int32_t &inW, int32_t &inH,
                    int32_t inBgdColor);
+    // The frame that step inStep of the loaded animation shows, through its "seq " chunk when it
+    // has one (the position of the frame's "icon" chunk, from 0, as ExtractFrame counts frames); -1
+    // for a step outside the steps or without a loaded animation.
+    int32_t StepFrame(int32_t inStep) const;
 
     // ---- reports and messages ---------------------------------------------------------------------
     void showANIheader(const QString &inFileSpec);
@@ -126,12 +132,12 @@ private:
     struct LoadedCursor;
 
     bool ReadFile(const QString &inFileSpec);
-    // The 0-based position of "fram" in the frame list whose first chunk is "icon".
-    bool FindFrameList(size_t &outFram) const;
-    bool FindChunk(const char *inId, size_t &outPos, size_t &outDataEnd) const;
-    // The data of frame chunk inIndex (counted from 0) by the walk over the chunk sizes.
-    bool WalkToFrame(size_t inFram, int32_t inIndex, std::span<const uint8_t> &outData) const;
-    // The data of the first frame chunk.
+    // The top-level "LIST" chunk of type "fram", and the first top-level chunk of an id.
+    bool FindFrameList(riff::Chunk &outList) const;
+    bool FindChunk(const char *inId, riff::Chunk &out) const;
+    // The data of the "icon" chunk inIndex (counted from 0) of the frame list.
+    bool WalkToFrame(const riff::Chunk &inList, int32_t inIndex, std::span<const uint8_t> &outData) const;
+    // The data of the first "icon" chunk.
     bool FirstFrameData(std::span<const uint8_t> &outData) const;
     // The directory entry chosen by a group index in the first frame (GetFrameWidthAndHeight's rule).
     bool SelectFirstFrameEntry(const QString &inFileSpec, int32_t inGroupIndex,

@@ -3,6 +3,7 @@
 // the reports and messages, the extraction of frames and groups, and refusals of broken files.
 #include "codecs/clsCurANI.h"
 
+#include "codecs/AniWriter.h"
 #include "codecs/basCodecMessage.h"
 #include "codecs/basICOaux.h"
 #include "codecs/clsICO.h"
@@ -303,6 +304,80 @@ TEST_F(AniTest, ExtractGroup) {
 
     EXPECT_FALSE(ani.ExtractGroup(dir.filePath("bad.ani"), p, 2));
     EXPECT_FALSE(QFile::exists(dir.filePath("bad.ani")));
+}
+
+TEST_F(AniTest, OddFramesPadBytesAndTheStepsFrames) {
+    // Frames of odd length (a byte after the cursor data), each chunk followed by its pad byte, by
+    // no pad byte, or written by our own writer; five steps over two frames by a sequence.
+    std::vector<Bytes> frames = Frames(3);
+    frames[0].push_back(0x55);
+    frames[1].push_back(0x66);
+    const std::vector<uint32_t> seq = {1, 0, 1, 1, 0};
+    auto unpadded = [&] {
+        Bytes list = {'f', 'r', 'a', 'm'};
+        for (const Bytes &f : frames)
+            list = Concat({list, Chunk("icon", f, false)});
+        return Chunk("LIST", list);
+    };
+    auto rates = [](size_t n) { return std::vector<int32_t>(n, 6); };
+    const auto written = BuildANIFileBytes(QStringLiteral("Odd"), QString(), frames, rates(3));
+    ASSERT_TRUE(written);
+    struct Case {
+        const char *what;
+        Bytes file;
+        int32_t steps;
+    } cases[] = {
+        {"padded", Riff({Anih(3, 3, 6), FrameList(frames)}), 3},
+        {"unpadded", Riff({Anih(3, 3, 6), unpadded()}), 3},
+        {"our writer", *written, 3},
+        {"sequence", Riff({Anih(3, 5, 6, 3), Chunk("seq ", U32s(seq)), FrameList(frames)}), 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString p = Write("odd.ani", c.file);
+        ASSERT_EQ(ani.OpenANI(p), 0);
+        ASSERT_EQ(ani.FrameCount(), c.steps);
+        EXPECT_EQ(ani.GetGroupCount(p, 2, true), 1);
+        for (int32_t k = 0; k < 3; ++k) {
+            const QString out = dir.filePath(QStringLiteral("odd%1.cur").arg(k));
+            ASSERT_TRUE(ani.ExtractFrame(out, p, k, -1)) << k;
+            EXPECT_EQ(ReadBytes(out), frames[size_t(k)]) << k;
+        }
+        EXPECT_FALSE(ani.ExtractFrame(dir.filePath("x.cur"), p, 3, -1));
+        // Every step names the frame it shows, and draws it.
+        clsDIB target;
+        ASSERT_TRUE(target.CreateBlankDIB(32, 32, 32, kWhite));
+        for (int32_t k = 0; k < c.steps; ++k) {
+            const int32_t f = c.steps == 5 ? int32_t(seq[size_t(k)]) : k;
+            EXPECT_EQ(ani.StepFrame(k), f) << k;
+            int32_t w = 32, h = 32;
+            ASSERT_TRUE(ani.FrameDraw(target.DIBhDC(), k, 3, w, h, kWhite));
+            EXPECT_EQ(Px(target, 10, 10), FrameColor(f)) << k;
+        }
+        EXPECT_EQ(ani.StepFrame(c.steps), -1);
+        EXPECT_EQ(ani.StepFrame(-1), -1);
+    }
+    // Every rewritten frame of a group extraction stays reachable after odd frames.
+    std::vector<Bytes> two = Frames(3, true);
+    two[0].push_back(0x77);
+    const QString p = Write("two.ani", Riff({Anih(3, 3, 6), FrameList(two)}));
+    const QString g = dir.filePath("g.ani");
+    ASSERT_TRUE(ani.ExtractGroup(g, p, 1));
+    ASSERT_EQ(ani.OpenANI(g), 0);
+    for (int32_t k = 0; k < 3; ++k) {
+        ASSERT_TRUE(ani.ExtractFrame(dir.filePath("k.cur"), g, k, -1)) << k;
+        clsICO ico;
+        ASSERT_TRUE(ico.OpenICO(dir.filePath("k.cur"), 2, false));
+        EXPECT_EQ(ico.IconWidth(0), 48);
+        EXPECT_EQ(Px(*ico.DIBXOR(0), 1, 1), FrameColor(k));
+    }
+    // A sequence entry beyond the frames is refused at the open; no step then names a frame.
+    const QString bad =
+        Write("bad.ani", Riff({Anih(2, 3, 6, 3), Chunk("seq ", U32s({0, 2, 1})), FrameList(Frames(2))}));
+    EXPECT_EQ(ani.OpenANI(bad), clsCurANI::ErrFrameCount);
+    EXPECT_EQ(ani.StepFrame(0), -1);
+    ani.ClearUp();
+    EXPECT_EQ(ani.StepFrame(0), -1);
 }
 
 TEST_F(AniTest, HostileFramesEndTheWalk) {

@@ -468,7 +468,11 @@ void frmQvGIFaniImport::cmdImport_Click(int16_t Index) {
             if (ui::MsgBox(QStringLiteral("Load selected frame to the editing screen?"),
                            ui::vbYesNo | ui::vbQuestion, kTitle) != ui::vbYes)
                 break;
-            SaveSelectedFrameAsBMP();
+            // Only a frame written to the bitmap is handed over; otherwise the window stays open.
+            if (!SaveSelectedFrameAsBMP()) {
+                Message(QStringLiteral("Failed to save selected frame to temp file"));
+                break;
+            }
             gDialogFlag = -1;
             Unload();
             break;
@@ -643,13 +647,14 @@ void frmQvGIFaniImport::Timer1_Timer() {
     }
 }
 
-void frmQvGIFaniImport::SaveSelectedFrameAsBMP() {
+bool frmQvGIFaniImport::SaveSelectedFrameAsBMP() {
     try {
-        if (ImportFrameCount <= 1)
-            return;
+        // An import of one frame hands that frame over as any other.
+        if (ImportFrameCount < 1)
+            return false;
         const bool cursor = gDialogMode == 1;
         if (!(cursor ? picFrame.Picture() : picAVIDisp.Picture()))
-            return;
+            return false;
         const QString target =
             gTempFolder + (cursor ? QStringLiteral("tmpFromANI.bmp") : QStringLiteral("tmpFromAVI.bmp"));
         bool saved = false;
@@ -658,7 +663,7 @@ void frmQvGIFaniImport::SaveSelectedFrameAsBMP() {
         } else {
             const int16_t f = int16_t(cursor ? cboFrameANI.ListIndex() + 1 : cboFrameAVI.Text().toInt());
             if (f < 1 || f > cGIF.FramesCount())
-                return;
+                return false;
             if (cursor)
                 SizePictureBoxClient(picTemp, ImportWidth, ImportHeight);
             else
@@ -669,9 +674,11 @@ void frmQvGIFaniImport::SaveSelectedFrameAsBMP() {
         }
         // Named only once written: a file left from an earlier import is never handed over instead.
         if (!saved)
-            return;
+            return false;
         gFileToOpen = target;
         gOpenMode = cursor ? 10 : 11;
+        return true;
     } catch (...) {
+        return false;
     }
 }

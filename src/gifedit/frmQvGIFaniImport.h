@@ -31,11 +31,11 @@
 int32_t FindBytePattern(std::span<const uint8_t> inBytes, const QString &inHexPattern, int32_t inStart);
 // The value of a text of hexadecimal digits ("0" put in front of a single digit), as a 16-bit value.
 int16_t HexToInteger(const QString &inText);
-// The display times of an animated cursor's steps in jiffies, by the chunk walk of the import: the
-// rate values from the first "rate" found anywhere in the file, else the byte 8 before "seq ", else
-// the anih default rate; each value's low byte, 0 taken as 1 and above 90 as 90. ioJiffies keeps
-// its size (the step count). False, entries undefined, for a file that is not RIFF, has no "anih",
-// or whose bytes end before a value the walk reads.
+// The display times of an animated cursor's steps in jiffies, from the file's top-level chunks: the
+// 32-bit values of the "rate" chunk, one per step, else the anih default rate for every step; 0
+// taken as 1 and above 90 as 90. ioJiffies keeps its size (the step count). False, entries
+// undefined, for a file that is not RIFF, has no "anih" that reaches its default rate, or whose
+// "rate" chunk holds fewer values than steps.
 bool ReadANIJiffiesFromBytes(std::span<const uint8_t> inBytes, std::vector<int16_t> &ioJiffies);
 
 class frmQvGIFaniImport : public ui::Form {
@@ -135,7 +135,7 @@ public:
     bool ConvertANIFramesToGIF();
     bool ImportAVIFramesToGIF(const QString &inAVIFileSpec);
     void DrawAVIFrame(int16_t inFrameIndex);
-    void SaveSelectedFrameAsBMP();
+    bool SaveSelectedFrameAsBMP();
 
 private:
     ui::PictureBox &Panel(int16_t inIndex);

@@ -310,15 +310,29 @@ TEST_F(ImportAVITest, DelaysLimitsAndFilesThatFail) {
             }
             EXPECT_FALSE(w.Busy);
         }
-        // One frame: Animate neither starts nor changes its caption; Select writes nothing but closes.
+        // One frame: Animate neither starts nor changes its caption. Select hands that frame over as
+        // any other; with nothing in the frame view it says so and the window stays open.
         Open(w, Clip("d1.avi"));
         w.cmdImport_Click(1);
         EXPECT_FALSE(w.Timer1.Enabled());
         EXPECT_EQ(w.cmdImport(1).Caption(), QStringLiteral("Animate"));
+        w.picAVIDisp.setPicture(nullptr);
+        ui::MsgBoxService::ClearLog();
         w.cmdImport_Click(3);
+        ASSERT_TRUE(w.IsLoaded());
+        EXPECT_EQ(Prompts().last(), QStringLiteral("Failed to save selected frame to temp file"));
+        EXPECT_EQ(gDialogFlag, 0);
+        EXPECT_TRUE(gFileToOpen.isEmpty());
+        w.DrawAVIFrame(1);
+        w.cmdImport_Click(3);
+        EXPECT_FALSE(w.IsLoaded());
     });
     EXPECT_EQ(gDialogFlag, -1);
-    EXPECT_TRUE(gFileToOpen.isEmpty());
+    EXPECT_EQ(gOpenMode, 11);
+    ASSERT_EQ(gFileToOpen, gTempFolder + QStringLiteral("tmpFromAVI.bmp"));
+    const QImage bmp(gFileToOpen);
+    ASSERT_EQ(bmp.size(), QSize(16, 16));
+    EXPECT_EQ(bmp.pixelColor(8, 8), QColor(0, 128, 128));
 }
 
 // The one-image file through which each frame enters the animation cannot be written (a folder has

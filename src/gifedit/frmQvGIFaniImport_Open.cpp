@@ -6,6 +6,7 @@
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
+#include "codecs/RiffChunks.h"
 #include "codecs/basICOaaa.h"
 #include "codecs/basICOaux.h"
 #include "controls/clsQvDialog.h"
@@ -57,34 +58,25 @@ int32_t FindBytePattern(std::span<const uint8_t> inBytes, const QString &inHexPa
 }
 
 bool ReadANIJiffiesFromBytes(std::span<const uint8_t> inBytes, std::vector<int16_t> &ioJiffies) {
-    // Positions are 1-based, as the walk counts them; every byte read lies within the file.
-    auto byteAt = [&](int64_t pos, int16_t &out) {
-        if (pos < 1 || pos > int64_t(inBytes.size()))
-            return false;
-        out = inBytes[size_t(pos - 1)];
-        return true;
+    // The chunks themselves, not their ids found anywhere: the four bytes "rate" inside a text are
+    // no rate chunk. Every value is read whole from within its chunk.
+    auto u32 = [](std::span<const uint8_t> d, size_t at) {
+        return uint32_t(d[at]) | (uint32_t(d[at + 1]) << 8) | (uint32_t(d[at + 2]) << 16) |
+               (uint32_t(d[at + 3]) << 24);
     };
-    if (inBytes.empty())
+    auto jiffies = [](uint32_t v) { return int16_t(v == 0 ? 1 : std::min<uint32_t>(v, 90)); };
+    riff::Chunk anih, rate;
+    // The default rate is the eighth of the nine fields.
+    if (!riff::FindTopLevelChunk(inBytes, "anih", anih) || anih.data.size() < 32)
         return false;
-    if (FindBytePattern(inBytes.first(std::min<size_t>(4, inBytes.size())), QStringLiteral("52494646"), 1) !=
-        1)
-        return false;
-    const int32_t a = FindBytePattern(inBytes, QStringLiteral("616E6968"), 1);
-    if (a == 0)
-        return false;
-    if (const int32_t b = FindBytePattern(inBytes, QStringLiteral("72617465"), 1); b != 0) {
-        for (size_t i = 0; i < ioJiffies.size(); ++i)
-            if (!byteAt(int64_t(b) + 8 + 4 * int64_t(i), ioJiffies[i]))
-                return false;
-    } else {
-        const int32_t c = FindBytePattern(inBytes, QStringLiteral("73657120"), 1);
-        int16_t v = 0;
-        if (!byteAt(c != 0 ? int64_t(c) - 8 : int64_t(a) + 36, v))
+    if (riff::FindTopLevelChunk(inBytes, "rate", rate)) {
+        if (rate.data.size() / 4 < ioJiffies.size())
             return false;
-        std::fill(ioJiffies.begin(), ioJiffies.end(), v);
+        for (size_t i = 0; i < ioJiffies.size(); ++i)
+            ioJiffies[i] = jiffies(u32(rate.data, 4 * i));
+    } else {
+        std::fill(ioJiffies.begin(), ioJiffies.end(), jiffies(u32(anih.data, 28)));
     }
-    for (int16_t &j : ioJiffies)
-        j = j == 0 ? int16_t(1) : std::min<int16_t>(j, 90);
     return true;
 }
 

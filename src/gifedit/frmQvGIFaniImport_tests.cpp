@@ -19,6 +19,7 @@ namespace {
 using icotest::Anih;
 using icotest::Bytes;
 using icotest::Chunk;
+using icotest::Concat;
 using icotest::FrameList;
 using icotest::Riff;
 using icotest::U32s;
@@ -134,7 +135,7 @@ TEST_F(ImportTest, ACursorBecomesFramesWithItsJiffiesFactsAndOneGlobalPalette) {
         EXPECT_EQ(w.lblFileSpec.Caption(), path);
         EXPECT_EQ(w.lblANIdata.Caption(),
                   QStringLiteral("Frame count:  4       Actual frame size:  32 x 32       BPP:  8"));
-        EXPECT_EQ(w.FrameJiffies, (std::vector<int16_t>{6, 1, 44, 45}));
+        EXPECT_EQ(w.FrameJiffies, (std::vector<int16_t>{6, 1, 90, 45}));
         EXPECT_EQ(w.lblANI(0).Caption(), QStringLiteral("Total frames:  4"));
         EXPECT_EQ(w.lblANI(1).Caption(), QStringLiteral("Global palette:  Yes"));
         EXPECT_EQ(w.lblANI(3).Caption(), QStringLiteral("Delay intervals:  Per original jiffies"));
@@ -206,7 +207,7 @@ TEST_F(ImportTest, ACursorBecomesFramesWithItsJiffiesFactsAndOneGlobalPalette) {
         const QString info = QString::fromLatin1(Tool("gifsicle", {"--info", out}, &ok));
         ASSERT_TRUE(ok) << info.toStdString();
         EXPECT_TRUE(info.contains(QStringLiteral("4 images"))) << info.toStdString();
-        for (const char *d : {"delay 0.06s", "delay 0.01s", "delay 0.44s", "delay 0.45s"})
+        for (const char *d : {"delay 0.06s", "delay 0.01s", "delay 0.90s", "delay 0.45s"})
             EXPECT_TRUE(info.contains(QString::fromLatin1(d))) << d;
         EXPECT_EQ(info.count(QStringLiteral("disposal previous")), 4);
         EXPECT_EQ(info.count(QStringLiteral("transparent 0")), 4);
@@ -221,7 +222,7 @@ TEST_F(ImportTest, ACursorBecomesFramesWithItsJiffiesFactsAndOneGlobalPalette) {
         w.Timer1_Timer();
         EXPECT_EQ(w.Timer1.Interval(), 10);
         w.Timer1_Timer();
-        EXPECT_EQ(w.Timer1.Interval(), 44);
+        EXPECT_EQ(w.Timer1.Interval(), 90);
         w.cmdImport_Click(1);
         EXPECT_FALSE(w.Timer1.Enabled());
     });
@@ -259,9 +260,8 @@ TEST_F(ImportTest, CursorsTheImportRefusesOrEndsEmpty) {
          true},
         // A sequence of more steps than frames: the third step's frame cannot be extracted.
         {"seq.ani", Riff({Anih(2, 3, 5), Chunk("seq ", U32s({0, 1, 0})), FrameList(Frames(2))}), {}, true},
-        // The four bytes "rate" near the end of the file: the walk would read past it.
-        {"cut.ani",
-         Riff({Anih(2, 2, 5), FrameList(Frames(2)), Chunk("ISFT", Bytes{'r', 'a', 't', 'e', 1, 2})}),
+        // A rate chunk of fewer values than steps.
+        {"cut.ani", Riff({Anih(2, 2, 5), Chunk("rate", U32s({5})), FrameList(Frames(2))}),
          QStringLiteral("\r\nFailed to read jiffies info of file."), true},
     };
     // A first import that the refusals before the question leave as it was.
@@ -331,15 +331,28 @@ TEST_F(ImportTest, TheChunkWalkOfDisplayTimes) {
         bool ok;
         std::vector<int16_t> jiffies;
     } cases[] = {
-        {"rates, low bytes held", Riff({anih, Chunk("rate", U32s({0, 300}))}), true, {1, 44}},
+        {"whole rates held", Riff({anih, Chunk("rate", U32s({0, 300}))}), true, {1, 90}},
         {"rates 45 and 200", Riff({anih, Chunk("rate", U32s({45, 200}))}), true, {45, 90}},
+        {"a rate of 256 + 5", Riff({anih, Chunk("rate", U32s({261, 5}))}), true, {90, 5}},
         {"the anih default", Riff({anih}), true, {7, 7}},
-        {"8 bytes before seq ", Riff({anih, Chunk("seq ", U32s({0, 1}))}), true, {7, 7}},
+        {"the anih default held", Riff({Anih(2, 2, 300)}), true, {90, 90}},
+        {"the anih default with a sequence", Riff({anih, Chunk("seq ", U32s({0, 1}))}), true, {7, 7}},
+        {"a sequence before the anih", Riff({Chunk("seq ", U32s({0, 1})), anih}), true, {7, 7}},
         {"rate inside a text first",
          Riff({Chunk("INAM", Bytes{'r', 'a', 't', 'e', 0, 0, 0, 0, 9, 0, 0, 0, 8, 0}), anih,
                Chunk("rate", U32s({3, 4}))}),
          true,
-         {9, 8}},
+         {3, 4}},
+        {"rate only inside a text",
+         Riff({Chunk("LIST", Concat({Bytes{'I', 'N', 'F', 'O'},
+                                     Chunk("INAM", Bytes{'r', 'a', 't', 'e', 8, 0, 0, 0, 50, 0, 0, 0, 60})})),
+               anih}),
+         true,
+         {7, 7}},
+        {"an odd text before, padded",
+         Riff({Chunk("INAM", Bytes{'a', 'b', 'c'}), anih, Chunk("rate", U32s({3, 4}))}),
+         true,
+         {3, 4}},
         {"rate past the end", Riff({anih, Chunk("rate", U32s({3}))}), false, {}},
         {"anih cut short",
          Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'C', 'O', 'N', 'a', 'n', 'i', 'h'},

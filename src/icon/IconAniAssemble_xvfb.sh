@@ -4,10 +4,15 @@
 # ICO/CUR (Ctrl+I) opens a 32 x 32 icon, ANIcursor > Assemble Cursor Files Into ANI File opens the
 # assembler on the folder, the three files are dragged one by one with the mouse from its file list
 # into the entries list (red, green, blue), and Create writes the .ani through the real save dialog.
-# A RIFF walk finds three frames in that order, each a cursor that icotool lists with its hotspot.
+# A RIFF walk finds three frames in that order, each a cursor that icotool lists with its hotspot
+# (the green cursor has a byte more than its images, so its frame chunk is of odd size and padded).
+# Then a few lines of Python give those frames five steps, blue, red, green, green, red, by a "seq "
+# chunk; after Close, Extract > Extract Cursors From ANI opens that file through the real Open
+# dialog, and Extract All, OK in the folder chooser and Yes write five cursor files whose colours
+# icotool finds in step order.
 # Usage: IconAniAssemble_xvfb.sh PATH-TO-quillora [SHOT.png]. Exits 77 (skipped) without Xvfb,
 # xdotool, ImageMagick, icotool or python3. With the second argument the screen with the filled
-# entries list is kept there.
+# entries list is kept there, and the screen with the message after Extract All in SHOT.all.png.
 set -u
 
 program=$(readlink -f "${1:?usage: $0 path-to-quillora [shot.png]}")
@@ -26,6 +31,8 @@ for c in red:ff0000 green:00ff00 blue:0000ff; do
     convert -size 32x32 "xc:#${c#*:}" PNG32:"$work/${c%%:*}.png" &&
         icotool -c --cursor -X 4 -Y 6 -o "$work/curs/${c%%:*}.cur" "$work/${c%%:*}.png" || fail "no cursor ${c%%:*}"
 done
+printf '\0' >>"$work/curs/green.cur"
+[ $(($(stat -c %s "$work/curs/green.cur") % 2)) = 1 ] || fail "the green cursor is not of odd size"
 ani="$work/made.ani"
 start_program "$work/curs"
 open_icon "$work/quarters.ico"
@@ -91,5 +98,54 @@ for want in FF0000FF 00FF00FF 0000FFFF; do
     got=$(convert "$work/made$k.png" -format '%[hex:p{10,10}]' info:)
     [ "$got" = "$want" ] || fail "frame $k is $got, not $want"
 done
-echo "three dragged cursors assembled into $ani: red, green, blue"
+
+# ---- Extract All of a sequenced cursor: the frames in step order ----
+eval "$(xdotool getwindowgeometry --shell "$win")"
+click_at $((X + 396 + 34)) $((Y + 40 + 3 * 36 + 14)) # Close
+for _ in $(seq 25); do
+    xdotool search --onlyvisible --name '^Assemble CUR Files Into ANI File' >/dev/null 2>&1 || break
+    sleep 0.2
+done
+seqani="$work/seq.ani"
+python3 - "$seqani" "$work/made1.cur" "$work/made2.cur" "$work/made3.cur" <<'PY' || fail "no sequenced .ani"
+import struct, sys
+def chunk(cid, body):
+    return cid + struct.pack("<I", len(body)) + body + (b"\0" if len(body) & 1 else b"")
+frames = [open(p, "rb").read() for p in sys.argv[2:]]
+assert len(frames[1]) % 2 == 1, "the green frame is not of odd size"
+anih = chunk(b"anih", struct.pack("<9I", 36, 3, 5, 32, 32, 0, 1, 8, 3))
+seq = chunk(b"seq ", struct.pack("<5I", 2, 0, 1, 1, 0))
+fram = chunk(b"LIST", b"fram" + b"".join(chunk(b"icon", f) for f in frames))
+open(sys.argv[1], "wb").write(chunk(b"RIFF", b"ACON" + anih + seq + fram))
+PY
+editor_keys alt+x a
+ex=$(wait_window '^Extract from ANI file$') || fail "the ANI extractor did not open"
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$ex")"
+click_at $((X + 460)) $((Y + 42)) # "..."
+answer_file_dialog "Open" "$seqani"
+sleep 1.5
+click_at $((X + 150 + 60)) $((Y + 310 + 14)) # Extract All
+dd=$(wait_window '^Directory dialog$') || fail "the folder chooser did not open"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$dd")"
+click_at $((X + 8 + 44)) $((Y + 276 + 12)) # OK: the folder it shows
+sleep 1
+# "Proceed to extract all frames to CUR files in the specified folder": Yes.
+xdotool key --clearmodifiers Return
+sleep 1
+shoot
+[ -n "$keep" ] && cp "$work/shot.png" "${keep%.png}.all.png"
+mapfile -t written < <(find "$work" -name 'seq_*.cur' | sort)
+[ "${#written[@]}" = 5 ] || fail "Extract All wrote ${#written[@]} cursor files, not 5: ${written[*]}"
+xdotool key --clearmodifiers Return # "Completed. 5 cursor files saved."
+k=0
+for want in 0000FFFF FF0000FF 00FF00FF 00FF00FF FF0000FF; do
+    k=$((k + 1))
+    f=$(dirname "${written[0]}")/seq_0$k.cur
+    icotool -x -o "$work/step$k.png" "$f" || fail "icotool cannot extract step $k ($f)"
+    got=$(convert "$work/step$k.png" -format '%[hex:p{10,10}]' info:)
+    [ "$got" = "$want" ] || fail "step $k is $got, not $want"
+done
+echo "three dragged cursors assembled into $ani: red, green, blue; five steps extracted in order"
 exit 0

@@ -446,6 +446,14 @@ void frmQvIconAniExtract::ScrollFilmToSelection() {
 
 // ---- extraction ------------------------------------------------------------------------------------------
 
+bool frmQvIconAniExtract::ExtractStep(const QString &inDest, const QString &inSource, int32_t inStep,
+                                      int32_t inGroup) {
+    // The lists and the film strip count steps, the file's frame list frames: a "seq " chunk maps
+    // one onto the other, and a step that shows no frame is refused.
+    const int32_t frame = cANI.StepFrame(inStep);
+    return frame >= 0 && cANI.ExtractFrame(inDest, inSource, frame, inGroup);
+}
+
 void frmQvIconAniExtract::cmdSelect_Click() {
     if (cboFrame->ListCount() == 0) {
         ui::MsgBox(QStringLiteral("No animated cursor file loaded yet"), ui::vbOKOnly, kTitle);
@@ -453,7 +461,7 @@ void frmQvIconAniExtract::cmdSelect_Click() {
     }
     const int32_t g = cboGroup->ListCount() > 0 ? cboGroup->Text().trimmed().toInt() - 1 : -1;
     const QString temp = gTempFolder + QStringLiteral("tmpExtractAni.cur");
-    if (cANI.ExtractFrame(temp, txbFileSpec->Text(), cboFrame->ListIndex(), g)) {
+    if (ExtractStep(temp, txbFileSpec->Text(), cboFrame->ListIndex(), g)) {
         gDialogString = temp;
         Unload();
     } else {
@@ -476,7 +484,7 @@ void frmQvIconAniExtract::cmdExtractSingle_Click() {
         return;
     }
     // Written through a temporary name: the old file goes only when the new one is whole.
-    if (cANI.ExtractFrame(path, txbFileSpec->Text(), cboFrame->ListIndex(), -1))
+    if (ExtractStep(path, txbFileSpec->Text(), cboFrame->ListIndex(), -1))
         ui::MsgBox(path + QStringLiteral("\r\n\r\nFile saved"), ui::vbOKOnly, kTitle);
     else
         ui::MsgBox(QStringLiteral("Failed to save frame to file"));
@@ -535,7 +543,7 @@ void frmQvIconAniExtract::cmdExtractAll_Click() {
         const QString dest = base + QLatin1Char('_') +
                              (k < 10 ? QStringLiteral("0") + QString::number(k) : QString::number(k)) +
                              QStringLiteral(".cur");
-        if (!cANI.ExtractFrame(dest, source, i, -1)) {
+        if (!ExtractStep(dest, source, i, -1)) {
             ui::MsgBox(QStringLiteral("Failed to extract frame ") + QString::number(k));
             return;
         }

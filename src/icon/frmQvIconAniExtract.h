@@ -62,6 +62,9 @@ public:
     void ScrollFilmToSelection();
     // The bit depth of group index inGroup's own image in the first frame, 0 when it cannot be read.
     int32_t GroupBPP(int32_t inGroup);
+    // Writes the frame that step inStep (from 0) of the open file shows as a cursor file
+    // (clsCurANI::ExtractFrame with that frame); false when the step shows no frame.
+    bool ExtractStep(const QString &inDest, const QString &inSource, int32_t inStep, int32_t inGroup);
 
     static constexpr int32_t kCellW = 60, kCellH = 50, kMaxListed = 70;
 

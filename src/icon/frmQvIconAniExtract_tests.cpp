@@ -6,6 +6,7 @@
 #include "app/AppTestSupport.h"
 #include "app/WindowRegistry.h"
 #include "codecs/AniWriter.h"
+#include "codecs/clsICO_testkit.h"
 #include "controls/frmDirDialog.h"
 #include "core/basGlobals.h"
 #include "icon/RegisterIconWindows.h"
@@ -55,22 +56,26 @@ protected:
         gTempFolder = keptTemp;
         AppTest::TearDown();
     }
-    // An .ani of n frames; with two groups each frame holds a 32 x 32 image at 8 bits and a 48 x 48
-    // one at 32 bits.
+    // Frame i as icotool writes it: a 32 x 32 image at 8 bits, and with two groups a 48 x 48 one at
+    // 32 bits, each of a colour of its own.
+    std::vector<uint8_t> CursorFrame(int i, bool twoGroups) {
+        QStringList args = {"-c", "--cursor", "-X", "2", "-Y", "3", "-o", gDataFolder + "f.cur"};
+        for (int side : twoGroups ? std::vector<int>{32, 48} : std::vector<int>{32}) {
+            QImage im(side, side, QImage::Format_ARGB32);
+            im.fill(QColor((i * 37) % 256, side * 4, 90));
+            const QString png = gDataFolder + QStringLiteral("p%1.png").arg(side);
+            EXPECT_TRUE(im.save(png, "PNG"));
+            args << "-b" << (side == 32 ? "8" : "32") << png;
+        }
+        EXPECT_TRUE(Tool("icotool", args));
+        return *sys::ReadFileBytes(gDataFolder + "f.cur");
+    }
+    // An .ani of n frames written by our writer.
     QString Ani(const QString &name, int n, bool twoGroups) {
         std::vector<std::vector<uint8_t>> frames;
         std::vector<int32_t> rates;
         for (int i = 0; i < n; ++i) {
-            QStringList args = {"-c", "--cursor", "-X", "2", "-Y", "3", "-o", gDataFolder + "f.cur"};
-            for (int side : twoGroups ? std::vector<int>{32, 48} : std::vector<int>{32}) {
-                QImage im(side, side, QImage::Format_ARGB32);
-                im.fill(QColor((i * 37) % 256, side * 4, 90));
-                const QString png = gDataFolder + QStringLiteral("p%1.png").arg(side);
-                EXPECT_TRUE(im.save(png, "PNG"));
-                args << "-b" << (side == 32 ? "8" : "32") << png;
-            }
-            EXPECT_TRUE(Tool("icotool", args));
-            frames.push_back(*sys::ReadFileBytes(gDataFolder + "f.cur"));
+            frames.push_back(CursorFrame(i, twoGroups));
             rates.push_back(5);
         }
         const QString path = gDataFolder + name;
@@ -150,6 +155,76 @@ TEST_F(AniExtract, OpenGroupsAndTheFilmStrip) {
     EXPECT_EQ(out.trimmed(),
               QByteArray("--cursor --index=1 --width=48 --height=48 --bit-depth=32 --palette-size=0 "
                          "--hotspot-x=2 --hotspot-y=3"));
+}
+
+TEST_F(AniExtract, StepsOfASequenceAndOddFramesExtractAsTheyShow) {
+    // Two frames, the first of odd length; five steps show frames 1, 0, 1, 1, 0. And three frames
+    // of odd length as our writer (the assembler's) writes them.
+    std::vector<std::vector<uint8_t>> frames = {CursorFrame(0, false), CursorFrame(1, false)};
+    frames[0].push_back(0);
+    const std::vector<uint32_t> seq = {1, 0, 1, 1, 0};
+    const QString seqAni = gDataFolder + "Seq.ani";
+    ASSERT_TRUE(sys::WriteFileAtomic(
+        seqAni, icotest::Riff({icotest::Anih(2, 5, 5, 3), icotest::Chunk("seq ", icotest::U32s(seq)),
+                               icotest::FrameList(frames)})));
+    std::vector<std::vector<uint8_t>> odd = {frames[0], frames[0], frames[1]};
+    odd[1].push_back(1);
+    odd[1].push_back(2);
+    const QString written = gDataFolder + "Odd.ani";
+    ASSERT_TRUE(WriteANIFile(written, QString(), QString(), odd, {5, 5, 5}));
+    const QString bad = gDataFolder + "Bad.ani";
+    ASSERT_TRUE(sys::WriteFileAtomic(
+        bad, icotest::Riff({icotest::Anih(2, 3, 5, 3), icotest::Chunk("seq ", icotest::U32s({0, 1, 2})),
+                            icotest::FrameList(frames)})));
+    const QString out = gDataFolder + "steps";
+    ASSERT_TRUE(QDir().mkpath(out));
+    ui::MsgBoxService::setResponder([](const ui::MsgBoxRecord &) { return int16_t(ui::vbYes); });
+    auto chooseOut = [&](frmDirDialog &d) {
+        ASSERT_TRUE(d.DirListBox1.setPath(QDir::cleanPath(out)));
+        d.cmdOK.setValue(true);
+    };
+    Run(
+        [&](frmQvIconAniExtract &w) {
+            // A step that would show a frame past the frame list: the file does not open.
+            ui::DialogService::PushPath(bad);
+            w.cmdOpenANI_Click();
+            EXPECT_EQ(ui::MsgBoxService::Prompts().back(),
+                      bad + QStringLiteral("\r\n\r\nFailed to open file"));
+            EXPECT_EQ(w.cboFrame->ListCount(), 0);
+
+            ui::DialogService::PushPath(written);
+            w.cmdOpenANI_Click();
+            ASSERT_EQ(w.cboFrame->ListCount(), 3);
+            ui::MsgBoxService::ClearLog();
+            w.cmdExtractAll_Click();
+            EXPECT_EQ(ui::MsgBoxService::Prompts().back(),
+                      QStringLiteral("Completed. 3 cursor files saved."));
+
+            ui::DialogService::PushPath(seqAni);
+            w.cmdOpenANI_Click();
+            ASSERT_EQ(w.cboFrame->ListCount(), 5);
+            ui::MsgBoxService::ClearLog();
+            w.cmdExtractAll_Click();
+            EXPECT_EQ(ui::MsgBoxService::Prompts().back(),
+                      QStringLiteral("Completed. 5 cursor files saved."));
+            // Extract and Select take the frame of the chosen step.
+            w.cboFrame->setListIndex(1);
+            ui::DialogService::PushPath(gDataFolder + "step2.cur");
+            w.cmdExtractSingle_Click();
+            w.cboFrame->setListIndex(3);
+            w.cmdSelect_Click();
+            EXPECT_FALSE(w.IsLoaded());
+        },
+        chooseOut);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(*sys::ReadFileBytes(out + QStringLiteral("/Odd_0%1.cur").arg(k + 1)), odd[size_t(k)]) << k;
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(*sys::ReadFileBytes(out + QStringLiteral("/Seq_0%1.cur").arg(k + 1)),
+                  frames[seq[size_t(k)]])
+            << k;
+    EXPECT_EQ(*sys::ReadFileBytes(gDataFolder + "step2.cur"), frames[0]);
+    ASSERT_EQ(gDialogString, gTempFolder + "tmpExtractAni.cur");
+    EXPECT_EQ(*sys::ReadFileBytes(gDialogString), frames[1]);
 }
 
 TEST_F(AniExtract, ExtractOneAndAllAndTheFiftiethCell) {
