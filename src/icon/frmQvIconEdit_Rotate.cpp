@@ -245,25 +245,16 @@ void frmQvIconEdit::TransformRegion(int16_t kind) {
         SizePictureBoxClient(picMaskRegion, h, w);
         CopyPictureBoxImage(picImageTemp, picImageRegion);
         CopyPictureBoxImage(picMaskTemp, picMaskRegion);
-        if (RegionIsText) {
-            // A floating text keeps its rectangle in icon pixels, bounds included.
-            RegionRight = RegionLeft + float(h - 1);
-            RegionBottom = RegionTop + float(w - 1);
-        } else {
-            // Same top-left corner, width and height swapped; a region that now reaches past the
-            // icon's edge is not moved back, the planes show the part inside.
-            UpdateRegionIconRect();
-            SetRegionRectFromPicture(picImageRegion, std::nearbyint(IconRectX1), std::nearbyint(IconRectY1));
-            ComputeRegionDragLimits();
-            SetRegionStartPoint(RegionLeft, RegionTop);
-        }
+        // Same top-left corner, width and height swapped; a region that now reaches past the
+        // icon's edge is not moved back, the planes show the part inside.
+        UpdateRegionIconRect();
+        SetRegionRectFromPicture(picImageRegion, std::nearbyint(IconRectX1), std::nearbyint(IconRectY1));
+        ComputeRegionDragLimits();
+        SetRegionStartPoint(RegionLeft, RegionTop);
     }
     RegionTransformed = true;
     RegionPlaced = true;
-    if (RegionIsText)
-        PlaceTextRegion();
-    else
-        PlaceRegionOnImage();
+    PlaceRegionOnImage();
 }
 
 void frmQvIconEdit::TransformRegionOrIcon(int16_t kind, const QString &inName) {

@@ -736,8 +736,10 @@ TEST_F(RotateRegionTest, AFloatingTextTurnsWhereItStands) {
     ed->mnuRotateSub_Click(0);
     ed->mnuRotateSub_Click(3);
     EXPECT_TRUE(ed->RegionIsText && ed->RegionTransformed);
-    EXPECT_FLOAT_EQ(ed->RegionRight, 1.f);
-    EXPECT_FLOAT_EQ(ed->RegionBottom, 2.f);
+    EXPECT_FLOAT_EQ(ed->IconRectX2, 1.f);
+    EXPECT_FLOAT_EQ(ed->IconRectY2, 2.f);
+    EXPECT_FLOAT_EQ(ed->RegionRight, float(2 * z));
+    EXPECT_FLOAT_EQ(ed->RegionBottom, float(3 * z));
     const uint32_t want[6] = {0x00FFFF, kBlue, 1u << 24, kGreen, 0x00FFFF, kRed};
     const std::vector<uint32_t> p = Planes();
     for (int i = 0; i < 6; ++i) {
