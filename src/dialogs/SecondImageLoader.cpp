@@ -8,6 +8,7 @@
 #include "codecs/clsCurANI.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
+#include "core/basImageSignature.h"
 #include "core/basQvMainPro.h"
 #include "platform/sys/Array2D.h"
 #include "platform/ui/Constants.h"
@@ -49,9 +50,32 @@ uint32_t BE32(const std::vector<uint8_t> &b, size_t at) {
                               : 0;
 }
 
-// The size a header gives, before anything is decoded; false when the header says nothing.
+// The size the header of the file gives (see HeaderSizeOf).
 bool HeaderSize(const QString &path, const QString &ext, int64_t &w, int64_t &h) {
-    const std::vector<uint8_t> b = Head(path, 32);
+    const std::vector<uint8_t> b = Head(path, SecondImageLoader::kHeaderProbeBytes);
+    return SecondImageLoader::HeaderSizeOf(b, ext, w, h);
+}
+
+// The pointer is the hourglass for a scope and the default one after it, on every exit.
+struct Hourglass {
+    bool on = false;
+    void start() {
+        on = true;
+        ui::Screen::setMousePointer(ui::vbHourglass);
+    }
+    ~Hourglass() {
+        if (on)
+            ui::Screen::setMousePointer(ui::vbDefault);
+    }
+};
+
+} // namespace
+
+bool SecondImageLoader::HeaderSizeOf(std::span<const uint8_t> inHead, const QString &inExt, int64_t &outW,
+                                     int64_t &outH) {
+    const std::vector<uint8_t> b(inHead.begin(), inHead.end());
+    const QString &ext = inExt;
+    int64_t &w = outW, &h = outH;
     if (ext == ".TGA" && b.size() >= 18) {
         w = LE16(b, 12);
         h = LE16(b, 14);
@@ -85,21 +109,6 @@ bool HeaderSize(const QString &path, const QString &ext, int64_t &w, int64_t &h)
     }
     return false;
 }
-
-// The pointer is the hourglass for a scope and the default one after it, on every exit.
-struct Hourglass {
-    bool on = false;
-    void start() {
-        on = true;
-        ui::Screen::setMousePointer(ui::vbHourglass);
-    }
-    ~Hourglass() {
-        if (on)
-            ui::Screen::setMousePointer(ui::vbDefault);
-    }
-};
-
-} // namespace
 
 SecondImageLoader::SecondImageLoader(Window inWindow, ui::PictureBox &picNoAutoRedraw,
                                      ui::PictureBox &picAuto)
@@ -211,15 +220,24 @@ bool SecondImageLoader::RefusalMessage(Refusal inWhy, const QString &inFileSpec,
 
 bool SecondImageLoader::Refuse(Refusal inWhy) {
     LoadDIB.ClearUp();
+    if (holding_) {
+        if (!held_)
+            held_ = inWhy;
+        return false;
+    }
+    Announce(inWhy);
+    return false;
+}
+
+void SecondImageLoader::Announce(Refusal inWhy) {
     if (inWhy == Refusal::TIFFNoGdiplus) {
         ReportGdiplusMissing(QString());
-        return false;
+        return;
     }
     QString text, title;
     int32_t icon = 0;
     if (RefusalMessage(inWhy, file_, text, title, icon))
         ui::MsgBox(text, ui::vbOKOnly | icon, title);
-    return false;
 }
 
 void SecondImageLoader::EmptyBoxes() {
@@ -245,21 +263,35 @@ bool SecondImageLoader::LoadFile(const QString &inFileSpec) {
                        kTitle);
             return false;
         }
-    } else if (inFileSpec.size() <= 4) {
+    } else if (inFileSpec.size() <= 4 || ext.isEmpty()) {
         ui::MsgBox(QStringLiteral("No file extension"), ui::vbOKOnly, kTitle);
         return false;
     }
     hourglass.start();
     if (BeforeDispatch)
         BeforeDispatch();
+    // When the file's first bytes name another format than its extension, the extension's refusal
+    // is held back while that format's route is tried, and shown only when that one refuses too.
+    const ImageSignature named = ImageSignatureOfFile(inFileSpec);
+    const QString other = ExtensionOfSignature(ext, named) ? QString() : SignatureExtension(named);
+    holding_ = !other.isEmpty() && (window_ != Window::Tile || AllowedExt.toUpper().contains(other));
+    held_.reset();
     bool ok = false;
-    try {
-        ok = Dispatch(ext);
-        if (ok && window_ == Window::Tile && ext == ".BMP" && int64_t(W) * H < kDirectPastePixels)
-            ok = TileBMPReread();
-    } catch (...) {
-        ok = Refuse(Refusal::RunTime);
+    QString road = ext;
+    for (int attempt = 0; attempt < (holding_ ? 2 : 1) && !ok; ++attempt) {
+        if (attempt == 1)
+            road = other;
+        try {
+            ok = Dispatch(road);
+            if (ok && window_ == Window::Tile && road == ".BMP" && int64_t(W) * H < kDirectPastePixels)
+                ok = TileBMPReread();
+        } catch (...) {
+            ok = Refuse(Refusal::RunTime);
+        }
     }
+    holding_ = false;
+    if (!ok && held_)
+        Announce(*held_);
     if (!ok) {
         LoadDIB.ClearUp();
         EmptyBoxes();
@@ -288,8 +320,7 @@ bool SecondImageLoader::Dispatch(const QString &ext) {
     }
     if (ext == ".PNG" || ext == ".APNG")
         return PNGRoute();
-    // An empty extension is found in the TIFF list by the text search the two other windows make.
-    if (ext == ".TIF" || ext == ".TIFF" || (!tile && ext.isEmpty())) {
+    if (ext == ".TIF" || ext == ".TIFF") {
         if (!gGdiPlusAvailable)
             return Refuse(Refusal::TIFFNoGdiplus);
         return GdipRoute(false);

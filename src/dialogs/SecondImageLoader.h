@@ -18,6 +18,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 
 namespace ui {
 class PictureBox;
@@ -51,6 +53,13 @@ public:
     static bool PassesSizeLimit(int64_t inW, int64_t inH);
     static constexpr int64_t kDirectPastePixels = 3000000;
     static constexpr int64_t kGIFOwnDecoderBytes = 2000000;
+
+    // The size the first bytes of a file announce under an upper-case extension with its dot (TGA,
+    // PCX, PNG, APNG, GIF, BMP), before anything is decoded; false when the header says nothing.
+    // The routes read kHeaderProbeBytes of the file for it.
+    static bool HeaderSizeOf(std::span<const uint8_t> inHead, const QString &inExt, int64_t &outW,
+                             int64_t &outH);
+    static constexpr int64_t kHeaderProbeBytes = 32;
 
     // The allowed-extension text of the program's libraries (GDI+, else zlib, else the basic one).
     static QString PatternOfLibraries();
@@ -92,7 +101,9 @@ public:
                         int32_t &outIcon) const;
 
 private:
+    // Shows the refusal's message, or holds the first one back while a second route is tried.
     bool Refuse(Refusal inWhy);
+    void Announce(Refusal inWhy);
     bool Dispatch(const QString &inExt);
     bool IconRoute(bool inCursor);
     bool AniRoute();
@@ -118,4 +129,6 @@ private:
     clsPCX pcx_;
     clsEMF emf_;
     clsDIB bmp_; // the second bitmap of BMP files
+    bool holding_ = false;
+    std::optional<Refusal> held_;
 };

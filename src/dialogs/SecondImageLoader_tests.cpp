@@ -291,7 +291,7 @@ TEST_F(Loader, ExtensionsAndPathsEachWindowRefuses) {
     EXPECT_FALSE(Load(W::Comparison, "a.b"));
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("No file extension")});
     // Without the graphics library the tile window does not allow TIFF at all, and the other
-    // windows take an empty extension down the TIFF route.
+    // windows explain the missing library.
     gGdiPlusAvailable = false;
     ui::MsgBoxService::ClearLog();
     EXPECT_FALSE(Load(W::Tile, tif));
@@ -299,9 +299,69 @@ TEST_F(Loader, ExtensionsAndPathsEachWindowRefuses) {
     std::vector<QString> reported;
     SetGdiplusMessageHook([&](const QString &t, const QString &, int32_t) { reported.push_back(t); });
     EXPECT_FALSE(Load(W::Comparison, tif));
-    EXPECT_FALSE(Load(W::Layer, none));
     SetGdiplusMessageHook({});
-    EXPECT_EQ(reported.size(), 2u) << "the explanation of the missing library, for each";
+    EXPECT_EQ(reported.size(), 1u) << "the explanation of the missing library";
+}
+
+// A name without an extension is refused by the layer and comparison windows however long its
+// path, even when the file is a picture they could read.
+TEST_F(Loader, APictureNamedWithoutAnExtensionIsRefused) {
+    if (!dlgtest::HaveConvert())
+        GTEST_SKIP();
+    const QString tif = Magick("noextension", {"-size", "20x20", "xc:rgb(10,200,30)", "TIFF:-"});
+    ASSERT_FALSE(tif.isEmpty());
+    for (W w : {W::Layer, W::Comparison}) {
+        SCOPED_TRACE(int(w));
+        ui::MsgBoxService::ClearLog();
+        EXPECT_FALSE(Load(w, tif));
+        EXPECT_EQ(Shown(), QStringList{QStringLiteral("No file extension")});
+    }
+}
+
+// A picture whose extension lies loads by the format its first bytes name once the extension's
+// route refuses it, in every window, with the pixels it has under its own name; when that route
+// refuses too, the extension's refusal is the one message.
+TEST_F(Loader, APictureWhoseExtensionLiesLoadsByItsFirstBytes) {
+    if (!dlgtest::HaveConvert())
+        GTEST_SKIP();
+    const QStringList art = {"-size", "24x16", "gradient:red-blue", "-fill",
+                             "lime",  "-draw", "rectangle 0,0 5,3"};
+    auto make = [&](const char *own, const char *lying, const char *format) {
+        const QString a =
+            Magick(QString::fromLatin1(own), art + QStringList{QString::fromLatin1(format) + ":-"});
+        QFile::copy(a, Path(QString::fromLatin1(lying)));
+        return std::pair{a, Path(QString::fromLatin1(lying))};
+    };
+    const std::pair<QString, QString> cases[] = {
+        make("p.jpg", "photo.png", "JPEG"), make("a.gif", "anim.bmp", "GIF"),
+        make("o.bmp", "old.gif", "BMP3"),   make("s.tif", "scan.jpg", "TIFF"),
+        make("i.png", "icon.tga", "PNG"),
+    };
+    for (const auto &[own, lying] : cases)
+        for (W w : {W::Tile, W::Layer, W::Comparison}) {
+            SCOPED_TRACE(lying.toStdString() + " in window " + std::to_string(int(w)));
+            clsDIB want, got;
+            ASSERT_TRUE(Load(w, own, &want));
+            ui::MsgBoxService::ClearLog();
+            ASSERT_TRUE(Load(w, lying, &got)) << Shown().join('|').toStdString();
+            EXPECT_TRUE(Shown().isEmpty()) << Shown().join('|').toStdString();
+            ASSERT_EQ(got.DIBWidth(), want.DIBWidth());
+            ASSERT_EQ(got.DIBHeight(), want.DIBHeight());
+            for (int y = 0; y < want.DIBHeight(); ++y)
+                for (int x = 0; x < want.DIBWidth(); ++x)
+                    ASSERT_EQ(gdi::GetPixel(got.DIBhDC(), x, y), gdi::GetPixel(want.DIBhDC(), x, y))
+                        << x << "," << y;
+        }
+    // A GIF signature over nothing readable, named .tga: the TGA route's refusal, once.
+    const QString liar = WriteBytes("liar.tga", QByteArray("GIF89a\x02\x00\x02\x00garbage", 17));
+    const QString expected[] = {liar + QStringLiteral("\r\n\r\nFailed to load this file.\r\n"),
+                                QStringLiteral("Not a TGA file."), QStringLiteral("Not a TGA file.")};
+    int i = 0;
+    for (W w : {W::Tile, W::Layer, W::Comparison}) {
+        ui::MsgBoxService::ClearLog();
+        EXPECT_FALSE(Load(w, liar));
+        EXPECT_EQ(Shown(), QStringList{expected[i++]}) << int(w);
+    }
 }
 
 TEST_F(Loader, RefusalsGiveEachWindowsMessage) {

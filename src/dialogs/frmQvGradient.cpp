@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -46,6 +47,39 @@ ui::PictureBox &PixelBox(ui::PictureBox &b, int32_t back = 0xFFFFFF) {
 clsDIB *HostDIBOf(IDialogImageHost *h) {
     return h ? &h->HostImage().Viewport.DIB : nullptr;
 }
+
+// The alpha bytes of an image, kept while a gradient is drawn over the whole of it: the drawing
+// writes colours with a fourth byte of 0, which would leave an opaque picture see-through. Each
+// pixel gets its own alpha back, so an opaque picture stays opaque and one with alpha keeps it.
+class KeptAlpha {
+public:
+    explicit KeptAlpha(clsDIB *inImage) : image_(inImage) {
+        const SurfacePixels px(image_ ? image_->DIBhDC() : gdi::HDC{});
+        if (!px.valid())
+            return;
+        alpha_.reserve(size_t(px.width()) * size_t(px.height()));
+        for (int32_t y = 0; y < px.height(); ++y) {
+            const uint32_t *row = px.row(y);
+            for (int32_t x = 0; x < px.width(); ++x)
+                alpha_.push_back(uint8_t(row[x] >> 24));
+        }
+    }
+    void restore() const {
+        const SurfacePixels px(image_ ? image_->DIBhDC() : gdi::HDC{});
+        if (!px.valid() || alpha_.size() != size_t(px.width()) * size_t(px.height()))
+            return;
+        const uint8_t *a = alpha_.data();
+        for (int32_t y = 0; y < px.height(); ++y) {
+            uint32_t *row = px.row(y);
+            for (int32_t x = 0; x < px.width(); ++x)
+                row[x] = (row[x] & 0xFFFFFFu) | uint32_t(*a++) << 24;
+        }
+    }
+
+private:
+    clsDIB *image_;
+    std::vector<uint8_t> alpha_;
+};
 
 } // namespace
 
@@ -722,9 +756,12 @@ void frmQvGradient::cmdProceed_Click() {
         GradientAngle = LeadingNumber(cboGradientAngle(type).Text());
         if (target == 0) {
             if (gDialogMode == 0) {
-                if (image && image->DIBhDIB())
+                if (image && image->DIBhDIB()) {
+                    const KeptAlpha alpha(image);
                     DrawLinearGradient(type == 1, image->DIBhDC(), W, H, GradientAngle, GradientColor1,
                                        GradientColor2);
+                    alpha.restore();
+                }
                 repaint();
                 return finish();
             }
@@ -770,7 +807,9 @@ void frmQvGradient::cmdProceed_Click() {
     if (gDialogMode == 0) {
         if (haveG && image && image->DIBhDIB()) {
             if (target == 0) {
+                const KeptAlpha alpha(image);
                 G.PaintFromDIBtoDIB(G, *image);
+                alpha.restore();
             } else {
                 SurfacePixels img(image->DIBhDC()), gp(G.DIBhDC());
                 const uint32_t bg = SurfacePixels::ToPixel(BackgroundColor);

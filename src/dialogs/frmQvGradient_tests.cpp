@@ -340,6 +340,33 @@ TEST_F(Gradient, WholeImageLinearIsTheSweepDrawnIntoTheImage) {
             ASSERT_EQ(ColorAt(host.Viewport.DIB, x, y), ColorAt(want, x, y)) << x << "," << y;
 }
 
+// Whole, drawn straight into the image (Linear) or painted from the full-size gradient (Concentric
+// 1): an opaque picture stays opaque, one with alpha keeps every pixel's own.
+TEST_F(Gradient, WholeImageKeepsEachPixelsAlpha) {
+    for (const int type : {0, 2})
+        for (const uint8_t alpha : {uint8_t(255), uint8_t(9)}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", alpha " << int(alpha));
+            Picture(
+                64, 48, [](int x, int y) { return Rgb(x * 3, y * 5, 200); }, alpha);
+            Run([&](frmQvGradient &w) {
+                w.OptGradType(int16_t(type)).setValue(true);
+                w.cboGradientAngle(int16_t(type)).setListIndex(0);
+                w.cmdProceed_Click();
+            });
+            ASSERT_EQ(gCancelFlag, 0);
+            Box want(64, 48);
+            if (type == 0) {
+                frmQvGradient::DrawLinearGradient(false, want.box.hDC(), 64, 48, 0, kRed, kBlue);
+            } else {
+                frmQvGradient w;
+                w.DrawConcentricRectangles(want.box, 0, kRed, kBlue);
+            }
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 64; ++x)
+                    ASSERT_EQ(At(x, y), uint32_t(want.at(x, y)) | uint32_t(alpha) << 24) << x << "," << y;
+        }
+}
+
 TEST_F(Gradient, ImageOnlyAndBackgroundOnlyTargetsKeepTheOtherPixelsAndAlpha) {
     for (int target : {1, 2}) {
         SCOPED_TRACE(target);

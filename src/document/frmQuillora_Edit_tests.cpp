@@ -5,13 +5,17 @@
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
 #include "controls/clsQvDialog.h"
+#include "dialogs/RegisterDialogWindows.h"
 #include "dialogs/frmQvDesignateColor.h"
+#include "dialogs/frmQvGradient.h"
 #include "document/document_testkit.h"
 #include "document/frmQuillora_History.h"
 #include "document/frmQuillora_testkit.h"
 #include "platform/sys/Clipboard.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Constants.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MDIForm.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QBuffer>
@@ -362,6 +366,73 @@ TEST_F(EditTest, CaptureAsksBeforeReplacingAChangedImage) {
     EXPECT_FALSE(doc->Info.Changed);
     EXPECT_TRUE(QFile::exists(odd));
     WindowRegistry::setFormFactory("frmDesktop", nullptr);
+}
+
+// Gradient Whole over an opaque picture leaves every pixel opaque in the canvas, and the PNG, TIFF
+// and BMP files saved from it, and a 32-bit copy of it, are opaque to the libraries that read them.
+TEST_F(EditTest, GradientWholeLeavesAnOpaquePictureOpaqueThroughEverySave) {
+    if (!HaveTool("convert"))
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    ui::MDIForm mdi{QStringLiteral("frmQvMainPro")};
+    mdi.Show();
+    RegisterDialogWindows();
+    host.swatch[0] = kRed;
+    host.swatch[1] = kBlue;
+    frmQuillora *doc = Blank();
+    const QString photo = saveImage(QStringLiteral("photo.png"), doctest::Picture(64, 48), "PNG");
+    ASSERT_TRUE(doc->LoadOpenFile(photo, 1, false));
+    ASSERT_EQ(ActiveImageHost(), static_cast<IDialogImageHost *>(doc));
+    clsDIB &canvas = doc->Viewport.DIB;
+    auto alphaAt = [&](int x, int y) {
+        const int row = canvas.BottomUp() ? y : canvas.DIBHeight() - 1 - y;
+        return canvas.DIBBitsPtr()[size_t(row) * size_t(canvas.BytesPerScanline()) + size_t(x) * 4 + 3];
+    };
+    ASSERT_EQ(alphaAt(10, 10), 255) << "an opened picture is opaque";
+    ui::Forms::setModalDriver([](ui::Form &f) {
+        auto &w = static_cast<frmQvGradient &>(f);
+        w.cboGradientAngle(0).setListIndex(0);
+        w.cmdProceed_Click();
+    });
+    doc->mnuEffectsSubGradientSub_Click(0);
+    ui::Forms::clearModalDriver();
+    clsDIB want;
+    ASSERT_TRUE(want.CreateBlankDIB(64, 48));
+    EXPECT_NE(gGradientColor1, gGradientColor2);
+    frmQvGradient::DrawLinearGradient(false, want.DIBhDC(), 64, 48, 0, gGradientColor1, gGradientColor2);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            ASSERT_EQ(Get(canvas, x, y), Get(want, x, y)) << x << "," << y;
+            ASSERT_EQ(alphaAt(x, y), 255) << x << "," << y;
+        }
+    EXPECT_TRUE(doc->Info.Changed);
+
+    const QString png = gDataFolder + "g.png", tif = gDataFolder + "g.tif", bmp = gDataFolder + "g.bmp",
+                  bmp32 = gDataFolder + "g32.bmp";
+    for (const auto &[path, click] :
+         {std::pair<QString, std::function<void()>>{png, [&] { doc->mnuFileSavePNGSub_Click(2); }},
+          {tif, [&] { doc->mnuFileSaveTIFFSub_Click(0); }},
+          {bmp, [&] { doc->mnuFileSaveBMPSub_Click(0); }}}) {
+        ui::DialogService::PushPath(path);
+        ui::MsgBoxService::PushAnswer(ui::vbNo); // not loaded back
+        click();
+        ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
+    }
+    clsDIB copy;
+    ASSERT_TRUE(copy.CreateBlankDIB(64, 48));
+    canvas.PaintFromDIBtoDIB(canvas, copy);
+    copy.setDIBhasAlpha(true);
+    ASSERT_TRUE(copy.Save_DIB_To_File(bmp32, copy));
+    Decoded d;
+    ASSERT_TRUE(ReadPNG(png, d));
+    EXPECT_FALSE(d.trns) << "no transparent palette entry";
+    EXPECT_TRUE(d.colorType == 2 || d.colorType == 3 || d.colorType == 6) << d.colorType;
+    for (const QString &f : {png, tif, bmp, bmp32}) {
+        SCOPED_TRACE(f.toStdString());
+        // The smallest alpha of the file as ImageMagick reads it (a file without alpha is opaque).
+        EXPECT_EQ(RunTool(QStringLiteral("convert"),
+                          {f, "-alpha", "extract", "-format", "%[fx:minima*255]", "info:"}),
+                  QStringLiteral("255"));
+    }
 }
 
 TEST_F(EditTest, SaveAsItemsWriteFilesTheLibrariesRead) {

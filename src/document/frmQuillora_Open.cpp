@@ -9,6 +9,7 @@
 #include "core/basFreeImage.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
+#include "core/basImageSignature.h"
 #include "core/basQvMainPro.h"
 #include "platform/sys/Array2D.h"
 #include "platform/ui/Constants.h"
@@ -144,9 +145,19 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
     const QString path = inFileSpec;
     const bool interactive = inType != 2;
     const int32_t bgd = gSecondColorAsBkgd != 0 ? MainWindowHost().SwatchColor(1) : 0xFFFFFF;
+    // While the decoder of a lying extension is tried, its refusal is held back: it is shown only
+    // when the decoder the file's first bytes name refuses the file too.
+    bool holding = false;
+    std::optional<std::pair<QString, int32_t>> held;
     auto say = [&](const QString &text, int32_t icon = ui::vbInformation) {
-        if (interactive)
-            ui::MsgBox(text, ui::vbOKOnly | icon | ui::vbSystemModal, kTitle);
+        if (!interactive)
+            return;
+        if (holding) {
+            if (!held)
+                held.emplace(text, icon);
+            return;
+        }
+        ui::MsgBox(text, ui::vbOKOnly | icon | ui::vbSystemModal, kTitle);
     };
     auto endQuietly = [&] {
         ui::Screen::setMousePointer(ui::vbDefault);
@@ -212,16 +223,21 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
     ui::DoEvents();
 
     const qint64 length = QFileInfo(path).size();
-    Details.FileLength = int32_t(std::min<qint64>(length, INT32_MAX));
-    Details.GIFPaletteEntries = -1;
-    Details.GIFTransparent.clear();
-    Details.GIFInterlaced.clear();
-    Details.GIFAnimated.clear();
-    Details.TIFFCompressionName.clear();
-    Details.TIFFColorSpaceName.clear();
-    Details.GIFTransparentColor = -1;
-    Details.TIFFMultiPage = false;
-    Details.LoadedBPP = 0;
+    auto resetDetails = [&] {
+        Details.FileLength = int32_t(std::min<qint64>(length, INT32_MAX));
+        Details.GIFPaletteEntries = -1;
+        Details.GIFTransparent.clear();
+        Details.GIFInterlaced.clear();
+        Details.GIFAnimated.clear();
+        Details.TIFFCompressionName.clear();
+        Details.TIFFColorSpaceName.clear();
+        Details.GIFTransparentColor = -1;
+        Details.TIFFMultiPage = false;
+        Details.LoadedBPP = 0;
+    };
+    // The decoder is chosen by the name's extension; the one the first bytes name is tried when
+    // that one refuses the file.
+    QString road = ext;
     bool multiImage = false;
     bool pngScanned = false;
     // An opaque JPEG or PNG picture decoded straight into its bitmap has its first undo snapshot
@@ -297,287 +313,313 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
     // The size the header of a BMP, TGA or PCX file announces is tested before its decoder runs.
     auto announcedTooLarge = [&] {
         int64_t aw = 0, ah = 0;
-        return AnnouncedSize(path, ext, aw, ah) && CheckSize(aw, ah) == SizeCheck::TooLarge;
+        return AnnouncedSize(path, road, aw, ah) && CheckSize(aw, ah) == SizeCheck::TooLarge;
     };
 
-    if (In(ext, kFreeImageList)) {
-        // A. the optional image library
-        if (!gFreeImageAvailable)
-            return fail(QStringLiteral("File FreeImage.dll missing in program folder or version incorrect."));
-        if (int64_t aw = 0, ah = 0;
-            FreeImagePictureSize(path, aw, ah) && CheckSize(aw, ah) == SizeCheck::TooLarge)
-            return fail(kTooLarge);
-        int32_t w = 0, h = 0, bpp = 0;
-        if (!FreeImageLoadToDIB(path, DIBtemp, true, w, h, bpp, bgd))
-            return fail(QStringLiteral("Failed to load this file."));
-        Details.LoadedBPP = bpp;
-        if (auto r = sized(w, h))
-            return *r;
-    } else if (In(ext, QStringLiteral(".CUR/.ICO"))) {
-        // B. icons and cursors: the directory's sizes are tested before any image is decoded.
-        int64_t dw = 0, dh = 0;
-        IconDirectorySize(path, dw, dh);
-        if (CheckSize(dw, dh) == SizeCheck::TooLarge)
-            return fail(kTooLarge);
-        const bool isICO = ext == QLatin1String(".ICO");
-        const int32_t r = LoadIconFileToDIB(cICO, path, DIBtemp, isICO ? 1 : 2, interactive,
-                                            isICO && interactive && gGdiPlusAvailable, 0, true, false, bgd);
-        if (r == -1)
-            return fail(path + kCRLF + kCRLF + QStringLiteral("Invalid icon/cursor file") + kCRLF + kCRLF,
-                        ui::vbExclamation);
-        if (r < 0) {
-            endQuietly();
-            cICO.ClearUp();
-            return false;
-        }
-        if (auto s = sized(DIBtemp.DIBWidth(), DIBtemp.DIBHeight())) {
-            cICO.ClearUp();
-            return *s;
-        }
-        Details.LoadedBPP = cICO.IconBPP(int16_t(r));
-        multiImage = cICO.IconCount() > 1;
-        cICO.ClearUp();
-    } else if (ext == QLatin1String(".ANI")) {
-        // C. the first frame of an animated cursor, through a temporary icon file
-        const QString tmp = ProgramTempFolder() + QStringLiteral("ANI_Tmp_00");
-        auto aniFail = [&] {
-            QFile::remove(tmp);
-            return fail(path + kCRLF + kCRLF + QStringLiteral("Invalid animated cursor file") + kCRLF + kCRLF,
-                        ui::vbExclamation);
-        };
-        const bool extracted = cANI_.ExtractFrame(tmp, path, 0, -1);
-        cANI_.ClearUp(); // the cursor file's bytes are not kept past the extraction
-        if (!extracted)
-            return aniFail();
-        int64_t dw = 0, dh = 0;
-        IconDirectorySize(tmp, dw, dh);
-        if (CheckSize(dw, dh) == SizeCheck::TooLarge) {
-            QFile::remove(tmp);
-            return fail(kTooLarge);
-        }
-        const int32_t r = LoadIconFileToDIB(cICO, tmp, DIBtemp, 2, false, false, 0, true, false, bgd);
-        if (r < 0) {
-            cICO.ClearUp();
-            return aniFail();
-        }
-        DeleteFileIfAllowed(tmp);
-        Details.LoadedBPP = cICO.IconBPP(int16_t(r));
-        cICO.ClearUp();
-        if (Details.LoadedBPP != 32)
-            Details.LoadedBPP = DIBtemp.BPPperActualDIB(DIBtemp, true);
-        if (auto s = sized(DIBtemp.DIBWidth(), DIBtemp.DIBHeight()))
-            return *s;
-    } else if (ext == QLatin1String(".TGA")) {
-        // D.
-        if (announcedTooLarge())
-            return fail(kTooLarge);
-        if (!cTGA_.LoadTGA(path, true) || !cTGA_.isTGA()) {
-            cTGA_.ClearUp();
-            return generic();
-        }
-        if (auto s = sized(cTGA_.TGAWidth(), cTGA_.TGAHeight())) {
-            cTGA_.ClearUp();
-            return *s;
-        }
-        DIBtemp.CreateBlankDIB(cTGA_.TGAWidth(), cTGA_.TGAHeight(), 32, 0xFFFFFF);
-        cTGA_.DrawTGA(DIBtemp.DIBhDC());
-        if (cTGA_.BPP() == 32 && cTGA_.ArrAlphaExistTGA()) {
-            Array2D<uint8_t> alpha;
-            cTGA_.getAlphaByteTGA(alpha);
-            DIBtemp.setDIBhasAlpha(true);
-            DIBtemp.Display_DIB_With_Alpha_2(DIBtemp, DIBtemp.DIBhDC(), alpha, bgd, false, false, 8, 0xC0C0C0,
-                                             0xFFFFFF, 25);
-            DIBtemp.setDIBhasAlpha(false);
-        }
-        Details.LoadedBPP = Details.TGAPixelSize = cTGA_.BPP();
-        Details.TGACompressed = cTGA_.TGAcompressed();
-        Details.TGAColorType = cTGA_.TGAColorType();
-        Details.TGAImageType = cTGA_.TGAImageType();
-        cTGA_.ClearUp();
-    } else if (ext == QLatin1String(".PCX")) {
-        // E.
-        if (announcedTooLarge())
-            return fail(kTooLarge);
-        if (!cPCX_.LoadPCX(path) || !cPCX_.IsPCX()) {
-            cPCX_.ClearUp();
-            return generic();
-        }
-        if (auto s = sized(cPCX_.PCXWidth(), cPCX_.PCXHeight())) {
-            cPCX_.ClearUp();
-            return *s;
-        }
-        DIBtemp.CreateBlankDIB(cPCX_.PCXWidth(), cPCX_.PCXHeight(), 32, 0xFFFFFF);
-        cPCX_.DrawPCX(DIBtemp.DIBhDC());
-        Details.LoadedBPP = cPCX_.BPP();
-        Details.PCXCompressed = cPCX_.PCXcompressed();
-        Details.PCXBitsPerPixel = cPCX_.PCXBitsPP();
-        Details.PCXPlanes = cPCX_.PCXPlanes();
-        cPCX_.ClearUp();
-    } else if (ext == QLatin1String(".APNG") || ext == QLatin1String(".PNG")) {
-        // F.
-        if (gGdiPlusAvailable) {
-            if (auto r = gdipLoad(false, 0))
+    // Decodes the file into DIBtemp by the road's decoder: nothing when it did, else the result.
+    auto decode = [&]() -> std::optional<bool> {
+        if (In(road, kFreeImageList)) {
+            // A. the optional image library
+            if (!gFreeImageAvailable)
+                return fail(
+                    QStringLiteral("File FreeImage.dll missing in program folder or version incorrect."));
+            if (int64_t aw = 0, ah = 0;
+                FreeImagePictureSize(path, aw, ah) && CheckSize(aw, ah) == SizeCheck::TooLarge)
+                return fail(kTooLarge);
+            int32_t w = 0, h = 0, bpp = 0;
+            if (!FreeImageLoadToDIB(path, DIBtemp, true, w, h, bpp, bgd))
+                return fail(QStringLiteral("Failed to load this file."));
+            Details.LoadedBPP = bpp;
+            if (auto r = sized(w, h))
                 return *r;
-        } else if (gZlibAvailable) {
-            cPNG_.ClearUp();
-            cPNG_.setZLib_To_Use_On_Load(1);
-            if (!ScanPNGChunks(path))
+        } else if (In(road, QStringLiteral(".CUR/.ICO"))) {
+            // B. icons and cursors: the directory's sizes are tested before any image is decoded.
+            int64_t dw = 0, dh = 0;
+            IconDirectorySize(path, dw, dh);
+            if (CheckSize(dw, dh) == SizeCheck::TooLarge)
+                return fail(kTooLarge);
+            const bool isICO = road == QLatin1String(".ICO");
+            const int32_t r =
+                LoadIconFileToDIB(cICO, path, DIBtemp, isICO ? 1 : 2, interactive,
+                                  isICO && interactive && gGdiPlusAvailable, 0, true, false, bgd);
+            if (r == -1)
+                return fail(path + kCRLF + kCRLF + QStringLiteral("Invalid icon/cursor file") + kCRLF + kCRLF,
+                            ui::vbExclamation);
+            if (r < 0) {
+                endQuietly();
+                cICO.ClearUp();
+                return false;
+            }
+            if (auto s = sized(DIBtemp.DIBWidth(), DIBtemp.DIBHeight())) {
+                cICO.ClearUp();
+                return *s;
+            }
+            Details.LoadedBPP = cICO.IconBPP(int16_t(r));
+            multiImage = cICO.IconCount() > 1;
+            cICO.ClearUp();
+        } else if (road == QLatin1String(".ANI")) {
+            // C. the first frame of an animated cursor, through a temporary icon file
+            const QString tmp = ProgramTempFolder() + QStringLiteral("ANI_Tmp_00");
+            auto aniFail = [&] {
+                QFile::remove(tmp);
+                return fail(path + kCRLF + kCRLF + QStringLiteral("Invalid animated cursor file") + kCRLF +
+                                kCRLF,
+                            ui::vbExclamation);
+            };
+            const bool extracted = cANI_.ExtractFrame(tmp, path, 0, -1);
+            cANI_.ClearUp(); // the cursor file's bytes are not kept past the extraction
+            if (!extracted)
+                return aniFail();
+            int64_t dw = 0, dh = 0;
+            IconDirectorySize(tmp, dw, dh);
+            if (CheckSize(dw, dh) == SizeCheck::TooLarge) {
+                QFile::remove(tmp);
+                return fail(kTooLarge);
+            }
+            const int32_t r = LoadIconFileToDIB(cICO, tmp, DIBtemp, 2, false, false, 0, true, false, bgd);
+            if (r < 0) {
+                cICO.ClearUp();
+                return aniFail();
+            }
+            DeleteFileIfAllowed(tmp);
+            Details.LoadedBPP = cICO.IconBPP(int16_t(r));
+            cICO.ClearUp();
+            if (Details.LoadedBPP != 32)
+                Details.LoadedBPP = DIBtemp.BPPperActualDIB(DIBtemp, true);
+            if (auto s = sized(DIBtemp.DIBWidth(), DIBtemp.DIBHeight()))
+                return *s;
+        } else if (road == QLatin1String(".TGA")) {
+            // D.
+            if (announcedTooLarge())
+                return fail(kTooLarge);
+            if (!cTGA_.LoadTGA(path, true) || !cTGA_.isTGA()) {
+                cTGA_.ClearUp();
                 return generic();
-            pngScanned = true;
-            if (auto r = sized(gPNGWidth, gPNGHeight))
-                return *r;
-            cPNG_.setUseOwnerBkgdColor(true);
-            cPNG_.setSuspendTransparency(false);
-            int32_t key = gPNGTransparentColor;
-            if (gPNGColorType == 4 || gPNGColorType == 6)
-                key = bgd;
-            else if (key < 0 || key > 16777215 || (key == 0 && gPNGColorType == 3))
-                key = 0xFFFFFF;
-            cPNG_.setBKGDColorToUse(key);
-            if (cPNG_.OpenPNG(path, false) != 0) {
-                if (cPNG_.ErrorNum() != 0 && interactive)
-                    cPNG_.FlagErrMsgOpen(cPNG_.ErrorNum());
+            }
+            if (auto s = sized(cTGA_.TGAWidth(), cTGA_.TGAHeight())) {
+                cTGA_.ClearUp();
+                return *s;
+            }
+            DIBtemp.CreateBlankDIB(cTGA_.TGAWidth(), cTGA_.TGAHeight(), 32, 0xFFFFFF);
+            cTGA_.DrawTGA(DIBtemp.DIBhDC());
+            if (cTGA_.BPP() == 32 && cTGA_.ArrAlphaExistTGA()) {
+                Array2D<uint8_t> alpha;
+                cTGA_.getAlphaByteTGA(alpha);
+                DIBtemp.setDIBhasAlpha(true);
+                DIBtemp.Display_DIB_With_Alpha_2(DIBtemp, DIBtemp.DIBhDC(), alpha, bgd, false, false, 8,
+                                                 0xC0C0C0, 0xFFFFFF, 25);
+                DIBtemp.setDIBhasAlpha(false);
+            }
+            Details.LoadedBPP = Details.TGAPixelSize = cTGA_.BPP();
+            Details.TGACompressed = cTGA_.TGAcompressed();
+            Details.TGAColorType = cTGA_.TGAColorType();
+            Details.TGAImageType = cTGA_.TGAImageType();
+            cTGA_.ClearUp();
+        } else if (road == QLatin1String(".PCX")) {
+            // E.
+            if (announcedTooLarge())
+                return fail(kTooLarge);
+            if (!cPCX_.LoadPCX(path) || !cPCX_.IsPCX()) {
+                cPCX_.ClearUp();
+                return generic();
+            }
+            if (auto s = sized(cPCX_.PCXWidth(), cPCX_.PCXHeight())) {
+                cPCX_.ClearUp();
+                return *s;
+            }
+            DIBtemp.CreateBlankDIB(cPCX_.PCXWidth(), cPCX_.PCXHeight(), 32, 0xFFFFFF);
+            cPCX_.DrawPCX(DIBtemp.DIBhDC());
+            Details.LoadedBPP = cPCX_.BPP();
+            Details.PCXCompressed = cPCX_.PCXcompressed();
+            Details.PCXBitsPerPixel = cPCX_.PCXBitsPP();
+            Details.PCXPlanes = cPCX_.PCXPlanes();
+            cPCX_.ClearUp();
+        } else if (road == QLatin1String(".APNG") || road == QLatin1String(".PNG")) {
+            // F.
+            if (gGdiPlusAvailable) {
+                if (auto r = gdipLoad(false, 0))
+                    return *r;
+            } else if (gZlibAvailable) {
                 cPNG_.ClearUp();
+                cPNG_.setZLib_To_Use_On_Load(1);
+                if (!ScanPNGChunks(path))
+                    return generic();
+                pngScanned = true;
+                if (auto r = sized(gPNGWidth, gPNGHeight))
+                    return *r;
+                cPNG_.setUseOwnerBkgdColor(true);
+                cPNG_.setSuspendTransparency(false);
+                int32_t key = gPNGTransparentColor;
+                if (gPNGColorType == 4 || gPNGColorType == 6)
+                    key = bgd;
+                else if (key < 0 || key > 16777215 || (key == 0 && gPNGColorType == 3))
+                    key = 0xFFFFFF;
+                cPNG_.setBKGDColorToUse(key);
+                if (cPNG_.OpenPNG(path, false) != 0) {
+                    if (cPNG_.ErrorNum() != 0 && interactive)
+                        cPNG_.FlagErrMsgOpen(cPNG_.ErrorNum());
+                    cPNG_.ClearUp();
+                    endQuietly();
+                    return false;
+                }
+                if (auto s = sized(cPNG_.Width(), cPNG_.Height())) {
+                    cPNG_.ClearUp();
+                    return *s;
+                }
+                DIBtemp.CreateBlankDIB(cPNG_.Width(), cPNG_.Height(), 32, 0xFFFFFF);
+                cPNG_.DrawPNG(DIBtemp.DIBhDC(), 0, 0, 0, 0, false);
+                if (cPNG_.BitmapBPP() == 32)
+                    Details.LoadedBPP = 32;
+                cPNG_.ClearUp();
+            } else {
+                return fail(QStringLiteral("zLIB.dll missing in program folder or incorrect version.") +
+                            kCRLF + QStringLiteral("Cannot load PNG.") + kCRLF);
+            }
+        } else if (In(road, QStringLiteral(".TIF/.TIFF"))) {
+            // H.
+            if (!gGdiPlusAvailable) {
+                if (interactive)
+                    ReportGdiplusMissing(QString());
                 endQuietly();
                 return false;
             }
-            if (auto s = sized(cPNG_.Width(), cPNG_.Height())) {
-                cPNG_.ClearUp();
+            if (!cTIFF_.TestTIFF(path, false))
+                return generic();
+            Details.LoadedBPP = cTIFF_.BPP(0);
+            Details.TIFFCompressionName = cTIFF_.CompressionString(0);
+            Details.TIFFColorSpaceName = cTIFF_.PhotoMetricInterpretationString(0);
+            Details.TIFFMultiPage = cTIFF_.PageCount() > 1;
+            const int32_t code = cTIFF_.Compression(0);
+            if (code == 7 || code == 8)
+                return fail(QStringLiteral("This file uses obsolete JPEG/ZIP compression.  You may ") +
+                            QStringLiteral("try to run ") + QLatin1Char('"') +
+                            QStringLiteral("Convert TIFF File To LZW Compression") + QLatin1Char('"') +
+                            QStringLiteral(" submenu in free supplement program Ploverkit.") + kCRLF);
+            if (auto r = gdipLoad(true, code))
+                return *r;
+        } else if (road == QLatin1String(".GIF") && length <= 2000000) {
+            // I. the first frame; the logical screen and the first frame's size are tested first.
+            QFile head(path);
+            const QByteArray screen = head.open(QIODevice::ReadOnly) ? head.read(10) : QByteArray();
+            if (screen.size() == 10 && CheckSize(LE16(screen, 6), LE16(screen, 8)) == SizeCheck::TooLarge)
+                return fail(kTooLarge);
+            cGIF_.ClearUp();
+            if (cGIF_.LoadFromGIFFile2(path) != 0) {
+                cGIF_.ClearUp();
+                return fail(kRetrieveFailed);
+            }
+            if (auto s = sized(cGIF_.StaticFirstFrameWidth(), cGIF_.StaticFirstFrameHeight())) {
+                cGIF_.ClearUp();
                 return *s;
             }
-            DIBtemp.CreateBlankDIB(cPNG_.Width(), cPNG_.Height(), 32, 0xFFFFFF);
-            cPNG_.DrawPNG(DIBtemp.DIBhDC(), 0, 0, 0, 0, false);
-            if (cPNG_.BitmapBPP() == 32)
-                Details.LoadedBPP = 32;
-            cPNG_.ClearUp();
-        } else {
-            return fail(QStringLiteral("zLIB.dll missing in program folder or incorrect version.") + kCRLF +
-                        QStringLiteral("Cannot load PNG.") + kCRLF);
-        }
-    } else if (In(ext, QStringLiteral(".TIF/.TIFF"))) {
-        // H.
-        if (!gGdiPlusAvailable) {
-            if (interactive)
-                ReportGdiplusMissing(QString());
-            endQuietly();
-            return false;
-        }
-        if (!cTIFF_.TestTIFF(path, false))
-            return generic();
-        Details.LoadedBPP = cTIFF_.BPP(0);
-        Details.TIFFCompressionName = cTIFF_.CompressionString(0);
-        Details.TIFFColorSpaceName = cTIFF_.PhotoMetricInterpretationString(0);
-        Details.TIFFMultiPage = cTIFF_.PageCount() > 1;
-        const int32_t code = cTIFF_.Compression(0);
-        if (code == 7 || code == 8)
-            return fail(QStringLiteral("This file uses obsolete JPEG/ZIP compression.  You may ") +
-                        QStringLiteral("try to run ") + QLatin1Char('"') +
-                        QStringLiteral("Convert TIFF File To LZW Compression") + QLatin1Char('"') +
-                        QStringLiteral(" submenu in free supplement program Ploverkit.") + kCRLF);
-        if (auto r = gdipLoad(true, code))
-            return *r;
-    } else if (ext == QLatin1String(".GIF") && length <= 2000000) {
-        // I. the first frame; the logical screen and the first frame's size are tested first.
-        QFile head(path);
-        const QByteArray screen = head.open(QIODevice::ReadOnly) ? head.read(10) : QByteArray();
-        if (screen.size() == 10 && CheckSize(LE16(screen, 6), LE16(screen, 8)) == SizeCheck::TooLarge)
-            return fail(kTooLarge);
-        cGIF_.ClearUp();
-        if (cGIF_.LoadFromGIFFile2(path) != 0) {
             cGIF_.ClearUp();
-            return fail(kRetrieveFailed);
-        }
-        if (auto s = sized(cGIF_.StaticFirstFrameWidth(), cGIF_.StaticFirstFrameHeight())) {
+            if (cGIF_.LoadFromGIFFile(path) != 0) {
+                cGIF_.ClearUp();
+                return fail(kRetrieveFailed);
+            }
+            const bool transparent = cGIF_.FrameUseTransparentColor(1);
+            Details.GIFPaletteEntries = cGIF_.LocalPaletteEntries(1);
+            Details.GIFTransparent = transparent ? QStringLiteral("Yes") : QStringLiteral("No");
+            if (transparent)
+                Details.GIFTransparentColor = cGIF_.FrameTransparentColor(1);
+            Details.GIFInterlaced = cGIF_.FrameInterlaced(1) ? QStringLiteral("Yes") : QStringLiteral("No");
+            Details.GIFAnimated = cGIF_.FramesCount() > 1 ? QStringLiteral("Yes") : QStringLiteral("No");
+            const int32_t w = cGIF_.FrameDIBXOR(1).DIBWidth(), h = cGIF_.FrameDIBXOR(1).DIBHeight();
+            if (auto s = sized(w, h)) {
+                cGIF_.ClearUp();
+                return *s;
+            }
+            DIBtemp.CreateBlankDIB(w, h, 32, transparent ? cGIF_.FrameTransparentColor(1) : 0xFFFFFF);
+            cGIF_.FrameDraw(DIBtemp.DIBhDC(), 1, int16_t(-cGIF_.FrameLeft(1)), int16_t(-cGIF_.FrameTop(1)),
+                            true, false);
             cGIF_.ClearUp();
-            return *s;
-        }
-        cGIF_.ClearUp();
-        if (cGIF_.LoadFromGIFFile(path) != 0) {
-            cGIF_.ClearUp();
-            return fail(kRetrieveFailed);
-        }
-        const bool transparent = cGIF_.FrameUseTransparentColor(1);
-        Details.GIFPaletteEntries = cGIF_.LocalPaletteEntries(1);
-        Details.GIFTransparent = transparent ? QStringLiteral("Yes") : QStringLiteral("No");
-        if (transparent)
-            Details.GIFTransparentColor = cGIF_.FrameTransparentColor(1);
-        Details.GIFInterlaced = cGIF_.FrameInterlaced(1) ? QStringLiteral("Yes") : QStringLiteral("No");
-        Details.GIFAnimated = cGIF_.FramesCount() > 1 ? QStringLiteral("Yes") : QStringLiteral("No");
-        const int32_t w = cGIF_.FrameDIBXOR(1).DIBWidth(), h = cGIF_.FrameDIBXOR(1).DIBHeight();
-        if (auto s = sized(w, h)) {
-            cGIF_.ClearUp();
-            return *s;
-        }
-        DIBtemp.CreateBlankDIB(w, h, 32, transparent ? cGIF_.FrameTransparentColor(1) : 0xFFFFFF);
-        cGIF_.FrameDraw(DIBtemp.DIBhDC(), 1, int16_t(-cGIF_.FrameLeft(1)), int16_t(-cGIF_.FrameTop(1)), true,
-                        false);
-        cGIF_.ClearUp();
-    } else if (ext == QLatin1String(".BMP")) {
-        // J.
-        if (announcedTooLarge())
-            return fail(kTooLarge);
-        scratch_.ClearUp();
-        if (!scratch_.CreateDIBFromFile(path, false, false))
-            return fail(kRetrieveFailed);
-        if (auto s = sized(scratch_.DIBWidth(), scratch_.DIBHeight())) {
-            picNoAutoRedraw.setPicture(nullptr);
+        } else if (road == QLatin1String(".BMP")) {
+            // J.
+            if (announcedTooLarge())
+                return fail(kTooLarge);
             scratch_.ClearUp();
-            return *s;
-        }
-        if (scratch_.DIBhasAlpha()) {
-            Details.LoadedBPP = 32;
-            scratch_.Display_DIB_With_Alpha(scratch_, scratch_.DIBhDC(), bgd, false, false, 8, 0xC0C0C0,
-                                            0xFFFFFF, 25);
-            scratch_.setDIBhasAlpha(false);
-        } else {
-            Details.LoadedBPP = scratch_.BPPperActualDIB(scratch_, false);
-        }
-        DIBtemp.CreateBlankDIB(scratch_.DIBWidth(), scratch_.DIBHeight(), 32, 0xFFFFFF);
-        scratch_.PaintFromDIBtoDIB(scratch_, DIBtemp, 0, 0, scratch_.DIBWidth(), scratch_.DIBHeight());
-        scratch_.ClearUp();
-    } else if (In(ext, QStringLiteral(".WMF/.EMF"))) {
-        // K. metafiles: played at their natural size, fitted to the screen by the loader.
-        if (!cEMF_.Load_EMForWMF(path, DIBtemp, &picNoAutoRedraw))
-            return fail(kRetrieveFailed);
-        if (auto s = sized(DIBtemp.DIBWidth(), DIBtemp.DIBHeight()))
-            return *s;
-    } else {
-        // K. JPEG files and large GIF files through the platform's picture loader; the header's
-        // size is tested before the picture is decoded.
-        QImageReader reader(path);
-        const QSize size = reader.size();
-        if (size.isValid())
-            if (auto s = sized(size.width(), size.height()))
+            if (!scratch_.CreateDIBFromFile(path, false, false))
+                return fail(kRetrieveFailed);
+            if (auto s = sized(scratch_.DIBWidth(), scratch_.DIBHeight())) {
+                picNoAutoRedraw.setPicture(nullptr);
+                scratch_.ClearUp();
                 return *s;
-        const bool isGIF = ext == QLatin1String(".GIF");
-        // With the graphics library a JPEG file decodes straight into the new bitmap's rows (no
-        // decoded picture in between); the toolkit's reader is the way without it.
-        if (isGIF || gGdiPlusAvailable) {
-            bool alpha = false;
-            if (!GdipLoadFileToDIB(path, DIBtemp, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 0,
-                                   &watchDecode))
-                return generic();
-        } else {
-            QImage img;
-            reader.setAutoTransform(false);
-            if (!reader.read(&img) || img.isNull())
-                return generic();
-            if (auto s = sized(img.width(), img.height()))
-                return *s;
-            if (!DIBtemp.CreateBlankDIB(img.width(), img.height(), 32, 0xFFFFFF, false))
-                return generic();
-            const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
-            const int32_t stride = DIBtemp.BytesPerScanline();
-            uint8_t *bits = DIBtemp.DIBBitsPtr();
-            const size_t rowBytes = size_t(img.width()) * 4;
-            for (int y = 0; y < img.height(); ++y) {
-                // A section made without the flag lies in memory bottom row first.
-                const int row = DIBtemp.BottomUp() ? y : img.height() - 1 - y;
-                std::memcpy(bits + size_t(row) * size_t(stride), rgb.constScanLine(y), rowBytes);
             }
+            if (scratch_.DIBhasAlpha()) {
+                Details.LoadedBPP = 32;
+                scratch_.Display_DIB_With_Alpha(scratch_, scratch_.DIBhDC(), bgd, false, false, 8, 0xC0C0C0,
+                                                0xFFFFFF, 25);
+                scratch_.setDIBhasAlpha(false);
+            } else {
+                Details.LoadedBPP = scratch_.BPPperActualDIB(scratch_, false);
+            }
+            DIBtemp.CreateBlankDIB(scratch_.DIBWidth(), scratch_.DIBHeight(), 32, 0xFFFFFF);
+            scratch_.PaintFromDIBtoDIB(scratch_, DIBtemp, 0, 0, scratch_.DIBWidth(), scratch_.DIBHeight());
+            scratch_.ClearUp();
+        } else if (In(road, QStringLiteral(".WMF/.EMF"))) {
+            // K. metafiles: played at their natural size, fitted to the screen by the loader.
+            if (!cEMF_.Load_EMForWMF(path, DIBtemp, &picNoAutoRedraw))
+                return fail(kRetrieveFailed);
+            if (auto s = sized(DIBtemp.DIBWidth(), DIBtemp.DIBHeight()))
+                return *s;
+        } else {
+            // K. JPEG files and large GIF files through the platform's picture loader; the header's
+            // size is tested before the picture is decoded.
+            QImageReader reader(path);
+            const QSize size = reader.size();
+            if (size.isValid())
+                if (auto s = sized(size.width(), size.height()))
+                    return *s;
+            const bool isGIF = road == QLatin1String(".GIF");
+            // With the graphics library a JPEG file decodes straight into the new bitmap's rows (no
+            // decoded picture in between); the toolkit's reader is the way without it.
+            if (isGIF || gGdiPlusAvailable) {
+                bool alpha = false;
+                if (!GdipLoadFileToDIB(path, DIBtemp, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 0,
+                                       &watchDecode))
+                    return generic();
+            } else {
+                QImage img;
+                reader.setAutoTransform(false);
+                if (!reader.read(&img) || img.isNull())
+                    return generic();
+                if (auto s = sized(img.width(), img.height()))
+                    return *s;
+                if (!DIBtemp.CreateBlankDIB(img.width(), img.height(), 32, 0xFFFFFF, false))
+                    return generic();
+                const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
+                const int32_t stride = DIBtemp.BytesPerScanline();
+                uint8_t *bits = DIBtemp.DIBBitsPtr();
+                const size_t rowBytes = size_t(img.width()) * 4;
+                for (int y = 0; y < img.height(); ++y) {
+                    // A section made without the flag lies in memory bottom row first.
+                    const int row = DIBtemp.BottomUp() ? y : img.height() - 1 - y;
+                    std::memcpy(bits + size_t(row) * size_t(stride), rgb.constScanLine(y), rowBytes);
+                }
+            }
+            if (auto s = sized(DIBtemp.DIBWidth(), DIBtemp.DIBHeight()))
+                return *s;
         }
-        if (auto s = sized(DIBtemp.DIBWidth(), DIBtemp.DIBHeight()))
-            return *s;
+        return std::nullopt;
+    };
+
+    const ImageSignature named = ImageSignatureOfFile(path);
+    const QString other = ExtensionOfSignature(ext, named) ? QString() : SignatureExtension(named);
+    holding = !other.isEmpty() && AllowedExtensions.toUpper().contains(other);
+    resetDetails();
+    std::optional<bool> refused = decode();
+    if (refused && holding) {
+        road = other;
+        firstSnapshot.abandon();
+        multiImage = pngScanned = false;
+        resetDetails();
+        refused = decode();
+    }
+    holding = false;
+    if (refused) {
+        if (held)
+            say(held->first, held->second);
+        return *refused;
     }
 
     // The window was closed while the load yielded: nothing of the file is taken into it.
@@ -591,16 +633,16 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
     const int32_t W = DIBtemp.DIBWidth(), H = DIBtemp.DIBHeight();
     if (!DIBtemp.DIBhDIB())
         return generic();
-    if (ext == QLatin1String(".TGA") || ext == QLatin1String(".PNG") || ext == QLatin1String(".APNG") ||
-        ext == QLatin1String(".TIF") || ext == QLatin1String(".TIFF")) {
+    if (road == QLatin1String(".TGA") || road == QLatin1String(".PNG") || road == QLatin1String(".APNG") ||
+        road == QLatin1String(".TIF") || road == QLatin1String(".TIFF")) {
         if (Details.LoadedBPP != 32)
             Details.LoadedBPP = DIBtemp.BPPperActualDIB(DIBtemp, false);
-    } else if (ext == QLatin1String(".CUR") || ext == QLatin1String(".ICO") || ext == QLatin1String(".ANI") ||
-               ext == QLatin1String(".BMP") || In(ext, kFreeImageList)) {
+    } else if (road == QLatin1String(".CUR") || road == QLatin1String(".ICO") ||
+               road == QLatin1String(".ANI") || road == QLatin1String(".BMP") || In(road, kFreeImageList)) {
         // the branch's value
-    } else if (ext == QLatin1String(".GIF")) {
+    } else if (road == QLatin1String(".GIF")) {
         Details.LoadedBPP = 8;
-    } else if (In(ext, QStringLiteral(".JPG/.JPEG/.JPE"))) {
+    } else if (In(road, QStringLiteral(".JPG/.JPEG/.JPE"))) {
         Details.LoadedBPP = 24;
     } else {
         Details.LoadedBPP = DIBtemp.BPPperActualDIB(DIBtemp, false);

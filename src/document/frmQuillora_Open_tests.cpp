@@ -1,4 +1,5 @@
 // The open dispatcher: every route with a fixture file, the size limits, the messages, the record.
+#include "document/document_testkit.h"
 #include "document/frmQuillora_testkit.h"
 
 #include "codecs/basICOaux.h"
@@ -559,4 +560,103 @@ TEST_F(DocumentTest, TheFirstSnapshotHoldsTheOpenedImage) {
     EXPECT_EQ(doc->UndoPosition(), 1);
     EXPECT_TRUE(bytesOf(doc->UndoFileName(1)) == before);
     EXPECT_FALSE(QFile::exists(doc->UndoStore.PendingFileName()));
+}
+
+// A JPEG or PNG file cut short is refused alike, with the failure of the load and the image left
+// as it was; a JPEG that lacks no more than its end marker has every row and opens.
+TEST_F(DocumentTest, TruncatedJpegAndPngAreRefusedAlike) {
+    frmQuillora *doc = Blank();
+    QImage noisy(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            noisy.setPixel(x, y, qRgb((x * 37 + y * 11) & 0xFF, (x * y * 7) & 0xFF, (x * 5 + y * 29) & 0xFF));
+    auto cut = [&](const QString &from, const QString &name, double keep, int less = 0) {
+        const QByteArray all = doctest::ReadFile(from);
+        return makeFile(name, all.left(qsizetype(all.size() * keep) - less));
+    };
+    const QString jpg = saveImage(QStringLiteral("whole.jpg"), noisy, "JPG");
+    const QString png = saveImage(QStringLiteral("whole.png"), noisy, "PNG");
+    ASSERT_TRUE(doctest::ReadFile(jpg).endsWith("\xFF\xD9"));
+    const QString cutJpg = cut(jpg, QStringLiteral("cut.jpg"), 0.6);
+    const QString cutPng = cut(png, QStringLiteral("cut.png"), 0.6);
+    const QString noEnd = cut(jpg, QStringLiteral("noend.jpg"), 1.0, 2);
+
+    ASSERT_TRUE(doc->LoadOpenFile(noEnd, 1, true)) << ui::MsgBoxService::Prompts().join('|').toStdString();
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+    const uint32_t kept = PixelAt(doc->Viewport.DIB, 40, 40);
+    EXPECT_EQ(kept, QImage(jpg).pixel(40, 40) & 0xFFFFFFu) << "the last rows are the file's";
+    for (const QString &p : {cutJpg, cutPng}) {
+        SCOPED_TRACE(p.toStdString());
+        ui::MsgBoxService::ClearLog();
+        EXPECT_FALSE(doc->LoadOpenFile(p, 1, true));
+        EXPECT_EQ(ui::MsgBoxService::Prompts(),
+                  QStringList{p + kCRLF + kCRLF + QStringLiteral("Failed to load this file.") + kCRLF});
+        EXPECT_EQ(doc->Info.FileSpec, noEnd);
+        EXPECT_EQ(PixelAt(doc->Viewport.DIB, 40, 40), kept) << "the image stays";
+        ui::MsgBoxService::ClearLog();
+        EXPECT_FALSE(doc->LoadOpenFile(p, 2, true));
+        EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+    }
+}
+
+// A picture whose extension names another format opens by the format its first bytes name, once
+// the extension's decoder has refused it; the record keeps the name's extension and the depth of
+// what was decoded. When neither decoder can read the file, the extension's refusal is the one
+// message.
+TEST_F(DocumentTest, APictureWhoseExtensionLiesOpensByItsFirstBytes) {
+    frmQuillora *doc = Blank();
+    const QImage pic = doctest::Picture(40, 30);
+    const QString jpg = saveImage(QStringLiteral("real.jpg"), pic, "JPG");
+    auto renamed = [&](const QString &from, const char *name) {
+        return makeFile(QString::fromLatin1(name), doctest::ReadFile(from));
+    };
+    const QString gif = convertTo(QStringLiteral("real.gif"), pic);
+    const QString tif = convertTo(QStringLiteral("real.tif"), pic);
+    const QString bmp = saveImage(QStringLiteral("real.bmp"), pic, "BMP");
+    const QString png = saveImage(QStringLiteral("real.png"), pic, "PNG");
+    const struct {
+        QString path, ext;
+        int32_t bpp;
+        QString same; // the file under its own extension
+    } cases[] = {
+        {renamed(jpg, "photo.png"), QStringLiteral("PNG"), 24, jpg},
+        {renamed(gif, "anim.bmp"), QStringLiteral("BMP"), 8, gif},
+        {renamed(bmp, "old.gif"), QStringLiteral("GIF"), 4, bmp},
+        {renamed(tif, "scan.png"), QStringLiteral("PNG"), 4, tif},
+        {renamed(png, "shot.tga"), QStringLiteral("TGA"), 4, png},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ASSERT_TRUE(doc->LoadOpenFile(c.same, 1, false));
+        std::vector<uint32_t> want;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                want.push_back(PixelAt(doc->Viewport.DIB, x, y));
+        ui::MsgBoxService::ClearLog();
+        ASSERT_TRUE(doc->LoadOpenFile(c.path, 1, true))
+            << ui::MsgBoxService::Prompts().join('|').toStdString();
+        EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty())
+            << ui::MsgBoxService::Prompts().join('|').toStdString();
+        EXPECT_EQ(doc->Info.FileExt, c.ext);
+        EXPECT_EQ(doc->Details.LoadedBPP, c.bpp);
+        ASSERT_EQ(doc->Viewport.DIB.DIBWidth(), 40);
+        ASSERT_EQ(doc->Viewport.DIB.DIBHeight(), 30);
+        std::vector<uint32_t> got;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                got.push_back(PixelAt(doc->Viewport.DIB, x, y));
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(host.history[0][0], c.path);
+    }
+    // A GIF signature over nothing readable, named .png: the PNG decoder's refusal, once.
+    const QString liar =
+        makeFile(QStringLiteral("liar.png"), QByteArray("GIF89a\x02\x00\x02\x00garbage", 17));
+    ui::MsgBoxService::ClearLog();
+    EXPECT_FALSE(doc->LoadOpenFile(liar, 1, true));
+    EXPECT_EQ(ui::MsgBoxService::Prompts(),
+              QStringList{liar + kCRLF + kCRLF + QStringLiteral("Failed to load this file.") + kCRLF});
+    ui::MsgBoxService::ClearLog();
+    EXPECT_FALSE(doc->LoadOpenFile(liar, 2, true));
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+    EXPECT_EQ(doc->Info.FileSpec, cases[4].path);
 }

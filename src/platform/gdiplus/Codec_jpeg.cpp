@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <jpeglib.h>
+// (after jpeglib.h, which it needs)
+#include <jerror.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -17,12 +19,25 @@ namespace {
 struct JpegError {
     jpeg_error_mgr mgr;
     jmp_buf jump;
+    bool endOfData = false;   // the bytes ended before the end marker
+    bool bitsMissing = false; // the decoder wanted bits the data did not hold
 };
 
 void JpegExit(j_common_ptr cinfo) {
     longjmp(reinterpret_cast<JpegError *>(cinfo->err)->jump, 1);
 }
 void JpegMessage(j_common_ptr) {}
+// Warnings are passed over; the two that tell a file cut short are noted (libjpeg then makes up
+// the missing rows and goes on as if the file were whole).
+void JpegWarning(j_common_ptr cinfo, int level) {
+    if (level >= 0)
+        return;
+    auto *err = reinterpret_cast<JpegError *>(cinfo->err);
+    if (cinfo->err->msg_code == JWRN_JPEG_EOF)
+        err->endOfData = true;
+    else if (cinfo->err->msg_code == JWRN_HIT_MARKER)
+        err->bitsMissing = true;
+}
 
 // The decompressed CMYK samples of a row as blue, green, red.
 void FromCMYK(const uint8_t *cmyk, uint32_t width, bool inverted, uint8_t *dst, int bytesPerPixel) {
@@ -38,12 +53,16 @@ void FromCMYK(const uint8_t *cmyk, uint32_t width, bool inverted, uint8_t *dst, 
 // A decompression of the bytes: body(cinfo, cmyk, inverted) runs after the header is read and the
 // output set (blue, green, red in `bgr`'s layout, or CMYK), with errors jumping back here
 // (false). Everything with a destructor lives outside body, so that the error jump skips none.
+// A file cut short is refused as a broken PNG file is: its bytes end while the decoder still wants
+// picture data, or, for a picture of several scans (read whole before the first row), before the
+// scans are all there. A single-scan file that lacks no more than its end marker is whole.
 template <typename Body> bool WithDecompressor(std::span<const uint8_t> bytes, J_COLOR_SPACE bgr, Body body) {
     jpeg_decompress_struct cinfo;
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = JpegExit;
     err.mgr.output_message = JpegMessage;
+    err.mgr.emit_message = JpegWarning;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -58,7 +77,7 @@ template <typename Body> bool WithDecompressor(std::span<const uint8_t> bytes, J
     if (!PixelStore::sizeAllowed(cinfo.image_width, cinfo.image_height))
         longjmp(err.jump, 1);
     jpeg_start_decompress(&cinfo);
-    if (!body(cinfo, cmyk, inverted))
+    if (err.endOfData || !body(cinfo, cmyk, inverted) || (err.endOfData && err.bitsMissing))
         longjmp(err.jump, 1);
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
