@@ -23,7 +23,7 @@ inline QString PeDir() {
 
 // File offsets of icons64.dll: the data entry (RVA, size) of icon k (1 to 16) and of each group
 // record (1 to 4), and the group directories themselves.
-constexpr size_t kIconEntry(int k) {
+constexpr size_t IconEntry(int k) {
     return 0xB70 + 16 * size_t(k - 1);
 }
 constexpr size_t kGroupEntry[5] = {0, 0xC90, 0xCA0, 0xCB0, 0xCC0};
@@ -45,8 +45,8 @@ inline void Put16(std::vector<uint8_t> &b, size_t at, uint16_t v) {
 // of the group directories.
 inline std::vector<uint8_t> GoodLibrary() {
     auto bytes = sys::ReadFileBytes(PeDir() + QStringLiteral("icons64.dll"));
-    if (!bytes || bytes->size() != 63121 || U32(*bytes, kIconEntry(1) + 4) != 296 ||
-        U32(*bytes, kIconEntry(10) + 4) != 15455 || U32(*bytes, kGroupEntry[1] + 4) != 34 ||
+    if (!bytes || bytes->size() != 63121 || U32(*bytes, IconEntry(1) + 4) != 296 ||
+        U32(*bytes, IconEntry(10) + 4) != 15455 || U32(*bytes, kGroupEntry[1] + 4) != 34 ||
         U32(*bytes, kGroupEntry[3] + 4) != 146 || (*bytes)[kGroupDir[3] + 4] != 10 ||
         (*bytes)[kGroupDir[4] + 4] != 2)
         return {};
@@ -73,7 +73,7 @@ inline std::vector<uint8_t> DamagedLibrary(Damage inDamage) {
         b.resize(b.size() / 2);
         break;
     case Damage::IconPastEnd:
-        Put32(b, kIconEntry(1), 0x7FFFFFF0u);
+        Put32(b, IconEntry(1), 0x7FFFFFF0u);
         break;
     case Damage::HugeGroupSize:
         Put32(b, kGroupEntry[1] + 4, 0xFFFFFFF0u);
@@ -85,7 +85,7 @@ inline std::vector<uint8_t> DamagedLibrary(Damage inDamage) {
         Put16(b, kGroupDir[2] + 6 + 12, 999);
         break;
     case Damage::ShortItem:
-        Put32(b, kIconEntry(11) + 4, 20);
+        Put32(b, IconEntry(11) + 4, 20);
         break;
     case Damage::EveryGroupMissing:
         for (int g = 1; g <= 4; ++g)
