@@ -267,32 +267,85 @@ bool ItemSizeOf(const GroupDirEntry &inEntry, std::span<const uint8_t> inImage, 
     return true;
 }
 
-int32_t CountGroupItems() {
-    int32_t total = 0;
+int32_t CountGroupItems(std::vector<int32_t> *outUnreadable) {
+    if (outUnreadable)
+        outUnreadable->clear();
     if (!gResModule)
         return 0;
+    int32_t total = 0;
     for (int32_t n = 1; n <= RecordCount(); ++n) {
         GroupDirHeader h;
         std::vector<GroupDirEntry> entries;
-        if (!ReadGroupDirectory(n, h, entries)) {
-            // A directory shorter than its count fails the listing; a missing one is passed over.
-            sys::ResId type, name;
-            uint16_t lang = 0;
-            std::vector<uint8_t> dir;
-            if (ResolveRecord(n, type, name, lang) && LoadResourceBytes(dir, name, type, lang) >= 6)
-                return 0;
+        bool reads = ReadGroupDirectory(n, h, entries);
+        // Each item must be readable in the group's language and at least as long as its header;
+        // its bytes need no copy to tell.
+        for (size_t i = 0; reads && i < entries.size(); ++i) {
+            auto data = gResModule->Find(sys::ResId::Id(kRtIcon), sys::ResId::Id(entries[i].nID),
+                                         gResLanguages[size_t(n - 1)]);
+            int32_t w = 0, hh = 0, bpp = 0;
+            reads = data && !data->empty() && ItemSizeOf(entries[i], *data, w, hh, bpp);
+        }
+        if (!reads) {
+            if (outUnreadable)
+                outUnreadable->push_back(n);
             continue;
         }
-        // Each item must be readable in the group's language; its bytes need no copy to tell.
-        for (const GroupDirEntry &e : entries) {
-            auto data = gResModule->Find(sys::ResId::Id(kRtIcon), sys::ResId::Id(e.nID),
-                                         gResLanguages[size_t(n - 1)]);
-            if (!data || data->empty())
-                return 0;
-            ++total;
-        }
+        total += int32_t(entries.size());
     }
     return total;
+}
+
+void DropRecords(const std::vector<int32_t> &inRecords) {
+    // From the last to the first, so that the numbers still to come stay where they were.
+    for (auto it = inRecords.rbegin(); it != inRecords.rend(); ++it) {
+        const int32_t n = *it;
+        if (n < 1 || n > RecordCount())
+            continue;
+        gResTypeTexts.removeAt(n - 1);
+        gResNameTexts.removeAt(n - 1);
+        gResLanguages.erase(gResLanguages.begin() + (n - 1));
+    }
+}
+
+QString RecordNamesText(const std::vector<int32_t> &inRecords, int32_t inMax) {
+    QStringList names;
+    for (int32_t n : inRecords) {
+        if (n < 1 || n > RecordCount())
+            continue;
+        if (int32_t(names.size()) >= inMax) {
+            names << QStringLiteral("...");
+            break;
+        }
+        const QString &name = gResNameTexts[n - 1];
+        if (gResNameTexts.count(name) > 1)
+            names << name + QStringLiteral(" (") + QString::number(gResLanguages[size_t(n - 1)]) +
+                         QLatin1Char(')');
+        else
+            names << name;
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+LibraryState TakeLibrary() {
+    LibraryState s;
+    s.module = std::move(gResModule);
+    s.typeTexts = std::move(gResTypeTexts);
+    s.nameTexts = std::move(gResNameTexts);
+    s.languages = std::move(gResLanguages);
+    s.groupPass = gResGroupPass;
+    s.individualPass = gResIndividualPass;
+    ReleaseLibrary(); // the moved-from lists and handle: empty and none for certain
+    return s;
+}
+
+void RestoreLibrary(LibraryState &&inState) {
+    ReleaseLibrary();
+    gResModule = std::move(inState.module);
+    gResTypeTexts = std::move(inState.typeTexts);
+    gResNameTexts = std::move(inState.nameTexts);
+    gResLanguages = std::move(inState.languages);
+    gResGroupPass = inState.groupPass;
+    gResIndividualPass = inState.individualPass;
 }
 
 int32_t SeekIconIndexInGroup(int32_t inGroupIndex, int32_t inW, int32_t inH, int32_t inBPP) {

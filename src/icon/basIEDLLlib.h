@@ -101,8 +101,28 @@ bool IsPNGImage(std::span<const uint8_t> inImage);
 // false for a BMP-format image shorter than its header.
 bool ItemSizeOf(const GroupDirEntry &inEntry, std::span<const uint8_t> inImage, int32_t &outWidth,
                 int32_t &outHeight, int32_t &outBPP);
-// ListIconGroups without its window: the items of every group, or 0 when an item cannot be read.
-int32_t CountGroupItems();
+// ListIconGroups without its window: the items over every group that reads. A group whose directory
+// or any of whose items cannot be read (missing, outside the file, shorter than its count or than an
+// image header) counts nothing, and its record number goes to outUnreadable (ascending) when given.
+int32_t CountGroupItems(std::vector<int32_t> *outUnreadable = nullptr);
+// Removes the records of the given numbers (ascending, from 1) from the record list; the later
+// records move up.
+void DropRecords(const std::vector<int32_t> &inRecords);
+// "101, APPICON, 101 (1031)": the name texts of the given records, with the language where another
+// record has the same name; at most inMax names, then ", ...".
+QString RecordNamesText(const std::vector<int32_t> &inRecords, int32_t inMax);
+
+// The library and its records taken aside while another file is tried, and put back when that fails.
+struct LibraryState {
+    std::unique_ptr<sys::PeModule> module;
+    QStringList typeTexts, nameTexts;
+    std::vector<uint16_t> languages;
+    bool groupPass = false, individualPass = false;
+};
+// Moves the library and its records out, leaving none mapped and the record list empty.
+LibraryState TakeLibrary();
+// Frees whatever is mapped now and puts the state back.
+void RestoreLibrary(LibraryState &&inState);
 int32_t SeekIconIndexInGroup(int32_t inGroupIndex, int32_t inW, int32_t inH, int32_t inBPP);
 
 // ---- files built from resources -----------------------------------------------------------------

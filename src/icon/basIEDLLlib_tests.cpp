@@ -8,6 +8,7 @@
 #include "codecs/basICOaaa.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
+#include "icon/LibraryTestSupport.h"
 #include "platform/sys/ByteReader.h"
 #include "platform/sys/FileIO.h"
 
@@ -218,15 +219,18 @@ TEST_F(LibraryTest, GroupFilesEqualWrestoolsAndIcotoolReadsThem) {
 TEST_F(LibraryTest, DamagedLibrariesFailTheirItemsOnly) {
     OpenPass("pastend.dll", true);
     EXPECT_EQ(RecordCount(), 4);
-    EXPECT_EQ(CountGroupItems(), 0); // group 101's first image lies past the end
+    std::vector<int32_t> unreadable;
+    EXPECT_EQ(CountGroupItems(&unreadable), 6); // group 101's first image lies past the end
+    EXPECT_EQ(unreadable, std::vector<int32_t>{3});
     EXPECT_FALSE(BuildGroupMultiIconFile(3));
     EXPECT_TRUE(BuildGroupMultiIconFile(1));
 
     OpenPass("shortitems.dll", true);
     GroupDirHeader h;
     std::vector<GroupDirEntry> e;
-    EXPECT_FALSE(ReadGroupDirectory(4, h, e)); // 102: shorter than its count
-    EXPECT_EQ(CountGroupItems(), 0);
+    EXPECT_FALSE(ReadGroupDirectory(4, h, e));  // 102: shorter than its count
+    EXPECT_EQ(CountGroupItems(&unreadable), 4); // and 101's fifth image shorter than its header
+    EXPECT_EQ(unreadable, (std::vector<int32_t>{3, 4}));
     ASSERT_TRUE(ReadGroupDirectory(3, h, e));
     std::vector<uint8_t> img;
     ASSERT_EQ(ReadGroupItemImage(3, e[4], img), 20);
@@ -243,6 +247,58 @@ TEST_F(LibraryTest, DamagedLibrariesFailTheirItemsOnly) {
         for (int32_t n = 1; n <= RecordCount(); ++n)
             BuildGroupMultiIconFile(n);
     }
+}
+
+// Each kind of damage fails only the groups it reaches; the others count their items.
+TEST_F(LibraryTest, GroupCountKeepsTheGroupsThatReadAndNamesTheOthers) {
+    using libtest::Damage;
+    const struct {
+        Damage damage;
+        int32_t items;
+        std::vector<int32_t> unreadable;
+    } cases[] = {
+        {Damage::CutInHalf, 0, {1, 2, 3, 4}},
+        {Damage::IconPastEnd, 6, {3}},
+        {Damage::HugeGroupSize, 14, {1}},
+        {Damage::LyingCount, 14, {4}},
+        {Damage::MissingItem, 14, {2}},
+        {Damage::ShortItem, 14, {4}},
+        {Damage::EveryGroupMissing, 0, {1, 2, 3, 4}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.damage));
+        ReleaseLibrary();
+        gResModule = sys::PeModule::FromBytes(libtest::DamagedLibrary(c.damage));
+        ASSERT_TRUE(gResModule);
+        gResIconsOption = gResGroupPass = true;
+        gResIndividualPass = false;
+        EnumResourceTypesA(gResModule.get());
+        ASSERT_EQ(RecordCount(), 4);
+        std::vector<int32_t> unreadable{77};
+        EXPECT_EQ(CountGroupItems(&unreadable), c.items);
+        EXPECT_EQ(unreadable, c.unreadable);
+    }
+
+    // The records left out are named (with the language where a name repeats) and dropped; the
+    // later records move up.
+    OpenPass("icons64.dll", true);
+    EXPECT_EQ(RecordNamesText({1, 2, 3, 4}, 20), "APPICON, 101 (1031), 101 (1033), 102");
+    EXPECT_EQ(RecordNamesText({1, 2, 3, 4}, 2), "APPICON, 101 (1031), ...");
+    EXPECT_EQ(RecordNamesText({9}, 20), "");
+    DropRecords({1, 3});
+    EXPECT_EQ(Records(), (QStringList{"14/101/1031", "14/102/1033"}));
+    EXPECT_EQ(CountGroupItems(), 4);
+    EXPECT_EQ(SeekIconIndexInGroup(2, 32, 32, 32), 1);
+
+    // A library taken aside comes back whole, whatever was mapped meanwhile.
+    LibraryState kept = TakeLibrary();
+    EXPECT_FALSE(gResModule);
+    EXPECT_EQ(RecordCount(), 0);
+    OpenPass("icons32.dll", false);
+    RestoreLibrary(std::move(kept));
+    EXPECT_EQ(Records(), (QStringList{"14/101/1031", "14/102/1033"}));
+    EXPECT_TRUE(gResGroupPass);
+    EXPECT_EQ(CountGroupItems(), 4);
 }
 
 TEST_F(LibraryTest, SavingListedIndividualsAndGroupItemsCountsTheFilesWritten) {

@@ -295,6 +295,7 @@ void frmQvIconLibExt::Form_Unload(int16_t &) {
     ReleaseLibrary();
     ResetItemLists();
     mRowBPP.clear();
+    mRowRecord.clear();
     ItemWidths.clear();
     ItemHeights.clear();
     ItemBPPs.clear();
@@ -334,9 +335,7 @@ void frmQvIconLibExt::cmdOpenGroupIcons_Click() {
                 QStringLiteral("proceed still>"),
             ui::vbYesNo | ui::vbQuestion, kTitle) == ui::vbNo)
         return;
-    gResGroupPass = true;
-    gResIndividualPass = false;
-    OpenLibraryGroups();
+    OpenLibraryGroups(); // which sets the passes once a file is chosen: a cancel changes nothing
 }
 
 void frmQvIconLibExt::cmdOpenIndividualIcons_Click() {
@@ -346,8 +345,6 @@ void frmQvIconLibExt::cmdOpenIndividualIcons_Click() {
                 QStringLiteral("proceed still>"),
             ui::vbYesNo | ui::vbQuestion, kTitle) == ui::vbNo)
         return;
-    gResGroupPass = false;
-    gResIndividualPass = true;
     OpenLibraryIndividuals();
 }
 
@@ -363,71 +360,82 @@ void frmQvIconLibExt::OpenLibraryGroups() {
     ui::DoEvents();
     if (path.size() > 4)
         mLastLibraryExt = path.right(3).toUpper();
-    ShowFrame(*fraLogo);
-    ReleaseLibrary();
-    ResetItemLists();
+    // The library on show stays aside, its view untouched, until the new file proves to hold groups
+    // that read; any failure puts it back.
+    const bool hadLibrary = gResModule != nullptr;
+    LibraryState kept = TakeLibrary();
+    mBusy = true;
     lblLoading->setVisible(true);
     lblFileSpec->setVisible(false);
     ui::DoEvents();
 
-    auto finish = [this] {
+    auto fail = [&](const QString &inMessage, int32_t inButtons, const QString &inTitle) {
+        RestoreLibrary(std::move(kept));
         lblLoading->setVisible(false);
         lblFileSpec->setVisible(true);
         mBusy = false;
+        QString text = inMessage;
+        if (hadLibrary)
+            text += QStringLiteral("\r\n\r\nThe library shown before stays on show.");
+        ui::MsgBox(text, inButtons, inTitle);
     };
+    const QString notLoaded = QStringLiteral(
+        "Failed to obtain resources from file.  Please make sure it is a resources library file.");
     // First pass: the single icons, counted.
     gResGroupPass = false;
     gResIndividualPass = true;
     if (!LoadLibraryAsDataFile(path)) {
-        ui::MsgBox(QStringLiteral("Failed to obtain resources from file.  Please make sure it is a resources "
-                                  "library file."),
-                   ui::vbCritical, QStringLiteral("Error!"));
         gResGroupPass = true;
         gResIndividualPass = false;
-        return finish();
+        return fail(notLoaded, ui::vbCritical, QStringLiteral("Error!"));
     }
-    mBusy = true;
     EnumResourceNamesA(gResModule.get(), sys::ResId::Id(3));
     const int32_t singles = RecordCount();
     gResGroupPass = true;
     gResIndividualPass = false;
-    if (singles == 0) {
-        ui::MsgBox(
+    if (singles == 0)
+        return fail(
             QStringLiteral("Failed to obtain group icon/cursor.  Please make sure it is a library file."),
             ui::vbCritical, QStringLiteral("Error!"));
-        return finish();
-    }
-    ReleaseLibrary();
-    ResetItemLists();
-    lblLoading->setVisible(true);
-    lblFileSpec->setVisible(false);
+    ::ReleaseLibrary();
     ui::DoEvents();
 
     // Second pass: the groups.
-    if (!LoadLibraryAsDataFile(path)) {
-        ui::MsgBox(QStringLiteral("Failed to obtain resources from file.  Please make sure it is a resources "
-                                  "library file."),
-                   ui::vbCritical, QStringLiteral("Error!"));
-        return finish();
-    }
-    mBusy = true;
+    if (!LoadLibraryAsDataFile(path))
+        return fail(notLoaded, ui::vbCritical, QStringLiteral("Error!"));
     EnumResourceTypesA(gResModule.get());
-    if (RecordCount() == 0) {
-        ui::MsgBox(QStringLiteral("Failed to obtain group icons.  Please make sure it is a library file."),
-                   ui::vbCritical, QStringLiteral("Error!"));
-        return finish();
+    if (RecordCount() == 0)
+        return fail(QStringLiteral("Failed to obtain group icons.  Please make sure it is a library file."),
+                    ui::vbCritical, QStringLiteral("Error!"));
+    // Groups that cannot be read are left out of the view; with none left there is nothing to show.
+    const int32_t groupRecords = RecordCount();
+    std::vector<int32_t> unreadable;
+    const int32_t items = ListIconGroups(&unreadable);
+    if (items <= 0) {
+        if (unreadable.empty())
+            return fail(QStringLiteral("No icon found in the icon groups of this file."), ui::vbOKOnly,
+                        kTitle);
+        return fail(QStringLiteral("None of the ") + QString::number(groupRecords) +
+                        QStringLiteral(" icon groups of this file could be read."),
+                    ui::vbOKOnly, kTitle);
     }
-    mGroupIconCount = ListIconGroups();
-    if (mGroupIconCount <= 0)
-        return finish();
+    const QString leftOut = RecordNamesText(unreadable, 20);
+    DropRecords(unreadable);
+    kept = LibraryState{}; // the library shown before is freed now
+    mGroupIconCount = items;
+
+    ShowFrame(*fraLogo);
+    ClearLibraryView();
+    ResetItemLists();
+    mBusy = true;
+    lblLoading->setVisible(true);
+    lblFileSpec->setVisible(false);
     picGroup->setPicture(nullptr);
     picGroup->Cls();
     mSuppressPanelClick = true;
     cboPanelNum->Clear();
     mSuppressPanelClick = false;
     mGroupCount = BuildGroupView(path);
-    if (mGroupCount == 0)
-        return finish();
     lblLoading->setVisible(false);
     lblFileSpec->setVisible(true);
     lblFileSpec->setCaption(path);
@@ -438,6 +446,12 @@ void frmQvIconLibExt::OpenLibraryGroups() {
                          QStringLiteral(" groups  (") + QString::number(mGroupIconCount) +
                          QStringLiteral(" icons).   ") + QString::number(singles) +
                          QStringLiteral(" individuals."));
+    if (!unreadable.empty())
+        ui::MsgBox(QString::number(unreadable.size()) + QStringLiteral(" of ") +
+                       QString::number(groupRecords) +
+                       QStringLiteral(" icon groups could not be read and are left out: ") + leftOut +
+                       QLatin1Char('.'),
+                   ui::vbOKOnly, kTitle);
 }
 
 void frmQvIconLibExt::OpenLibraryIndividuals() {
@@ -449,6 +463,8 @@ void frmQvIconLibExt::OpenLibraryIndividuals() {
         return;
     ReleaseLibrary();
     ResetItemLists();
+    gResGroupPass = false;
+    gResIndividualPass = true;
     lblLoading->setVisible(true);
     lblFileSpec->setVisible(false);
     ui::DoEvents();
@@ -466,7 +482,10 @@ void frmQvIconLibExt::OpenLibraryIndividuals() {
     mBusy = true;
     EnumResourceTypesA(gResModule.get());
     ShowFrame(*fraLogo);
-    ListIndividualItems();
+    const int32_t records = RecordCount();
+    const int32_t unreadable = ListIndividualItems();
+    const QString notRead = QString::number(unreadable) + QStringLiteral(" of ") + QString::number(records) +
+                            QStringLiteral(" single images could not be read and are not listed.");
     if (lisIcons->ListCount() > 0) {
         lblFileSpec->setCaption(path);
         lblFileSpec->setToolTipText(path);
@@ -475,20 +494,34 @@ void frmQvIconLibExt::OpenLibraryIndividuals() {
         lblFileSpec->setVisible(true);
         mBusy = false;
         lisIcons_Click();
+        if (unreadable > 0)
+            ui::MsgBox(notRead, ui::vbOKOnly, kTitle);
         return;
     }
-    ui::MsgBox(QStringLiteral("Not a valid Windows library file, or no individual icon found in library"),
-               ui::vbOKOnly, kTitle);
+    if (unreadable > 0)
+        ui::MsgBox(QStringLiteral("None of the ") + QString::number(records) +
+                       QStringLiteral(" single images of this file could be read."),
+                   ui::vbOKOnly, kTitle);
+    else
+        ui::MsgBox(QStringLiteral("Not a valid Windows library file, or no individual icon found in library"),
+                   ui::vbOKOnly, kTitle);
     finish();
 }
 
-int32_t frmQvIconLibExt::ListIconGroups() {
-    return CountGroupItems();
+int32_t frmQvIconLibExt::ListIconGroups(std::vector<int32_t> *outUnreadable) {
+    ui::Screen::setMousePointer(ui::vbHourglass);
+    const int32_t total = CountGroupItems(outUnreadable);
+    ui::Screen::setMousePointer(ui::vbDefault);
+    return total;
 }
 
 void frmQvIconLibExt::ReleaseLibrary() {
-    mBusy = false;
     ::ReleaseLibrary(); // the records, and the library freed once
+    ClearLibraryView();
+}
+
+void frmQvIconLibExt::ClearLibraryView() {
+    mBusy = false;
     cmdThumbnailsPerGroup->setEnabled(false);
     cmdListItemsPerSize->setEnabled(false);
     lblLoading->setVisible(false);
@@ -790,7 +823,7 @@ void frmQvIconLibExt::cboFilter_Click() {
     auto rowOf = [this](int32_t i) {
         IndividualRow r;
         r.ListPos = i;
-        r.RecordNumber = i + 1;
+        r.RecordNumber = size_t(i) < mRowRecord.size() ? mRowRecord[size_t(i)] : i + 1;
         ReadLineSize(lisIcons->List(i), r.Width, r.Height);
         r.BPP = size_t(i) < mRowBPP.size() ? mRowBPP[size_t(i)] : 0;
         return r;

@@ -102,12 +102,17 @@ public:
     bool BuildIconFileFromResource(int32_t inGroup, int32_t inIndex);
     bool ShowGroupItems(int32_t inGroup);
     void ListGroupItems(int32_t inGroup);
-    void ListIndividualItems();
+    // One row per individual record that reads, in record order; returns the number left out.
+    int32_t ListIndividualItems();
     void ShowIndividualItem(int32_t inListIndex);
-    int32_t ListIconGroups();
+    // The items over the groups that read; the records of those that do not go to outUnreadable.
+    int32_t ListIconGroups(std::vector<int32_t> *outUnreadable = nullptr);
     void OpenLibraryGroups();
     void OpenLibraryIndividuals();
     void ReleaseLibrary();
+    // The captions, group picture and page controls of the library on show cleared (the library
+    // itself stays mapped).
+    void ClearLibraryView();
     void ResetItemLists();
     void ShowFrame(ui::Frame &inFrame);
     int32_t BuildGroupView(const QString &inPath);
@@ -153,8 +158,8 @@ public:
     bool mFrameDrawn = false;
     bool mSuppressPanelClick = false;
     std::vector<uint8_t> mSavedItemBytes;
-    // Per row of lisIcons (single images) and the number listed.
-    std::vector<int32_t> mRowBPP;
+    // Per row of lisIcons (single images): its bit depth and record number; and the number listed.
+    std::vector<int32_t> mRowBPP, mRowRecord;
     int32_t mIndividualCount = 0;
     // The current group's directory and item tables.
     GroupDirHeader mGroupDirHeader;

@@ -203,30 +203,40 @@ void frmQvIconLibExt::ListGroupItems(int32_t inGroup) {
     mBusy = false;
 }
 
-void frmQvIconLibExt::ListIndividualItems() {
-    mIndividualCount = RecordCount();
-    if (mIndividualCount == 0)
-        return;
+int32_t frmQvIconLibExt::ListIndividualItems() {
+    const int32_t records = RecordCount();
+    mIndividualCount = 0;
+    mRowBPP.clear();
+    mRowRecord.clear();
+    if (records == 0)
+        return 0;
     mBusy = true;
-    mRowBPP.assign(size_t(mIndividualCount), 0);
-    ItemBPPs.assign(size_t(mIndividualCount), 0);
-    ItemColors.assign(size_t(mIndividualCount), -1);
+    ItemBPPs.clear();
+    ItemColors.clear();
     ui::Screen::setMousePointer(ui::vbHourglass);
     lisIcons->Clear();
     cboFilter->Clear();
     cboFilter->AddItem(QStringLiteral("All"));
     QStringList sizes;
-    for (int32_t r = 1; r <= mIndividualCount; ++r) {
+    int32_t unreadable = 0;
+    for (int32_t r = 1; r <= records; ++r) {
         int32_t w = 0, h = 0, colors = -1, bpp = 0;
         bool png = false;
-        FormIconInIndividual(r, w, h, colors, bpp, png, false);
-        mRowBPP[size_t(r - 1)] = ItemBPPs[size_t(r - 1)] = bpp;
-        ItemColors[size_t(r - 1)] = colors;
+        // A record whose image cannot be read gets no row: it has no size or depth to list.
+        if (!FormIconInIndividual(r, w, h, colors, bpp, png, false)) {
+            ++unreadable;
+            continue;
+        }
+        mRowRecord.push_back(r);
+        mRowBPP.push_back(bpp);
+        ItemBPPs.push_back(bpp);
+        ItemColors.push_back(colors);
         lisIcons->AddItem(ListLine(r, bpp, png, w, h, false));
         const QString size = Digits3(w) + QStringLiteral(" x ") + Digits3(h);
         if (!sizes.contains(size))
             sizes << size;
     }
+    mIndividualCount = int32_t(mRowRecord.size());
     sortStrArrayOne(sizes);
     for (const QString &s : sizes)
         cboFilter->AddItem(s);
@@ -249,6 +259,7 @@ void frmQvIconLibExt::ListIndividualItems() {
         lisIcons->SetFocus();
     }
     ui::Screen::setMousePointer(ui::vbDefault);
+    return unreadable;
 }
 
 void frmQvIconLibExt::lisIcons_Click() {
@@ -524,7 +535,8 @@ bool frmQvIconLibExt::SaveGroupItem(const QString &inPath) {
             return false;
     }
     ui::DoEvents();
-    // The item is read first and written whole: nothing half-written is left when its resource cannot be read.
+    // The item is read first and written whole: nothing half-written is left when its resource cannot be
+    // read.
     const auto bytes = BuildGroupItemSaveFile(mCurrentGroup, k);
     gResBytes.clear();
     const bool ok = bytes && sys::WriteFileAtomic(path, *bytes);

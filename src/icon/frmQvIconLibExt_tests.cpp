@@ -9,6 +9,7 @@
 #include "controls/frmDirDialog.h"
 #include "core/basGlobals.h"
 #include "icon/IIconExtractTarget.h"
+#include "icon/LibraryTestSupport.h"
 #include "icon/RegisterIconWindows.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/CommonDialogs.h"
@@ -204,8 +205,10 @@ TEST_F(LibExt, AnExecutablePreselectsTheExeFilterAndBadFilesGetTheirMessages) {
         ui::MsgBoxService::ClearLog();
         OpenGroups(w, kDir + "small.ico");
         OpenGroups(w, kDir + "truncated.dll");
+        // The single images on show stay, and the message says so.
         const QString a = QStringLiteral(
-            "Failed to obtain resources from file.  Please make sure it is a resources library file.");
+            "Failed to obtain resources from file.  Please make sure it is a resources library file.\r\n\r\n"
+            "The library shown before stays on show.");
         ASSERT_GE(ui::MsgBoxService::Log().size(), 1u);
         EXPECT_EQ(ui::MsgBoxService::Log()[0].prompt, a);
         EXPECT_EQ(ui::MsgBoxService::Log()[0].title, QStringLiteral("Error!"));
@@ -225,6 +228,96 @@ TEST_F(LibExt, AnExecutablePreselectsTheExeFilterAndBadFilesGetTheirMessages) {
         w.optIconOrCursor(0).setValue(true);
         EXPECT_EQ(w.lisIcons->ListCount(), 0);
         EXPECT_FALSE(gResModule);
+    });
+}
+
+TEST_F(LibExt, ADamagedLibraryListsWhatReadsAndAFailedOpenKeepsTheLibraryOnShow) {
+    using libtest::Damage;
+    const QString half = gDataFolder + "half.dll", past = gDataFolder + "past.dll";
+    ASSERT_TRUE(libtest::WriteDamagedLibrary(half, Damage::CutInHalf));
+    ASSERT_TRUE(libtest::WriteDamagedLibrary(past, Damage::IconPastEnd));
+    const QString total = QStringLiteral("Total: 3 groups  (6 icons).   16 individuals.");
+    Run([&](frmQvIconLibExt &w) {
+        // One group of four cannot be read: the other three are shown, and one message names it.
+        OpenGroups(w, past);
+        EXPECT_EQ(ui::MsgBoxService::Prompts(),
+                  QStringList{"1 of 4 icon groups could not be read and are left out: 101 (1033)."});
+        EXPECT_EQ(gResNameTexts, (QStringList{"APPICON", "101", "102"}));
+        EXPECT_EQ(w.lblTotal->Caption(), total);
+        EXPECT_EQ(w.mPanelGroupCount, 3);
+        ClickCell(w, 3);
+        EXPECT_EQ(w.lblIconGroupRef->Caption(), QStringLiteral("Icon group ref 3   (2 icons)"));
+        EXPECT_TRUE(w.picDisp->Visible());
+
+        // The file cut in half keeps no group directory, a small icon is no library: each says so
+        // once, and the library on show stays, still readable.
+        const QString kept = QStringLiteral("\r\n\r\nThe library shown before stays on show.");
+        const std::pair<QString, QString> fails[] = {
+            {half, "None of the 4 icon groups of this file could be read." + kept},
+            {kDir + "small.ico",
+             "Failed to obtain resources from file.  Please make sure it is a resources library file." +
+                 kept},
+        };
+        for (const auto &[file, message] : fails) {
+            ui::MsgBoxService::ClearLog();
+            OpenGroups(w, file);
+            EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{message});
+            EXPECT_EQ(w.lblFileSpec->Caption(), past);
+            EXPECT_TRUE(w.lblFileSpec->Visible());
+            EXPECT_FALSE(w.lblLoading->Visible());
+            EXPECT_FALSE(w.mBusy);
+            EXPECT_EQ(w.lblTotal->Caption(), total);
+            EXPECT_TRUE(w.fraByIcon->Visible());
+            EXPECT_EQ(w.lisIcons->ListCount(), 2);
+            EXPECT_EQ(gResNameTexts, (QStringList{"APPICON", "101", "102"}));
+            ClickCell(w, 1);
+            EXPECT_EQ(w.lblIconGroupRef->Caption(), QStringLiteral("Icon group ref 1   (2 icons)"));
+            EXPECT_TRUE(w.picDisp->Visible());
+        }
+
+        // The half lists its nine readable single images and says once how many it could not read.
+        ui::MsgBoxService::ClearLog();
+        OpenIndividuals(w, half);
+        EXPECT_EQ(ui::MsgBoxService::Prompts(),
+                  QStringList{"7 of 16 single images could not be read and are not listed."});
+        ASSERT_EQ(w.lisIcons->ListCount(), 9);
+        EXPECT_TRUE(w.lisIcons->List(8).startsWith(QStringLiteral("Ref 0009")));
+        EXPECT_EQ(w.lblFilteredCount->Caption(), QStringLiteral("List:  9 of 9"));
+        EXPECT_EQ(w.lblFileSpec->Caption(), half);
+
+        // With the first image unreadable the rows start at record 2, and every row, filtered or not,
+        // shows and saves its own record.
+        ui::MsgBoxService::ClearLog();
+        OpenIndividuals(w, past);
+        EXPECT_EQ(ui::MsgBoxService::Prompts(),
+                  QStringList{"1 of 16 single images could not be read and are not listed."});
+        ASSERT_EQ(w.lisIcons->ListCount(), 15);
+        EXPECT_EQ(w.lisIcons->List(0), QStringLiteral("Ref 0002  \t4 BPP\t16 - Color\t    032 x 032"));
+        ASSERT_FALSE(gIndividualRows.empty());
+        EXPECT_EQ(gIndividualRows[0].RecordNumber, 2);
+        EXPECT_EQ(w.picDisp->ScaleWidth(), 32);
+        w.cboFilter->setListIndex(1); // 016 x 016
+        ASSERT_GT(w.lisIconsFiltered->ListCount(), 0);
+        for (int32_t j = 0; j < w.lisIconsFiltered->ListCount(); ++j)
+            EXPECT_TRUE(w.lisIconsFiltered->List(j).startsWith(QStringLiteral("Ref %1").arg(
+                gIndividualRows[size_t(j)].RecordNumber, 4, 10, QLatin1Char('0'))));
+        EXPECT_EQ(w.picDisp->ScaleWidth(), 16);
+
+        // The single images stay what is on show after a cancelled and after a failed group open:
+        // a row picked then shows its own image.
+        w.cboFilter->setListIndex(0);
+        ui::DialogService::PushCancel();
+        w.cmdOpenGroupIcons->Click();
+        w.lisIcons->setListIndex(1); // record 3: 48 x 48
+        EXPECT_EQ(w.picDisp->ScaleWidth(), 48);
+        ui::MsgBoxService::ClearLog();
+        OpenGroups(w, half);
+        EXPECT_EQ(ui::MsgBoxService::Prompts().size(), 1);
+        EXPECT_EQ(w.lblFileSpec->Caption(), past);
+        EXPECT_TRUE(gResIndividualPass);
+        w.lisIcons->setListIndex(2); // record 4: 16 x 16
+        EXPECT_TRUE(w.picDisp->Visible());
+        EXPECT_EQ(w.picDisp->ScaleWidth(), 16);
     });
 }
 

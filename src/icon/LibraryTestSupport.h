@@ -1,0 +1,104 @@
+#pragma once
+// Fixtures of the library extractor's tests: damaged copies of the windres/ld library icons64.dll of
+// platform/sys/testdata/pe, made in memory by cutting it or patching its resource data entries and
+// group directories. The places patched are checked against the good file before they change, so a
+// rebuilt fixture fails loudly instead of testing the wrong bytes.
+//
+// icons64.dll holds four groups, in record order APPICON (icons 13, 14), 101 in German (15, 16),
+// 101 in English (1 to 10, full.ico) and 102 (11, 12); the group directories lie at the end of the
+// file, the sixteen icon images before them.
+#include "platform/sys/FileIO.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace libtest {
+
+inline QString PeDir() {
+    return QStringLiteral(QUILLORA_SOURCE_DIR "/src/platform/sys/testdata/pe/");
+}
+
+// File offsets of icons64.dll: the data entry (RVA, size) of icon k (1 to 16) and of each group
+// record (1 to 4), and the group directories themselves.
+constexpr size_t IconEntry(int k) {
+    return 0xB70 + 16 * size_t(k - 1);
+}
+constexpr size_t kGroupEntry[5] = {0, 0xC90, 0xCA0, 0xCB0, 0xCC0};
+constexpr size_t kGroupDir[5] = {0, 0xEEA0, 0xEEC8, 0xEEF0, 0xEF88};
+
+inline uint32_t U32(const std::vector<uint8_t> &b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+inline void Put32(std::vector<uint8_t> &b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+inline void Put16(std::vector<uint8_t> &b, size_t at, uint16_t v) {
+    b[at] = uint8_t(v);
+    b[at + 1] = uint8_t(v >> 8);
+}
+
+// The good library's bytes, with its layout checked: the sizes the data entries name and the counts
+// of the group directories.
+inline std::vector<uint8_t> GoodLibrary() {
+    auto bytes = sys::ReadFileBytes(PeDir() + QStringLiteral("icons64.dll"));
+    if (!bytes || bytes->size() != 63121 || U32(*bytes, IconEntry(1) + 4) != 296 ||
+        U32(*bytes, IconEntry(10) + 4) != 15455 || U32(*bytes, kGroupEntry[1] + 4) != 34 ||
+        U32(*bytes, kGroupEntry[3] + 4) != 146 || (*bytes)[kGroupDir[3] + 4] != 10 ||
+        (*bytes)[kGroupDir[4] + 4] != 2)
+        return {};
+    return *bytes;
+}
+
+enum class Damage {
+    CutInHalf,         // the file stops after its first half: the images 1 to 9 and no group directory
+    IconPastEnd,       // icon 1's data lies far past the end (group 101 in English)
+    HugeGroupSize,     // APPICON's directory claims 0xFFFFFFF0 bytes
+    LyingCount,        // group 102 says it holds 32767 items
+    MissingItem,       // the German 101's first item names an icon id the library lacks
+    ShortItem,         // icon 11 (group 102) is 20 bytes: shorter than its header
+    EveryGroupMissing, // no group directory can be read, the images all can
+};
+
+// icons64.dll with one kind of damage; empty when the good file is not as expected.
+inline std::vector<uint8_t> DamagedLibrary(Damage inDamage) {
+    std::vector<uint8_t> b = GoodLibrary();
+    if (b.empty())
+        return b;
+    switch (inDamage) {
+    case Damage::CutInHalf:
+        b.resize(b.size() / 2);
+        break;
+    case Damage::IconPastEnd:
+        Put32(b, IconEntry(1), 0x7FFFFFF0u);
+        break;
+    case Damage::HugeGroupSize:
+        Put32(b, kGroupEntry[1] + 4, 0xFFFFFFF0u);
+        break;
+    case Damage::LyingCount:
+        Put16(b, kGroupDir[4] + 4, 0x7FFF);
+        break;
+    case Damage::MissingItem:
+        Put16(b, kGroupDir[2] + 6 + 12, 999);
+        break;
+    case Damage::ShortItem:
+        Put32(b, IconEntry(11) + 4, 20);
+        break;
+    case Damage::EveryGroupMissing:
+        for (int g = 1; g <= 4; ++g)
+            Put32(b, kGroupEntry[g], 0x7FFFFFF0u);
+        break;
+    }
+    return b;
+}
+
+// The damaged library written to a file.
+inline bool WriteDamagedLibrary(const QString &inPath, Damage inDamage) {
+    const std::vector<uint8_t> b = DamagedLibrary(inDamage);
+    return !b.empty() && sys::WriteFileAtomic(inPath, b);
+}
+
+} // namespace libtest
