@@ -2,8 +2,8 @@
 # Starts the real program on a private X display and works the animated GIF editor's tool bar as a
 # user does: Animated GIF > Open (Ctrl+G) opens a six-frame fixture; the pointer over Darken palette
 # lights its picture alone (framed in dark blue); the down-arrow button selects frame 2 (lime) and a
-# click on Darken darkens it (the question about the global palette, if asked, answered Yes), which
-# brings the greyed Undo button to colour; a click on Undo shows lime again and greys Undo.
+# click on Darken darkens it once (255 to 229; the frame has a palette of its own, so nothing is
+# asked), which brings the greyed Undo button to colour; a click on Undo shows lime again and greys Undo.
 # Usage: GIFEditToolBar_xvfb.sh PATH-TO-quillora [SHOTS-FOLDER]. Exits 77 (skipped) without Xvfb,
 # xdotool or ImageMagick. With a folder the screenshots of each step are kept there.
 set -u
@@ -58,11 +58,6 @@ greyed 134 || fail "Undo brighten/darken is not greyed before any palette change
 click_at $((X + 758 + 13)) $((cy + 40 + 11))
 wait_pixel "$disp_x" "$disp_y" "0 255 0" || fail "the down arrow did not show frame 2, saw $seen"
 click_at "$mx" "$my"
-sleep 0.8
-if xdotool search --onlyvisible --name '^Quillora$' >/dev/null 2>&1; then
-    xdotool key Return
-    sleep 0.8
-fi
 wait_pixel "$disp_x" "$disp_y" "0 229 0" 6 || fail "Darken did not darken frame 2, saw $seen"
 xdotool mousemove $((X + 400)) $((cy + 200))
 sleep 0.4
