@@ -71,4 +71,27 @@ void Sun(QPainter &p, const QRectF &r, bool bright);
 // Two squares of colour, the second a copy of the first.
 void CopyColour(QPainter &p, const QRectF &r, const QColor &c);
 
+// The painting and drawing tools of the editors' tool boxes, each drawn into a 20 x 20 square r.
+enum class Tool {
+    Pencil,        // paint pixels
+    Brush,         // paint brush
+    Eraser,        // paint transparent
+    Fill,          // flood fill
+    ReplaceColour, // one colour turned into another
+    CopyPixel,     // restore or copy a pixel from another picture
+    Line,
+    Polygon,
+    Arc,
+    Rectangle,
+    FilledRectangle,
+    Oval,
+    FilledOval,
+    Region, // rectangular region
+    OvalRegion,
+    Spray,
+    Picker, // colour picker
+    Pointer // no tool
+};
+void ToolGlyph(QPainter &p, Tool tool, const QRectF &r);
+
 } // namespace DrawnPictures

@@ -18,7 +18,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
-#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -70,115 +69,14 @@ bool isTransparent(ui::PictureBox &img, ui::PictureBox &msk, int x, int y) {
     return px(img, x, y) == 0 && px(msk, x, y) == 0xFFFFFF;
 }
 
-// The picture of tool `index`, drawn into the 20 x 20 square r.
-void drawTool(QPainter &p, int index, const QRectF &r) {
-    using namespace DrawnPictures;
-    const QPointF c = r.center();
-    switch (index) {
-    case 0: // Paint: a pencil writing a dot of colour
-        p.setPen(QPen(kInk, 1));
-        p.setBrush(kGold);
-        p.drawPolygon(
-            QPolygonF({QPointF(r.right() - 4, r.top()), QPointF(r.right(), r.top() + 4),
-                       QPointF(r.left() + 7, r.bottom() - 3), QPointF(r.left() + 3, r.bottom() - 7)}));
-        Polygon(p, kInk,
-                {QPointF(r.left() + 3, r.bottom() - 7), QPointF(r.left() + 7, r.bottom() - 3),
-                 QPointF(r.left() + 1, r.bottom() - 1)});
-        p.fillRect(QRectF(r.left(), r.bottom() - 2, 3, 2), kRed);
-        break;
-    case 1: // Erase: an eraser over clear (checkered) pixels
-        p.setPen(Qt::NoPen);
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 5; ++x)
-                p.fillRect(QRectF(r.left() + x * 4, r.bottom() - 8 + y * 4, 4, 4),
-                           (x + y) % 2 ? QColor(190, 190, 190) : QColor(255, 255, 255));
-        p.setPen(QPen(kInk, 1));
-        p.setBrush(QColor(250, 170, 185));
-        p.drawPolygon(
-            QPolygonF({QPointF(r.left() + 3, r.bottom() - 9), QPointF(r.left() + 11, r.top() + 1),
-                       QPointF(r.right() - 1, r.top() + 7), QPointF(r.left() + 9, r.bottom() - 3)}));
-        break;
-    case 2: // Fill: a bucket pouring paint
-        p.setPen(QPen(kInk, 1.2));
-        p.setBrush(QColor(210, 210, 210));
-        p.drawPolygon(QPolygonF({QPointF(r.left() + 2, r.top() + 8), QPointF(r.left() + 9, r.top() + 1),
-                                 QPointF(r.left() + 16, r.top() + 8), QPointF(r.left() + 9, r.top() + 15)}));
-        p.setPen(Qt::NoPen);
-        p.setBrush(kBlue);
-        p.drawPolygon(
-            QPolygonF({QPointF(r.left() + 16, r.top() + 8), QPointF(r.right(), r.top() + 13),
-                       QPointF(r.right() - 2, r.bottom()), QPointF(r.right() - 3.5, r.top() + 12)}));
-        p.drawEllipse(QPointF(r.right() - 2, r.bottom() - 2), 2, 2);
-        break;
-    case 3: // Replace colour: one colour turned into another
-        p.setPen(QPen(kInk, 1));
-        p.setBrush(kRed);
-        p.drawRect(QRectF(r.left() + 0.5, r.top() + 0.5, 8, 8));
-        p.setBrush(kGreen);
-        p.drawRect(QRectF(r.right() - 8.5, r.bottom() - 8.5, 8, 8));
-        Arrow(p, QPointF(r.left() + 6, r.top() + 11), QPointF(r.left() + 10, r.bottom() - 3), kInk);
-        Arrow(p, QPointF(r.left() + 10, r.top() + 4), QPointF(r.right() - 4, r.top() + 8), kInk);
-        break;
-    case 4: { // Restore/copy pixel: a pixel copied from the icon in the panel into the grid
-        p.setPen(QPen(QColor(150, 150, 150), 1));
-        p.setBrush(Qt::white);
-        for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 3; ++x)
-                p.drawRect(QRectF(r.left() + 7.5 + x * 4, r.top() + 7.5 + y * 4, 4, 4));
-        p.setBrush(kBlue);
-        p.drawRect(QRectF(r.left() + 11.5, r.top() + 11.5, 4, 4));
-        p.setPen(QPen(kInk, 1));
-        p.drawRect(QRectF(r.left() + 0.5, r.top() + 0.5, 5, 5));
-        Arrow(p, QPointF(r.left() + 4, r.top() + 4), QPointF(r.left() + 12, r.top() + 12), kGreen);
-        break;
-    }
-    case 5: // Line
-        p.setPen(QPen(kInk, 2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(r.bottomLeft() + QPointF(1, -1), r.topRight() + QPointF(-1, 1));
-        break;
-    case 6:
-    case 7: // Rectangle, filled rectangle
-        p.setPen(QPen(kInk, 1.5));
-        p.setBrush(index == 7 ? QBrush(kBlue) : QBrush(Qt::NoBrush));
-        p.drawRect(r.adjusted(1, 3, -1, -3));
-        break;
-    case 8:
-    case 9: // Oval, filled oval
-        p.setPen(QPen(kInk, 1.5));
-        p.setBrush(index == 9 ? QBrush(kBlue) : QBrush(Qt::NoBrush));
-        p.drawEllipse(r.adjusted(0.5, 3, -0.5, -3));
-        break;
-    case 10: // Region: a dashed selection frame
-        p.setPen(QPen(kInk, 1, Qt::DashLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(r.adjusted(1.5, 3.5, -1.5, -3.5));
-        break;
-    case 11: // Colour picker: a dropper with a drop of colour
-        p.setPen(QPen(kInk, 1));
-        p.setBrush(kInk);
-        p.drawEllipse(QPointF(r.right() - 4, r.top() + 4), 3.5, 3.5);
-        p.setPen(QPen(kInk, 3.5, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(r.right() - 5, r.top() + 5), QPointF(r.left() + 8, r.bottom() - 8));
-        p.setPen(QPen(QColor(200, 230, 255), 1.6, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(r.left() + 8, r.bottom() - 8), QPointF(r.left() + 3, r.bottom() - 3));
-        p.setPen(Qt::NoPen);
-        p.setBrush(kRed);
-        p.drawEllipse(QPointF(r.left() + 2, r.bottom() - 1.5), 2, 2);
-        break;
-    default: { // Clear all tools: the plain arrow pointer
-        const QPointF o(c.x() - 5, r.top());
-        p.setPen(QPen(kInk, 1));
-        p.setBrush(Qt::white);
-        p.drawPolygon(QPolygonF({o, o + QPointF(0, 15), o + QPointF(4, 11.5), o + QPointF(6.5, 17),
-                                 o + QPointF(8.5, 16), o + QPointF(6, 10.5), o + QPointF(11, 10.5)}));
-        break;
-    }
-    }
-}
-
 // The 24 x 24 picture of a tool image on a clear face.
 QImage toolImage(int index) {
-    return DrawnPictures::Image(24, 24, [index](QPainter &p) { drawTool(p, index, QRectF(2, 2, 20, 20)); });
+    using T = DrawnPictures::Tool;
+    static const T kGlyphs[13] = {
+        T::Pencil,          T::Eraser, T::Fill,       T::ReplaceColour, T::CopyPixel, T::Line,   T::Rectangle,
+        T::FilledRectangle, T::Oval,   T::FilledOval, T::Region,        T::Picker,    T::Pointer};
+    return DrawnPictures::Image(
+        24, 24, [index](QPainter &p) { DrawnPictures::ToolGlyph(p, kGlyphs[index], QRectF(2, 2, 20, 20)); });
 }
 
 // The 32 x 32 canvas pointer of a tool: a cross with its centre on the hot spot and the tool's letter
