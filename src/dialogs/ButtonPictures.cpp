@@ -1,6 +1,7 @@
 // The drawn pictures of the dialogs' picture buttons.
 #include "dialogs/ButtonPictures.h"
 
+#include "controls/DrawnPictures.h"
 #include "platform/ui/Pictures.h"
 
 #include <QImage>
@@ -9,11 +10,9 @@
 
 namespace ButtonPictures {
 
-gdi::PicturePtr Make(Kind inKind) {
-    QImage img(20, 20, QImage::Format_RGB32);
-    img.fill(QColor(0xF0, 0xF0, 0xF0));
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, true);
+namespace {
+
+void Draw(QPainter &p, Kind inKind) {
     p.setPen(QPen(Qt::black, 1.5));
     auto sign = [&](bool plus, QPointF c) {
         p.drawLine(QPointF(c.x() - 3, c.y()), QPointF(c.x() + 3, c.y()));
@@ -80,8 +79,13 @@ gdi::PicturePtr Make(Kind inKind) {
         sign(inKind == Kind::Plus, QPointF(10, 10));
         break;
     }
-    p.end();
-    return ui::Pictures::FromQImage(img);
+}
+
+} // namespace
+
+gdi::PicturePtr Make(Kind inKind) {
+    return DrawnPictures::Picture(20, 20, [inKind](QPainter &p) { Draw(p, inKind); },
+                                  {QColor(0xF0, 0xF0, 0xF0), QImage::Format_RGB32});
 }
 
 } // namespace ButtonPictures

@@ -6,6 +6,7 @@
 #include "app/SwatchColorHook.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
+#include "controls/DrawnPictures.h"
 #include "controls/basNoContextMenu.h"
 #include "controls/clsQvDialog.h"
 #include "core/IsStandard16Color.h"
@@ -53,11 +54,7 @@ enum class Glyph {
     Copy
 };
 
-gdi::PicturePtr GlyphPicture(Glyph g) {
-    QImage img(16, 16, QImage::Format_RGB32);
-    img.fill(QColor(240, 240, 240));
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, false);
+void DrawGlyph(QPainter &p, Glyph g) {
     const auto cells = [&](int n, const std::function<QColor(int)> &c) {
         const int s = 14 / n;
         for (int i = 0; i < n * n; ++i)
@@ -126,8 +123,11 @@ gdi::PicturePtr GlyphPicture(Glyph g) {
             p.drawEllipse(QPoint(8, 8), 4, 4);
         break;
     }
-    p.end();
-    return ui::Pictures::FromQImage(img);
+}
+
+gdi::PicturePtr GlyphPicture(Glyph g) {
+    return DrawnPictures::Picture(16, 16, [g](QPainter &p) { DrawGlyph(p, g); },
+                                  {QColor(240, 240, 240), QImage::Format_RGB32, false});
 }
 
 void SetImageButton(ui::Image &img, Glyph g, const QString &tip, double left, double top) {

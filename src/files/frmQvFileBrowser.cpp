@@ -9,6 +9,7 @@
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
+#include "controls/DrawnPictures.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 #include "platform/ui/Constants.h"
@@ -75,16 +76,10 @@ enum class BrowserPic {
     CloseThumbnail
 };
 
-gdi::PicturePtr BrowserPicture(BrowserPic inKind) {
-    QImage img(14, 14, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, true);
+void DrawBrowserPicture(QPainter &p, BrowserPic inKind) {
     const QColor ink(0x20, 0x20, 0x20), blue(0, 0x40, 0xC0), green(0, 0x80, 0), red(0xD0, 0, 0);
     auto tri = [&p](const QColor &c, std::initializer_list<QPointF> pts) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(c);
-        p.drawPolygon(QPolygonF(QList<QPointF>(pts)));
+        DrawnPictures::Polygon(p, c, pts);
     };
     switch (inKind) {
     case BrowserPic::Refresh: // a circling arrow
@@ -136,8 +131,10 @@ gdi::PicturePtr BrowserPicture(BrowserPic inKind) {
         tri(blue, {{7, 7}, {13, 2}, {13, 12}});
         break;
     }
-    p.end();
-    return ui::Pictures::FromQImage(img);
+}
+
+gdi::PicturePtr BrowserPicture(BrowserPic inKind) {
+    return DrawnPictures::Picture(14, 14, [inKind](QPainter &p) { DrawBrowserPicture(p, inKind); });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
+#include "controls/DrawnPictures.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 #include "files/ISlideShowSource.h"
@@ -36,10 +37,7 @@ constexpr int kButtonW = 25, kButtonH = 23, kButtons = 7;
 
 // The pictures of the slide-control buttons, drawn here (white on dark grey): 0 previous, 1 pause,
 // 2 slower, 3 faster, 4 style, 5 flip/turn, 6 exit, 7 play.
-gdi::PicturePtr ControlPicture(int inKind) {
-    QImage img(19, 17, QImage::Format_RGB32);
-    img.fill(QColor(0x40, 0x40, 0x40));
-    QPainter p(&img);
+void DrawControlPicture(QPainter &p, int inKind) {
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     switch (inKind) {
@@ -78,8 +76,11 @@ gdi::PicturePtr ControlPicture(int inKind) {
         p.drawPolygon(QPolygon({QPoint(5, 3), QPoint(5, 14), QPoint(15, 8)}));
         break;
     }
-    p.end();
-    return ui::Pictures::FromQImage(img);
+}
+
+gdi::PicturePtr ControlPicture(int inKind) {
+    return DrawnPictures::Picture(19, 17, [inKind](QPainter &p) { DrawControlPicture(p, inKind); },
+                                  {QColor(0x40, 0x40, 0x40), QImage::Format_RGB32, false});
 }
 
 // RotateDIB codes: 0 mirror left-right, 1 mirror top-bottom, 2 a quarter turn counter-clockwise,

@@ -6,6 +6,7 @@
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
+#include "controls/DrawnPictures.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
@@ -51,27 +52,13 @@ enum class ViewPic {
     FullSize
 };
 
-gdi::PicturePtr ViewPicture(ViewPic inKind) {
-    QImage img(16, 16, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, true);
+void DrawViewPicture(QPainter &p, ViewPic inKind) {
     const QColor ink(0x20, 0x20, 0x20), blue(0, 0x40, 0xC0), green(0, 0x80, 0);
     auto poly = [&p](const QColor &c, std::initializer_list<QPointF> pts) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(c);
-        p.drawPolygon(QPolygonF(QList<QPointF>(pts)));
+        DrawnPictures::Polygon(p, c, pts);
     };
     // A half-circle arrow over the top, its head on the left (counter-clockwise) or the right.
-    auto turn = [&](bool inLeft) {
-        p.setPen(QPen(blue, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawArc(QRectF(3, 4, 10, 10), 0, 180 * 16);
-        if (inLeft)
-            poly(blue, {{0, 9}, {6, 9}, {3, 13}});
-        else
-            poly(blue, {{10, 9}, {16, 9}, {13, 13}});
-    };
+    auto turn = [&](bool inLeft) { DrawnPictures::TurnArrow(p, QRectF(0, 0, 16, 16), inLeft, blue); };
     switch (inKind) {
     case ViewPic::Load: // an arrow into a canvas
         p.setPen(QPen(ink, 1));
@@ -125,8 +112,10 @@ gdi::PicturePtr ViewPicture(ViewPic inKind) {
         poly(Qt::white, {{14, 14}, {9, 14}, {14, 9}});
         break;
     }
-    p.end();
-    return ui::Pictures::FromQImage(img);
+}
+
+gdi::PicturePtr ViewPicture(ViewPic inKind) {
+    return DrawnPictures::Picture(16, 16, [inKind](QPainter &p) { DrawViewPicture(p, inKind); });
 }
 
 } // namespace

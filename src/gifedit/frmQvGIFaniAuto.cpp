@@ -4,6 +4,7 @@
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProUI.h"
+#include "controls/DrawnPictures.h"
 #include "controls/clsQvDialog.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
@@ -117,9 +118,12 @@ frmQvGIFaniAuto::frmQvGIFaniAuto()
         b.Move(216, 342, i == 2 ? 30 : 110, 26);
         b.setCaption(QString::fromLatin1(loads[i]));
     }
-    cmdLoadFile(2).setStyle(1);
-    cmdLoadFile(2).setCaption(QString(QChar(0x21C4)));
     cmdLoadFile(2).setToolTipText(QStringLiteral("Swap"));
+    // Swap: two arrows passing each other.
+    DrawnPictures::ShowOn(cmdLoadFile(2), DrawnPictures::Image(22, 18, [](QPainter &p) {
+                              DrawnPictures::Arrow(p, QPointF(2, 5), QPointF(20, 5), DrawnPictures::kBlue);
+                              DrawnPictures::Arrow(p, QPointF(20, 13), QPointF(2, 13), DrawnPictures::kGreen);
+                          }));
 
     const double tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
     fraOperation.Move(216, 369, 581, 136);
@@ -147,13 +151,21 @@ frmQvGIFaniAuto::frmQvGIFaniAuto()
     cmdInfo.Move(172, 86, 70, 28);
     const char *frameTips[2] = {"Test animation, adjust delay and/or view frame at actual size",
                                 "Save frames to files"};
-    const QChar frameGlyphs[2] = {QChar(0x25BA), QChar(0x2193)};
     for (int16_t i = 0; i < 2; ++i) {
         ui::CommandButton &b = cmdFramesCommand.Add(i, picMain);
         b.Move(300 + 34 * i, 86, 32, 28);
-        b.setStyle(1);
-        b.setCaption(QString(frameGlyphs[i]));
         b.setToolTipText(QString::fromLatin1(frameTips[i]));
+        // Test run: the play sign; save frames: frames going down onto a disk.
+        DrawnPictures::ShowOn(
+            b, DrawnPictures::Image(22, 20, [i](QPainter &p) {
+                if (i == 0) {
+                    DrawnPictures::Polygon(p, DrawnPictures::kGreen,
+                                           {QPointF(6, 2), QPointF(18, 10), QPointF(6, 18)});
+                } else {
+                    DrawnPictures::Disk(p, QRectF(5.5, 8.5, 11, 11));
+                    DrawnPictures::Arrow(p, QPointF(11, 0), QPointF(11, 8), DrawnPictures::kGreen);
+                }
+            }));
     }
     cmdExit.setCaption(QStringLiteral("Exit"));
     cmdExit.Move(448, 86, 90, 28);

@@ -7,6 +7,7 @@
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
+#include "controls/DrawnPictures.h"
 #include "controls/clsQvDialog.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
@@ -46,20 +47,16 @@ int32_t RoundEven(double v) {
     return int32_t(std::nearbyint(v));
 }
 
-// A small picture for a tool button: its number on a light face.
+// The 28 x 24 picture of a tool button on a clear face.
 gdi::PicturePtr ToolPicture(int16_t inIndex) {
-    static const char *const kGlyphs[15] = {"Br", "Fl", "Pg", "Ln", "Ar", "Rc", "RF", "Ov",
-                                            "OF", "[]", "()", "Sp", "Rp", "Pk", "--"};
-    QImage img(28, 24, QImage::Format_RGB32);
-    img.fill(QColor(0xF0, 0xF0, 0xF0));
-    QPainter p(&img);
-    p.setPen(Qt::black);
-    QFont f = p.font();
-    f.setPixelSize(11);
-    p.setFont(f);
-    p.drawText(img.rect(), Qt::AlignCenter, QString::fromLatin1(kGlyphs[inIndex]));
-    p.end();
-    return ui::Pictures::FromQImage(img);
+    using T = DrawnPictures::Tool;
+    static const T kGlyphs[15] = {T::Brush,         T::Fill,      T::Polygon,         T::Line,
+                                  T::Arc,           T::Rectangle, T::FilledRectangle, T::Oval,
+                                  T::FilledOval,    T::Region,    T::OvalRegion,      T::Spray,
+                                  T::ReplaceColour, T::Picker,    T::Pointer};
+    return DrawnPictures::Picture(28, 24, [inIndex](QPainter &p) {
+        DrawnPictures::ToolGlyph(p, kGlyphs[inIndex], QRectF(4, 2, 20, 20));
+    });
 }
 
 } // namespace

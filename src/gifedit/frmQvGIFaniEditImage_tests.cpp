@@ -1,12 +1,13 @@
 // The frame image editor opened from the series panel's "Edit Image": the hand-over and the texts of
-// an offset frame, the tool table, zoom limits, the undo store, both write-back paths, the screen
-// limit and a failed write-back, the change map over frames of other places, Save Frame, the
+// an offset frame, the tool table and its drawn pictures, zoom limits, the undo store, both write-back paths,
+// the screen limit and a failed write-back, the change map over frames of other places, Save Frame, the
 // palette-file rules, the clipboard's paste limits and cuts, flips and turns, and text placement.
 #include "gifedit/frmQvGIFaniEditImage.h"
 #include "gifedit/gifedit_testkit.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
+#include "controls/DrawnPictures_testkit.h"
 #include "dialogs/RegisterDialogWindows.h"
 #include "dialogs/frmQvRotatePro.h"
 #include "dialogs/frmQvTextPro.h"
@@ -109,6 +110,15 @@ TEST_F(EditImageTest, ToolButtonsFollowTheTableAndToggle) {
             EXPECT_TRUE(d.shpTool(0).Visible());
             for (int16_t j = 0; j < 14; ++j)
                 EXPECT_EQ(d.ToolSelected(j), i == j);
+        }
+        // Each tool shows a drawing of its own, not letters on a plain face.
+        std::vector<QImage> seen;
+        for (int16_t i = 0; i < 15; ++i) {
+            const QImage pic = picturetest::Pixels(d.imgTools(i).Picture());
+            EXPECT_GE(picturetest::ColourCount(pic), 3) << i;
+            for (const QImage &other : seen)
+                EXPECT_NE(pic, other) << i;
+            seen.push_back(pic);
         }
         d.imgTools_Click(13); // again: dropped
         EXPECT_EQ(d.Viewport.CanvasOp(), 20);

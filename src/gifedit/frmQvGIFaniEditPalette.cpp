@@ -4,6 +4,7 @@
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
+#include "controls/DrawnPictures.h"
 #include "core/basQvMainPro.h"
 #include "gif/basGIFaniChangePal.h"
 #include "gif/basGIFaniMinimize.h"
@@ -153,6 +154,17 @@ frmQvGIFaniEditPalette::frmQvGIFaniEditPalette()
                        "an inex on palette, right click on the index  (or click button -->)."));
     InFrame(cmdChangeColor, 192, 50, 30, 26);
     cmdChangeColor.setToolTipText(QStringLiteral("Change color of current index"));
+    // A palette entry taking a new colour.
+    DrawnPictures::ShowOn(cmdChangeColor, DrawnPictures::Image(22, 18, [](QPainter &p) {
+                              p.setPen(QPen(DrawnPictures::kInk, 1));
+                              p.setBrush(DrawnPictures::kBlue);
+                              p.drawRect(QRectF(1.5, 4.5, 8, 8));
+                              DrawnPictures::Arrow(p, QPointF(10, 8.5), QPointF(13, 8.5),
+                                                   DrawnPictures::kInk);
+                              p.setPen(QPen(DrawnPictures::kInk, 1));
+                              p.setBrush(DrawnPictures::kGold);
+                              p.drawRect(QRectF(13.5, 4.5, 8, 8));
+                          }));
     InFrame(cmdAddEntry, 8, 286, 220, 26);
     cmdAddEntry.setCaption(QStringLiteral("Add entry"));
     InFrame(cmdClearUnusedDuplicate, 8, 318, 220, 26);

@@ -5,6 +5,7 @@
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
+#include "controls/DrawnPictures.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 #include "platform/ui/DoEvents.h"
@@ -133,8 +134,21 @@ frmQvGIFaniSupImpOrAddBkgd::frmQvGIFaniSupImpOrAddBkgd()
     cmdGetImage.Add(2, fraGetImage(1)).Move(Tw(8), Tw(64), Tw(97), Tw(31));
     cmdGetImage(2).setCaption(QStringLiteral("Open"));
     cmdFixRegion.Add(1, fraGetImage(1)).Move(Tw(107), Tw(64), Tw(21), Tw(31));
-    for (int16_t i = 0; i < 2; ++i)
+    // Fix the position: a pin through the incoming image.
+    const QImage pin = DrawnPictures::Image(16, 24, [](QPainter &p) {
+        p.setPen(QPen(DrawnPictures::kInk, 1));
+        p.setBrush(QColor(0x60, 0xA0, 0xE0));
+        p.drawRect(QRectF(1.5, 12.5, 13, 10));
+        p.setPen(QPen(DrawnPictures::kInk, 1.4));
+        p.drawLine(QPointF(8, 8), QPointF(8, 18));
+        p.setPen(QPen(DrawnPictures::kInk, 1));
+        p.setBrush(DrawnPictures::kRed);
+        p.drawEllipse(QPointF(8, 5), 4, 4);
+    });
+    for (int16_t i = 0; i < 2; ++i) {
         cmdFixRegion(i).setToolTipText(QStringLiteral("Fix the position of the incoming image"));
+        DrawnPictures::ShowOn(cmdFixRegion(i), pin);
+    }
 
     // Along the bottom.
     lblBgdSize.Move(10, 520, 500, 18);

@@ -3,12 +3,15 @@
 #include "gifedit/frmQvGIFaniTestAuto.h"
 
 #include "app/basQvMainProUI.h"
+#include "controls/DrawnPictures.h"
 #include "core/basGDIProc.h"
 #include "gif/clsGIF.h"
 #include "gifedit/frmQvGIFaniAuto.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Screen.h"
+
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -53,8 +56,12 @@ frmQvGIFaniTestAuto::frmQvGIFaniTestAuto()
     inFrame(lblAdjustDelay, 216, 14, 66, 16);
     inFrame(cboAdjustDelay, 284, 10, 48, 22);
     inFrame(cmdAdjustDelay, 336, 9, 30, 24);
-    cmdAdjustDelay.setStyle(1);
-    cmdAdjustDelay.setCaption(QString(QChar(0x2713)));
+    // Set the new delay: a tick.
+    DrawnPictures::ShowOn(cmdAdjustDelay, DrawnPictures::Image(20, 18, [](QPainter &p) {
+                              p.setPen(
+                                  QPen(DrawnPictures::kGreen, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                              p.drawPolyline(QPolygonF({QPointF(3, 9), QPointF(8, 14), QPointF(17, 3)}));
+                          }));
     cboBgdPattern.Move(300, 48, 176, 22);
     lblBgdRemark.setCaption(QStringLiteral("(Transparency if any per main screen)"));
     lblBgdRemark.Move(482, 52, 240, 14);

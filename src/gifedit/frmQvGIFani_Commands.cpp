@@ -7,6 +7,7 @@
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
+#include "controls/DrawnPictures.h"
 #include "controls/clsQvDialog.h"
 #include "core/basGlobals.h"
 #include "core/basINI.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/HtmlHelp.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
 
 #include <QDesktopServices>
@@ -47,25 +49,29 @@ clsQvDialog &Dialog() {
     return gDialog ? *gDialog : own;
 }
 
-// A small tool-bar picture: a letter on the button face, or on a light blue face when highlighted.
-gdi::PicturePtr ToolPicture(const QString &inText, bool inHighlighted) {
-    const gdi::HDC dc = gdi::CreateCompatibleDC(0);
-    const gdi::HBITMAP bmp = gdi::CreateBitmap(24, 24, 1, 32, nullptr);
-    if (!dc || !bmp) {
-        if (dc)
-            gdi::DeleteDC(dc);
-        if (bmp)
-            gdi::DeleteObject(bmp);
-        return nullptr;
-    }
-    const gdi::HGDIOBJ old = gdi::SelectObject(dc, bmp);
-    FillRectColor(dc, inHighlighted ? 0xFFE0B0 : 0xE0E0E0, 0, 0, 24, 24);
-    gdi::SetBkMode(dc, gdi::TRANSPARENT);
-    gdi::SetTextColor(dc, inHighlighted ? 0x800000 : 0x000000);
-    gdi::TextOut(dc, 4, 4, inText);
-    gdi::SelectObject(dc, old);
-    gdi::DeleteDC(dc);
-    return gdi::Picture::FromBitmap(bmp);
+// The 24 x 24 picture of a tool-bar button on a clear face: 0 Open (a folder with an arrow out of
+// it), 1 Save (a disk), 2 Brighten (a bright sun), 3 Darken (a dark sun), 4 Undo (an arrow back).
+QImage ToolImage(int inButton) {
+    using namespace DrawnPictures;
+    return Image(24, 24, [inButton](QPainter &p) {
+        const QRectF r(3, 3, 18, 18);
+        switch (inButton) {
+        case 0:
+            Folder(p, r.adjusted(0, 4, 0, 0));
+            Arrow(p, QPointF(r.center().x() + 2, r.bottom() - 4), QPointF(r.right() - 1, r.top()), kGreen);
+            break;
+        case 1:
+            Disk(p, r.adjusted(1, 1, -1, -1));
+            break;
+        case 2:
+        case 3:
+            Sun(p, QRectF(1, 1, 22, 22), inButton == 2);
+            break;
+        default:
+            TurnArrow(p, r, true, kBlue);
+            break;
+        }
+    });
 }
 
 // The default browser lookup: the desktop's handler for HTML pages, "" when it names none.
@@ -98,12 +104,18 @@ bool frmQvGIFani::SaveWhole(const QString &inFileSpec) {
 }
 
 void frmQvGIFani::makeToolPictures() {
-    const char *palette[3] = {"+", "-", "U"};
-    ImgGIFaniOpen = {ToolPicture(QStringLiteral("O"), false), ToolPicture(QStringLiteral("O"), true)};
-    ImgGIFaniSave = {ToolPicture(QStringLiteral("S"), false), ToolPicture(QStringLiteral("S"), true)};
-    for (int i = 0; i < 3; ++i) {
-        ImgPaletteBrightenDarken[size_t(i)] = ToolPicture(QString::fromLatin1(palette[i]), false);
-        ImgPaletteBrightenDarkenX[size_t(i)] = ToolPicture(QString::fromLatin1(palette[i]), true);
+    auto pictures = [](int inButton, ui::CommandButton &outButton) {
+        const QImage normal = ToolImage(inButton);
+        outButton.setDisabledPicture(ui::Pictures::FromQImage(DrawnPictures::Disabled(normal)));
+        return std::array<gdi::PicturePtr, 2>{ui::Pictures::FromQImage(normal),
+                                              ui::Pictures::FromQImage(DrawnPictures::Highlighted(normal))};
+    };
+    ImgGIFaniOpen = pictures(0, cmdGIFaniOpen);
+    ImgGIFaniSave = pictures(1, cmdGIFaniSave);
+    for (int16_t i = 0; i < 3; ++i) {
+        const auto pair = pictures(2 + i, cmdPaletteBrightenDarken(i));
+        ImgPaletteBrightenDarken[size_t(i)] = pair[0];
+        ImgPaletteBrightenDarkenX[size_t(i)] = pair[1];
     }
     HighlightToolButton(-1);
 }

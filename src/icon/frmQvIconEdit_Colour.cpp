@@ -5,6 +5,7 @@
 
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProUI.h"
+#include "controls/DrawnPictures.h"
 #include "controls/clsQvDialog.h"
 #include "core/IsStandard16Color.h"
 #include "core/basGlobals.h"
@@ -119,6 +120,13 @@ void frmQvIconEdit::buildColourPanel() {
         ui::CommandButton &b = cmdAdjMix.Add(i, fraColorMixer);
         b.setToolTipText(QString::fromLatin1(adjTips[i]));
         twipsMove(b, adjX[i], 22, 24, 24);
+        // Lighten and darken: a bright and a dark sun; copy: the colour and its copy.
+        DrawnPictures::ShowOn(b, DrawnPictures::Image(18, 18, [i](QPainter &p) {
+                                  if (i < 2)
+                                      DrawnPictures::Sun(p, QRectF(0, 0, 18, 18), i == 0);
+                                  else
+                                      DrawnPictures::CopyColour(p, QRectF(1, 1, 16, 16), DrawnPictures::kRed);
+                              }));
     }
     twipsMove(cboIntervalColor, 72, 23, 48, 22);
     cboIntervalColor.setToolTipText(QStringLiteral("Interval value for darken/lighten"));
@@ -165,6 +173,13 @@ void frmQvIconEdit::buildColourPanel() {
     twipsMove(txbDirectEntryColorValue, 70, 22, 90, 22);
     twipsMove(cmdDirectEntryColorValue, 168, 21, 30, 24);
     cmdDirectEntryColorValue.setToolTipText(QStringLiteral("Proceed to select typed color"));
+    // The typed value going into the colour to use.
+    DrawnPictures::ShowOn(cmdDirectEntryColorValue, DrawnPictures::Image(22, 18, [](QPainter &p) {
+                              DrawnPictures::Arrow(p, QPointF(1, 9), QPointF(12, 9), DrawnPictures::kGreen);
+                              p.setPen(QPen(DrawnPictures::kInk, 1));
+                              p.setBrush(DrawnPictures::kRed);
+                              p.drawRect(QRectF(13.5, 4.5, 8, 9));
+                          }));
     twipsMove(lblGeneral.Add(0, fraOfColorPanel(3)), 70, 50, 130, 14);
     twipsMove(lblRGBDirectEntry, 70, 70, 130, 14);
     ui::Label &info = lblGeneral.Add(1, fraOfColorPanel(3));

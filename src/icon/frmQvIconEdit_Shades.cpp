@@ -5,6 +5,7 @@
 
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProUI.h"
+#include "controls/DrawnPictures.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Screen.h"
 
@@ -65,6 +66,9 @@ void frmQvIconEdit::buildShadesPanel() {
     hsrCast.setLargeChange(17);
     hsrCast.Move(10 * 15, 80 * 15, 170 * 15, 16 * 15);
     cmdCastRestore.setToolTipText(QStringLiteral("Restore to original"));
+    DrawnPictures::ShowOn(cmdCastRestore, DrawnPictures::Image(18, 18, [](QPainter &p) {
+                              DrawnPictures::TurnArrow(p, QRectF(0, 0, 18, 18), true, DrawnPictures::kBlue);
+                          }));
     cmdCastRestore.Move(185 * 15, 76 * 15, 24 * 15, 24 * 15);
     ShowCastControls(false);
     ckbUseSelectedColor.Click.connect([this] { ckbUseSelectedColor_Click(); });

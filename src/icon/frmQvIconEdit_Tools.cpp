@@ -7,6 +7,7 @@
 
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProUI.h"
+#include "controls/DrawnPictures.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
@@ -68,22 +69,14 @@ bool isTransparent(ui::PictureBox &img, ui::PictureBox &msk, int x, int y) {
     return px(img, x, y) == 0 && px(msk, x, y) == 0xFFFFFF;
 }
 
-// The 24 x 24 picture of a tool image: a framed letter.
-gdi::PicturePtr toolPicture(char glyph) {
-    QImage img(24, 24, QImage::Format_RGB32);
-    img.fill(QColor(0xC0, 0xC0, 0xC0));
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
-    p.setPen(Qt::black);
-    p.drawRect(1, 1, 21, 21);
-    QFont f = p.font();
-    f.setPixelSize(14);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, QString(QLatin1Char(glyph)));
-    p.end();
-    return ui::Pictures::FromQImage(img);
+// The 24 x 24 picture of a tool image on a clear face.
+QImage toolImage(int index) {
+    using T = DrawnPictures::Tool;
+    static const T kGlyphs[13] = {
+        T::Pencil,          T::Eraser, T::Fill,       T::ReplaceColour, T::CopyPixel, T::Line,   T::Rectangle,
+        T::FilledRectangle, T::Oval,   T::FilledOval, T::Region,        T::Picker,    T::Pointer};
+    return DrawnPictures::Image(
+        24, 24, [index](QPainter &p) { DrawnPictures::ToolGlyph(p, kGlyphs[index], QRectF(2, 2, 20, 20)); });
 }
 
 // The 32 x 32 canvas pointer of a tool: a cross with its centre on the hot spot and the tool's letter
@@ -157,7 +150,7 @@ void frmQvIconEdit::buildTools() {
         // 390 twips in a row at top 210; the last one 90 twips further apart.
         img.Move(i < 12 ? 180 + 450 * i : 5670, 210, 390, 390);
         img.setToolTipText(QString::fromUtf8(t.tooltip));
-        img.setPicture(toolPicture(t.glyph));
+        img.setPicture(ui::Pictures::FromQImage(toolImage(i)));
         img.setAppearance(0);
         if (i < 12)
             img.setMouseIcon(toolCursor(t));

@@ -1,5 +1,6 @@
 #include "shell/ShellPictures.h"
 
+#include "controls/DrawnPictures.h"
 #include "platform/ui/Pictures.h"
 
 #include <QPainter>
@@ -12,54 +13,31 @@
 
 namespace {
 
-const QColor kInk(40, 40, 40);
-const QColor kBlue(30, 90, 200);
-const QColor kRed(200, 40, 40);
-const QColor kGreen(40, 150, 60);
-const QColor kGold(230, 180, 40);
+using DrawnPictures::Arrow;
+using DrawnPictures::kBlue;
+using DrawnPictures::kGold;
+using DrawnPictures::kGreen;
+using DrawnPictures::kInk;
+using DrawnPictures::kRed;
 const QColor kHoverFill(200, 225, 255);
 const QColor kHoverEdge(60, 120, 210);
 
 QImage blank(int w, int h, const QColor &fill = Qt::white) {
-    QImage img(w, h, QImage::Format_ARGB32);
-    img.fill(fill);
-    return img;
+    return DrawnPictures::Image(w, h, {}, {fill, QImage::Format_ARGB32, false});
 }
 
 using Draw = std::function<void(QPainter &, const QRectF &)>;
 
 QImage paint(int w, int h, const Draw &d, bool hover = false) {
-    QImage img = blank(w, h, hover ? kHoverFill : QColor(240, 240, 240));
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    if (hover) {
-        p.setPen(QPen(kHoverEdge, 1));
-        p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
-    }
-    d(p, QRectF(2, 2, w - 4, h - 4));
-    return img;
-}
-
-void arrow(QPainter &p, QPointF from, QPointF to, const QColor &c) {
-    p.setPen(QPen(c, 1.6));
-    p.drawLine(from, to);
-    const double a = std::atan2(to.y() - from.y(), to.x() - from.x());
-    const QPointF l = to - QPointF(std::cos(a - 0.5) * 4, std::sin(a - 0.5) * 4);
-    const QPointF r = to - QPointF(std::cos(a + 0.5) * 4, std::sin(a + 0.5) * 4);
-    p.setBrush(c);
-    p.drawPolygon(QPolygonF({to, l, r}));
-    p.setBrush(Qt::NoBrush);
-}
-
-void page(QPainter &p, const QRectF &r, const QColor &fold = kInk) {
-    QPolygonF s({r.topLeft() + QPointF(r.width() * 0.2, 0), r.topLeft() + QPointF(r.width() * 0.65, 0),
-                 r.topLeft() + QPointF(r.width() * 0.85, r.height() * 0.2),
-                 r.topLeft() + QPointF(r.width() * 0.85, r.height()),
-                 r.topLeft() + QPointF(r.width() * 0.2, r.height())});
-    p.setPen(QPen(fold, 1));
-    p.setBrush(Qt::white);
-    p.drawPolygon(s);
-    p.setBrush(Qt::NoBrush);
+    return DrawnPictures::Image(w, h,
+                                [&](QPainter &p) {
+                                    if (hover) {
+                                        p.setPen(QPen(kHoverEdge, 1));
+                                        p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
+                                    }
+                                    d(p, QRectF(2, 2, w - 4, h - 4));
+                                },
+                                {hover ? kHoverFill : QColor(240, 240, 240)});
 }
 
 void magnifier(QPainter &p, const QRectF &r, const QString &sign) {
@@ -79,20 +57,6 @@ void magnifier(QPainter &p, const QRectF &r, const QString &sign) {
         p.drawLine(c - QPointF(0, d * 0.25), c + QPointF(0, d * 0.25));
     if (sign == QLatin1String("1"))
         p.drawLine(c - QPointF(0, d * 0.25), c + QPointF(0, d * 0.25));
-}
-
-void sun(QPainter &p, const QRectF &r, bool bright) {
-    const QPointF c = r.center();
-    const double rad = std::min(r.width(), r.height()) * 0.22;
-    p.setPen(QPen(bright ? kGold : kInk, 1.2));
-    p.setBrush(bright ? kGold : QColor(90, 90, 90));
-    p.drawEllipse(c, rad, rad);
-    p.setBrush(Qt::NoBrush);
-    for (int i = 0; i < 8; ++i) {
-        const double a = i * 3.14159265 / 4;
-        p.drawLine(c + QPointF(std::cos(a), std::sin(a)) * rad * 1.4,
-                   c + QPointF(std::cos(a), std::sin(a)) * rad * 2.1);
-    }
 }
 
 // The glyph of each toolbar picture, by control name.
@@ -127,14 +91,9 @@ Draw toolbarGlyph(const QString &control) {
                 }
         };
     if (control == QLatin1String("cmdNew"))
-        return [](QPainter &p, const QRectF &r) { page(p, r); };
+        return [](QPainter &p, const QRectF &r) { DrawnPictures::Page(p, r); };
     if (control == QLatin1String("cmdOpen"))
-        return [](QPainter &p, const QRectF &r) { // a folder
-            p.setPen(QPen(kInk, 1));
-            p.setBrush(kGold);
-            p.drawRect(QRectF(r.left(), r.top() + r.height() * 0.3, r.width(), r.height() * 0.7));
-            p.drawRect(QRectF(r.left(), r.top() + r.height() * 0.15, r.width() * 0.4, r.height() * 0.15));
-        };
+        return [](QPainter &p, const QRectF &r) { DrawnPictures::Folder(p, r); };
     if (control == QLatin1String("cmdInvokeIconEditor"))
         return [](QPainter &p, const QRectF &r) { // a pixel grid
             p.setPen(Qt::NoPen);
@@ -153,7 +112,7 @@ Draw toolbarGlyph(const QString &control) {
                 p.drawRect(QRectF(r.left() + i * 3, r.top() + i * 3, r.width() - 6, r.height() - 6));
             }
             if (control == QLatin1String("cmdGIFaniNew"))
-                arrow(p, r.bottomRight() - QPointF(0, 0), r.center(), kGreen);
+                Arrow(p, r.bottomRight() - QPointF(0, 0), r.center(), kGreen);
         };
     if (control.startsWith(QLatin1String("cmdZoom(")))
         return [control](QPainter &p, const QRectF &r) {
@@ -169,14 +128,14 @@ Draw toolbarGlyph(const QString &control) {
             const QPointF c = r.center();
             switch (k) {
             case 0: // undo all
-                arrow(p, r.topRight() + QPointF(0, 3), r.topLeft() + QPointF(0, 3), kBlue);
-                arrow(p, r.bottomRight() - QPointF(0, 3), r.bottomLeft() - QPointF(0, 3), kBlue);
+                Arrow(p, r.topRight() + QPointF(0, 3), r.topLeft() + QPointF(0, 3), kBlue);
+                Arrow(p, r.bottomRight() - QPointF(0, 3), r.bottomLeft() - QPointF(0, 3), kBlue);
                 break;
             case 1:
-                arrow(p, QPointF(r.right(), c.y()), QPointF(r.left(), c.y()), kBlue);
+                Arrow(p, QPointF(r.right(), c.y()), QPointF(r.left(), c.y()), kBlue);
                 break;
             case 2:
-                arrow(p, QPointF(r.left(), c.y()), QPointF(r.right(), c.y()), kBlue);
+                Arrow(p, QPointF(r.left(), c.y()), QPointF(r.right(), c.y()), kBlue);
                 break;
             case 3: // scissors
                 p.setPen(QPen(kInk, 1.3));
@@ -186,9 +145,9 @@ Draw toolbarGlyph(const QString &control) {
                 p.drawEllipse(r.bottomRight() - QPointF(2, 2), 2.5, 2.5);
                 break;
             case 4: // copy
-                page(p, QRectF(r.left(), r.top(), r.width() * 0.75, r.height() * 0.75));
-                page(p, QRectF(r.left() + r.width() * 0.25, r.top() + r.height() * 0.25, r.width() * 0.75,
-                               r.height() * 0.75));
+                DrawnPictures::Page(p, QRectF(r.left(), r.top(), r.width() * 0.75, r.height() * 0.75));
+                DrawnPictures::Page(p, QRectF(r.left() + r.width() * 0.25, r.top() + r.height() * 0.25,
+                                              r.width() * 0.75, r.height() * 0.75));
                 break;
             case 5: // paste opaque
             case 6: // paste transparent
@@ -201,10 +160,10 @@ Draw toolbarGlyph(const QString &control) {
                 break;
             case 7:
             case 8:
-                sun(p, r, true);
+                DrawnPictures::Sun(p, r, true);
                 break;
             default:
-                sun(p, r, false);
+                DrawnPictures::Sun(p, r, false);
                 break;
             }
         };
@@ -215,17 +174,17 @@ Draw toolbarGlyph(const QString &control) {
             p.setPen(QPen(kInk, 1));
             if (k == 0) {
                 p.drawLine(QPointF(c.x(), r.top()), QPointF(c.x(), r.bottom()));
-                arrow(p, c - QPointF(1, 0), QPointF(r.left(), c.y()), kBlue);
-                arrow(p, c + QPointF(1, 0), QPointF(r.right(), c.y()), kBlue);
+                Arrow(p, c - QPointF(1, 0), QPointF(r.left(), c.y()), kBlue);
+                Arrow(p, c + QPointF(1, 0), QPointF(r.right(), c.y()), kBlue);
             } else if (k == 1) {
                 p.drawLine(QPointF(r.left(), c.y()), QPointF(r.right(), c.y()));
-                arrow(p, c - QPointF(0, 1), QPointF(c.x(), r.top()), kBlue);
-                arrow(p, c + QPointF(0, 1), QPointF(c.x(), r.bottom()), kBlue);
+                Arrow(p, c - QPointF(0, 1), QPointF(c.x(), r.top()), kBlue);
+                Arrow(p, c + QPointF(0, 1), QPointF(c.x(), r.bottom()), kBlue);
             } else {
                 p.setPen(QPen(kBlue, 1.6));
                 const QRectF arc = r.adjusted(2, 2, -2, -2);
                 p.drawArc(arc, k == 2 ? 0 : 90 * 16, 270 * 16 * (k == 2 ? 1 : -1) / 3 * 2);
-                arrow(p,
+                Arrow(p,
                       k == 2 ? QPointF(arc.center().x() + 2, arc.top())
                              : QPointF(arc.center().x() - 2, arc.top()),
                       k == 2 ? QPointF(arc.center().x() - 3, arc.top())
@@ -234,9 +193,9 @@ Draw toolbarGlyph(const QString &control) {
             }
         };
     if (control.startsWith(QLatin1String("imgUpperLeft")))
-        return [](QPainter &p, const QRectF &r) { arrow(p, r.bottomRight(), r.topLeft(), kBlue); };
+        return [](QPainter &p, const QRectF &r) { Arrow(p, r.bottomRight(), r.topLeft(), kBlue); };
     if (control.startsWith(QLatin1String("imgLowerRight")))
-        return [](QPainter &p, const QRectF &r) { arrow(p, r.topLeft(), r.bottomRight(), kBlue); };
+        return [](QPainter &p, const QRectF &r) { Arrow(p, r.topLeft(), r.bottomRight(), kBlue); };
     if (control.startsWith(QLatin1String("imgPanoramic")))
         return [](QPainter &p, const QRectF &r) {
             p.setPen(QPen(kInk, 1));
@@ -250,8 +209,8 @@ Draw toolbarGlyph(const QString &control) {
         return [](QPainter &p, const QRectF &r) {
             p.setPen(QPen(kInk, 1));
             p.drawRect(r);
-            arrow(p, r.center(), r.topLeft() + QPointF(1, 1), kBlue);
-            arrow(p, r.center(), r.bottomRight() - QPointF(1, 1), kBlue);
+            Arrow(p, r.center(), r.topLeft() + QPointF(1, 1), kBlue);
+            Arrow(p, r.center(), r.bottomRight() - QPointF(1, 1), kBlue);
         };
     return {};
 }
@@ -420,7 +379,7 @@ QImage ShellPictures::Tool(int16_t index) {
             p.drawRect(QRectF(r.left(), r.top(), 9, 9));
             p.setBrush(kGreen);
             p.drawRect(QRectF(r.right() - 9, r.bottom() - 9, 9, 9));
-            arrow(p, QPointF(r.left() + 8, r.top() + 8), QPointF(r.right() - 8, r.bottom() - 8), kInk);
+            Arrow(p, QPointF(r.left() + 8, r.top() + 8), QPointF(r.right() - 8, r.bottom() - 8), kInk);
             break;
         case 18: // colour picker
             p.setPen(QPen(kInk, 2.5));
@@ -540,9 +499,9 @@ QImage ShellPictures::LineType(int16_t index) {
             p.drawLine(a, b);
         }
         if (index == 6 || index == 7)
-            arrow(p, a + QPointF(6, 0), b, kInk);
+            Arrow(p, a + QPointF(6, 0), b, kInk);
         if (index == 7)
-            arrow(p, b - QPointF(6, 0), a, kInk);
+            Arrow(p, b - QPointF(6, 0), a, kInk);
     });
 }
 
@@ -615,16 +574,16 @@ QImage ShellPictures::BlackAndWhite() {
 
 QImage ShellPictures::SwapColor() {
     return paint(16, 16, [](QPainter &p, const QRectF &r) {
-        arrow(p, r.topLeft() + QPointF(0, 3), r.topRight() + QPointF(0, 3), kInk);
-        arrow(p, r.bottomRight() - QPointF(0, 3), r.bottomLeft() - QPointF(0, 3), kInk);
+        Arrow(p, r.topLeft() + QPointF(0, 3), r.topRight() + QPointF(0, 3), kInk);
+        Arrow(p, r.bottomRight() - QPointF(0, 3), r.bottomLeft() - QPointF(0, 3), kInk);
     });
 }
 
 QImage ShellPictures::CopyColorValues() {
     return paint(16, 16, [](QPainter &p, const QRectF &r) {
-        page(p, QRectF(r.left(), r.top(), r.width() * 0.75, r.height() * 0.75));
-        page(p, QRectF(r.left() + r.width() * 0.25, r.top() + r.height() * 0.25, r.width() * 0.75,
-                       r.height() * 0.75));
+        DrawnPictures::Page(p, QRectF(r.left(), r.top(), r.width() * 0.75, r.height() * 0.75));
+        DrawnPictures::Page(p, QRectF(r.left() + r.width() * 0.25, r.top() + r.height() * 0.25,
+                                      r.width() * 0.75, r.height() * 0.75));
         p.setPen(Qt::NoPen);
         p.setBrush(kRed);
         p.drawRect(QRectF(r.left() + r.width() * 0.4, r.top() + r.height() * 0.55, 3, 3));

@@ -88,7 +88,12 @@ void CommandButton::setPicture(gdi::PicturePtr p) {
 void CommandButton::showPicture() {
     if (style_ == 1 && picture_) {
         const QImage img = Pictures::ToQImage(picture_.get());
-        button()->setIcon(QIcon(QPixmap::fromImage(img)));
+        QIcon icon(QPixmap::fromImage(img));
+        // The disabled picture given before this picture shows while the button is disabled; without
+        // one the style greys the normal picture.
+        if (disabledPicture_)
+            icon.addPixmap(QPixmap::fromImage(Pictures::ToQImage(disabledPicture_.get())), QIcon::Disabled);
+        button()->setIcon(icon);
         button()->setIconSize(img.size());
     } else {
         button()->setIcon(QIcon());

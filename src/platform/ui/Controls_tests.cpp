@@ -780,3 +780,18 @@ TEST(Mouse, AManualDragShowsTheControlsOwnDragIcon) {
     EXPECT_FALSE(own.Dragging());
     EXPECT_NE(own.widget()->cursor().shape(), Qt::BitmapCursor);
 }
+
+// ---- a graphical button's disabled picture -------------------------------------------------------
+TEST(CommandButtonPictures, ADisabledGraphicalButtonShowsItsDisabledPicture) {
+    uitest::TestForm f;
+    CommandButton cmd(f, "cmd");
+    cmd.setStyle(1);
+    QImage normal(8, 8, QImage::Format_ARGB32), disabled(8, 8, QImage::Format_ARGB32);
+    normal.fill(QColor(200, 30, 30));
+    disabled.fill(QColor(128, 128, 128));
+    cmd.setDisabledPicture(Pictures::FromQImage(disabled));
+    cmd.setPicture(Pictures::FromQImage(normal));
+    const QIcon icon = static_cast<QPushButton *>(cmd.widget())->icon();
+    EXPECT_EQ(icon.pixmap(QSize(8, 8), QIcon::Disabled).toImage().pixelColor(3, 3), QColor(128, 128, 128));
+    EXPECT_EQ(icon.pixmap(QSize(8, 8), QIcon::Normal).toImage().pixelColor(3, 3), QColor(200, 30, 30));
+}
