@@ -34,6 +34,12 @@ bool PlaneFits(int32_t w, int32_t h) {
            gAlphaPlane.lbound(1) == 0 && gAlphaPlane.lbound(2) == 0;
 }
 
+// A 32-bit image without alpha in use: a working copy of it holds the same pixels.
+bool PlainOpaque(const clsDIB &inDIB) {
+    return inDIB.DIBhDIB() != 0 && !inDIB.DIBhasAlpha() && inDIB.DIBbpp() == 32 &&
+           inDIB.InfoHeader().biBitCount == 32;
+}
+
 } // namespace
 
 QString frmQvBatchConvert::OutputFileName(const QString &inSource, int32_t inIndex) const {
@@ -106,12 +112,20 @@ bool frmQvBatchConvert::ConvertLoaded(const QString &out, bool inNotSaveAs32BPP)
             DIBwork.setDIBhasAlpha(true);
             return DIBwork.Save_DIB_To_File(out, DIBwork);
         }
-        if (!WorkingCopy(DIBdisp))
-            return false;
-        const int32_t d = DIBwork.BPPperActualDIB(DIBwork, true);
+        if (!PlainOpaque(DIBdisp)) {
+            if (!WorkingCopy(DIBdisp))
+                return false;
+            const int32_t d = DIBwork.BPPperActualDIB(DIBwork, true);
+            if (d <= 8)
+                return PalettedReduction(d, out);
+            return DIBwork.Save_DIB_To_File(out, DIBwork);
+        }
+        // The display image is what a working copy would hold: judged and written in place, copied
+        // only for the palette reduction, which turns the copy's pixels.
+        const int32_t d = DIBdisp.BPPperActualDIB(DIBdisp, true);
         if (d <= 8)
-            return PalettedReduction(d, out);
-        return DIBwork.Save_DIB_To_File(out, DIBwork);
+            return WorkingCopy(DIBdisp) && PalettedReduction(d, out);
+        return DIBdisp.Save_DIB_To_File(out, DIBdisp);
     }
     case 1:   // PNG
     case 2: { // TIFF
@@ -153,6 +167,9 @@ bool frmQvBatchConvert::ConvertLoaded(const QString &out, bool inNotSaveAs32BPP)
         }
         const int32_t d = DIBdisp.BPPperActualDIB(DIBdisp, t == 2);
         if (d > 8) {
+            // The PNG writer takes the rows of the display image itself.
+            if (t == 1 && PlainOpaque(DIBdisp))
+                return GdipSaveDIBAsPNGorTIFF(DIBdisp, out, code);
             if (!DIBwork.CreateBlankDIB(w, h, 24, 0xFFFFFF))
                 return false;
             DIBwork.PaintFromDIBtoDIB(DIBdisp, DIBwork);
