@@ -306,6 +306,23 @@ TEST_F(DibFiles, PixelsAreWrittenBottomRowFirst) {
                                         0, 0, 0,   0, 0, 0, 0, 0, 0, 0, 0, 0}))
             << topDown;
     }
+    // 32 bits without the flag: blue, green and red of each pixel, its fourth byte dropped, the rows
+    // bottom first whichever way the memory runs.
+    for (bool topDown : {false, true}) {
+        clsDIB d;
+        // Memory row m is image row (topDown ? m : 1 - m); pixel (x, image row y) has red x, green y, blue 9.
+        Make32(
+            d, 3, 2, [&](int x, int m) { return Px(uint8_t(x), uint8_t(topDown ? m : 1 - m), 9, 77); },
+            topDown);
+        ASSERT_TRUE(d.Save_DIB_To_File(path("t.bmp"), d));
+        const auto b = ReadAll(path("t.bmp"));
+        ASSERT_EQ(b.size(), 54u + 24u);
+        EXPECT_EQ(b[28], 24);
+        EXPECT_EQ(std::vector<uint8_t>(b.begin() + 54, b.end()),
+                  (std::vector<uint8_t>{9, 1, 0, 9, 1, 1, 9, 1, 2, 0, 0, 0, //
+                                        9, 0, 0, 9, 0, 1, 9, 0, 2, 0, 0, 0}))
+            << topDown;
+    }
     clsDIB a;
     Make32(a, 2, 1, [](int x, int) { return Px(1, 2, 3, uint8_t(x ? 200 : 0)); });
     a.setDIBhasAlpha(true);

@@ -162,6 +162,21 @@ bool WriteFileAtomic(const QString &path, std::span<const uint8_t> data) {
     return f.commit();
 }
 
+bool WriteFileAtomicPieces(const QString &path, const std::function<bool(const ByteSink &)> &produce) {
+    if (!MayReplace(path))
+        return false;
+    QSaveFile f(path);
+    f.setDirectWriteFallback(false);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const ByteSink sink = [&f](std::span<const uint8_t> piece) { return WriteAll(f, piece); };
+    if (!produce(sink) || !f.flush()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
 bool WriteFileAtomicSpliced(const QString &path, std::span<const uint8_t> head, const QString &source,
                             int64_t offset, Flush flush) {
     if (!MayReplace(path))

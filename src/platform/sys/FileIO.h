@@ -3,6 +3,7 @@
 // renamed over it only when every byte was written, so a failed save never loses the old file.
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -19,6 +20,12 @@ bool IsReadOnlyFile(const QString &path);
 // Writes data to path through a temporary file in the same folder and an atomic rename.
 // Refuses (false, target untouched) when the target exists and is read-only or is not a plain file.
 bool WriteFileAtomic(const QString &path, std::span<const uint8_t> data);
+
+// As WriteFileAtomic, the bytes handed over in pieces: produce calls its sink with each piece in
+// order and returns false to give up (the target then stays as it was). For a file made as it is
+// written, without a copy of it all in memory.
+using ByteSink = std::function<bool(std::span<const uint8_t>)>;
+bool WriteFileAtomicPieces(const QString &path, const std::function<bool(const ByteSink &)> &produce);
 
 // When a written file is flushed to the disk before it takes its name: always (a save of what may be
 // the only copy of someone's work), or only when it replaces a file (a copy made from a file that
