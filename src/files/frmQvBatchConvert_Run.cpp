@@ -9,6 +9,7 @@
 #include "core/basGDIProc.h"
 #include "core/basQvMainPro.h"
 #include "files/OutputGuard.h"
+#include "platform/sys/FileIO.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/MsgBox.h"
@@ -274,6 +275,9 @@ void frmQvBatchConvert::RunBatchConversion() {
         sources << lisEntries.List(i).trimmed();
     const OutputGuard guard(sources);
     const bool keepAlpha = TargetFormat != "JPG" && TargetFormat != "GIF";
+    // The outputs are new copies of sources that stay: one lost to a crash loses nothing else, so
+    // they reach their names without waiting for the disk (an output replacing a file still does).
+    const sys::UnflushedNewFiles unflushed;
 
     for (int32_t i = 0; i < count; ++i) {
         if (AbortRequested)

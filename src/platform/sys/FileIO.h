@@ -38,6 +38,18 @@ enum class Flush { Always, WhenReplacing };
 bool WriteFileAtomicSpliced(const QString &path, std::span<const uint8_t> head, const QString &source,
                             int64_t offset, Flush flush = Flush::Always);
 
+// While one lives, the atomic writes of this thread (WriteFileAtomic and WriteFileAtomicPieces) to
+// a name where nothing stands yet skip the flush, as Flush::WhenReplacing does: for a run that
+// makes new copies of files that stay as they were (a batch conversion). A write that replaces a
+// file is flushed as always.
+class UnflushedNewFiles {
+public:
+    UnflushedNewFiles();
+    ~UnflushedNewFiles();
+    UnflushedNewFiles(const UnflushedNewFiles &) = delete;
+    UnflushedNewFiles &operator=(const UnflushedNewFiles &) = delete;
+};
+
 // The program's private temporary folder: created with mode 0700 under $XDG_RUNTIME_DIR, or the
 // user's cache folder when there is none; ends with "/". Empty when it cannot be made.
 QString PrivateTempFolder();
