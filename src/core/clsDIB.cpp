@@ -831,7 +831,17 @@ bool WriteRowsOf32BitSection(const QString &inFileSpec, const gdi::BitmapView &v
                 const int32_t y = y0 + i; // the file's row y counts from the bottom
                 const uint8_t *in = v.bits + size_t(v.topDown ? h - 1 - y : y) * size_t(v.stride);
                 uint8_t *out = piece.data() + size_t(i) * stride;
-                for (int32_t x = 0; x < w; ++x, in += 4, out += 3) {
+                int32_t x = 0;
+                // Four pixels (16 bytes) packed into three words at a time.
+                for (; x + 4 <= w; x += 4, in += 16, out += 12) {
+                    uint32_t p[4];
+                    std::memcpy(p, in, 16);
+                    const uint32_t q[3] = {(p[0] & 0xFFFFFFu) | p[1] << 24,
+                                           (p[1] >> 8 & 0xFFFFu) | p[2] << 16,
+                                           (p[2] >> 16 & 0xFFu) | p[3] << 8};
+                    std::memcpy(out, q, 12);
+                }
+                for (; x < w; ++x, in += 4, out += 3) {
                     out[0] = in[0];
                     out[1] = in[1];
                     out[2] = in[2];
