@@ -16,9 +16,10 @@
 # the converted pictures of both sides are compared pixel for pixel (they must be equal); the
 # resized ones are only counted (the resamplers differ).
 #   bench/batch-vs-mogrify.sh [build folder] [inputs folder]
-#   CASES="png bmp nearest bilinear" (the cases to run), N, M, ROUNDS, CPU
+#   CASES="png bmp nearest bilinear" (the cases to run), N, M, ROUNDS, CPU, BENCH (another benchmark
+#   executable of ours)
 . "$(dirname "$0")/common.sh" "$@"
-bench="$build/src/files/quillora_files_benchmark"
+bench=${BENCH:-$build/src/files/quillora_files_benchmark}
 n=${N:-100}
 m=${M:-100}
 rounds=${ROUNDS:-3}
