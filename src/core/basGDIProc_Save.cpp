@@ -98,7 +98,8 @@ bool GdipSaveDIBAsJPEG(clsDIB &inDIB, const QString &inFileSpec, int32_t inForma
 bool GdipSaveDIBAsPNGorTIFF(clsDIB &inDIB, const QString &inFileSpec, int32_t inFormat) {
     if (inDIB.DIBhDIB() == 0 || (inFormat != 3 && inFormat != 4))
         return false;
-    return Save(inDIB, inFileSpec, inFormat, Pixels::Copy, Flip::None,
+    // The PNG writer reads a 32-bit section's rows in place; the TIFF writer works on its own copy.
+    return Save(inDIB, inFileSpec, inFormat, inFormat == 3 ? Pixels::OpaqueView : Pixels::Copy, Flip::None,
                 inFormat == 4 ? &gdiplus::EncoderColorDepth : nullptr, 24);
 }
 

@@ -804,6 +804,56 @@ void PutBmpHeaders(io::ByteWriter &out, int32_t w, int32_t h, int32_t bpp, uint3
     out.u32le(0);
 }
 
+// The memory of a 32-bit section of blue, green, red and a fourth byte (no other bit fields).
+bool PlainSection32(const clsDIB &inDIB, gdi::BitmapView &v) {
+    if (!gdi::GetBitmapView(inDIB.DIBhDIB(), v) || v.bpp != 32 || !v.bits || v.width != inDIB.DIBWidth() ||
+        v.height != inDIB.DIBHeight() || v.stride < v.width * 4)
+        return false;
+    return (!v.masks[0] && !v.masks[1] && !v.masks[2]) ||
+           (v.masks[0] == 0xFF0000 && v.masks[1] == 0xFF00 && v.masks[2] == 0xFF);
+}
+
+// A 24-bit file of a plain 32-bit section, its rows taken straight from the section's memory a few
+// at a time (the fourth byte dropped): bottom row first, the padding zero.
+bool WriteRowsOf32BitSection(const QString &inFileSpec, const gdi::BitmapView &v, int64_t inStride) {
+    const int32_t w = v.width, h = v.height;
+    const size_t stride = size_t(inStride);
+    return sys::WriteFileAtomicPieces(inFileSpec, [&](const sys::ByteSink &put) {
+        io::ByteWriter head;
+        PutBmpHeaders(head, w, h, 24, uint32_t(stride * size_t(h)));
+        if (!put(head.buffer()))
+            return false;
+        const int32_t rowsAtOnce = int32_t(std::clamp<size_t>((size_t(1) << 18) / stride, 1, size_t(h)));
+        std::vector<uint8_t> piece(stride * size_t(rowsAtOnce), 0);
+        for (int32_t y0 = 0; y0 < h; y0 += rowsAtOnce) {
+            const int32_t n = std::min(rowsAtOnce, h - y0);
+            for (int32_t i = 0; i < n; ++i) {
+                const int32_t y = y0 + i; // the file's row y counts from the bottom
+                const uint8_t *in = v.bits + size_t(v.topDown ? h - 1 - y : y) * size_t(v.stride);
+                uint8_t *out = piece.data() + size_t(i) * stride;
+                int32_t x = 0;
+                // Four pixels (16 bytes) packed into three words at a time.
+                for (; x + 4 <= w; x += 4, in += 16, out += 12) {
+                    uint32_t p[4];
+                    std::memcpy(p, in, 16);
+                    const uint32_t q[3] = {(p[0] & 0xFFFFFFu) | p[1] << 24,
+                                           (p[1] >> 8 & 0xFFFFu) | p[2] << 16,
+                                           (p[2] >> 16 & 0xFFu) | p[3] << 8};
+                    std::memcpy(out, q, 12);
+                }
+                for (; x < w; ++x, in += 4, out += 3) {
+                    out[0] = in[0];
+                    out[1] = in[1];
+                    out[2] = in[2];
+                }
+            }
+            if (!put(std::span<const uint8_t>(piece.data(), stride * size_t(n))))
+                return false;
+        }
+        return true;
+    });
+}
+
 } // namespace
 
 // The file replaces an existing one only once it has been written completely (temporary file beside
@@ -820,6 +870,9 @@ bool clsDIB::Save_DIB_To_File(const QString &inFileSpec, clsDIB &inDIB) {
         return false;
 
     try {
+        gdi::BitmapView v;
+        if (depth == 24 && PlainSection32(inDIB, v))
+            return WriteRowsOf32BitSection(inFileSpec, v, stride);
         io::ByteWriter out;
         out.reserve(size_t(kBmpHeadersSize + pixelBytes));
         PutBmpHeaders(out, w, h, depth, uint32_t(pixelBytes));

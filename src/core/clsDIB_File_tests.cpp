@@ -306,6 +306,30 @@ TEST_F(DibFiles, PixelsAreWrittenBottomRowFirst) {
                                         0, 0, 0,   0, 0, 0, 0, 0, 0, 0, 0, 0}))
             << topDown;
     }
+    // 32 bits without the flag: blue, green and red of each pixel, its fourth byte dropped, the rows
+    // bottom first whichever way the memory runs; widths with and without padding.
+    for (const int w : {3, 4, 9}) {
+        for (bool topDown : {false, true}) {
+            clsDIB d;
+            // Memory row m is image row (topDown ? m : 1 - m); pixel (x, image row y) has red x,
+            // green y, blue 9.
+            Make32(
+                d, w, 2, [&](int x, int m) { return Px(uint8_t(x), uint8_t(topDown ? m : 1 - m), 9, 77); },
+                topDown);
+            ASSERT_TRUE(d.Save_DIB_To_File(path("t.bmp"), d));
+            const auto b = ReadAll(path("t.bmp"));
+            const size_t stride = (size_t(w) * 3 + 3) / 4 * 4;
+            std::vector<uint8_t> want;
+            for (int y : {1, 0}) {
+                for (int x = 0; x < w; ++x)
+                    want.insert(want.end(), {9, uint8_t(y), uint8_t(x)});
+                want.resize(want.size() + stride - size_t(w) * 3, 0);
+            }
+            ASSERT_EQ(b.size(), 54u + want.size());
+            EXPECT_EQ(b[28], 24);
+            EXPECT_EQ(std::vector<uint8_t>(b.begin() + 54, b.end()), want) << w << " " << topDown;
+        }
+    }
     clsDIB a;
     Make32(a, 2, 1, [](int x, int) { return Px(1, 2, 3, uint8_t(x ? 200 : 0)); });
     a.setDIBhasAlpha(true);

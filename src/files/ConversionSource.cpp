@@ -21,8 +21,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QWidget>
 
+#include <cstring>
 #include <exception>
 
 namespace {
@@ -48,6 +51,40 @@ void PlaneFromBottomUp(const Array2D<uint8_t> &inArr, int32_t w, int32_t h) {
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x)
             gAlphaPlane(x, y) = inArr(x0 + x, y0 + h - 1 - y);
+}
+
+// The picture decoded by the image reader, its format decided by the content.
+QImage ReadPicture(const QString &inFileSpec) {
+    if (!QFileInfo(inFileSpec).isFile())
+        return QImage();
+    QImageReader reader(inFileSpec);
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
+}
+
+// inDIB becomes a 32-bit image of the picture in one pass, as the picture route paints it: the
+// bitmap's bottom row first in memory, the fourth byte the picture's alpha where it has an alpha
+// channel and zero where it has none.
+bool PictureToDIB(const QImage &inImg, clsDIB &inDIB) {
+    const bool alpha = inImg.hasAlphaChannel();
+    const QImage img = inImg.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const int32_t w = img.width(), h = img.height();
+    if (img.isNull() || !inDIB.CreateUnfilledDIB(w, h, 32, 0xFFFFFF) || !inDIB.DIBBitsPtr())
+        return false;
+    const int64_t stride = inDIB.BytesPerScanline();
+    uint8_t *bottom = inDIB.DIBBitsPtr();
+    // BottomUp() True would mean top-down rows; the fresh bitmap keeps its bottom row first.
+    for (int32_t y = 0; y < h; ++y) {
+        const int32_t row = inDIB.BottomUp() ? y : h - 1 - y;
+        auto *out = reinterpret_cast<uint32_t *>(bottom + row * stride);
+        const auto *in = reinterpret_cast<const uint32_t *>(img.constScanLine(y));
+        if (alpha)
+            std::memcpy(out, in, size_t(w) * 4);
+        else
+            for (int32_t x = 0; x < w; ++x)
+                out[x] = in[x] & 0x00FFFFFFu;
+    }
+    return true;
 }
 
 // An in-place cursor that shows the hourglass and restores the default on every way out.
@@ -517,17 +554,35 @@ bool ConversionSource::PictureBranch(const QString &inFileSpec, const QString &i
     // The header's size is judged before the picture is decoded.
     if (!PeekWithin(inFileSpec, inExt, sides))
         return false;
-    const gdi::PicturePtr pic = ui::Pictures::LoadPicture(inFileSpec);
-    if (!pic || pic->Handle() == 0) {
+    if (inExt == ".DIB") {
+        // Read as a bitmap file by the picture loader.
+        const gdi::PicturePtr pic = ui::Pictures::LoadPicture(inFileSpec);
+        if (!pic || pic->Handle() == 0) {
+            Fail(QStringLiteral("Failed to load this file."), kP, ui::vbInformation);
+            return false;
+        }
+        const QSize s = ui::Pictures::SizeOf(pic.get());
+        if (!WithinLimits(s.width(), s.height(), sides)) {
+            Fail(QStringLiteral("Image size exceed the max allowed"), kText, ui::vbInformation);
+            return false;
+        }
+        if (!DIBdisp.CreateDIBFromPic(pic.get(), true)) {
+            Fail(QStringLiteral("Failed to retrieve incoming image"), kText, ui::vbInformation);
+            return false;
+        }
+        PictureTail(inExt);
+        return true;
+    }
+    const QImage img = ReadPicture(inFileSpec);
+    if (img.isNull()) {
         Fail(QStringLiteral("Failed to load this file."), kP, ui::vbInformation);
         return false;
     }
-    const QSize s = ui::Pictures::SizeOf(pic.get());
-    if (!WithinLimits(s.width(), s.height(), sides)) {
+    if (!WithinLimits(img.width(), img.height(), sides)) {
         Fail(QStringLiteral("Image size exceed the max allowed"), kText, ui::vbInformation);
         return false;
     }
-    if (!DIBdisp.CreateDIBFromPic(pic.get(), true)) {
+    if (!PictureToDIB(img, DIBdisp)) {
         Fail(QStringLiteral("Failed to retrieve incoming image"), kText, ui::vbInformation);
         return false;
     }
@@ -536,7 +591,12 @@ bool ConversionSource::PictureBranch(const QString &inFileSpec, const QString &i
 }
 
 void ConversionSource::PictureTail(const QString &inExt) {
-    CopyInto(DIBdisp, DIBraw);
+    // The batch converter reads the raw image only for a source of 32 bits, which a picture of
+    // this route never is: it keeps no copy.
+    if (variant_ == Variant::BatchConvert)
+        DIBraw.ClearUp();
+    else
+        CopyInto(DIBdisp, DIBraw);
     if (inExt == ".GIF")
         SourceBPP = 8;
     else if (inExt == ".JPG" || inExt == ".JPEG" || inExt == ".JPE")

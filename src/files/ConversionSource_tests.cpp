@@ -9,6 +9,7 @@
 #include "core/basQvMainPro.h"
 #include "files/files_testkit.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/UiTestInput.h"
 
 #include <QDirIterator>
@@ -248,6 +249,46 @@ TEST_F(LoaderTest, GifAndJpegReportFixedDepthsTgaKeepsAlphaAndTheResizeWindowHas
     StandIn r(V::BatchResize);
     EXPECT_FALSE(r.LoadImageFileToDIB(pcx, keep)) << "handed to the picture loader, which cannot read it";
     EXPECT_FALSE(r.Busy);
+}
+
+TEST_F(LoaderTest, PicturesAreDecodedIntoTheDisplayImageAsThePictureLoaderPaintsThem) {
+    if (!filestest::HaveMagick())
+        GTEST_SKIP() << "ImageMagick missing";
+    // Odd widths (rows of their own length), a grey JPEG and a GIF with a transparent colour.
+    const QString jpg = Make("n.jpg", {"-size", "37x23", "plasma:", "-quality", "90"});
+    const QString grey = Make("g.jpg", {"-size", "9x5", "gradient:", "-colorspace", "Gray"});
+    const QString gif = Make(
+        "t.gif", {"-size", "7x4", "xc:red", "-fill", "blue", "-draw", "point 1,0", "-transparent", "blue"});
+    ASSERT_FALSE(jpg.isEmpty() || grey.isEmpty() || gif.isEmpty());
+    for (const QString &p : {jpg, grey, gif}) {
+        clsDIB painted;
+        const gdi::PicturePtr pic = ui::Pictures::LoadPicture(p);
+        ASSERT_TRUE(pic && painted.CreateDIBFromPic(pic.get(), true)) << qPrintable(p);
+        for (V v : {V::BatchConvert, V::BatchResize, V::FileConvert}) {
+            StandIn s(v);
+            ui::MsgBoxService::ClearLog();
+            bool keep = true;
+            ASSERT_TRUE(s.LoadImageFileToDIB(p, keep)) << qPrintable(p);
+            ASSERT_EQ(s.DIBdisp.DIBWidth() * 10000 + s.DIBdisp.DIBHeight(),
+                      painted.DIBWidth() * 10000 + painted.DIBHeight());
+            EXPECT_EQ(s.DIBdisp.BottomUp(), painted.BottomUp());
+            EXPECT_FALSE(s.DIBdisp.DIBhasAlpha());
+            EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(s.DIBdisp.DIBBitsPtr()), s.DIBdisp.DIBSize()),
+                      QByteArray(reinterpret_cast<const char *>(painted.DIBBitsPtr()), painted.DIBSize()))
+                << qPrintable(p) << " variant " << int(v);
+            // Only the batch converter goes without the raw copy, which it reads for 32-bit sources alone.
+            if (v == V::BatchConvert) {
+                EXPECT_EQ(s.DIBraw.DIBhDIB(), 0u);
+            } else if (v == V::BatchResize) {
+                EXPECT_EQ(TopPx(s.DIBraw, 1, 0), TopPx(s.DIBdisp, 1, 0));
+            }
+        }
+    }
+    // A file whose content the reader does not know still fails as before.
+    const QString junk = WriteFile("junk.jpg", icotest::Bytes(64, 0x5A));
+    StandIn s(V::BatchConvert);
+    bool keep = true;
+    EXPECT_FALSE(s.LoadImageFileToDIB(junk, keep));
 }
 
 TEST_F(LoaderTest, IconsGiveTheirFirstImageWithTheMaskInTheAlphaAndAnimatedCursorsTheirFirstFrame) {

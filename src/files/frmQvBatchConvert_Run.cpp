@@ -9,6 +9,7 @@
 #include "core/basGDIProc.h"
 #include "core/basQvMainPro.h"
 #include "files/OutputGuard.h"
+#include "platform/sys/FileIO.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/MsgBox.h"
@@ -32,6 +33,12 @@ QString Number3(int32_t i) {
 bool PlaneFits(int32_t w, int32_t h) {
     return gAlphaPlane.dimensioned() && gAlphaPlane.ubound(1) + 1 == w && gAlphaPlane.ubound(2) + 1 == h &&
            gAlphaPlane.lbound(1) == 0 && gAlphaPlane.lbound(2) == 0;
+}
+
+// A 32-bit image without alpha in use: a working copy of it holds the same pixels.
+bool PlainOpaque(const clsDIB &inDIB) {
+    return inDIB.DIBhDIB() != 0 && !inDIB.DIBhasAlpha() && inDIB.DIBbpp() == 32 &&
+           inDIB.InfoHeader().biBitCount == 32;
 }
 
 } // namespace
@@ -106,12 +113,20 @@ bool frmQvBatchConvert::ConvertLoaded(const QString &out, bool inNotSaveAs32BPP)
             DIBwork.setDIBhasAlpha(true);
             return DIBwork.Save_DIB_To_File(out, DIBwork);
         }
-        if (!WorkingCopy(DIBdisp))
-            return false;
-        const int32_t d = DIBwork.BPPperActualDIB(DIBwork, true);
+        if (!PlainOpaque(DIBdisp)) {
+            if (!WorkingCopy(DIBdisp))
+                return false;
+            const int32_t d = DIBwork.BPPperActualDIB(DIBwork, true);
+            if (d <= 8)
+                return PalettedReduction(d, out);
+            return DIBwork.Save_DIB_To_File(out, DIBwork);
+        }
+        // The display image is what a working copy would hold: judged and written in place, copied
+        // only for the palette reduction, which turns the copy's pixels.
+        const int32_t d = DIBdisp.BPPperActualDIB(DIBdisp, true);
         if (d <= 8)
-            return PalettedReduction(d, out);
-        return DIBwork.Save_DIB_To_File(out, DIBwork);
+            return WorkingCopy(DIBdisp) && PalettedReduction(d, out);
+        return DIBdisp.Save_DIB_To_File(out, DIBdisp);
     }
     case 1:   // PNG
     case 2: { // TIFF
@@ -153,6 +168,9 @@ bool frmQvBatchConvert::ConvertLoaded(const QString &out, bool inNotSaveAs32BPP)
         }
         const int32_t d = DIBdisp.BPPperActualDIB(DIBdisp, t == 2);
         if (d > 8) {
+            // The PNG writer takes the rows of the display image itself.
+            if (t == 1 && PlainOpaque(DIBdisp))
+                return GdipSaveDIBAsPNGorTIFF(DIBdisp, out, code);
             if (!DIBwork.CreateBlankDIB(w, h, 24, 0xFFFFFF))
                 return false;
             DIBwork.PaintFromDIBtoDIB(DIBdisp, DIBwork);
@@ -257,6 +275,9 @@ void frmQvBatchConvert::RunBatchConversion() {
         sources << lisEntries.List(i).trimmed();
     const OutputGuard guard(sources);
     const bool keepAlpha = TargetFormat != "JPG" && TargetFormat != "GIF";
+    // The outputs are new copies of sources that stay: one lost to a crash loses nothing else, so
+    // they reach their names without waiting for the disk (an output replacing a file still does).
+    const sys::UnflushedNewFiles unflushed;
 
     for (int32_t i = 0; i < count; ++i) {
         if (AbortRequested)

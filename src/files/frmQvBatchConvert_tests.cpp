@@ -3,9 +3,12 @@
 // the report texts, Abort, the close box, and outputs that may not be replaced.
 #include "files/frmQvBatchConvert.h"
 
+#include "core/basGDIProc.h"
 #include "core/basINI.h"
 #include "files/files_testkit.h"
+#include "platform/gdiplus/Gdiplus.h"
 #include "platform/ui/Constants.h"
+#include "platform/ui/Pictures.h"
 
 #include <QFile>
 #include <QImage>
@@ -294,6 +297,43 @@ TEST_F(BatchConvertTest, EveryTargetsDepthBranchesReadBackByTheOutsideReaders) {
         EXPECT_EQ(filestest::Identify(out + "photo_png_000.gif", "%m %w %h"), QString("GIF 40 30")) << gdip;
         EXPECT_EQ(filestest::Identify(out + "alpha_png_001.gif", "%[opaque]"), QString("true"))
             << "never transparent";
+    }
+}
+
+TEST_F(BatchConvertTest, PhotosGiveTheDecodersPixelsAndThePngBytesOfTheTrueColourCopy) {
+    if (!filestest::HaveMagick())
+        GTEST_SKIP() << "ImageMagick missing";
+    // Widths whose 24-bit rows need padding, and one that needs none.
+    const QStringList sources = {Make("a.jpg", {"-size", "37x23", "plasma:", "-quality", "90"}),
+                                 Make("b.jpg", {"-size", "64x9", "plasma:", "-quality", "75"})};
+    for (const QString &s : sources)
+        ASSERT_FALSE(s.isEmpty());
+    auto rgb = [](const QString &p) {
+        return filestest::Magick(QStringLiteral("convert"), {p, "-depth", "8", "rgb:-"}).value_or("?");
+    };
+    auto bytes = [](const QString &p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
+    };
+    EXPECT_EQ(Convert(0, sources), QString("Conversion completed.\r\n\r\n2 files converted.\r\n"));
+    Convert(1, sources);
+    for (int i = 0; i < 2; ++i) {
+        const QString base = out + QFileInfo(sources[i]).completeBaseName() + "_jpg_00" + QString::number(i);
+        EXPECT_EQ(U16(Head(base + ".bmp"), 28), 24);
+        EXPECT_EQ(rgb(base + ".bmp"), rgb(sources[i])) << i;
+        EXPECT_EQ(rgb(base + ".png"), rgb(sources[i])) << i;
+        // The PNG as written from a true-colour copy of the picture, byte for byte.
+        clsDIB pic, copy;
+        const gdi::PicturePtr p = ui::Pictures::LoadPicture(sources[i]);
+        ASSERT_TRUE(p && pic.CreateDIBFromPic(p.get(), true));
+        ASSERT_TRUE(copy.CreateBlankDIB(pic.DIBWidth(), pic.DIBHeight(), 24, 0xFFFFFF));
+        copy.PaintFromDIBtoDIB(pic, copy);
+        uintptr_t token = 0;
+        const gdiplus::GdiplusStartupInput in;
+        ASSERT_EQ(gdiplus::GdiplusStartup(&token, &in, nullptr), gdiplus::Status::Ok);
+        EXPECT_TRUE(GdipSaveDIBAsPNGorTIFF(copy, src + "ref.png", 3));
+        gdiplus::GdiplusShutdown(token);
+        EXPECT_EQ(bytes(base + ".png"), bytes(src + "ref.png")) << i;
     }
 }
 

@@ -113,10 +113,10 @@ bool NothingAt(const QString &path) {
     return ::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT;
 }
 
-// The spliced write of a new file without the flush: a temporary file beside the target, made with
-// the permissions of any new file (0666 less the umask), renamed to the target once complete and
-// removed on any failure.
-bool WriteNewUnflushed(const QString &path, std::span<const uint8_t> head, QFile &in, int64_t offset) {
+// The write of a new file without the flush: a temporary file beside the target, made with the
+// permissions of any new file (0666 less the umask), filled by body through its descriptor, renamed
+// to the target once complete and removed on any failure.
+bool WriteNewUnflushed(const QString &path, const std::function<bool(int)> &body) {
     const QByteArray target = QFile::encodeName(path);
     QByteArray temp;
     int fd = -1;
@@ -128,7 +128,7 @@ bool WriteNewUnflushed(const QString &path, std::span<const uint8_t> head, QFile
     }
     if (fd < 0)
         return false;
-    bool ok = WriteFd(fd, head.data(), head.size()) && CopyTail(in, offset, fd);
+    bool ok = body(fd);
     ok = ::close(fd) == 0 && ok;
     if (ok && ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) != 0) {
         // A file came to the name meanwhile (or the file system cannot tell): it is replaced only
@@ -144,11 +144,28 @@ bool WriteNewUnflushed(const QString &path, std::span<const uint8_t> head, QFile
     return ok;
 }
 
+thread_local int tUnflushedNewFiles = 0;
+
+// A file written on this thread while an UnflushedNewFiles lives, to a name where nothing stands.
+bool UnflushedHere(const QString &path) {
+    return tUnflushedNewFiles > 0 && NothingAt(path);
+}
+
 } // namespace
+
+UnflushedNewFiles::UnflushedNewFiles() {
+    ++tUnflushedNewFiles;
+}
+
+UnflushedNewFiles::~UnflushedNewFiles() {
+    --tUnflushedNewFiles;
+}
 
 bool WriteFileAtomic(const QString &path, std::span<const uint8_t> data) {
     if (!MayReplace(path))
         return false;
+    if (UnflushedHere(path))
+        return WriteNewUnflushed(path, [&](int fd) { return WriteFd(fd, data.data(), data.size()); });
     QSaveFile f(path);
     f.setDirectWriteFallback(false);
     if (!f.open(QIODevice::WriteOnly))
@@ -156,6 +173,26 @@ bool WriteFileAtomic(const QString &path, std::span<const uint8_t> data) {
     // The buffer is flushed here and its result read: a failure while commit() flushes (a full
     // disk, a file size limit) does not reach its result, and a cut-off file would replace the old.
     if (!WriteAll(f, data) || !f.flush()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+bool WriteFileAtomicPieces(const QString &path, const std::function<bool(const ByteSink &)> &produce) {
+    if (!MayReplace(path))
+        return false;
+    if (UnflushedHere(path))
+        return WriteNewUnflushed(path, [&](int fd) {
+            return produce(
+                [fd](std::span<const uint8_t> piece) { return WriteFd(fd, piece.data(), piece.size()); });
+        });
+    QSaveFile f(path);
+    f.setDirectWriteFallback(false);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const ByteSink sink = [&f](std::span<const uint8_t> piece) { return WriteAll(f, piece); };
+    if (!produce(sink) || !f.flush()) {
         f.cancelWriting();
         return false;
     }
@@ -170,7 +207,8 @@ bool WriteFileAtomicSpliced(const QString &path, std::span<const uint8_t> head, 
     if (!in.open(QIODevice::ReadOnly))
         return false;
     if (flush == Flush::WhenReplacing && NothingAt(path))
-        return WriteNewUnflushed(path, head, in, offset);
+        return WriteNewUnflushed(
+            path, [&](int fd) { return WriteFd(fd, head.data(), head.size()) && CopyTail(in, offset, fd); });
     QSaveFile f(path);
     f.setDirectWriteFallback(false);
     // Unbuffered, so that what goes through the descriptor lands after the head.

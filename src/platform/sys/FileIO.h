@@ -3,6 +3,7 @@
 // renamed over it only when every byte was written, so a failed save never loses the old file.
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -20,6 +21,12 @@ bool IsReadOnlyFile(const QString &path);
 // Refuses (false, target untouched) when the target exists and is read-only or is not a plain file.
 bool WriteFileAtomic(const QString &path, std::span<const uint8_t> data);
 
+// As WriteFileAtomic, the bytes handed over in pieces: produce calls its sink with each piece in
+// order and returns false to give up (the target then stays as it was). For a file made as it is
+// written, without a copy of it all in memory.
+using ByteSink = std::function<bool(std::span<const uint8_t>)>;
+bool WriteFileAtomicPieces(const QString &path, const std::function<bool(const ByteSink &)> &produce);
+
 // When a written file is flushed to the disk before it takes its name: always (a save of what may be
 // the only copy of someone's work), or only when it replaces a file (a copy made from a file that
 // stays as it was: a new copy lost to a crash loses nothing else; nothing stands at the name then).
@@ -30,6 +37,18 @@ enum class Flush { Always, WhenReplacing };
 // when source cannot be read or is shorter than offset. source may be path itself.
 bool WriteFileAtomicSpliced(const QString &path, std::span<const uint8_t> head, const QString &source,
                             int64_t offset, Flush flush = Flush::Always);
+
+// While one lives, the atomic writes of this thread (WriteFileAtomic and WriteFileAtomicPieces) to
+// a name where nothing stands yet skip the flush, as Flush::WhenReplacing does: for a run that
+// makes new copies of files that stay as they were (a batch conversion). A write that replaces a
+// file is flushed as always.
+class UnflushedNewFiles {
+public:
+    UnflushedNewFiles();
+    ~UnflushedNewFiles();
+    UnflushedNewFiles(const UnflushedNewFiles &) = delete;
+    UnflushedNewFiles &operator=(const UnflushedNewFiles &) = delete;
+};
 
 // The program's private temporary folder: created with mode 0700 under $XDG_RUNTIME_DIR, or the
 // user's cache folder when there is none; ends with "/". Empty when it cannot be made.

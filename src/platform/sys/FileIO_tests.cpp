@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -168,6 +169,47 @@ TEST(FileIO, SplicedWriteJoinsAHeadAndTheTailOfAFile) {
         EXPECT_FALSE(sys::WriteFileAtomicSpliced(dir.filePath("new.bin"), head, src, 1 << 30, flush));
         EXPECT_FALSE(sys::WriteFileAtomicSpliced(dir.filePath("no/such/folder/x.bin"), head, src, 0, flush));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"out.bin", "src.bin"}));
+    }
+}
+
+// Inside and outside an UnflushedNewFiles: the same files, permissions and failures, whole or in
+// pieces, and no temporary file left behind.
+TEST(FileIO, AtomicWritesGiveTheSameFilesWithAndWithoutTheFlushOfNewFiles) {
+    for (const bool unflushed : {false, true}) {
+        SCOPED_TRACE(unflushed);
+        std::optional<sys::UnflushedNewFiles> scope;
+        if (unflushed)
+            scope.emplace();
+        QTemporaryDir dir;
+        const QString a = dir.filePath("a.bin"), b = dir.filePath("b.bin");
+        const std::vector<uint8_t> data = {1, 2, 3, 4, 5, 6, 7};
+        ASSERT_TRUE(sys::WriteFileAtomic(a, data));
+        EXPECT_EQ(sys::ReadFileBytes(a).value(), data);
+        auto inThrees = [&](const sys::ByteSink &put) {
+            for (size_t i = 0; i < data.size(); i += 3)
+                if (!put(std::span<const uint8_t>(data).subspan(i, std::min<size_t>(3, data.size() - i))))
+                    return false;
+            return true;
+        };
+        ASSERT_TRUE(sys::WriteFileAtomicPieces(b, inThrees));
+        EXPECT_EQ(sys::ReadFileBytes(b).value(), data);
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(b).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+        // Replacing, and a producer that gives up half way: the old file stays.
+        const std::vector<uint8_t> nine = {9};
+        ASSERT_TRUE(sys::WriteFileAtomic(b, nine));
+        EXPECT_EQ(sys::ReadFileBytes(b).value(), nine);
+        auto giveUp = [&](const sys::ByteSink &put) { return put(data) && false; };
+        EXPECT_FALSE(sys::WriteFileAtomicPieces(b, giveUp));
+        EXPECT_FALSE(sys::WriteFileAtomicPieces(dir.filePath("c.bin"), giveUp));
+        EXPECT_EQ(sys::ReadFileBytes(b).value(), nine);
+        ::chmod(QFile::encodeName(a).constData(), 0444);
+        EXPECT_FALSE(sys::WriteFileAtomicPieces(a, inThrees));
+        EXPECT_FALSE(sys::WriteFileAtomic(dir.filePath("no/such/folder/x.bin"), data));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"a.bin", "b.bin"}));
     }
 }
 
