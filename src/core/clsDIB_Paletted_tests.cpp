@@ -329,8 +329,9 @@ TEST(ConvertDIB_To_DIB8BPP, AnImageOfAtMost256ColoursKeepsThemAll) {
                 wrong += dr != 0 || dg != 0 || db != 0;
                 far += std::abs(dr) + std::abs(dg) + std::abs(db) > 6;
             }
-        if (n <= 256)
+        if (n <= 256) {
             EXPECT_EQ(wrong, 0);
+        }
         EXPECT_EQ(far, 0);
     }
 }
