@@ -11,7 +11,7 @@ packages=(
   zlib1g-dev libjpeg-dev libtiff-dev libgif-dev libpng-dev libfreeimage-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang
-  xvfb xauth xdotool xclip x11-utils fonts-dejavu-core fonts-liberation2 fonts-noto-cjk
+  xvfb xauth xdotool xclip x11-utils openbox fonts-dejavu-core fonts-liberation2 fonts-noto-cjk
   imagemagick icoutils gifsicle libtiff-tools giflib-tools pngcheck libjpeg-turbo-progs
   libimage-exiftool-perl exiv2
   poppler-utils
