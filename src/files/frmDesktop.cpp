@@ -449,7 +449,7 @@ void frmDesktop::cmdSave_Click() {
         return;
     const bool bmp = cboFileFormat.ListIndex() != 0;
     if (mSaveFolder.isEmpty())
-        mSaveFolder = gProgramFolder;
+        mSaveFolder = GetUserPicturesFolder();
     if (!mDialog)
         mDialog = std::make_unique<clsQvDialog>();
     const QString path = mDialog->ShowSave(
