@@ -485,8 +485,9 @@ TEST(FormPlacement, AnUnplacedWindowOpensInsideItsOpenersWorkArea) {
     const QRect frame = tool.window()->frameGeometry();
     EXPECT_TRUE(area.contains(frame))
         << frame.x() << "," << frame.y() << " not in " << area.x() << "," << area.y();
-    EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1);
-    EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 1);
+    // Centred, within the frame's border that the platform adds once the window shows.
+    EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 4);
+    EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 4);
     tool.Unload();
     // Shown again after the user moved it, it stays where it is.
     tool.window()->move(area.topLeft() + QPoint(5, 7));
