@@ -1,8 +1,8 @@
 # Shared by the tests that start the real program on a private X display; sourced, not run.
 #   require_tools TOOL...   exits 77 (skipped) when one of them is not installed;
-#   start_private_session   makes $work, starts Xvfb on a free display with the openbox window
-#                           manager (QUILLORA_NO_WM=1: none), gives the program a fresh home and
-#                           runtime folder (and removes them all on exit);
+#   start_private_session   makes $work, gives the program a fresh home and runtime folder, starts
+#                           Xvfb on a free display with the openbox window manager (QUILLORA_NO_WM=1
+#                           or no openbox installed: none), and removes them all on exit;
 #   pictures_folder DIR     makes DIR the private account's pictures folder (XDG), where the
 #                           program's batch windows and browser start;
 #   fail TEXT               reports a failure with the standard error kept in $app_err, exits 1;
@@ -102,11 +102,21 @@ start_private_session() {
     # Where the scripts send the program's standard error, unless they name another file.
     app_err="$work/app.err"
 
+    # A private account: home without ~/.local/share, own runtime folder.
+    export HOME="$work/home"
+    mkdir -p "$HOME" "$work/run"
+    chmod 700 "$work/run"
+    export XDG_RUNTIME_DIR="$work/run"
+    unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME SESSION_MANAGER
+    export QT_QPA_PLATFORM=xcb
+
     # A free display: the server picks it and writes its number. The number of a server that is
-    # just ending (another test's, running beside this one) can be given out before that server
-    # has let go of its socket, and a client then reaches the ending one: the display counts only
-    # once clients reach it twice over and our server still runs, else a new server is started.
-    local attempt ready=""
+    # just ending (another test's, running beside this one, perhaps one not under our lock) can be
+    # given out before that server has let go of its socket: a client then reaches the ending one,
+    # or, once that one has removed the socket, no server at all. The display counts only once it
+    # carries our own mark, the window manager has come up on it, and a new client still finds the
+    # mark a moment later; else a new server is started.
+    local attempt ready="" mark
     display_lock
     for attempt in 1 2 3 4 5; do
         : >"$work/display"
@@ -121,16 +131,31 @@ start_private_session() {
         if [ -s "$work/display" ]; then
             export DISPLAY=":$(head -n1 "$work/display")"
             for _ in $(seq 30); do
-                if xdotool getdisplaygeometry >/dev/null 2>&1; then
-                    sleep 0.3
-                    xdotool getdisplaygeometry >/dev/null 2>&1 && kill -0 "$xvfb_pid" 2>/dev/null && ready=1
-                    break
-                fi
+                xdotool getdisplaygeometry >/dev/null 2>&1 && { ready=1; break; }
                 kill -0 "$xvfb_pid" 2>/dev/null || break
                 sleep 0.1
             done
+            if [ -n "$ready" ] && [ -z "${QUILLORA_NO_WM:-}" ]; then
+                # The window manager: decorated, placed and focused windows as on a desktop.
+                start_window_manager || ready=""
+            fi
+            if [ -n "$ready" ]; then
+                # The mark lives as long as a client stays connected (the window manager; without
+                # one the server forgets it at once, and reaching the server again must do).
+                mark="$work-$attempt"
+                xprop -root -f QUILLORA_SESSION 8s -set QUILLORA_SESSION "$mark" 2>/dev/null || ready=""
+                sleep 0.3
+                if [ -n "$wm_pid" ]; then
+                    xprop -root QUILLORA_SESSION 2>/dev/null | grep -qF "\"$mark\"" || ready=""
+                else
+                    xdotool getdisplaygeometry >/dev/null 2>&1 || ready=""
+                fi
+                kill -0 "$xvfb_pid" 2>/dev/null || ready=""
+            fi
         fi
         [ -n "$ready" ] && break
+        [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+        wm_pid=""
         kill "$xvfb_pid" 2>/dev/null
         wait "$xvfb_pid" 2>/dev/null
         xvfb_pid=""
@@ -138,22 +163,15 @@ start_private_session() {
     done
     display_unlock
     [ -n "$ready" ] || fail "Xvfb did not start"
-
-    # A private account: home without ~/.local/share, own runtime folder.
-    export HOME="$work/home"
-    mkdir -p "$HOME" "$work/run"
-    chmod 700 "$work/run"
-    export XDG_RUNTIME_DIR="$work/run"
-    unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME SESSION_MANAGER
-    export QT_QPA_PLATFORM=xcb
-
-    # The window manager: decorated, placed and focused windows as on a desktop.
-    [ -n "${QUILLORA_NO_WM:-}" ] || start_window_manager
 }
 
-# Starts openbox on $DISPLAY and waits (up to 5 s) until it manages the screen.
+# Starts openbox on $DISPLAY and waits (up to 5 s) until it manages the screen; false (its messages
+# shown) when it did not come up.
 start_window_manager() {
-    require_tools openbox xprop
+    if ! command -v openbox >/dev/null 2>&1; then
+        echo "note: openbox is not installed; the session runs without a window manager"
+        return 0
+    fi
     openbox --sm-disable >"$work/wm.log" 2>&1 &
     wm_pid=$!
     for _ in $(seq 50); do
@@ -162,7 +180,7 @@ start_window_manager() {
         sleep 0.1
     done
     [ -f "$work/wm.log" ] && sed 's/^/  openbox: /' "$work/wm.log"
-    fail "the window manager did not start"
+    return 1
 }
 
 pictures_folder() {

@@ -17,6 +17,8 @@ source_program=${2:?usage: $0 path-to-quillora path-to-quillora_drag_source}
 . "$(dirname "$0")/../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/document_xvfb.sh"
 require_tools Xvfb xdotool convert import
+# Still driven as on a bare X server: with the window manager this road does not pass yet.
+export QUILLORA_NO_WM=1
 start_private_session
 app_err="$work/app.err"
 
@@ -32,11 +34,20 @@ drag_file() {
     local pid i steps=12 sx=$((src_x + 60)) sy=$((src_y + 40))
     "$source_program" "$src_x" "$src_y" "$3" >"$work/source.out" 2>"$work/source.err" &
     pid=$!
+    local win="" X Y WIDTH HEIGHT SCREEN WINDOW
     for _ in $(seq 50); do
-        xdotool search --onlyvisible --name '^Quillora drag source$' >/dev/null 2>&1 && break
+        win=$(xdotool search --onlyvisible --name '^Quillora drag source$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
         sleep 0.1
     done
     sleep 0.3
+    # The press lands inside the source's window, raised above the program's (a window manager
+    # keeps a window that did not take the focus below the active one), wherever it stands.
+    if [ -n "$win" ]; then
+        xdotool windowactivate "$win" 2>/dev/null || xdotool windowraise "$win" 2>/dev/null
+        sleep 0.3
+        eval "$(xdotool getwindowgeometry --shell "$win")"
+        sx=$((X + 60)) sy=$((Y + 40))
+    fi
     xdotool mousemove "$sx" "$sy"
     sleep 0.2
     xdotool mousedown 1

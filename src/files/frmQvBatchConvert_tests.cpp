@@ -421,9 +421,8 @@ TEST_F(BatchConvertTest, ATypedSaveToFolderCounts) {
             QApplication::sendEvent(box, &press);
         }
     };
-    EXPECT_TRUE(Convert(1, {photo}, [&](frmQvBatchConvert &f) {
-                    type(f, typed.chopped(1));
-                }).contains("1 converted."));
+    const QString report = Convert(1, {photo}, [&](frmQvBatchConvert &f) { type(f, typed.chopped(1)); });
+    EXPECT_TRUE(report.contains("1 files converted.")) << qPrintable(report);
     EXPECT_EQ(QDir(typed).entryList(QDir::Files).size(), 1);
     EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 0);
     EXPECT_EQ(Convert(1, {photo}, [&](frmQvBatchConvert &f) { type(f, src + "missing"); }),

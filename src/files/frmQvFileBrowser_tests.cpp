@@ -114,13 +114,20 @@ TEST_F(FileBrowserTest, DigitalPhotoBrowsePreselectsJPEG) {
     EXPECT_EQ(listed(), QStringList{"a.jpg"});
 }
 
-TEST_F(FileBrowserTest, StartFolderFallsBackToTheProgramFolder) {
+// A Linux user keeps no pictures beside the executable: without a usable saved folder the browser
+// starts in the user's pictures folder.
+TEST_F(FileBrowserTest, StartFolderFallsBackToThePicturesFolder) {
+    gProgramFolder = folder + "/program/";
+    QDir().mkpath(gProgramFolder);
+    const QString pictures = gDataFolder + "home/Pictures";
+    QDir().mkpath(pictures);
+    UsePicturesFolder(gDataFolder + "home");
     for (const QString &saved :
          {QStringLiteral("A:/photos"), QStringLiteral("b:/x"), folder + "/gone", QString()}) {
         gBrowseFolder = saved;
         frmQvFileBrowser &b = open();
-        EXPECT_EQ(gBrowseFolder + "/", gProgramFolder) << saved.toStdString();
-        EXPECT_EQ(b.FolList->Path() + "/", gProgramFolder);
+        EXPECT_EQ(gBrowseFolder, pictures) << saved.toStdString();
+        EXPECT_EQ(b.FolList->Path(), pictures);
         b.Unload();
     }
     gBrowseFolder = folder;
