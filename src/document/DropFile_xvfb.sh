@@ -17,8 +17,6 @@ source_program=${2:?usage: $0 path-to-quillora path-to-quillora_drag_source}
 . "$(dirname "$0")/../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/document_xvfb.sh"
 require_tools Xvfb xdotool convert import
-# Still driven as on a bare X server: with the window manager this road does not pass yet.
-export QUILLORA_NO_WM=1
 start_private_session
 app_err="$work/app.err"
 

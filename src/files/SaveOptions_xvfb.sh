@@ -15,8 +15,6 @@ keep_preview=${2:-}
 . "$(dirname "$0")/../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/../document/document_xvfb.sh"
 require_tools Xvfb xdotool convert import identify pngcheck gifsicle
-# Still driven as on a bare X server: with the window manager this road does not pass yet.
-export QUILLORA_NO_WM=1
 start_private_session
 app_err="$work/app.err"
 

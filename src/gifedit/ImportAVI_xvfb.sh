@@ -18,8 +18,6 @@ keep=${2:-}
 . "$(dirname "$0")/../document/document_xvfb.sh"
 . "$(dirname "$0")/gifedit_xvfb.sh"
 require_tools Xvfb xdotool convert import gifsicle ffmpeg
-# Still driven as on a bare X server: with the window manager this road does not pass yet.
-export QUILLORA_NO_WM=1
 start_private_session
 
 clip="$work/moving.avi"

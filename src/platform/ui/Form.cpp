@@ -146,7 +146,8 @@ void Form::Show(int16_t modal) {
             return;
         }
     }
-    if (!placed_ && !mdiChild_) {
+    // The MDI frame is the program's main window: it opens where the platform puts it.
+    if (!placed_ && !mdiChild_ && !dynamic_cast<MDIForm *>(this)) {
         const Form *opener = Forms::ActiveForm();
         placeOver(opener != this ? opener : nullptr);
     }
