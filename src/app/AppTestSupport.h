@@ -48,6 +48,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
         gDataFolder = dir.path() + QStringLiteral("/");
         gProgramFolder = gDataFolder;
+        // The windows start browsing in the user's pictures folder: the test's folder here.
+        savedHome_ = qgetenv("HOME");
+        UsePicturesFolder(gDataFolder);
         ui::MsgBoxService::Reset();
         ui::MsgBoxService::setScripted(true);
         ClearDocumentRegistry();
@@ -68,6 +71,12 @@ protected:
         ClearDocumentRegistry();
         WindowRegistry::Clear();
         ui::MsgBoxService::Reset();
+        qputenv("HOME", savedHome_);
+    }
+    // Makes `folder` the user's pictures folder (as the home, holding no Pictures folder of its own).
+    static void UsePicturesFolder(const QString &folder) {
+        qputenv("HOME", QDir::cleanPath(folder).toLocal8Bit());
+        qunsetenv("XDG_CONFIG_HOME");
     }
     QString ini() const { return gDataFolder + QStringLiteral("Quillora.ini"); }
     QString makeFile(const QString &name, const QByteArray &bytes = QByteArray("x")) const {
@@ -78,6 +87,9 @@ protected:
         return p;
     }
     QTemporaryDir dir;
+
+private:
+    QByteArray savedHome_;
 };
 
 } // namespace apptest

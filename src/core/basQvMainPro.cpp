@@ -32,12 +32,17 @@ struct PathParts {
 
 bool SplitPath(const QString &raw, PathParts &out) {
     const QString path = raw.trimmed();
-    if (path.size() < kMinPath || path.size() > kMaxPath) return false;
-    if (path.front() == QLatin1Char('$')) return false;
-    if (path.front() != QLatin1Char('/')) return false; // only full paths
+    if (path.size() < kMinPath || path.size() > kMaxPath)
+        return false;
+    if (path.front() == QLatin1Char('$'))
+        return false;
+    if (path.front() != QLatin1Char('/'))
+        return false; // only full paths
     for (const QChar c : path) {
-        if (c.unicode() < 32) return false;
-        if (QStringLiteral(":?<>*|\"").contains(c)) return false;
+        if (c.unicode() < 32)
+            return false;
+        if (QStringLiteral(":?<>*|\"").contains(c))
+            return false;
     }
     // The last separator that has something after it: a trailing "/" is passed over.
     qsizetype cut = -1;
@@ -56,20 +61,24 @@ bool SplitPath(const QString &raw, PathParts &out) {
     }
     out.ext.clear();
     const qsizetype dot = out.name.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0 && dot < out.name.size() - 1) out.ext = out.name.mid(dot);
+    if (dot >= 0 && dot < out.name.size() - 1)
+        out.ext = out.name.mid(dot);
     return true;
 }
 
 void PumpEvents() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
 }
 
 } // namespace
 
 QString ParseFilePath(const QString &inPath, int inSelector) {
-    if (inSelector < 1 || inSelector > 7) return {};
+    if (inSelector < 1 || inSelector > 7)
+        return {};
     PathParts p;
-    if (!SplitPath(inPath, p)) return {};
+    if (!SplitPath(inPath, p))
+        return {};
     const QString nameNoExt = p.ext.isEmpty() ? p.name : p.name.left(p.name.size() - p.ext.size());
     switch (inSelector) {
     case 1:
@@ -91,23 +100,28 @@ QString ParseFilePath(const QString &inPath, int inSelector) {
 }
 
 bool FileExists(const QString &inPath) {
-    if (inPath.isEmpty()) return false;
+    if (inPath.isEmpty())
+        return false;
     const QFileInfo info(inPath);
-    if (!info.exists() || info.isDir()) return false;
+    if (!info.exists() || info.isDir())
+        return false;
     QFile f(inPath);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
     f.close();
     return true;
 }
 
 bool DirExists(const QString &inPath) {
-    if (inPath.isEmpty()) return false;
+    if (inPath.isEmpty())
+        return false;
     return QFileInfo::exists(inPath);
 }
 
 QString GetShortPath(const QString &inPath) {
     // There are no short alias names here: an existing path is its own short form.
-    if (inPath.isEmpty() || !QFileInfo::exists(inPath)) return {};
+    if (inPath.isEmpty() || !QFileInfo::exists(inPath))
+        return {};
     const QString abs = QFileInfo(inPath).absoluteFilePath();
     return abs.size() > kMaxPath ? QString() : abs;
 }
@@ -118,11 +132,13 @@ QString ShortenPathForDisplay(const QString &inPath, int inLimit) {
     for (qsizetype i = 0; i < inPath.size(); ++i) {
         if (inPath[i] == QLatin1Char('/')) {
             ++count;
-            if (count == 2) second = i;
+            if (count == 2)
+                second = i;
         }
     }
     QString text = inPath;
-    if (count >= 4) text = inPath.left(second) + QStringLiteral("/...../") + ParseFilePath(inPath, 4);
+    if (count >= 4)
+        text = inPath.left(second) + QStringLiteral("/...../") + ParseFilePath(inPath, 4);
     if (inLimit >= 9 && text.size() > inLimit)
         text = text.left(3) + QStringLiteral("......") + text.right(inLimit - 9);
     return text;
@@ -130,35 +146,45 @@ QString ShortenPathForDisplay(const QString &inPath, int inLimit) {
 
 bool IsFileProtected(const QString &inPath) {
     const QFileInfo info(inPath);
-    if (!info.exists()) return true; // the attribute query of a missing file reports every bit set
-    if (info.isDir()) return true;
-    if (info.fileName().startsWith(QLatin1Char('.'))) return true; // hidden
-    if (sys::IsReadOnlyFile(inPath)) return true;                 // read-only
+    if (!info.exists())
+        return true; // the attribute query of a missing file reports every bit set
+    if (info.isDir())
+        return true;
+    if (info.fileName().startsWith(QLatin1Char('.')))
+        return true; // hidden
+    if (sys::IsReadOnlyFile(inPath))
+        return true; // read-only
     return false;
 }
 
 bool ClearFileAttributes(const QString &inPath) {
-    if (inPath.isEmpty()) return false;
+    if (inPath.isEmpty())
+        return false;
     struct stat st {};
     const QByteArray native = QFile::encodeName(inPath);
-    if (::stat(native.constData(), &st) == 0) ::chmod(native.constData(), (st.st_mode & 07777) | S_IWUSR);
+    if (::stat(native.constData(), &st) == 0)
+        ::chmod(native.constData(), (st.st_mode & 07777) | S_IWUSR);
     return true;
 }
 
 bool DeleteFileIfAllowed(const QString &inPath) {
-    if (!FileExists(inPath)) return true;
-    if (IsFileProtected(inPath)) return false;
+    if (!FileExists(inPath))
+        return true;
+    if (IsFileProtected(inPath))
+        return false;
     return QFile::remove(inPath);
 }
 
 bool CopyFileBinary(const QString &inSource, const QString &inDest) {
     QFile src(inSource);
-    if (!src.open(QIODevice::ReadOnly)) return false;
+    if (!src.open(QIODevice::ReadOnly))
+        return false;
     const qint64 total = src.size();
     // The destination is replaced only once the whole copy is written.
     QSaveFile dst(inDest);
     dst.setDirectWriteFallback(false);
-    if (!dst.open(QIODevice::WriteOnly)) return false;
+    if (!dst.open(QIODevice::WriteOnly))
+        return false;
     QByteArray block;
     qint64 done = 0;
     while (done < total) {
@@ -175,16 +201,32 @@ bool CopyFileBinary(const QString &inSource, const QString &inDest) {
 }
 
 QString GetLocalAppDataFolder() {
-    if (gWinVersion < 6) return {};
+    if (gWinVersion < 6)
+        return {};
     QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (dir.isEmpty()) return {};
-    while (dir.size() > 1 && dir.endsWith(QLatin1Char('/'))) dir.chop(1);
+    if (dir.isEmpty())
+        return {};
+    while (dir.size() > 1 && dir.endsWith(QLatin1Char('/')))
+        dir.chop(1);
     return DirExists(dir) ? dir : QString();
+}
+
+QString GetUserPicturesFolder() {
+    for (QString dir :
+         {QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), QDir::homePath()}) {
+        while (dir.size() > 1 && dir.endsWith(QLatin1Char('/')))
+            dir.chop(1);
+        if (!dir.isEmpty() && DirExists(dir))
+            return dir;
+    }
+    return QDir::rootPath();
 }
 
 QString GetLoginUserName() {
     QString name;
-    if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_name) name = QString::fromLocal8Bit(pw->pw_name);
-    if (name.isEmpty()) name = qEnvironmentVariable("USER");
+    if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_name)
+        name = QString::fromLocal8Bit(pw->pw_name);
+    if (name.isEmpty())
+        name = qEnvironmentVariable("USER");
     return name.left(99);
 }

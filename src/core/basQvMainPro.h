@@ -14,4 +14,7 @@ bool ClearFileAttributes(const QString &inPath);
 bool DeleteFileIfAllowed(const QString &inPath);
 bool CopyFileBinary(const QString &inSource, const QString &inDest);
 QString GetLocalAppDataFolder();
+// Where a browse starts that would start in the program's own folder: the user's pictures folder
+// (XDG) when it exists, else the home folder (without a trailing "/").
+QString GetUserPicturesFolder();
 QString GetLoginUserName();

@@ -1,6 +1,7 @@
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,7 +17,8 @@ void WriteText(const QString &path, const QByteArray &bytes) {
 }
 QByteArray ReadText(const QString &path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
     return f.readAll();
 }
 
@@ -27,7 +29,8 @@ struct ParseCase {
 
 TEST(ParseFilePath, SplitsPathsIntoTheirParts) {
     const ParseCase cases[] = {
-        {"/dir/sub/file.tar.gz", {"/dir/sub/file.tar", "", "/dir/sub/", "file.tar.gz", "file.tar", ".gz", "gz"}},
+        {"/dir/sub/file.tar.gz",
+         {"/dir/sub/file.tar", "", "/dir/sub/", "file.tar.gz", "file.tar", ".gz", "gz"}},
         {"/my.dir/file", {"/my.dir/file", "", "/my.dir/", "file", "file", "", ""}},
         {"/x", {"/x", "", "/", "", "", "", ""}},
         {"/file.", {"/file.", "", "/", "file.", "file.", "", ""}},
@@ -43,10 +46,20 @@ TEST(ParseFilePath, SplitsPathsIntoTheirParts) {
 }
 
 TEST(ParseFilePath, RejectsBadPathsAndSelectors) {
-    const QString bad[] = {"relative/file.txt", "$x/a.txt", "/", "/a?b.txt", "/a*.txt", "/a|b", "/a\"b",
-                           "/a<b", "/a:b", QString("/a") + QChar(7) + "b", "/" + QString(4096, 'a')};
+    const QString bad[] = {"relative/file.txt",
+                           "$x/a.txt",
+                           "/",
+                           "/a?b.txt",
+                           "/a*.txt",
+                           "/a|b",
+                           "/a\"b",
+                           "/a<b",
+                           "/a:b",
+                           QString("/a") + QChar(7) + "b",
+                           "/" + QString(4096, 'a')};
     for (const auto &p : bad)
-        for (int s = 1; s <= 7; ++s) EXPECT_TRUE(ParseFilePath(p, s).isEmpty()) << p.left(40).toStdString();
+        for (int s = 1; s <= 7; ++s)
+            EXPECT_TRUE(ParseFilePath(p, s).isEmpty()) << p.left(40).toStdString();
     EXPECT_TRUE(ParseFilePath("/dir/file.txt", 0).isEmpty());
     EXPECT_TRUE(ParseFilePath("/dir/file.txt", 8).isEmpty());
 }
@@ -114,7 +127,8 @@ TEST(FileHelpers, CopyFileBinaryReplacesWhole) {
     EXPECT_EQ(ReadText(dst).size(), 0);
 
     QByteArray big(4048 * 3 + 17, '\0');
-    for (int i = 0; i < big.size(); ++i) big[i] = char(i * 7);
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7);
     WriteText(src, big);
     WriteText(dst, QByteArray(50000, 'z')); // longer old file
     EXPECT_TRUE(CopyFileBinary(src, dst));
@@ -135,6 +149,28 @@ TEST(FileHelpers, SystemQueries) {
         EXPECT_TRUE(DirExists(appData));
     }
     EXPECT_FALSE(GetLoginUserName().isEmpty());
+}
+
+// A browse that would start beside the executable starts where a Linux user keeps pictures: the
+// XDG pictures folder when it exists, else the home folder.
+TEST(FileHelpers, PicturesFolderFollowsXdgElseHome) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(GetUserPicturesFolder(), home.path()) << "no pictures folder: home";
+    ASSERT_TRUE(QDir(home.path()).mkpath("Pictures"));
+    EXPECT_EQ(GetUserPicturesFolder(), home.path() + "/Pictures");
+    ASSERT_TRUE(QDir(home.path()).mkpath(".config"));
+    WriteText(home.path() + "/.config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n");
+    EXPECT_EQ(GetUserPicturesFolder(), home.path()) << "the named folder is missing: home";
+    ASSERT_TRUE(QDir(home.path()).mkpath("Fotos"));
+    EXPECT_EQ(GetUserPicturesFolder(), home.path() + "/Fotos");
+    qputenv("HOME", oldHome);
+    if (hadConfig)
+        qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 } // namespace

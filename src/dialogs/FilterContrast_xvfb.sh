@@ -47,7 +47,13 @@ wait_pixel $((res_x + 180)) $((res_y + 40)) "75 75 75" 3 || fail "the preview's 
 near "$(pixel $((res_x + 60)) $((res_y + 120)))" "189 189 189" 3 || fail "the preview's grey 160 did not turn 189"
 near "$(pixel $((res_x + 60)) $((res_y + 40)))" "255 0 0" 3 || fail "the preview's red changed"
 near "$(pixel $((org_x + 180)) $((org_y + 40)))" "100 100 100" 3 || fail "the original preview changed"
-# The window covers most of the document: its grey block still shows along the top.
+# The document is unchanged: its grey block, in sight once the window stands below it.
+if [ $((y0 + 8)) -ge $((Y - 32)) ]; then
+    xdotool windowmove "$win" "$X" $((y0 + 40))
+    sleep 0.6
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    import -window root "$work/shot.png" 2>/dev/null
+fi
 near "$(pixel $((x0 + 180)) $((y0 + 8)))" "100 100 100" 3 || fail "the document changed before Proceed"
 
 # Proceed.

@@ -32,11 +32,20 @@ drag_file() {
     local pid i steps=12 sx=$((src_x + 60)) sy=$((src_y + 40))
     "$source_program" "$src_x" "$src_y" "$3" >"$work/source.out" 2>"$work/source.err" &
     pid=$!
+    local win="" X Y WIDTH HEIGHT SCREEN WINDOW
     for _ in $(seq 50); do
-        xdotool search --onlyvisible --name '^Quillora drag source$' >/dev/null 2>&1 && break
+        win=$(xdotool search --onlyvisible --name '^Quillora drag source$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
         sleep 0.1
     done
     sleep 0.3
+    # The press lands inside the source's window, raised above the program's (a window manager
+    # keeps a window that did not take the focus below the active one), wherever it stands.
+    if [ -n "$win" ]; then
+        xdotool windowactivate "$win" 2>/dev/null || xdotool windowraise "$win" 2>/dev/null
+        sleep 0.3
+        eval "$(xdotool getwindowgeometry --shell "$win")"
+        sx=$((X + 60)) sy=$((Y + 40))
+    fi
     xdotool mousemove "$sx" "$sy"
     sleep 0.2
     xdotool mousedown 1

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program on a private X display and converts three files to PNG as a user does:
 # File > File Format Converter > Batch Convert > Convert To PNG by the keyboard; in the window the
-# program's own folder holds the fixtures (a black-and-white BMP, a TGA with alpha and a photo JPEG);
+# user's pictures folder holds the fixtures (a black-and-white BMP, a TGA with alpha and a photo JPEG);
 # the first two are dragged from the folder's list into the list to convert, the third is added with
 # Add; the destination is chosen through the real folder chooser (typed, Enter); Proceed, Yes. The
 # report shows, and the outputs carry the numbered names and the depths the colours call for
@@ -20,16 +20,16 @@ require_tools Xvfb xdotool convert import identify
 start_private_session
 app_err="$work/app.err"
 
-# The program folder is where the window starts browsing: a copy of the program beside the fixtures.
-prog="$work/prog"
+# The user's pictures folder is where the window starts browsing: it holds the fixtures.
+prog="$work/pictures"
 dest="$work/converted"
-mkdir -p "$prog" "$dest"
-cp "$program" "$prog/quillora" || fail "could not copy the program"
+pictures_folder "$prog"
+mkdir -p "$dest"
 convert -size 64x32 xc:white -fill black -draw "rectangle 0,0 31,31" -type TrueColor BMP3:"$prog/a_bw.bmp" &&
     convert -size 48x40 xc:red -alpha set -channel A -fx "i<10?0:1" +channel "$prog/b_alpha.tga" &&
     convert -seed 3 -size 120x90 plasma:fractal -quality 92 "$prog/c_photo.jpg" || fail "no fixtures"
 
-"$prog/quillora" >"$work/app.out" 2>"$work/app.err" &
+"$program" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window"
 sleep 1

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts the real program on a private X display and resizes the photos of its folder to half their
+# Starts the real program on a private X display and resizes the photos of the user's pictures folder to half their
 # size as a user does: Resize > Streamline Image Size > Batch Resize by the keyboard; 50 chosen in
 # the percentage box by the keyboard and Set pressed (the sizes of the previewed photo); Proceed, Yes.
 # The outputs carry the size suffix, lie in the destination (the program's private temporary folder,
@@ -17,13 +17,13 @@ require_tools Xvfb xdotool convert import identify
 start_private_session
 app_err="$work/app.err"
 
-prog="$work/prog"
-mkdir -p "$prog"
-cp "$program" "$prog/quillora" || fail "could not copy the program"
+# The user's pictures folder is where the window starts browsing: it holds the fixtures.
+prog="$work/pictures"
+pictures_folder "$prog"
 convert -seed 5 -size 200x100 plasma:fractal -quality 92 "$prog/holiday.jpg" &&
     convert -size 200x100 gradient:red-blue -quality 92 "$prog/sunset.JPG" || fail "no fixtures"
 
-"$prog/quillora" >"$work/app.out" 2>"$work/app.err" &
+"$program" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window"
 sleep 1

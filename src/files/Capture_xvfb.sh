@@ -17,6 +17,8 @@ keep_loaded=${3:-}
 . "$(dirname "$0")/../document/document_xvfb.sh"
 . "$(dirname "$0")/viewers_xvfb.sh"
 require_tools Xvfb xdotool convert import display compare
+# Still driven as on a bare X server: with the window manager this road does not pass yet.
+export QUILLORA_NO_WM=1
 start_private_session
 app_err="$work/app.err"
 

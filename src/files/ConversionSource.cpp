@@ -671,6 +671,16 @@ bool ConversionSource::SaveDIBAsJPEG(const QString &inFileSpec, clsDIB &inDIB, b
     return cJPG.SaveJPG(inFileSpec);
 }
 
+QString ConversionSource::TypedDestinationFolder(const QString &inText) {
+    const QString typed = inText.trimmed();
+    if (typed.isEmpty())
+        return QString();
+    QString folder = QDir::cleanPath(QFileInfo(typed).absoluteFilePath());
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
 QString ConversionSource::ChooseDestinationFolder(uint32_t inOwner) {
     QString start = QDir::currentPath();
     if (QDir::cleanPath(start).compare(QDir::cleanPath(gProgramFolder), Qt::CaseInsensitive) == 0) {

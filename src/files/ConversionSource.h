@@ -77,6 +77,10 @@ public:
     // folder when that is the program's own), no title; the folder chosen with one trailing "/", or
     // "" when cancelled.
     static QString ChooseDestinationFolder(uint32_t inOwner);
+    // The destination that the text of a "Save to" box names: "" for an empty (or blank) box, else
+    // the folder made absolute (a relative one against the current folder) with one trailing "/".
+    // Whether it exists is the run's check.
+    static QString TypedDestinationFolder(const QString &inText);
 
     // The scratch bitmap through which a BMP is read (DIBwork or DIBtemp of the window).
     virtual clsDIB &ScratchDIB() = 0;

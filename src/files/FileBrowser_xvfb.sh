@@ -42,7 +42,11 @@ sleep 0.5
 xdotool key p
 wait_window '^File Browser - 4 files$' || fail "the browser did not open with its four files"
 browser=$win bx=$X by=$Y bw=$WIDTH bh=$HEIGHT
-[ "$bx" = 0 ] || fail "the browser is not at the left edge: $bx"
+# At the left edge (inside the window manager's border of a pixel or two), below the main window's
+# menu, toolbar and progress bar: its frame's top is under the progress bar's bottom.
+[ "$bx" -le 2 ] || fail "the browser is not at the left edge: $bx"
+eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/M/')"
+[ "$by" -ge $((MY + 60)) ] || fail "the browser's client (y $by) is over the main window's bars (its client from $MY)"
 [ "$bw" -ge 210 ] && [ "$bw" -le 220 ] || fail "the browser is not 3230 twips wide: $bw"
 import -window root "$work/shot.png" 2>/dev/null
 keep docked.png

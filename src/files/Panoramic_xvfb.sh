@@ -16,6 +16,8 @@ keep_after=${3:-}
 . "$(dirname "$0")/../document/document_xvfb.sh"
 . "$(dirname "$0")/viewers_xvfb.sh"
 require_tools Xvfb xdotool convert import
+# Still driven as on a bare X server: with the window manager this road does not pass yet.
+export QUILLORA_NO_WM=1
 start_private_session
 app_err="$work/app.err"
 

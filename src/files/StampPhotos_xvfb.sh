@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program on a private X display and works the digital-photo window as a user does.
 # Bulk Erase EXIF Data with the photo folder itself chosen as the target is refused with a message
-# and changes no photo (one of them bears the name of another's output). Stamp Photos: DigiPhoto > Stamp Photos With EXIF Dates ...., the fixture folder listed (the program
-# runs from it), the target folder chosen in the real folder chooser, Proceed, Yes: the message
+# and changes no photo (one of them bears the name of another's output). Stamp Photos: DigiPhoto > Stamp Photos With EXIF Dates ...., the fixture folder listed (the user's
+# pictures folder), the target folder chosen in the real folder chooser, Proceed, Yes: the message
 # counts the two dated photos, and each "_S" copy carries the photo's EXIF tags and its date at the
 # lower left, which then shows in a document window opened on the copy. Read EXIF Data: a photo
 # clicked in the browser shows its tags, and "Load to editing screen and exit" opens it in a document.
@@ -30,8 +30,8 @@ wait_red_photo() {
     return 1
 }
 
-# The fixture folder: two dated red photos and one without EXIF; the program runs from it, so its
-# windows start there.
+# The fixture folder: two dated red photos and one without EXIF; it is the user's pictures folder,
+# so the windows start there.
 photos="$work/photos"
 target="$work/stamped"
 mkdir -p "$photos" "$target"
@@ -42,9 +42,9 @@ exiftool -q -overwrite_original -DateTimeOriginal='2003:12:25 14:30:05' -ExifIma
     -ExifImageHeight=300 -Make=Cam "$photos/one.jpg" || fail "exiftool could not tag one.jpg"
 exiftool -q -overwrite_original -DateTimeOriginal='2004:02:29 08:00:00' -ExifImageWidth=400 \
     -ExifImageHeight=300 -Make=Cam "$photos/two.jpg" || fail "exiftool could not tag two.jpg"
-cp "$program" "$photos/quillora" || fail "could not place the program"
+pictures_folder "$photos"
 
-"$photos/quillora" >"$work/app.out" 2>"$work/app.err" &
+"$program" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window"
 sleep 1
@@ -149,7 +149,7 @@ xdotool search --onlyvisible --name 'Stamp Photos With' >/dev/null 2>&1 || fail 
 click_at $((wx + 621)) $((wy + 552)) # Exit
 sleep 0.6
 
-# Read EXIF Data: the browser lists the program's folder; the first photo is chosen with a click
+# Read EXIF Data: the browser lists the pictures folder; the first photo is chosen with a click
 # on the file list, its tags show, then Load hands it to a document.
 digiphoto r '^EXIF Data$'
 wx=$X
@@ -171,7 +171,7 @@ sleep 0.6
 wait_gone || { xdotool key --clearmodifiers n; wait_gone; } || fail "the process is still running after File > Exit"
 
 # The stamped copy in a document: its date at the lower left shows on the screen.
-"$photos/quillora" "$target/one_S.jpg" >"$work/app.out" 2>"$work/app.err" &
+"$program" "$target/one_S.jpg" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window for the copy"
 read -r bw bh bx by < <(wait_red_photo 200) || fail "the stamped copy did not open"

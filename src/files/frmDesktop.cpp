@@ -448,8 +448,11 @@ void frmDesktop::cmdSave_Click() {
     if (!ConfirmWholeScreen())
         return;
     const bool bmp = cboFileFormat.ListIndex() != 0;
-    if (mSaveFolder.isEmpty())
-        mSaveFolder = gProgramFolder;
+    if (mSaveFolder.isEmpty()) {
+        mSaveFolder = GetUserPicturesFolder();
+        if (!mSaveFolder.endsWith(QLatin1Char('/')))
+            mSaveFolder += QLatin1Char('/');
+    }
     if (!mDialog)
         mDialog = std::make_unique<clsQvDialog>();
     const QString path = mDialog->ShowSave(

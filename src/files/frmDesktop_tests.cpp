@@ -149,7 +149,7 @@ TEST_F(DesktopTest, ShiftedViewGivesShiftedRegionsButTheWholeScreenUnshifted) {
 }
 
 TEST_F(DesktopTest, SavesWriteJpegAndBmpAndKeepTheWindowOpen) {
-    gProgramFolder = out;
+    UsePicturesFolder(out);
     Run<frmDesktop>("frmDesktop", 2, [&](frmDesktop &f) {
         Drag(f, 20, 60, 119, 109);
         ui::DialogService::PushPath(out + "cap.jpg");

@@ -108,7 +108,6 @@ frmQvBatchConvert::frmQvBatchConvert()
 
     lblSaveTo.Move(240, 376, 200, 18);
     txbSaveToFolder.Move(240, 396, 450, 24);
-    txbSaveToFolder.setLocked(true);
     cmdFolderSpec.Move(700, 394, 70, 28);
     cmdFolderSpec.setCaption(QStringLiteral("..."));
     lblReminder.Move(240, 424, 530, 18);
@@ -172,6 +171,9 @@ frmQvBatchConvert::frmQvBatchConvert()
     cmdAbort.Click.connect([this] { cmdAbort_Click(); });
     cmdHelp.Click.connect([this] { cmdHelp_Click(); });
     cmdFolderSpec.Click.connect([this] { cmdFolderSpec_Click(); });
+    // A folder typed into the box is the destination as much as one chosen by the button.
+    txbSaveToFolder.Change.connect(
+        [this] { DestinationFolder = TypedDestinationFolder(txbSaveToFolder.Text()); });
     cPal.onProgress = [this](int32_t p) { cPAL_Progress(p); };
     cPal.onProgressEnd = [this] { cPAL_ProgressEnd(); };
     cPalDither.onProgress = [this](int32_t p) { cPalDither_Progress(p); };
@@ -260,8 +262,8 @@ void frmQvBatchConvert::Form_Activate() {
             cboQualityOfJPG->AddItem(QString::fromLatin1(q));
         cboQualityOfJPG->setListIndex(2);
     }
-    // The browsed folder starts at the program's own folder.
-    FolList.setPath(gProgramFolder);
+    // The browsed folder starts where the user keeps pictures.
+    FolList.setPath(GetUserPicturesFolder());
     FolList_Change();
     FolList.Refresh();
     ApplyFilePattern();

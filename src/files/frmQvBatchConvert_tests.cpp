@@ -10,8 +10,10 @@
 #include "platform/ui/Constants.h"
 #include "platform/ui/Pictures.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace {
@@ -440,6 +442,35 @@ TEST_F(BatchConvertTest, AbortTheCloseBoxNoAndTheRemembered) {
     QDir().mkpath(out);
     EXPECT_EQ(Convert(2, list), QString());
     EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 0);
+}
+
+// A folder typed into the "Save to" box is the destination; one that does not exist, or an emptied
+// box, stops the run with its message and writes nothing.
+TEST_F(BatchConvertTest, ATypedSaveToFolderCounts) {
+    const QString photo = Photo();
+    const QString typed = src + "typed/";
+    ASSERT_TRUE(QDir().mkpath(typed));
+    auto type = [](frmQvBatchConvert &f, const QString &text) {
+        QWidget *box = f.txbSaveToFolder.widget();
+        QKeyEvent all(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+        QApplication::sendEvent(box, &all);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(box, &del);
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &press);
+        }
+    };
+    const QString report = Convert(1, {photo}, [&](frmQvBatchConvert &f) { type(f, typed.chopped(1)); });
+    EXPECT_TRUE(report.contains("1 files converted.")) << qPrintable(report);
+    EXPECT_EQ(QDir(typed).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 0);
+    EXPECT_EQ(Convert(1, {photo}, [&](frmQvBatchConvert &f) { type(f, src + "missing"); }),
+              QString("Destination folder not found."));
+    EXPECT_EQ(Convert(1, {photo}, [&](frmQvBatchConvert &f) { type(f, "  "); }),
+              QString("Destination folder not selected yet."));
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 0);
+    EXPECT_EQ(QDir(typed).entryList(QDir::Files).size(), 1);
 }
 
 } // namespace

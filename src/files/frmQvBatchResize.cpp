@@ -188,7 +188,7 @@ void frmQvBatchResize::Form_Load() {
     for (int c = 1; c <= 60; ++c)
         cboAlphaCutoff.AddItem(QString::number(c));
     cboAlphaCutoff.setListIndex(24);
-    FolList.setPath(gProgramFolder);
+    FolList.setPath(GetUserPicturesFolder());
     filList.setPattern(cboPattern.Text());
     txbWidth->setText(QStringLiteral("640"));
     txbHeight->setText(QStringLiteral("480"));
@@ -398,6 +398,8 @@ void frmQvBatchResize::cmdSaveToFolder_Click() {
 
 void frmQvBatchResize::txbSaveToFolder_Change() {
     txbSaveToFolder.setToolTipText(txbSaveToFolder.Text());
+    // A folder typed into the box is the destination as much as one chosen by the button.
+    DestinationFolder = TypedDestinationFolder(txbSaveToFolder.Text());
 }
 
 void frmQvBatchResize::txbWidth_KeyPress(int16_t &KeyAscii) {

@@ -333,7 +333,7 @@ void frmQvDigiPhoto::Form_Load() {
     cboPattern->setListIndex(0);
     cboPattern->setEnabled(false);
     for (int16_t i = 0; i < 2; ++i) {
-        folList(i).setPath(gProgramFolder);
+        folList(i).setPath(GetUserPicturesFolder());
         filList(i).setPattern(kPattern);
     }
     cEXIF = std::make_unique<clsEXIF>();

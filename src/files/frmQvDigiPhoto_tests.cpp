@@ -139,7 +139,7 @@ protected:
     }
     // A batch mode opened on the fixture folder.
     void OpenOnPhotos(int16_t mode, const std::function<void(frmQvDigiPhoto &)> &act) {
-        gProgramFolder = Fixture().folder;
+        UsePicturesFolder(Fixture().folder);
         Open(mode, act);
     }
     static QStringList Texts(const ui::ListBox &l) {
@@ -377,7 +377,7 @@ TEST_F(DigiPhotoTest, ModeOneOpensAtTheFileAndHandsItBack) {
 TEST_F(DigiPhotoTest, ModeOneFromTheMainWindowStartsEmpty) {
     gFileToOpen.clear();
     Open(1, [&](frmQvDigiPhoto &w) {
-        EXPECT_EQ(w.folList(1).Path() + QStringLiteral("/"), gProgramFolder);
+        EXPECT_EQ(w.folList(1).Path() + QStringLiteral("/"), gDataFolder) << "the pictures folder";
         EXPECT_EQ(w.lisEXIF->ListCount(), 0);
         ui::MsgBoxService::ClearLog();
         w.cmdLoadToEditThumbnail_Click();
@@ -729,7 +729,7 @@ TEST_F(DigiPhotoTest, NoBatchWritesIntoThePhotoFolderNorOverAListedPhotoOrOutput
     const QList<QByteArray> before = snapshot();
     const QStringList spellings = {folder, folder + QStringLiteral("./"),
                                    folder.chopped(1) + QStringLiteral("//"), link + QStringLiteral("/")};
-    gProgramFolder = folder;
+    UsePicturesFolder(folder);
     for (int16_t mode : {2, 3, 4})
         Open(mode, [&](frmQvDigiPhoto &w) {
             ASSERT_EQ(w.lisEntries->ListCount(), 3);
@@ -785,7 +785,7 @@ TEST_F(DigiPhotoTest, HugeAndSmallPhotosGetTheirMessagesAndLines) {
     QFile bigFile(folder + QStringLiteral("big.jpg"));
     ASSERT_TRUE(bigFile.open(QIODevice::WriteOnly) && bigFile.write(big) == big.size());
     bigFile.close();
-    gProgramFolder = folder;
+    UsePicturesFolder(folder);
     ui::MsgBoxService::ClearLog();
     Open(3, [&](frmQvDigiPhoto &w) {
         ASSERT_EQ(Texts(*w.lisEntries), (QStringList{"2003:12:25\tbig.jpg", "2003:12:25\tlow.jpg"}));
@@ -807,7 +807,7 @@ TEST_F(DigiPhotoTest, MoreThan9999FilesGiveNoEntries) {
     QDir().mkpath(folder);
     for (int i = 0; i < 10000; ++i)
         QFile(folder + QStringLiteral("p%1.jpg").arg(i, 5, 10, QLatin1Char('0'))).open(QIODevice::WriteOnly);
-    gProgramFolder = folder;
+    UsePicturesFolder(folder);
     Open(2, [&](frmQvDigiPhoto &w) {
         EXPECT_EQ(w.lisEntries->ListCount(), 0);
         EXPECT_TRUE(ui::MsgBoxService::Prompts().contains(

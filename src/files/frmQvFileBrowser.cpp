@@ -26,6 +26,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
 #include <QWidget>
 
@@ -497,7 +498,7 @@ void frmQvFileBrowser::Form_Activate() {
     const QString first = gBrowseFolder.left(1).toUpper();
     if (gBrowseFolder.isEmpty() || first == QLatin1String("A") || first == QLatin1String("B") ||
         !DirExists(gBrowseFolder)) {
-        gBrowseFolder = gProgramFolder;
+        gBrowseFolder = GetUserPicturesFolder();
         while (gBrowseFolder.size() > 1 && gBrowseFolder.endsWith(QLatin1Char('/')))
             gBrowseFolder.chop(1);
     }
@@ -563,29 +564,36 @@ void frmQvFileBrowser::Placement() {
         return;
     ui::Screen::setMousePointer(ui::vbHourglass);
     const double tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
-    (void)tx;
     if (WindowState() != ui::vbNormal)
         setWindowState(ui::vbNormal);
     IMenuHost *m = MainMenuHost();
     if (m && m->FrameWindowState() != ui::vbMaximized)
         m->setFrameWindowState(ui::vbMaximized);
+    // The main window has its maximised size now (the toolkit waits for the window manager), so
+    // the tool column is measured at the size the browser stands beside.
     MainWindowControls *c = MainControls();
     const double column = c && c->picContainerLeft ? TwipsH(*c->picContainerLeft) : 0;
     mBrowserHeight = int32_t(column - 6 * ty);
-    QStyle *style = QApplication::style();
-    const double caption = ty * style->pixelMetric(QStyle::PM_TitleBarHeight);
-    const double menu = ty * (QFontMetrics(QApplication::font()).height() +
-                              2 * style->pixelMetric(QStyle::PM_MenuBarVMargin) +
-                              2 * style->pixelMetric(QStyle::PM_MenuBarPanelWidth) + 4);
-    double top = 0;
-    if (mBrowserHeight >= 7846 && c && c->Progress)
-        top = TwipsTop(*c->Progress) + TwipsH(*c->Progress) + caption + menu + 2 * ty;
-    Move(0, top);
+    // Over the tool column, below the main window's menu, toolbar and progress bar: on screen, the
+    // main window's client edge and two pixels below the progress bar's bottom. A browser that is
+    // taller than the room below the bars rises just enough to stay on the screen.
+    if (c && c->Progress && c->Progress->widget() && c->mainForm && c->mainForm->clientWidget()) {
+        const QWidget *bar = c->Progress->widget();
+        const int left = c->mainForm->clientWidget()->mapToGlobal(QPoint(0, 0)).x();
+        const int top = bar->mapToGlobal(QPoint(0, bar->height())).y() + 2;
+        Move(left * tx, top * ty);
+        if (window() && window()->screen())
+            KeepInside(window()->screen()->availableGeometry());
+    } else {
+        Move(0, 0);
+    }
     MoveActiveDocument();
     if (mBrowserHeight < 7846) {
         mBrowserHeight = kDesignHeight;
     } else {
         setHeight(mBrowserHeight);
+        if (window() && window()->screen())
+            KeepInside(window()->screen()->availableGeometry());
         const int32_t d = int32_t(std::nearbyint((mBrowserHeight - kDesignHeight) / ty));
         FilList->setHeight(mDesignListHeight + d);
         for (int16_t i = 0; i < 4; ++i)

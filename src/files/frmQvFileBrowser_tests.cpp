@@ -114,13 +114,20 @@ TEST_F(FileBrowserTest, DigitalPhotoBrowsePreselectsJPEG) {
     EXPECT_EQ(listed(), QStringList{"a.jpg"});
 }
 
-TEST_F(FileBrowserTest, StartFolderFallsBackToTheProgramFolder) {
+// A Linux user keeps no pictures beside the executable: without a usable saved folder the browser
+// starts in the user's pictures folder.
+TEST_F(FileBrowserTest, StartFolderFallsBackToThePicturesFolder) {
+    gProgramFolder = folder + "/program/";
+    QDir().mkpath(gProgramFolder);
+    const QString pictures = gDataFolder + "home/Pictures";
+    QDir().mkpath(pictures);
+    UsePicturesFolder(gDataFolder + "home");
     for (const QString &saved :
          {QStringLiteral("A:/photos"), QStringLiteral("b:/x"), folder + "/gone", QString()}) {
         gBrowseFolder = saved;
         frmQvFileBrowser &b = open();
-        EXPECT_EQ(gBrowseFolder + "/", gProgramFolder) << saved.toStdString();
-        EXPECT_EQ(b.FolList->Path() + "/", gProgramFolder);
+        EXPECT_EQ(gBrowseFolder, pictures) << saved.toStdString();
+        EXPECT_EQ(b.FolList->Path(), pictures);
         b.Unload();
     }
     gBrowseFolder = folder;
@@ -251,13 +258,23 @@ struct MainWindow {
     }
 };
 
-TEST_F(FileBrowserTest, ShortMainWindowLeavesTheBrowserAtTheTop) {
+// The browser stands over the tool column, two pixels below the main window's bars, whatever the
+// column measures: it never covers the menu or the toolbar.
+double BelowTheBars(const MainWindow &main) {
+    const QWidget *bar = main.progress.widget();
+    return (bar->mapToGlobal(QPoint(0, bar->height())).y() + 2) * ui::Screen::TwipsPerPixelY();
+}
+
+TEST_F(FileBrowserTest, ShortMainWindowLeavesTheBrowserUnstretchedBelowTheBars) {
     const double ty = ui::Screen::TwipsPerPixelY();
     MainWindow main(7935 - 6 * ty + 6 * ty - 1); // below 7846 + 6 pixels
+    main.form.Move(600, 450);
     frmQvFileBrowser &b = open();
     EXPECT_EQ(b.mBrowserHeight, 7845);
-    EXPECT_EQ(b.Top(), 0);
-    EXPECT_EQ(b.Left(), 0);
+    EXPECT_EQ(b.Top(), BelowTheBars(main));
+    EXPECT_EQ(b.Left(),
+              main.form.clientWidget()->mapToGlobal(QPoint(0, 0)).x() * ui::Screen::TwipsPerPixelX());
+    EXPECT_GT(b.Left(), 0);
     EXPECT_EQ(b.FilList->Height(), b.mDesignListHeight);
     EXPECT_EQ(main.host.menu.frameState, ui::vbMaximized);
 }
@@ -269,7 +286,7 @@ TEST_F(FileBrowserTest, TallMainWindowStretchesTheList) {
     auto doc = std::make_unique<FakeDocument>();
     frmQvFileBrowser &b = open();
     EXPECT_EQ(b.mBrowserHeight, int32_t(9000 - 6 * ty));
-    EXPECT_GT(b.Top(), 0);
+    EXPECT_EQ(b.Top(), BelowTheBars(main));
     const int32_t d = int32_t(std::nearbyint((9000 - 6 * ty - 7845) / ty));
     EXPECT_EQ(b.FilList->Height(), b.mDesignListHeight + d);
     EXPECT_EQ(b.picContainer(2).Top(), b.mDesignButtonsTop + d);

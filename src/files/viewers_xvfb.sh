@@ -10,8 +10,8 @@
 #                         prints its id;
 #   set_ini SECTION KEY=VALUE...  writes a section of settings into the program's Quillora.ini
 #                         before its start;
-#   start_in_folder FOLDER  copies "$program" into FOLDER (the browser starts in the program's
-#                         folder), starts it from there and waits for the main window ($main);
+#   start_in_folder FOLDER  makes FOLDER the user's pictures folder (where the browser starts),
+#                         starts "$program" and waits for the main window ($main);
 #   open_browser          File > Browse To Load Or Slide Show > the first item; waits for the browser
 #                         window: its id in $browser, its place in $bx $by, its height in $bh;
 #   centre_colour         the screen's colour at its centre as "R G B" (the screen in $work/shot.png);
@@ -66,9 +66,8 @@ set_ini() {
 }
 
 start_in_folder() {
-    mkdir -p "$1"
-    cp "$program" "$1/quillora" || fail "could not copy the program"
-    "$1/quillora" >"$work/app.out" 2>"$work/app.err" &
+    pictures_folder "$1"
+    "$program" >"$work/app.out" 2>"$work/app.err" &
     app_pid=$!
     main=$(wait_main) || fail "no main window"
     sleep 1

@@ -293,7 +293,7 @@ void frmQvGIFaniBuild::Form_Activate() {
     cmdButton(4).setVisible(false);
     QString folder = ReadLastFolder();
     if (folder.isEmpty() || !DirExists(folder))
-        folder = gProgramFolder;
+        folder = GetUserPicturesFolder();
     SettingControls = true;
     FolList.setPath(folder);
     SettingControls = false;

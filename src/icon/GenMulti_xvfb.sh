@@ -35,7 +35,7 @@ open_icon "$work/quarter.ico"
 xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
 sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$editor")"
-click_at $((X + 18)) $((Y - 12)) # the File menu of the editor's menu bar
+click_at $((X + 18)) $((Y + 10)) # the File menu of the editor's menu bar
 sleep 0.6
 xdotool key --clearmodifiers Down Down Down
 sleep 0.2

@@ -20,6 +20,8 @@ keep=${2:-}
 . "$(dirname "$0")/../document/document_xvfb.sh"
 . "$(dirname "$0")/icon_xvfb.sh"
 require_tools Xvfb xdotool xclip convert import icotool
+# Still driven as on a bare X server: with the window manager this road does not pass yet.
+export QUILLORA_NO_WM=1
 start_private_session
 trap cleanup EXIT
 

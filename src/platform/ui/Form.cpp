@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -23,6 +24,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QThread>
 #include <QUrl>
 
 #include <algorithm>
@@ -143,6 +146,11 @@ void Form::Show(int16_t modal) {
             return;
         }
     }
+    // The MDI frame is the program's main window: it opens where the platform puts it.
+    if (!placed_ && !mdiChild_ && !dynamic_cast<MDIForm *>(this)) {
+        const Form *opener = Forms::ActiveForm();
+        placeOver(opener != this ? opener : nullptr);
+    }
     if (modal != vbModal) {
         window_->show();
         if (!Forms::Headless())
@@ -151,6 +159,10 @@ void Form::Show(int16_t modal) {
         activate();
         return;
     }
+    // The window that had the keyboard before: it gets it back when the modal form is done, for
+    // the X server gives the focus to no window when the focused one goes away.
+    Form *opener = Forms::ActiveForm();
+    QPointer<QWidget> openerFocus = QApplication::focusWidget();
     window_->setWindowModality(Qt::ApplicationModal);
     window_->show();
     if (!Forms::Headless())
@@ -184,6 +196,22 @@ void Form::Show(int16_t modal) {
         if (vis)
             window_->show();
     }
+    if (!Visible())
+        restoreFocusTo(opener, openerFocus);
+}
+
+void Form::restoreFocusTo(Form *opener, QWidget *focus) {
+    const auto &loaded = Forms::All();
+    if (!opener || opener == this || std::find(loaded.begin(), loaded.end(), opener) == loaded.end() ||
+        !opener->Visible())
+        return;
+    QWidget *top = opener->window_ ? opener->window_->window() : nullptr;
+    if (!top)
+        return;
+    top->activateWindow();
+    opener->activate();
+    if (focus && focus->window() == top && focus->isVisible() && focus->isEnabled())
+        focus->setFocus(Qt::OtherFocusReason);
 }
 
 void Form::Hide() {
@@ -316,7 +344,10 @@ void Form::setWindowState(int16_t s) {
     const Qt::WindowStates ws = s == vbMinimized   ? Qt::WindowMinimized
                                 : s == vbMaximized ? Qt::WindowMaximized
                                                    : Qt::WindowNoState;
+    const bool maximising = ws == Qt::WindowMaximized && !(w->windowState() & Qt::WindowMaximized);
     w->setWindowState(ws);
+    if (maximising)
+        waitForMaximised();
 }
 
 double Form::Left() const {
@@ -339,13 +370,70 @@ double Form::Height() const {
         return Twips::FromPixelsY(sub_->height());
     return window_ ? Twips::FromPixelsY(window_->frameGeometry().height()) : 0.0;
 }
+QRect Form::WorkAreaOnScreen() const {
+    if (!client_ || !client_->isVisible())
+        return QRect();
+    return QRect(client_->mapToGlobal(QPoint(0, 0)), client_->size());
+}
+
+void Form::KeepInside(const QRect &area) {
+    if (!window_ || sub_ || area.isEmpty())
+        return;
+    const QRect frame = window_->frameGeometry();
+    const int x = std::max(area.left(), std::min(frame.x(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.y(), area.bottom() + 1 - frame.height()));
+    if (x != frame.x() || y != frame.y())
+        window_->move(x, y);
+    placed_ = true;
+}
+
+void Form::placeOver(const Form *opener) {
+    placed_ = true;
+    if (!window_ || sub_ || !opener)
+        return;
+    const QRect area = opener->WorkAreaOnScreen();
+    if (area.isEmpty())
+        return;
+    const QSize size = window_->frameGeometry().size();
+    window_->move(area.x() + std::max(0, (area.width() - size.width()) / 2),
+                  area.y() + std::max(0, (area.height() - size.height()) / 2));
+    KeepInside(area);
+}
+
+void Form::waitForMaximised() {
+    QWidget *w = window_;
+    if (!w || sub_ || Forms::Headless() || !w->isVisible() || !w->screen())
+        return;
+    // The window manager answers the request a little later with the new size; without one the
+    // size never comes, and the wait ends after a second.
+    const QRect wanted = w->screen()->availableGeometry();
+    const QRect before = w->frameGeometry();
+    QElapsedTimer clock, still;
+    clock.start();
+    still.start();
+    QRect last = before;
+    while (clock.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const QRect now = w->frameGeometry();
+        if (now != last) {
+            last = now;
+            still.restart();
+        }
+        if (now == wanted || (now != before && still.elapsed() >= 100))
+            break;
+        QThread::msleep(5);
+    }
+}
+
 void Form::setLeft(double v) {
+    placed_ = true;
     if (sub_)
         sub_->move(Twips::ToPixelsX(v), sub_->y());
     else if (window_)
         window_->move(Twips::ToPixelsX(v), window_->frameGeometry().y());
 }
 void Form::setTop(double v) {
+    placed_ = true;
     if (sub_)
         sub_->move(sub_->x(), Twips::ToPixelsY(v));
     else if (window_)

@@ -22,6 +22,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -166,6 +167,14 @@ public:
     Form *form() const override { return const_cast<Form *>(this); }
     void alignedChanged(Control *c) override;
 
+    // ---- placement ----------------------------------------------------------------------------
+    // Where windows opened from this form belong, in screen pixels: the client area below the
+    // menu bar (the MDI frame: its work area, below and beside its aligned bars).
+    virtual QRect WorkAreaOnScreen() const;
+    // Moves the top-level window so that it lies inside `area` (screen pixels) as far as its size
+    // lets it: a window larger than the area keeps to the area's left or top edge.
+    void KeepInside(const QRect &area);
+
     // ---- for the layer ------------------------------------------------------------------------
     // The form's own window (top-level, or inside its MDI sub-window).
     QWidget *window() const;
@@ -197,6 +206,13 @@ protected:
     virtual void layoutRemainder(const QRect &) {}
     void layoutAligned();
     bool finishUnload();
+    // Gives the activation and the keyboard focus back to the form that opened a modal form.
+    void restoreFocusTo(Form *opener, QWidget *focus);
+    // A top-level window shown for the first time that its code has not placed opens centred on
+    // the work area of the form that opens it.
+    void placeOver(const Form *opener);
+    // Lets the window manager apply a maximise before the caller measures the window.
+    void waitForMaximised();
     bool runUnloadHandlers(int16_t unloadMode);
     void applyWindowFlags();
 
@@ -215,6 +231,7 @@ private:
     std::unique_ptr<QObject> clientFilter_;
     QEventLoop *modalLoop_ = nullptr;
     bool inModalShow_ = false;
+    bool placed_ = false; // moved by code, or placed at its first show
     bool loaded_ = false;
     bool loading_ = false;
     bool unloading_ = false;

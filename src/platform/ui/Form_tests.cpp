@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,34 @@ TEST(FormLifeCycle, ModalShowWithoutADriverClosesAsByTheCloseBox) {
     dlg.Unload();
 }
 
+// When a modal dialog closes, the window that opened it has the keyboard again, on the control
+// that had it, so that the next shortcut reaches it without a click.
+TEST(FormLifeCycle, AClosedModalFormGivesTheFocusBackToItsOpener) {
+    Log log;
+    LoggingForm opener("frmOpener", &log), dlg("frmDialog", &log);
+    CommandButton cmdFirst(opener, "cmdFirst"), cmdSecond(opener, "cmdSecond"), cmdOK(dlg, "cmdOK");
+    cmdSecond.setTop(600);
+    opener.Show();
+    cmdSecond.SetFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), cmdSecond.widget());
+    bool dialogHadFocus = false;
+    Forms::setModalDriver([&](Form &) {
+        cmdOK.SetFocus();
+        QApplication::processEvents();
+        dialogHadFocus = QApplication::focusWidget() == cmdOK.widget();
+        dlg.Unload();
+    });
+    dlg.Show(vbModal);
+    Forms::clearModalDriver();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogHadFocus);
+    EXPECT_EQ(Forms::ActiveForm(), &opener);
+    EXPECT_EQ(QApplication::activeWindow(), opener.window());
+    EXPECT_EQ(QApplication::focusWidget(), cmdSecond.widget());
+    opener.Unload();
+}
+
 TEST(FormsRegistry, LoadedFormsByNameWithoutCase) {
     const int before = Forms::Count();
     Log log;
@@ -311,6 +340,44 @@ TEST(MDI, AMaximisedActiveChildShowsItsCaptionInTheFramesTitle) {
     EXPECT_EQ(frame.window()->windowTitle(), "Quillora") << "no child left";
 }
 
+// The paint regions a widget receives.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget *w) { w->installEventFilter(this); }
+    QRegion painted;
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Paint)
+            painted |= static_cast<QPaintEvent *>(e)->region();
+        return false;
+    }
+};
+
+// While a child window is resized by the pointer its frame keeps the shape of the size the drag
+// began at; what the window covered at a larger size in between is repainted when it shrinks, so
+// no copy of its frame stays on the work area or the windows behind.
+TEST(MDI, WhatAShrinkingChildUncoversIsRepaintedWhateverItsShape) {
+    Log log;
+    Frame frame(&log);
+    Child doc("frmQuillora", &log, true);
+    frame.Move(0, 0, 12000, 9000);
+    frame.Show();
+    doc.Show();
+    QMdiSubWindow *sub = doc.subWindow();
+    ASSERT_NE(sub, nullptr);
+    sub->setGeometry(10, 10, 400, 300);
+    QApplication::processEvents();
+    sub->setMask(QRegion(0, 0, 200, 150)); // the shape of the size the drag began at
+    QApplication::processEvents();
+    PaintLog area(frame.area()->viewport());
+    sub->setGeometry(10, 10, 220, 160);
+    QApplication::processEvents();
+    const QRegion uncovered = QRegion(10, 10, 400, 300) - QRegion(10, 10, 220, 160);
+    EXPECT_TRUE((uncovered - area.painted).isEmpty())
+        << "unpainted: " << (uncovered - area.painted).boundingRect().x() << ","
+        << (uncovered - area.painted).boundingRect().y();
+    frame.Unload();
+}
+
 TEST(MDI, AlignedPictureBoxesDockAndTheAreaTakesTheRest) {
     Log log;
     Frame frame(&log);
@@ -396,6 +463,62 @@ QString shown(QMenu *m) {
         if (a->isVisible())
             out += a->isSeparator() ? QString("|") : a->text();
     return out;
+}
+
+// A window that its code does not place opens centred on the work area of the window that opens it
+// (below that one's menu bar; the MDI frame's area beside and below its bars), never over the
+// opener's menu; one that its code placed stays where it was put.
+TEST(FormPlacement, AnUnplacedWindowOpensInsideItsOpenersWorkArea) {
+    Log log;
+    LoggingForm opener("frmOpener", &log), tool("frmTool", &log), placed("frmPlaced", &log);
+    Menu mnuFile(opener, "mnuFile");
+    mnuFile.setCaption("&File");
+    opener.Move(1500, 1200, 9000, 7500);
+    opener.Show();
+    QApplication::processEvents();
+    const QRect area = opener.WorkAreaOnScreen();
+    ASSERT_FALSE(area.isEmpty());
+    EXPECT_GT(area.top(), opener.window()->frameGeometry().top()) << "below the menu bar";
+    tool.setWidth(3000);
+    tool.setHeight(2400);
+    tool.Show();
+    const QRect frame = tool.window()->frameGeometry();
+    EXPECT_TRUE(area.contains(frame))
+        << frame.x() << "," << frame.y() << " not in " << area.x() << "," << area.y();
+    // Centred, within the frame's border that the platform adds once the window shows.
+    EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 4);
+    EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 4);
+    tool.Unload();
+    // Shown again after the user moved it, it stays where it is.
+    tool.window()->move(area.topLeft() + QPoint(5, 7));
+    tool.Show();
+    EXPECT_EQ(tool.window()->frameGeometry().topLeft(), area.topLeft() + QPoint(5, 7));
+    tool.Unload();
+    placed.Move(300, 300, 3000, 2400);
+    placed.Show();
+    EXPECT_EQ(placed.window()->frameGeometry().topLeft(), QPoint(20, 20));
+    placed.Unload();
+
+    // The MDI frame's work area is its MDI area, after the aligned bars.
+    Frame frame2(&log);
+    PictureBox picToolBar(frame2, "picToolBar"), picContainerLeft(frame2, "picContainerLeft");
+    picToolBar.setHeight(600);
+    picToolBar.setAlign(vbAlignTop);
+    picContainerLeft.setWidth(1500);
+    picContainerLeft.setAlign(vbAlignLeft);
+    frame2.Move(0, 0, 12000, 9000);
+    frame2.Show();
+    QApplication::processEvents();
+    EXPECT_EQ(frame2.WorkAreaOnScreen(),
+              QRect(frame2.area()->mapToGlobal(QPoint(0, 0)), frame2.area()->size()));
+    LoggingForm tool2("frmTool2", &log);
+    tool2.setWidth(2000);
+    tool2.setHeight(1500);
+    tool2.Show();
+    EXPECT_TRUE(frame2.WorkAreaOnScreen().contains(tool2.window()->frameGeometry()));
+    tool2.Unload();
+    frame2.Unload();
+    opener.Unload();
 }
 
 TEST(Menus, SeparatorsAreBareLinesOnlyBetweenShownItems) {

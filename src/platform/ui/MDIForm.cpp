@@ -62,16 +62,38 @@ public:
         });
     }
     bool eventFilter(QObject *o, QEvent *e) override {
-        if (e->type() == QEvent::Resize)
-            if (auto *sub = qobject_cast<QMdiSubWindow *>(o)) {
-                if (std::find(resized_.begin(), resized_.end(), sub) == resized_.end())
-                    resized_.emplace_back(sub);
-                timer_.start();
-            }
+        if (e->type() != QEvent::Resize && e->type() != QEvent::Move)
+            return false;
+        auto *sub = qobject_cast<QMdiSubWindow *>(o);
+        if (!sub)
+            return false;
+        RepaintUncovered(sub);
+        if (e->type() == QEvent::Resize) {
+            if (std::find(resized_.begin(), resized_.end(), sub) == resized_.end())
+                resized_.emplace_back(sub);
+            timer_.start();
+        }
         return false;
     }
 
 private:
+    // Qt repaints what a child window uncovers by the shape of its frame before the change, and
+    // that shape lags while the window is resized by the pointer (the frame keeps the shape of the
+    // size the drag began at): what the frames of the sizes in between covered kept their picture,
+    // a stale copy of the frame on the work area and on the windows behind. The area's parts that
+    // the window covered at its previous place and size are repainted here, whatever its shape.
+    void RepaintUncovered(QMdiSubWindow *sub) {
+        const QRect now = sub->geometry();
+        const QVariant was = sub->property("uiLastGeometry");
+        sub->setProperty("uiLastGeometry", now);
+        QWidget *under = sub->parentWidget();
+        if (!under || !was.isValid() || sub->isHidden())
+            return;
+        const QRegion uncovered = QRegion(was.toRect()) - QRegion(now);
+        if (!uncovered.isEmpty())
+            under->update(uncovered);
+    }
+
     std::vector<QPointer<QMdiSubWindow>> resized_;
     QTimer timer_;
 };
@@ -172,6 +194,12 @@ void MDIForm::tile(bool horizontal) {
         }
         s->setGeometry(r);
     }
+}
+
+QRect MDIForm::WorkAreaOnScreen() const {
+    if (!area_ || !area_->isVisible())
+        return Form::WorkAreaOnScreen();
+    return QRect(area_->mapToGlobal(QPoint(0, 0)), area_->size());
 }
 
 void MDIForm::placeNewChild(Form *child) {

@@ -28,6 +28,8 @@ public:
     // The frame asks its children with vbFormMDIForm after its own QueryUnload, then unloads them
     // and itself.
     bool UnloadWith(int16_t unloadMode) override;
+    // The work area: the MDI area, below and beside the aligned bars.
+    QRect WorkAreaOnScreen() const override;
 
     // ---- for the layer ------------------------------------------------------------------------
     QMdiArea *area() const { return area_; }
