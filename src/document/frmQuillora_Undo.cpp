@@ -401,13 +401,7 @@ struct clsUndoStore::BackgroundWrite {
     bool ok = false;
     std::thread thread;
 
-    ~BackgroundWrite() {
-        if (thread.joinable()) {
-            abort = true;
-            thread.join();
-        }
-        release();
-    }
+    ~BackgroundWrite() { release(); } // the thread joined or let go before the last owner goes
     void release() {
         if (bytes)
             ::munmap(bytes, mapped);
@@ -437,6 +431,8 @@ struct clsUndoStore::BackgroundWrite {
         ::munmap(bytes, mapped);
         bytes = nullptr;
         ok = good;
+        if (abort)
+            return;
         if (QCoreApplication *app = QCoreApplication::instance())
             QMetaObject::invokeMethod(
                 app,
@@ -527,7 +523,7 @@ bool clsUndoStore::prepareRedoInBackground(clsDIB &inDIB) {
     const std::vector<uint8_t> head = SnapshotHead(w, h);
     if (head.empty())
         return prepareRedo(inDIB);
-    auto job = std::make_unique<BackgroundWrite>();
+    auto job = std::make_shared<BackgroundWrite>();
     job->path = PendingFileName();
     const QByteArray name = QFile::encodeName(job->path);
     job->fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -556,8 +552,7 @@ bool clsUndoStore::prepareRedoInBackground(clsDIB &inDIB) {
     job->oldIndex = m_UndoIndex;
     job->oldRedoTop = m_RedoTop;
     try {
-        BackgroundWrite *j = job.get();
-        job->thread = std::thread([j, store = std::weak_ptr<clsUndoStore *>(m_Alive)] { j->run(store); });
+        job->thread = std::thread([job, store = std::weak_ptr<clsUndoStore *>(m_Alive)] { job->run(store); });
     } catch (const std::system_error &) {
         job.reset();
         ::unlink(name.constData());
@@ -572,7 +567,7 @@ bool clsUndoStore::prepareRedoInBackground(clsDIB &inDIB) {
 void clsUndoStore::settle() {
     if (!m_Pending)
         return;
-    const std::unique_ptr<BackgroundWrite> job = std::move(m_Pending);
+    const std::shared_ptr<BackgroundWrite> job = std::move(m_Pending);
     job->thread.join();
     const int16_t target = m_UndoIndex;
     bool ok = job->ok;
@@ -595,10 +590,10 @@ void clsUndoStore::settle() {
 void clsUndoStore::cancelPending() {
     if (!m_Pending)
         return;
-    const std::unique_ptr<BackgroundWrite> job = std::move(m_Pending);
+    const std::shared_ptr<BackgroundWrite> job = std::move(m_Pending);
     job->abort = true;
-    job->thread.join();
-    QFile::remove(job->path);
+    QFile::remove(job->path); // the thread writes through its descriptor only, never by the name
+    job->thread.detach();
     m_UndoIndex = job->oldIndex;
     m_RedoTop = job->oldRedoTop;
 }

@@ -113,7 +113,8 @@ private:
             yield();
     }
     void ReportFailureOnce();
-    // Stops a background write without waiting for the rest of it; its file and its step go.
+    // Stops a background write without waiting for it: its file and its step go at once, the thread
+    // ends by itself after the piece it is writing.
     void cancelPending();
     void DeleteFrom(int32_t inFirst, int32_t inLast);
     bool push(const std::function<bool(const QString &)> &inWrite);
@@ -123,7 +124,7 @@ private:
     int16_t m_UndoIndex = 0;
     int16_t m_RedoTop = 0;
     bool m_FailureShown = false;
-    std::unique_ptr<BackgroundWrite> m_Pending;
+    std::shared_ptr<BackgroundWrite> m_Pending; // the thread holds it too
     // The writing thread's notice to the event loop finds the store through this only while it lives.
     std::shared_ptr<clsUndoStore *> m_Alive = std::make_shared<clsUndoStore *>(this);
 };
