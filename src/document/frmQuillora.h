@@ -106,8 +106,11 @@ public:
     void ClearDocumentImage();
     void CommitFloatingRegion();
     bool AbortUnfinishedShape();
-    // The undo snapshot file of a number 1 to 11.
-    QString UndoFileName(int32_t inNumber) const { return UndoStore.SnapshotFileName(inNumber); }
+    // The undo snapshot file of a number 1 to 11, complete (a write in the background is waited for).
+    QString UndoFileName(int32_t inNumber) {
+        UndoStore.settle();
+        return UndoStore.SnapshotFileName(inNumber);
+    }
     void ResetUndoHistory();
     int32_t UndoPosition() const { return UndoStore.UndoIndex(); }
     bool IsImageChanged() const;
@@ -511,9 +514,8 @@ public:
 private:
     // Names the undo store's files after the window and lets it yield, on first use.
     void readyUndoStore();
-    // The first snapshot of an opened file, written while it decoded (see clsSnapshotWriter).
-    void prepareRedoFrom(const QString &inWritten);
-    QString pendingSnapshotFile();
+    // The first snapshot of an opened file, its file written in the background.
+    void prepareFirstRedo();
     void buildEditMenus();
     // Enables the Edit menu's items for the state (picture: the clipboard offers one).
     void SetEditMenuStates(bool picture);

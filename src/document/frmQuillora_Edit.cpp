@@ -225,17 +225,12 @@ void frmQuillora::prepareRedo() {
     updateEditButtons();
 }
 
-void frmQuillora::prepareRedoFrom(const QString &inWritten) {
+void frmQuillora::prepareFirstRedo() {
     if (!Viewport.DIB.DIBhDIB())
         return;
     readyUndoStore();
-    UndoStore.prepareRedoFrom(inWritten, Viewport.DIB);
+    UndoStore.prepareRedoInBackground(Viewport.DIB);
     updateEditButtons();
-}
-
-QString frmQuillora::pendingSnapshotFile() {
-    readyUndoStore();
-    return UndoStore.PendingFileName();
 }
 
 void frmQuillora::DeleteUndoFiles() {
@@ -271,6 +266,7 @@ void frmQuillora::RestoreUndoSnapshot(const QString &inFile) {
 }
 
 void frmQuillora::mnuEditUndo_Click() {
+    UndoStore.settle(); // a snapshot still being written is complete (or its failure told) first
     if (UndoStore.UndoIndex() <= 1) {
         updateEditButtons();
         return;
@@ -295,6 +291,7 @@ void frmQuillora::mnuEditUndo_Click() {
 }
 
 void frmQuillora::mnuEditRedo_Click() {
+    UndoStore.settle();
     if (UndoStore.RedoTop() < 2 || UndoStore.UndoIndex() >= UndoStore.RedoTop() || DocBusy)
         return;
     DocBusy = true;
@@ -306,6 +303,7 @@ void frmQuillora::mnuEditRedo_Click() {
 }
 
 void frmQuillora::mnuEditUndoAll_Click() {
+    UndoStore.settle();
     if (UndoStore.UndoIndex() < 1)
         return;
     AbortUnfinishedShape();

@@ -240,17 +240,6 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
     QString road = ext;
     bool multiImage = false;
     bool pngScanned = false;
-    // An opaque JPEG or PNG picture decoded straight into its bitmap has its first undo snapshot
-    // written while it decodes; the common finish takes the file when the canvas image is that
-    // bitmap, and writes the snapshot itself otherwise.
-    clsSnapshotWriter firstSnapshot;
-    const QString pendingSnapshot = pendingSnapshotFile();
-    DecodeWatcher watchDecode;
-    watchDecode.begin = [&](const uint8_t *top, std::ptrdiff_t step, int32_t w, int32_t h) {
-        firstSnapshot.begin(pendingSnapshot, top, step, w, h);
-    };
-    watchDecode.rows = [&](int32_t rows) { firstSnapshot.rowsReady(rows); };
-
     // The GDI+ load of PNG and TIFF files (a TIFF passes its compression code).
     auto gdipLoad = [&](bool isTIFF, int32_t code) -> std::optional<bool> {
         int32_t back = 0xFFFFFF;
@@ -271,8 +260,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             if (auto r = sized(cTIFF_.Width(0), cTIFF_.Height(0)))
                 return r;
         bool alpha = false;
-        if (!GdipLoadFileToDIB(path, DIBtemp, alpha, back, 25, 100, true, 0, 0, -1, -1, true, 0,
-                               &watchDecode)) {
+        if (!GdipLoadFileToDIB(path, DIBtemp, alpha, back, 25, 100, true, 0, 0, -1, -1, true, 0, nullptr)) {
             if (!isTIFF)
                 return generic();
             const int32_t c = code;
@@ -576,7 +564,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             if (isGIF || gGdiPlusAvailable) {
                 bool alpha = false;
                 if (!GdipLoadFileToDIB(path, DIBtemp, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 0,
-                                       &watchDecode))
+                                       nullptr))
                     return generic();
             } else {
                 QImage img;
@@ -610,7 +598,6 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
     std::optional<bool> refused = decode();
     if (refused && holding) {
         road = other;
-        firstSnapshot.abandon();
         multiImage = pngScanned = false;
         resetDetails();
         refused = decode();
@@ -677,14 +664,8 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
     }
     DIBtemp.ClearUp();
     Viewport.ViewportCleanse();
-    const bool firstWritten = firstSnapshot.covers(Viewport.DIB) && firstSnapshot.finish();
-    if (!firstWritten)
-        firstSnapshot.abandon();
     ResetUndoHistory();
-    if (firstWritten)
-        prepareRedoFrom(firstSnapshot.path());
-    else
-        prepareRedo();
+    prepareFirstRedo(); // the picture shows without waiting for its snapshot's file
     if (inUpdateFileHistory)
         AddToFileHistory(path);
     Viewport.setFitInView(MainWindowHost().FitInValue());

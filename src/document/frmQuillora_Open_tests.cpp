@@ -11,6 +11,11 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <chrono>
+#include <cstring>
+#include <future>
+#include <thread>
+
 using doctest::DocumentTest;
 
 namespace {
@@ -520,8 +525,8 @@ TEST_F(DocumentTest, DuringALoadsYieldANestedLoadIsRefusedAResizeWaitsAndACloseE
 }
 
 // The first undo snapshot of an open holds the canvas image, whichever way it was written (while
-// the picture decodes, for opaque JPEG and PNG pictures straight into the canvas image; after the
-// open for the rest), and leaves no half-made file; an open that fails keeps the image and its
+// the picture shows, in the background, or at once where that cannot be had), and leaves no
+// half-made file once written; an open that fails keeps the image and its
 // snapshot.
 TEST_F(DocumentTest, TheFirstSnapshotHoldsTheOpenedImage) {
     frmQuillora *doc = Blank();
@@ -539,9 +544,9 @@ TEST_F(DocumentTest, TheFirstSnapshotHoldsTheOpenedImage) {
         SCOPED_TRACE(f.toStdString());
         ASSERT_TRUE(doc->LoadOpenFile(f, 2, false));
         EXPECT_EQ(doc->UndoPosition(), 1);
-        EXPECT_FALSE(QFile::exists(doc->UndoStore.PendingFileName()));
         clsDIB back;
         ASSERT_TRUE(clsUndoStore::RestoreUndoSnapshot(doc->UndoFileName(1), back));
+        EXPECT_FALSE(QFile::exists(doc->UndoStore.PendingFileName()));
         clsDIB &shown = doc->Viewport.DIB;
         ASSERT_EQ(back.DIBWidth(), shown.DIBWidth());
         ASSERT_EQ(back.DIBHeight(), shown.DIBHeight());
@@ -560,6 +565,74 @@ TEST_F(DocumentTest, TheFirstSnapshotHoldsTheOpenedImage) {
     EXPECT_EQ(doc->UndoPosition(), 1);
     EXPECT_TRUE(bytesOf(doc->UndoFileName(1)) == before);
     EXPECT_FALSE(QFile::exists(doc->UndoStore.PendingFileName()));
+}
+
+// The first snapshot's file goes to the disk after the open has shown the picture. A change made
+// at once (while the file is still being written) and undone brings back the exact picture opened;
+// a write that fails is told by the undo and loses nothing; closing the window while the write goes
+// on is safe and leaves no file.
+TEST_F(DocumentTest, TheFirstSnapshotWrittenInTheBackground) {
+    frmQuillora *doc = Blank();
+    const QString jpeg = saveImage(QStringLiteral("later.jpg"), doctest::Picture(1500, 1100), "JPG");
+    const auto pixels = [](clsDIB &d) {
+        std::vector<uint32_t> v;
+        for (int y = 0; y < d.DIBHeight(); ++y)
+            for (int x = 0; x < d.DIBWidth(); ++x)
+                v.push_back(PixelAt(d, x, y));
+        return v;
+    };
+    const auto paintOver = [&] { // a change as a tool makes it: the pixels, then the snapshot
+        clsDIB &d = doc->Viewport.DIB;
+        std::memset(d.DIBBitsPtr(), 0x40, size_t(d.BytesPerScanline()) * size_t(d.DIBHeight()));
+    };
+    {
+        std::promise<void> go;
+        std::shared_future<void> released = go.get_future().share();
+        doc->UndoStore.backgroundWriteHook = [released](int64_t) {
+            released.wait();
+            return true;
+        };
+        ASSERT_TRUE(doc->LoadOpenFile(jpeg, 2, false));
+        ASSERT_TRUE(doc->UndoStore.writePending());
+        const std::vector<uint32_t> opened = pixels(doc->Viewport.DIB);
+        paintOver();
+        go.set_value();
+        doc->prepareRedo();
+        EXPECT_EQ(doc->UndoPosition(), 2);
+        doc->mnuEditUndo_Click();
+        EXPECT_EQ(doc->UndoPosition(), 1);
+        EXPECT_TRUE(pixels(doc->Viewport.DIB) == opened);
+        EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+    }
+    {
+        doc->UndoStore.backgroundWriteHook = [](int64_t) { return false; };
+        ASSERT_TRUE(doc->LoadOpenFile(jpeg, 2, false));
+        paintOver();
+        const std::vector<uint32_t> changed = pixels(doc->Viewport.DIB);
+        doc->mnuEditUndo_Click();
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{UndoSnapshotFailedText()});
+        EXPECT_EQ(doc->UndoPosition(), 0);
+        EXPECT_TRUE(pixels(doc->Viewport.DIB) == changed);
+        EXPECT_EQ(doc->Info.FileSpec, jpeg);
+        doc->prepareRedo(); // the next change's snapshot is written as ever
+        EXPECT_EQ(doc->UndoPosition(), 1);
+        EXPECT_TRUE(QFile::exists(doc->UndoFileName(1)));
+        ui::MsgBoxService::ClearLog();
+    }
+    {
+        doc->UndoStore.backgroundWriteHook = [](int64_t) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return true;
+        };
+        ASSERT_TRUE(doc->LoadOpenFile(jpeg, 2, false));
+        ASSERT_TRUE(doc->UndoStore.writePending());
+        const QString pending = doc->UndoStore.PendingFileName();
+        const QString base = doc->UndoStore.SnapshotFileName(1);
+        EXPECT_TRUE(doc->Unload());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(QFile::exists(pending));
+        EXPECT_FALSE(QFile::exists(base));
+    }
 }
 
 // A JPEG or PNG file cut short is refused alike, with the failure of the load and the image left

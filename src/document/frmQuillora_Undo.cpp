@@ -10,9 +10,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMetaObject>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -21,6 +24,9 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -381,7 +387,67 @@ QString UndoSnapshotFailedText() {
                           "be undone.");
 }
 
+// A background write: the whole file's bytes, packed on the caller's thread, and the thread that
+// puts them into the pending file.
+struct clsUndoStore::BackgroundWrite {
+    QString path;
+    int fd = -1;
+    uint8_t *bytes = nullptr;
+    size_t mapped = 0;
+    int64_t size = 0;
+    int16_t oldIndex = 0, oldRedoTop = 0;
+    std::function<bool(int64_t)> hook;
+    std::atomic<bool> abort{false};
+    bool ok = false;
+    std::thread thread;
+
+    ~BackgroundWrite() { release(); } // the thread joined or let go before the last owner goes
+    void release() {
+        if (bytes)
+            ::munmap(bytes, mapped);
+        bytes = nullptr;
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+    // The thread: the least of the processor's time (a user waiting on the window comes first; a
+    // store that must wait for the file sleeps, which leaves it the processor), the file written in
+    // pieces so an abort stops it soon, the memory given back as soon as the file has it.
+    void run(std::weak_ptr<clsUndoStore *> inStore) {
+        ::setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), 19);
+        constexpr int64_t kPiece = int64_t(4) << 20;
+        bool good = true;
+        for (int64_t at = 0; good && at < size && !abort; at += kPiece) {
+            if (hook && !hook(at)) {
+                good = false;
+                break;
+            }
+            good = WriteFully(fd, bytes + at, at, std::min(kPiece, size - at));
+        }
+        good = good && !abort;
+        if (::close(fd) != 0)
+            good = false;
+        fd = -1;
+        ::munmap(bytes, mapped);
+        bytes = nullptr;
+        ok = good;
+        if (abort)
+            return;
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app,
+                [inStore] {
+                    if (const std::shared_ptr<clsUndoStore *> store = inStore.lock())
+                        (*store)->settle();
+                },
+                Qt::QueuedConnection);
+    }
+};
+
+clsUndoStore::clsUndoStore() = default;
+
 clsUndoStore::~clsUndoStore() {
+    cancelPending();
     if (m_Prefix.isEmpty())
         return;
     for (int32_t n = 1; n <= 11; ++n)
@@ -407,6 +473,7 @@ void clsUndoStore::DeleteFrom(int32_t inFirst, int32_t inLast) {
 }
 
 void clsUndoStore::DeleteUndoFiles() {
+    cancelPending();
     for (int32_t n = 1; n <= 11; ++n) {
         QFile::remove(SnapshotFileName(n));
         Yield();
@@ -414,7 +481,7 @@ void clsUndoStore::DeleteUndoFiles() {
 }
 
 void clsUndoStore::ResetUndoHistory() {
-    DeleteUndoFiles();
+    DeleteUndoFiles(); // a background write pending goes with them
     m_UndoIndex = 0;
     m_RedoTop = 0;
 }
@@ -426,6 +493,7 @@ bool clsUndoStore::prepareRedo(clsDIB &inDIB) {
 }
 
 bool clsUndoStore::prepareRedoFrom(const QString &inWritten, clsDIB &inDIB) {
+    settle();
     if (inDIB.DIBhDIB() == 0) {
         QFile::remove(inWritten);
         return false;
@@ -443,7 +511,105 @@ QString clsUndoStore::PendingFileName() const {
     return m_Prefix + QStringLiteral("new") + m_Ext;
 }
 
+bool clsUndoStore::prepareRedoInBackground(clsDIB &inDIB) {
+    settle();
+    if (inDIB.DIBhDIB() == 0)
+        return false;
+    // Only a step that rotates nothing and an image of the fast form go this way.
+    if (m_UndoIndex >= 11 || inDIB.DIBhasAlpha() || inDIB.InfoHeader().biBitCount != 32 ||
+        !inDIB.DIBBitsPtr())
+        return prepareRedo(inDIB);
+    const int32_t w = inDIB.DIBWidth(), h = inDIB.DIBHeight();
+    const std::vector<uint8_t> head = SnapshotHead(w, h);
+    if (head.empty())
+        return prepareRedo(inDIB);
+    auto job = std::make_shared<BackgroundWrite>();
+    job->path = PendingFileName();
+    const QByteArray name = QFile::encodeName(job->path);
+    job->fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (job->fd < 0)
+        return prepareRedo(inDIB);
+    const int64_t stride = SnapshotStride(w);
+    job->size = kHead + stride * h;
+    constexpr size_t kHugePage = size_t(2) << 20;
+    const size_t len = (size_t(job->size) + kHugePage - 1) / kHugePage * kHugePage;
+    void *m = ::mmap(nullptr, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) {
+        job.reset();
+        ::unlink(name.constData());
+        return prepareRedo(inDIB);
+    }
+#ifdef MADV_HUGEPAGE
+    ::madvise(m, len, MADV_HUGEPAGE); // a few faults for the whole file in place of one a page
+#endif
+    job->bytes = static_cast<uint8_t *>(m);
+    job->mapped = len;
+    std::memcpy(job->bytes, head.data(), kHead);
+    for (int32_t r = 0; r < h; ++r) { // the file's rows bottom-up; the padding is the fresh zeros
+        PackRow(RowOf(inDIB, h - 1 - r), job->bytes + kHead + stride * r, w);
+    }
+    job->hook = backgroundWriteHook;
+    job->oldIndex = m_UndoIndex;
+    job->oldRedoTop = m_RedoTop;
+    try {
+        job->thread = std::thread([job, store = std::weak_ptr<clsUndoStore *>(m_Alive)] { job->run(store); });
+    } catch (const std::system_error &) {
+        job.reset();
+        ::unlink(name.constData());
+        return prepareRedo(inDIB);
+    }
+    m_Pending = std::move(job);
+    ++m_UndoIndex;
+    m_RedoTop = m_UndoIndex;
+    return true;
+}
+
+void clsUndoStore::settle() {
+    if (!m_Pending)
+        return;
+    const std::shared_ptr<BackgroundWrite> job = std::move(m_Pending);
+    job->thread.join();
+    const int16_t target = m_UndoIndex;
+    bool ok = job->ok;
+    if (ok) {
+        const QByteArray from = QFile::encodeName(job->path),
+                         to = QFile::encodeName(SnapshotFileName(target));
+        ok = std::rename(from.constData(), to.constData()) == 0;
+    }
+    if (!ok) {
+        QFile::remove(job->path);
+        m_UndoIndex = job->oldIndex;
+        m_RedoTop = job->oldRedoTop;
+        ReportFailureOnce();
+        return;
+    }
+    m_FailureShown = false;
+    DeleteFrom(m_RedoTop + 1, 11);
+}
+
+void clsUndoStore::cancelPending() {
+    if (!m_Pending)
+        return;
+    const std::shared_ptr<BackgroundWrite> job = std::move(m_Pending);
+    job->abort = true;
+    QFile::remove(job->path); // the thread writes through its descriptor only, never by the name
+    job->thread.detach();
+    m_UndoIndex = job->oldIndex;
+    m_RedoTop = job->oldRedoTop;
+}
+
+void clsUndoStore::ReportFailureOnce() {
+    if (m_FailureShown)
+        return;
+    m_FailureShown = true;
+    if (reportFailure)
+        reportFailure(UndoSnapshotFailedText());
+    else
+        ui::MsgBox(UndoSnapshotFailedText());
+}
+
 bool clsUndoStore::push(const std::function<bool(const QString &)> &inWrite) {
+    settle();
     if (m_UndoIndex >= 11) {
         // All ten steps in use: the oldest step goes, 001 (the base of Undo All) stays.
         for (int32_t n = 2; n <= 11; ++n) {
@@ -461,13 +627,7 @@ bool clsUndoStore::push(const std::function<bool(const QString &)> &inWrite) {
     const bool written = inWrite(SnapshotFileName(m_UndoIndex + 1));
     Yield();
     if (!written) {
-        if (!m_FailureShown) {
-            m_FailureShown = true;
-            if (reportFailure)
-                reportFailure(UndoSnapshotFailedText());
-            else
-                ui::MsgBox(UndoSnapshotFailedText());
-        }
+        ReportFailureOnce();
         return false;
     }
     m_FailureShown = false;
@@ -478,6 +638,7 @@ bool clsUndoStore::push(const std::function<bool(const QString &)> &inWrite) {
 }
 
 bool clsUndoStore::StepBack(QString &outFile) {
+    settle();
     if (m_UndoIndex <= 1)
         return false;
     --m_UndoIndex;
@@ -486,11 +647,13 @@ bool clsUndoStore::StepBack(QString &outFile) {
 }
 
 void clsUndoStore::DropPasteSnapshot() {
+    settle();
     if (m_RedoTop > 1)
         --m_RedoTop;
 }
 
 bool clsUndoStore::StepForward(QString &outFile) {
+    settle();
     if (m_RedoTop < 2 || m_UndoIndex >= m_RedoTop)
         return false;
     const QString f = SnapshotFileName(m_UndoIndex + 1);
@@ -502,6 +665,7 @@ bool clsUndoStore::StepForward(QString &outFile) {
 }
 
 bool clsUndoStore::StepToBase(clsDIB &inDIB, QString &outFile) {
+    settle();
     if (m_UndoIndex < 1)
         return false;
     DeleteFrom(2, 11);

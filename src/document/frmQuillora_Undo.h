@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -32,7 +33,7 @@ QString UndoSnapshotFailedText();
 
 class clsUndoStore {
 public:
-    clsUndoStore() = default;
+    clsUndoStore();
     ~clsUndoStore();
     clsUndoStore(const clsUndoStore &) = delete;
     clsUndoStore &operator=(const clsUndoStore &) = delete;
@@ -61,6 +62,21 @@ public:
     // image inDIB holds): the file is moved into place instead of writing inDIB again. When it
     // cannot be moved, inDIB is written as prepareRedo writes it.
     bool prepareRedoFrom(const QString &inWritten, clsDIB &inDIB);
+    // prepareRedo without waiting for the disk (the first snapshot of an opened file): the rows are
+    // packed here into memory of the file's form, so nothing of inDIB is read after the call and the
+    // image may change at once; a thread of the store's own puts them into the file. The counters
+    // advance at once. Every other call of the store that reads or moves the files first waits for
+    // the write (settle); a write that failed takes its step back and is reported as a failed
+    // prepareRedo is. Falls back to prepareRedo when the background write cannot be started.
+    bool prepareRedoInBackground(clsDIB &inDIB);
+    // Waits for a background write and takes its outcome; nothing when none is pending. Also run by
+    // the event loop as soon as the write is done.
+    void settle();
+    bool writePending() const { return m_Pending != nullptr; }
+    // A seam for tests: called on the writing thread before each piece of a background write with
+    // the bytes written so far; false makes the write fail there.
+    std::function<bool(int64_t inWritten)> backgroundWriteHook;
+
     // Where a snapshot made while its image is still loading is written: beside the numbered
     // files, under a name of its own, until prepareRedoFrom moves it into place.
     QString PendingFileName() const;
@@ -91,10 +107,15 @@ public:
     static bool RestoreUndoSnapshot(const QString &inFile, clsDIB &inDIB);
 
 private:
+    struct BackgroundWrite;
     void Yield() const {
         if (yield)
             yield();
     }
+    void ReportFailureOnce();
+    // Stops a background write without waiting for it: its file and its step go at once, the thread
+    // ends by itself after the piece it is writing.
+    void cancelPending();
     void DeleteFrom(int32_t inFirst, int32_t inLast);
     bool push(const std::function<bool(const QString &)> &inWrite);
 
@@ -103,6 +124,9 @@ private:
     int16_t m_UndoIndex = 0;
     int16_t m_RedoTop = 0;
     bool m_FailureShown = false;
+    std::shared_ptr<BackgroundWrite> m_Pending; // the thread holds it too
+    // The writing thread's notice to the event loop finds the store through this only while it lives.
+    std::shared_ptr<clsUndoStore *> m_Alive = std::make_shared<clsUndoStore *>(this);
 };
 
 // Writes a snapshot file while the rows of its image are still being made (the decode of an opened

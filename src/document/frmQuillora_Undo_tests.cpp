@@ -6,10 +6,14 @@
 #include "document/document_testkit.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <thread>
 
 using namespace doctest;
 
@@ -380,6 +384,111 @@ TEST_F(UndoStoreTest, AnUnfinishedOrAbandonedStreamedSnapshotLeavesNoFile) {
     ASSERT_TRUE(store.prepareRedoFrom(folder + "missing.m_temp", d));
     EXPECT_EQ(store.UndoIndex(), 1);
     EXPECT_EQ(ColourOfFile(1), Get(d, 0, 0));
+}
+
+// A snapshot whose file goes to the disk in the background holds the image as it was at the call,
+// though the image changes at once and the file is still being written; whatever reaches the file
+// next (a push, an undo, a redo) waits for it. The file is the one prepareRedo writes.
+TEST_F(UndoStoreTest, ABackgroundSnapshotHoldsTheImageOfTheCallAndIsWaitedFor) {
+    clsDIB d;
+    Make(d, 1501, 1863, [](int x, int y) { return Colour(x * 7 + y); }); // three pieces of the file
+    clsUndoStore direct;
+    direct.SetFileNames("d", folder);
+    ASSERT_TRUE(direct.prepareRedo(d));
+    std::promise<void> go;
+    std::shared_future<void> released = go.get_future().share();
+    store.backgroundWriteHook = [released](int64_t) {
+        released.wait();
+        return true;
+    };
+    ASSERT_TRUE(store.prepareRedoInBackground(d));
+    EXPECT_TRUE(store.writePending());
+    EXPECT_EQ(store.UndoIndex(), 1);
+    EXPECT_FALSE(QFile::exists(store.SnapshotFileName(1)));
+    Make(d, 1501, 1863, [](int, int) { return Colour(3); }); // the change made right after
+    go.set_value();
+    ASSERT_TRUE(store.prepareRedo(d));
+    EXPECT_FALSE(store.writePending());
+    EXPECT_EQ(store.UndoIndex(), 2);
+    EXPECT_FALSE(QFile::exists(store.PendingFileName()));
+    EXPECT_TRUE(ReadFile(store.SnapshotFileName(1)) == ReadFile(direct.SnapshotFileName(1)));
+    QString file;
+    ASSERT_TRUE(store.StepBack(file));
+    EXPECT_EQ(file, store.SnapshotFileName(1));
+    EXPECT_TRUE(reports.empty());
+
+    // A redo waits as well: the write put in after an undo (the redo files stay until it is done).
+    store.backgroundWriteHook = [](int64_t) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return true;
+    };
+    Make(d, 1501, 1863, [](int, int) { return Colour(5); });
+    ASSERT_TRUE(store.prepareRedoInBackground(d));
+    ASSERT_TRUE(store.StepBack(file));
+    EXPECT_EQ(file, store.SnapshotFileName(1));
+    ASSERT_TRUE(store.StepForward(file));
+    EXPECT_EQ(file, store.SnapshotFileName(2));
+    EXPECT_EQ(ColourOfFile(2), Colour(5));
+}
+
+// A background write that fails takes its step back and is reported once, as a failed prepareRedo
+// is; the files and steps there were before it stay, the redo files too.
+TEST_F(UndoStoreTest, AFailedBackgroundWriteTakesItsStepBackAndIsReported) {
+    clsDIB big;
+    Make(big, 1501, 1863, [](int x, int) { return Colour(x); });
+    for (const int64_t failAt : {int64_t(0), int64_t(4) << 20}) { // the first piece, a later one
+        SCOPED_TRACE(failAt);
+        store.ResetUndoHistory();
+        store.backgroundWriteHook = [failAt](int64_t at) { return at < failAt; };
+        ASSERT_TRUE(store.prepareRedoInBackground(big));
+        store.settle();
+        EXPECT_EQ(store.UndoIndex(), 0);
+        EXPECT_EQ(store.RedoTop(), 0);
+        EXPECT_TRUE(QDir(folder).entryList({"*.m_temp"}).isEmpty());
+    }
+    ASSERT_EQ(reports.size(), 1u); // once for a run of failures
+    EXPECT_EQ(reports[0], UndoSnapshotFailedText());
+    store.backgroundWriteHook = nullptr;
+    ASSERT_TRUE(Push(1));
+    ASSERT_TRUE(Push(2));
+    QString file;
+    ASSERT_TRUE(store.StepBack(file));
+    store.backgroundWriteHook = [](int64_t) { return false; };
+    ASSERT_TRUE(store.prepareRedoInBackground(big));
+    ASSERT_TRUE(store.StepForward(file)); // the failure comes out first: the redo is still there
+    EXPECT_EQ(store.UndoIndex(), 2);
+    EXPECT_EQ(store.RedoTop(), 2);
+    EXPECT_EQ(ColourOfFile(1), Colour(1));
+    EXPECT_EQ(ColourOfFile(2), Colour(2));
+    EXPECT_EQ(reports.size(), 2u); // re-armed by the pushes that succeeded
+}
+
+// A reset, a close (DeleteUndoFiles) or the store's end while a background write is going stops it
+// without waiting for the rest and leaves no file behind.
+TEST_F(UndoStoreTest, AResetOrTheStoresEndStopsABackgroundWrite) {
+    clsDIB big;
+    Make(big, 1501, 1863, [](int x, int) { return Colour(x); });
+    const auto slow = [](int64_t) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        return true;
+    };
+    store.backgroundWriteHook = slow;
+    ASSERT_TRUE(store.prepareRedoInBackground(big));
+    store.ResetUndoHistory();
+    EXPECT_FALSE(store.writePending());
+    EXPECT_EQ(store.UndoIndex(), 0);
+    ASSERT_TRUE(store.prepareRedoInBackground(big));
+    store.DeleteUndoFiles();
+    EXPECT_FALSE(store.writePending());
+    {
+        clsUndoStore other;
+        other.SetFileNames("13", folder);
+        other.backgroundWriteHook = slow;
+        ASSERT_TRUE(other.prepareRedoInBackground(big));
+    }
+    QCoreApplication::processEvents(); // a notice of a write that went finds no store
+    EXPECT_TRUE(QDir(folder).entryList({"*.m_temp"}).isEmpty());
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(UndoStoreTest, ResetDeletesEveryFile) {
