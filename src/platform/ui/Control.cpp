@@ -6,6 +6,7 @@
 #include "platform/ui/KeyMap.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/UiFont.h"
 #include "platform/ui/WidgetMapping.h"
 
 #include <QApplication>
@@ -72,7 +73,7 @@ Control::Control(Container &parent, const QString &name)
     : parent_(parent), form_(parent.form()), name_(name), backColor_(vbButtonFace), foreColor_(vbButtonText),
       hwnd_(nextHwnd()) {
     filter_ = std::make_unique<ControlEventFilter>(this);
-    font_ = QApplication::font();
+    font_ = DefaultUiFont();
 }
 
 Control::~Control() {
@@ -281,6 +282,11 @@ void Control::applyColors() {
         pal.setColor(QPalette::ButtonText, f);
         pal.setColor(QPalette::Text, f);
     }
+    // Disabled, a control writes in the grey-text colour whatever its own colours, as on the
+    // desktop; the colours set above would otherwise leave no text to see on the button face.
+    const QColor grey = Colors::ToQColor(vbGrayText);
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        pal.setColor(QPalette::Disabled, r, grey);
     widget_->setPalette(pal);
 }
 void Control::setFont(const QFont &f) {

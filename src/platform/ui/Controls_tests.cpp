@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -779,4 +780,68 @@ TEST(Mouse, AManualDragShowsTheControlsOwnDragIcon) {
     own.Drag(vbDragCancel);
     EXPECT_FALSE(own.Dragging());
     EXPECT_NE(own.widget()->cursor().shape(), Qt::BitmapCursor);
+}
+
+namespace {
+// The pixels of a widget's picture far enough from its background colour (the colour of the
+// middle of its top row inside the frame) to be text.
+int TextPixels(QWidget *w, QRect inside) {
+    const QImage img = w->grab().toImage();
+    const QColor bg = img.pixelColor(inside.left() + 2, inside.center().y());
+    int n = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (std::abs(c.red() - bg.red()) + std::abs(c.green() - bg.green()) +
+                    std::abs(c.blue() - bg.blue()) >
+                90)
+                ++n;
+        }
+    return n;
+}
+} // namespace
+
+TEST(Faces, DisabledControlsShowTheirTextInTheDisabledColour) {
+    Form f(QStringLiteral("frmDisabled"));
+    f.setScaleMode(vbPixels);
+    TextBox txt(f, QStringLiteral("txtWidth"));
+    txt.Move(4, 4, 72, 24);
+    txt.setText(QStringLiteral("320"));
+    CheckBox ckb(f, QStringLiteral("ckbAspect"));
+    ckb.Move(4, 40, 200, 22);
+    ckb.setCaption(QStringLiteral("Auto default entry"));
+    ckb.setValue(1);
+    Label lbl(f, QStringLiteral("lblSize"));
+    lbl.Move(4, 70, 100, 18);
+    lbl.setCaption(QStringLiteral("Width:"));
+    lbl.setEnabled(false);
+    // Disabled on the button face, as the windows grey their boxes.
+    for (Control *c : {static_cast<Control *>(&txt), static_cast<Control *>(&ckb)}) {
+        c->setEnabled(false);
+        c->setBackColor(vbButtonFace);
+    }
+    f.Show();
+    const int textOn = TextPixels(txt.widget(), QRect(4, 4, 40, 16));
+    const int captionOn = TextPixels(ckb.widget(), QRect(24, 2, 150, 18));
+    EXPECT_GT(textOn, 10) << "the box's digits";
+    EXPECT_GT(captionOn, 30) << "the check box's caption";
+    EXPECT_GT(TextPixels(lbl.widget(), QRect(0, 0, 60, 16)), 20) << "the label's caption";
+}
+
+TEST(Faces, FormsAndControlsStartWithTheStandInOfTheClassicFace) {
+    Form f(QStringLiteral("frmFace"));
+    CommandButton cmd(f, QStringLiteral("cmdOK"));
+    Label lbl(f, QStringLiteral("lblNote"));
+    for (const QFont &font : {f.Font(), cmd.Font(), lbl.Font(), cmd.widget()->font(), lbl.widget()->font()}) {
+        // Held in pixels: the same width of text whatever the screen's logical dots per inch.
+        EXPECT_EQ(font.pixelSize(), 11);
+        EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Liberation Sans"));
+    }
+    EXPECT_DOUBLE_EQ(cmd.FontSize(), 8.25);
+    EXPECT_DOUBLE_EQ(f.FontSize(), 8.25);
+    // A face of a control's own stays its own.
+    lbl.setFontName(QStringLiteral("DejaVu Serif"));
+    lbl.setFontSize(12);
+    EXPECT_EQ(lbl.widget()->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_DOUBLE_EQ(lbl.FontSize(), 12);
 }

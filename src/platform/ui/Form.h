@@ -18,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Container.h"
 #include "platform/ui/Event.h"
+#include "platform/ui/UiFont.h"
 
 #include <QFont>
 #include <QIcon>
@@ -111,7 +112,7 @@ public:
     void setFont(const QFont &f);
     QString FontName() const { return font_.family(); }
     void setFontName(const QString &n);
-    double FontSize() const { return font_.pointSizeF(); }
+    double FontSize() const { return FontPoints(font_); }
     void setFontSize(double points);
     bool FontBold() const { return font_.bold(); }
     void setFontBold(bool on);

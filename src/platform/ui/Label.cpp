@@ -1,6 +1,7 @@
 #include "platform/ui/Label.h"
 
 #include "platform/ui/Colors.h"
+#include "platform/ui/Constants.h"
 
 #include <QLabel>
 
@@ -75,6 +76,7 @@ void Label::applyColors() {
     pal.setColor(QPalette::Window, Colors::ToQColor(BackColor()));
     if (foreColorSet())
         pal.setColor(QPalette::WindowText, Colors::ToQColor(ForeColor()));
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, Colors::ToQColor(vbGrayText));
     l->setPalette(pal);
     l->setAutoFillBackground(backStyle_ == 1);
 }
