@@ -103,7 +103,13 @@ void Control::attach(QWidget *w) {
     w->setObjectName(name_);
     w->installEventFilter(filter_.get());
     w->setMouseTracking(true);
-    font_ = w->font();
+    // A control inside a picture box or frame starts with its container's face.
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (const Control *c = FromWidget(p)) {
+            font_ = c->Font();
+            break;
+        }
+    w->setFont(ScreenFont(font_));
     if (IsLightweight()) {
         // Drawn on the container: below every windowed sibling, above earlier lightweight ones.
         if (QWidget *pw = w->parentWidget()) {
@@ -292,7 +298,7 @@ void Control::applyColors() {
 void Control::setFont(const QFont &f) {
     font_ = f;
     if (widget_)
-        widget_->setFont(f);
+        widget_->setFont(ScreenFont(f));
 }
 void Control::setFontName(const QString &n) {
     QFont f = font_;

@@ -833,8 +833,8 @@ TEST(Faces, FormsAndControlsStartWithTheStandInOfTheClassicFace) {
     CommandButton cmd(f, QStringLiteral("cmdOK"));
     Label lbl(f, QStringLiteral("lblNote"));
     for (const QFont &font : {f.Font(), cmd.Font(), lbl.Font(), cmd.widget()->font(), lbl.widget()->font()}) {
-        // Held in pixels: the same width of text whatever the screen's logical dots per inch.
-        EXPECT_EQ(font.pixelSize(), 11);
+        // 8 points at 96 dots per inch, the size the windows were laid out for.
+        EXPECT_EQ(QFontInfo(font).pixelSize(), 11);
         EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Liberation Sans"));
     }
     EXPECT_DOUBLE_EQ(cmd.FontSize(), 8.25);

@@ -57,7 +57,7 @@ Form::Form(const QString &name) : name_(name), hwnd_(nextFormHwnd()) {
     font_ = DefaultUiFont();
     client_ = new CanvasWidget(this, nullptr);
     // The controls' widgets inherit the face from the client area.
-    client_->setFont(font_);
+    client_->setFont(ScreenFont(font_));
     client_->setFocusPolicy(Qt::ClickFocus);
     client_->setMouseTracking(true);
     window_ = new FormWindow(this, client_);

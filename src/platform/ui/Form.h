@@ -18,7 +18,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Container.h"
 #include "platform/ui/Event.h"
-#include "platform/ui/UiFont.h"
 
 #include <QFont>
 #include <QIcon>
@@ -112,7 +111,7 @@ public:
     void setFont(const QFont &f);
     QString FontName() const { return font_.family(); }
     void setFontName(const QString &n);
-    double FontSize() const { return FontPoints(font_); }
+    double FontSize() const { return font_.pointSizeF(); }
     void setFontSize(double points);
     bool FontBold() const { return font_.bold(); }
     void setFontBold(bool on);

@@ -4,11 +4,12 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QScreen>
 
 namespace ui {
 
 namespace {
-constexpr int kPixels = 11;
+constexpr double kPoints = 8.25;
 
 QString standInFamily() {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
@@ -28,14 +29,20 @@ QFont DefaultUiFont() {
     if (family.isEmpty())
         family = standInFamily();
     QFont f = family.isEmpty() ? QGuiApplication::font() : QFont(family);
-    f.setPixelSize(kPixels);
+    f.setPointSizeF(kPoints);
     return f;
 }
 
-double FontPoints(const QFont &f) {
-    if (f.pointSizeF() > 0)
-        return f.pointSizeF();
-    return f.pixelSize() > 0 ? f.pixelSize() * 72.0 / 96.0 : 0.0;
+QFont ScreenFont(const QFont &f) {
+    const QScreen *s = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+                           ? QGuiApplication::primaryScreen()
+                           : nullptr;
+    const double dpi = s ? s->logicalDotsPerInchY() : 96.0;
+    if (f.pointSizeF() <= 0 || dpi <= 0 || dpi == 96.0)
+        return f;
+    QFont out = f;
+    out.setPointSizeF(f.pointSizeF() * 96.0 / dpi);
+    return out;
 }
 
 } // namespace ui

@@ -1,17 +1,20 @@
 #pragma once
-// The face that forms and controls start with: the stand-in of the classic 8-point interface face
-// at 96 dots per inch, held in pixels so that captions keep the widths the window sizes were made
-// for whatever the screen's logical dots per inch. A form or control given a font of its own keeps
-// that one.
+// The face that forms and controls start with: the stand-in of the classic 8-point interface face,
+// Liberation Sans (Arial's metrics) at 8.25 points, which is 11 pixels at 96 dots per inch, with
+// another face of the same kind where Liberation Sans is missing. A form or control given a font of
+// its own keeps that one.
+//
+// The windows were laid out for 96 dots per inch, so the controls' widgets draw their fonts at the
+// size they have at 96 dpi whatever the screen's logical dots per inch: a caption keeps the width
+// its control was made for.
 #include <QFont>
 
 namespace ui {
 
-// Liberation Sans (Arial's metrics) at 11 pixels, 8 points at 96 dpi; another face of the same
-// kind where Liberation Sans is missing.
 QFont DefaultUiFont();
 
-// The size of a font in points, reckoned at 96 dpi for a font held in pixels.
-double FontPoints(const QFont &f);
+// A control's font as its widget draws it: the size in points scaled from 96 dpi to the screen's
+// logical dots per inch (the same font on a 96-dpi screen).
+QFont ScreenFont(const QFont &f);
 
 } // namespace ui
