@@ -682,6 +682,31 @@ TEST(Labels, AccessKeysAndLineBreaks) {
     EXPECT_EQ(ql->text(), QString("&Open && save\nnext"));
 }
 
+TEST(Labels, AFixedLabelBreaksAtWordsAndAnAutoSizedOneGrowsAcross) {
+    uitest::TestForm f;
+    f.setScaleMode(vbPixels);
+    const QString text = QStringLiteral("Per respective cursor frame rate and order of the frames");
+    Label fixed(f, "lblFixed");
+    fixed.Move(0, 0, 120, 60);
+    fixed.setCaption(text);
+    auto *ql = static_cast<QLabel *>(fixed.widget());
+    EXPECT_TRUE(ql->wordWrap()) << "WordWrap is False, yet a label of its own size breaks at words";
+    EXPECT_GT(ql->heightForWidth(120), ql->fontMetrics().height());
+    Label across(f, "lblAcross");
+    across.Move(0, 80, 40, 20);
+    across.setAutoSize(true);
+    across.setCaption(text);
+    EXPECT_FALSE(static_cast<QLabel *>(across.widget())->wordWrap());
+    EXPECT_GE(across.widget()->width(), ql->fontMetrics().horizontalAdvance(text));
+    Label down(f, "lblDown");
+    down.Move(0, 120, 120, 20);
+    down.setWordWrap(true);
+    down.setAutoSize(true);
+    down.setCaption(text);
+    EXPECT_EQ(down.widget()->width(), 120);
+    EXPECT_GT(down.widget()->height(), 2 * ql->fontMetrics().height());
+}
+
 TEST(Images, TakeThePictureSizeUnlessStretched) {
     uitest::TestForm f;
     f.setScaleMode(vbPixels);
@@ -826,6 +851,27 @@ TEST(Faces, DisabledControlsShowTheirTextInTheDisabledColour) {
     EXPECT_GT(textOn, 10) << "the box's digits";
     EXPECT_GT(captionOn, 30) << "the check box's caption";
     EXPECT_GT(TextPixels(lbl.widget(), QRect(0, 0, 60, 16)), 20) << "the label's caption";
+}
+
+TEST(Faces, TallCheckBoxesAndOptionsBreakTheirCaptionsAtWords) {
+    Form f(QStringLiteral("frmWrap"));
+    f.setScaleMode(vbPixels);
+    const QString text = QStringLiteral("Make transparency  (transparent areas are as white on Mask)");
+    CheckBox ckb(f, QStringLiteral("ckbUseTransparent"));
+    ckb.Move(0, 0, 230, 40);
+    ckb.setCaption(text);
+    OptionButton opt(f, QStringLiteral("optWrap"));
+    opt.Move(0, 50, 230, 40);
+    opt.setCaption(text);
+    CheckBox one(f, QStringLiteral("ckbShort"));
+    one.Move(0, 100, 230, 40);
+    one.setCaption(QStringLiteral("Short"));
+    f.Show();
+    // One line sits across the middle; two lines reach well below it.
+    for (Control *c : {static_cast<Control *>(&ckb), static_cast<Control *>(&opt)})
+        EXPECT_GT(TextPixels(c->widget(), QRect(24, 28, 200, 7)), 5) << c->Name().toStdString();
+    EXPECT_EQ(TextPixels(one.widget(), QRect(24, 28, 200, 7)), 0);
+    EXPECT_GT(TextPixels(one.widget(), QRect(24, 14, 200, 12)), 5);
 }
 
 TEST(Faces, FormsAndControlsStartWithTheStandInOfTheClassicFace) {
