@@ -1,6 +1,7 @@
 // The registrations of windows that other folders build.
 #include "app/WindowRegistry.h"
 
+#include "app/RegisteredForms.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/MsgBox.h"
 
@@ -55,6 +56,13 @@ void WindowRegistry::setFormFactory(const QString &name, FormFactory f) {
 
 bool WindowRegistry::HasForm(const QString &name) {
     return reg().forms.count(key(name)) != 0;
+}
+
+QStringList RegisteredFormNames() {
+    QStringList names;
+    for (const auto &f : reg().forms)
+        names << f.first;
+    return names;
 }
 
 QString WindowRegistry::NotAvailableText() {
