@@ -58,6 +58,14 @@ uint32_t nextHwnd() {
     return ++n;
 }
 
+// Disabled, a control writes in the grey-text colour whatever its colours and its container's, as
+// on the desktop; the colours of the toolkit's style would leave no text to see on the button face.
+void GreyWhenDisabled(QPalette &pal) {
+    const QColor grey = Colors::ToQColor(vbGrayText);
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        pal.setColor(QPalette::Disabled, r, grey);
+}
+
 QStringList filesOf(const QMimeData *m) {
     QStringList files;
     if (!m)
@@ -110,6 +118,9 @@ void Control::attach(QWidget *w) {
             break;
         }
     w->setFont(ScreenFont(font_));
+    QPalette pal = w->palette();
+    GreyWhenDisabled(pal);
+    w->setPalette(pal);
     if (IsLightweight()) {
         // Drawn on the container: below every windowed sibling, above earlier lightweight ones.
         if (QWidget *pw = w->parentWidget()) {
@@ -288,11 +299,7 @@ void Control::applyColors() {
         pal.setColor(QPalette::ButtonText, f);
         pal.setColor(QPalette::Text, f);
     }
-    // Disabled, a control writes in the grey-text colour whatever its own colours, as on the
-    // desktop; the colours set above would otherwise leave no text to see on the button face.
-    const QColor grey = Colors::ToQColor(vbGrayText);
-    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        pal.setColor(QPalette::Disabled, r, grey);
+    GreyWhenDisabled(pal);
     widget_->setPalette(pal);
 }
 void Control::setFont(const QFont &f) {

@@ -1,6 +1,7 @@
 // The controls' semantics: code changes raise the same events as the user, values and lists, and
 // geometry in the container's units.
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/UiTestInput.h"
 #include "platform/ui/VScrollBar.h"
 
+#include <QApplication>
 #include <QBitmap>
 #include <QCheckBox>
 #include <QComboBox>
@@ -851,6 +853,22 @@ TEST(Faces, DisabledControlsShowTheirTextInTheDisabledColour) {
     EXPECT_GT(textOn, 10) << "the box's digits";
     EXPECT_GT(captionOn, 30) << "the check box's caption";
     EXPECT_GT(TextPixels(lbl.widget(), QRect(0, 0, 60, 16)), 20) << "the label's caption";
+    // A control of no colours of its own, in a frame, on a desktop whose disabled text is the
+    // colour of the button face (as the X desktop's palette has it): the same.
+    const QPalette before = QApplication::palette();
+    QPalette faceless = before;
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        faceless.setColor(QPalette::Disabled, r, Colors::ToQColor(vbButtonFace));
+    QApplication::setPalette(faceless);
+    Frame fra(f, QStringLiteral("fraFileType"));
+    fra.Move(4, 100, 260, 60);
+    CheckBox inFrame(fra, QStringLiteral("ckbNoTransparency"));
+    inFrame.Move(120, 450, 3000, 330); // twips, as inside every frame
+    inFrame.setCaption(QStringLiteral("Transparency set"));
+    inFrame.setEnabled(false);
+    fra.setVisible(true);
+    EXPECT_GT(TextPixels(inFrame.widget(), QRect(24, 2, 150, 18)), 30) << "the caption in the frame";
+    QApplication::setPalette(before);
 }
 
 TEST(Faces, TallCheckBoxesAndOptionsBreakTheirCaptionsAtWords) {
