@@ -115,9 +115,10 @@ frmQvIconLibExt::frmQvIconLibExt() : Form(QStringLiteral("frmQvIconLibExt")) {
            136, 4, 130, 28);
 
     lisIcons = std::make_unique<ui::ListBox>(*this, QStringLiteral("lisIcons"));
-    lisIcons->Move(318, 84, 300, 260);
+    // The lists end short of the button column at 592.
+    lisIcons->Move(318, 84, 268, 260);
     lisIconsFiltered = std::make_unique<ui::ListBox>(*this, QStringLiteral("lisIconsFiltered"));
-    lisIconsFiltered->Move(318, 84, 300, 260);
+    lisIconsFiltered->Move(318, 84, 268, 260);
     label(lblIconGroupRef, *this, "lblIconGroupRef", 318, 348, 300, 18);
     label(lblFilteredCount, *this, "lblFilteredCount", 318, 366, 300, 18);
     label(lblBPPRemarks, *this, "lblBPPRemarks", 318, 384, 300, 18);
