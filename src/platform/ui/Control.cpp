@@ -112,11 +112,8 @@ void Control::attach(QWidget *w) {
     w->installEventFilter(filter_.get());
     w->setMouseTracking(true);
     // A control inside a picture box or frame starts with its container's face.
-    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
-        if (const Control *c = FromWidget(p)) {
-            font_ = c->Font();
-            break;
-        }
+    if (const auto *c = dynamic_cast<const Control *>(&parent_))
+        font_ = c->Font();
     w->setFont(ScreenFont(font_));
     QPalette pal = w->palette();
     GreyWhenDisabled(pal);
