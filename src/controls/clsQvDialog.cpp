@@ -1,10 +1,13 @@
 // The common-dialog object.
 #include "controls/clsQvDialog.h"
 
+#include "app/basQvMainProState.h"
 #include "controls/QvPrinters.h"
 #include "controls/basQvDialogExHook.h"
 #include "core/basGlobals.h"
+#include "core/basINI.h"
 #include "platform/gdi/gdi.h"
+#include "platform/ui/FileDialogSize.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -21,6 +24,29 @@ constexpr int32_t PD_SELECTION = 0x1, PD_PAGENUMS = 0x2, PD_NOSELECTION = 0x4, P
                   PD_RETURNDC = 0x100, PD_USEDEVMODECOPIESANDCOLLATE = 0x40000,
                   PD_DISABLEPRINTTOFILE = 0x80000;
 constexpr int kButtonFace = 15;
+
+// The size the user last gave a file dialog, kept in the settings file as "width,height".
+const QString kFileDialogSection = QStringLiteral("Screen Pos File Dialog");
+const QString kFileDialogSizeKey = QStringLiteral("FileDialogSize");
+
+QSize KeptFileDialogSize() {
+    const QStringList parts =
+        ReadIniString(kFileDialogSection, kFileDialogSizeKey, QString(), SettingsFilePath())
+            .split(QLatin1Char(','));
+    if (parts.size() != 2)
+        return {};
+    bool okW = false, okH = false;
+    const int w = parts[0].trimmed().toInt(&okW), h = parts[1].trimmed().toInt(&okH);
+    // A size no screen holds is one the file was not given by us.
+    if (!okW || !okH || w < 200 || h < 150 || w > 20000 || h > 20000)
+        return {};
+    return QSize(w, h);
+}
+
+void KeepFileDialogSize(const QSize &s) {
+    WriteIniString(kFileDialogSection, kFileDialogSizeKey,
+                   QStringLiteral("%1,%2").arg(s.width()).arg(s.height()), SettingsFilePath());
+}
 
 // The DMPAPER codes of the common paper sizes.
 int16_t paperCode(QPageSize::PageSizeId id) {
@@ -58,6 +84,7 @@ clsQvDialog::clsQvDialog() {
                                        : QStringLiteral(" default ") + QvPrinters::Current();
     m_CustomColors.fill(0xFFFFFF);
     m_CustomColors[15] = int32_t(gdi::GetSysColor(kButtonFace));
+    ui::setFileDialogSizeStore({KeptFileDialogSize, KeepFileDialogSize});
 }
 
 // ---- filters --------------------------------------------------------------------------------------

@@ -1,9 +1,17 @@
 // The common-dialog object over the dialog service: filters, flags, defaults, answers and what the
 // dialogs were asked; the colour dialog's custom colours; the printer choice.
+#include "app/AppTestSupport.h"
 #include "app/QtTestEnvironment.h"
 #include "controls/QvPrinters.h"
 #include "controls/clsQvDialog.h"
+#include "core/basINI.h"
 #include "platform/gdi/gdi.h"
+#include "platform/ui/FileDialogSize.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QThread>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -158,4 +166,58 @@ TEST_F(Dialogs, WithoutPrintersNoDialogIsShown) {
     EXPECT_FALSE(dlg.ShowPrinter());
     EXPECT_TRUE(ui::DialogService::PrintLog().empty());
     EXPECT_EQ(ui::DialogService::PendingAnswers(), 1u);
+}
+
+namespace {
+class FileDialogSize : public apptest::AppTest {
+protected:
+    void TearDown() override {
+        ui::DialogService::Reset();
+        AppTest::TearDown();
+    }
+    // Opens the real dialog on the data folder; the driver sees it once its list has read the folder.
+    void open(const std::function<void(QFileDialog &)> &look) {
+        ui::DialogService::setFileDialogDriver([&](QFileDialog &d, const ui::FileDialogRequest &) {
+            auto *tree = d.findChild<QTreeView *>(QStringLiteral("treeView"));
+            for (int i = 0; i < 300 && tree && tree->model()->rowCount(tree->rootIndex()) < 2; ++i) {
+                QApplication::processEvents();
+                QThread::msleep(10);
+            }
+            QApplication::processEvents();
+            look(d);
+            d.reject();
+        });
+        clsQvDialog dlg;
+        dlg.ShowOpen(0, QString(), clsQvDialog::kAllFilesFilter, false, true, false, false, 1, gDataFolder);
+    }
+};
+} // namespace
+
+TEST_F(FileDialogSize, OpensWideEnoughForItsColumnsAndKeepsTheUsersSize) {
+    makeFile(QStringLiteral("a rather ordinary photo name.png"), QByteArray(921, 'x'));
+    makeFile(QStringLiteral("notes.txt"));
+    QSize first;
+    int sizeColumn = 0, sizeText = 0;
+    open([&](QFileDialog &d) {
+        first = d.size();
+        auto *tree = d.findChild<QTreeView *>(QStringLiteral("treeView"));
+        ASSERT_NE(tree, nullptr);
+        sizeColumn = tree->columnWidth(1);
+        sizeText = tree->fontMetrics().horizontalAdvance(QStringLiteral("921 bytes"));
+        // The user makes it bigger.
+        d.resize(760, 540);
+    });
+    EXPECT_EQ(first, ui::DefaultFileDialogSize());
+    EXPECT_GT(sizeColumn, sizeText) << "the Size column shows its texts whole";
+    EXPECT_EQ(ReadIniString(QStringLiteral("Screen Pos File Dialog"), QStringLiteral("FileDialogSize"),
+                            QString(), ini()),
+              QStringLiteral("760,540"));
+    QSize second;
+    open([&](QFileDialog &d) { second = d.size(); });
+    EXPECT_EQ(second, QSize(760, 540));
+    // A size the file was not given by us is passed over.
+    WriteIniString(QStringLiteral("Screen Pos File Dialog"), QStringLiteral("FileDialogSize"),
+                   QStringLiteral("3,x"), ini());
+    open([&](QFileDialog &d) { second = d.size(); });
+    EXPECT_EQ(second, ui::DefaultFileDialogSize());
 }

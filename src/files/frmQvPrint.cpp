@@ -82,7 +82,7 @@ frmQvPrint::frmQvPrint()
     picPrintSizeContainer->setBorderStyle(0);
     OptOrigORFitToPaper.Add(0, *picPrintSizeContainer).Move(20, 16, 180, 19);
     OptOrigORFitToPaper(0).setCaption(QStringLiteral("Fit to paper"));
-    OptOrigORFitToPaper.Add(1, *picPrintSizeContainer).Move(20, 60, 104, 19);
+    OptOrigORFitToPaper.Add(1, *picPrintSizeContainer).Move(20, 60, 108, 19);
     OptOrigORFitToPaper(1).setCaption(QStringLiteral("Size at  (area %):"));
     cboPrintSize = std::make_unique<ui::ComboBox>(*picPrintSizeContainer, QStringLiteral("cboPrintSize"), 2);
     cboPrintSize->Move(126, 56, 61, 21);

@@ -112,6 +112,8 @@ frmQvGIFaniDataSummary::frmQvGIFaniDataSummary()
     txbDetailComment.Move(600, 350, 168, 70);
     txbDetailComment.setLocked(true);
     picColorCountContainer.setBorderStyle(0);
+    // The button's place is in pixels, as the window's are.
+    picColorCountContainer.setScaleMode(ui::vbPixels);
     picColorCountContainer.Move(580, 430, 30, 26);
     cmdColorCount.Move(0, 0, 28, 24);
     cmdColorCount.setCaption(QStringLiteral("~"));

@@ -170,15 +170,16 @@ void frmQvGIFaniEditImage::buildControls() {
         c.setBorderStyle(0);
         c.setScaleMode(ui::vbPixels);
     }
-    picContainer(0).Move(2, 2, 5 * 32 + 8, 30);
-    picContainer(2).Move(180, 2, 3 * 32 + 4, 30);
+    // Buttons 40 wide: "Reload" in the interface face needs 39.
+    picContainer(0).Move(2, 2, 5 * 41 + 4, 30);
+    picContainer(2).Move(214, 2, 3 * 41 + 4, 30);
     const char *tbTips[5] = {"Save Frame (As Separate Single Frame File)",
                              "Apply Edit To Current Frame (To Replace Original Frame)",
                              "Apply Edit To Multi Frames", "Reload", "Close"};
     const char *tbCaps[5] = {"Save", "Apply", "Multi", "Reload", "Close"};
     for (int16_t i = 0; i < 5; ++i) {
         ui::CommandButton &b = cmdTB.Add(i, picContainer(0));
-        b.Move(2 + 33 * i, 1, 32, 28);
+        b.Move(2 + 41 * i, 1, 40, 28);
         b.setCaption(QString::fromLatin1(tbCaps[i]));
         b.setToolTipText(QString::fromLatin1(tbTips[i]));
     }
@@ -186,12 +187,12 @@ void frmQvGIFaniEditImage::buildControls() {
     const char *undoTips[3] = {"Undo All", "Undo", "Redo"};
     for (int16_t i = 0; i < 3; ++i) {
         ui::CommandButton &b = cmdEditTB.Add(i, picContainer(2));
-        b.Move(2 + 33 * i, 1, 32, 28);
+        b.Move(2 + 41 * i, 1, 40, 28);
         b.setCaption(QString::fromLatin1(undoCaps[i]));
         b.setToolTipText(QString::fromLatin1(undoTips[i]));
     }
     fraPaintMagnify.setBorderStyle(0);
-    fraPaintMagnify.Move(290, 0, 200, 34);
+    fraPaintMagnify.Move(346, 0, 200, 34);
     ui::PictureBox &zoomBox = picContainer.Add(1, fraPaintMagnify);
     zoomBox.setBorderStyle(0);
     zoomBox.setScaleMode(ui::vbPixels);
@@ -236,12 +237,12 @@ void frmQvGIFaniEditImage::buildControls() {
     cmdPalette256->Move(0, 0, 28, 24);
     cmdPalette256->setCaption(QStringLiteral("..."));
     cmdPalette256->setToolTipText(QStringLiteral("Select from Color Dialog"));
-    picContainer(5).Move(38, 24, 76, 26);
-    picContainer(4).Move(116, 24, 76, 26);
+    picContainer(5).Move(35, 24, 80, 26);
+    picContainer(4).Move(116, 24, 80, 26);
     cmdLoadPal.Add(0, picContainer(5)).setCaption(QStringLiteral("Frame Palette"));
     cmdLoadPal.Add(1, picContainer(4)).setCaption(QStringLiteral("Custom Palette"));
-    cmdLoadPal(0).Move(0, 0, 74, 24);
-    cmdLoadPal(1).Move(0, 0, 74, 24);
+    cmdLoadPal(0).Move(0, 0, 80, 24);
+    cmdLoadPal(1).Move(0, 0, 80, 24);
     lblWhichPalette = std::make_unique<ui::Label>(left, QStringLiteral("lblWhichPalette"));
     lblWhichPalette->Move(4, 52, 180, 16);
     lblWhichPalette->setCaption(QStringLiteral("(Frame Palette)"));

@@ -213,7 +213,7 @@ frmQvGIFaniEditPalette::frmQvGIFaniEditPalette()
         ui::Label &l = lblBackgroundColorIndex.Add(i, bgd);
         l.setWordWrap(true);
         l.setCaption(QString::fromLatin1(bgdTexts[i]));
-        InFrame(l, 8, bgdTops[i], i == 3 ? 50 : 220, i < 2 ? 80 : 18);
+        InFrame(l, 8, bgdTops[i], i == 3 ? 50 : 220, i < 2 ? 80 : i == 4 ? 30 : 18);
     }
     InFrame(cboNewBgdColorIndex, 60, 246, 70, 22);
     InFrame(cmdSetBackgroundColorIndex, 136, 246, 60, 24);

@@ -48,7 +48,7 @@ shoot
 read -r hw hh hx hy < <(convert "$work/shot.png" -crop 160x320+$((X + 224))+$((Y + 12)) +repage -fuzz 15% \
     -fill black +opaque '#308cc6' -fill white -opaque '#308cc6' -format '%@' info: |
     sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
-[ "${hh:-0}" -ge 12 ] && [ "${hh:-0}" -le 30 ] || fail "no highlighted row in the file list (${hh:-?} high)"
+[ "${hh:-0}" -ge 10 ] && [ "${hh:-0}" -le 30 ] || fail "no highlighted row in the file list (${hh:-?} high)"
 row_y() { echo $((Y + 12 + hy + hh * ($1 - 1) + hh / 2)); }
 # Drags of rows 3, 2 and 1 into the entries list (470, 10, 280 x 330).
 for r in 3 2 1; do

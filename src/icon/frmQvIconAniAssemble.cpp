@@ -110,7 +110,7 @@ frmQvIconAniAssemble::frmQvIconAniAssemble() : Form(QStringLiteral("frmQvIconAni
     const char *settings[] = {"Jiffies", "Hotspot [x, y] ", "Name", "Artist", "Per respective CUR files"};
     const double sx[] = {8, 200, 8, 380, 300}, sy[] = {18, 18, 46, 46, 18};
     for (int16_t i = 0; i < 5; ++i) {
-        lblSetting.Add(i, *fraSet).Move(sx[i] * tx, sy[i] * ty, 100 * tx, 18 * ty);
+        lblSetting.Add(i, *fraSet).Move(sx[i] * tx, sy[i] * ty, (i == 4 ? 124 : 100) * tx, 18 * ty);
         lblSetting(i).setCaption(QString::fromLatin1(settings[i]));
     }
     cboDelay = std::make_unique<ui::ComboBox>(*fraSet, QStringLiteral("cboDelay"), 2);

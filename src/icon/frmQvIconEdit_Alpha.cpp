@@ -83,7 +83,7 @@ void frmQvIconEdit::buildAlphaViews() {
     lblTestScreenColor.Add(0, f).setCaption(QStringLiteral("Screen color:"));
     lblTestScreenColor(0).Move(10 * 15, 162 * 15, 85 * 15, 16 * 15);
     lblTestScreenColor.Add(1, f).setCaption(QStringLiteral("(Click to change)"));
-    lblTestScreenColor(1).Move(145 * 15, 162 * 15, 80 * 15, 16 * 15);
+    lblTestScreenColor(1).Move(145 * 15, 162 * 15, 86 * 15, 16 * 15);
     lblAlphaRepresentation.Add(0, f).Move(45 * 15, 160 * 15, 134 * 15, 134 * 15);
     lblAlphaRepresentation.Add(1, f).setCaption(QStringLiteral("Alpha plot"));
     lblAlphaRepresentation(1).Move(80 * 15, 296 * 15, 80 * 15, 16 * 15);

@@ -47,7 +47,7 @@ void frmQvIconEdit::buildFilterPanels() {
     }
     cmdBrightness(2).Move(90 * 15, 38 * 15, 30 * 15, 22 * 15);
     cmdBrightness(1).Move(125 * 15, 38 * 15, 30 * 15, 22 * 15);
-    cmdBrightness(0).Move(170 * 15, 38 * 15, 40 * 15, 22 * 15);
+    cmdBrightness(0).Move(170 * 15, 38 * 15, 44 * 15, 22 * 15);
     cmdBrightness(0).setCaption(QStringLiteral("Restore"));
     picBrightness.ZOrder(0);
     lblSharpenSoften.setBackStyle(1);

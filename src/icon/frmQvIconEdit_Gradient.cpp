@@ -94,7 +94,9 @@ void frmQvIconEdit::buildGradientPanel() {
     for (int16_t i = 0; i <= 3; ++i) {
         ui::OptionButton &o = OptGradType.Add(i, f);
         o.setCaption(QString::fromLatin1(types[i]));
-        o.Move((10 + 52 * i) * 15, 18 * 15, 52 * 15, 18 * 15);
+        // As wide as each caption needs beside its indicator.
+        static const int lefts[4] = {6, 58, 132, 190}, widths[4] = {51, 72, 56, 68};
+        o.Move(lefts[i] * 15, 18 * 15, widths[i] * 15, 18 * 15);
     }
     OptGradType(0).setValue(true);
     for (int16_t i = 5; i <= 6; ++i) {

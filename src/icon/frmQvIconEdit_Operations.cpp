@@ -90,7 +90,7 @@ void frmQvIconEdit::buildOperationPanels() {
     }
     picEffectsSample.Move(60 * 15, 120 * 15, 32 * 15, 32 * 15);
     ckbUseSelectedColor.setCaption(QStringLiteral("Use currently selected color (otherwise black)"));
-    ckbUseSelectedColor.Move(10 * 15, 260 * 15, 210 * 15, 20 * 15);
+    ckbUseSelectedColor.Move(10 * 15, 260 * 15, 246 * 15, 20 * 15);
     ckbUseSelectedColor.setVisible(false);
     buildResizePanel();
     buildGradientPanel();

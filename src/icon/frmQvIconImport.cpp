@@ -162,7 +162,7 @@ frmQvIconImport::frmQvIconImport() : Form(QStringLiteral("frmQvIconImport")) {
     lblImageSize->Move(4, 36, 170, 20);
     lblImageSize->setCaption(QStringLiteral("Image Size:"));
     lblBPP = std::make_unique<ui::Label>(*picToolBar, QStringLiteral("lblBPP"));
-    lblBPP->Move(640, 58, 200, 4);
+    lblBPP->Move(180, 36, 200, 20);
     lblBPP->setCaption(QStringLiteral("BPP:"));
     lblMeasure = std::make_unique<ui::Label>(*this, QStringLiteral("lblMeasure"));
     lblMeasure->Move(300, 600, 500, 20);

@@ -115,9 +115,10 @@ frmQvIconLibExt::frmQvIconLibExt() : Form(QStringLiteral("frmQvIconLibExt")) {
            136, 4, 130, 28);
 
     lisIcons = std::make_unique<ui::ListBox>(*this, QStringLiteral("lisIcons"));
-    lisIcons->Move(318, 84, 300, 260);
+    // The lists end short of the button column at 600 and show the size column whole.
+    lisIcons->Move(318, 84, 278, 260);
     lisIconsFiltered = std::make_unique<ui::ListBox>(*this, QStringLiteral("lisIconsFiltered"));
-    lisIconsFiltered->Move(318, 84, 300, 260);
+    lisIconsFiltered->Move(318, 84, 278, 260);
     label(lblIconGroupRef, *this, "lblIconGroupRef", 318, 348, 300, 18);
     label(lblFilteredCount, *this, "lblFilteredCount", 318, 366, 300, 18);
     label(lblBPPRemarks, *this, "lblBPPRemarks", 318, 384, 300, 18);
@@ -137,22 +138,22 @@ frmQvIconLibExt::frmQvIconLibExt() : Form(QStringLiteral("frmQvIconLibExt")) {
     picDisp->setBorderStyle(0);
     picDisp->setAutoRedraw(true);
 
-    picContainer.Add(0, *this).Move(592, 190, 176, 100);
-    picContainer.Add(1, *this).Move(592, 296, 176, 36);
+    picContainer.Add(0, *this).Move(600, 190, 168, 100);
+    picContainer.Add(1, *this).Move(600, 296, 168, 36);
     picCmdContainer.Add(1, *this).Move(592, 408, 176, 110);
     for (ui::PictureBox *p : {&picContainer(0), &picContainer(1), &picCmdContainer(1)}) {
         p->setScaleMode(ui::vbPixels);
         p->setBorderStyle(0);
     }
     button(cmdSaveGroup, picContainer(0), "cmdSaveGroup", "Save group", "Save all to a multi-icon file", 0, 2,
-           176, 28);
+           168, 28);
     button(cmdSaveSeparate, picContainer(0), "cmdSaveSeparate", "Save separately",
            "Save all to single-icon files (Numerical suffixes will be added to selected filename)", 0, 34,
-           176, 28);
-    button(cmdSaveOne, picContainer(0), "cmdSaveOne", "Save one", "Save selected single icon", 0, 66, 176,
+           168, 28);
+    button(cmdSaveOne, picContainer(0), "cmdSaveOne", "Save one", "Save selected single icon", 0, 66, 168,
            28);
-    button(cmdUp, picContainer(1), "cmdUp", "<", "Previous", 0, 4, 84, 28);
-    button(cmdDown, picContainer(1), "cmdDown", ">", "Next", 92, 4, 84, 28);
+    button(cmdUp, picContainer(1), "cmdUp", "<", "Previous", 0, 4, 80, 28);
+    button(cmdDown, picContainer(1), "cmdDown", ">", "Next", 88, 4, 80, 28);
     lblRemarks.Add(1, picCmdContainer(1)).Move(0, 6, 60, 18);
     lblRemarks(1).setCaption(QStringLiteral("Ref No."));
     lblRemarks(1).setToolTipText(QStringLiteral("Container ref in Icons Panel"));

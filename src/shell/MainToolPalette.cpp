@@ -1244,8 +1244,9 @@ void MainToolPalette::placeControls() {
     optLassoFillMode(0).setCaption(QStringLiteral("Lasso including inner loops if any [as in PhotoShop]"));
     optLassoFillMode(1).setCaption(
         QStringLiteral("Lasso excluding inner loops if any [as in Paint Shop Pro]"));
-    row(optLassoFillMode(0), 40, 6, 124, 36);
-    row(optLassoFillMode(1), 80, 6, 124, 36);
+    // Three lines of the interface face each.
+    row(optLassoFillMode(0), 40, 6, 124, 39);
+    row(optLassoFillMode(1), 80, 6, 124, 39);
     row(cboLassoMarkPen, 122, 6, 124, 22);
     cmdColorPickDesktop.setCaption(QStringLiteral("From Desktop"));
     row(cmdColorPickDesktop, 18, 6, 100, 24);

@@ -48,7 +48,9 @@ TEST(ucViewportState, LoadingBoxIsCentredCyanOnTheWorkspaceColour) {
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 150; ++x) {
             const int32_t c = h.vp.picLoadingMsg.Point(x, y);
-            cyan += c == 0xFFFF00;
+            // The text's pixels, smoothed at their edges: green and blue well above red.
+            const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+            cyan += g > r + 64 && b > r + 64;
             back += c == 0x808080;
         }
     EXPECT_GT(cyan, 10);

@@ -1,6 +1,7 @@
 #include "platform/ui/CheckBox.h"
 
 #include "platform/ui/Constants.h"
+#include "platform/ui/WrappedCaption.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>
@@ -12,10 +13,14 @@ namespace {
 class TwoStateCheckBox : public QCheckBox {
 public:
     using QCheckBox::QCheckBox;
+    void initStyleOptionFor(QStyleOptionButton &opt) const { initStyleOption(&opt); }
 
 protected:
     void nextCheckState() override {
         setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+    void paintEvent(QPaintEvent *) override {
+        PaintWrappedCaption(*this, QStyle::CE_CheckBox, QStyle::SE_CheckBoxContents);
     }
 };
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/ui/CommonDialogs.h"
 
 #include "platform/ui/Colors.h"
+#include "platform/ui/FileDialogSize.h"
 #include "platform/ui/Forms.h"
 
 #include <QApplication>
@@ -8,8 +9,10 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTreeView>
 
 #include <deque>
 
@@ -27,6 +30,7 @@ struct ServiceState {
     int scripted = -1; // -1: headless platforms only
     std::deque<Answer> answers;
     DialogService::FileDialogDriver driver;
+    FileDialogSizeStore sizeStore;
     std::vector<FileDialogRecord> files;
     std::vector<ColorDialogRecord> colors;
     std::vector<PrintDialogRecord> prints;
@@ -48,14 +52,10 @@ QWidget *activeParent() {
     return QApplication::activeWindow();
 }
 
-// Places the side pane right of the dialog's controls and the bottom pane under them, and makes
-// the dialog wider and taller by what they need, centred on the screen.
-void embed(QFileDialog &d, const FileDialogHooks &h) {
-    auto *grid = qobject_cast<QGridLayout *>(d.layout());
-    const QSize before = d.sizeHint();
-    if (!grid)
-        return;
-    const int rows = grid->rowCount(), cols = grid->columnCount();
+// Places the side pane right of the dialog's controls and the bottom pane under them; the side
+// pane's size.
+QSize placePanes(QFileDialog &d, QGridLayout &grid, const FileDialogHooks &h) {
+    const int rows = grid.rowCount(), cols = grid.columnCount();
     QSize pane;
     if (h.sidePane) {
         // The pane keeps the size its owner gave it.
@@ -65,25 +65,51 @@ void embed(QFileDialog &d, const FileDialogHooks &h) {
         else
             pane = h.sidePane->sizeHint();
         h.sidePane->setParent(&d, Qt::Widget);
-        grid->addWidget(h.sidePane, 0, cols, rows, 1, Qt::AlignTop);
+        grid.addWidget(h.sidePane, 0, cols, rows, 1, Qt::AlignTop);
         h.sidePane->show();
     }
     if (h.bottomPane) {
         h.bottomPane->setParent(&d, Qt::Widget);
-        grid->addWidget(h.bottomPane, rows, 0, 1, cols);
+        grid.addWidget(h.bottomPane, rows, 0, 1, cols);
         h.bottomPane->show();
     }
-    if (h.sidePane) {
-        const int w = before.width() + 42 + pane.width();
-        const int hh = std::max(before.height() + 176, pane.height() + 40);
-        d.resize(w, hh);
-        if (QScreen *s = QGuiApplication::primaryScreen()) {
-            const QRect g = s->availableGeometry();
-            d.move(g.left() + (g.width() - w) / 2, g.top() + (g.height() - hh) / 2);
-        }
+    return pane;
+}
+
+// Embeds the panes and sizes the dialog: the kept size or the default one, at least wide and tall
+// enough for the side pane, centred on the screen; the name column takes what the others leave.
+void embed(QFileDialog &d, const FileDialogHooks &h) {
+    auto *grid = qobject_cast<QGridLayout *>(d.layout());
+    const QSize before = d.sizeHint();
+    const QSize pane = grid ? placePanes(d, *grid, h) : QSize();
+    QSize size = DefaultFileDialogSize();
+    if (st().sizeStore.load)
+        if (const QSize kept = st().sizeStore.load(); kept.isValid() && !kept.isEmpty())
+            size = kept;
+    if (pane.isValid())
+        size = size.expandedTo(
+            QSize(before.width() + 42 + pane.width(), std::max(before.height() + 176, pane.height() + 40)));
+    if (QScreen *s = QGuiApplication::primaryScreen()) {
+        const QRect g = s->availableGeometry();
+        size = size.boundedTo(g.size());
+        d.resize(size);
+        d.move(g.left() + (g.width() - size.width()) / 2, g.top() + (g.height() - size.height()) / 2);
+    } else {
+        d.resize(size);
+    }
+    if (auto *tree = d.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *head = tree->header();
+        head->setStretchLastSection(false);
+        head->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int c = 1; c < head->count(); ++c)
+            head->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     }
 }
 } // namespace
+
+void setFileDialogSizeStore(FileDialogSizeStore s) {
+    st().sizeStore = std::move(s);
+}
 
 bool DialogService::Scripted() {
     if (st().scripted >= 0)
@@ -233,6 +259,8 @@ QStringList DialogService::GetFiles(const FileDialogRequest &r, const FileDialog
     }
     if (outcome == QDialog::Accepted)
         rec.result = d.selectedFiles();
+    if (st().sizeStore.save)
+        st().sizeStore.save(d.size());
     if (hooks.closing)
         hooks.closing(d);
     // The panes go back to their owners before the dialog is destroyed.

@@ -6,6 +6,7 @@
 #include "platform/ui/KeyMap.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/UiFont.h"
 #include "platform/ui/WidgetMapping.h"
 
 #include <QApplication>
@@ -57,6 +58,14 @@ uint32_t nextHwnd() {
     return ++n;
 }
 
+// Disabled, a control writes in the grey-text colour whatever its colours and its container's, as
+// on the desktop; the colours of the toolkit's style would leave no text to see on the button face.
+void GreyWhenDisabled(QPalette &pal) {
+    const QColor grey = Colors::ToQColor(vbGrayText);
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        pal.setColor(QPalette::Disabled, r, grey);
+}
+
 QStringList filesOf(const QMimeData *m) {
     QStringList files;
     if (!m)
@@ -72,7 +81,7 @@ Control::Control(Container &parent, const QString &name)
     : parent_(parent), form_(parent.form()), name_(name), backColor_(vbButtonFace), foreColor_(vbButtonText),
       hwnd_(nextHwnd()) {
     filter_ = std::make_unique<ControlEventFilter>(this);
-    font_ = QApplication::font();
+    font_ = DefaultUiFont();
 }
 
 Control::~Control() {
@@ -102,7 +111,13 @@ void Control::attach(QWidget *w) {
     w->setObjectName(name_);
     w->installEventFilter(filter_.get());
     w->setMouseTracking(true);
-    font_ = w->font();
+    // A control inside a picture box or frame starts with its container's face.
+    if (const auto *c = dynamic_cast<const Control *>(&parent_))
+        font_ = c->Font();
+    w->setFont(ScreenFont(font_));
+    QPalette pal = w->palette();
+    GreyWhenDisabled(pal);
+    w->setPalette(pal);
     if (IsLightweight()) {
         // Drawn on the container: below every windowed sibling, above earlier lightweight ones.
         if (QWidget *pw = w->parentWidget()) {
@@ -281,12 +296,13 @@ void Control::applyColors() {
         pal.setColor(QPalette::ButtonText, f);
         pal.setColor(QPalette::Text, f);
     }
+    GreyWhenDisabled(pal);
     widget_->setPalette(pal);
 }
 void Control::setFont(const QFont &f) {
     font_ = f;
     if (widget_)
-        widget_->setFont(f);
+        widget_->setFont(ScreenFont(f));
 }
 void Control::setFontName(const QString &n) {
     QFont f = font_;

@@ -1,6 +1,7 @@
 // The controls' semantics: code changes raise the same events as the user, values and lists, and
 // geometry in the container's units.
 #include "platform/ui/CheckBox.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
@@ -18,11 +19,13 @@
 #include "platform/ui/UiTestInput.h"
 #include "platform/ui/VScrollBar.h"
 
+#include <QApplication>
 #include <QBitmap>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -681,6 +684,31 @@ TEST(Labels, AccessKeysAndLineBreaks) {
     EXPECT_EQ(ql->text(), QString("&Open && save\nnext"));
 }
 
+TEST(Labels, AFixedLabelBreaksAtWordsAndAnAutoSizedOneGrowsAcross) {
+    uitest::TestForm f;
+    f.setScaleMode(vbPixels);
+    const QString text = QStringLiteral("Per respective cursor frame rate and order of the frames");
+    Label fixed(f, "lblFixed");
+    fixed.Move(0, 0, 120, 60);
+    fixed.setCaption(text);
+    auto *ql = static_cast<QLabel *>(fixed.widget());
+    EXPECT_TRUE(ql->wordWrap()) << "WordWrap is False, yet a label of its own size breaks at words";
+    EXPECT_GT(ql->heightForWidth(120), ql->fontMetrics().height());
+    Label across(f, "lblAcross");
+    across.Move(0, 80, 40, 20);
+    across.setAutoSize(true);
+    across.setCaption(text);
+    EXPECT_FALSE(static_cast<QLabel *>(across.widget())->wordWrap());
+    EXPECT_GE(across.widget()->width(), ql->fontMetrics().horizontalAdvance(text));
+    Label down(f, "lblDown");
+    down.Move(0, 120, 120, 20);
+    down.setWordWrap(true);
+    down.setAutoSize(true);
+    down.setCaption(text);
+    EXPECT_EQ(down.widget()->width(), 120);
+    EXPECT_GT(down.widget()->height(), 2 * ql->fontMetrics().height());
+}
+
 TEST(Images, TakeThePictureSizeUnlessStretched) {
     uitest::TestForm f;
     f.setScaleMode(vbPixels);
@@ -794,4 +822,105 @@ TEST(CommandButtonPictures, ADisabledGraphicalButtonShowsItsDisabledPicture) {
     const QIcon icon = static_cast<QPushButton *>(cmd.widget())->icon();
     EXPECT_EQ(icon.pixmap(QSize(8, 8), QIcon::Disabled).toImage().pixelColor(3, 3), QColor(128, 128, 128));
     EXPECT_EQ(icon.pixmap(QSize(8, 8), QIcon::Normal).toImage().pixelColor(3, 3), QColor(200, 30, 30));
+}
+
+namespace {
+// The pixels of a widget's picture far enough from its background colour (the colour of the
+// middle of its top row inside the frame) to be text.
+int TextPixels(QWidget *w, QRect inside) {
+    const QImage img = w->grab().toImage();
+    const QColor bg = img.pixelColor(inside.left() + 2, inside.center().y());
+    int n = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (std::abs(c.red() - bg.red()) + std::abs(c.green() - bg.green()) +
+                    std::abs(c.blue() - bg.blue()) >
+                90)
+                ++n;
+        }
+    return n;
+}
+} // namespace
+
+TEST(Faces, DisabledControlsShowTheirTextInTheDisabledColour) {
+    Form f(QStringLiteral("frmDisabled"));
+    f.setScaleMode(vbPixels);
+    TextBox txt(f, QStringLiteral("txtWidth"));
+    txt.Move(4, 4, 72, 24);
+    txt.setText(QStringLiteral("320"));
+    CheckBox ckb(f, QStringLiteral("ckbAspect"));
+    ckb.Move(4, 40, 200, 22);
+    ckb.setCaption(QStringLiteral("Auto default entry"));
+    ckb.setValue(1);
+    Label lbl(f, QStringLiteral("lblSize"));
+    lbl.Move(4, 70, 100, 18);
+    lbl.setCaption(QStringLiteral("Width:"));
+    lbl.setEnabled(false);
+    // Disabled on the button face, as the windows grey their boxes.
+    for (Control *c : {static_cast<Control *>(&txt), static_cast<Control *>(&ckb)}) {
+        c->setEnabled(false);
+        c->setBackColor(vbButtonFace);
+    }
+    f.Show();
+    const int textOn = TextPixels(txt.widget(), QRect(4, 4, 40, 16));
+    const int captionOn = TextPixels(ckb.widget(), QRect(24, 2, 150, 18));
+    EXPECT_GT(textOn, 10) << "the box's digits";
+    EXPECT_GT(captionOn, 30) << "the check box's caption";
+    EXPECT_GT(TextPixels(lbl.widget(), QRect(0, 0, 60, 16)), 20) << "the label's caption";
+    // A control of no colours of its own, in a frame, on a desktop whose disabled text is the
+    // colour of the button face (as the X desktop's palette has it): the same.
+    const QPalette before = QApplication::palette();
+    QPalette faceless = before;
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        faceless.setColor(QPalette::Disabled, r, Colors::ToQColor(vbButtonFace));
+    QApplication::setPalette(faceless);
+    Frame fra(f, QStringLiteral("fraFileType"));
+    fra.Move(4, 100, 260, 60);
+    CheckBox inFrame(fra, QStringLiteral("ckbNoTransparency"));
+    inFrame.Move(120, 450, 3000, 330); // twips, as inside every frame
+    inFrame.setCaption(QStringLiteral("Transparency set"));
+    inFrame.setEnabled(false);
+    fra.setVisible(true);
+    EXPECT_GT(TextPixels(inFrame.widget(), QRect(24, 2, 150, 18)), 30) << "the caption in the frame";
+    QApplication::setPalette(before);
+}
+
+TEST(Faces, TallCheckBoxesAndOptionsBreakTheirCaptionsAtWords) {
+    Form f(QStringLiteral("frmWrap"));
+    f.setScaleMode(vbPixels);
+    const QString text = QStringLiteral("Make transparency  (transparent areas are as white on Mask)");
+    CheckBox ckb(f, QStringLiteral("ckbUseTransparent"));
+    ckb.Move(0, 0, 230, 40);
+    ckb.setCaption(text);
+    OptionButton opt(f, QStringLiteral("optWrap"));
+    opt.Move(0, 50, 230, 40);
+    opt.setCaption(text);
+    CheckBox one(f, QStringLiteral("ckbShort"));
+    one.Move(0, 100, 230, 40);
+    one.setCaption(QStringLiteral("Short"));
+    f.Show();
+    // One line sits across the middle; two lines reach well below it.
+    for (Control *c : {static_cast<Control *>(&ckb), static_cast<Control *>(&opt)})
+        EXPECT_GT(TextPixels(c->widget(), QRect(24, 28, 200, 7)), 5) << c->Name().toStdString();
+    EXPECT_EQ(TextPixels(one.widget(), QRect(24, 28, 200, 7)), 0);
+    EXPECT_GT(TextPixels(one.widget(), QRect(24, 14, 200, 12)), 5);
+}
+
+TEST(Faces, FormsAndControlsStartWithTheStandInOfTheClassicFace) {
+    Form f(QStringLiteral("frmFace"));
+    CommandButton cmd(f, QStringLiteral("cmdOK"));
+    Label lbl(f, QStringLiteral("lblNote"));
+    for (const QFont &font : {f.Font(), cmd.Font(), lbl.Font(), cmd.widget()->font(), lbl.widget()->font()}) {
+        // 8 points at 96 dots per inch, the size the windows were laid out for.
+        EXPECT_EQ(QFontInfo(font).pixelSize(), 11);
+        EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Liberation Sans"));
+    }
+    EXPECT_DOUBLE_EQ(cmd.FontSize(), 8.25);
+    EXPECT_DOUBLE_EQ(f.FontSize(), 8.25);
+    // A face of a control's own stays its own.
+    lbl.setFontName(QStringLiteral("DejaVu Serif"));
+    lbl.setFontSize(12);
+    EXPECT_EQ(lbl.widget()->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_DOUBLE_EQ(lbl.FontSize(), 12);
 }

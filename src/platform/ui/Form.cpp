@@ -11,6 +11,7 @@
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/UiFont.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -56,8 +57,10 @@ Control *controlOf(const QWidget *w) {
 } // namespace
 
 Form::Form(const QString &name) : name_(name), hwnd_(nextFormHwnd()) {
-    font_ = QApplication::font();
+    font_ = DefaultUiFont();
     client_ = new CanvasWidget(this, nullptr);
+    // The controls' widgets inherit the face from the client area.
+    client_->setFont(ScreenFont(font_));
     client_->setFocusPolicy(Qt::ClickFocus);
     client_->setMouseTracking(true);
     window_ = new FormWindow(this, client_);

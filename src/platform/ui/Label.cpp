@@ -1,6 +1,7 @@
 #include "platform/ui/Label.h"
 
 #include "platform/ui/Colors.h"
+#include "platform/ui/Constants.h"
 
 #include <QLabel>
 
@@ -56,7 +57,9 @@ void Label::refresh() {
     Qt::Alignment a = Qt::AlignTop;
     a |= alignment_ == 1 ? Qt::AlignRight : alignment_ == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
     l->setAlignment(a);
-    l->setWordWrap(wordWrap_);
+    // A label of a fixed size breaks its caption at words to its width; WordWrap only says whether
+    // a label that sizes itself grows down (wrapping at its width) or across.
+    l->setWordWrap(wordWrap_ || !autoSize_);
     l->setFrameShape(borderStyle_ == 1 ? QFrame::Box : QFrame::NoFrame);
     applyColors();
     if (autoSize_) {
@@ -75,6 +78,7 @@ void Label::applyColors() {
     pal.setColor(QPalette::Window, Colors::ToQColor(BackColor()));
     if (foreColorSet())
         pal.setColor(QPalette::WindowText, Colors::ToQColor(ForeColor()));
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, Colors::ToQColor(vbGrayText));
     l->setPalette(pal);
     l->setAutoFillBackground(backStyle_ == 1);
 }

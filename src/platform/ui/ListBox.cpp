@@ -31,7 +31,8 @@ public:
         const QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w).adjusted(2, 0, -2, 0);
         const std::vector<int32_t> stops = owner_.TabStopPixels();
         const QFontMetrics fm(opt.font);
-        const int32_t every = fm.averageCharWidth() * 8;
+        // One stop given: a stop at every multiple of it; past several, one every eight characters.
+        const int32_t every = stops.size() == 1 && stops[0] > 0 ? stops[0] : fm.averageCharWidth() * 8;
         p->save();
         p->setFont(opt.font);
         p->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText

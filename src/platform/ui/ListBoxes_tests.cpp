@@ -220,4 +220,21 @@ TEST(ListBoxTabStops, TextAfterATabStartsAtItsStopInDialogUnits) {
     EXPECT_NEAR(a2, 85 * avg / 4, 8);
 }
 
+TEST(ListBoxTabStops, OneStopRepeatsAcrossTheLine) {
+    uitest::TestForm f;
+    ListBox lis(f, "lis");
+    lis.Move(0, 0, 9000, 1500);
+    lis.setTabStops({45});
+    const int stop = 45 * QFontMetrics(lis.widget()->font()).averageCharWidth() / 4;
+    lis.AddItem(QStringLiteral("I\tI\tI\tX"));
+    lis.widget()->show();
+    const QImage img = lis.widget()->grab().toImage();
+    const auto *list = static_cast<QListWidget *>(lis.widget());
+    const QRect r0 = list->visualItemRect(list->item(0));
+    const int off = list->viewport()->mapTo(list, QPoint(0, 0)).y();
+    // The fourth field starts at the third multiple of the stop.
+    const int x = FirstInk(img, 3 * stop - 4, r0.top() + off, r0.bottom() + off);
+    EXPECT_NEAR(x, 3 * stop, 8);
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/ui/OptionButton.h"
 
+#include "platform/ui/WrappedCaption.h"
+
 #include <QButtonGroup>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -21,6 +23,17 @@ QButtonGroup *GroupOf(QWidget *parent) {
     return g;
 }
 
+class WrappingRadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+    void initStyleOptionFor(QStyleOptionButton &opt) const { initStyleOption(&opt); }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        PaintWrappedCaption(*this, QStyle::CE_RadioButton, QStyle::SE_RadioButtonContents);
+    }
+};
+
 } // namespace
 
 OptionButton::OptionButton(Container &parent, const QString &name) : Control(parent, name) {
@@ -35,7 +48,7 @@ OptionButton::OptionButton(const OptionButton &proto, CloneTag) : Control(proto.
 }
 
 void OptionButton::build(Container &parent) {
-    auto *b = new QRadioButton(parent.clientWidget());
+    auto *b = new WrappingRadioButton(parent.clientWidget());
     b->setAutoExclusive(false);
     GroupOf(parent.clientWidget())->addButton(b);
     b->resize(120, 21);
