@@ -670,12 +670,12 @@ bool Stretch(Bitmap &dst, const DrawState &ds, int32_t x, int32_t y, int32_t w, 
     RowConverter conv(*s, dst, cc);
     const bool mergeX = mxMode != Merge::Nearest;
     if (!mergeX && myMode == Merge::Nearest && uint8_t(rop >> 16) == 0xCC && conv.identity() &&
-        dst.bpp == 32 && s->bpp == 32 && s != &dst &&
+        (dst.bpp == 32 || dst.bpp == 24) && s->bpp == dst.bpp && s != &dst &&
         std::all_of(ax.valid.begin(), ax.valid.end(), [](uint8_t v) { return v != 0; })) {
-        // A plain copy of 32-bit samples (the zoomed view of an image): each destination row is
-        // gathered straight from its source row, and a row that samples the same source row as
-        // the row written before it is a copy of that row.
-        const size_t bytes = size_t(n) * 4;
+        // A plain copy of 32- or 24-bit samples (the zoomed view of an image): each destination
+        // row is gathered straight from its source row, and a row that samples the same source
+        // row as the row written before it is a copy of that row.
+        const size_t px = size_t(dst.bpp / 8), bytes = size_t(n) * px;
         int32_t lastSource = INT32_MIN;
         const uint8_t *lastRow = nullptr;
         for (int32_t r = cy0; r < cy1; ++r) {
@@ -684,15 +684,24 @@ bool Stretch(Bitmap &dst, const DrawState &ds, int32_t x, int32_t y, int32_t w, 
                 lastSource = INT32_MIN;
                 continue;
             }
-            uint8_t *out = dst.row(r) + size_t(cx0) * 4;
+            uint8_t *out = dst.row(r) + size_t(cx0) * px;
             if (ay.first[ky] == lastSource) {
                 std::memcpy(out, lastRow, bytes);
             } else {
-                const auto *in = reinterpret_cast<const uint32_t *>(s->row(ay.first[ky]));
-                auto *o = reinterpret_cast<uint32_t *>(out);
                 const int32_t *first = ax.first.data();
-                for (int32_t k = 0; k < n; ++k)
-                    o[k] = in[first[k]];
+                if (px == 4) {
+                    const auto *in = reinterpret_cast<const uint32_t *>(s->row(ay.first[ky]));
+                    auto *o = reinterpret_cast<uint32_t *>(out);
+                    for (int32_t k = 0; k < n; ++k)
+                        o[k] = in[first[k]];
+                } else {
+                    const uint8_t *in = s->row(ay.first[ky]);
+                    for (int32_t k = 0; k < n; ++k) {
+                        const uint8_t *q = in + size_t(first[k]) * 3;
+                        out[size_t(k) * 3] = q[0], out[size_t(k) * 3 + 1] = q[1],
+                                        out[size_t(k) * 3 + 2] = q[2];
+                    }
+                }
                 lastSource = ay.first[ky];
             }
             lastRow = out;

@@ -794,7 +794,8 @@ TEST(GdiStretch, HalftoneOverBothAxesIsTheExactRoundedAreaMean) {
     // pixel o by their overlap (in units of 1 / D, reduced by gcd(D, S)), an enlarging or equal
     // one takes the sample floor((d + 0.5) * S / D) with weight 1; the product of both weights,
     // summed and rounded half up. Reductions on both axes, on each alone, one axis enlarged,
-    // odd sizes, divisors on both sides of the largest the fast path admits, 32- and 24-bit.
+    // both enlarged, odd sizes, divisors on both sides of the largest the fast path admits, 32- and
+    // 24-bit.
     struct Tap {
         int o;
         uint64_t w;
@@ -817,8 +818,10 @@ TEST(GdiStretch, HalftoneOverBothAxesIsTheExactRoundedAreaMean) {
         int SW, SH;
         std::vector<std::pair<int, int>> sizes;
     } cases[] = {
-        {64, 48, {{17, 11}, {63, 47}, {32, 24}, {1, 1}, {64, 13}, {5, 48}, {100, 7}, {9, 90}, {3, 47}}},
-        {203, 97, {{200, 96}, {101, 33}, {37, 96}, {203, 2}, {71, 150}}},
+        {64,
+         48,
+         {{17, 11}, {63, 47}, {32, 24}, {1, 1}, {64, 13}, {5, 48}, {100, 7}, {9, 90}, {3, 47}, {150, 100}}},
+        {203, 97, {{200, 96}, {101, 33}, {37, 96}, {203, 2}, {71, 150}, {203, 200}, {411, 97}}},
         {997, 300, {{500, 7}, {996, 299}, {13, 299}}}, // divisors up to 997 x 300
     };
     for (const auto &cs : cases)
