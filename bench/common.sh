@@ -25,6 +25,14 @@ bench_prepare() {
 export MAGICK_WIDTH_LIMIT=20000 MAGICK_HEIGHT_LIMIT=20000 MAGICK_AREA_LIMIT=2GP MAGICK_MEMORY_LIMIT=8GiB \
   MAGICK_MAP_LIMIT=8GiB MAGICK_DISK_LIMIT=16GiB
 
+# im_real: the real ImageMagick binary (magick, else convert-im6.q16), never a wrapper of that name;
+# empty when neither is installed.
+im_real() {
+  if command -v magick >/dev/null; then echo magick
+  elif command -v convert-im6.q16 >/dev/null; then echo convert-im6.q16
+  fi
+}
+
 # now_ms: the wall clock in milliseconds.
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 

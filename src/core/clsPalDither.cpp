@@ -44,6 +44,62 @@ inline uint8_t AddClamped(uint8_t v, int32_t term) {
     return num::ClampByte(int32_t(v) + term);
 }
 
+// The kernels have at most this many taps.
+constexpr int32_t kMaxTaps = 16;
+
+// What one row of a black-and-white diffusion needs: the threshold T, the scaling of the accumulated
+// error, the last column and row a term may reach, the columns [xIn0, xIn1) where every term lands
+// inside, and the taps (offsets, and their terms side by side for each error -255..255).
+struct DiffusionRow {
+    int32_t W, T, weight, reach, lastX, lastY, xIn0, xIn1, tapCount;
+    const int32_t *dx, *dy, *terms, *scale;
+};
+
+// One row: each pixel set to black or white against the threshold (its accumulated error scaled by
+// 10 / weight), its index bit set, and its error passed on. N is the tap count (0: known at run time
+// only); rows[dy] holds the errors of the row dy below. rowInside: every tap's row exists.
+template <int32_t N>
+void DiffuseRowBW(const DiffusionRow &d, BGRA *row, uint8_t *irow, int32_t y, int32_t *const *rows,
+                  bool rowInside) {
+    static const GreyTable grey;
+    const int32_t n = N ? N : d.tapCount;
+    int32_t *base[kMaxTaps];
+    int32_t dx[kMaxTaps];
+    for (int32_t k = 0; k < n; ++k)
+        base[k] = rows[d.dy[k]], dx[k] = d.dx[k];
+    const int32_t *cur = rows[0];
+    const int32_t W = d.W, T = d.T, reach = d.reach, xIn0 = rowInside ? d.xIn0 : W, xIn1 = d.xIn1;
+    for (int32_t x = 0; x < W; ++x) {
+        BGRA &p = row[x];
+        const int32_t c = cur[x];
+        const int32_t v = std::clamp(
+            grey.g[p.b + p.g + p.r] + (c >= -reach && c <= reach ? d.scale[c] : c * 10 / d.weight), 0, 255);
+        const uint8_t out = v < T ? 0 : 255;
+        p.b = p.g = p.r = out;
+        if (out)
+            irow[x >> 3] |= uint8_t(0x80u >> (x & 7));
+        const int32_t e = v - out;
+        if (e == 0)
+            continue;
+        const int32_t *te = d.terms + size_t(e + 255) * size_t(n);
+        if (x >= xIn0 && x < xIn1) {
+            for (int32_t k = 0; k < n; ++k)
+                base[k][x + dx[k]] += te[k];
+            continue;
+        }
+        for (int32_t k = 0; k < n; ++k) {
+            const int32_t nx = x + dx[k], ny = y + d.dy[k];
+            if (nx < 0)
+                continue;
+            if (dx[k] > 0 && nx > d.lastX)
+                continue;
+            if (d.dy[k] > 0 && ny > d.lastY)
+                continue;
+            base[k][nx] += te[k];
+        }
+    }
+}
+
 } // namespace
 
 clsPalDither::clsPalDither() {
@@ -85,11 +141,22 @@ bool clsPalDither::DiffuseToBW(clsDIB &inDIB, int32_t inPALweight, const Tap *ta
     uint8_t *const index = m_Index.data();
 
     static const GreyTable grey;
-    // Kernel terms for every error -255..255: (e x weight) \ divisor, truncated toward zero.
+    // Kernel terms for every error -255..255: (e x weight) \ divisor, truncated toward zero; the
+    // terms of one error side by side.
     std::vector<int32_t> terms(size_t(tapCount) * 511);
-    for (int32_t k = 0; k < tapCount; ++k)
+    int32_t weights = 0;
+    for (int32_t k = 0; k < tapCount; ++k) {
+        weights += std::abs(taps[k].weight);
         for (int32_t e = -255; e <= 255; ++e)
-            terms[size_t(k) * 511 + size_t(e + 255)] = e * taps[k].weight / divisor;
+            terms[size_t(e + 255) * size_t(tapCount) + size_t(k)] = e * taps[k].weight / divisor;
+    }
+    // The accumulated error of a pixel is at most one term of each tap (each at most 255 x weight /
+    // divisor): its scaling by 10 / inPALweight comes from a table over that range.
+    const int32_t reach = 255 * weights / divisor + 1;
+    std::vector<int32_t> scaled(size_t(2 * reach + 1));
+    for (int32_t c = -reach; c <= reach; ++c)
+        scaled[size_t(c + reach)] = c * 10 / inPALweight;
+    const int32_t *const scale = scaled.data() + reach;
 
     // First pass: the threshold is the mean grey.
     int64_t sum = 0;
@@ -111,31 +178,36 @@ bool clsPalDither::DiffuseToBW(clsDIB &inDIB, int32_t inPALweight, const Tap *ta
         rows[size_t(r)] = err.data() + size_t(r) * size_t(W);
     // Last column and row a term may reach.
     const int32_t lastX = strictBounds ? W - 2 : W - 1, lastY = strictBounds ? H - 2 : H - 1;
+    // Where every term lands inside: columns [xIn0, xIn1) of rows up to yIn.
+    int32_t minDx = 0, maxDx = 0, maxDy = 0;
+    for (int32_t k = 0; k < tapCount; ++k)
+        minDx = std::min(minDx, taps[k].dx), maxDx = std::max(maxDx, taps[k].dx),
+        maxDy = std::max(maxDy, taps[k].dy);
+    const int32_t xIn0 = -minDx, xIn1 = lastX - maxDx + 1, yIn = lastY - maxDy;
+    if (tapCount > kMaxTaps)
+        return false;
+    int32_t tdx[kMaxTaps], tdy[kMaxTaps];
+    for (int32_t k = 0; k < tapCount; ++k)
+        tdx[k] = taps[k].dx, tdy[k] = taps[k].dy;
+    DiffusionRow dr{W,    T,        inPALweight, reach, lastX,        lastY, xIn0,
+                    xIn1, tapCount, tdx,         tdy,   terms.data(), scale};
 
     for (int32_t y = 0; y < H; ++y) {
         BGRA *row = view.row(y);
         uint8_t *irow = index + size_t(y) * size_t(stride);
-        const int32_t *cur = rows[0];
-        for (int32_t x = 0; x < W; ++x) {
-            BGRA &p = row[x];
-            const int32_t v = std::clamp(grey.g[p.b + p.g + p.r] + cur[x] * 10 / inPALweight, 0, 255);
-            const uint8_t out = v < T ? 0 : 255;
-            p.b = p.g = p.r = out;
-            if (out)
-                irow[x >> 3] |= uint8_t(BitMask[size_t(7 - (x & 7))]);
-            const int32_t e = v - out;
-            if (e == 0)
-                continue;
-            for (int32_t k = 0; k < tapCount; ++k) {
-                const int32_t nx = x + taps[k].dx, ny = y + taps[k].dy;
-                if (nx < 0)
-                    continue;
-                if (taps[k].dx > 0 && nx > lastX)
-                    continue;
-                if (taps[k].dy > 0 && ny > lastY)
-                    continue;
-                rows[size_t(taps[k].dy)][nx] += terms[size_t(k) * 511 + size_t(e + 255)];
-            }
+        switch (tapCount) {
+        case 4:
+            DiffuseRowBW<4>(dr, row, irow, y, rows.data(), y <= yIn);
+            break;
+        case 7:
+            DiffuseRowBW<7>(dr, row, irow, y, rows.data(), y <= yIn);
+            break;
+        case 12:
+            DiffuseRowBW<12>(dr, row, irow, y, rows.data(), y <= yIn);
+            break;
+        default:
+            DiffuseRowBW<0>(dr, row, irow, y, rows.data(), y <= yIn);
+            break;
         }
         // The next row's errors become the current row's; the lowest row starts empty.
         std::rotate(rows.begin(), rows.begin() + 1, rows.end());

@@ -196,8 +196,9 @@ TEST(clsPalDitherBW, KernelsMatchTheWrittenRulesOnRandomImages) {
                           {"Floyd-Steinberg variant", kFloydM, &kFloyd, 16, false},
                           {"Burkes", kBurkeM, &kBurke, 32, false}};
     for (const Case &c : cases)
-        for (int weight : {15, 10, 7})
-            for (auto [W, H] : {std::pair{37, 23}, std::pair{1, 9}, std::pair{9, 1}, std::pair{2, 2}}) {
+        for (int weight : {15, 10, 7, 1})
+            for (auto [W, H] :
+                 {std::pair{37, 23}, std::pair{1, 9}, std::pair{9, 1}, std::pair{2, 2}, std::pair{5, 4}}) {
                 const auto in = RandomPixels(W * H, unsigned(W * 31 + H + weight), W > 30);
                 clsDIB dib;
                 Fill(dib, W, H, in);

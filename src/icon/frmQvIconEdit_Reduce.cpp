@@ -133,6 +133,55 @@ void frmQvIconEdit::PreviewReduceColors(int16_t target) {
 
 namespace {
 
+// A 32-bit bitmap of at least w x h pixels with the standard channel layout selected into dc and no
+// clip region there: its view, else false.
+bool plain32(gdi::HDC dc, int w, int h, gdi::BitmapView &v) {
+    if (!gdi::GetBitmapView(gdi::GetSelectedBitmap(dc), v) || v.bpp != 32 || v.width < w || v.height < h)
+        return false;
+    if ((v.masks[0] || v.masks[1] || v.masks[2]) &&
+        (v.masks[0] != 0xFF0000 || v.masks[1] != 0xFF00 || v.masks[2] != 0xFF))
+        return false;
+    const gdi::HRGN rgn = gdi::CreateRectRgn(0, 0, 0, 0);
+    const bool clipped = gdi::GetClipRgn(dc, rgn) != 0;
+    gdi::DeleteObject(rgn);
+    return !clipped;
+}
+
+// Black in the image wherever the mask is white (w x h pixels). Two plain 32-bit bitmaps are read and
+// written in memory, black being the value the first pixel set through the context took; anything
+// else goes pixel by pixel through the contexts.
+void blackUnderWhiteMask(gdi::HDC img, gdi::HDC msk, int w, int h) {
+    gdi::BitmapView vi, vm;
+    if (w > 0 && h > 0 && plain32(img, w, h, vi) && plain32(msk, w, h, vm)) {
+        auto row = [](const gdi::BitmapView &v, int y) {
+            return reinterpret_cast<uint32_t *>(v.bits +
+                                                size_t(v.topDown ? y : v.height - 1 - y) * size_t(v.stride));
+        };
+        bool haveBlack = false;
+        uint32_t black = 0;
+        for (int y = 0; y < h; ++y) {
+            const uint32_t *m = row(vm, y);
+            uint32_t *o = row(vi, y);
+            for (int x = 0; x < w; ++x) {
+                if ((m[x] & 0xFFFFFF) != 0xFFFFFF)
+                    continue;
+                if (!haveBlack) {
+                    gdi::SetPixelV(img, x, y, 0);
+                    black = o[x];
+                    haveBlack = true;
+                } else {
+                    o[x] = black;
+                }
+            }
+        }
+        return;
+    }
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y)
+            if ((gdi::GetPixel(msk, x, y) & 0xFFFFFF) == 0xFFFFFF)
+                gdi::SetPixelV(img, x, y, 0);
+}
+
 // The frame the three reductions share: the planes copied into the temporary ones, the colour
 // plane reduced in the work bitmap by reduce, painted back, and black put under the white mask.
 template <class Reduce> void reduceInto(frmQvIconEdit &ed, Reduce reduce) {
@@ -144,11 +193,7 @@ template <class Reduce> void reduceInto(frmQvIconEdit &ed, Reduce reduce) {
     ed.WorkDIB.PaintFromDIBToPic(ed.WorkDIB, &ed.picImageTemp);
     ed.picImageTemp.setPicture(ed.picImageTemp.Image());
     const int w = num::CLng(ed.picImageTemp.ScaleWidth()), h = num::CLng(ed.picImageTemp.ScaleHeight());
-    const gdi::HDC img = ed.picImageTemp.hDC(), msk = ed.picMaskTemp.hDC();
-    for (int x = 0; x < w; ++x)
-        for (int y = 0; y < h; ++y)
-            if ((gdi::GetPixel(msk, x, y) & 0xFFFFFF) == 0xFFFFFF)
-                gdi::SetPixelV(img, x, y, 0);
+    blackUnderWhiteMask(ed.picImageTemp.hDC(), ed.picMaskTemp.hDC(), w, h);
     ed.picImageTemp.setPicture(ed.picImageTemp.Image());
     ed.WorkDIB.ClearUp();
     ed.Pal.ClearUp();

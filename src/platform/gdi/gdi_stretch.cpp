@@ -238,6 +238,117 @@ void WidthRowSse(const WidthColumns &c, const uint8_t *valid, const uint8_t *p, 
         out[k] = uint32_t(_mm_cvtsi128_si32(packed));
     }
 }
+
+// Area averages on both axes (or on one, the other sampled with weight 1). For each destination
+// row the source rows it covers are weighed together column by column (16-bit multiply-adds of
+// pairs of rows), then each destination column weighs its columns of those sums: its first and
+// last ones by their own weights, those between (wholly covered) plainly summed and weighed once.
+// Every partial sum is an integer of at most 255 x the divisor, so below 2^24 for divisors up to
+// 65536 and exact in single precision; the rounded quotient floor((v + floor(d / 2)) / d) comes
+// from (v + floor(d / 2) + 0.5) x (1 / d) in double precision, whose error (below 2^-44) stays far
+// inside the 0.5 / d the true value keeps from the next integer.
+constexpr uint64_t kAreaMaxDivisor = 65536;
+
+struct AreaColumns {
+    std::vector<int32_t> first, count; // first relative to the axis' first source column
+    std::vector<float> w0, wm, wl;     // weights of the first, the middle and the last pixels
+};
+
+bool FastAreaColumns(const Axis &ax, const Axis &ay, AreaColumns &c) {
+    uint64_t tx = 0, ty = 0;
+    for (size_t k = 0; k < ax.valid.size(); ++k)
+        if (ax.valid[k])
+            tx = std::max<uint64_t>(tx, ax.total[k]);
+    for (size_t k = 0; k < ay.valid.size(); ++k)
+        if (ay.valid[k]) {
+            ty = std::max<uint64_t>(ty, ay.total[k]);
+            const uint32_t *wt = ay.weights.data() + ay.woff[k];
+            for (int32_t t = 0; t < ay.count[k]; ++t)
+                if (wt[t] > 32767)
+                    return false;
+        }
+    if (tx * ty > kAreaMaxDivisor)
+        return false;
+    const size_t n = ax.valid.size();
+    c.first.assign(n, 0), c.count.assign(n, 0), c.w0.assign(n, 0), c.wm.assign(n, 0), c.wl.assign(n, 0);
+    for (size_t k = 0; k < n; ++k) {
+        if (!ax.valid[k])
+            continue;
+        const uint32_t *wt = ax.weights.data() + ax.woff[k];
+        const int32_t cnt = ax.count[k];
+        c.first[k] = ax.first[k] - ax.lo;
+        c.count[k] = cnt;
+        c.w0[k] = float(wt[0]);
+        c.wl[k] = cnt > 1 ? float(wt[cnt - 1]) : 0.0f;
+        c.wm[k] = cnt > 2 ? float(wt[1]) : 0.0f;
+    }
+    return true;
+}
+
+// The weighed sums of rows[0 .. count) (rangeN 4-byte pixels each, weights wt) into v, as floats.
+void WeighRowsSse(const uint8_t *const *rows, const uint32_t *wt, int32_t count, int32_t rangeN, int32_t *acc,
+                  float *v) {
+    const __m128i zero = _mm_setzero_si128();
+    for (int32_t t = 0; t < count; t += 2) {
+        const bool pair = t + 1 < count, firstPass = t == 0, lastPass = t + 2 >= count;
+        const uint8_t *a = rows[t], *b = pair ? rows[t + 1] : rows[t];
+        const int16_t wa = int16_t(wt[t]), wb = pair ? int16_t(wt[t + 1]) : 0;
+        const __m128i wv = _mm_set_epi16(wb, wa, wb, wa, wb, wa, wb, wa);
+        auto put = [&](int32_t i, __m128i s) {
+            if (!firstPass)
+                s = _mm_add_epi32(s, _mm_loadu_si128(reinterpret_cast<const __m128i *>(acc + size_t(i) * 4)));
+            if (lastPass)
+                _mm_storeu_ps(v + size_t(i) * 4, _mm_cvtepi32_ps(s));
+            else
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(acc + size_t(i) * 4), s);
+        };
+        int32_t i = 0;
+        for (; i + 4 <= rangeN; i += 4) {
+            const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + size_t(i) * 4));
+            const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + size_t(i) * 4));
+            // each pixel's channels of the two rows interleaved: one multiply-add weighs both
+            const __m128i lo = _mm_unpacklo_epi8(va, vb), hi = _mm_unpackhi_epi8(va, vb);
+            put(i, _mm_madd_epi16(_mm_unpacklo_epi8(lo, zero), wv));
+            put(i + 1, _mm_madd_epi16(_mm_unpackhi_epi8(lo, zero), wv));
+            put(i + 2, _mm_madd_epi16(_mm_unpacklo_epi8(hi, zero), wv));
+            put(i + 3, _mm_madd_epi16(_mm_unpackhi_epi8(hi, zero), wv));
+        }
+        for (; i < rangeN; ++i) {
+            const __m128i va = _mm_cvtsi32_si128(int(Load32(a + size_t(i) * 4)));
+            const __m128i vb = _mm_cvtsi32_si128(int(Load32(b + size_t(i) * 4)));
+            put(i, _mm_madd_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(va, vb), zero), wv));
+        }
+    }
+}
+
+// One destination row (0xAARRGGBB, columns marked valid) from the row sums v; inv and add are the
+// reciprocal and the rounding term of each column's divisor.
+void AreaRowSse(const AreaColumns &c, const uint8_t *valid, const float *v, const double *inv,
+                const double *add, int32_t n, uint32_t *out) {
+    const __m128i zero = _mm_setzero_si128();
+    for (int32_t k = 0; k < n; ++k) {
+        if (!valid[k])
+            continue;
+        const size_t kk = size_t(k);
+        const float *q = v + size_t(c.first[kk]) * 4;
+        const int32_t cnt = c.count[kk];
+        __m128 sum = _mm_mul_ps(_mm_loadu_ps(q), _mm_set1_ps(c.w0[kk]));
+        if (cnt > 1)
+            sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(q + size_t(cnt - 1) * 4), _mm_set1_ps(c.wl[kk])));
+        if (cnt > 2) {
+            __m128 m = _mm_loadu_ps(q + 4);
+            for (int32_t i = 2; i < cnt - 1; ++i)
+                m = _mm_add_ps(m, _mm_loadu_ps(q + size_t(i) * 4));
+            sum = _mm_add_ps(sum, _mm_mul_ps(m, _mm_set1_ps(c.wm[kk])));
+        }
+        const __m128d a = _mm_set1_pd(add[kk]), r = _mm_set1_pd(inv[kk]);
+        const __m128i lo = _mm_cvttpd_epi32(_mm_mul_pd(_mm_add_pd(_mm_cvtps_pd(sum), a), r));
+        const __m128i hi =
+            _mm_cvttpd_epi32(_mm_mul_pd(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(sum, sum)), a), r));
+        const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(_mm_unpacklo_epi64(lo, hi), zero), zero);
+        out[k] = uint32_t(_mm_cvtsi128_si32(packed));
+    }
+}
 #endif
 
 } // namespace
@@ -355,6 +466,64 @@ bool Stretch(Bitmap &dst, const DrawState &ds, int32_t x, int32_t y, int32_t w, 
                     continue;
                 }
                 WidthRowSse(fast, ax.valid.data(), p, n, argb.data());
+                conv.convert(argb.data(), n, out.data());
+                CombineRow(dst, pat, r, cx0, n, out.data(), rop, ax.valid.data());
+            }
+            return true;
+        }
+        AreaColumns area;
+        if (FastAreaColumns(ax, ay, area)) {
+            const bool direct =
+                uint8_t(rop >> 16) == 0xCC && conv.identity() && dst.bpp == 32 && s != &dst &&
+                std::all_of(ax.valid.begin(), ax.valid.end(), [](uint8_t v) { return v != 0; });
+            int32_t maxRows = 1;
+            for (size_t k = 0; k < ay.valid.size(); ++k)
+                if (ay.valid[k])
+                    maxRows = std::max(maxRows, ay.count[k]);
+            // Other formats than 32-bit ARGB are converted a row at a time into a ring that holds
+            // every row one destination row needs.
+            const size_t ring = s->fmt == Fmt::Argb32 ? 0 : size_t(maxRows);
+            std::vector<uint32_t> ringBuf(ring * size_t(rangeN));
+            std::vector<int32_t> ringRow(ring, INT32_MIN);
+            auto rowPixels = [&](int32_t sr) -> const uint8_t * {
+                if (!ring)
+                    return s->row(sr) + size_t(ax.lo) * 4;
+                const size_t slot = size_t(((sr % int32_t(ring)) + int32_t(ring)) % int32_t(ring));
+                uint32_t *b = ringBuf.data() + slot * size_t(rangeN);
+                if (ringRow[slot] != sr) {
+                    ArgbRow(*s, cc, sr, ax.lo, rangeN, b);
+                    ringRow[slot] = sr;
+                }
+                return reinterpret_cast<const uint8_t *>(b);
+            };
+            std::vector<const uint8_t *> rows(static_cast<size_t>(maxRows));
+            std::vector<int32_t> acc(size_t(rangeN) * 4);
+            std::vector<float> sums(size_t(rangeN) * 4);
+            std::vector<double> inv(size_t(n), 0.0), add(size_t(n), 0.0);
+            uint64_t divisorsFor = 0;
+            for (int32_t r = cy0; r < cy1; ++r) {
+                const size_t ky = size_t(r - cy0);
+                if (!ay.valid[ky])
+                    continue;
+                const uint64_t ty = ay.total[ky];
+                if (ty != divisorsFor) {
+                    for (size_t k = 0; k < size_t(n); ++k)
+                        if (ax.valid[k]) {
+                            const uint64_t d = uint64_t(ax.total[k]) * ty;
+                            inv[k] = 1.0 / double(d);
+                            add[k] = double(d / 2) + 0.5;
+                        }
+                    divisorsFor = ty;
+                }
+                const int32_t cy = ay.count[ky];
+                for (int32_t t = 0; t < cy; ++t)
+                    rows[size_t(t)] = rowPixels(ay.first[ky] + t);
+                WeighRowsSse(rows.data(), ay.weights.data() + ay.woff[ky], cy, rangeN, acc.data(),
+                             sums.data());
+                uint32_t *o = direct ? reinterpret_cast<uint32_t *>(dst.row(r)) + cx0 : argb.data();
+                AreaRowSse(area, ax.valid.data(), sums.data(), inv.data(), add.data(), n, o);
+                if (direct)
+                    continue;
                 conv.convert(argb.data(), n, out.data());
                 CombineRow(dst, pat, r, cx0, n, out.data(), rop, ax.valid.data());
             }
@@ -501,12 +670,12 @@ bool Stretch(Bitmap &dst, const DrawState &ds, int32_t x, int32_t y, int32_t w, 
     RowConverter conv(*s, dst, cc);
     const bool mergeX = mxMode != Merge::Nearest;
     if (!mergeX && myMode == Merge::Nearest && uint8_t(rop >> 16) == 0xCC && conv.identity() &&
-        dst.bpp == 32 && s->bpp == 32 && s != &dst &&
+        (dst.bpp == 32 || dst.bpp == 24) && s->bpp == dst.bpp && s != &dst &&
         std::all_of(ax.valid.begin(), ax.valid.end(), [](uint8_t v) { return v != 0; })) {
-        // A plain copy of 32-bit samples (the zoomed view of an image): each destination row is
-        // gathered straight from its source row, and a row that samples the same source row as
-        // the row written before it is a copy of that row.
-        const size_t bytes = size_t(n) * 4;
+        // A plain copy of 32- or 24-bit samples (the zoomed view of an image): each destination
+        // row is gathered straight from its source row, and a row that samples the same source
+        // row as the row written before it is a copy of that row.
+        const size_t px = size_t(dst.bpp / 8), bytes = size_t(n) * px;
         int32_t lastSource = INT32_MIN;
         const uint8_t *lastRow = nullptr;
         for (int32_t r = cy0; r < cy1; ++r) {
@@ -515,15 +684,24 @@ bool Stretch(Bitmap &dst, const DrawState &ds, int32_t x, int32_t y, int32_t w, 
                 lastSource = INT32_MIN;
                 continue;
             }
-            uint8_t *out = dst.row(r) + size_t(cx0) * 4;
+            uint8_t *out = dst.row(r) + size_t(cx0) * px;
             if (ay.first[ky] == lastSource) {
                 std::memcpy(out, lastRow, bytes);
             } else {
-                const auto *in = reinterpret_cast<const uint32_t *>(s->row(ay.first[ky]));
-                auto *o = reinterpret_cast<uint32_t *>(out);
                 const int32_t *first = ax.first.data();
-                for (int32_t k = 0; k < n; ++k)
-                    o[k] = in[first[k]];
+                if (px == 4) {
+                    const auto *in = reinterpret_cast<const uint32_t *>(s->row(ay.first[ky]));
+                    auto *o = reinterpret_cast<uint32_t *>(out);
+                    for (int32_t k = 0; k < n; ++k)
+                        o[k] = in[first[k]];
+                } else {
+                    const uint8_t *in = s->row(ay.first[ky]);
+                    for (int32_t k = 0; k < n; ++k) {
+                        const uint8_t *q = in + size_t(first[k]) * 3;
+                        out[size_t(k) * 3] = q[0], out[size_t(k) * 3 + 1] = q[1],
+                                        out[size_t(k) * 3 + 2] = q[2];
+                    }
+                }
                 lastSource = ay.first[ky];
             }
             lastRow = out;

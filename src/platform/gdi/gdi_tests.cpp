@@ -789,6 +789,78 @@ TEST(GdiStretch, HalftoneSqueezeOfTheWidthAloneIsTheExactRoundedAreaMean) {
         }
 }
 
+TEST(GdiStretch, HalftoneOverBothAxesIsTheExactRoundedAreaMean) {
+    // Against a brute-force reference: per axis, a shrinking destination pixel d weighs source
+    // pixel o by their overlap (in units of 1 / D, reduced by gcd(D, S)), an enlarging or equal
+    // one takes the sample floor((d + 0.5) * S / D) with weight 1; the product of both weights,
+    // summed and rounded half up. Reductions on both axes, on each alone, one axis enlarged,
+    // both enlarged, odd sizes, divisors on both sides of the largest the fast path admits, 32- and
+    // 24-bit.
+    struct Tap {
+        int o;
+        uint64_t w;
+    };
+    auto taps = [](int d, int D, int S) {
+        std::vector<Tap> t;
+        if (S <= D) {
+            t.push_back({int((2 * int64_t(d) + 1) * S / (2 * int64_t(D))), 1});
+            return t;
+        }
+        const int64_t g = std::gcd(int64_t(D), int64_t(S));
+        for (int o = int(int64_t(d) * S / D); o < S && int64_t(o) * D < int64_t(d + 1) * S; ++o) {
+            const int64_t a0 = std::max(int64_t(d) * S, int64_t(o) * D);
+            const int64_t a1 = std::min(int64_t(d + 1) * S, int64_t(o + 1) * D);
+            t.push_back({o, uint64_t((a1 - a0) / g)});
+        }
+        return t;
+    };
+    const struct {
+        int SW, SH;
+        std::vector<std::pair<int, int>> sizes;
+    } cases[] = {
+        {64,
+         48,
+         {{17, 11}, {63, 47}, {32, 24}, {1, 1}, {64, 13}, {5, 48}, {100, 7}, {9, 90}, {3, 47}, {150, 100}}},
+        {203, 97, {{200, 96}, {101, 33}, {37, 96}, {203, 2}, {71, 150}, {203, 200}, {411, 97}}},
+        {997, 300, {{500, 7}, {996, 299}, {13, 299}}}, // divisors up to 997 x 300
+    };
+    for (const auto &cs : cases)
+        for (const int bpp : {32, 24}) {
+            Surf src(cs.SW, cs.SH, bpp);
+            std::mt19937 rng(77);
+            for (int y = 0; y < cs.SH; ++y)
+                for (int x = 0; x < cs.SW; ++x)
+                    src.set(x, y, bpp == 32 ? uint32_t(rng()) : uint32_t(rng()) & 0xFFFFFF);
+            for (const auto &[W, H] : cs.sizes) {
+                SCOPED_TRACE(std::to_string(cs.SW) + "x" + std::to_string(cs.SH) + " -> " +
+                             std::to_string(W) + "x" + std::to_string(H) + " at " + std::to_string(bpp));
+                Surf dst(W, H, bpp);
+                SetStretchBltMode(dst.dc, HALFTONE);
+                ASSERT_TRUE(StretchBlt(dst.dc, 0, 0, W, H, src.dc, 0, 0, cs.SW, cs.SH, SRCCOPY));
+                int wrong = 0;
+                for (int dy = 0; dy < H; ++dy) {
+                    const std::vector<Tap> ty = taps(dy, H, cs.SH);
+                    for (int dx = 0; dx < W; ++dx) {
+                        const std::vector<Tap> tx = taps(dx, W, cs.SW);
+                        uint64_t sum[4] = {0, 0, 0, 0}, total = 0;
+                        for (const Tap &a : ty)
+                            for (const Tap &b : tx) {
+                                const uint32_t c = src.get(b.o, a.o);
+                                for (int ch = 0; ch < 4; ++ch)
+                                    sum[ch] += a.w * b.w * ((c >> (8 * ch)) & 0xFF);
+                                total += a.w * b.w;
+                            }
+                        uint32_t want = 0;
+                        for (int ch = 0; ch < (bpp == 32 ? 4 : 3); ++ch)
+                            want |= uint32_t((sum[ch] + total / 2) / total) << (8 * ch);
+                        wrong += dst.get(dx, dy) != want;
+                    }
+                }
+                EXPECT_EQ(wrong, 0);
+            }
+        }
+}
+
 TEST(GdiStretch, HalftoneAveragesTheCoveredArea) {
     // 4 x 2 -> 2 x 1: each destination pixel the rounded mean of a 2 x 2 block, alpha included
     Surf src(4, 2, 32);
