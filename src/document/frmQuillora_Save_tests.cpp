@@ -13,6 +13,8 @@
 
 #include <QProcess>
 
+#include <functional>
+
 using namespace doctest;
 
 namespace {
@@ -366,7 +368,24 @@ TEST_F(SaveTest, FailureOrCancelKeepsTheHistoryAndTheChangedFlag) {
     EXPECT_FALSE(host.Called("restart"));
     EXPECT_FALSE(host.Called("clean"));
     EXPECT_EQ(ReadFile(host.chosen), QByteArray("keep"));
-    EXPECT_EQ(ui::MsgBoxService::Log().back().prompt, savetext::FailedToFile());
+    // The message names the file and the reason on a line of its own.
+    EXPECT_EQ(ui::MsgBoxService::Log().back().prompt,
+              savetext::FailedToFile() + "\r\n" + host.chosen + ": the file is read-only");
+
+    const struct {
+        QString path, why;
+        std::function<void()> save;
+    } cases[] = {
+        {Path("no/such/folder/a.pcx"), "No such file or directory", [&] { saver.SaveAsPCX(); }},
+        {host.chosen + "/a.tga", "Not a directory", [&] { saver.SaveAsTGA(); }},
+    };
+    for (const auto &c : cases) {
+        host.chosen = c.path;
+        c.save();
+        EXPECT_EQ(ui::MsgBoxService::Log().back().prompt,
+                  savetext::FailedToFile() + "\r\n" + c.path + ": " + c.why);
+        EXPECT_FALSE(host.Called("restart"));
+    }
 }
 
 // ---- every save command, read back by ImageMagick -------------------------------------------------
