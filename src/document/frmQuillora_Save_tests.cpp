@@ -616,4 +616,27 @@ TEST_F(SaveTest, AnAbandonedPNGPanelLeavesTheHistory) {
     gGdiPlusAvailable = true;
 }
 
+// The options window after a write that failed: no file handed back, the one it was meant for in
+// gDialogString.
+class FailingPanelHost : public Host {
+public:
+    bool ShowWindowModal(const QString &) override {
+        gFileToOpen.clear();
+        gDialogString = chosen;
+        gDialogFlag = -1;
+        return true;
+    }
+};
+
+TEST_F(SaveTest, APNGPanelThatCouldNotWriteNamesTheFileAndTheReason) {
+    FailingPanelHost host;
+    MakeColours(host.image, 20, 10, 3);
+    clsDocumentSaver saver(host);
+    host.chosen = Path("no/such/folder/p.png");
+    saver.mnuFileSavePNGSub_Click(0);
+    EXPECT_FALSE(host.Called("restart"));
+    EXPECT_EQ(ui::MsgBoxService::Log().back().prompt,
+              savetext::FailedToFile() + "\r\n" + host.chosen + ": No such file or directory");
+}
+
 } // namespace
