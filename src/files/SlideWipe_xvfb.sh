@@ -25,20 +25,7 @@ set_ini SlideShow SlideSize=2 SlideStyle=3 SlidePace=0
 start_in_folder "$prog"
 open_browser
 
-click_at $((bx + 36)) $((by + bh - 26))
-question=""
-for _ in $(seq 25); do
-    for w in $(xdotool search --onlyvisible --pid "$app_pid" --name '^Quillora$' 2>/dev/null); do
-        width=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
-        [ "$w" != "$main" ] && [ "${width:-0}" -gt 100 ] && question=$w
-    done
-    [ -n "$question" ] && break
-    sleep 0.2
-done
-[ -n "$question" ] || fail "no question before the show"
-xdotool windowfocus --sync "$question" 2>/dev/null || xdotool windowfocus "$question"
-sleep 0.3
-xdotool key --clearmodifiers Return
+start_slide_show
 
 app_window 1280 1024 >/dev/null || fail "no slide show window covering the screen"
 wait_pixel 640 517 "255 0 0" 8 || fail "the first picture is not shown (the centre is $seen)"
