@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 
 #include <map>
@@ -417,8 +418,9 @@ TEST_F(BatchConvertTest, TheBarFillsOverTheWholeRun) {
         QDir().mkpath(out);
         std::map<QString, int32_t> seen; // the bar's value by the label's text
         int32_t after = -1;
+        QPointer<QTimer> watch;
         Convert(mode, list, [&](frmQvBatchConvert &f) {
-            auto *t = new QTimer(f.window());
+            auto *t = watch = new QTimer(f.window());
             QObject::connect(t, &QTimer::timeout, [&f, &seen, &after] {
                 if (!f.lblProgressReport.Caption().isEmpty())
                     seen[f.lblProgressReport.Caption()] = f.Progress.value();
@@ -427,6 +429,7 @@ TEST_F(BatchConvertTest, TheBarFillsOverTheWholeRun) {
             });
             t->start(0);
         });
+        delete watch;
         EXPECT_EQ(seen["Processing  2 ...."], 25);
         EXPECT_EQ(seen["Processing  3 ...."], 50);
         EXPECT_EQ(seen["Processing  4 ...."], 75);
