@@ -420,7 +420,8 @@ TEST_F(BatchConvertTest, TheBarFillsOverTheWholeRun) {
         int32_t after = -1;
         QPointer<QTimer> watch;
         Convert(mode, list, [&](frmQvBatchConvert &f) {
-            auto *t = watch = new QTimer(f.window());
+            auto *t = new QTimer(f.window());
+            watch = t;
             QObject::connect(t, &QTimer::timeout, [&f, &seen, &after] {
                 if (!f.lblProgressReport.Caption().isEmpty())
                     seen[f.lblProgressReport.Caption()] = f.Progress.value();
