@@ -70,6 +70,12 @@ QString SystemError(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
+// The reason of a failed call on f: the system's error of that call when it left one (Qt's own text
+// is often only "Unknown error" for a failed flush), else the file's error text.
+QString Failure(const QFileDevice &f, int code) {
+    return code != 0 ? SystemError(code) : f.errorString();
+}
+
 // A target that may be replaced: none yet, or a plain file this user may write.
 bool MayReplace(const QString &path) {
     if (path.isEmpty())
@@ -171,17 +177,20 @@ bool WriteFileAtomic(const QString &path, std::span<const uint8_t> data) {
         return Noted(path, false, WriteObstacle(path));
     QSaveFile f(path);
     f.setDirectWriteFallback(false);
+    errno = 0;
     if (!f.open(QIODevice::WriteOnly))
-        return Noted(path, false, f.errorString());
+        return Noted(path, false, Failure(f, errno));
     // The buffer is flushed here and its result read: a failure while commit() flushes (a full
     // disk, a file size limit) does not reach its result, and a cut-off file would replace the old.
+    errno = 0;
     if (!WriteAll(f, data) || !f.flush()) {
-        const QString why = f.errorString();
+        const QString why = Failure(f, errno);
         f.cancelWriting();
         return Noted(path, false, why);
     }
+    errno = 0;
     const bool ok = f.commit();
-    return Noted(path, ok, f.errorString());
+    return Noted(path, ok, Failure(f, errno));
 }
 
 bool WriteFileAtomicSpliced(const QString &path, std::span<const uint8_t> head, const QString &source,
@@ -194,21 +203,23 @@ bool WriteFileAtomicSpliced(const QString &path, std::span<const uint8_t> head, 
     if (flush == Flush::WhenReplacing && NothingAt(path)) {
         errno = 0;
         const bool ok = WriteNewUnflushed(path, head, in, offset);
-        return Noted(path, ok, errno ? SystemError(errno) : QString());
+        return Noted(path, ok, ok ? QString() : SystemError(errno ? errno : EIO));
     }
     QSaveFile f(path);
     f.setDirectWriteFallback(false);
     // Unbuffered, so that what goes through the descriptor lands after the head.
+    errno = 0;
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return Noted(path, false, f.errorString());
+        return Noted(path, false, Failure(f, errno));
     errno = 0;
     if (!WriteAll(f, head) || !CopyTail(in, offset, f.handle())) {
-        const QString why = errno ? SystemError(errno) : f.errorString();
+        const QString why = Failure(f, errno);
         f.cancelWriting();
         return Noted(path, false, why);
     }
+    errno = 0;
     const bool ok = f.commit();
-    return Noted(path, ok, f.errorString());
+    return Noted(path, ok, Failure(f, errno));
 }
 
 QString WriteObstacle(const QString &path) {
