@@ -8,6 +8,7 @@
 #include "core/basQvMainPro.h"
 #include "dialogs/ButtonPictures.h"
 #include "platform/sys/Clipboard.h"
+#include "platform/sys/FileIO.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
@@ -465,7 +466,8 @@ void frmQvImgDiff::SaveDiffImage() {
         // The old file stays until the new one is whole.
         ok = SaveBMPReplacing(ViewportA2.DIB, path);
     }
-    ui::MsgBox(ok ? QStringLiteral("Save to ") + path : QStringLiteral("Failed to save to file."),
+    ui::MsgBox(ok ? QStringLiteral("Save to ") + path
+                  : sys::SaveFailedMessage(QStringLiteral("Failed to save to file."), path),
                ui::vbOKOnly, kTitle);
 }
 

@@ -339,7 +339,8 @@ TEST_F(ImgDiff, AFailedSaveKeepsTheOldFile) {
                 w.cmdImageDiff_Click(2);
                 QFile f(out);
                 const bool kept = f.open(QIODevice::ReadOnly) && f.readAll() == "old";
-                const bool told = Shown() == QStringList{QStringLiteral("Failed to save to file.")};
+                const bool told = Shown() == QStringList{QStringLiteral("Failed to save to file.\r\n") + out +
+                                                         QStringLiteral(": File too large")};
                 const bool clean = QDir(dir.path())
                                        .entryList(QDir::Hidden | QDir::Files)
                                        .filter(QStringLiteral(".ImgDiff"))

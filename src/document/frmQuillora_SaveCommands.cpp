@@ -13,6 +13,7 @@
 #include "core/clsDIB.h"
 #include "core/clsPal.h"
 #include "core/clsPalDither.h"
+#include "platform/sys/FileIO.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/MsgBox.h"
 
@@ -125,7 +126,7 @@ void clsDocumentSaver::SaveAsTGA() {
     if (ok)
         Succeeded(path);
     else
-        Failed(savetext::FailedToFile());
+        Failed(sys::SaveFailedMessage(savetext::FailedToFile(), path));
 }
 
 void clsDocumentSaver::SaveAsPCX() {
@@ -144,7 +145,7 @@ void clsDocumentSaver::SaveAsPCX() {
     if (ok)
         Succeeded(path);
     else
-        Failed(savetext::FailedToFile());
+        Failed(sys::SaveFailedMessage(savetext::FailedToFile(), path));
 }
 
 // ---- JPEG -----------------------------------------------------------------------------------------
@@ -299,7 +300,7 @@ void clsDocumentSaver::mnuFileSavePNGSub_Click(int16_t Index) {
     if (ok)
         Succeeded(path);
     else
-        Failed(savetext::FailedToFile());
+        Failed(sys::SaveFailedMessage(savetext::FailedToFile(), path));
 }
 
 void clsDocumentSaver::SavePNGWithPanel(int16_t inMode) {
@@ -321,12 +322,15 @@ void clsDocumentSaver::SavePNGWithPanel(int16_t inMode) {
     gDialogMode = inMode;
     gAlphaPlane.redim(0, 0, 0, 0);
     gDialogFlag = 0;
+    gDialogString.clear();
     const bool shown = m_Host.ShowWindowModal(QStringLiteral("frmQvFileSaveGIForPNG"));
     copy.ClearUp();
     if (!shown || gDialogFlag == 0)
         return; // aborted: nothing written, the history as it was
     if (gFileToOpen.isEmpty()) {
-        Failed(savetext::FailedToFile());
+        // The window hands back the file it could not write.
+        Failed(gDialogString.isEmpty() ? savetext::FailedToFile()
+                                       : sys::SaveFailedMessage(savetext::FailedToFile(), gDialogString));
         return;
     }
     Succeeded(gFileToOpen);
@@ -382,7 +386,8 @@ void clsDocumentSaver::mnuFileSaveTIFFSub_Click(int16_t Index) {
     if (ok)
         Succeeded(path);
     else
-        Failed(tempFailed ? savetext::FailedTempFile() : savetext::FailedToFileNoDot());
+        Failed(tempFailed ? savetext::FailedTempFile()
+                          : sys::SaveFailedMessage(savetext::FailedToFileNoDot(), path));
 }
 
 // ---- icon and cursor ----------------------------------------------------------------------------------

@@ -13,6 +13,8 @@
 
 #include <QProcess>
 
+#include <functional>
+
 using namespace doctest;
 
 namespace {
@@ -366,7 +368,24 @@ TEST_F(SaveTest, FailureOrCancelKeepsTheHistoryAndTheChangedFlag) {
     EXPECT_FALSE(host.Called("restart"));
     EXPECT_FALSE(host.Called("clean"));
     EXPECT_EQ(ReadFile(host.chosen), QByteArray("keep"));
-    EXPECT_EQ(ui::MsgBoxService::Log().back().prompt, savetext::FailedToFile());
+    // The message names the file and the reason on a line of its own.
+    EXPECT_EQ(ui::MsgBoxService::Log().back().prompt,
+              savetext::FailedToFile() + "\r\n" + host.chosen + ": the file is read-only");
+
+    const struct {
+        QString path, why;
+        std::function<void()> save;
+    } cases[] = {
+        {Path("no/such/folder/a.pcx"), "No such file or directory", [&] { saver.SaveAsPCX(); }},
+        {host.chosen + "/a.tga", "Not a directory", [&] { saver.SaveAsTGA(); }},
+    };
+    for (const auto &c : cases) {
+        host.chosen = c.path;
+        c.save();
+        EXPECT_EQ(ui::MsgBoxService::Log().back().prompt,
+                  savetext::FailedToFile() + "\r\n" + c.path + ": " + c.why);
+        EXPECT_FALSE(host.Called("restart"));
+    }
 }
 
 // ---- every save command, read back by ImageMagick -------------------------------------------------
@@ -595,6 +614,29 @@ TEST_F(SaveTest, AnAbandonedPNGPanelLeavesTheHistory) {
     saver.mnuFileSavePNGSub_Click(2);
     EXPECT_TRUE(ui::MsgBoxService::Log().back().prompt.startsWith("GDIplus.dll not found."));
     gGdiPlusAvailable = true;
+}
+
+// The options window after a write that failed: no file handed back, the one it was meant for in
+// gDialogString.
+class FailingPanelHost : public Host {
+public:
+    bool ShowWindowModal(const QString &) override {
+        gFileToOpen.clear();
+        gDialogString = chosen;
+        gDialogFlag = -1;
+        return true;
+    }
+};
+
+TEST_F(SaveTest, APNGPanelThatCouldNotWriteNamesTheFileAndTheReason) {
+    FailingPanelHost host;
+    MakeColours(host.image, 20, 10, 3);
+    clsDocumentSaver saver(host);
+    host.chosen = Path("no/such/folder/p.png");
+    saver.mnuFileSavePNGSub_Click(0);
+    EXPECT_FALSE(host.Called("restart"));
+    EXPECT_EQ(ui::MsgBoxService::Log().back().prompt,
+              savetext::FailedToFile() + "\r\n" + host.chosen + ": No such file or directory");
 }
 
 } // namespace

@@ -32,20 +32,7 @@ open_browser
 
 # Slide Show (the first button of the strip at the browser's bottom), then Yes to the settings
 # question.
-click_at $((bx + 36)) $((by + bh - 26))
-question=""
-for _ in $(seq 25); do
-    for w in $(xdotool search --onlyvisible --pid "$app_pid" --name '^Quillora$' 2>/dev/null); do
-        width=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
-        [ "$w" != "$main" ] && [ "${width:-0}" -gt 100 ] && question=$w
-    done
-    [ -n "$question" ] && break
-    sleep 0.2
-done
-[ -n "$question" ] || fail "no question before the show"
-xdotool windowfocus --sync "$question" 2>/dev/null || xdotool windowfocus "$question"
-sleep 0.3
-xdotool key --clearmodifiers Return
+start_slide_show
 
 # The show covers the screen, black around the first picture.
 app_window 1280 1024 >/dev/null || { import -window root "$work/noshow.png"; fail "no slide show window covering the screen"; }

@@ -4,11 +4,55 @@
 #include "platform/gdi/gdi.h"
 #include "platform/sys/Numbers.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 
 namespace slides {
+
+namespace {
+
+FramePacer::Clock &PacerClock() {
+    static FramePacer::Clock clock;
+    return clock;
+}
+
+} // namespace
+
+void FramePacer::setClock(Clock inClock) {
+    PacerClock() = std::move(inClock);
+}
+
+int64_t FramePacer::Now() {
+    if (const Clock &c = PacerClock())
+        return c();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void FramePacer::Start() {
+    due_ = Now();
+}
+
+void FramePacer::WaitForNextFrame(const std::function<void()> &idle, const std::function<bool()> &stopped) {
+    // A frame that took longer than its time is not made up for by hurrying the next ones.
+    int64_t now = Now();
+    due_ = std::max(due_ + kFrameMs, now);
+    for (;;) {
+        if (idle)
+            idle();
+        if (stopped && stopped())
+            return;
+        now = Now();
+        if (now >= due_)
+            return;
+        if (!PacerClock())
+            QThread::msleep(static_cast<unsigned long>(std::min<int64_t>(due_ - now, 2)));
+    }
+}
 
 namespace {
 

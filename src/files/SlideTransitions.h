@@ -13,6 +13,28 @@ namespace slides {
 // Shows K; false stops the transition (the show was closed meanwhile).
 using ShowFrame = std::function<bool()>;
 
+// Paces a transition's frames: each frame stays on the screen for kFrameMs at least (30 frames a
+// second), so the effect is seen however fast the frames are composed. While a frame waits, the
+// idle function runs again and again (the window lets its events run: keys, clicks, ticks), and
+// the wait ends early once `stopped` says so. The clock counts milliseconds; tests drive their own.
+class FramePacer {
+public:
+    static constexpr int64_t kFrameMs = 33;
+    using Clock = std::function<int64_t()>;
+
+    // The first frame of a transition is due now.
+    void Start();
+    // After a frame was shown: waits until the next one is due.
+    void WaitForNextFrame(const std::function<void()> &idle, const std::function<bool()> &stopped);
+
+    // The clock of every pacer (nullptr: the steady clock of the machine).
+    static void setClock(Clock inClock);
+    static int64_t Now();
+
+private:
+    int64_t due_ = 0;
+};
+
 // The styles of the show: 1 Slide, 2 Page, 3 Wipe, 4 Curtain, 5 Radial, 6 Fan, 7 Diagonal,
 // 8 Porthole (0, Ordinary, has no transition).
 enum Style : int32_t { Ordinary = 0, Slide, Page, Wipe, Curtain, Radial, Fan, Diagonal, Porthole };

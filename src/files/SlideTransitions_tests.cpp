@@ -191,4 +191,44 @@ TEST(SlideTransitions, StoppedOrMismatchedTransitionsEndAtOnce) {
     EXPECT_FALSE(slides::Run(slides::Ordinary, p.P, p.N, p.K, [] { return true; }));
 }
 
+// Each frame waits for its time on the clock, letting the idle function run meanwhile; a frame that
+// was late is not made up for by hurrying the next ones, and a stop ends the wait at once.
+TEST(SlideTransitions, FramesArePacedOnTheClockWhileTheIdleFunctionRuns) {
+    int64_t now = 1000;
+    slides::FramePacer::setClock([&] { return now; });
+    slides::FramePacer pacer;
+    std::vector<int64_t> shown;
+    int idles = 0;
+    auto idle = [&] {
+        ++idles;
+        ++now;
+    };
+    Pictures p(10, 4);
+    pacer.Start();
+    slides::Run(slides::Wipe, p.P, p.N, p.K, [&] {
+        shown.push_back(now);
+        pacer.WaitForNextFrame(idle, [] { return false; });
+        return true;
+    });
+    ASSERT_EQ(shown.size(), 11u);
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i], 1000 + int64_t(i) * slides::FramePacer::kFrameMs) << i;
+    EXPECT_GE(idles, 10 * int(slides::FramePacer::kFrameMs));
+
+    // A frame that took three frames' time: the next frame is due at once, the one after a frame
+    // later.
+    pacer.Start();
+    now += 3 * slides::FramePacer::kFrameMs;
+    const int64_t late = now;
+    pacer.WaitForNextFrame(idle, [] { return false; });
+    EXPECT_EQ(now, late + 1) << "one idle round, no wait";
+    pacer.WaitForNextFrame(idle, [] { return false; });
+    EXPECT_EQ(now, late + slides::FramePacer::kFrameMs);
+
+    idles = 0;
+    pacer.WaitForNextFrame(idle, [&] { return idles == 3; });
+    EXPECT_EQ(idles, 3) << "stopped after the third idle round";
+    slides::FramePacer::setClock(nullptr);
+}
+
 } // namespace

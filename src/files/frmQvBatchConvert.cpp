@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -304,17 +305,29 @@ void frmQvBatchConvert::Form_Unload(int16_t &) {
 
 // ---- progress relays ---------------------------------------------------------------------------------
 
+// During a run the bar stands for the whole run: the files done so far, and the share of the
+// current file that a colour reduction reports. Outside a run it shows the reduction alone.
+void frmQvBatchConvert::ShowProgress(int32_t inPercent) {
+    const int32_t p = std::clamp(inPercent, 0, 100);
+    if (!running_ || runCount_ <= 0) {
+        Progress.setValue(p);
+        return;
+    }
+    const int64_t done = std::clamp(runDone_, 0, runCount_);
+    Progress.setValue(int32_t((done * 100 + (done < runCount_ ? p : 0)) / runCount_));
+}
+
 void frmQvBatchConvert::cPAL_Progress(int32_t inPercent) {
-    Progress.setValue(inPercent);
+    ShowProgress(inPercent);
 }
 void frmQvBatchConvert::cPAL_ProgressEnd() {
-    Progress.setValue(0);
+    ShowProgress(0);
 }
 void frmQvBatchConvert::cPalDither_Progress(int32_t inPercent) {
-    Progress.setValue(inPercent);
+    ShowProgress(inPercent);
 }
 void frmQvBatchConvert::cPalDither_ProgressEnd() {
-    Progress.setValue(0);
+    ShowProgress(0);
 }
 
 // ---- patterns and browsing -----------------------------------------------------------------------------

@@ -85,6 +85,7 @@ public:
     void cPAL_ProgressEnd();
     void cPalDither_Progress(int32_t inPercent);
     void cPalDither_ProgressEnd();
+    void ShowProgress(int32_t inPercent);
     void cmdButton_Click(int16_t Index);
     void cmdAbort_Click();
     void cmdHelp_Click();
@@ -126,5 +127,6 @@ private:
     bool WorkingCopy(clsDIB &inFrom);
     void WriteAlphaIn();
     bool running_ = false;
+    int32_t runCount_ = 0, runDone_ = 0; // the run's files and those handled so far
     bool closeAfterRun_ = false;
 };

@@ -265,6 +265,9 @@ void frmQvBatchConvert::RunBatchConversion() {
         cmdButton(i).setEnabled(false);
     cmdAbort.setVisible(true);
     lblProgressReport.setCaption(QStringLiteral("Processing  1 ...."));
+    runCount_ = count;
+    runDone_ = 0;
+    ShowProgress(0);
     ui::DoEvents();
     ui::Screen::setMousePointer(ui::vbHourglass);
     int32_t processed = 0, failures = 0;
@@ -301,6 +304,8 @@ void frmQvBatchConvert::RunBatchConversion() {
                 failed[failures - 1] = src;
         }
         ++processed;
+        runDone_ = processed;
+        ShowProgress(0);
         lblProgressReport.setCaption(QStringLiteral("Processing  ") + QString::number(processed + 1) +
                                      QStringLiteral(" ...."));
         ui::DoEvents();
@@ -317,6 +322,7 @@ void frmQvBatchConvert::RunBatchConversion() {
         cmdButton(i).setEnabled(true);
     cmdAbort.setVisible(false);
     lblProgressReport.setCaption(QString());
+    Progress.setValue(0);
     ui::DoEvents();
     if (AbortRequested) {
         AbortRequested = false;

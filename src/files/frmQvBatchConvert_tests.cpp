@@ -14,7 +14,10 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
+
+#include <map>
 
 namespace {
 
@@ -471,6 +474,41 @@ TEST_F(BatchConvertTest, ATypedSaveToFolderCounts) {
               QString("Destination folder not selected yet."));
     EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 0);
     EXPECT_EQ(QDir(typed).entryList(QDir::Files).size(), 1);
+}
+
+// The bar stands for the whole run: after each file it shows the share of the files handled, also
+// for a target whose colour reduction reports its own progress, and it is emptied at the end.
+TEST_F(BatchConvertTest, TheBarFillsOverTheWholeRun) {
+    QStringList list;
+    for (int i = 0; i < 4; ++i)
+        list << SavePng(QString("b%1.png").arg(i), 24, 16,
+                        [i](int x, int y) { return uint32_t(x * 9 + y * 700 + i); });
+    for (const int16_t mode : {int16_t(1), int16_t(7)}) {
+        SCOPED_TRACE(mode);
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        std::map<QString, int32_t> seen; // the bar's value by the label's text
+        int32_t after = -1;
+        QPointer<QTimer> watch;
+        Convert(mode, list, [&](frmQvBatchConvert &f) {
+            auto *t = new QTimer(f.window());
+            watch = t;
+            QObject::connect(t, &QTimer::timeout, [&f, &seen, &after] {
+                if (!f.lblProgressReport.Caption().isEmpty())
+                    seen[f.lblProgressReport.Caption()] = f.Progress.value();
+                else if (!seen.empty())
+                    after = f.Progress.value();
+            });
+            t->start(0);
+        });
+        delete watch;
+        EXPECT_EQ(seen["Processing  2 ...."], 25);
+        EXPECT_EQ(seen["Processing  3 ...."], 50);
+        EXPECT_EQ(seen["Processing  4 ...."], 75);
+        EXPECT_EQ(seen["Processing  5 ...."], 100);
+        EXPECT_EQ(after, 0);
+        EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 4);
+    }
 }
 
 } // namespace

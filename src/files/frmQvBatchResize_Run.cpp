@@ -9,6 +9,7 @@
 #include "core/basGDIProc.h"
 #include "core/basQvMainPro.h"
 #include "files/OutputGuard.h"
+#include "platform/sys/FileIO.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/MsgBox.h"
@@ -304,7 +305,8 @@ void frmQvBatchResize::SaveSingleResized() {
     const bool ok = !(info.exists() && IsFileProtected(out)) && WriteResized(out, ext);
     ui::Screen::setMousePointer(ui::vbDefault);
     EnableControls(true);
-    ui::MsgBox(ok ? QStringLiteral("Resized image successfully saved to file.") : failed);
+    ui::MsgBox(ok ? QStringLiteral("Resized image successfully saved to file.")
+                  : sys::SaveFailedMessage(failed, out));
 }
 
 void frmQvBatchResize::RunBatchResize() {

@@ -314,6 +314,13 @@ TEST_F(BatchResizeTest, TheSingleRunProposesTheNameAndWritesTheSourcesFormat) {
         const ui::FileDialogRequest r = ui::DialogService::LastFileRequest();
         EXPECT_TRUE(r.fileName.endsWith("photo_x.jpg")) << qPrintable(r.fileName);
         EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{"Resized image successfully saved to file."});
+        // A target in a folder that is not there: the file and the reason are named.
+        ui::DialogService::PushPath(out + "no/such/x.jpg");
+        ui::MsgBoxService::ClearLog();
+        f.cmdProceed_Click();
+        EXPECT_EQ(ui::MsgBoxService::Prompts(),
+                  QStringList{"Failed to save resized image to file.\r\n" + out +
+                              "no/such/x.jpg: No such file or directory"});
     });
     gDialog = nullptr;
     EXPECT_EQ(filestest::Identify(out + "chosen.png", "%m %w %h"), QString("JPEG 40 40"))

@@ -308,8 +308,10 @@ void frmQvFileBrowserSlide::Form_Activate() {
 
 void frmQvFileBrowserSlide::Form_Unload(int16_t &) {
     Timer1.setEnabled(false);
-    if (mMusicOn)
+    if (mMusicOn) {
+        media::MediaService::setFailureListener(nullptr);
         media::MediaService::CloseAll();
+    }
     mMusicOn = 0;
     gDialogString = QString::number(mCurrent);
     cboFile.Clear();
@@ -344,11 +346,25 @@ void frmQvFileBrowserSlide::StartMusic() {
         return;
     mMusicOn = -1;
     const QString s = GetShortPath(file);
-    // The file is handed over as a value: its name cannot change the commands.
-    // (The three commands' results are not looked at: a file that does not open plays nothing.)
+    // The file is handed over as a value: its name cannot change the commands. Music that cannot
+    // play is said once for the show, which goes on without it.
+    mMusicFailureTold = false;
+    media::MediaService::setFailureListener(
+        [this](const QString &, const QString &why) { MusicFailed(why); });
     media::MediaService::CloseAll();
-    media::MediaService::Open(s, s);
-    media::MediaService::PlayLooped(s);
+    if (media::MediaService::Open(s, s))
+        media::MediaService::PlayLooped(s);
+    else
+        MusicFailed(QStringLiteral("the file cannot be opened"));
+}
+
+void frmQvFileBrowserSlide::MusicFailed(const QString &inReason) {
+    if (mMusicFailureTold || Closed())
+        return;
+    mMusicFailureTold = true;
+    ui::MsgBox(QStringLiteral("The background music cannot be played: ") + inReason +
+                   QStringLiteral(".\r\nThe slide show goes on without music."),
+               ui::vbExclamation, kTitle);
 }
 
 // ---- loading and showing -------------------------------------------------------------------------
@@ -434,7 +450,9 @@ bool frmQvFileBrowserSlide::ShowWorkFrame() {
     mDIBWork.StretchPaintFromDIBToPic(mDIBWork, &picDisp, true, 0, 0, mDispWidth, mDispHeight);
     picDisp.Refresh();
     ++mTransitionFrames;
-    ui::DoEvents();
+    // Each frame stays up for its time; keys, clicks and ticks are handled meanwhile (Esc closes the
+    // show and so ends the transition).
+    mPacer.WaitForNextFrame([] { ui::DoEvents(); }, [this] { return Closed(); });
     return !Closed();
 }
 
@@ -585,6 +603,7 @@ void frmQvFileBrowserSlide::ShowSlide(int32_t inIndex) {
         PlaceDisplay();
     } else if (!mFirstSlide && mStyle >= 1 && mStyle <= 8) {
         mDIBSource.StretchPaintFromDIBtoDIB(mDIBSource, mDIBNext, true, 0, 0, mDispWidth, mDispHeight);
+        mPacer.Start();
         if (!slides::Run(mStyle, mDIBPrevious, mDIBNext, mDIBWork, [this] { return ShowWorkFrame(); }) &&
             !Closed()) {
             FailAndExit();

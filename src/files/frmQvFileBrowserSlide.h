@@ -7,6 +7,7 @@
 // In: gDialogString, the list position to start at. Out: gDialogString, the position reached.
 #include "core/clsDIB.h"
 #include "files/BrowseLoader.h"
+#include "files/SlideTransitions.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
@@ -91,6 +92,7 @@ private:
     void HandleSlideMouseUp(int16_t inButton);
     void ClearSlideDisplay(bool inClearPicture);
     void StartMusic();
+    void MusicFailed(const QString &inReason);
     void ExitShow();
     void FailAndExit();
     void SetNames();
@@ -122,7 +124,9 @@ private:
     // 0 for the picture's own size); mFullWidth x mFullHeight is then the file's own size.
     bool LoadSlidePicture(const QString &inPath, clsDIB &inDIB, bool inTurned);
     BrowseLoader mLoader;
+    slides::FramePacer mPacer;
     bool mClosing = false;
+    bool mMusicFailureTold = false;
     int32_t mCoverWidth = 0, mCoverHeight = 0;
     int32_t mFullWidth = 0, mFullHeight = 0;
 };

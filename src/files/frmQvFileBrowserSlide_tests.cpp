@@ -2,6 +2,7 @@
 // previous, the two pop-up menus and the menu pause, flips and turns, skipping and the failure
 // messages, the music commands and the index handed back.
 #include "files/ISlideShowSource.h"
+#include "files/SlideTransitions.h"
 #include "files/files_testkit.h"
 #include "files/frmQvFileBrowserSlide.h"
 #include "platform/media/MediaService.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/UiTestInput.h"
 
 #include <QImage>
+#include <QTimer>
 
 namespace {
 
@@ -36,11 +38,15 @@ protected:
         media::MediaService::Reset();
         media::MediaService::setScripted(true);
         gNoSlideShowMusic = 0;
+        // The transitions' clock moves a millisecond each time it is read: frames are paced on it
+        // without the tests waiting.
+        slides::FramePacer::setClock([this] { return ++clockMs; });
         browser.folder = src;
         browser.Show();
     }
     void TearDown() override {
         ui::Forms::setPopupDriver(nullptr);
+        slides::FramePacer::setClock(nullptr);
         media::MediaService::Reset();
         FilesTest::TearDown();
     }
@@ -63,6 +69,7 @@ protected:
     }
     static uint32_t DispAt(frmQvFileBrowserSlide &s, int x, int y) { return uint32_t(s.picDisp.Point(x, y)); }
     StandInBrowser browser;
+    int64_t clockMs = 0;
 };
 
 TEST_F(SlideShowTest, StartsAtTheGivenFileAndTheTimerStepsOn) {
@@ -248,10 +255,12 @@ TEST_F(SlideShowTest, StartFrameModeStretchesEveryPictureAndRunsTheTransition) {
     Show("0", [&](frmQvFileBrowserSlide &s) {
         s.Timer1_Timer(); // the start once more, no transition
         EXPECT_EQ(s.mTransitionFrames, 0);
+        const int64_t before = clockMs;
         s.Timer1_Timer();
         EXPECT_EQ(s.mDispWidth, 40);
         EXPECT_EQ(s.mDispHeight, 30);
         EXPECT_EQ(s.mTransitionFrames, 41) << "one pixel a frame for a picture 60 wide or less";
+        EXPECT_GE(clockMs - before, 41 * slides::FramePacer::kFrameMs) << "every frame stays up for its time";
         EXPECT_EQ(DispAt(s, 39, 29), 0x00FF00u) << "stretched to the start box";
         EXPECT_EQ(s.lblInfo.Caption(), QStringLiteral("b.png     Size: 10 x 20      [ 2 / 2 ]"));
         // Restarting from the menu keeps the sizes of the first start (the start picture's).
@@ -263,6 +272,45 @@ TEST_F(SlideShowTest, StartFrameModeStretchesEveryPictureAndRunsTheTransition) {
         EXPECT_EQ(s.mStartFillWidth, fill);
         EXPECT_EQ(s.mDispWidth, 40) << "b restarts the show in the box of a";
     });
+}
+
+// Keys work while a transition plays: Space pauses the show and the transition plays on to its end;
+// Esc closes the show and ends the transition at once.
+TEST_F(SlideShowTest, SpaceAndEscDuringATransition) {
+    Picture("a.png", 40, 30);
+    Picture("b.png", 40, 30, qRgb(0, 255, 0), qRgb(0, 255, 0));
+    browser.size = 2;
+    browser.style = 3; // Wipe
+    for (const int qtKey : {int(Qt::Key_Space), int(Qt::Key_Escape)}) {
+        SCOPED_TRACE(qtKey);
+        int32_t frames = -1;
+        bool timerOn = true, loaded = true;
+        Show("0", [&](frmQvFileBrowserSlide &s) {
+            uitest::showActive(s);
+            s.Timer1_Timer();
+            // The key comes while the fifth frame is up.
+            slides::FramePacer::setClock([&, qtKey, sent = false]() mutable {
+                if (!sent && s.mTransitionFrames == 5) {
+                    sent = true;
+                    QTimer::singleShot(0, [qtKey] { uitest::key(qtKey, qtKey == Qt::Key_Space ? " " : ""); });
+                }
+                return ++clockMs;
+            });
+            s.Timer1_Timer();
+            frames = s.mTransitionFrames;
+            timerOn = s.IsLoaded() && s.Timer1.Enabled();
+            loaded = s.IsLoaded();
+        });
+        slides::FramePacer::setClock([this] { return ++clockMs; });
+        if (qtKey == Qt::Key_Space) {
+            EXPECT_EQ(frames, 41);
+            EXPECT_FALSE(timerOn) << "paused";
+            EXPECT_TRUE(loaded);
+        } else {
+            EXPECT_EQ(frames, 5) << "no frame after the close";
+            EXPECT_FALSE(loaded);
+        }
+    }
 }
 
 TEST_F(SlideShowTest, UnreadableAndMissingFilesAreSkippedOrEndTheShow) {
@@ -313,6 +361,21 @@ TEST_F(SlideShowTest, MusicCommandsOnlyWithTheFileAndWithoutTheOption) {
     EXPECT_EQ(log[1].path, music);
     EXPECT_EQ(log[2].kind, K::PlayLooped);
     EXPECT_EQ(log[3].kind, K::CloseAll) << "closed when the show ends";
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+
+    // Music that cannot play is said once, and the show goes on without it.
+    Picture("b.png", 8, 8);
+    media::MediaService::ScriptFailure(QStringLiteral("no sound server"));
+    Show("0", [](frmQvFileBrowserSlide &s) {
+        s.Timer1_Timer();
+        s.Timer1_Timer();
+        EXPECT_TRUE(s.IsLoaded());
+        EXPECT_EQ(s.cboFile.ListIndex(), 1) << "the show went on";
+        s.cmdSlideControl_Click(6);
+    });
+    EXPECT_EQ(ui::MsgBoxService::Prompts(),
+              QStringList{"The background music cannot be played: no sound server.\r\n"
+                          "The slide show goes on without music."});
 }
 
 TEST_F(SlideShowTest, AnEmptyListClosesAtOnce) {

@@ -382,8 +382,11 @@ void frmQvFileSaveGIForPNG::WritePNG(const QString &inPath) {
         rc = cPNG.SavePNG_Paletted(gFileToOpen, canvas, gImageWidth, gImageHeight, 8);
     }
     setMousePointer(ui::vbDefault);
-    if (rc != 0)
+    // A failed write hands back the file it was meant for, so the caller can name it.
+    if (rc != 0) {
         gFileToOpen.clear();
+        gDialogString = inPath;
+    }
     gDialogFlag = -1;
     Busy = false;
     Unload();

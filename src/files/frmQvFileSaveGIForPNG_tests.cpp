@@ -281,6 +281,7 @@ TEST_F(SaveOptions, AProtectedTargetIsRefusedAndAFailedWriteReportsNoFile) {
     });
     EXPECT_EQ(gDialogFlag, -1) << "a write was attempted";
     EXPECT_EQ(gFileToOpen, QString());
+    EXPECT_EQ(gDialogString, dir + "no/such/folder/x.png") << "the file it could not write, for the message";
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("keep"));

@@ -14,6 +14,8 @@
 #                         starts "$program" and waits for the main window ($main);
 #   open_browser          File > Browse To Load Or Slide Show > the first item; waits for the browser
 #                         window: its id in $browser, its place in $bx $by, its height in $bh;
+#   start_slide_show      the browser's Slide Show button (the first of the strip at its bottom), then
+#                         Yes to the settings question;
 #   centre_colour         the screen's colour at its centre as "R G B" (the screen in $work/shot.png);
 #   drag_by_steps X1 Y1 X2 Y2 STEP  drags the left button in moves of about STEP pixels (a pointer
 #                         that must stay on a small target moves slowly);
@@ -112,6 +114,23 @@ drag_by_steps() {
     sleep 0.2
     xdotool mouseup 1
     sleep 0.3
+}
+
+start_slide_show() {
+    local question="" w width
+    click_at $((bx + 36)) $((by + bh - 26))
+    for _ in $(seq 25); do
+        for w in $(xdotool search --onlyvisible --pid "$app_pid" --name '^Quillora$' 2>/dev/null); do
+            width=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+            [ "$w" != "$main" ] && [ "${width:-0}" -gt 100 ] && question=$w
+        done
+        [ -n "$question" ] && break
+        sleep 0.2
+    done
+    [ -n "$question" ] || fail "no question before the show"
+    xdotool windowfocus --sync "$question" 2>/dev/null || xdotool windowfocus "$question"
+    sleep 0.3
+    xdotool key --clearmodifiers Return
 }
 
 centre_colour() {

@@ -9,6 +9,7 @@
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
+#include "platform/sys/FileIO.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/MsgBox.h"
@@ -717,7 +718,7 @@ void frmQvGIFaniAuto::SaveGeneratedSeries() {
         MarkFramesSaved();
         ui::MsgBox(QStringLiteral("Saved to ") + path, ui::vbInformation, kTitle);
     } else {
-        ui::MsgBox(QStringLiteral("Failed to save to ") + path, 0, kTitle);
+        ui::MsgBox(sys::SaveFailedMessage(QStringLiteral("Failed to save to ") + path, path), 0, kTitle);
     }
 }
 

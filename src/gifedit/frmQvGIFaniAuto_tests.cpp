@@ -267,6 +267,8 @@ TEST_F(AutoWindowTest, FilmStripSaveAndAFailedCommit) {
         DialogService::PushPath(dir.path() + QStringLiteral("/no/such/folder/x.gif"));
         w.cmdFramesCommand_Click(1);
         EXPECT_TRUE(Last().startsWith(QStringLiteral("Failed to save to ")));
+        EXPECT_TRUE(Last().endsWith(QStringLiteral("/no/such/folder/x.gif: No such file or directory")))
+            << qPrintable(Last());
         EXPECT_EQ(w.FramesNotSaved, -1);
         DialogService::PushPath(out);
         w.cmdFramesCommand_Click(1);

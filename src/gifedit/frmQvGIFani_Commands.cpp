@@ -183,7 +183,8 @@ void frmQvGIFani::mnuAnimatedGIFSave_Click() {
             ResetEditFlags();
     } else {
         ui::Screen::setMousePointer(ui::vbDefault);
-        ui::MsgBox(QStringLiteral("Failed to save to ") + path, ui::vbOKOnly, kTitle);
+        ui::MsgBox(sys::SaveFailedMessage(QStringLiteral("Failed to save to ") + path, path), ui::vbOKOnly,
+                   kTitle);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/basQvMainPro.h"
 #include "icon/MultiIconLines.h"
 #include "platform/gdi/gdi.h"
+#include "platform/sys/FileIO.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/MsgBox.h"
@@ -378,7 +379,8 @@ void frmMultiIconEX::cmdSaveSingleICO_Click() {
     if (mModel.SaveItemToSingleFile(item, path, !ico))
         ui::MsgBox(QStringLiteral("Saved to ") + path, ui::vbOKOnly, kTitle);
     else
-        ui::MsgBox(QStringLiteral("Failed to save to file.\r\n"), ui::vbOKOnly, kTitle);
+        ui::MsgBox(sys::SaveFailedMessage(QStringLiteral("Failed to save to file.\r\n"), path), ui::vbOKOnly,
+                   kTitle);
 }
 
 void frmMultiIconEX::cmdSavePNG_Click() {
@@ -417,7 +419,8 @@ void frmMultiIconEX::cmdSavePNG_Click() {
     mBusy = true;
     DeleteFileIfAllowed(path);
     const bool ok = mICO.SaveIcon_Per_OrigBytes(path, mFileSpec, int16_t(item), keep);
-    ui::MsgBox(ok ? QStringLiteral("Saved to ") + path : QStringLiteral("Failed to save to file.\r\n"),
+    ui::MsgBox(ok ? QStringLiteral("Saved to ") + path
+                  : sys::SaveFailedMessage(QStringLiteral("Failed to save to file.\r\n"), path),
                ui::vbOKOnly, kTitle);
     mBusy = false;
 }

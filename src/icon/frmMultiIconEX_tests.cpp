@@ -355,7 +355,7 @@ TEST_F(Picker, TheDiscrepancyQuestionIsAnOrdinaryBoxAndNoLeavesNothingToSave) {
     EXPECT_TRUE(log[0].prompt.startsWith(
         QStringLiteral("Discrepancy found in coded figure in icon directory entry.\r\n(Index 1   ")));
     EXPECT_EQ(log[0].buttons, ui::vbYesNo | ui::vbQuestion);
-    EXPECT_EQ(log[1].prompt, QStringLiteral("Failed to save to file.\r\n"));
+    EXPECT_EQ(log[1].prompt, "Failed to save to file.\r\n" + out + ": the file could not be written");
     EXPECT_FALSE(QFile::exists(out));
 }
 

@@ -468,8 +468,10 @@ void frmQvIconLibExt::SaveGroupAsMultiIcon() {
     // Every item is read before anything is written; the old file stays until the new one is whole.
     const auto bytes = BuildGroupMultiIconFile(mCurrentGroup);
     gResBytes.clear();
-    if (!bytes || !sys::WriteFileAtomic(path, *bytes))
+    if (!bytes)
         ui::MsgBox(kSaveFailed, ui::vbOKOnly, kTitle);
+    else if (!sys::WriteFileAtomic(path, *bytes))
+        ui::MsgBox(sys::SaveFailedMessage(kSaveFailed, path), ui::vbOKOnly, kTitle);
 }
 
 void frmQvIconLibExt::SaveGroupItemsSeparately() {
@@ -541,7 +543,7 @@ bool frmQvIconLibExt::SaveGroupItem(const QString &inPath) {
     gResBytes.clear();
     const bool ok = bytes && sys::WriteFileAtomic(path, *bytes);
     if (!ok && inPath.isEmpty())
-        ui::MsgBox(kSaveFailed, ui::vbOKOnly, kTitle);
+        ui::MsgBox(bytes ? sys::SaveFailedMessage(kSaveFailed, path) : kSaveFailed, ui::vbOKOnly, kTitle);
     return ok;
 }
 
@@ -580,7 +582,7 @@ bool frmQvIconLibExt::SaveIndividualItem(const QString &inPath) {
     // The individual formed anew for the highlighted line.
     gIndividualFileBytes.clear();
     list == lisIcons.get() ? lisIcons_Click() : lisIconsFiltered_Click();
-    bool ok = gIndividualFileBytes.size() > 22;
+    bool ok = gIndividualFileBytes.size() > 22, written = false;
     if (ok) {
         std::span<const uint8_t> bytes(gIndividualFileBytes);
         if (CurrentItemIsPNG) {
@@ -589,8 +591,9 @@ bool frmQvIconLibExt::SaveIndividualItem(const QString &inPath) {
             gIndividualFileBytes[2] = gResIconsOption ? 1 : 2;
         }
         ok = sys::WriteFileAtomic(path, bytes);
+        written = true;
     }
     if (!ok && inPath.isEmpty())
-        ui::MsgBox(kSaveFailed, ui::vbOKOnly, kTitle);
+        ui::MsgBox(written ? sys::SaveFailedMessage(kSaveFailed, path) : kSaveFailed, ui::vbOKOnly, kTitle);
     return ok;
 }

@@ -408,6 +408,12 @@ TEST_F(LibExt, GroupSavesAreWholeAndIcotoolReadsThem) {
         if (IcotoolList(multi) != QStringLiteral("(no icotool)")) {
             EXPECT_EQ(IcotoolList(multi), IcotoolList(kDir + "full.ico"));
         }
+        // A target whose folder is a file: the file and the reason are named.
+        ui::MsgBoxService::ClearLog();
+        ui::DialogService::PushPath(multi + "/g3.ico");
+        w.cmdSaveGroup_Click();
+        EXPECT_EQ(ui::MsgBoxService::Prompts(),
+                  QStringList{"Failed to save to file.\r\n" + multi + "/g3.ico: Not a directory"});
 
         // Each item apart, under a base named .ICO, over longer files left from before.
         const QString base = gDataFolder + "icons";

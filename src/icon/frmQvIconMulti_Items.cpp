@@ -186,7 +186,7 @@ void frmQvIconMulti::SaveSelected(ui::ListBox &inList, bool inFromFullList) {
     if (ok)
         Msg(path + QStringLiteral("\r\n\r\nFile saved suceessfully."), ui::vbInformation);
     else
-        Msg(QStringLiteral("Failed to save to file."));
+        Msg(sys::SaveFailedMessage(QStringLiteral("Failed to save to file."), path));
 }
 
 void frmQvIconMulti::cmdSaveSingle_Click() {

@@ -578,6 +578,12 @@ TEST_F(MultiWindow, SplitSaveSingleSaveAndConversion) {
         EXPECT_EQ(ui::DialogService::LastFileRequest().fileName, QStringLiteral("app_32x32_32bpp.ico"));
         EXPECT_EQ(ui::MsgBoxService::Prompts().last(),
                   QStringLiteral("Cannot extract to the original source file spec."));
+        // A target in a folder that is not there: the file and the reason are named.
+        const QString lost = gDataFolder + QStringLiteral("no/such/folder/one.ico");
+        ui::DialogService::PushPath(lost);
+        w.cmdSaveSingle_Click();
+        EXPECT_EQ(ui::MsgBoxService::Prompts().last(),
+                  "Failed to save to file.\r\n" + lost + ": No such file or directory");
         // Converting an 8-bit item is refused; the 32-bit one becomes a PNG with its alpha.
         w.lisIcons(0).setListIndex(0);
         w.cmdConvertICOToPNG_Click();

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace media {
 
@@ -22,6 +23,8 @@ struct Player {
 
 struct ServiceState {
     bool scripted = false;
+    QString scriptedFailure;
+    MediaService::FailureListener listener;
     std::vector<MediaCommand> log;
     std::map<QString, Player> players; // by alias, letter case ignored
 };
@@ -33,6 +36,12 @@ ServiceState &state() {
 
 QString key(const QString &inAlias) {
     return inAlias.toCaseFolded();
+}
+
+void tellFailure(const QString &inAlias, const QString &inReason) {
+    // A copy: the listener may set another one.
+    if (const MediaService::FailureListener l = state().listener)
+        l(inAlias, inReason);
 }
 
 } // namespace
@@ -58,6 +67,8 @@ bool MediaService::Open(const QString &inPath, const QString &inAlias) {
     p.output = std::make_unique<QAudioOutput>();
     p.noOutput = QMediaDevices::audioOutputs().isEmpty();
     p.player->setAudioOutput(p.output.get());
+    QObject::connect(p.player.get(), &QMediaPlayer::errorOccurred,
+                     [alias = inAlias](QMediaPlayer::Error, const QString &why) { tellFailure(alias, why); });
     p.player->setSource(QUrl::fromLocalFile(QFileInfo(inPath).absoluteFilePath()));
     s.players[key(inAlias)] = std::move(p);
     return true;
@@ -66,13 +77,21 @@ bool MediaService::Open(const QString &inPath, const QString &inAlias) {
 bool MediaService::PlayLooped(const QString &inAlias) {
     ServiceState &s = state();
     s.log.push_back({MediaCommand::Kind::PlayLooped, QString(), inAlias});
-    if (s.scripted)
-        return true;
+    if (s.scripted) {
+        if (s.scriptedFailure.isEmpty())
+            return true;
+        const QString why = std::exchange(s.scriptedFailure, QString());
+        tellFailure(inAlias, why);
+        return false;
+    }
     auto it = s.players.find(key(inAlias));
     if (it == s.players.end() || !it->second.player)
         return false;
     it->second.player->setLoops(QMediaPlayer::Infinite);
     it->second.player->play();
+    // Without a sound output the player stands still and says nothing of it.
+    if (it->second.noOutput)
+        tellFailure(inAlias, QStringLiteral("no sound output"));
     return true;
 }
 
@@ -92,6 +111,14 @@ MediaState MediaService::State(const QString &inAlias) {
     return r;
 }
 
+void MediaService::setFailureListener(FailureListener inListener) {
+    state().listener = std::move(inListener);
+}
+
+void MediaService::ScriptFailure(const QString &inReason) {
+    state().scriptedFailure = inReason;
+}
+
 void MediaService::setScripted(bool on) {
     state().scripted = on;
 }
@@ -109,6 +136,8 @@ void MediaService::Reset() {
     s.players.clear();
     s.log.clear();
     s.scripted = false;
+    s.scriptedFailure.clear();
+    s.listener = nullptr;
 }
 
 } // namespace media

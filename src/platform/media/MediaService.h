@@ -7,6 +7,7 @@
 // recorded and nothing plays) or let the real player run and read its state.
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace media {
@@ -39,10 +40,19 @@ public:
     static bool PlayLooped(const QString &inAlias);
     static MediaState State(const QString &inAlias);
 
+    // Told when an opened file cannot play: the player reports an error (at once or later, from
+    // the event loop), or the machine has no sound output. It gets the alias and the player's own
+    // reason. One listener at a time; nullptr removes it.
+    using FailureListener = std::function<void(const QString &alias, const QString &reason)>;
+    static void setFailureListener(FailureListener inListener);
+
     // ---- for tests ----
     static void setScripted(bool on);
     static bool Scripted();
     static const std::vector<MediaCommand> &Log();
+    // The next PlayLooped of the scripted service fails with this reason (told to the listener).
+    static void ScriptFailure(const QString &inReason);
+    // Clears the log, the players, the scripted failure and the listener.
     static void Reset();
 };
 

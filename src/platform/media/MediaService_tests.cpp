@@ -86,6 +86,38 @@ TEST_F(MediaTest, MissingFileIsRefusedAndScriptedCommandsAreRecorded) {
     EXPECT_FALSE(media::MediaService::State(QStringLiteral("x")).open) << "nothing plays while scripted";
 }
 
+// A file the player cannot play is told to the listener with the player's reason (on a machine
+// without sound output, that is what it hears of, at once).
+TEST_F(MediaTest, AFileThatCannotPlayIsToldToTheListener) {
+    const QString path = dir.path() + QStringLiteral("/not sound.mp3");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, '\x5a'));
+    f.close();
+    QStringList told;
+    media::MediaService::setFailureListener(
+        [&](const QString &alias, const QString &why) { told << alias + QStringLiteral(": ") + why; });
+    ASSERT_TRUE(media::MediaService::Open(path, QStringLiteral("music")));
+    media::MediaService::PlayLooped(QStringLiteral("music"));
+    QElapsedTimer t;
+    t.start();
+    while (told.isEmpty() && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("music: "))) << qPrintable(told[0]);
+    EXPECT_GT(told[0].size(), 7) << "with a reason";
+
+    // Scripted: the failure asked for comes with the next play, once.
+    media::MediaService::Reset();
+    media::MediaService::setScripted(true);
+    told.clear();
+    media::MediaService::setFailureListener([&](const QString &, const QString &why) { told << why; });
+    media::MediaService::ScriptFailure(QStringLiteral("no sound server"));
+    EXPECT_FALSE(media::MediaService::PlayLooped(QStringLiteral("x")));
+    EXPECT_TRUE(media::MediaService::PlayLooped(QStringLiteral("x")));
+    EXPECT_EQ(told, QStringList{"no sound server"});
+}
+
 } // namespace
 
 int main(int argc, char **argv) {

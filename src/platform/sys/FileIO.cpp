@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <fcntl.h>
@@ -49,6 +50,31 @@ bool IsReadOnlyFile(const QString &path) {
 }
 
 namespace {
+
+struct WriteError {
+    QString path, why;
+};
+
+WriteError &LastWrite() {
+    thread_local WriteError e;
+    return e;
+}
+
+// Notes how a write to path ended: why it failed, or (empty) that it succeeded. Returns ok.
+bool Noted(const QString &path, bool ok, const QString &why) {
+    LastWrite() = {path, ok ? QString() : why};
+    return ok;
+}
+
+QString SystemError(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// The reason of a failed call on f: the system's error of that call when it left one (Qt's own text
+// is often only "Unknown error" for a failed flush), else the file's error text.
+QString Failure(const QFileDevice &f, int code) {
+    return code != 0 ? SystemError(code) : f.errorString();
+}
 
 // A target that may be replaced: none yet, or a plain file this user may write.
 bool MayReplace(const QString &path) {
@@ -163,62 +189,138 @@ UnflushedNewFiles::~UnflushedNewFiles() {
 
 bool WriteFileAtomic(const QString &path, std::span<const uint8_t> data) {
     if (!MayReplace(path))
-        return false;
-    if (UnflushedHere(path))
-        return WriteNewUnflushed(path, [&](int fd) { return WriteFd(fd, data.data(), data.size()); });
+        return Noted(path, false, WriteObstacle(path));
+    if (UnflushedHere(path)) {
+        errno = 0;
+        const bool ok =
+            WriteNewUnflushed(path, [&](int fd) { return WriteFd(fd, data.data(), data.size()); });
+        return Noted(path, ok, ok ? QString() : SystemError(errno ? errno : EIO));
+    }
     QSaveFile f(path);
     f.setDirectWriteFallback(false);
+    errno = 0;
     if (!f.open(QIODevice::WriteOnly))
-        return false;
+        return Noted(path, false, Failure(f, errno));
     // The buffer is flushed here and its result read: a failure while commit() flushes (a full
     // disk, a file size limit) does not reach its result, and a cut-off file would replace the old.
+    errno = 0;
     if (!WriteAll(f, data) || !f.flush()) {
+        const QString why = Failure(f, errno);
         f.cancelWriting();
-        return false;
+        return Noted(path, false, why);
     }
-    return f.commit();
+    errno = 0;
+    const bool ok = f.commit();
+    return Noted(path, ok, Failure(f, errno));
 }
 
 bool WriteFileAtomicPieces(const QString &path, const std::function<bool(const ByteSink &)> &produce) {
     if (!MayReplace(path))
-        return false;
-    if (UnflushedHere(path))
-        return WriteNewUnflushed(path, [&](int fd) {
+        return Noted(path, false, WriteObstacle(path));
+    if (UnflushedHere(path)) {
+        errno = 0;
+        const bool ok = WriteNewUnflushed(path, [&](int fd) {
             return produce(
                 [fd](std::span<const uint8_t> piece) { return WriteFd(fd, piece.data(), piece.size()); });
         });
+        return Noted(path, ok, ok ? QString() : SystemError(errno ? errno : EIO));
+    }
     QSaveFile f(path);
     f.setDirectWriteFallback(false);
+    errno = 0;
     if (!f.open(QIODevice::WriteOnly))
-        return false;
+        return Noted(path, false, Failure(f, errno));
     const ByteSink sink = [&f](std::span<const uint8_t> piece) { return WriteAll(f, piece); };
+    errno = 0;
     if (!produce(sink) || !f.flush()) {
+        const QString why = Failure(f, errno);
         f.cancelWriting();
-        return false;
+        return Noted(path, false, why);
     }
-    return f.commit();
+    errno = 0;
+    const bool ok = f.commit();
+    return Noted(path, ok, Failure(f, errno));
 }
 
 bool WriteFileAtomicSpliced(const QString &path, std::span<const uint8_t> head, const QString &source,
                             int64_t offset, Flush flush) {
     if (!MayReplace(path))
-        return false;
+        return Noted(path, false, WriteObstacle(path));
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return false;
-    if (flush == Flush::WhenReplacing && NothingAt(path))
-        return WriteNewUnflushed(
+        return Noted(path, false, source + QStringLiteral(": ") + in.errorString());
+    if (flush == Flush::WhenReplacing && NothingAt(path)) {
+        errno = 0;
+        const bool ok = WriteNewUnflushed(
             path, [&](int fd) { return WriteFd(fd, head.data(), head.size()) && CopyTail(in, offset, fd); });
+        return Noted(path, ok, ok ? QString() : SystemError(errno ? errno : EIO));
+    }
     QSaveFile f(path);
     f.setDirectWriteFallback(false);
     // Unbuffered, so that what goes through the descriptor lands after the head.
+    errno = 0;
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
+        return Noted(path, false, Failure(f, errno));
+    errno = 0;
     if (!WriteAll(f, head) || !CopyTail(in, offset, f.handle())) {
+        const QString why = Failure(f, errno);
         f.cancelWriting();
-        return false;
+        return Noted(path, false, why);
     }
-    return f.commit();
+    errno = 0;
+    const bool ok = f.commit();
+    return Noted(path, ok, Failure(f, errno));
+}
+
+QString WriteObstacle(const QString &path) {
+    if (path.isEmpty())
+        return QStringLiteral("no file name was given");
+    const QFileInfo info(path);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    struct stat st {};
+    if (::stat(folder.constData(), &st) != 0)
+        return SystemError(errno);
+    if (!S_ISDIR(st.st_mode))
+        return SystemError(ENOTDIR);
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    if (::stat(target.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return SystemError(EISDIR);
+        if (IsReadOnlyFile(path))
+            return QStringLiteral("the file is read-only");
+    }
+    if (::access(folder.constData(), W_OK) != 0)
+        return SystemError(errno);
+    // A trial write beside the target finds a full disk or a file system that takes no writes.
+    const QByteArray trial = folder + "/.quillora-trial-" + QByteArray::number(::getpid()) + '-' +
+                             QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    const int fd = ::open(trial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return SystemError(errno);
+    static const std::vector<char> block(4096, 0);
+    errno = 0;
+    bool ok = WriteFd(fd, block.data(), block.size()) && ::fsync(fd) == 0;
+    const int code = errno;
+    ok = ::close(fd) == 0 && ok;
+    ::unlink(trial.constData());
+    return ok ? QString() : SystemError(code ? code : EIO);
+}
+
+QString LastWriteError(const QString &path) {
+    const WriteError &e = LastWrite();
+    return e.path == path ? e.why : QString();
+}
+
+QString SaveFailedMessage(const QString &inMessage, const QString &path) {
+    QString why = WriteObstacle(path);
+    if (why.isEmpty())
+        why = LastWriteError(path);
+    if (why.isEmpty())
+        why = QStringLiteral("the file could not be written");
+    QString text = inMessage;
+    if (!text.endsWith(QLatin1Char('\n')))
+        text += QStringLiteral("\r\n");
+    return text + QDir::toNativeSeparators(path) + QStringLiteral(": ") + why;
 }
 
 QString PrivateTempFolder() {

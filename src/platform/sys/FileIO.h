@@ -49,6 +49,19 @@ public:
     UnflushedNewFiles(const UnflushedNewFiles &) = delete;
     UnflushedNewFiles &operator=(const UnflushedNewFiles &) = delete;
 };
+// Why a file cannot be written at path now, in the system's words: the folder is missing or is not
+// a folder, the target is a folder or read-only, the folder may not be written, or a trial write
+// beside the target fails (a full disk, a read-only file system). Empty when nothing stands in the
+// way. The trial file is removed again.
+QString WriteObstacle(const QString &path);
+
+// Why this thread's last write to path through WriteFileAtomic or WriteFileAtomicSpliced failed
+// (the failing call's own error text); empty when the last write there succeeded or none was made.
+QString LastWriteError(const QString &path);
+
+// The message of a failed save: inMessage as it stands, then on a line of its own the file's name
+// and the reason (WriteObstacle, else LastWriteError, else a plain "the file could not be written").
+QString SaveFailedMessage(const QString &inMessage, const QString &path);
 
 // The program's private temporary folder: created with mode 0700 under $XDG_RUNTIME_DIR, or the
 // user's cache folder when there is none; ends with "/". Empty when it cannot be made.

@@ -12,7 +12,9 @@
 
 #include <csignal>
 #include <optional>
+#include <cstring>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,6 +110,68 @@ TEST(FileIO, AtomicWriteKeepsTheOldFileOnFailure) {
     EXPECT_FALSE(sys::WriteFileAtomic(dir.path(), a)); // a folder is not a file
     EXPECT_FALSE(sys::ReadFileBytes(dir.filePath("missing")).has_value());
     EXPECT_FALSE(sys::ReadFileBytes(path, 1).has_value()); // larger than allowed
+}
+
+// A failed save names the file and the system's reason: for each way a target can be out of reach,
+// the reason found by looking, the one the failed write itself met, and the two-line message.
+TEST(FileIO, SaveFailuresSayTheFileAndTheSystemsReason) {
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("plain.txt"), locked = dir.filePath("locked.png");
+    const std::vector<uint8_t> old = {7, 7};
+    ASSERT_TRUE(sys::WriteFileAtomic(plain, old));
+    ASSERT_TRUE(sys::WriteFileAtomic(locked, old));
+    ::chmod(QFile::encodeName(locked).constData(), 0444);
+    const struct {
+        QString path, why;
+    } cases[] = {
+        {dir.filePath("no/such/folder/x.png"), "No such file or directory"},
+        {plain + "/x.png", "Not a directory"},
+        {dir.path(), "Is a directory"},
+        {locked, "the file is read-only"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.path));
+        EXPECT_EQ(sys::WriteObstacle(c.path), c.why);
+        EXPECT_FALSE(sys::WriteFileAtomic(c.path, {}));
+        EXPECT_FALSE(sys::LastWriteError(c.path).isEmpty());
+        EXPECT_EQ(sys::SaveFailedMessage("Failed to save to file.", c.path),
+                  "Failed to save to file.\r\n" + c.path + ": " + c.why);
+    }
+    EXPECT_EQ(sys::ReadFileBytes(locked).value(), old) << "the old file is kept";
+    EXPECT_EQ(sys::SaveFailedMessage("Failed to save to file.\r\n", cases[0].path),
+              "Failed to save to file.\r\n" + cases[0].path + ": No such file or directory")
+        << "a message that ends its line gets no empty one";
+
+    // Nothing in the way: no reason, no trial file left behind, and a success clears the last error.
+    const QString fine = dir.filePath("fine.png");
+    EXPECT_EQ(sys::WriteObstacle(fine), QString());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    EXPECT_TRUE(sys::WriteFileAtomic(fine, old));
+    EXPECT_EQ(sys::LastWriteError(fine), QString());
+    EXPECT_EQ(sys::SaveFailedMessage("Failed to save to file.", fine),
+              "Failed to save to file.\r\n" + fine + ": the file could not be written");
+}
+
+// A full disk (a tiny file system of its own, where this process may mount one).
+TEST(FileIO, SaveFailureOnAFullDiskSaysSo) {
+    QTemporaryDir dir;
+    const QByteArray at = QFile::encodeName(dir.path());
+    if (::geteuid() != 0 || ::mount("quillora-full", at.constData(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const QString path = dir.filePath("big.png");
+    const std::vector<uint8_t> big(64 * 1024, 1);
+    EXPECT_FALSE(sys::WriteFileAtomic(path, big));
+    const QString why = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    EXPECT_EQ(sys::LastWriteError(path), why);
+    // Fill it: then looking finds the reason too.
+    QFile fill(dir.filePath("fill"));
+    if (fill.open(QIODevice::WriteOnly))
+        fill.write(reinterpret_cast<const char *>(big.data()), qint64(big.size()));
+    fill.close();
+    EXPECT_EQ(sys::WriteObstacle(path), why);
+    EXPECT_EQ(sys::SaveFailedMessage("Failed to save to file.", path),
+              "Failed to save to file.\r\n" + path + ": " + why);
+    ::umount2(at.constData(), MNT_DETACH);
 }
 
 // A write cut off while its buffer is flushed (files capped at 100 bytes, in a child process) is
