@@ -51,7 +51,7 @@ for _ in $(seq "$runs"); do
   rm -f "$tmp"/out/*
   s_ours+=("$(QUILLORA_BENCH_STAMP_PHOTO=$tmp/stamp/photo.jpg QUILLORA_BENCH_OUT=$tmp/out ours_ms BM_DigiPhoto_Stamp)")
   t0=$(now_ms)
-  convert "$tmp/stamp/photo.jpg" -font Liberation-Sans -pointsize 48 -fill white -gravity SouthWest \
+  convert -limit thread 1 "$tmp/stamp/photo.jpg" -font Liberation-Sans -pointsize 48 -fill white -gravity SouthWest \
     -annotate +20+22 '2005:06:07' -quality 85 "$tmp/theirs.jpg"
   exiftool -q -overwrite_original -tagsFromFile "$tmp/stamp/photo.jpg" "$tmp/theirs.jpg"
   s_theirs+=("$(( $(now_ms) - t0 ))")
