@@ -39,7 +39,9 @@ if [ -n "$bench_magick" ]; then
     target=$bench_magick
     case "$bench_magick" in *-im6.q16) target=$(command -v "$tool-im6.q16" || true) ;; esac
     [ -n "$target" ] || continue
-    [ "$(readlink "$bench_im_dir/$tool" 2>/dev/null)" = "$target" ] || ln -sfn "$target" "$bench_im_dir/$tool"
+    # Made under a name of this run and renamed into place: scripts run side by side share the folder.
+    [ "$(readlink "$bench_im_dir/$tool" 2>/dev/null)" = "$target" ] ||
+      { ln -sfn "$target" "$bench_im_dir/$tool.$$" && mv -Tf "$bench_im_dir/$tool.$$" "$bench_im_dir/$tool"; }
   done
   unset tool target
   export PATH="$bench_im_dir:$PATH"
