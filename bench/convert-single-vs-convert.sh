@@ -8,7 +8,9 @@
 #   PCX 24-bit       convert photo.ppm -type TrueColor out.pcx
 #   JPEG 85 %        convert photo.ppm -quality 85 out.jpg
 # Ours start with the photo in memory, so ImageMagick's read of the PPM (and its start-up) is timed
-# alone, as "convert photo.ppm null:", and taken off each of its times. Times in ms (ours: the mean of
+# alone, as "convert photo.ppm null:", and taken off each of its times; on a shared machine the
+# difference of two wall times drowns in the noise, so ImageMagick's side is its processor time (one
+# thread: the same as its wall time on an idle machine). Times in ms (ours: the mean wall time of
 # three saves; convert: the median of three runs less the median of three reads) and the ratio ours /
 # convert (the aim: 1.0 or below).
 #   bench/convert-single-vs-convert.sh [build folder] [inputs folder]
@@ -21,10 +23,10 @@ photo="$inputs/photo-12mp.ppm"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-im_runs() { # OUTPUT-SPEC OPTIONS...: the median wall time of three runs
+im_runs() { # OUTPUT-SPEC OPTIONS...: the median processor time of three runs
   local o=$1 t=()
   shift
-  for i in 1 2 3; do t+=("$(run_ms convert -limit thread 1 "$photo" "$@" "$o" | cut -d' ' -f1)"); done
+  for i in 1 2 3; do t+=("$(cpu_ms convert -limit thread 1 "$photo" "$@" "$o")"); done
   median "${t[@]}"
 }
 read_ms=$(im_runs null:)
