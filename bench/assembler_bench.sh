@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The assembler's build of 120 PNG frames of 720 x 540 (cut from photo-2mp.png of
 # ../shared/tools/make-bench-inputs) into an animated GIF, against ImageMagick's
-# "convert -delay 10 -loop 0 f*.png out.gif" on the same frames (aim: within 1.5), and the size
+# "convert -delay 10 -loop 0 f*.png out.gif" on the same frames, one thread (aim: within 1.5), and the size
 # probe of the 120 files, headers only (aim: under 50 ms).
 #   bench/assembler_bench.sh [build folder] [inputs folder]
 . "$(dirname "$0")/common.sh" "$@"
 bench="$build/src/gifedit/quillora_gifedit_benchmark"
 bench_prepare "$bench" quillora_gifedit_benchmark "$inputs/photo-2mp.png"
+bench_need convert "ImageMagick's convert is needed"
 export QT_QPA_PLATFORM=offscreen
 inputs=$(cd "$inputs" && pwd)
 frames="$inputs/assembler-frames"
@@ -18,7 +19,7 @@ if [ "$(ls "$frames"/f*.png 2>/dev/null | wc -l)" -ne 120 ]; then
   done
 fi
 t0=$(date +%s.%N)
-(cd "$frames" && convert -delay 10 -loop 0 f*.png "$inputs/.assembler-im.gif")
+(cd "$frames" && convert -limit thread 1 -delay 10 -loop 0 f*.png "$inputs/.assembler-im.gif")
 t1=$(date +%s.%N)
 json=$(QUILLORA_BENCH_FRAMES="$frames" "$bench" --benchmark_filter='^BM_Assembler' --benchmark_format=json 2>/dev/null)
 python3 - "$t0" "$t1" "$json" <<'PY'

@@ -2,7 +2,8 @@
 # One panel of the file browser's thumbnail view: 48 photos of 12 megapixels (JPEG, crops of the
 # standard photo) each loaded as a tile of at most 100 x 100 by the browse loader, one thread,
 # against ImageMagick's mogrify -define jpeg:size=200x200 -thumbnail 100x100 on the same 48 files,
-# one thread; ours also with 3 worker threads decoding ahead. Wall times in ms and the ratio
+# one thread; ours also with 3 worker threads decoding ahead beside the loader's own (4 threads),
+# against 4 mogrify processes of one thread each sharing the files. Wall times in ms and the ratio
 # ours / mogrify's (the aim: 1.0 or below).
 #   bench/browse-thumbs-vs-mogrify.sh [build folder] [inputs folder]
 . "$(dirname "$0")/common.sh" "$@"
@@ -28,18 +29,37 @@ if [ "$(ls "$photos" 2>/dev/null | wc -l)" != "$n" ]; then
   convert "$inputs/photo-24mp.ppm" -write mpr:p +delete "${args[@]}" null: 2>/dev/null || true
 fi
 
-echo "Inputs: $n photos of 4000 x 3000 in $photos; one thread each"
+echo "Inputs: $n photos of 4000 x 3000 in $photos"
 printf '%-40s %10s %12s %8s\n' case "ours ms" "mogrify ms" ratio
-mkdir -p "$tmp/t"
-t=$(run_ms mogrify -limit thread 1 -path "$tmp/t" -define jpeg:size=200x200 -thumbnail 100x100 "$photos"/*.jpg | cut -d' ' -f1)
+# mogrify_ms PROCESSES FILE...: the wall time in ms of mogrify making the tiles of the files, shared
+# round the given number of processes of one thread each, run side by side.
+mogrify_ms() {
+  local procs=$1 k i t0 part
+  shift
+  rm -rf "$tmp/t" && mkdir -p "$tmp/t"
+  t0=$(now_ms)
+  for ((k = 0; k < procs; k++)); do
+    part=()
+    for ((i = k + 1; i <= $#; i += procs)); do part+=("${!i}"); done
+    [ "${#part[@]}" -gt 0 ] || continue
+    mogrify -limit thread 1 -path "$tmp/t" -define jpeg:size=200x200 -thumbnail 100x100 "${part[@]}" \
+      >/dev/null 2>&1 &
+  done
+  wait
+  echo $(($(now_ms) - t0))
+}
 row() {
   awk -v n="$1" -v o="$2" -v t="$3" 'BEGIN { printf "%-40s %10.0f %12.0f %8.2f\n", n, o, t, (t > 0 ? o / t : 0) }'
 }
-row "$n tiles, one thread" "$(ours_ms "$bench" BM_BrowseThumbnailPanel/0 QUILLORA_BENCH_THUMBS="$photos")" "$t"
-row "$n tiles, 3 decoding ahead" "$(ours_ms "$bench" BM_BrowseThumbnailPanel/3 QUILLORA_BENCH_THUMBS="$photos")" "$t"
+row "$n tiles, one thread (mogrify: 1)" "$(ours_ms "$bench" BM_BrowseThumbnailPanel/0 QUILLORA_BENCH_THUMBS="$photos")" \
+  "$(mogrify_ms 1 "$photos"/*.jpg)"
+row "$n tiles, 3 decoding ahead (mogrify: 4)" \
+  "$(ours_ms "$bench" BM_BrowseThumbnailPanel/3 QUILLORA_BENCH_THUMBS="$photos")" "$(mogrify_ms 4 "$photos"/*.jpg)"
 
 # The browser window itself over a folder of 2,000 photos of 12 megapixels: Thumbnail draws panel 1
-# (48 tiles) from the list view, Next panel 2, each against mogrify on the same 48 files. The folder
+# (48 tiles) from the list view; Thumbnail then Next draws panels 1 and 2, timed together since panel
+# 1 decodes panel 2's tiles ahead. The browser decodes on 3 workers beside the window's thread, so
+# each row runs against 4 mogrify processes of one thread on the same files (48 or 96). The folder
 # holds 96 distinct photos (panels 1 and 2) and, for the rest, hard links to them: only the listing
 # sees those. The longest stretch without a yield to the event loop is printed too (aim: 50 ms).
 browse="$inputs/browse-2000"
@@ -56,14 +76,13 @@ if [ "$(ls "$browse" 2>/dev/null | wc -l)" != 2000 ]; then
     ln "$browse/$(printf 'photo%04d' $((i % 96))).jpg" "$browse/$(printf 'photo%04d' "$i").jpg"
   done
 fi
-panel_files() { for ((i = $1; i < $1 + 48; i++)); do printf '%s/photo%04d.jpg\n' "$browse" "$i"; done; }
+panel_files() { for ((i = $1; i < $1 + $2; i++)); do printf '%s/photo%04d.jpg\n' "$browse" "$i"; done; }
 json=$(env QUILLORA_BENCH_BROWSE="$browse" "$bench" --benchmark_filter='^BM_BrowserThumbnailPanel/' \
   --benchmark_format=json 2>/dev/null)
-for c in "0 0 Thumbnail: panel 1 of 48 tiles" "1 48 Next: panel 2 of 48 tiles"; do
-  read -r arg first label <<<"$c"
-  rm -rf "$tmp/t" && mkdir -p "$tmp/t"
-  mapfile -t panel < <(panel_files "$first")
-  t=$(run_ms mogrify -limit thread 1 -path "$tmp/t" -define jpeg:size=200x200 -thumbnail 100x100 "${panel[@]}" | cut -d' ' -f1)
+for c in "0 48 Thumbnail: panel 1, 48 tiles" "1 96 Thumbnail, Next: panels 1-2, 96 tiles"; do
+  read -r arg count label <<<"$c"
+  mapfile -t panel < <(panel_files 0 "$count")
+  t=$(mogrify_ms 4 "${panel[@]}")
   read -r o gap < <(echo "$json" | python3 -c '
 import json, sys
 b = [x for x in json.load(sys.stdin)["benchmarks"] if x["name"].startswith("BM_BrowserThumbnailPanel/'"$arg"'/")][0]

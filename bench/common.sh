@@ -20,6 +20,34 @@ bench_prepare() {
   [ -s "$3" ] || "$root/../shared/tools/make-bench-inputs" "$inputs" >/dev/null
 }
 
+# The real ImageMagick, never whatever "convert" comes first on the PATH (a wrapper there may do more
+# than ImageMagick does): ImageMagick 7's magick, else ImageMagick 6's convert-im6.q16 and its
+# siblings. Links named convert, mogrify, compare and identify to the chosen binaries go first on the
+# PATH, so that the scripts and the benchmark executables they start all call the same one; the
+# choice is printed once. bench_magick is empty when neither is installed (bench_need then stops).
+bench_magick=
+if command -v magick >/dev/null; then
+  bench_magick=$(command -v magick)
+elif command -v convert-im6.q16 >/dev/null; then
+  bench_magick=$(command -v convert-im6.q16)
+fi
+if [ -n "$bench_magick" ]; then
+  bench_im_dir="$build/.bench-imagemagick"
+  mkdir -p "$bench_im_dir" 2>/dev/null || bench_im_dir=$(mktemp -d)
+  for tool in convert mogrify compare identify; do
+    # ImageMagick 7 does what its links' names say; ImageMagick 6 has one binary for each tool.
+    target=$bench_magick
+    case "$bench_magick" in *-im6.q16) target=$(command -v "$tool-im6.q16" || true) ;; esac
+    [ -n "$target" ] || continue
+    # Made under a name of this run and renamed into place: scripts run side by side share the folder.
+    [ "$(readlink "$bench_im_dir/$tool" 2>/dev/null)" = "$target" ] ||
+      { ln -sfn "$target" "$bench_im_dir/$tool.$$" && mv -Tf "$bench_im_dir/$tool.$$" "$bench_im_dir/$tool"; }
+  done
+  unset tool target
+  export PATH="$bench_im_dir:$PATH"
+  echo "ImageMagick: $bench_magick ($("$bench_magick" -version | sed -n '1s/^Version: //p'))"
+fi
+
 # Limits that let ImageMagick hold the large pictures in memory (its default policy sends them to
 # the disk cache, whose time says nothing about the operation).
 export MAGICK_WIDTH_LIMIT=20000 MAGICK_HEIGHT_LIMIT=20000 MAGICK_AREA_LIMIT=2GP MAGICK_MEMORY_LIMIT=8GiB \

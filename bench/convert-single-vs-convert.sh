@@ -7,9 +7,12 @@
 #   TGA 24-bit RLE   convert photo.ppm -compress RLE out.tga
 #   PCX 24-bit       convert photo.ppm -type TrueColor out.pcx
 #   JPEG 85 %        convert photo.ppm -quality 85 out.jpg
-# ImageMagick's times include reading the PPM (a plain copy of the bytes); ours start with the photo
-# in memory. Times in ms (ours: the mean of three saves; convert: the median of three runs) and the
-# ratio ours / convert (the aim: 1.0 or below).
+# Ours start with the photo in memory, so ImageMagick's read of the PPM (and its start-up) is timed
+# alone, as "convert photo.ppm null:", and taken off each of its times; on a shared machine the
+# difference of two wall times drowns in the noise, so ImageMagick's side is its processor time (one
+# thread: the same as its wall time on an idle machine). Times in ms (ours: the mean wall time of
+# three saves; convert: the median of three runs less the median of three reads) and the ratio ours /
+# convert (the aim: 1.0 or below).
 #   bench/convert-single-vs-convert.sh [build folder] [inputs folder]
 . "$(dirname "$0")/common.sh" "$@"
 bench="$build/src/files/quillora_files_benchmark"
@@ -20,16 +23,20 @@ photo="$inputs/photo-12mp.ppm"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-im() { # OUTPUT-SPEC OPTIONS...: the median of three runs
+im_runs() { # OUTPUT-SPEC OPTIONS...: the median processor time of three runs
   local o=$1 t=()
   shift
-  for i in 1 2 3; do t+=("$(run_ms convert -limit thread 1 "$photo" "$@" "$o" | cut -d' ' -f1)"); done
+  for i in 1 2 3; do t+=("$(cpu_ms convert -limit thread 1 "$photo" "$@" "$o")"); done
   median "${t[@]}"
+}
+read_ms=$(im_runs null:)
+im() { # OUTPUT-SPEC OPTIONS...: the write alone, the read taken off
+  awk -v t="$(im_runs "$@")" -v r="$read_ms" 'BEGIN { print (t > r ? t - r : 0) }'
 }
 row() {
   awk -v n="$1" -v o="$2" -v t="$3" 'BEGIN { printf "%-24s %10.0f %12.0f %8.2f\n", n, o, t, (t > 0 ? o / t : 0) }'
 }
-echo "Input: $photo; one thread each"
+echo "Input: $photo; one thread each; ImageMagick's read of it, $read_ms ms, taken off its times"
 printf '%-24s %10s %12s %8s\n' case "ours ms" "convert ms" ratio
 export QUILLORA_BENCH_INPUTS="$inputs" QUILLORA_BENCH_OUT="$tmp/o"
 row "PNG 24-bit" "$(ours_ms "$bench" BM_ConverterSavePNG)" "$(im "PNG24:$tmp/x.png")"

@@ -6,14 +6,17 @@
 #     `exiv2 -g Exif.Photo.DateTimeOriginal -Pv` process over the same files; the dates are checked
 #     to agree first;
 #   stamp: the 12-megapixel benchmark photo (with an EXIF block) stamped with its date, JPEG at 85
-#     and the EXIF block put back, against `convert photo.jpg -annotate ... -quality 85 out.jpg`
-#     followed by `exiftool -tagsFromFile photo.jpg out.jpg`; the copy's EXIF tags are checked.
+#     and the EXIF block put back, against `convert photo.jpg -annotate ... -quality 85 out.jpg` (one
+#     thread) followed by `exiftool -tagsFromFile photo.jpg out.jpg`; the copy's EXIF tags are
+#     checked. exiftool's start-up (Perl and its modules) outweighs the copy of one block, so it
+#     runs over STAMPS copies of the stamped file at once (10) and its time is divided by them.
 # Medians of RUNS runs (wall time); the ratios are ours over theirs (aim: 1 or below).
 #   bench/digiphoto-vs-exiv2.sh [build folder] [inputs folder]
-# Environment: RUNS (5), COUNT (2000).
+# Environment: RUNS (5), COUNT (2000), STAMPS (10).
 . "$(dirname "$0")/common.sh" "$@"
 runs=${RUNS:-5}
 count=${COUNT:-2000}
+stamps=${STAMPS:-10}
 bench="$build/src/files/quillora_files_benchmark"
 bench_need exiv2 "exiv2 is needed (apt-get install exiv2)"
 bench_need exiftool "exiftool is needed (apt-get install libimage-exiftool-perl)"
@@ -22,7 +25,7 @@ bench_prepare "$bench" quillora_files_benchmark "$inputs/photo-12mp.jpg"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-mkdir -p "$tmp/folder" "$tmp/stamp" "$tmp/out"
+mkdir -p "$tmp/folder" "$tmp/stamp" "$tmp/out" "$tmp/copies"
 convert -size 640x480 plasma:fractal -seed 7 -quality 85 "$tmp/small.jpg"
 exiftool -q -overwrite_original -Make=Canon "-Model=PowerShot S45" "-DateTimeOriginal=2005:06:07 08:09:10" \
   -ExifImageWidth=640 -ExifImageHeight=480 "$tmp/small.jpg"
@@ -51,16 +54,23 @@ for _ in $(seq "$runs"); do
   rm -f "$tmp"/out/*
   s_ours+=("$(QUILLORA_BENCH_STAMP_PHOTO=$tmp/stamp/photo.jpg QUILLORA_BENCH_OUT=$tmp/out ours_ms BM_DigiPhoto_Stamp)")
   t0=$(now_ms)
-  convert "$tmp/stamp/photo.jpg" -font Liberation-Sans -pointsize 48 -fill white -gravity SouthWest \
+  convert -limit thread 1 "$tmp/stamp/photo.jpg" -font Liberation-Sans -pointsize 48 -fill white -gravity SouthWest \
     -annotate +20+22 '2005:06:07' -quality 85 "$tmp/theirs.jpg"
-  exiftool -q -overwrite_original -tagsFromFile "$tmp/stamp/photo.jpg" "$tmp/theirs.jpg"
-  s_theirs+=("$(( $(now_ms) - t0 ))")
+  t1=$(now_ms)
+  rm -f "$tmp"/copies/*
+  for ((k = 0; k < stamps; k++)); do cp "$tmp/theirs.jpg" "$tmp/copies/c$k.jpg"; done
+  t2=$(now_ms)
+  exiftool -q -overwrite_original -tagsFromFile "$tmp/stamp/photo.jpg" "$tmp"/copies/*.jpg
+  t3=$(now_ms)
+  s_theirs+=("$((t1 - t0 + (t3 - t2) / stamps))")
 done
 [ "$(exiftool -s -EXIF:all "$tmp/out/photo_S.jpg" | grep -c .)" -ge 8 ] ||
   { echo "our stamped copy lacks the photo's EXIF tags" >&2; exit 1; }
+[ "$(exiftool -s -EXIF:all "$tmp/copies/c0.jpg" | grep -c .)" -ge 8 ] ||
+  { echo "exiftool's copy lacks the photo's EXIF tags" >&2; exit 1; }
 em=$(median "${e_ours[@]}") et=$(median "${e_theirs[@]}")
 sm=$(median "${s_ours[@]}") st=$(median "${s_theirs[@]}")
 printf 'entries of %s photos: ours %s ms, exiv2 %s ms, ratio %s\n' "$count" "$em" "$et" \
   "$(awk -v a="$em" -v b="$et" 'BEGIN { printf "%.2f", a / b }')"
-printf 'stamping a 12 MP photo: ours %s ms, convert + exiftool %s ms, ratio %s\n' "$sm" "$st" \
+printf 'stamping a 12 MP photo: ours %s ms, convert + exiftool (over %s files a run) %s ms, ratio %s\n' "$sm" "$stamps" "$st" \
   "$(awk -v a="$sm" -v b="$st" 'BEGIN { printf "%.2f", a / b }')"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The GIF editor's Extract All and Resize on the standard 120-frame 640 x 480 animation (anim-120.gif
 # of ../shared/tools/make-bench-inputs), against the reference tools in the same run:
-#   Extract All as the animation shows them   convert anim-120.gif -coalesce +adjoin f%03d.gif  (aim 2)
+#   Extract All as the animation shows them   convert -limit thread 1 anim-120.gif -coalesce
+#                                            +adjoin f%03d.gif                                  (aim 2)
 #   Resize 60 %                              gifsicle --resize-method sample --scale 0.6        (aim 2)
 #   Resize 140 %                             gifsicle --resize-method sample --scale 1.4        (aim 2)
 # The editor refuses backgrounds wider than 800 pixels, so the 140 % case runs on the animation cut
@@ -13,6 +14,7 @@ bench="$build/src/gifedit/quillora_gifedit_benchmark"
 anim="$inputs/anim-120.gif"
 rounds=${ROUNDS:-3}
 bench_prepare "$bench" quillora_gifedit_benchmark "$anim"
+bench_need convert "ImageMagick's convert is needed"
 bench_need gifsicle "gifsicle is needed (apt-get install gifsicle)"
 export QT_QPA_PLATFORM=offscreen
 small="$inputs/anim-120-400x300.gif"
@@ -36,7 +38,7 @@ runs = [b for b in json.load(sys.stdin)["benchmarks"] if b.get("run_type") == "i
 print("%.1f" % statistics.median(b["real_time"] * {"ms": 1, "us": 1e-3, "ns": 1e-6, "s": 1e3}[b["time_unit"]] for b in runs))'
 }
 extract=$(ours_ms BM_ExtractAllAsShown)
-extract_ref=$(cd "$work" && ref_ms convert "$anim" -coalesce +adjoin f%03d.gif)
+extract_ref=$(cd "$work" && ref_ms convert -limit thread 1 "$anim" -coalesce +adjoin f%03d.gif)
 r60=$(ours_ms BM_Resize/60)
 r60_ref=$(ref_ms gifsicle --no-warnings --resize-method sample --scale 0.6 "$anim" -o "$work/r60.gif")
 r140=$(ours_ms BM_Resize/140)

@@ -2,7 +2,7 @@
 # The superimpose window's operation: a 200 x 150 image painted onto every frame of the standard
 # 120-frame animation (anim-120.gif of ../shared/tools/make-bench-inputs) at (20, 20), each frame
 # rebuilt with a palette of its own (aim: under 50 ms a frame), against ImageMagick composing the
-# same image over the coalesced frames and writing them as a GIF. Medians of ROUNDS runs (default 3).
+# same image over the coalesced frames and writing them as a GIF, on one thread. Medians of ROUNDS runs (default 3).
 #   bench/gifedit_superimpose_bench.sh [build folder] [inputs folder]
 . "$(dirname "$0")/common.sh" "$@"
 bench="$build/src/gifedit/quillora_gifedit_benchmark"
@@ -29,7 +29,7 @@ done
 ref=()
 for ((r = 0; r < rounds; r++)); do
   t0=$(now_ms)
-  convert "$anim" -coalesce null: "$overlay" -geometry +20+20 -layers composite "$work/ref.gif"
+  convert -limit thread 1 "$anim" -coalesce null: "$overlay" -geometry +20+20 -layers composite "$work/ref.gif"
   ref+=($(( $(now_ms) - t0 )))
 done
 o=$(median "${ours[@]}")

@@ -2,8 +2,9 @@
 # The video side of the import window against ffmpeg, on clips made by ffmpeg from photo-2mp.png of
 # ../shared/tools/make-bench-inputs (a 720 x 576 window moving over the photo, MPEG-4 in AVI, a key
 # frame every 250):
-#   - the media layer reading every frame of the 1000-frame clip in order, against
-#     "ffmpeg -i clip.avi -f null -" (aim: within 1.3);
+#   - the media layer reading every frame of the 1000-frame clip in order into 32-bit BGRA, against
+#     "ffmpeg -i clip.avi -pix_fmt bgra -f null -", the same decoding and colour conversion (aim:
+#     within 1.3; ffmpeg's decoding without the conversion is printed beside it);
 #   - the import refusing that clip (over 120 frames) from the container alone (aim: under 100 ms);
 #   - the import of a 120-frame clip against its decoding plus the octree reduction of its frames
 #     (aim: within 1.5).
@@ -23,12 +24,12 @@ pan="crop=720:576:x='mod(n*7,880)':y='mod(n*5,624)'"
   -c:v mpeg4 -q:v 4 -g 250 "$clip"
 [ -s "$clip120" ] || ffmpeg -v error -y -loop 1 -i "$inputs/photo-2mp.png" -vf "$pan" -frames:v 120 -r 25 \
   -c:v mpeg4 -q:v 4 -g 250 "$clip120"
-# ffmpeg's own measure of its decoding (rtime, without its start-up) and the wall clock around it.
+# ffmpeg's own measure (rtime, without its start-up) of its decoding with the conversion to 32-bit
+# BGRA that the reader does as well, and the wall clock around it; then its decoding alone.
 t0=$(date +%s.%N)
-ffrtime=$(ffmpeg -benchmark -nostats -hide_banner -i "$clip" -f null - 2>&1 | sed -n 's/.*rtime=\([0-9.]*\)s.*/\1/p')
-t1=$(date +%s.%N)
-# The same with the conversion to 32-bit BGRA that the reader does as well (for comparison only).
 ffbgra=$(ffmpeg -benchmark -nostats -hide_banner -i "$clip" -pix_fmt bgra -f null - 2>&1 | sed -n 's/.*rtime=\([0-9.]*\)s.*/\1/p')
+t1=$(date +%s.%N)
+ffrtime=$(ffmpeg -benchmark -nostats -hide_banner -i "$clip" -f null - 2>&1 | sed -n 's/.*rtime=\([0-9.]*\)s.*/\1/p')
 mjson=$(QUILLORA_BENCH_CLIP="$clip" "$media" --benchmark_filter='^BM_Video' --benchmark_format=json 2>/dev/null)
 gjson=$(QUILLORA_BENCH_CLIP="$clip" QUILLORA_BENCH_CLIP120="$clip120" "$gifedit" \
   --benchmark_filter='^(BM_Import|BM_DecodeAndReduce)' --benchmark_format=json 2>/dev/null)
@@ -41,8 +42,8 @@ for j in sys.argv[5:]:
     runs.update({b["name"].split("/")[0]: b["real_time"] for b in json.loads(j)["benchmarks"]})
 read, opened = runs["BM_VideoReadAllFrames"], runs["BM_VideoOpenAndCount"]
 refuse, imp, ref = runs["BM_ImportRefusesLongClip"], runs["BM_ImportClip120"], runs["BM_DecodeAndReduce120"]
-print(f"read 1000 frames 720x576 MPEG-4   {read:8.0f} ms   ffmpeg -f null {ff:8.0f} ms (its rtime; {wall:.0f} ms with its start)   ratio {read / ff:.2f} (aim 1.3)")
-print(f"   (ffmpeg -pix_fmt bgra -f null {ffbgra:.0f} ms, ratio {read / ffbgra:.2f})")
+print(f"read 1000 frames 720x576 MPEG-4   {read:8.0f} ms   ffmpeg -pix_fmt bgra -f null {ffbgra:8.0f} ms (its rtime; {wall:.0f} ms with its start)   ratio {read / ffbgra:.2f} (aim 1.3)")
+print(f"   (ffmpeg -f null, decoding without the conversion: {ff:.0f} ms, ratio {read / ff:.2f})")
 print(f"open and count the 1000 frames    {opened:8.2f} ms")
 print(f"import refuses the 1000-frame clip {refuse:7.2f} ms (aim 100)")
 print(f"import 120 frames                 {imp:8.0f} ms   decode + reduce {ref:8.0f} ms   ratio {imp / ref:.2f} (aim 1.5)")

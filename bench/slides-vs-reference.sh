@@ -3,8 +3,8 @@
 #   the slide transitions at 1920 x 1080: ms per frame, composed and painted (aim 8 ms);
 #   one drag move in the panoramic navigator over 6000 x 4000 (the canvas scroll and the navigator's
 #   repaint) against ImageMagick's -filter box -resize 251x189 of the same size, one thread (aim 30 ms);
-#   the next slide from a 24-megapixel JPEG in size mode 2 against libjpeg's decode (djpeg) of it
-#   (aim 1.5).
+#   the next slide from a 24-megapixel JPEG in size mode 2 against libjpeg's decode (djpeg) of it at
+#   the scale our loader decodes at for the 1916 x 1026 box, 3/8 (aim 1.5).
 #   bench/slides-vs-reference.sh [build folder] [inputs folder]
 . "$(dirname "$0")/common.sh" "$@"
 bench="$build/src/files/quillora_files_benchmark"
@@ -29,7 +29,7 @@ awk -v o="$ours" -v r="$ref" 'BEGIN { printf "Panoramic drag move: ours %.1f ms,
 ours=$(ours_ms "$bench" BM_NextSlide24MP)
 ts=()
 for _ in 1 2 3; do
-  t0=$(now_ms); djpeg -outfile /dev/null "$inputs/photo-24mp.jpg"; t1=$(now_ms); ts+=($((t1 - t0)))
+  t0=$(now_ms); djpeg -scale 3/8 -outfile /dev/null "$inputs/photo-24mp.jpg"; t1=$(now_ms); ts+=($((t1 - t0)))
 done
 ref=$(median "${ts[@]}")
-awk -v o="$ours" -v r="$ref" 'BEGIN { printf "Next slide from 24 MP JPEG: ours %.0f ms, djpeg %.0f ms, ratio %.2f (aim 1.5)\n", o, r, (r > 0 ? o / r : 0) }'
+awk -v o="$ours" -v r="$ref" 'BEGIN { printf "Next slide from 24 MP JPEG: ours %.0f ms, djpeg -scale 3/8 %.0f ms, ratio %.2f (aim 1.5)\n", o, r, (r > 0 ? o / r : 0) }'

@@ -1,6 +1,7 @@
 // The thumbnails of one panel as the browser loads them: every JPEG of the folder in
 // QUILLORA_BENCH_THUMBS through the browse loader for a tile (bench/browse-thumbs-vs-mogrify.sh
-// makes the folder and compares with mogrify in the same run). One thread, one file at a time.
+// makes the folder and compares with mogrify in the same run). One thread, one file at a time, or
+// with state.range(0) workers decoding ahead beside the loader's own thread.
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "files/BrowseLoader.h"

@@ -7,8 +7,9 @@
 //                             (the counter "ratio_to_aim", 30 ms);
 //   BM_NextSlide24MP          the next slide from bench-inputs/photo-24mp.jpg, loaded by the
 //                             browse loader for the box of size mode 2 and painted into it; the
-//                             counter "ratio_to_libjpeg" against libjpeg's full decode of the file
-//                             in the same run (aim 1.5).
+//                             counter "ratio_to_libjpeg" against libjpeg's decode of the file in
+//                             the same run at the scale the loader decodes at, the smallest of
+//                             1/8 .. 8/8 that still covers the box (aim 1.5).
 #include "core/clsDIB.h"
 #include "dialogs/StandInImageHost.h"
 #include "files/BrowseLoader.h"
@@ -115,8 +116,9 @@ void BM_PanoramicDragMove(benchmark::State &state) {
 }
 BENCHMARK(BM_PanoramicDragMove)->Unit(benchmark::kMillisecond);
 
-// libjpeg's own full decode of the file, as djpeg does it (RGB rows into one row buffer), in ms.
-double LibjpegDecodeMs(const QString &inFile) {
+// libjpeg's own decode of the file, as djpeg -scale does it (RGB rows into one row buffer), at the
+// smallest scale of 1/8 .. 8/8 whose picture still covers boxW x boxH, in ms.
+double LibjpegDecodeMs(const QString &inFile, int32_t boxW, int32_t boxH) {
     QFile f(inFile);
     if (!f.open(QIODevice::ReadOnly))
         return 0;
@@ -128,6 +130,11 @@ double LibjpegDecodeMs(const QString &inFile) {
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(raw.constData()), (unsigned long)raw.size());
     jpeg_read_header(&cinfo, TRUE);
+    cinfo.scale_denom = 8;
+    for (cinfo.scale_num = 1; cinfo.scale_num < 8; ++cinfo.scale_num)
+        if (int64_t(cinfo.image_width) * cinfo.scale_num >= int64_t(boxW) * 8 &&
+            int64_t(cinfo.image_height) * cinfo.scale_num >= int64_t(boxH) * 8)
+            break;
     jpeg_start_decompress(&cinfo);
     std::vector<unsigned char> row(size_t(cinfo.output_width) * size_t(cinfo.output_components));
     while (cinfo.output_scanline < cinfo.output_height) {
@@ -157,7 +164,7 @@ void BM_NextSlide24MP(benchmark::State &state) {
     gdi::MemorySurface disp(fw, fh, 0);
     double reference[3];
     for (double &r : reference)
-        r = LibjpegDecodeMs(file);
+        r = LibjpegDecodeMs(file, fw, fh);
     std::sort(std::begin(reference), std::end(reference));
     double ms = 0;
     for (auto _ : state) {

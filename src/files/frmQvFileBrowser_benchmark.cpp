@@ -1,9 +1,10 @@
 // The file browser's thumbnail view as the user meets it: a folder of photos (QUILLORA_BENCH_BROWSE,
 // made by bench/browse-thumbs-vs-mogrify.sh: 2,000 JPEG files of 12 megapixels), the browser open in
-// its list view, then Thumbnail (panel 1 of 48 tiles drawn under the cover) or, with panel 1 shown,
-// Next (panel 2). Every tile must be a valid picture. The counter "longest_gap_ms" is the longest
-// stretch without a yield to the event loop while the panel is drawn (a timer of no interval runs
-// at each yield); "tiles" the tiles drawn.
+// its list view, then Thumbnail (panel 1 of 48 tiles drawn under the cover) or Thumbnail followed by
+// Next (panels 1 and 2, 96 tiles: panel 1 decodes panel 2's tiles ahead, so that work is timed with
+// it). Every tile must be a valid picture. The counter "longest_gap_ms" is the longest stretch
+// without a yield to the event loop while the panels are drawn (a timer of no interval runs at each
+// yield); "tiles" the tiles of the last panel.
 #include "app/WindowRegistry.h"
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
@@ -73,7 +74,7 @@ private:
     double longest_ = 0;
 };
 
-// state.range(0): 0 times Thumbnail (panel 1), 1 times Next (panel 2).
+// state.range(0): 0 times Thumbnail (panel 1), 1 times Thumbnail and Next (panels 1 and 2).
 void BM_BrowserThumbnailPanel(benchmark::State &state) {
     BrowserApp();
     const char *dir = std::getenv("QUILLORA_BENCH_BROWSE");
@@ -94,14 +95,11 @@ void BM_BrowserThumbnailPanel(benchmark::State &state) {
         b->Show();
         QApplication::processEvents();
         files = b->FilList->ListCount();
-        if (next)
-            b->cmdViewStyle_Click();
         watch.start();
         state.ResumeTiming();
+        b->cmdViewStyle_Click();
         if (next)
             b->cmdNext_Click();
-        else
-            b->cmdViewStyle_Click();
         state.PauseTiming();
         longest = std::max(longest, watch.stop());
         tiles = b->mPanelThumbCount;

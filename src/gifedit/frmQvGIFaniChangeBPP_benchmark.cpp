@@ -2,11 +2,15 @@
 // standard 120-frame animation (anim-120.gif of ../shared/tools/make-bench-inputs, named by
 // QUILLORA_BENCH_GIF) and on 200 frames (QUILLORA_BENCH_GIF_200, the same animation with 80 of its
 // frames again; the window's copy takes a raised MaxFrameCount, as its stages do not depend on the
-// editor's limit). bench/gifedit_changebpp_bench.sh compares them with gifsicle --colors 256.
+// editor's limit). bench/gifedit_changebpp_bench.sh runs them.
 //   BM_ChangeBPPSet/120, /200   Set (Unglobalize first when the file has a global palette)
 // The frames of anim-120.gif each use 256 colours of their own, so after optimising the merge
 // takes only the frames that fit and Set ends with its message and the restore: the time covers
 // every stage up to the merge, the merge itself and the reload of the hand-over file ("changed" 0).
+//   BM_ChangeBPPOptimize/120    Set with Optimize alone at 64 colours: every frame's own palette
+//                               reduced to 64 entries and the frame remapped to it, which completes
+//                               ("changed" 1); the script compares it with gifsicle --colors 64 on
+//                               each frame as a file of its own.
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
 #include "gifedit/frmQvGIFaniChangeBPP.h"
@@ -53,7 +57,9 @@ void EnsureApp() {
     }
 }
 
-void BM_ChangeBPPSet(benchmark::State &state) {
+// Set on every frame of the input, with the given boxes ticked and the colour depth of list entry
+// inBPPIndex (0: 256 entries .. 4: 16).
+void RunChangeBPPSet(benchmark::State &state, bool inOptimize, bool inGlobalize, int32_t inBPPIndex) {
     const int frames = int(state.range(0));
     const QString file = BenchInput(frames > 120 ? "QUILLORA_BENCH_GIF_200" : "QUILLORA_BENCH_GIF");
     EnsureApp();
@@ -81,10 +87,10 @@ void BM_ChangeBPPSet(benchmark::State &state) {
             ui::MsgBoxService::PushAnswer(ui::vbYes);
             w->cmdUnGlobalize_Click();
         }
-        w->ckbOptimize.setValue(1);
-        w->ckbGlobalize.setValue(1);
+        w->ckbOptimize.setValue(inOptimize ? 1 : 0);
+        w->ckbGlobalize.setValue(inGlobalize ? 1 : 0);
         w->optChangeNoOfColors(0).setValue(true);
-        w->cboBPP.setListIndex(0);
+        w->cboBPP.setListIndex(inBPPIndex);
         for (int32_t i = 0; i < w->lisSelection.ListCount(); ++i)
             w->lisSelection.setSelected(i, true);
         ui::MsgBoxService::ClearLog();
@@ -102,6 +108,15 @@ void BM_ChangeBPPSet(benchmark::State &state) {
     static std::vector<std::unique_ptr<frmQvGIFaniChangeBPP>> done;
     done.push_back(std::move(w));
 }
+
+void BM_ChangeBPPSet(benchmark::State &state) {
+    RunChangeBPPSet(state, true, true, 0);
+}
 BENCHMARK(BM_ChangeBPPSet)->Arg(120)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ChangeBPPOptimize(benchmark::State &state) {
+    RunChangeBPPSet(state, true, false, 2);
+}
+BENCHMARK(BM_ChangeBPPOptimize)->Arg(120)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
