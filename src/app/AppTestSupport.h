@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,13 @@ protected:
         gProgramFolder = gDataFolder;
         // The windows start browsing in the user's pictures folder: the test's folder here.
         savedHome_ = qgetenv("HOME");
+        // The private temporary folder stays where the program made it (under the real cache home):
+        // a home that changes with each test must not move it into a folder that is removed after
+        // the test.
+        savedCache_ = qgetenv("XDG_CACHE_HOME");
+        if (savedCache_.isEmpty())
+            qputenv("XDG_CACHE_HOME",
+                    QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation).toLocal8Bit());
         UsePicturesFolder(gDataFolder);
         ui::MsgBoxService::Reset();
         ui::MsgBoxService::setScripted(true);
@@ -72,6 +80,8 @@ protected:
         WindowRegistry::Clear();
         ui::MsgBoxService::Reset();
         qputenv("HOME", savedHome_);
+        if (savedCache_.isEmpty())
+            qunsetenv("XDG_CACHE_HOME");
     }
     // Makes `folder` the user's pictures folder (as the home, holding no Pictures folder of its own).
     static void UsePicturesFolder(const QString &folder) {
@@ -89,7 +99,7 @@ protected:
     QTemporaryDir dir;
 
 private:
-    QByteArray savedHome_;
+    QByteArray savedHome_, savedCache_;
 };
 
 } // namespace apptest
