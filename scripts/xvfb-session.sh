@@ -120,7 +120,10 @@ start_private_session() {
     display_lock
     for attempt in 1 2 3 4 5; do
         : >"$work/display"
-        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" \
+        # -noreset: by default the server starts over whenever its last client leaves (the probes
+        # below, a program that has ended), and a client that connects meanwhile is turned away:
+        # the toolkit then aborts the program before it shows a window.
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" \
             {display_lock_fd}>&- &
         xvfb_pid=$!
         for _ in $(seq 100); do

@@ -41,7 +41,7 @@ inline XvfbChildRun RunChildUnderXvfb(const char *childEnv, const QString &outDi
     env.insert(QString::fromLatin1(childEnv), outDir);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     p.setProcessEnvironment(env);
-    p.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 ") + screen,
+    p.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-noreset -screen 0 ") + screen,
                    QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + gtestFilter});
     r.finished = p.waitForFinished(timeoutMs);
     r.log = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());

@@ -6,10 +6,12 @@
 #include "core/basINI.h"
 #include "core/basQvMainPro.h"
 #include "platform/sys/FileIO.h"
+#include "platform/sys/Text1252.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QDir>
+#include <QIODevice>
 
 #include <algorithm>
 #include <span>
@@ -63,4 +65,54 @@ QString ReadPaletteFolderSetting() {
 void WritePaletteFolderSetting(const QString &inFolder) {
     WriteIniString(QStringLiteral("PAL_GIFani"), QStringLiteral("Last Folder"), inFolder,
                    gDataFolder + QStringLiteral("Quillora.ini"));
+}
+
+int32_t CountJascLineBreaks(const QString &inBlock, bool &ioPendingCR) {
+    int32_t n = 0;
+    if (ioPendingCR && !inBlock.isEmpty() &&
+        (inBlock[0] == QLatin1Char('\n') || inBlock[0] == QLatin1Char('\r')))
+        n = 1;
+    ioPendingCR = false;
+    qsizetype at = 0;
+    while ((at = inBlock.indexOf(QStringLiteral("\r\n"), at)) >= 0) {
+        ++n;
+        at += 2;
+    }
+    if (inBlock.endsWith(QLatin1Char('\r')))
+        ioPendingCR = true;
+    return n;
+}
+
+QStringList JascPaletteLines(QIODevice &inFile, int32_t inLineCount) {
+    QStringList lines;
+    while (!inFile.atEnd() && lines.size() < inLineCount - 1 && lines.size() <= 258) {
+        QByteArray raw = inFile.readLine();
+        while (raw.endsWith('\n') || raw.endsWith('\r'))
+            raw.chop(1);
+        lines << sys::FromCp1252(raw);
+    }
+    return lines;
+}
+
+JascPaletteRead ParseJascPaletteLines(const QStringList &inLines, GIFaniPaletteTable &outTable) {
+    if (inLines.size() < 3 || inLines[0] != QLatin1String("JASC-PAL") ||
+        inLines[1] != QLatin1String("0100") || inLines[2] != QLatin1String("256"))
+        return JascPaletteRead::NotRecognized;
+    GIFaniPaletteTable table{};
+    for (qsizetype i = 3; i < inLines.size() && i <= 258; ++i) {
+        if (inLines[i].isEmpty())
+            continue;
+        const QStringList parts = inLines[i].split(QLatin1Char(' '));
+        if (parts.size() != 3)
+            continue;
+        for (int c = 0; c < 3; ++c) {
+            bool ok = false;
+            const int v = parts[c].trimmed().toInt(&ok);
+            if (!ok || v < -32768 || v > 32767)
+                return JascPaletteRead::BadEntry;
+            table[size_t(i - 3)][size_t(c)] = int16_t(std::max(v, 0));
+        }
+    }
+    outTable = table;
+    return JascPaletteRead::Read;
 }

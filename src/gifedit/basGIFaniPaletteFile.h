@@ -4,9 +4,12 @@
 // file in the settings file, section [PAL_GIFani], key "Last Folder".
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
+
+class QIODevice;
 
 using GIFaniPaletteTable = std::array<std::array<int16_t, 3>, 256>;
 
@@ -25,3 +28,17 @@ bool SavePaletteFile(int32_t inOwner, const GIFaniPaletteTable &inTable, QString
 // The stored folder when it names an existing folder, else an empty text.
 QString ReadPaletteFolderSetting();
 void WritePaletteFolderSetting(const QString &inFolder);
+
+// Reading a file as the frame image editor does. The file's line count is its CR LF pairs plus 1,
+// counted block by block: CountJascLineBreaks counts those of one block, ioPendingCR carrying a CR
+// that ended the block before (a block after it that begins with LF or CR adds one).
+int32_t CountJascLineBreaks(const QString &inBlock, bool &ioPendingCR);
+// The lines the reader takes from the file: at most inLineCount - 1 of them and at most 259 (the
+// header and 256 entries), each without its line ends.
+QStringList JascPaletteLines(QIODevice &inFile, int32_t inLineCount);
+// The table of the lines: "JASC-PAL", "0100", "256", then entries of three numbers parted by one
+// blank; an empty line or one of another number of parts is skipped (its entry stays 0), a negative
+// number counts as 0. NotRecognized for a wrong header, BadEntry for a part that is no number of
+// 16 bits; outTable changes only when the whole file reads.
+enum class JascPaletteRead { Read, NotRecognized, BadEntry };
+JascPaletteRead ParseJascPaletteLines(const QStringList &inLines, GIFaniPaletteTable &outTable);

@@ -1195,19 +1195,7 @@ void frmQvGIFaniEditImage::ckbAllowAntialias_Click() {
 }
 
 int32_t frmQvGIFaniEditImage::CountLineBreaks(const QString &inBlock) {
-    int32_t n = 0;
-    if (PendingCR && !inBlock.isEmpty() &&
-        (inBlock[0] == QLatin1Char('\n') || inBlock[0] == QLatin1Char('\r')))
-        n = 1;
-    PendingCR = false;
-    qsizetype at = 0;
-    while ((at = inBlock.indexOf(QStringLiteral("\r\n"), at)) >= 0) {
-        ++n;
-        at += 2;
-    }
-    if (inBlock.endsWith(QLatin1Char('\r')))
-        PendingCR = true;
-    return n;
+    return CountJascLineBreaks(inBlock, PendingCR);
 }
 
 int32_t frmQvGIFaniEditImage::lineCount(const QString &inFileSpec) {
@@ -1230,37 +1218,13 @@ bool frmQvGIFaniEditImage::LoadJascPalette(const QString &inPath) {
     QFile f(inPath);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    QStringList lines;
-    while (!f.atEnd() && lines.size() < n - 1 && lines.size() <= 258) {
-        QByteArray raw = f.readLine();
-        while (raw.endsWith('\n') || raw.endsWith('\r'))
-            raw.chop(1);
-        lines << sys::FromCp1252(raw);
-    }
+    const QStringList lines = JascPaletteLines(f, n);
     f.close();
-    if (lines.size() < 3 || lines[0] != QLatin1String("JASC-PAL") || lines[1] != QLatin1String("0100") ||
-        lines[2] != QLatin1String("256")) {
-        ui::MsgBox(QStringLiteral("File format not recognized."), ui::vbOKOnly, kTitle);
-        return false;
-    }
     // A new table, taken over only when every line was read.
-    std::array<std::array<int16_t, 3>, 256> table{};
-    for (qsizetype i = 3; i < lines.size() && i <= 258; ++i) {
-        if (lines[i].isEmpty())
-            continue;
-        const QStringList parts = lines[i].split(QLatin1Char(' '));
-        if (parts.size() != 3)
-            continue;
-        for (int c = 0; c < 3; ++c) {
-            bool ok = false;
-            const int v = parts[c].trimmed().toInt(&ok);
-            if (!ok || v < -32768 || v > 32767)
-                return false;
-            table[size_t(i - 3)][size_t(c)] = int16_t(std::max(v, 0));
-        }
-    }
-    CustomPalette = table;
-    return true;
+    const JascPaletteRead read = ParseJascPaletteLines(lines, CustomPalette);
+    if (read == JascPaletteRead::NotRecognized)
+        ui::MsgBox(QStringLiteral("File format not recognized."), ui::vbOKOnly, kTitle);
+    return read == JascPaletteRead::Read;
 }
 
 QString frmQvGIFaniEditImage::ReadPaletteFolder() {

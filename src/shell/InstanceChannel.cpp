@@ -8,6 +8,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QtEndian>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -81,16 +82,19 @@ std::optional<QStringList> WaitForAnswer(QLocalSocket &s, QDataStream &in, int w
     }
 }
 
-// Sends a request: a command word and two texts.
-std::unique_ptr<QLocalSocket> Send(const QString &command, const QString &a, const QString &b) {
+// A request as it goes on the socket: a command word and two texts.
+QByteArray RequestBytes(const QString &command, const QString &a, const QString &b) {
+    QByteArray req;
+    QDataStream out(&req, QIODevice::WriteOnly);
+    out << command << a << b;
+    return req;
+}
+
+// Sends a request.
+std::unique_ptr<QLocalSocket> Send(const QByteArray &req) {
     auto s = Connect();
     if (!s)
         return nullptr;
-    QByteArray req;
-    {
-        QDataStream out(&req, QIODevice::WriteOnly);
-        out << command << a << b;
-    }
     s->write(req);
     if (!s->waitForBytesWritten(kConnectMs))
         return nullptr;
@@ -166,33 +170,104 @@ void InstanceChannel::serve() {
             s->deleteLater();
             continue;
         }
+        // The socket holds no more than one longest request either: past that it stops taking
+        // bytes from the system until they are read.
+        s->setReadBufferSize(kMaxRequestBytes);
+        auto connection = std::make_shared<Connection>();
         QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-        QObject::connect(s, &QLocalSocket::readyRead, s, [this, s] {
-            if (!s)
-                return;
-            QDataStream in(s.data());
-            const auto request = ReadRequest(in);
-            if (!request)
-                return;
-            const QString &command = request->command, &a = request->a, &b = request->b;
-            if (command == QLatin1String("TITLES")) {
-                Answer(*s, titlesProvider ? titlesProvider() : QStringList());
-            } else if (command == QLatin1String("COMMAND")) {
-                // Taken or refused goes back at once, so that the later start can tell a running
-                // instance from a hung one; "handled" follows when the text has been handled.
-                const bool ok = commandAccepts && commandAccepts(a);
-                Answer(*s, {ok ? QStringLiteral("1") : QStringLiteral("0")});
-                if (!ok)
-                    return;
-                if (commandReceiver)
-                    commandReceiver(b);
-                if (s)
-                    Answer(*s, {QStringLiteral("handled")});
-            } else {
-                Answer(*s, {});
-            }
-        });
+        QObject::connect(s, &QLocalSocket::readyRead, s,
+                         [this, s, connection] { serveConnection(s, connection); });
     }
+}
+
+void InstanceChannel::serveConnection(QPointer<QLocalSocket> s, std::shared_ptr<Connection> c) {
+    // Handling a command line may run the event loop (the running instance's own messages); the
+    // bytes that arrive meanwhile wait until the answer to the request before them has gone.
+    if (c->busy)
+        return;
+    c->busy = true;
+    while (s) {
+        Request request;
+        const auto result = c->reader.next(request);
+        if (result == RequestReader::Result::Refused) {
+            s->abort();
+            s->deleteLater();
+            break;
+        }
+        if (result == RequestReader::Result::NeedMore) {
+            if (s->bytesAvailable() <= 0)
+                break;
+            c->reader.append(s->read(std::max<qint64>(1, c->reader.room())));
+            continue;
+        }
+        answerRequest(s, request);
+    }
+    c->busy = false;
+}
+
+void InstanceChannel::answerRequest(const QPointer<QLocalSocket> &s, const Request &request) {
+    if (request.command == QLatin1String("TITLES")) {
+        Answer(*s, titlesProvider ? titlesProvider() : QStringList());
+    } else if (request.command == QLatin1String("COMMAND")) {
+        // Taken or refused goes back at once, so that the later start can tell a running instance
+        // from a hung one; "handled" follows when the text has been handled.
+        const bool ok = commandAccepts && commandAccepts(request.a);
+        Answer(*s, {ok ? QStringLiteral("1") : QStringLiteral("0")});
+        if (!ok)
+            return;
+        if (commandReceiver)
+            commandReceiver(request.b);
+        if (s)
+            Answer(*s, {QStringLiteral("handled")});
+    } else {
+        Answer(*s, {});
+    }
+}
+
+void InstanceChannel::RequestReader::append(QByteArrayView bytes) {
+    if (!refused_)
+        buffer_.append(bytes);
+}
+
+InstanceChannel::RequestReader::Result InstanceChannel::RequestReader::next(Request &out) {
+    const auto refuse = [this] {
+        refused_ = true;
+        buffer_.clear();
+        return Result::Refused;
+    };
+    if (refused_)
+        return Result::Refused;
+    // Each text is its length in bytes (32 bits, most significant first; all ones for a null
+    // text) and that many bytes of UTF-16.
+    while (texts_ < 3) {
+        if (scanned_ + 4 > kMaxRequestBytes)
+            return refuse();
+        if (buffer_.size() - scanned_ < 4)
+            return Result::NeedMore;
+        const quint32 length = qFromBigEndian<quint32>(buffer_.constData() + scanned_);
+        qint64 end = scanned_ + 4;
+        if (length != 0xFFFFFFFFu) {
+            if (length % 2 != 0)
+                return refuse();
+            end += qint64(length);
+        }
+        if (end > kMaxRequestBytes)
+            return refuse();
+        if (end > buffer_.size())
+            return Result::NeedMore;
+        scanned_ = qsizetype(end);
+        ++texts_;
+    }
+    const QByteArray whole = QByteArray::fromRawData(buffer_.constData(), scanned_);
+    QDataStream in(whole);
+    const auto request = ReadRequest(in);
+    if (!request)
+        return refuse();
+    out = *request;
+    buffer_.remove(0, scanned_);
+    scanned_ = 0;
+    texts_ = 0;
+    return Result::Ready;
 }
 
 std::optional<InstanceChannel::Request> InstanceChannel::ReadRequest(QDataStream &in) {
@@ -231,7 +306,7 @@ bool InstanceChannel::RunningInstanceAnswers() {
 }
 
 std::optional<QStringList> InstanceChannel::QueryWindowTitles() {
-    auto s = Send(QStringLiteral("TITLES"), {}, {});
+    auto s = Send(RequestBytes(QStringLiteral("TITLES"), {}, {}));
     if (!s)
         return std::nullopt;
     QDataStream in(s.get());
@@ -240,7 +315,12 @@ std::optional<QStringList> InstanceChannel::QueryWindowTitles() {
 
 InstanceChannel::HandOver InstanceChannel::SendCommandLine(const QString &handle,
                                                            const QString &commandLine) {
-    auto s = Send(QStringLiteral("COMMAND"), handle, commandLine);
+    const QByteArray req = RequestBytes(QStringLiteral("COMMAND"), handle, commandLine);
+    // The running instance takes no request this long, and no command line this long names a
+    // file it could open: the instance that answers refuses it.
+    if (req.size() > kMaxRequestBytes)
+        return RunningInstanceAnswers() ? HandOver::Refused : HandOver::NoAnswer;
+    auto s = Send(req);
     if (!s)
         return HandOver::NoAnswer;
     QDataStream in(s.get());

@@ -5,6 +5,9 @@
 // an endpoint that is stale, not a socket of ours, or answered by another user's process is
 // ignored, and the new process then starts as the first instance. So is a running instance that
 // does not answer within a short time (it is hung, or stopping).
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +17,7 @@
 
 class QDataStream;
 class QLocalServer;
+class QLocalSocket;
 
 class InstanceChannel {
 public:
@@ -61,7 +65,44 @@ public:
     static std::optional<Request> ReadRequest(QDataStream &in);
     static std::optional<QStringList> ReadAnswer(QDataStream &in);
 
+    // The longest request the running instance takes. A request carries a command word, a window
+    // handle and a command line whose text is opened as one path (at most PATH_MAX, 4,096 bytes,
+    // which is 8 KiB as the stream writes text); 64 KiB holds that several times over, also a
+    // command line of a few dozen ordinary file names, while a longer one cannot name a file. A
+    // connection that announces more is dropped at once, before its bytes are taken in.
+    static constexpr qsizetype kMaxRequestBytes = 64 * 1024;
+
+    // The running instance's side of one connection: takes the bytes as they arrive and cuts whole
+    // requests out of them, looking at each byte once (the lengths of the texts are checked as soon
+    // as they arrive, the texts decoded once they are whole). Several requests may follow one
+    // another on one connection.
+    class RequestReader {
+    public:
+        enum class Result { NeedMore, Ready, Refused };
+        // Room left for bytes before the request being gathered reaches the longest allowed.
+        qsizetype room() const { return kMaxRequestBytes - buffer_.size(); }
+        // Takes more bytes. A caller that takes at most room() at a time holds no more than one
+        // longest request: a fuller buffer holds a whole request, or is refused.
+        void append(QByteArrayView bytes);
+        // The next whole request, when the bytes taken hold one (it is then removed from them);
+        // Refused once they cannot begin a request the instance takes (too long or damaged), and
+        // from then on.
+        Result next(Request &out);
+
+    private:
+        QByteArray buffer_;
+        qsizetype scanned_ = 0; // bytes of buffer_ that hold whole texts of the request
+        int texts_ = 0;         // whole texts of the request so far
+        bool refused_ = false;
+    };
+
 private:
+    struct Connection {
+        RequestReader reader;
+        bool busy = false;
+    };
     void serve();
+    void serveConnection(QPointer<QLocalSocket> s, std::shared_ptr<Connection> c);
+    void answerRequest(const QPointer<QLocalSocket> &s, const Request &request);
     std::unique_ptr<QLocalServer> server_;
 };

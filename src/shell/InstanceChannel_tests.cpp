@@ -10,6 +10,7 @@
 #include <QDataStream>
 #include <QEventLoop>
 #include <QFile>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -187,4 +188,140 @@ TEST(InstanceChannelMessages, ReadWholeMessagesOnlyAndTrustNoCount) {
     std::optional<QStringList> a;
     EXPECT_NO_THROW(a = InstanceChannel::ReadAnswer(in));
     EXPECT_FALSE(a.has_value());
+}
+
+namespace {
+
+QByteArray RequestBytes(const QString &command, const QString &a, const QString &b) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << command << a << b;
+    return bytes;
+}
+
+// A request whose first text announces that many bytes, followed by a few of them.
+QByteArray AnnouncedRequest(quint32 length) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << length << quint32(0x00410042u);
+    return bytes;
+}
+
+// The commands of the requests that the reader cuts from the bytes fed in pieces of the given size
+// (0: all at once); "!" stands for a refusal, after which nothing more is read.
+QStringList CutRequests(const QByteArray &bytes, qsizetype piece) {
+    InstanceChannel::RequestReader reader;
+    QStringList got;
+    using R = InstanceChannel::RequestReader::Result;
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype n = piece > 0 ? std::min(piece, bytes.size() - at) : bytes.size();
+        reader.append(QByteArrayView(bytes).sliced(at, n));
+        at += n;
+        InstanceChannel::Request r;
+        for (R result; (result = reader.next(r)) != R::NeedMore;) {
+            if (result == R::Refused)
+                return got << QStringLiteral("!");
+            got << r.command + QLatin1Char(':') + r.b;
+        }
+    }
+    return got;
+}
+
+} // namespace
+
+// The running instance's reading of a connection's bytes: whole requests as they complete, however
+// the bytes are cut, several on one connection; a request longer than the limit, or with a text of
+// an odd number of bytes, refuses the connection as soon as its length is there.
+TEST(InstanceChannelMessages, RequestsAreCutFromTheBytesAsTheyArrive) {
+    const QByteArray two =
+        RequestBytes(QStringLiteral("TITLES"), {}, {}) +
+        RequestBytes(QStringLiteral("COMMAND"), QStringLiteral("42"), QStringLiteral("/tmp/a.png"));
+    const QStringList both{QStringLiteral("TITLES:"), QStringLiteral("COMMAND:/tmp/a.png")};
+    EXPECT_EQ(CutRequests(two, 0), both);
+    EXPECT_EQ(CutRequests(two, 1), both);
+    EXPECT_EQ(CutRequests(two, 5), both);
+    EXPECT_EQ(CutRequests(two.left(two.size() - 1), 1), QStringList{QStringLiteral("TITLES:")});
+
+    // The longest request taken, and one text character more.
+    const qsizetype fixed = RequestBytes(QStringLiteral("COMMAND"), QStringLiteral("42"), QString()).size();
+    const QString longest((InstanceChannel::kMaxRequestBytes - fixed) / 2, QLatin1Char('x'));
+    EXPECT_EQ(
+        CutRequests(RequestBytes(QStringLiteral("COMMAND"), QStringLiteral("42"), longest), 4096).size(), 1);
+    EXPECT_EQ(
+        CutRequests(RequestBytes(QStringLiteral("COMMAND"), QStringLiteral("42"), longest + QLatin1Char('x')),
+                    0),
+        QStringList{QStringLiteral("!")});
+
+    // Announced far beyond the limit: refused from the first four bytes, nothing else is needed.
+    for (const quint32 length : {0xFFFFFFF0u, 0xFFFFFFFEu, 0x00010002u}) {
+        InstanceChannel::RequestReader reader;
+        reader.append(AnnouncedRequest(length).left(4));
+        InstanceChannel::Request r;
+        EXPECT_EQ(reader.next(r), InstanceChannel::RequestReader::Result::Refused) << length;
+    }
+    EXPECT_EQ(CutRequests(AnnouncedRequest(3), 0), QStringList{QStringLiteral("!")});
+    // A null text (length all ones) is a text of its own.
+    QByteArray nulls;
+    {
+        QDataStream out(&nulls, QIODevice::WriteOnly);
+        out << QStringLiteral("TITLES") << QString() << QString();
+    }
+    EXPECT_EQ(CutRequests(nulls + nulls, 1),
+              (QStringList{QStringLiteral("TITLES:"), QStringLiteral("TITLES:")}));
+}
+
+// On the socket of a running instance: two requests sent at once each get their answers, a request
+// sent byte by byte is answered, one that announces gigabytes loses its connection at once, and the
+// instance goes on answering. A later start does not send a command line beyond the limit.
+TEST_F(InstanceChannelTest, EachRequestOfAConnectionIsAnsweredAndAHugeOneDropped) {
+    RunningInstance first({QStringLiteral("Quillora")});
+    ASSERT_TRUE(first.listening);
+    const auto connect = [] {
+        auto s = std::make_unique<QLocalSocket>();
+        s->connectToServer(InstanceChannel::EndpointPath());
+        EXPECT_TRUE(s->waitForConnected(2000));
+        return s;
+    };
+    const auto answers = [](QLocalSocket &s, int count) {
+        QDataStream in(&s);
+        QStringList got;
+        while (got.size() < count) {
+            if (auto a = InstanceChannel::ReadAnswer(in)) {
+                got << a->join(QLatin1Char(','));
+                continue;
+            }
+            if (!s.waitForReadyRead(5000))
+                break;
+        }
+        return got;
+    };
+    {
+        auto s = connect();
+        s->write(RequestBytes(QStringLiteral("TITLES"), {}, {}) +
+                 RequestBytes(QStringLiteral("COMMAND"), QStringLiteral("42"), QStringLiteral("/tmp/b.png")));
+        s->flush();
+        EXPECT_EQ(answers(*s, 3),
+                  (QStringList{QStringLiteral("Quillora"), QStringLiteral("1"), QStringLiteral("handled")}));
+    }
+    {
+        auto s = connect();
+        for (const char byte : RequestBytes(QStringLiteral("TITLES"), {}, {})) {
+            s->write(&byte, 1);
+            s->waitForBytesWritten(1000);
+            QThread::msleep(1);
+        }
+        EXPECT_EQ(answers(*s, 1), QStringList{QStringLiteral("Quillora")});
+    }
+    {
+        auto s = connect();
+        s->write(AnnouncedRequest(0xFFFFFFF0u));
+        s->write(QByteArray(1 << 16, 'x'));
+        s->flush();
+        EXPECT_TRUE(s->state() == QLocalSocket::UnconnectedState || s->waitForDisconnected(5000));
+    }
+    EXPECT_TRUE(IsPreviousInstanceRunning());
+    const QString tooLong(InstanceChannel::kMaxRequestBytes / 2, QLatin1Char('y'));
+    EXPECT_EQ(InstanceChannel::SendCommandLine(QStringLiteral("42"), tooLong),
+              InstanceChannel::HandOver::Refused);
+    EXPECT_EQ(first.received, QStringLiteral("/tmp/b.png"));
 }

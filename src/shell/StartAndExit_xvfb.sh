@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Starts the real program on a private X display and leaves it as a user does:
+# Starts the real program on a private X display and leaves it as a user does (after checking that
+# the display does not start over between clients):
 #   1. a start in a new account (no ~/.local/share), File > Exit once the main window is up: the
 #      process ends, the settings file is in the data folder it made, nothing on standard error
 #      about timers; the main window has an icon;
@@ -45,6 +46,14 @@ wait_main_window() {
     done
     return 1
 }
+
+# 0. The display keeps its state when its last client leaves: a server that starts over then turns
+#    the next client away for a moment, and a start at that moment aborted before its window showed.
+if command -v xprop >/dev/null 2>&1; then
+    xprop -root -f QUILLORA_PROBE 8s -set QUILLORA_PROBE kept
+    xprop -root QUILLORA_PROBE 2>/dev/null | grep -q '"kept"' ||
+        fail "the X server started over when its last client left"
+fi
 
 # 1. File > Exit with the main window up, the splash gone.
 start_program

@@ -145,6 +145,40 @@ private:
     int frames_; // frames read whole
 };
 
+// The library reads every image whole, making room for all of its announced pixels first, and
+// knows no limit: the images' sizes are judged before it reads them. An image larger than the
+// limits is refused (the part of it on the logical screen is all that is ever shown, and the screen
+// is within them); where the blocks stop making sense the library finds the fault itself.
+bool ImagesWithinLimits(const std::vector<uint8_t> &b) {
+    const auto le16 = [&](size_t at) { return int32_t(b[at]) | (int32_t(b[at + 1]) << 8); };
+    const auto table = [&](uint8_t packed) { return (packed & 0x80) ? size_t(3) << ((packed & 7) + 1) : 0; };
+    const auto skipSubBlocks = [&](size_t &p) {
+        while (p < b.size() && b[p] != 0)
+            p += size_t(b[p]) + 1;
+        ++p;
+    };
+    if (b.size() < 13)
+        return true;
+    size_t p = 13 + table(b[10]);
+    while (p < b.size()) {
+        const uint8_t tag = b[p];
+        if (tag == 0x2C) {
+            if (p + 10 > b.size())
+                return true;
+            if (!PixelStore::sizeAllowed(le16(p + 5), le16(p + 7)))
+                return false;
+            p += 10 + table(b[p + 9]) + 1; // descriptor, local table, minimum code size
+            skipSubBlocks(p);
+        } else if (tag == 0x21) {
+            p += 2;
+            skipSubBlocks(p);
+        } else {
+            return true;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<Decoder> OpenGIF(const Bytes &bytes) {
@@ -155,7 +189,8 @@ std::unique_ptr<Decoder> OpenGIF(const Bytes &bytes) {
     std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(reader.get(), GifRead, &err));
     if (!gif)
         return nullptr;
-    if (!PixelStore::sizeAllowed(std::max(gif->SWidth, 1), std::max(gif->SHeight, 1)))
+    if (!PixelStore::sizeAllowed(std::max(gif->SWidth, 1), std::max(gif->SHeight, 1)) ||
+        !ImagesWithinLimits(*bytes))
         return nullptr;
     // A file cut short keeps the frames before the one being read at the cut.
     const int rc = DGifSlurp(gif.get());

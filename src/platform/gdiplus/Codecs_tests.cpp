@@ -13,6 +13,11 @@
 #include <gif_lib.h>
 #include <tiffio.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -253,6 +258,94 @@ TEST_F(Session, GifFramesAreComposited) {
     ASSERT_NE(partial, nullptr);
     ASSERT_EQ(partial->GetFrameCount(FrameDimensionTime, &n), Status::Ok);
     EXPECT_EQ(n, 4u);
+}
+
+namespace {
+
+// A one-image GIF of a 2 x 2 screen whose image announces width x height pixels, over LZW data of
+// minimum code size 2 that decodes to about that many pixels of index 0 (the strings grow one
+// pixel a code until the table is full, then its longest string is repeated), or fewer.
+std::vector<uint8_t> AnnouncedGif(int width, int height, int64_t pixels) {
+    std::vector<uint8_t> data;
+    uint32_t acc = 0;
+    int bits = 0, codeWidth = 3, next = 6;
+    const auto put = [&](int code) {
+        acc |= uint32_t(code) << bits;
+        for (bits += codeWidth; bits >= 8; bits -= 8, acc >>= 8)
+            data.push_back(uint8_t(acc));
+    };
+    put(4);
+    put(0);
+    int64_t made = 1; // pixels of the codes so far
+    for (int64_t length = 2; made < pixels && next < 4095; ++length) {
+        put(next++); // the string before it and its first pixel again
+        made += length;
+        if (next > (1 << codeWidth) - 1 && codeWidth < 12)
+            ++codeWidth;
+    }
+    for (; made < pixels; made += 4092)
+        put(4094);
+    put(5);
+    if (bits > 0)
+        data.push_back(uint8_t(acc));
+    std::vector<uint8_t> b = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255};
+    const uint8_t desc[] = {
+        0x2C, 0, 0, 0, 0, uint8_t(width), uint8_t(width >> 8), uint8_t(height), uint8_t(height >> 8), 0, 2};
+    b.insert(b.end(), std::begin(desc), std::end(desc));
+    for (size_t at = 0; at < data.size(); at += 255) {
+        const size_t n = std::min<size_t>(255, data.size() - at);
+        b.push_back(uint8_t(n));
+        b.insert(b.end(), data.begin() + long(at), data.begin() + long(at + n));
+    }
+    b.push_back(0);
+    b.push_back(0x3B);
+    return b;
+}
+
+// The growth of the resident memory of a forked child while it runs `work`, or -1 when `work`
+// returned false there.
+template <class F> int64_t ResidentGrowth(F work) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        const bool ok = work();
+        getrusage(RUSAGE_SELF, &after);
+        const int64_t grown = ok ? int64_t(after.ru_maxrss - before.ru_maxrss) * 1024 : -1;
+        (void)!write(pipeFds[1], &grown, sizeof grown);
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    int64_t grown = -1;
+    if (pid < 0 || read(pipeFds[0], &grown, sizeof grown) != sizeof grown)
+        grown = -1;
+    close(pipeFds[0]);
+    if (pid > 0)
+        waitpid(pid, nullptr, 0);
+    return grown;
+}
+
+} // namespace
+
+// An image larger than the screen decodes within the limits, its part on the screen shown; one
+// beyond the limits (400,000,000 pixels over 33 KB of data that decode to 67,000,000 of them) is
+// refused before the library makes room for it or decodes a pixel.
+TEST_F(Session, GifImagesBeyondTheLimitsAreRefusedBeforeTheyAreRead) {
+    auto larger = Load(AnnouncedGif(300, 200, 300 * 200));
+    ASSERT_NE(larger, nullptr);
+    EXPECT_EQ(larger->GetWidth(), 2u);
+    EXPECT_EQ(At(larger->pixels(), 1, 1), 0xFF000000u);
+
+    const auto bomb = AnnouncedGif(20000, 20000, 67000000);
+    EXPECT_LT(bomb.size(), 40000u);
+    const int64_t grown = ResidentGrowth([&] { return Load(bomb) == nullptr; });
+    EXPECT_GE(grown, 0) << "the image was not refused";
+    EXPECT_LT(grown, int64_t(16) << 20);
 }
 
 TEST_F(Session, GifEncoderReadBackByGiflib) {
