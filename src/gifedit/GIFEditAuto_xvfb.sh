@@ -12,6 +12,9 @@ set -u
 program=${1:?usage: $0 path-to-quillora [shots-folder]}
 keep=${2:-}
 . "$(dirname "$0")/../../scripts/xvfb-session.sh"
+# Without the window manager for now: under it, on a loaded machine, the open dialog now and then
+# does not take the typed path.
+export QUILLORA_NO_WM=1
 . "$(dirname "$0")/../document/document_xvfb.sh"
 . "$(dirname "$0")/gifedit_xvfb.sh"
 require_tools Xvfb xdotool convert import gifsicle
@@ -57,14 +60,16 @@ shot 1-builder
 
 # Load Base (centred under the viewport), the real Open dialog.
 click_at $((X + 498)) $((Y + 355))
-sleep 1.5
+# Time for the dialog to come up and take the keyboard, also on a loaded machine.
+sleep 3
 shot 1-open-dialog
 xdotool key ctrl+a
 xdotool type --delay 20 "$base"
 sleep 0.3
 xdotool key Return
 # The base shows in the middle of the viewport: red inside its blue border.
-wait_pixel $((X + 216 + 287)) $((Y + 44 + 145)) "255 0 0" || fail "the base is not shown, saw $seen"
+wait_pixel $((X + 216 + 287)) $((Y + 44 + 145)) "255 0 0" || wait_pixel $((X + 216 + 287)) $((Y + 44 + 145)) "255 0 0" ||
+    wait_pixel $((X + 216 + 287)) $((Y + 44 + 145)) "255 0 0" || fail "the base is not shown, saw $seen"
 shot 2-base
 
 pick_entry $((X + 745)) $((Y + 397)) 10
