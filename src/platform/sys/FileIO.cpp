@@ -170,6 +170,13 @@ bool WriteNewUnflushed(const QString &path, const std::function<bool(int)> &body
     return ok;
 }
 
+// WriteNewUnflushed, with its result and the system's reason noted for path.
+bool NotedNewUnflushed(const QString &path, const std::function<bool(int)> &body) {
+    errno = 0;
+    const bool ok = WriteNewUnflushed(path, body);
+    return Noted(path, ok, ok ? QString() : SystemError(errno ? errno : EIO));
+}
+
 thread_local int tUnflushedNewFiles = 0;
 
 // A file written on this thread while an UnflushedNewFiles lives, to a name where nothing stands.
@@ -190,12 +197,8 @@ UnflushedNewFiles::~UnflushedNewFiles() {
 bool WriteFileAtomic(const QString &path, std::span<const uint8_t> data) {
     if (!MayReplace(path))
         return Noted(path, false, WriteObstacle(path));
-    if (UnflushedHere(path)) {
-        errno = 0;
-        const bool ok =
-            WriteNewUnflushed(path, [&](int fd) { return WriteFd(fd, data.data(), data.size()); });
-        return Noted(path, ok, ok ? QString() : SystemError(errno ? errno : EIO));
-    }
+    if (UnflushedHere(path))
+        return NotedNewUnflushed(path, [&](int fd) { return WriteFd(fd, data.data(), data.size()); });
     QSaveFile f(path);
     f.setDirectWriteFallback(false);
     errno = 0;
@@ -217,14 +220,11 @@ bool WriteFileAtomic(const QString &path, std::span<const uint8_t> data) {
 bool WriteFileAtomicPieces(const QString &path, const std::function<bool(const ByteSink &)> &produce) {
     if (!MayReplace(path))
         return Noted(path, false, WriteObstacle(path));
-    if (UnflushedHere(path)) {
-        errno = 0;
-        const bool ok = WriteNewUnflushed(path, [&](int fd) {
+    if (UnflushedHere(path))
+        return NotedNewUnflushed(path, [&](int fd) {
             return produce(
                 [fd](std::span<const uint8_t> piece) { return WriteFd(fd, piece.data(), piece.size()); });
         });
-        return Noted(path, ok, ok ? QString() : SystemError(errno ? errno : EIO));
-    }
     QSaveFile f(path);
     f.setDirectWriteFallback(false);
     errno = 0;
@@ -249,12 +249,9 @@ bool WriteFileAtomicSpliced(const QString &path, std::span<const uint8_t> head, 
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return Noted(path, false, source + QStringLiteral(": ") + in.errorString());
-    if (flush == Flush::WhenReplacing && NothingAt(path)) {
-        errno = 0;
-        const bool ok = WriteNewUnflushed(
+    if (flush == Flush::WhenReplacing && NothingAt(path))
+        return NotedNewUnflushed(
             path, [&](int fd) { return WriteFd(fd, head.data(), head.size()) && CopyTail(in, offset, fd); });
-        return Noted(path, ok, ok ? QString() : SystemError(errno ? errno : EIO));
-    }
     QSaveFile f(path);
     f.setDirectWriteFallback(false);
     // Unbuffered, so that what goes through the descriptor lands after the head.
