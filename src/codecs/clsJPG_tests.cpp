@@ -5,6 +5,7 @@
 #include "core/clsDIB.h"
 #include "platform/gdi/gdi.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -684,5 +685,119 @@ TEST_F(JpgFile, OddSizesRoundTrip) {
                 src.insert(src.end(), {c.r, c.g, c.b});
             }
         EXPECT_GT(Psnr(d.pixels, src), 28.0) << w << " x " << h;
+    }
+}
+
+// ---- the bytes written ------------------------------------------------------------------------
+
+TEST_F(JpgFile, SameBytesAsBeforeForEverySettingKernelAndSource) {
+    // SHA-256 of whole files as this writer produced them before its kernels were reworked: any
+    // change to the conversion, transform, quantisation, tables or bit writing shows here. Every
+    // kernel, and 32-bit, 24-bit and copied sources, give the same file.
+    auto noise = [](int32_t x, int32_t y) {
+        uint32_t s = uint32_t(x * 2654435761u) ^ uint32_t(y * 40503u + 17);
+        s ^= s >> 15, s *= 2246822519u, s ^= s >> 13;
+        return RGB{uint8_t(s), uint8_t(s >> 8), uint8_t(s >> 16)};
+    };
+    auto stripes = [](int32_t x, int32_t y) {
+        // Hard edges with long runs of zero coefficients between them.
+        const uint8_t v = ((x / 3 + y / 5) & 1) ? 255 : 0;
+        return RGB{v, uint8_t(255 - v), uint8_t(x * 4)};
+    };
+    struct Case {
+        const char *name;
+        int32_t w, h, quality;
+        bool grey;
+        const char *comment;
+        std::function<RGB(int32_t, int32_t)> px;
+        const char *sha256;
+    };
+    const Case cases[] = {
+        {"photo q1", 75, 43, 1, false, "", PhotoPixel,
+         "85c94a536d48642681f769aecf5cfd958b5b2752455671416a1db06daf8c6cd8"},
+        {"photo q10", 75, 43, 10, false, "", PhotoPixel,
+         "c5d01939ad3e6050dc71b0e5df1e801525917fa39ea0c64cc17a2dc738ad0238"},
+        {"photo q50", 75, 43, 50, false, "", PhotoPixel,
+         "2a930c4c2132debe1a3bdef83e08db6b6fc31b9230d6c824550f218fb41132aa"},
+        {"photo q75", 75, 43, 75, false, "", PhotoPixel,
+         "1597a08a20b5c97835f6ff34a7b64f5ee2e1fc461e985da206f1aaaf2722f664"},
+        {"photo q90", 75, 43, 90, false, "", PhotoPixel,
+         "7eb146a33cbff28a48078d619e92069e1b68a9e21f5ebef6148e98f16fcc0703"},
+        {"photo q100", 75, 43, 100, false, "", PhotoPixel,
+         "56ca9f8f94730fbbd95e27c9100b2710710a23827aa0947cb18fcdb88e28763d"},
+        {"photo grey q75", 75, 43, 75, true, "", PhotoPixel,
+         "ba183934efc92269cd8623194c00c5859535e1b5fababd3563a7beaf4031eb8a"},
+        {"photo grey q100", 75, 43, 100, true, "", PhotoPixel,
+         "1515ff0f0f79812b3396f7e24fd7be74b33fe93466042694bf6fe23aa681ccfd"},
+        {"photo comment", 75, 43, 85, false, "Quillora", PhotoPixel,
+         "d892f4d658aa603a919e6cc6723707a2cbfe74d0c564f0f56019d38bdb6eea03"},
+        {"large q85", 517, 389, 85, false, "", PhotoPixel,
+         "dddd7f0abcc3947a72f5c61a93c1e0911c0961e44899f851a487beba50335eb4"},
+        {"large grey q30", 517, 389, 30, true, "", PhotoPixel,
+         "e626417a99fd91465b32c795b782548b589adde5f21be99e5e820180fc6b8adc"},
+        {"noise q100", 48, 48, 100, false, "", noise,
+         "a67732da4fa8f12ec58c9e003ba95f9ceaf1305aa64881722b7e5aaa3a301c76"},
+        {"noise q75", 61, 29, 75, false, "", noise,
+         "08ac6026658d7e2e9ad02e129286bce02e2d189d9274851a530ce09d800f2ce6"},
+        {"noise grey q95", 40, 33, 95, true, "", noise,
+         "c86cd6555f22c56a9216ef2029633de5777ea9fb0c9947f84adca8cf9ba30e67"},
+        {"stripes q90", 96, 64, 90, false, "", stripes,
+         "77bf47805b17fa5b3d5c29f6f8534c9c8b7d7478bd3ea38e2386983d74ffbf4c"},
+        {"1 x 1", 1, 1, 75, false, "", PhotoPixel,
+         "bccf8770e0795c5c3e94edb080e149311febe6280c5ac17ed5af79b29895bafe"},
+        {"1 x 1 grey", 1, 1, 75, true, "", PhotoPixel,
+         "5d9cf39b5363be8cdf3b627ae23b0eacd0520aa74d58594808584611d6eefcc9"},
+        {"8 x 8", 8, 8, 75, false, "", noise,
+         "17228ee4430279106eb25959441817fbd7376569b64a86d3fd5c110f6078bd37"},
+        {"9 x 9", 9, 9, 95, false, "", noise,
+         "73e17c2067b2abcb5097f4804385a51824d8ff8a37b07e8bc1d94b46cfad16cf"},
+        {"17 x 3", 17, 3, 60, false, "", noise,
+         "149b350676744a2c286f5ccc35699432dd9562aac4db81e3c040b0cf64870f4f"},
+        {"3 x 31", 3, 31, 60, false, "", noise,
+         "ea7d61d62abf6405d74a643975ae7777743163024117355ff54e6b379007c643"},
+        {"uniform", 64, 40, 75, false, "",
+         [](int32_t, int32_t) {
+             return RGB{90, 140, 200};
+         },
+         "11898baf8fab78048e5ac278261e48ee37973b5ef65b3e8164c21aafaff4049c"},
+    };
+    std::vector<clsJPG::Kernel> kernels = {clsJPG::Kernel::Portable, clsJPG::Kernel::Sse2};
+    if (clsJPG::HasAvx2())
+        kernels.push_back(clsJPG::Kernel::Avx2);
+    for (const auto &c : cases) {
+        clsDIB img32, img24, pal8;
+        FillImage(img32, c.w, c.h, c.px);
+        ASSERT_TRUE(img24.CreateBlankDIB(c.w, c.h, 24, 0, false));
+        gdi::BitBlt(img24.DIBhDC(), 0, 0, c.w, c.h, img32.DIBhDC(), 0, 0, gdi::SRCCOPY);
+        // An offset region of a larger 32-bit bitmap.
+        clsDIB framed;
+        ASSERT_TRUE(framed.CreateBlankDIB(c.w + 7, c.h + 5, 32, 0x123456, false));
+        gdi::BitBlt(framed.DIBhDC(), 4, 3, c.w, c.h, img32.DIBhDC(), 0, 0, gdi::SRCCOPY);
+        struct Source {
+            const char *name;
+            gdi::HDC dc;
+            int32_t left, top;
+        };
+        const Source sources[] = {{"32-bit", img32.DIBhDC(), 0, 0},
+                                  {"24-bit", img24.DIBhDC(), 0, 0},
+                                  {"region", framed.DIBhDC(), 4, 3}};
+        for (const auto k : kernels) {
+            for (const auto &s : sources) {
+                clsJPG j;
+                j.setKernel(k);
+                j.setQuality(c.quality);
+                j.setGrayscale(c.grey);
+                ASSERT_TRUE(j.setComment(QString::fromLatin1(c.comment)));
+                ASSERT_TRUE(j.SampleHDC(s.dc, c.w, c.h, s.left, s.top));
+                ASSERT_TRUE(j.SaveJPG(path("g.jpg")));
+                const auto f = ReadAll(path("g.jpg"));
+                const QByteArray sha =
+                    QCryptographicHash::hash(
+                        QByteArray(reinterpret_cast<const char *>(f.data()), qsizetype(f.size())),
+                        QCryptographicHash::Sha256)
+                        .toHex();
+                EXPECT_EQ(sha.toStdString(), c.sha256) << c.name << ", " << s.name << ", kernel " << int(k);
+            }
+        }
     }
 }
