@@ -257,6 +257,94 @@ AVX2_FN void StoreBlockAvx2(int16_t *out, const int16_t *z) {
     }
 }
 #undef AVX2_FN
+
+// The block kernel for processors with AVX-512 (F, BW and VL; chosen at run time): the same
+// operations in the same order and precision once more, with eight single-precision lanes widened
+// to double in one register, and the zig-zag reordering done by two word permutes. AVX-512 has fused
+// multiply-adds, which the compiler may use for a product followed by a sum; the products that
+// are followed by one are written with their rounding stated (to nearest, the default mode the
+// other kernels run in), which keeps them apart and rounded on their own.
+// (GCC 12 takes the undefined vectors its AVX-512 intrinsics start from for uninitialised values.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#define AVX512_FN __attribute__((target("avx2,avx512f,avx512bw,avx512vl"))) inline
+// Eight single-precision lanes to double and back.
+AVX512_FN __m512d Widen(__m256 a) {
+    return _mm512_cvtps_pd(a);
+}
+AVX512_FN __m256 Narrow(__m512d a) {
+    return _mm512_cvtpd_ps(a);
+}
+AVX512_FN __m256 MulDWide(__m256 a, __m512d c) {
+    return Narrow(_mm512_mul_pd(Widen(a), c));
+}
+constexpr int kNearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
+AVX512_FN __m256 MulSubDWide(__m256 a, __m512d c, __m256 b) {
+    return Narrow(_mm512_sub_pd(_mm512_mul_round_pd(Widen(a), c, kNearest), Widen(b)));
+}
+AVX512_FN void DctPassAvx512(__m256 (&v)[8]) {
+    const __m512d c4 = _mm512_set1_pd(kC4), c6 = _mm512_set1_pd(kC6);
+    const __m512d c2m6 = _mm512_set1_pd(kC2m6), c2p6 = _mm512_set1_pd(kC2p6);
+    const __m256 t0 = _mm256_add_ps(v[0], v[7]), t7 = _mm256_sub_ps(v[0], v[7]);
+    const __m256 t1 = _mm256_add_ps(v[1], v[6]), t6 = _mm256_sub_ps(v[1], v[6]);
+    const __m256 t2 = _mm256_add_ps(v[2], v[5]), t5 = _mm256_sub_ps(v[2], v[5]);
+    const __m256 t3 = _mm256_add_ps(v[3], v[4]), t4 = _mm256_sub_ps(v[3], v[4]);
+    const __m256 e10 = _mm256_add_ps(t0, t3), e13 = _mm256_sub_ps(t0, t3), e11 = _mm256_add_ps(t1, t2);
+    v[0] = _mm256_add_ps(e10, e11);
+    v[4] = _mm256_sub_ps(e10, e11);
+    const __m256 z1 = MulDWide(_mm256_add_ps(_mm256_sub_ps(t1, t2), e13), c4);
+    v[2] = _mm256_add_ps(e13, z1);
+    v[6] = _mm256_sub_ps(e13, z1);
+    const __m256 o10 = _mm256_add_ps(t4, t5), o12 = _mm256_add_ps(t6, t7);
+    const __m256 z3 = MulDWide(_mm256_add_ps(t5, t6), c4);
+    const __m256 z5 = MulDWide(_mm256_sub_ps(o12, o10), c6);
+    const __m256 z2 = MulSubDWide(o10, c2m6, z5);
+    const __m256 z4 = MulSubDWide(o12, c2p6, z5);
+    const __m256 z11 = _mm256_add_ps(t7, z3), z13 = _mm256_sub_ps(t7, z3);
+    v[5] = _mm256_add_ps(z13, z2);
+    v[3] = _mm256_sub_ps(z13, z2);
+    v[1] = _mm256_add_ps(z11, z4);
+    v[7] = _mm256_sub_ps(z11, z4);
+}
+AVX512_FN __m512 Join(__m256 lo, __m256 hi) {
+    return _mm512_castpd_ps(
+        _mm512_insertf64x4(_mm512_castps_pd(_mm512_castps256_ps512(lo)), _mm256_castps_pd(hi), 1));
+}
+// As BlockAvx2, with the coefficients reordered by `fromZz` (entry j: the transposed position that
+// goes to zig-zag index j); returns the mask of non-zero AC coefficients (bit k for index k).
+AVX512_FN uint64_t BlockAvx512(const float *red, const float *green, const float *blue, const float *conv,
+                               const float *div, const uint16_t *fromZz, int16_t *z) {
+    __m256 v[8];
+    const __m256 kr = _mm256_set1_ps(conv[0]), kg = _mm256_set1_ps(conv[1]), kb = _mm256_set1_ps(conv[2]);
+    const __m512d off = _mm512_set1_pd(double(conv[3]));
+    for (int r = 0; r < 8; ++r) {
+        const __m512d pr = Widen(_mm256_mul_ps(_mm256_load_ps(red + r * 8), kr));
+        const __m512d pg = Widen(_mm256_mul_ps(_mm256_load_ps(green + r * 8), kg));
+        const __m512d pb = Widen(_mm256_mul_ps(_mm256_load_ps(blue + r * 8), kb));
+        v[r] = Narrow(_mm512_add_pd(_mm512_add_pd(_mm512_add_pd(pr, pg), pb), off));
+    }
+    DctPassAvx512(v); // columns
+    TransposeAvx2(v);
+    DctPassAvx512(v); // rows; v[u] lane r now holds natural position r * 8 + u
+    const __m512 magic = _mm512_set1_ps(12582912.0f);
+    __m256i w[4];
+    for (int i = 0; i < 4; ++i) {
+        const __m512 a =
+            _mm512_mul_round_ps(Join(v[2 * i], v[2 * i + 1]), _mm512_loadu_ps(div + i * 16), kNearest);
+        w[i] = _mm512_cvtsepi32_epi16(_mm512_cvttps_epi32(_mm512_sub_ps(_mm512_add_ps(a, magic), magic)));
+    }
+    const __m512i lo = _mm512_inserti64x4(_mm512_castsi256_si512(w[0]), w[1], 1);
+    const __m512i hi = _mm512_inserti64x4(_mm512_castsi256_si512(w[2]), w[3], 1);
+    const __m512i z0 = _mm512_permutex2var_epi16(lo, _mm512_loadu_si512(fromZz), hi);
+    const __m512i z1 = _mm512_permutex2var_epi16(lo, _mm512_loadu_si512(fromZz + 32), hi);
+    _mm512_store_si512(z, z0);
+    _mm512_store_si512(z + 32, z1);
+    const uint64_t nz = uint64_t(_mm512_test_epi16_mask(z0, z0)) | uint64_t(_mm512_test_epi16_mask(z1, z1))
+                                                                       << 32;
+    return nz & ~uint64_t(1);
+}
+#undef AVX512_FN
+#pragma GCC diagnostic pop
 #endif
 
 inline void Transpose8(const float *in, float *out) {
@@ -294,12 +382,12 @@ inline uint64_t NonZeroAC(const int16_t *blk) {
 
 // Counts the symbols of one block: the size of its DC difference, and its AC run/size symbols
 // with ZRL for every 16 zeros and EOB after a last zero.
-inline void CountBlock(const int16_t *blk, int32_t &pred, std::array<int64_t, 257> &dc,
+// `nz` is NonZeroAC(blk).
+inline void CountBlock(const int16_t *blk, uint64_t nz, int32_t &pred, std::array<int64_t, 257> &dc,
                        std::array<int64_t, 257> &ac) {
     const int32_t diff = blk[0] - pred;
     pred = blk[0];
     ++dc[size_t(BitSize(diff))];
-    uint64_t nz = NonZeroAC(blk);
     int32_t last = 0;
     while (nz) {
         const int32_t k = __builtin_ctzll(nz);
@@ -405,6 +493,16 @@ clsJPG::~clsJPG() {
 bool clsJPG::HasAvx2() {
 #if defined(QUILLORA_JPG_AVX2)
     static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+
+bool clsJPG::HasAvx512() {
+#if defined(QUILLORA_JPG_AVX2)
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
+                            __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
     return has;
 #else
     return false;
@@ -628,7 +726,14 @@ bool clsJPG::SampleRows(const uint8_t *const *rows, int32_t bpp) {
     alignas(32) float red[64], green[64], blue[64], ws[64], wt[64];
     int32_t colOff[8];
 #if defined(QUILLORA_JPG_AVX2)
-    const bool useAvx2 = (m_Kernel == Kernel::Auto || m_Kernel == Kernel::Avx2) && HasAvx2();
+    const bool useAvx512 = (m_Kernel == Kernel::Auto || m_Kernel == Kernel::Avx512) && HasAvx512();
+    // (The AVX-512 kernel runs inside the AVX2 one; asked for where it is lacking, AVX2 stands in.)
+    const bool useAvx2 =
+        (m_Kernel == Kernel::Auto || m_Kernel == Kernel::Avx2 || m_Kernel == Kernel::Avx512) && HasAvx2();
+    // For the AVX-512 kernel: entry j is the transposed position that goes to zig-zag index j.
+    alignas(64) std::array<uint16_t, 64> fromZz{};
+    for (int i = 0; i < 64; ++i)
+        fromZz[zz[size_t(i)]] = uint16_t(i);
 #endif
 #if defined(__SSE2__)
     const bool useSse2 = m_Kernel != Kernel::Portable;
@@ -654,9 +759,15 @@ bool clsJPG::SampleRows(const uint8_t *const *rows, int32_t bpp) {
                 }
                 const size_t at = (size_t(byi) * size_t(bx) + size_t(bxi)) * 64;
                 for (size_t ci = 0; ci < nc; ++ci) {
-                    alignas(32) int16_t z[64];
-                    BlockAvx2(red, green, blue, kConv[ci], div[ci].data(), zz.data(), z);
-                    CountBlock(z, pred[ci], m_DcCount[ci ? 1 : 0], m_AcCount[ci ? 1 : 0]);
+                    alignas(64) int16_t z[64];
+                    uint64_t nz;
+                    if (useAvx512) {
+                        nz = BlockAvx512(red, green, blue, kConv[ci], div[ci].data(), fromZz.data(), z);
+                    } else {
+                        BlockAvx2(red, green, blue, kConv[ci], div[ci].data(), zz.data(), z);
+                        nz = NonZeroAC(z);
+                    }
+                    CountBlock(z, nz, pred[ci], m_DcCount[ci ? 1 : 0], m_AcCount[ci ? 1 : 0]);
                     StoreBlockAvx2(m_Comp[ci].plane.get() + at, z);
                 }
                 continue;
@@ -720,7 +831,7 @@ bool clsJPG::SampleRows(const uint8_t *const *rows, int32_t bpp) {
                     }
                     for (int i = 0; i < 64; ++i)
                         out[zz[size_t(i)]] = q[i];
-                    CountBlock(out, pred[ci], m_DcCount[ci ? 1 : 0], m_AcCount[ci ? 1 : 0]);
+                    CountBlock(out, NonZeroAC(out), pred[ci], m_DcCount[ci ? 1 : 0], m_AcCount[ci ? 1 : 0]);
                     continue;
                 }
 #endif
@@ -734,7 +845,7 @@ bool clsJPG::SampleRows(const uint8_t *const *rows, int32_t bpp) {
                 DctPass8(wt); // rows
                 for (int i = 0; i < 64; ++i)
                     out[zz[size_t(i)]] = static_cast<int16_t>(RoundEven(wt[i] * d[i]));
-                CountBlock(out, pred[ci], m_DcCount[ci ? 1 : 0], m_AcCount[ci ? 1 : 0]);
+                CountBlock(out, NonZeroAC(out), pred[ci], m_DcCount[ci ? 1 : 0], m_AcCount[ci ? 1 : 0]);
             }
         }
     }

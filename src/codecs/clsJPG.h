@@ -72,10 +72,11 @@ public:
 
     // The block kernel: the fastest the processor runs (the default), or one chosen for tests and
     // measurements. All give the same planes; a kernel the processor lacks falls back to the next.
-    enum class Kernel { Auto, Portable, Sse2, Avx2 };
+    enum class Kernel { Auto, Portable, Sse2, Avx2, Avx512 };
     void setKernel(Kernel k) { m_Kernel = k; }
-    // Whether the processor runs the AVX2 kernel.
+    // Whether the processor runs the AVX2 kernel, and the AVX-512 one (F, BW and VL).
     static bool HasAvx2();
+    static bool HasAvx512();
 
     // Samples 24-bit (3 bytes: blue, green, red) or 32-bit (4 bytes, the fourth ignored) pixels in
     // memory: rowPtr(y) gives image row y, 0 the top row. Used by SampleHDC; also the entry for

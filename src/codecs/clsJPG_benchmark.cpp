@@ -1,7 +1,10 @@
 // JPEG encoding of the standard 24-megapixel photo-like input: our writer against libjpeg(-turbo)
-// with the settings of `cjpeg -quality 75 -sample 1x1 -baseline`, both timed in the same run from
-// pixels in memory to a file on disk, each a fresh encoder. The ratio (our time / libjpeg's) is printed and
-// reported as a counter. The input folder comes from QUILLORA_BENCH_INPUTS (default ./bench-inputs), made by
+// with the settings of `cjpeg -quality 75 -sample 1x1 -baseline`, once with -optimize (Huffman
+// tables from the image's own counts, as ours) and once with the standard tables, all timed in the
+// same run from pixels in memory to a file on disk, each a fresh encoder. The ratios (our time /
+// libjpeg's) are printed and reported as counters; the printed SHA-256 of our file shows a faster
+// writer still writes the same bytes. The input folder comes from QUILLORA_BENCH_INPUTS (default
+// ./bench-inputs), made by
 // ../shared/tools/make-bench-inputs.
 #include "codecs/clsJPG.h"
 
@@ -9,6 +12,7 @@
 #include "platform/sys/ByteReader.h"
 #include "platform/sys/FileIO.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QString>
 
@@ -101,8 +105,11 @@ const Input *TheInput() {
 }
 
 // libjpeg encodes into memory and the file is written the way ours is (a temporary file beside the
-// target, renamed over it), so that both sides pay the same for the file.
-bool EncodeWithLibjpeg(const Input &in, const QString &path) {
+// target, renamed over it), so that both sides pay the same for the file. Quality 75, every
+// component at full resolution, baseline; with `optimize`, Huffman tables built from the image's own
+// symbol counts (cjpeg -optimize), which is the work our writer always does; without it, the
+// standard tables of the JPEG standard's Annex K in one pass.
+bool EncodeWithLibjpeg(const Input &in, const QString &path, bool optimize) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
@@ -118,6 +125,7 @@ bool EncodeWithLibjpeg(const Input &in, const QString &path) {
     jpeg_set_quality(&cinfo, kQuality, TRUE);
     for (int i = 0; i < cinfo.num_components; ++i)
         cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
+    cinfo.optimize_coding = optimize ? TRUE : FALSE;
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row =
@@ -131,6 +139,33 @@ bool EncodeWithLibjpeg(const Input &in, const QString &path) {
     return ok;
 }
 
+// The three encoders as functions of their own, so that a profiler (callgrind --toggle-collect)
+// can count each apart.
+__attribute__((noinline)) bool EncodeOurs(const Input &in, const QString &path, double &sampleSeconds) {
+    const auto t0 = std::chrono::steady_clock::now();
+    clsJPG j;
+    j.setQuality(kQuality);
+    const bool sampled = j.SampleHDC(in.dib->DIBhDC(), in.width, in.height, 0, 0);
+    sampleSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return sampled && j.SaveJPG(path);
+}
+__attribute__((noinline)) bool EncodeLibjpegOptimised(const Input &in, const QString &path) {
+    return EncodeWithLibjpeg(in, path, true);
+}
+__attribute__((noinline)) bool EncodeLibjpegStandard(const Input &in, const QString &path) {
+    return EncodeWithLibjpeg(in, path, false);
+}
+
+QByteArray Sha256Of(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+// Ours, libjpeg with tables from the image (the same work) and libjpeg with the standard tables
+// (one pass less), interleaved and in a turning order, so that a change in the machine's load
+// falls on all three alike.
 void BM_JpegEncode24MP_VsLibjpeg(benchmark::State &state) {
     const Input *in = TheInput();
     if (!in) {
@@ -140,45 +175,58 @@ void BM_JpegEncode24MP_VsLibjpeg(benchmark::State &state) {
     }
     const QString folder = sys::PrivateTempFolder();
     const QString ours = folder + "bench-quillora.jpg";
-    const QString theirs = folder + "bench-libjpeg.jpg";
-    double oursTotal = 0, theirsTotal = 0, sampleTotal = 0;
+    const QString optimised = folder + "bench-libjpeg-optimised.jpg";
+    const QString standard = folder + "bench-libjpeg-standard.jpg";
+    double total[3] = {0, 0, 0}, sampleTotal = 0;
     int64_t n = 0;
     using clock = std::chrono::steady_clock;
     for (auto _ : state) {
-        const auto t0 = clock::now();
-        clsJPG j;
-        j.setQuality(kQuality);
-        const bool sampled = j.SampleHDC(in->dib->DIBhDC(), in->width, in->height, 0, 0);
-        const auto tSampled = clock::now();
-        const bool saved = sampled && j.SaveJPG(ours);
-        const auto t1 = clock::now();
-        sampleTotal += std::chrono::duration<double>(tSampled - t0).count();
-        const bool refSaved = EncodeWithLibjpeg(*in, theirs);
-        const auto t2 = clock::now();
-        if (!saved || !refSaved) {
+        bool ok = true;
+        double seconds[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k) {
+            const int side = int((n + k) % 3);
+            const auto t0 = clock::now();
+            double sample = 0;
+            if (side == 0)
+                ok = EncodeOurs(*in, ours, sample) && ok;
+            else if (side == 1)
+                ok = EncodeLibjpegOptimised(*in, optimised) && ok;
+            else
+                ok = EncodeLibjpegStandard(*in, standard) && ok;
+            seconds[side] = std::chrono::duration<double>(clock::now() - t0).count();
+            sampleTotal += sample;
+        }
+        if (!ok) {
             state.SkipWithError("an encoder failed");
             break;
         }
-        const double a = std::chrono::duration<double>(t1 - t0).count();
-        const double b = std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(a);
-        oursTotal += a, theirsTotal += b, ++n;
+        state.SetIterationTime(seconds[0]);
+        for (int s = 0; s < 3; ++s)
+            total[s] += seconds[s];
+        ++n;
     }
     if (n == 0)
         return;
-    const double ratio = oursTotal / theirsTotal;
-    const qint64 oursSize = QFile(ours).size(), theirsSize = QFile(theirs).size();
-    state.counters["libjpeg_ms"] = theirsTotal / double(n) * 1000.0;
-    state.counters["sample_ms"] = sampleTotal / double(n) * 1000.0;
-    state.counters["time_ratio"] = ratio;
-    state.counters["size_ratio"] = double(oursSize) / double(theirsSize);
-    std::printf(
-        "JPEG encode 24 MP, quality %d: quillora %.1f ms, libjpeg %.1f ms, ratio %.2f (file %lld vs %lld "
-        "bytes)\n",
-        kQuality, oursTotal / double(n) * 1000.0, theirsTotal / double(n) * 1000.0, ratio,
-        static_cast<long long>(oursSize), static_cast<long long>(theirsSize));
+    auto ms = [n](double t) { return t / double(n) * 1000.0; };
+    const qint64 oursSize = QFile(ours).size(), optSize = QFile(optimised).size(),
+                 stdSize = QFile(standard).size();
+    state.counters["libjpeg_optimised_ms"] = ms(total[1]);
+    state.counters["libjpeg_standard_ms"] = ms(total[2]);
+    state.counters["sample_ms"] = ms(sampleTotal);
+    state.counters["time_ratio"] = total[0] / total[1];
+    state.counters["time_ratio_standard"] = total[0] / total[2];
+    state.counters["size_ratio"] = double(oursSize) / double(optSize);
+    std::printf("JPEG encode 24 MP, quality %d, 4:4:4, baseline, from pixels in memory to a file:\n"
+                "  quillora (tables from the image's counts) %.1f ms (sampling %.1f ms), %lld bytes, "
+                "sha256 %s\n"
+                "  libjpeg -optimize (the same work)          %.1f ms, %lld bytes, ratio %.2f\n"
+                "  libjpeg standard tables (one pass less)    %.1f ms, %lld bytes, ratio %.2f\n",
+                kQuality, ms(total[0]), ms(sampleTotal), static_cast<long long>(oursSize),
+                Sha256Of(ours).constData(), ms(total[1]), static_cast<long long>(optSize),
+                total[0] / total[1], ms(total[2]), static_cast<long long>(stdSize), total[0] / total[2]);
     QFile::remove(ours);
-    QFile::remove(theirs);
+    QFile::remove(optimised);
+    QFile::remove(standard);
 }
 
 } // namespace

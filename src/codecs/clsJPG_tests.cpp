@@ -372,6 +372,8 @@ TEST(JpgSample, EveryKernelGivesTheSamePlanes) {
             std::vector<clsJPG::Kernel> kernels = {clsJPG::Kernel::Sse2, clsJPG::Kernel::Auto};
             if (clsJPG::HasAvx2())
                 kernels.push_back(clsJPG::Kernel::Avx2);
+            if (clsJPG::HasAvx512())
+                kernels.push_back(clsJPG::Kernel::Avx512);
             for (auto k : kernels) {
                 clsJPG j;
                 j.setQuality(q);
@@ -381,6 +383,43 @@ TEST(JpgSample, EveryKernelGivesTheSamePlanes) {
                     EXPECT_EQ(Plane(j, c), Plane(ref, c)) << "kernel " << int(k) << " q " << q;
             }
         }
+    }
+}
+
+TEST(JpgSample, KernelsRoundEveryProductOnItsOwn) {
+    // A block of a photo (red, green, blue by rows) where a multiply fused with the addition after
+    // it gives a different coefficient: every kernel must round the product first.
+    const uint8_t block[8][24] = {{128, 140, 97,  129, 140, 98,  129, 140, 99,  130, 141, 99,
+                                   130, 140, 100, 130, 140, 101, 131, 140, 101, 131, 139, 102},
+                                  {128, 139, 99,  128, 140, 99,  129, 140, 100, 129, 141, 100,
+                                   130, 141, 101, 130, 140, 101, 131, 140, 102, 132, 139, 102},
+                                  {127, 138, 100, 127, 139, 100, 128, 139, 100, 129, 140, 100,
+                                   129, 140, 101, 130, 140, 101, 131, 140, 101, 132, 140, 102},
+                                  {126, 137, 100, 126, 137, 100, 127, 138, 100, 128, 139, 100,
+                                   129, 139, 100, 130, 140, 101, 131, 140, 101, 132, 140, 102},
+                                  {125, 136, 101, 125, 136, 101, 126, 137, 100, 127, 138, 100,
+                                   128, 138, 100, 129, 139, 101, 130, 139, 101, 132, 139, 102},
+                                  {124, 135, 101, 124, 136, 101, 125, 136, 101, 126, 137, 101,
+                                   127, 137, 101, 128, 138, 101, 130, 138, 101, 131, 139, 102},
+                                  {123, 134, 102, 124, 135, 102, 125, 136, 102, 126, 136, 102,
+                                   127, 137, 102, 128, 137, 102, 129, 138, 102, 131, 139, 102},
+                                  {123, 134, 103, 124, 135, 103, 125, 136, 103, 126, 136, 103,
+                                   127, 136, 103, 128, 137, 103, 129, 138, 103, 130, 138, 103}};
+    clsDIB img;
+    FillImage(img, 8, 8, [&](int32_t x, int32_t y) {
+        const uint8_t *p = block[y] + x * 3;
+        return RGB{p[0], p[1], p[2]};
+    });
+    clsJPG ref;
+    ref.setKernel(clsJPG::Kernel::Portable);
+    ASSERT_TRUE(ref.SampleHDC(img.DIBhDC(), 8, 8));
+    EXPECT_EQ(ref.CoefficientPlane(0)[2], 2);
+    for (auto k : {clsJPG::Kernel::Sse2, clsJPG::Kernel::Avx2, clsJPG::Kernel::Avx512}) {
+        clsJPG j;
+        j.setKernel(k);
+        ASSERT_TRUE(j.SampleHDC(img.DIBhDC(), 8, 8));
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(Plane(j, c), Plane(ref, c)) << "kernel " << int(k) << " component " << c;
     }
 }
 
@@ -764,6 +803,8 @@ TEST_F(JpgFile, SameBytesAsBeforeForEverySettingKernelAndSource) {
     std::vector<clsJPG::Kernel> kernels = {clsJPG::Kernel::Portable, clsJPG::Kernel::Sse2};
     if (clsJPG::HasAvx2())
         kernels.push_back(clsJPG::Kernel::Avx2);
+    if (clsJPG::HasAvx512())
+        kernels.push_back(clsJPG::Kernel::Avx512);
     for (const auto &c : cases) {
         clsDIB img32, img24, pal8;
         FillImage(img32, c.w, c.h, c.px);
