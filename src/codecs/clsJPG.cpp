@@ -245,17 +245,6 @@ AVX2_FN void BlockAvx2(const float *red, const float *green, const float *blue, 
     for (int i = 0; i < 64; ++i)
         z[zz[i]] = q[i];
 }
-// A block is two whole cache lines written once and read only by the save: they are streamed past
-// the caches when the plane is aligned for it.
-AVX2_FN void StoreBlockAvx2(int16_t *out, const int16_t *z) {
-    if ((reinterpret_cast<uintptr_t>(out) & 31) == 0) {
-        for (int i = 0; i < 64; i += 16)
-            _mm256_stream_si256(reinterpret_cast<__m256i *>(out + i),
-                                _mm256_load_si256(reinterpret_cast<const __m256i *>(z + i)));
-    } else {
-        std::memcpy(out, z, 64 * sizeof(int16_t));
-    }
-}
 #undef AVX2_FN
 
 // The block kernel for processors with AVX-512 (F, BW and VL; chosen at run time): the same
@@ -380,11 +369,14 @@ inline uint64_t NonZeroAC(const int16_t *blk) {
 #endif
 }
 
-// Counts the symbols of one block: the size of its DC difference, and its AC run/size symbols
-// with ZRL for every 16 zeros and EOB after a last zero.
-// `nz` is NonZeroAC(blk).
-inline void CountBlock(const int16_t *blk, uint64_t nz, int32_t &pred, std::array<int64_t, 257> &dc,
-                       std::array<int64_t, 257> &ac) {
+// Counts the symbols of one block (zig-zag order): the size of its DC difference, and its AC
+// run/size symbols with ZRL for every 16 zeros and EOB after a last zero; and writes its packed
+// record at `out` (see m_Packed), returning the end of the record. `nz` is NonZeroAC(blk).
+inline uint8_t *PackBlock(const int16_t *blk, uint64_t nz, int32_t &pred, std::array<int64_t, 257> &dc,
+                          std::array<int64_t, 257> &ac, uint8_t *out) {
+    std::memcpy(out, &nz, 8);
+    std::memcpy(out + 8, blk, 2);
+    out += 10;
     const int32_t diff = blk[0] - pred;
     pred = blk[0];
     ++dc[size_t(BitSize(diff))];
@@ -392,6 +384,8 @@ inline void CountBlock(const int16_t *blk, uint64_t nz, int32_t &pred, std::arra
     while (nz) {
         const int32_t k = __builtin_ctzll(nz);
         nz &= nz - 1;
+        std::memcpy(out, blk + k, 2);
+        out += 2;
         int32_t r = k - last - 1;
         while (r > 15) {
             ++ac[0xF0];
@@ -402,6 +396,7 @@ inline void CountBlock(const int16_t *blk, uint64_t nz, int32_t &pred, std::arra
     }
     if (last != 63)
         ++ac[0x00];
+    return out;
 }
 
 // Writes bits most significant first, with a 0x00 after every 0xFF byte, into a buffer of fixed
@@ -597,9 +592,29 @@ bool clsJPG::setComment(const QString &v) {
 }
 
 std::span<const int16_t> clsJPG::CoefficientPlane(int32_t comp) const {
-    if (comp < 0 || comp >= ComponentCount() || !m_Comp[size_t(comp)].plane)
+    if (comp < 0 || comp >= ComponentCount() || !m_PlanesValid || !m_Packed)
         return {};
-    return {m_Comp[size_t(comp)].plane.get(), m_Comp[size_t(comp)].planeSize};
+    if (m_Unpacked.empty()) {
+        const size_t nc = m_Comp.size();
+        const size_t blocks = size_t(m_PlaneBlocksX) * size_t(m_PlaneBlocksY);
+        m_Unpacked.assign(nc, std::vector<int16_t>(blocks * 64));
+        const uint8_t *rec = m_Packed.get();
+        for (size_t b = 0; b < blocks; ++b) {
+            for (size_t ci = 0; ci < nc; ++ci) {
+                int16_t *blk = m_Unpacked[ci].data() + b * 64;
+                uint64_t nz;
+                std::memcpy(&nz, rec, 8);
+                std::memcpy(blk, rec + 8, 2);
+                rec += 10;
+                while (nz) {
+                    std::memcpy(blk + __builtin_ctzll(nz), rec, 2);
+                    rec += 2;
+                    nz &= nz - 1;
+                }
+            }
+        }
+    }
+    return m_Unpacked[size_t(comp)];
 }
 
 bool clsJPG::SampleHDC(gdi::HDC lhDC, int32_t lWidth, int32_t lHeight, int32_t lSrcLeft, int32_t lSrcTop) {
@@ -691,15 +706,17 @@ bool clsJPG::SampleRows(const uint8_t *const *rows, int32_t bpp) {
     const int32_t bx = (W + 7) / 8, by = (H + 7) / 8;
     const size_t blocks = size_t(bx) * size_t(by);
     const size_t nc = m_Comp.size();
-    // Planes of the right size are used again (an object often saves images of one size in turn).
-    for (auto &c : m_Comp) {
-        if (c.plane && c.planeSize == blocks * 64)
-            continue;
-        c.plane.reset();
-        c.planeSize = 0;
-        c.plane = PlaneMemory(static_cast<int16_t *>(AllocLarge(blocks * 64 * sizeof(int16_t))));
-        c.planeSize = blocks * 64;
+    // Room for every block at its largest; only what the records fill is ever touched. Room of the
+    // right size is used again (an object often saves images of one size in turn).
+    m_Unpacked.clear();
+    const size_t capacity = blocks * nc * kMaxRecord;
+    if (!m_Packed || m_PackedCapacity != capacity) {
+        m_Packed.reset();
+        m_PackedCapacity = 0;
+        m_Packed = LargeMemory<uint8_t>(static_cast<uint8_t *>(AllocLarge(capacity)));
+        m_PackedCapacity = capacity;
     }
+    uint8_t *rec = m_Packed.get();
 
     // Colour conversion coefficients (single precision), per component: red, green, blue, offset.
     static constexpr float kConv[3][4] = {{0.299f, 0.587f, 0.114f, -128.0f},
@@ -757,7 +774,6 @@ bool clsJPG::SampleRows(const uint8_t *const *rows, int32_t bpp) {
                             blue[r * 8 + c] = px[0], green[r * 8 + c] = px[1], red[r * 8 + c] = px[2];
                         }
                 }
-                const size_t at = (size_t(byi) * size_t(bx) + size_t(bxi)) * 64;
                 for (size_t ci = 0; ci < nc; ++ci) {
                     alignas(64) int16_t z[64];
                     uint64_t nz;
@@ -767,8 +783,7 @@ bool clsJPG::SampleRows(const uint8_t *const *rows, int32_t bpp) {
                         BlockAvx2(red, green, blue, kConv[ci], div[ci].data(), zz.data(), z);
                         nz = NonZeroAC(z);
                     }
-                    CountBlock(z, nz, pred[ci], m_DcCount[ci ? 1 : 0], m_AcCount[ci ? 1 : 0]);
-                    StoreBlockAvx2(m_Comp[ci].plane.get() + at, z);
+                    rec = PackBlock(z, nz, pred[ci], m_DcCount[ci ? 1 : 0], m_AcCount[ci ? 1 : 0], rec);
                 }
                 continue;
             }
@@ -803,9 +818,8 @@ bool clsJPG::SampleRows(const uint8_t *const *rows, int32_t bpp) {
                     }
                 }
             }
-            const size_t blockAt = (size_t(byi) * size_t(bx) + size_t(bxi)) * 64;
             for (size_t ci = 0; ci < nc; ++ci) {
-                int16_t *out = m_Comp[ci].plane.get() + blockAt;
+                alignas(16) int16_t out[64];
                 const float *d = div[ci].data();
 #if defined(__SSE2__)
                 if (useSse2) {
@@ -831,7 +845,8 @@ bool clsJPG::SampleRows(const uint8_t *const *rows, int32_t bpp) {
                     }
                     for (int i = 0; i < 64; ++i)
                         out[zz[size_t(i)]] = q[i];
-                    CountBlock(out, NonZeroAC(out), pred[ci], m_DcCount[ci ? 1 : 0], m_AcCount[ci ? 1 : 0]);
+                    rec = PackBlock(out, NonZeroAC(out), pred[ci], m_DcCount[ci ? 1 : 0],
+                                    m_AcCount[ci ? 1 : 0], rec);
                     continue;
                 }
 #endif
@@ -845,13 +860,12 @@ bool clsJPG::SampleRows(const uint8_t *const *rows, int32_t bpp) {
                 DctPass8(wt); // rows
                 for (int i = 0; i < 64; ++i)
                     out[zz[size_t(i)]] = static_cast<int16_t>(RoundEven(wt[i] * d[i]));
-                CountBlock(out, NonZeroAC(out), pred[ci], m_DcCount[ci ? 1 : 0], m_AcCount[ci ? 1 : 0]);
+                rec = PackBlock(out, NonZeroAC(out), pred[ci], m_DcCount[ci ? 1 : 0], m_AcCount[ci ? 1 : 0],
+                                rec);
             }
         }
     }
-#if defined(__SSE2__)
-    _mm_sfence(); // the streamed stores are complete before the planes are read
-#endif
+    m_PackedSize = size_t(rec - m_Packed.get());
     m_PlaneBlocksX = bx;
     m_PlaneBlocksY = by;
     m_PlanesValid = true;
@@ -970,9 +984,8 @@ bool clsJPG::SaveJPG(const QString &FileName) {
             m_FrameH > 65535 || bx != m_PlaneBlocksX || by != m_PlaneBlocksY)
             return false;
         const size_t blocks = size_t(bx) * size_t(by);
-        for (const auto &c : m_Comp)
-            if (!c.plane || c.planeSize != blocks * 64)
-                return false;
+        if (!m_Packed || m_PackedSize < blocks * size_t(nc) * 10 || m_PackedSize > m_PackedCapacity)
+            return false;
 
         // 1. The symbol counts of the planes (taken block by block as they were sampled).
         const auto &dcCount = m_DcCount;
@@ -1075,19 +1088,23 @@ bool clsJPG::SaveJPG(const QString &FileName) {
             uint8_t *const buf = m_Out.get();
             BitWriter bw(buf, size, start);
             std::array<int32_t, 3> pred{};
+            const uint8_t *rec = m_Packed.get();
             for (size_t b = 0; b < blocks; ++b) {
                 for (int32_t ci = 0; ci < nc; ++ci) {
-                    const int16_t *blk = m_Comp[size_t(ci)].plane.get() + b * 64;
                     const HuffTable &hd = dc[ci == 0 ? 0 : 1];
                     const HuffTable &ha = ac[ci == 0 ? 0 : 1];
-                    const int32_t diff = blk[0] - pred[size_t(ci)];
-                    pred[size_t(ci)] = blk[0];
+                    uint64_t nz;
+                    int16_t dcValue;
+                    std::memcpy(&nz, rec, 8);
+                    std::memcpy(&dcValue, rec + 8, 2);
+                    rec += 10;
+                    const int32_t diff = dcValue - pred[size_t(ci)];
+                    pred[size_t(ci)] = dcValue;
                     const int32_t s = BitSize(diff);
                     // The code, then the low s bits of the value (of value - 1 when negative).
                     bw.put((uint32_t(hd.code[size_t(s)]) << s) |
                                (uint32_t(diff < 0 ? diff - 1 : diff) & ((1u << s) - 1u)),
                            hd.len[size_t(s)] + s);
-                    uint64_t nz = NonZeroAC(blk);
                     int32_t last = 0;
                     while (nz) {
                         const int32_t k = __builtin_ctzll(nz);
@@ -1097,7 +1114,10 @@ bool clsJPG::SaveJPG(const QString &FileName) {
                             bw.put(ha.code[0xF0], ha.len[0xF0]);
                             r -= 16;
                         }
-                        const int32_t v = blk[k];
+                        int16_t value;
+                        std::memcpy(&value, rec, 2);
+                        rec += 2;
+                        const int32_t v = value;
                         const int32_t sz = BitSize(v);
                         const size_t sym = size_t(r * 16 + sz);
                         bw.put((uint32_t(ha.code[sym]) << sz) |
@@ -1109,6 +1129,8 @@ bool clsJPG::SaveJPG(const QString &FileName) {
                         bw.put(ha.code[0], ha.len[0]);
                 }
             }
+            if (rec != m_Packed.get() + m_PackedSize)
+                return false; // the records do not fill what the sampling wrote
             bw.flush();
             m_OutSize = std::min(bw.pos(), size);
             if (bw.overflowed() || bw.pos() + 2 > size)

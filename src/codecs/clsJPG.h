@@ -64,7 +64,8 @@ public:
     const std::array<uint8_t, 64> &ZigZag() const { return m_ZigZag; }
     int32_t ComponentCount() const { return static_cast<int32_t>(m_Comp.size()); }
     // Quantised coefficients of a component: 64 per block, blocks in raster order, each block in
-    // zig-zag order; empty when the component has no plane.
+    // zig-zag order; empty when there are no planes (none sampled, or the last sampling failed).
+    // Unpacked from the packed blocks when first asked for.
     std::span<const int16_t> CoefficientPlane(int32_t comp) const;
     int32_t FrameWidth() const { return m_FrameW; }
     int32_t FrameHeight() const { return m_FrameH; }
@@ -104,12 +105,9 @@ private:
     };
     template <typename T> using LargeMemory = std::unique_ptr<T[], FreeDeleter>;
     static void *AllocLarge(size_t bytes); // throws std::bad_alloc
-    using PlaneMemory = LargeMemory<int16_t>;
     struct Component {
         uint8_t id = 0;
         uint8_t quantTable = 0;
-        PlaneMemory plane; // every value is written by the sampling
-        size_t planeSize = 0;
     };
 
     void RaiseError(const char *text);
@@ -131,9 +129,19 @@ private:
     int32_t m_Precision = 8;
     int32_t m_FrameW = 0, m_FrameH = 0;
     std::vector<Component> m_Comp;
+    // The planes, packed: one record per block of each component, in the order the scan codes them
+    // (block by block, each block's components in turn). A record is the mask of its non-zero AC
+    // coefficients (8 bytes, bit k for zig-zag index k), the DC coefficient, then the non-zero AC
+    // coefficients in zig-zag order (2 bytes each, in the processor's byte order). Most blocks of a
+    // photo hold a few coefficients, so this is a fraction of the plain planes' memory.
+    static constexpr size_t kMaxRecord = 8 + 2 * 64;
+    LargeMemory<uint8_t> m_Packed;
+    size_t m_PackedCapacity = 0, m_PackedSize = 0;
     // Block grid of the planes held, and whether they belong to the current frame size.
     int32_t m_PlaneBlocksX = 0, m_PlaneBlocksY = 0;
     bool m_PlanesValid = false;
+    // The planes unpacked for CoefficientPlane, made when first asked for.
+    mutable std::vector<std::vector<int16_t>> m_Unpacked;
     // Symbol counts of the planes held (DC and AC, table 0 for Y, 1 for Cb and Cr), taken while
     // each block is sampled: they depend on the planes only.
     std::array<std::array<int64_t, 257>, 2> m_DcCount{}, m_AcCount{};
