@@ -404,9 +404,9 @@ inline uint8_t *PackBlock(const int16_t *blk, uint64_t nz, int32_t &pred, std::a
 class BitWriter {
 public:
     BitWriter(uint8_t *buf, size_t size, size_t pos) : buf_(buf), size_(size), pos_(pos) {}
-    // n (at most 32) bits, the low bits of v.
+    // n (at most 32) bits: v, which holds no bits above them.
     void put(uint32_t v, int32_t n) {
-        acc_ = (acc_ << n) | (v & ((uint64_t(1) << n) - 1u));
+        acc_ = (acc_ << n) | v;
         count_ += n;
         if (count_ < 32)
             return;
