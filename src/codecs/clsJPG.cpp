@@ -248,89 +248,139 @@ AVX2_FN void BlockAvx2(const float *red, const float *green, const float *blue, 
 #undef AVX2_FN
 
 // The block kernel for processors with AVX-512 (F, BW and VL; chosen at run time): the same
-// operations in the same order and precision once more, with eight single-precision lanes widened
-// to double in one register, and the zig-zag reordering done by two word permutes. AVX-512 has fused
-// multiply-adds, which the compiler may use for a product followed by a sum; the products that
-// are followed by one are written with their rounding stated (to nearest, the default mode the
-// other kernels run in), which keeps them apart and rounded on their own.
+// operations in the same order and precision once more, on two horizontally adjacent blocks side by
+// side (lanes 0 to 7 of each row the left block, 8 to 15 the right one), with the zig-zag reordering
+// done by word permutes. AVX-512 has fused multiply-adds, which the compiler may use for a product
+// followed by a sum; the products that are followed by one are written with their rounding stated
+// (to nearest, the default mode the other kernels run in), which keeps them apart and rounded on
+// their own.
 // (GCC 12 takes the undefined vectors its AVX-512 intrinsics start from for uninitialised values.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #define AVX512_FN __attribute__((target("avx2,avx512f,avx512bw,avx512vl"))) inline
-// Eight single-precision lanes to double and back.
-AVX512_FN __m512d Widen(__m256 a) {
-    return _mm512_cvtps_pd(a);
-}
-AVX512_FN __m256 Narrow(__m512d a) {
-    return _mm512_cvtpd_ps(a);
-}
-AVX512_FN __m256 MulDWide(__m256 a, __m512d c) {
-    return Narrow(_mm512_mul_pd(Widen(a), c));
-}
 constexpr int kNearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
-AVX512_FN __m256 MulSubDWide(__m256 a, __m512d c, __m256 b) {
-    return Narrow(_mm512_sub_pd(_mm512_mul_round_pd(Widen(a), c, kNearest), Widen(b)));
+// The halves of sixteen single-precision lanes widened to double, and back.
+AVX512_FN __m512d WidenLo(__m512 a) {
+    return _mm512_cvtps_pd(_mm512_castps512_ps256(a));
 }
-AVX512_FN void DctPassAvx512(__m256 (&v)[8]) {
+AVX512_FN __m512d WidenHi(__m512 a) {
+    return _mm512_cvtps_pd(_mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(a), 1)));
+}
+AVX512_FN __m512 Narrow(__m512d lo, __m512d hi) {
+    return _mm512_castpd_ps(_mm512_insertf64x4(_mm512_castps_pd(_mm512_castps256_ps512(_mm512_cvtpd_ps(lo))),
+                                               _mm256_castps_pd(_mm512_cvtpd_ps(hi)), 1));
+}
+AVX512_FN __m512 MulD16(__m512 a, __m512d c) {
+    return Narrow(_mm512_mul_pd(WidenLo(a), c), _mm512_mul_pd(WidenHi(a), c));
+}
+AVX512_FN __m512 MulSubD16(__m512 a, __m512d c, __m512 b) {
+    return Narrow(_mm512_sub_pd(_mm512_mul_round_pd(WidenLo(a), c, kNearest), WidenLo(b)),
+                  _mm512_sub_pd(_mm512_mul_round_pd(WidenHi(a), c, kNearest), WidenHi(b)));
+}
+AVX512_FN void DctPassAvx512(__m512 (&v)[8]) {
     const __m512d c4 = _mm512_set1_pd(kC4), c6 = _mm512_set1_pd(kC6);
     const __m512d c2m6 = _mm512_set1_pd(kC2m6), c2p6 = _mm512_set1_pd(kC2p6);
-    const __m256 t0 = _mm256_add_ps(v[0], v[7]), t7 = _mm256_sub_ps(v[0], v[7]);
-    const __m256 t1 = _mm256_add_ps(v[1], v[6]), t6 = _mm256_sub_ps(v[1], v[6]);
-    const __m256 t2 = _mm256_add_ps(v[2], v[5]), t5 = _mm256_sub_ps(v[2], v[5]);
-    const __m256 t3 = _mm256_add_ps(v[3], v[4]), t4 = _mm256_sub_ps(v[3], v[4]);
-    const __m256 e10 = _mm256_add_ps(t0, t3), e13 = _mm256_sub_ps(t0, t3), e11 = _mm256_add_ps(t1, t2);
-    v[0] = _mm256_add_ps(e10, e11);
-    v[4] = _mm256_sub_ps(e10, e11);
-    const __m256 z1 = MulDWide(_mm256_add_ps(_mm256_sub_ps(t1, t2), e13), c4);
-    v[2] = _mm256_add_ps(e13, z1);
-    v[6] = _mm256_sub_ps(e13, z1);
-    const __m256 o10 = _mm256_add_ps(t4, t5), o12 = _mm256_add_ps(t6, t7);
-    const __m256 z3 = MulDWide(_mm256_add_ps(t5, t6), c4);
-    const __m256 z5 = MulDWide(_mm256_sub_ps(o12, o10), c6);
-    const __m256 z2 = MulSubDWide(o10, c2m6, z5);
-    const __m256 z4 = MulSubDWide(o12, c2p6, z5);
-    const __m256 z11 = _mm256_add_ps(t7, z3), z13 = _mm256_sub_ps(t7, z3);
-    v[5] = _mm256_add_ps(z13, z2);
-    v[3] = _mm256_sub_ps(z13, z2);
-    v[1] = _mm256_add_ps(z11, z4);
-    v[7] = _mm256_sub_ps(z11, z4);
+    const __m512 t0 = _mm512_add_ps(v[0], v[7]), t7 = _mm512_sub_ps(v[0], v[7]);
+    const __m512 t1 = _mm512_add_ps(v[1], v[6]), t6 = _mm512_sub_ps(v[1], v[6]);
+    const __m512 t2 = _mm512_add_ps(v[2], v[5]), t5 = _mm512_sub_ps(v[2], v[5]);
+    const __m512 t3 = _mm512_add_ps(v[3], v[4]), t4 = _mm512_sub_ps(v[3], v[4]);
+    const __m512 e10 = _mm512_add_ps(t0, t3), e13 = _mm512_sub_ps(t0, t3), e11 = _mm512_add_ps(t1, t2);
+    v[0] = _mm512_add_ps(e10, e11);
+    v[4] = _mm512_sub_ps(e10, e11);
+    const __m512 z1 = MulD16(_mm512_add_ps(_mm512_sub_ps(t1, t2), e13), c4);
+    v[2] = _mm512_add_ps(e13, z1);
+    v[6] = _mm512_sub_ps(e13, z1);
+    const __m512 o10 = _mm512_add_ps(t4, t5), o12 = _mm512_add_ps(t6, t7);
+    const __m512 z3 = MulD16(_mm512_add_ps(t5, t6), c4);
+    const __m512 z5 = MulD16(_mm512_sub_ps(o12, o10), c6);
+    const __m512 z2 = MulSubD16(o10, c2m6, z5);
+    const __m512 z4 = MulSubD16(o12, c2p6, z5);
+    const __m512 z11 = _mm512_add_ps(t7, z3), z13 = _mm512_sub_ps(t7, z3);
+    v[5] = _mm512_add_ps(z13, z2);
+    v[3] = _mm512_sub_ps(z13, z2);
+    v[1] = _mm512_add_ps(z11, z4);
+    v[7] = _mm512_sub_ps(z11, z4);
 }
-AVX512_FN __m512 Join(__m256 lo, __m256 hi) {
-    return _mm512_castpd_ps(
-        _mm512_insertf64x4(_mm512_castps_pd(_mm512_castps256_ps512(lo)), _mm256_castps_pd(hi), 1));
+// The 8 x 8 transposition of each block (each 256-bit half of the rows).
+AVX512_FN void TransposeAvx512(__m512 (&v)[8]) {
+    const __m512 a0 = _mm512_unpacklo_ps(v[0], v[1]), a1 = _mm512_unpackhi_ps(v[0], v[1]);
+    const __m512 a2 = _mm512_unpacklo_ps(v[2], v[3]), a3 = _mm512_unpackhi_ps(v[2], v[3]);
+    const __m512 a4 = _mm512_unpacklo_ps(v[4], v[5]), a5 = _mm512_unpackhi_ps(v[4], v[5]);
+    const __m512 a6 = _mm512_unpacklo_ps(v[6], v[7]), a7 = _mm512_unpackhi_ps(v[6], v[7]);
+    const __m512 b0 = _mm512_shuffle_ps(a0, a2, 0x44), b1 = _mm512_shuffle_ps(a0, a2, 0xEE);
+    const __m512 b2 = _mm512_shuffle_ps(a1, a3, 0x44), b3 = _mm512_shuffle_ps(a1, a3, 0xEE);
+    const __m512 b4 = _mm512_shuffle_ps(a4, a6, 0x44), b5 = _mm512_shuffle_ps(a4, a6, 0xEE);
+    const __m512 b6 = _mm512_shuffle_ps(a5, a7, 0x44), b7 = _mm512_shuffle_ps(a5, a7, 0xEE);
+    // Low (and high) 128-bit quarters of each half from the first and the second row.
+    const __m512i lo = _mm512_setr_epi32(0, 1, 2, 3, 16, 17, 18, 19, 8, 9, 10, 11, 24, 25, 26, 27);
+    const __m512i hi = _mm512_setr_epi32(4, 5, 6, 7, 20, 21, 22, 23, 12, 13, 14, 15, 28, 29, 30, 31);
+    v[0] = _mm512_permutex2var_ps(b0, lo, b4);
+    v[1] = _mm512_permutex2var_ps(b1, lo, b5);
+    v[2] = _mm512_permutex2var_ps(b2, lo, b6);
+    v[3] = _mm512_permutex2var_ps(b3, lo, b7);
+    v[4] = _mm512_permutex2var_ps(b0, hi, b4);
+    v[5] = _mm512_permutex2var_ps(b1, hi, b5);
+    v[6] = _mm512_permutex2var_ps(b2, hi, b6);
+    v[7] = _mm512_permutex2var_ps(b3, hi, b7);
 }
-// As BlockAvx2, with the coefficients reordered by `fromZz` (entry j: the transposed position that
-// goes to zig-zag index j); returns the mask of non-zero AC coefficients (bit k for index k).
-AVX512_FN uint64_t BlockAvx512(const float *red, const float *green, const float *blue, const float *conv,
-                               const float *div, const uint16_t *fromZz, int16_t *z) {
-    __m256 v[8];
-    const __m256 kr = _mm256_set1_ps(conv[0]), kg = _mm256_set1_ps(conv[1]), kb = _mm256_set1_ps(conv[2]);
-    const __m512d off = _mm512_set1_pd(double(conv[3]));
+// Sixteen whole 4-byte pixels of each of eight rows to blue, green and red lanes.
+AVX512_FN void GatherPairAvx512(const uint8_t *const *rp, size_t byteOffset, float *blue, float *green,
+                                float *red) {
+    const __m512i low = _mm512_set1_epi32(0xFF);
     for (int r = 0; r < 8; ++r) {
-        const __m512d pr = Widen(_mm256_mul_ps(_mm256_load_ps(red + r * 8), kr));
-        const __m512d pg = Widen(_mm256_mul_ps(_mm256_load_ps(green + r * 8), kg));
-        const __m512d pb = Widen(_mm256_mul_ps(_mm256_load_ps(blue + r * 8), kb));
-        v[r] = Narrow(_mm512_add_pd(_mm512_add_pd(_mm512_add_pd(pr, pg), pb), off));
+        const __m512i v = _mm512_loadu_si512(rp[r] + byteOffset);
+        _mm512_store_ps(blue + r * 16, _mm512_cvtepi32_ps(_mm512_and_si512(v, low)));
+        _mm512_store_ps(green + r * 16, _mm512_cvtepi32_ps(_mm512_and_si512(_mm512_srli_epi32(v, 8), low)));
+        _mm512_store_ps(red + r * 16, _mm512_cvtepi32_ps(_mm512_and_si512(_mm512_srli_epi32(v, 16), low)));
     }
-    DctPassAvx512(v); // columns
-    TransposeAvx2(v);
-    DctPassAvx512(v); // rows; v[u] lane r now holds natural position r * 8 + u
+}
+// Quantisation of one block, given as its transposed rows joined in pairs (q[i]: positions
+// i * 16 to i * 16 + 15), into z in zig-zag order; returns the mask of non-zero AC coefficients.
+AVX512_FN uint64_t QuantiseAvx512(const __m512 (&q)[4], const float *div, const uint16_t *fromZz,
+                                  int16_t *z) {
     const __m512 magic = _mm512_set1_ps(12582912.0f);
     __m256i w[4];
     for (int i = 0; i < 4; ++i) {
-        const __m512 a =
-            _mm512_mul_round_ps(Join(v[2 * i], v[2 * i + 1]), _mm512_loadu_ps(div + i * 16), kNearest);
+        const __m512 a = _mm512_mul_round_ps(q[i], _mm512_loadu_ps(div + i * 16), kNearest);
         w[i] = _mm512_cvtsepi32_epi16(_mm512_cvttps_epi32(_mm512_sub_ps(_mm512_add_ps(a, magic), magic)));
     }
     const __m512i lo = _mm512_inserti64x4(_mm512_castsi256_si512(w[0]), w[1], 1);
     const __m512i hi = _mm512_inserti64x4(_mm512_castsi256_si512(w[2]), w[3], 1);
     const __m512i z0 = _mm512_permutex2var_epi16(lo, _mm512_loadu_si512(fromZz), hi);
     const __m512i z1 = _mm512_permutex2var_epi16(lo, _mm512_loadu_si512(fromZz + 32), hi);
-    _mm512_store_si512(z, z0);
-    _mm512_store_si512(z + 32, z1);
+    _mm512_storeu_si512(z, z0);
+    _mm512_storeu_si512(z + 32, z1);
     const uint64_t nz = uint64_t(_mm512_test_epi16_mask(z0, z0)) | uint64_t(_mm512_test_epi16_mask(z1, z1))
                                                                        << 32;
     return nz & ~uint64_t(1);
+}
+// As BlockAvx2 for the two blocks whose pixels fill the 16-lane rows of red, green and blue (64-byte
+// aligned), with the coefficients reordered by `fromZz` (entry j: the transposed position that goes
+// to zig-zag index j) into left and right; returns the masks of their non-zero AC coefficients.
+AVX512_FN void BlockPairAvx512(const float *red, const float *green, const float *blue, const float *conv,
+                               const float *div, const uint16_t *fromZz, int16_t *left, int16_t *right,
+                               uint64_t &leftNz, uint64_t &rightNz) {
+    __m512 v[8];
+    const __m512 kr = _mm512_set1_ps(conv[0]), kg = _mm512_set1_ps(conv[1]), kb = _mm512_set1_ps(conv[2]);
+    const __m512d off = _mm512_set1_pd(double(conv[3]));
+    for (int r = 0; r < 8; ++r) {
+        const __m512 pr = _mm512_mul_ps(_mm512_load_ps(red + r * 16), kr);
+        const __m512 pg = _mm512_mul_ps(_mm512_load_ps(green + r * 16), kg);
+        const __m512 pb = _mm512_mul_ps(_mm512_load_ps(blue + r * 16), kb);
+        v[r] =
+            Narrow(_mm512_add_pd(_mm512_add_pd(_mm512_add_pd(WidenLo(pr), WidenLo(pg)), WidenLo(pb)), off),
+                   _mm512_add_pd(_mm512_add_pd(_mm512_add_pd(WidenHi(pr), WidenHi(pg)), WidenHi(pb)), off));
+    }
+    DctPassAvx512(v); // columns
+    TransposeAvx512(v);
+    DctPassAvx512(v); // rows; v[u] lane r (of each half) now holds natural position r * 8 + u
+    __m512 q[4];
+    for (int i = 0; i < 4; ++i)
+        q[i] = _mm512_shuffle_f32x4(v[2 * i], v[2 * i + 1], 0x44); // the left halves
+    leftNz = QuantiseAvx512(q, div, fromZz, left);
+    for (int i = 0; i < 4; ++i)
+        q[i] = _mm512_shuffle_f32x4(v[2 * i], v[2 * i + 1], 0xEE); // the right halves
+    rightNz = QuantiseAvx512(q, div, fromZz, right);
 }
 #undef AVX512_FN
 #pragma GCC diagnostic pop
@@ -747,7 +797,9 @@ bool clsJPG::SampleRows(const uint8_t *const *rows, int32_t bpp) {
     // (The AVX-512 kernel runs inside the AVX2 one; asked for where it is lacking, AVX2 stands in.)
     const bool useAvx2 =
         (m_Kernel == Kernel::Auto || m_Kernel == Kernel::Avx2 || m_Kernel == Kernel::Avx512) && HasAvx2();
-    // For the AVX-512 kernel: entry j is the transposed position that goes to zig-zag index j.
+    // For the AVX-512 kernel: rows of two blocks side by side, and entry j the transposed position
+    // that goes to zig-zag index j.
+    alignas(64) float red16[128], green16[128], blue16[128];
     alignas(64) std::array<uint16_t, 64> fromZz{};
     for (int i = 0; i < 64; ++i)
         fromZz[zz[size_t(i)]] = uint16_t(i);
@@ -762,6 +814,37 @@ bool clsJPG::SampleRows(const uint8_t *const *rows, int32_t bpp) {
         for (int32_t bxi = 0; bxi < bx; ++bxi) {
             const bool inside = bxi * 8 + 8 <= W;
 #if defined(QUILLORA_JPG_AVX2)
+            if (useAvx512) {
+                // Two blocks at a time; a block alone (the last of an odd row, one reaching past the
+                // image's right edge, or one of 3-byte pixels) fills both halves and keeps the left.
+                const bool pair = bpp == 4 && bxi * 8 + 16 <= W;
+                if (pair) {
+                    GatherPairAvx512(rp, size_t(bxi) * 32, blue16, green16, red16);
+                } else {
+                    for (int c = 0; c < 8; ++c)
+                        colOff[c] = std::min(bxi * 8 + c, W - 1) * bpp;
+                    for (int r = 0; r < 8; ++r)
+                        for (int c = 0; c < 8; ++c) {
+                            const uint8_t *px = rp[r] + colOff[c];
+                            for (int h = 0; h < 16; h += 8) {
+                                blue16[r * 16 + h + c] = px[0], green16[r * 16 + h + c] = px[1];
+                                red16[r * 16 + h + c] = px[2];
+                            }
+                        }
+                }
+                alignas(64) int16_t z[3][2][64];
+                uint64_t nz[3][2];
+                for (size_t ci = 0; ci < nc; ++ci)
+                    BlockPairAvx512(red16, green16, blue16, kConv[ci], div[ci].data(), fromZz.data(),
+                                    z[ci][0], z[ci][1], nz[ci][0], nz[ci][1]);
+                for (int h = 0; h < (pair ? 2 : 1); ++h)
+                    for (size_t ci = 0; ci < nc; ++ci)
+                        rec = PackBlock(z[ci][h], nz[ci][h], pred[ci], m_DcCount[ci ? 1 : 0],
+                                        m_AcCount[ci ? 1 : 0], rec);
+                if (pair)
+                    ++bxi;
+                continue;
+            }
             if (useAvx2) {
                 if (inside && bpp == 4) {
                     GatherAvx2(rp, size_t(bxi) * 32, blue, green, red);
@@ -775,15 +858,10 @@ bool clsJPG::SampleRows(const uint8_t *const *rows, int32_t bpp) {
                         }
                 }
                 for (size_t ci = 0; ci < nc; ++ci) {
-                    alignas(64) int16_t z[64];
-                    uint64_t nz;
-                    if (useAvx512) {
-                        nz = BlockAvx512(red, green, blue, kConv[ci], div[ci].data(), fromZz.data(), z);
-                    } else {
-                        BlockAvx2(red, green, blue, kConv[ci], div[ci].data(), zz.data(), z);
-                        nz = NonZeroAC(z);
-                    }
-                    rec = PackBlock(z, nz, pred[ci], m_DcCount[ci ? 1 : 0], m_AcCount[ci ? 1 : 0], rec);
+                    alignas(32) int16_t z[64];
+                    BlockAvx2(red, green, blue, kConv[ci], div[ci].data(), zz.data(), z);
+                    rec = PackBlock(z, NonZeroAC(z), pred[ci], m_DcCount[ci ? 1 : 0], m_AcCount[ci ? 1 : 0],
+                                    rec);
                 }
                 continue;
             }
