@@ -554,9 +554,10 @@ bool clsJPG::HasAvx512() {
 #endif
 }
 
-// The planes of a large image run to hundreds of megabytes that are written once and read twice.
-// Where the kernel offers them, they live in huge pages: first touches of ordinary pages cost far
-// more than the transform itself on virtual machines.
+// The packed planes of a large image and the file being assembled run to tens of megabytes, written
+// once and read once. Where the kernel offers them, they live in huge pages: first touches of
+// ordinary pages cost far more than the transform itself on virtual machines. Room that is never
+// written is never touched.
 void *clsJPG::AllocLarge(size_t bytes) {
     bytes = std::max<size_t>(bytes, 1);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
