@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 using namespace pngtest;
@@ -229,6 +232,186 @@ TEST(clsPNGSuite, BitmapBPPFollowsTheHeader) {
         ASSERT_EQ(png.OpenPNG(QString::fromStdString(SuiteDir() + c.file)), 0);
         EXPECT_EQ(png.BitmapBPP(), c.bpp) << c.file;
     }
+}
+
+// ---- the decoded output, kept from one version to the next -----------------------------------------
+//
+// Every file of the suite (the corrupt ones too) and the standard benchmark inputs, opened under each
+// set of options below, against a table of fingerprints of what the reader made of them: the open's
+// code, the header values, the bitmap's layout, memory and colour table, and the alpha plane. A change
+// to the decoder that alters a single byte of its output shows here. QUILLORA_WRITE_PNG_GOLDEN=1
+// writes the table afresh from the present decoder (only for a deliberate change of output).
+
+namespace {
+
+const char *const kGoldenFile = QUILLORA_SOURCE_DIR "/src/codecs/testdata/png-decode-golden.txt";
+const char *const kBenchInputs[] = {"rgba-24mp.png", "photo-24mp.png", "palette-interlaced.png",
+                                    "photo-12mp.png", "photo-2mp.png"};
+
+QString BenchInputFolder() {
+    const QString env = qEnvironmentVariable("QUILLORA_BENCH_INPUTS");
+    return env.isEmpty() ? QStringLiteral(QUILLORA_SOURCE_DIR "/../bench-inputs") : env;
+}
+
+struct Options {
+    const char *name;
+    void (*apply)(clsPNG &, const clsDIB &picture);
+};
+
+const Options kOptions[] = {
+    {"plain", [](clsPNG &, const clsDIB &) {}},
+    {"suspend", [](clsPNG &p, const clsDIB &) { p.setSuspendTransparency(true); }},
+    {"colour",
+     [](clsPNG &p, const clsDIB &) {
+         p.setUseOwnerBkgdColor(true);
+         p.setBKGDColorToUse(0x3366CC);
+     }},
+    {"suspend-colour",
+     [](clsPNG &p, const clsDIB &) {
+         p.setSuspendTransparency(true);
+         p.setUseOwnerBkgdColor(true);
+         p.setBKGDColorToUse(0x3366CC);
+     }},
+    {"pattern", [](clsPNG &p, const clsDIB &) { p.setUseOwnerBkgdPattern(true); }},
+    {"image",
+     [](clsPNG &p, const clsDIB &pic) {
+         p.setUseOwnerBkgdImage(true);
+         p.StoreOwnerBkgdImage(pic.DIBhDC(), pic.DIBWidth(), pic.DIBHeight());
+     }},
+};
+
+// A picture for the owner-image option, smaller than most files in one direction or both.
+void MakeOwnerPicture(clsDIB &pic) {
+    ASSERT_TRUE(pic.CreateBlankDIB(24, 40, 32, 0xFFFFFF));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 24; ++x)
+            gdi::SetPixel(pic.DIBhDC(), x, y,
+                          gdi::COLORREF(uint32_t(x * 10) | uint32_t(y * 6) << 8 | 0x800000));
+}
+
+std::string Fingerprint(clsPNG &png, int32_t code) {
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    const auto add = [&h](const void *p, size_t n) {
+        h.addData(QByteArrayView(static_cast<const char *>(p), qsizetype(n)));
+    };
+    const int32_t head[] = {code, png.Width(), png.Height(), png.BitmapBPP(), png.HasAlpha()};
+    add(head, sizeof head);
+    const clsDIB &img = png.Image();
+    gdi::BitmapView v;
+    if (img.DIBhDIB() && gdi::GetBitmapView(img.DIBhDIB(), v)) {
+        const int32_t layout[] = {v.width,      v.height,         v.bpp, v.stride, v.topDown,
+                                  img.DIBbpp(), img.DIBhasAlpha()};
+        add(layout, sizeof layout);
+        add(v.bits, size_t(v.stride) * size_t(v.height));
+        add(v.colors.data(), v.colors.size_bytes());
+    }
+    Array2D<uint8_t> plane;
+    if (png.getAlphaBytePNG(plane)) {
+        const int32_t dims[] = {plane.count(1), plane.count(2)};
+        add(dims, sizeof dims);
+        add(plane.data(), plane.size());
+    }
+    return h.result().toHex().left(16).toStdString();
+}
+
+std::map<std::string, std::string> ReadGolden() {
+    std::map<std::string, std::string> out;
+    QFile f(QString::fromUtf8(kGoldenFile));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return out;
+    while (!f.atEnd()) {
+        const QList<QByteArray> parts = f.readLine().trimmed().split(' ');
+        if (parts.size() == 3)
+            out[(parts[0] + ' ' + parts[1]).toStdString()] = parts[2].toStdString();
+    }
+    return out;
+}
+
+// What the reader makes of the files today, keyed "file options"; the bench inputs only when present.
+std::map<std::string, std::string> DecodeAll() {
+    clsDIB picture;
+    MakeOwnerPicture(picture);
+    std::map<std::string, std::string> out;
+    const auto run = [&](const QString &path, const QString &name) {
+        for (const Options &o : kOptions) {
+            clsPNG png;
+            o.apply(png, picture);
+            const int32_t code = png.OpenPNG(path, false);
+            out[name.toStdString() + ' ' + o.name] = Fingerprint(png, code);
+        }
+    };
+    const QString suite = QString::fromStdString(SuiteDir());
+    for (const QString &name : QDir(suite).entryList({"*.png"}, QDir::Files, QDir::Name))
+        run(suite + name, name);
+    for (const char *name : kBenchInputs)
+        if (QFile::exists(BenchInputFolder() + '/' + name))
+            run(BenchInputFolder() + '/' + name, QString::fromLatin1(name));
+    return out;
+}
+
+} // namespace
+
+TEST(clsPNGSuite, OutputMatchesTheKeptFingerprints) {
+    const auto got = DecodeAll();
+    if (qEnvironmentVariableIsSet("QUILLORA_WRITE_PNG_GOLDEN")) {
+        QFile f(QString::fromUtf8(kGoldenFile));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+        for (const auto &[key, hash] : got)
+            f.write(QByteArray::fromStdString(key + ' ' + hash + '\n'));
+        GTEST_SKIP() << "fingerprints written";
+    }
+    const auto want = ReadGolden();
+    ASSERT_GT(want.size(), 1000u);
+    int compared = 0;
+    for (const auto &[key, hash] : want) {
+        const auto it = got.find(key);
+        if (it == got.end()) {
+            const std::string file = key.substr(0, key.find(' '));
+            const bool bench = std::any_of(std::begin(kBenchInputs), std::end(kBenchInputs),
+                                           [&](const char *b) { return file == b; });
+            EXPECT_TRUE(bench) << key << " was not decoded"; // only the bench inputs may be absent
+            continue;
+        }
+        EXPECT_EQ(it->second, hash) << key;
+        ++compared;
+    }
+    EXPECT_EQ(size_t(compared), got.size());
+}
+
+// The large inputs of the benchmarks against libpng, pixel for pixel (skipped where they were not made).
+TEST(clsPNGSuite, BenchInputsDecodeToLibpngsPixels) {
+    int checked = 0;
+    for (const char *name : kBenchInputs) {
+        const QString path = BenchInputFolder() + '/' + name;
+        if (!QFile::exists(path))
+            continue;
+        SCOPED_TRACE(name);
+        RefImage ref;
+        ASSERT_TRUE(LibpngRead(path.toStdString(), ref));
+        clsPNG png;
+        ASSERT_EQ(png.OpenPNG(path, false), 0);
+        gdi::BitmapView v;
+        ASSERT_TRUE(gdi::GetBitmapView(png.Image().DIBhDIB(), v));
+        ASSERT_EQ(v.width, ref.w);
+        ASSERT_EQ(v.height, ref.h);
+        ASSERT_GE(v.bpp, 24);
+        const size_t step = size_t(v.bpp / 8);
+        int bad = 0;
+        for (int y = 0; y < ref.h && bad < 3; ++y) {
+            const uint8_t *row = v.bits + size_t(v.topDown ? y : v.height - 1 - y) * size_t(v.stride);
+            for (int x = 0; x < ref.w && bad < 3; ++x) {
+                const Px want = Expected(ref, x, y, false);
+                const uint8_t *q = row + size_t(x) * step;
+                if (q[2] != want.r || q[1] != want.g || q[0] != want.b) {
+                    ADD_FAILURE() << "pixel " << x << "," << y;
+                    ++bad;
+                }
+            }
+        }
+        ++checked;
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "no bench inputs in " << BenchInputFolder().toStdString();
 }
 
 // ---- the chunk walk --------------------------------------------------------------------------------
