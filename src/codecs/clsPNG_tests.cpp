@@ -1,5 +1,6 @@
 // The PNG reader: the conformance suite against libpng, the chunk walk and its errors, the colour
 // chunks, inflation, unfiltering, Adam7 and the pixel conversion.
+#include "codecs/PNGRowReader.h"
 #include "codecs/basCodecMessage.h"
 #include "codecs/clsPNG.h"
 #include "codecs/clsPNG_testkit.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <random>
 #include <string>
 
 using namespace pngtest;
@@ -820,6 +822,56 @@ TEST(clsPNGInflate, UnfilterRowsTable) {
     EXPECT_EQ(clsPNG::PaethPredictor(0, 10, 2), 10);   // p = 8: pa 8, pb 2, pc 6
     EXPECT_EQ(clsPNG::PaethPredictor(0, 4, 6), 0);     // p = -2: pa 2, pb 6, pc 8
     EXPECT_EQ(clsPNG::PaethPredictor(5, 5, 9), 5);     // p = 1: pa 4, pb 4, pc 8 -> a
+}
+
+// The filter kernels against the filters' definitions, for every pixel size and row lengths around
+// the kernels' steps, with bytes near 0 and 255 (wrap-around, ties of the Paeth distances) and at
+// random; in place, and moved one byte forward as the row unfilterer compacts the rows.
+TEST(clsPNGInflate, FilterKernelsFollowTheDefinitions) {
+    std::mt19937 rng(7);
+    const auto reference = [](std::vector<uint8_t> row, const std::vector<uint8_t> &prev, int bpp, int type) {
+        for (size_t j = 0; j < row.size(); ++j) {
+            const int a = j >= size_t(bpp) ? row[j - size_t(bpp)] : 0;
+            const int b = prev[j];
+            const int c = j >= size_t(bpp) ? prev[j - size_t(bpp)] : 0;
+            const int pred = type == 1   ? a
+                             : type == 2 ? b
+                             : type == 3 ? (a + b) / 2
+                             : type == 4 ? clsPNG::PaethPredictor(uint8_t(a), uint8_t(b), uint8_t(c))
+                                         : 0;
+            row[j] = uint8_t(row[j] + pred);
+        }
+        return row;
+    };
+    for (const int bpp : {1, 2, 3, 4, 6, 8})
+        for (const size_t pixels : {size_t(1), size_t(2), size_t(5), size_t(6), size_t(17), size_t(100)})
+            for (int type = 0; type <= 4; ++type)
+                for (int trial = 0; trial < 4; ++trial) {
+                    SCOPED_TRACE(testing::Message() << "bpp " << bpp << " pixels " << pixels << " type "
+                                                    << type << " trial " << trial);
+                    const size_t len = pixels * size_t(bpp);
+                    std::vector<uint8_t> row(len), prev(len);
+                    for (size_t j = 0; j < len; ++j) {
+                        // trial 0: extremes only, 1: small values (many ties), else any byte
+                        const uint32_t r = rng();
+                        row[j] = trial == 0   ? uint8_t(r & 1 ? 255 : 0)
+                                 : trial == 1 ? uint8_t(r % 3)
+                                              : uint8_t(r);
+                        prev[j] = trial == 0   ? uint8_t(r & 2 ? 255 : 0)
+                                  : trial == 1 ? uint8_t((r >> 8) % 3)
+                                               : uint8_t(r >> 8);
+                    }
+                    const auto want = reference(row, prev, bpp, type);
+                    std::vector<uint8_t> inPlace = row;
+                    PNGRowReader::UnfilterRow(inPlace.data(), inPlace.data(), prev.data(), len, bpp,
+                                              uint8_t(type));
+                    EXPECT_EQ(inPlace, want);
+                    std::vector<uint8_t> moved(len + 1);
+                    std::copy(row.begin(), row.end(), moved.begin() + 1);
+                    PNGRowReader::UnfilterRow(moved.data(), moved.data() + 1, prev.data(), len, bpp,
+                                              uint8_t(type));
+                    EXPECT_TRUE(std::equal(want.begin(), want.end(), moved.begin()));
+                }
 }
 
 // ---- Adam7 -----------------------------------------------------------------------------------------
