@@ -362,6 +362,8 @@ int32_t clsPNG::ReadChunks(io::ByteReader &inHandle, int32_t inPos, bool inGetTa
     io::ByteReader &f = inHandle;
     const auto left = [&f]() -> uint64_t { return f.size() - f.pos(); };
     int32_t ihdrCount = 0, idatCount = 0, iendCount = 0;
+    // the image data where they lie in the file's bytes
+    std::vector<std::span<const uint8_t>> idat;
 
     while (iendCount == 0) {
         if (left() < 5)
@@ -445,7 +447,7 @@ int32_t clsPNG::ReadChunks(io::ByteReader &inHandle, int32_t inPos, bool inGetTa
             if (!m_UseOwnerBkgdColor && c >= 0 && c <= 0xFFFFFF)
                 m_BKGDColorToUse = c;
         } else if (TypeIs(type, "IDAT")) {
-            m_SampleBuffer.insert(m_SampleBuffer.end(), data.begin(), data.end());
+            idat.push_back(data);
             ++idatCount;
         } else if (TypeIs(type, "IEND")) {
             ++iendCount;
@@ -459,9 +461,12 @@ int32_t clsPNG::ReadChunks(io::ByteReader &inHandle, int32_t inPos, bool inGetTa
         return ErrRepeatedIHDR;
 
     if (!inGetTag) {
-        const int32_t code = DecodeImage();
+        const int32_t code = DecodeImage(idat);
         if (code != 0)
             return code;
+    } else if (m_KeepIDAT) {
+        for (const auto &c : idat)
+            m_SampleBuffer.insert(m_SampleBuffer.end(), c.begin(), c.end());
     }
     if (!m_KeepIDAT) {
         m_SampleBuffer.clear();
@@ -485,7 +490,7 @@ bool clsPNG::HeaderCombinationValid() const {
     }
 }
 
-int32_t clsPNG::DecodeImage() {
+int32_t clsPNG::DecodeImage(std::span<const std::span<const uint8_t>> inChunks) {
     // A header the standard does not allow cannot be converted into any bitmap.
     if (!HeaderCombinationValid())
         return ErrHeader;
@@ -495,13 +500,27 @@ int32_t clsPNG::DecodeImage() {
     const int32_t n = ExpectedDataSize(m_Width, m_Height);
     if (n < 0)
         return ErrUnexpected;
-    if (m_SampleBuffer.size() < 3)
+    size_t joined = 0;
+    for (const auto &c : inChunks)
+        joined += c.size();
+    if (joined < 3)
         return ErrUnexpected;
     // Only deflate (method 0) is defined; other data cannot be inflated.
-    if (m_Compression != 0)
+    if (m_Compression != 0 || m_ZLibOnLoad != 1)
         return ErrInflate;
-    if (!InflateJoined(m_SampleBuffer, n))
-        return ErrInflate;
+    if (RowsGoStraightToBitmap())
+        return DecodeRows(inChunks);
+
+    // The whole image's samples first, for the conversions that look at more than one row.
+    {
+        PNGRowReader stream(inChunks, 0, 1);
+        m_SampleBuffer = NewBuffer(size_t(n));
+        stream.Read(m_SampleBuffer.data(), m_SampleBuffer.size());
+        if (!stream.Finish()) {
+            DropImage();
+            return ErrInflate;
+        }
+    }
 
     if (m_Interlacing != 0)
         m_SampleBuffer = DeinterlaceInPlace(m_SampleBuffer, m_Width, m_Height);
@@ -511,13 +530,18 @@ int32_t clsPNG::DecodeImage() {
     m_AlphaPlane.clear();
     const ConvertResult res = ProcessImageData(m_ImageDIB);
     if (res != ConvertResult::Ok) {
-        // A conversion that fails leaves no image behind.
-        m_ImageDIB.ClearUp();
+        DropImage();
         return res == ConvertResult::PaletteIndex ? ErrPaletteIndex : ErrUnexpected;
     }
     if ((m_ColorType == 4 || m_ColorType == 6) && m_HasAlpha)
         BuildAlphaPlane();
     return 0;
+}
+
+void clsPNG::DropImage() {
+    m_ImageDIB.ClearUp();
+    m_AlphaPlane.clear();
+    m_BkgdDIB.ClearUp();
 }
 
 void clsPNG::BuildAlphaPlane() {
