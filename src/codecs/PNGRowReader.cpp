@@ -28,15 +28,50 @@ inline uint8_t Paeth(int32_t a, int32_t b, int32_t c) {
 }
 
 #if QUILLORA_PNG_SSE2
-// N bytes of a pixel in the low byte lanes, or widened to one 16-bit lane a byte.
+// N bytes of a pixel in the low byte lanes, or widened to one 16-bit lane a byte. The bytes are put
+// together in a general register (a copy through memory of a size the vector load does not match
+// would stall the load behind the stores).
 template <int N> inline __m128i LoadBytes(const uint8_t *p) {
-    uint64_t v = 0;
-    std::memcpy(&v, p, N);
-    return _mm_cvtsi64_si128(int64_t(v));
+    static_assert(N == 3 || N == 4 || N == 6 || N == 8);
+    if constexpr (N == 8) {
+        int64_t v;
+        std::memcpy(&v, p, 8);
+        return _mm_cvtsi64_si128(v);
+    } else if constexpr (N == 6) {
+        uint32_t lo;
+        uint16_t hi;
+        std::memcpy(&lo, p, 4);
+        std::memcpy(&hi, p + 4, 2);
+        return _mm_cvtsi64_si128(int64_t(uint64_t(lo) | uint64_t(hi) << 32));
+    } else if constexpr (N == 4) {
+        int32_t v;
+        std::memcpy(&v, p, 4);
+        return _mm_cvtsi32_si128(v);
+    } else {
+        uint16_t lo;
+        std::memcpy(&lo, p, 2);
+        return _mm_cvtsi32_si128(int32_t(uint32_t(lo) | uint32_t(p[2]) << 16));
+    }
 }
 template <int N> inline void StoreBytes(uint8_t *p, __m128i v) {
-    const uint64_t u = uint64_t(_mm_cvtsi128_si64(v));
-    std::memcpy(p, &u, N);
+    if constexpr (N == 8) {
+        const int64_t u = _mm_cvtsi128_si64(v);
+        std::memcpy(p, &u, 8);
+    } else if constexpr (N == 6) {
+        const uint64_t u = uint64_t(_mm_cvtsi128_si64(v));
+        const uint32_t lo = uint32_t(u);
+        const uint16_t hi = uint16_t(u >> 32);
+        std::memcpy(p, &lo, 4);
+        std::memcpy(p + 4, &hi, 2);
+    } else if constexpr (N == 4) {
+        const int32_t u = _mm_cvtsi128_si32(v);
+        std::memcpy(p, &u, 4);
+    } else {
+        const uint32_t u = uint32_t(_mm_cvtsi128_si32(v));
+        const uint16_t lo = uint16_t(u);
+        std::memcpy(p, &lo, 2);
+        p[2] = uint8_t(u >> 16);
+    }
 }
 template <int N> inline __m128i LoadWide(const uint8_t *p) {
     return _mm_unpacklo_epi8(LoadBytes<N>(p), _mm_setzero_si128());

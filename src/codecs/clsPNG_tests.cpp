@@ -778,6 +778,113 @@ TEST(clsPNGInflate, StreamHeaderIsIgnoredAndSizesAreExact) {
     EXPECT_EQ(OpenBytes(png, f4.bytes), clsPNG::ErrInflate);
 }
 
+// Images of each kind (straight from the stream into the bitmap, or through a buffer of the whole
+// image) with their data split in awkward places, cut short, or ending early.
+TEST(clsPNGInflate, StreamsSplitCutAndShort) {
+    struct Kind {
+        const char *name;
+        uint8_t depth, type, interlace;
+        int bytesPerPixel;
+    };
+    const Kind kinds[] = {{"rgb8", 8, 2, 0, 3},   {"rgb16", 16, 2, 0, 6}, {"rgba8", 8, 6, 0, 4},
+                          {"ga16", 16, 4, 0, 4},  {"grey8", 8, 0, 0, 1},  {"rgba8 adam7", 8, 6, 1, 4},
+                          {"rgba16", 16, 6, 0, 8}};
+    const int w = 9, h = 6;
+    std::mt19937 rng(3);
+    for (const Kind &k : kinds) {
+        SCOPED_TRACE(k.name);
+        // the raw data: every row (or pass row) filter type 0 and random samples
+        std::vector<uint8_t> raw;
+        if (k.interlace == 0) {
+            for (int y = 0; y < h; ++y) {
+                raw.push_back(0);
+                for (int i = 0; i < w * k.bytesPerPixel; ++i)
+                    raw.push_back(uint8_t(rng()));
+            }
+        } else {
+            for (int pass = 1; pass <= 7; ++pass) {
+                int32_t x0, y0, dx, dy;
+                clsPNG::InterlaceStartPosAndIntervals(pass, x0, y0, dx, dy);
+                const int cols = (w - x0 + dx - 1) / dx, rows = (h - y0 + dy - 1) / dy;
+                for (int r = 0; cols > 0 && r < rows; ++r) {
+                    raw.push_back(0);
+                    for (int i = 0; i < cols * k.bytesPerPixel; ++i)
+                        raw.push_back(uint8_t(rng()));
+                }
+            }
+        }
+        const std::vector<uint8_t> z = PngFile::Deflate(raw);
+        const auto file = [&](const std::vector<std::vector<uint8_t>> &idats) {
+            PngFile f;
+            f.ihdr(w, h, k.depth, k.type, k.interlace);
+            for (const auto &d : idats)
+                f.chunk("IDAT", d);
+            return f.iend().bytes;
+        };
+        const auto whole = file({z});
+        RefImage ref;
+        ASSERT_TRUE(LibpngReadBytes(whole, ref));
+        clsPNG one;
+        ASSERT_EQ(OpenBytes(one, whole), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(PixelAt(one.Image(), x, y), Expected(ref, x, y, false)) << x << "," << y;
+        const std::string want = Fingerprint(one, 0);
+
+        // the stream's header split over two chunks, an empty chunk, then pieces of 7 bytes
+        std::vector<std::vector<uint8_t>> pieces{{z[0]}, {}, {z[1]}};
+        for (size_t i = 2; i < z.size(); i += 7)
+            pieces.emplace_back(z.begin() + std::ptrdiff_t(i),
+                                z.begin() + std::ptrdiff_t(std::min(z.size(), i + 7)));
+        clsPNG split;
+        EXPECT_EQ(Fingerprint(split, OpenBytes(split, file(pieces))), want);
+
+        // cut before its end: refused, and nothing of an earlier image stays behind
+        for (const size_t cut : {size_t(1), size_t(5), z.size() / 2}) {
+            clsPNG png;
+            ASSERT_EQ(OpenBytes(png, whole), 0);
+            EXPECT_EQ(OpenBytes(png, file({std::vector<uint8_t>(z.begin(), z.end() - std::ptrdiff_t(cut))})),
+                      clsPNG::ErrInflate);
+            EXPECT_EQ(png.Image().DIBhDIB(), 0u);
+            Array2D<uint8_t> plane;
+            EXPECT_FALSE(png.getAlphaBytePNG(plane));
+        }
+
+        // a sound stream of the first half of the data: the rest reads as zero samples, black here
+        if (k.interlace == 0) {
+            const size_t rowBytes = size_t(w * k.bytesPerPixel + 1);
+            const std::vector<uint8_t> half(raw.begin(), raw.begin() + std::ptrdiff_t(rowBytes * h / 2 + 5));
+            clsPNG png;
+            ASSERT_EQ(OpenBytes(png, file({PngFile::Deflate(half)})), 0);
+            for (int x = 0; x < w; ++x) {
+                EXPECT_EQ(PixelAt(png.Image(), x, 0), PixelAt(one.Image(), x, 0));
+                EXPECT_EQ(PixelAt(png.Image(), x, h - 1), (Px{0, 0, 0, 255}));
+            }
+        }
+    }
+}
+
+// The alpha plane of an image whose alphas turn out mixed only in a late row: the earlier rows keep
+// the one alpha they all had.
+TEST(clsPNGPixels, AlphaPlaneOfALateMix) {
+    const std::vector<std::vector<int>> cases{
+        {0, 0, 0, 255}, {255, 255, 255, 0}, {255, 255, 0, 7}, {0, 0, 0, 0}};
+    for (const auto &alphas : cases) {
+        std::vector<std::vector<uint8_t>> rows;
+        for (const int a : alphas)
+            rows.push_back({10, 20, 30, uint8_t(a), 40, 50, 60, uint8_t(a)});
+        clsPNG png;
+        ASSERT_EQ(OpenBytes(png, Simple(2, 4, 8, 6, rows).bytes), 0);
+        const bool mixed = alphas != std::vector<int>{0, 0, 0, 0};
+        EXPECT_EQ(png.HasAlpha(), mixed);
+        Array2D<uint8_t> plane;
+        ASSERT_EQ(png.getAlphaBytePNG(plane), mixed);
+        for (int y = 0; mixed && y < 4; ++y)
+            for (int x = 0; x < 2; ++x)
+                EXPECT_EQ(plane(x, 3 - y), alphas[size_t(y)]) << "row " << y;
+    }
+}
+
 TEST(clsPNGInflate, GeometryAndExpectedSizes) {
     clsPNG png;
     EXPECT_EQ(png.BytesPerPNGRow(10, 2, 8), 31);
