@@ -8,7 +8,7 @@
 # through the palette into the same bytes (checked before the timing). libpng's output buffers get
 # the same huge-page memory as ours, so that first touching memory weighs the same on both sides.
 # Both codecs run in the same process on the same bytes (src/codecs/clsPNG_benchmark.cpp); the ratio
-# is our time over libpng's: below 1 means we are faster. The aim for decoding is 1.3 or below.
+# is our time over libpng's: below 1 means we are faster. The aim for decoding is 1.0 or below.
 #   bench/png-vs-libpng.sh [build folder] [inputs folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

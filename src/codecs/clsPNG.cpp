@@ -2,6 +2,7 @@
 // checks, the header, palette, transparency and background chunks, inflation and row unfiltering.
 #include "codecs/clsPNG.h"
 
+#include "codecs/PNGRowReader.h"
 #include "codecs/basCodecMessage.h"
 #include "core/basQvMainPro.h"
 #include "platform/sys/FileIO.h"
@@ -16,10 +17,6 @@
 #include <new>
 
 #include <sys/mman.h>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -365,6 +362,8 @@ int32_t clsPNG::ReadChunks(io::ByteReader &inHandle, int32_t inPos, bool inGetTa
     io::ByteReader &f = inHandle;
     const auto left = [&f]() -> uint64_t { return f.size() - f.pos(); };
     int32_t ihdrCount = 0, idatCount = 0, iendCount = 0;
+    // the image data where they lie in the file's bytes
+    std::vector<std::span<const uint8_t>> idat;
 
     while (iendCount == 0) {
         if (left() < 5)
@@ -448,7 +447,7 @@ int32_t clsPNG::ReadChunks(io::ByteReader &inHandle, int32_t inPos, bool inGetTa
             if (!m_UseOwnerBkgdColor && c >= 0 && c <= 0xFFFFFF)
                 m_BKGDColorToUse = c;
         } else if (TypeIs(type, "IDAT")) {
-            m_SampleBuffer.insert(m_SampleBuffer.end(), data.begin(), data.end());
+            idat.push_back(data);
             ++idatCount;
         } else if (TypeIs(type, "IEND")) {
             ++iendCount;
@@ -462,9 +461,12 @@ int32_t clsPNG::ReadChunks(io::ByteReader &inHandle, int32_t inPos, bool inGetTa
         return ErrRepeatedIHDR;
 
     if (!inGetTag) {
-        const int32_t code = DecodeImage();
+        const int32_t code = DecodeImage(idat);
         if (code != 0)
             return code;
+    } else if (m_KeepIDAT) {
+        for (const auto &c : idat)
+            m_SampleBuffer.insert(m_SampleBuffer.end(), c.begin(), c.end());
     }
     if (!m_KeepIDAT) {
         m_SampleBuffer.clear();
@@ -488,7 +490,7 @@ bool clsPNG::HeaderCombinationValid() const {
     }
 }
 
-int32_t clsPNG::DecodeImage() {
+int32_t clsPNG::DecodeImage(std::span<const std::span<const uint8_t>> inChunks) {
     // A header the standard does not allow cannot be converted into any bitmap.
     if (!HeaderCombinationValid())
         return ErrHeader;
@@ -498,13 +500,27 @@ int32_t clsPNG::DecodeImage() {
     const int32_t n = ExpectedDataSize(m_Width, m_Height);
     if (n < 0)
         return ErrUnexpected;
-    if (m_SampleBuffer.size() < 3)
+    size_t joined = 0;
+    for (const auto &c : inChunks)
+        joined += c.size();
+    if (joined < 3)
         return ErrUnexpected;
     // Only deflate (method 0) is defined; other data cannot be inflated.
-    if (m_Compression != 0)
+    if (m_Compression != 0 || m_ZLibOnLoad != 1)
         return ErrInflate;
-    if (!InflateJoined(m_SampleBuffer, n))
-        return ErrInflate;
+    if (RowsGoStraightToBitmap())
+        return DecodeRows(inChunks);
+
+    // The whole image's samples first, for the conversions that look at more than one row.
+    {
+        PNGRowReader stream(inChunks, 0, 1);
+        m_SampleBuffer = NewBuffer(size_t(n));
+        stream.Read(m_SampleBuffer.data(), m_SampleBuffer.size());
+        if (!stream.Finish()) {
+            DropImage();
+            return ErrInflate;
+        }
+    }
 
     if (m_Interlacing != 0)
         m_SampleBuffer = DeinterlaceInPlace(m_SampleBuffer, m_Width, m_Height);
@@ -514,13 +530,18 @@ int32_t clsPNG::DecodeImage() {
     m_AlphaPlane.clear();
     const ConvertResult res = ProcessImageData(m_ImageDIB);
     if (res != ConvertResult::Ok) {
-        // A conversion that fails leaves no image behind.
-        m_ImageDIB.ClearUp();
+        DropImage();
         return res == ConvertResult::PaletteIndex ? ErrPaletteIndex : ErrUnexpected;
     }
     if ((m_ColorType == 4 || m_ColorType == 6) && m_HasAlpha)
         BuildAlphaPlane();
     return 0;
+}
+
+void clsPNG::DropImage() {
+    m_ImageDIB.ClearUp();
+    m_AlphaPlane.clear();
+    m_BkgdDIB.ClearUp();
 }
 
 void clsPNG::BuildAlphaPlane() {
@@ -687,165 +708,17 @@ uint8_t clsPNG::PaethPredictor(uint8_t a, uint8_t b, uint8_t c) {
     return c;
 }
 
-namespace {
-
-// The filter kernels write dst from src; dst may be src itself or lie before it in the same buffer
-// (rows are compacted while they are unfiltered), never after it. Pixels of 3 and 4 bytes are
-// reconstructed a pixel at a time, every byte of a pixel at once.
-template <int N> inline uint32_t Load(const uint8_t *p) {
-    uint32_t v = 0;
-    std::memcpy(&v, p, N);
-    return v;
-}
-template <int N> inline void Store(uint8_t *p, uint32_t v) {
-    std::memcpy(p, &v, N);
-}
-// Byte-wise sum and byte-wise floor of the mean of two words.
-inline uint32_t AddBytes(uint32_t x, uint32_t y) {
-    return ((x & 0x7F7F7F7Fu) + (y & 0x7F7F7F7Fu)) ^ ((x ^ y) & 0x80808080u);
-}
-inline uint32_t AvgBytes(uint32_t x, uint32_t y) {
-    return (x & y) + (((x ^ y) & 0xFEFEFEFEu) >> 1);
-}
-
-template <int N> void SubPixels(uint8_t *dst, const uint8_t *src, int32_t len) {
-    uint32_t left = Load<N>(dst);
-    for (int32_t j = N; j < len; j += N) {
-        left = AddBytes(Load<N>(src + j), left);
-        Store<N>(dst + j, left);
-    }
-}
-
-template <int N> void AveragePixels(uint8_t *dst, const uint8_t *src, const uint8_t *prev, int32_t len) {
-    uint32_t left = Load<N>(dst);
-    for (int32_t j = N; j < len; j += N) {
-        left = AddBytes(Load<N>(src + j), AvgBytes(left, Load<N>(prev + j)));
-        Store<N>(dst + j, left);
-    }
-}
-
-void UnfilterSubTo(uint8_t *dst, const uint8_t *src, int32_t len, int32_t bpp) {
-    const int32_t head = std::min(bpp, len);
-    for (int32_t j = 0; j < head; ++j)
-        dst[j] = src[j];
-    if (bpp == 4 && len % 4 == 0)
-        return SubPixels<4>(dst, src, len);
-    if (bpp == 3 && len % 3 == 0)
-        return SubPixels<3>(dst, src, len);
-    for (int32_t j = bpp; j < len; ++j)
-        dst[j] = uint8_t(src[j] + dst[j - bpp]);
-}
-
-void UnfilterUpTo(uint8_t *dst, const uint8_t *src, const uint8_t *prev, int32_t len) {
-    for (int32_t j = 0; j < len; ++j)
-        dst[j] = uint8_t(src[j] + prev[j]);
-}
-
-void UnfilterAverageTo(uint8_t *dst, const uint8_t *src, const uint8_t *prev, int32_t len, int32_t bpp) {
-    const int32_t head = std::min(bpp, len);
-    for (int32_t j = 0; j < head; ++j)
-        dst[j] = uint8_t(src[j] + (prev[j] >> 1));
-    if (bpp == 4 && len % 4 == 0)
-        return AveragePixels<4>(dst, src, prev, len);
-    if (bpp == 3 && len % 3 == 0)
-        return AveragePixels<3>(dst, src, prev, len);
-    for (int32_t j = bpp; j < len; ++j)
-        dst[j] = uint8_t(src[j] + ((int32_t(dst[j - bpp]) + prev[j]) >> 1));
-}
-
-inline uint8_t Paeth(int32_t a, int32_t b, int32_t c) {
-    const int32_t pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-    const int32_t ab = (pa <= pb) ? a : b;
-    const int32_t pab = (pa <= pb) ? pa : pb;
-    return uint8_t(pab <= pc ? ab : c);
-}
-
-#if defined(__SSE2__)
-// The Paeth prediction of a whole pixel in 16-bit lanes: the neighbour whose distance is the least,
-// left before up before upper-left on ties.
-inline __m128i PaethPixel(__m128i a, __m128i b, __m128i c) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i bc = _mm_sub_epi16(b, c), ac = _mm_sub_epi16(a, c);
-    const __m128i s = _mm_add_epi16(bc, ac);
-    const __m128i pa = _mm_max_epi16(bc, _mm_sub_epi16(zero, bc));
-    const __m128i pb = _mm_max_epi16(ac, _mm_sub_epi16(zero, ac));
-    const __m128i pc = _mm_max_epi16(s, _mm_sub_epi16(zero, s));
-    const __m128i least = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
-    const __m128i useA = _mm_cmpeq_epi16(least, pa);
-    const __m128i useB = _mm_andnot_si128(useA, _mm_cmpeq_epi16(least, pb));
-    const __m128i useC = _mm_andnot_si128(_mm_or_si128(useA, useB), _mm_set1_epi16(-1));
-    return _mm_or_si128(_mm_or_si128(_mm_and_si128(useA, a), _mm_and_si128(useB, b)), _mm_and_si128(useC, c));
-}
-inline __m128i Widen(uint32_t v) {
-    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(v)), _mm_setzero_si128());
-}
-inline uint32_t Narrow(__m128i v) {
-    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
-}
-
-template <int N> void PaethPixels(uint8_t *dst, const uint8_t *src, const uint8_t *prev, int32_t len) {
-    const __m128i mask = _mm_set1_epi16(0xFF);
-    __m128i a = Widen(Load<N>(dst));
-    __m128i c = Widen(Load<N>(prev));
-    for (int32_t j = N; j < len; j += N) {
-        const __m128i b = Widen(Load<N>(prev + j));
-        const __m128i x = Widen(Load<N>(src + j));
-        a = _mm_and_si128(_mm_add_epi16(x, PaethPixel(a, b, c)), mask);
-        Store<N>(dst + j, Narrow(a));
-        c = b;
-    }
-}
-#endif
-
-void UnfilterPaethTo(uint8_t *dst, const uint8_t *src, const uint8_t *prev, int32_t len, int32_t bpp) {
-    const int32_t head = std::min(bpp, len);
-    for (int32_t j = 0; j < head; ++j)
-        dst[j] = uint8_t(src[j] + prev[j]);
-#if defined(__SSE2__)
-    if (bpp == 4 && len % 4 == 0)
-        return PaethPixels<4>(dst, src, prev, len);
-    if (bpp == 3 && len % 3 == 0)
-        return PaethPixels<3>(dst, src, prev, len);
-#endif
-    for (int32_t j = bpp; j < len; ++j)
-        dst[j] = uint8_t(src[j] + Paeth(dst[j - bpp], prev[j], prev[j - bpp]));
-}
-
-void UnfilterRowTo(uint8_t *dst, const uint8_t *src, const uint8_t *prev, int32_t len, int32_t bpp,
-                   uint8_t type) {
-    switch (type) {
-    case 1:
-        UnfilterSubTo(dst, src, len, bpp);
-        break;
-    case 2:
-        UnfilterUpTo(dst, src, prev, len);
-        break;
-    case 3:
-        UnfilterAverageTo(dst, src, prev, len, bpp);
-        break;
-    case 4:
-        UnfilterPaethTo(dst, src, prev, len, bpp);
-        break;
-    default:
-        if (dst != src)
-            std::memmove(dst, src, size_t(len));
-        break;
-    }
-}
-
-} // namespace
-
 void clsPNG::UnfilterSub(uint8_t *row, int32_t len, int32_t bpp) {
-    UnfilterSubTo(row, row, len, bpp);
+    PNGRowReader::UnfilterRow(row, row, nullptr, size_t(std::max(len, 0)), bpp, 1);
 }
 void clsPNG::UnfilterUp(uint8_t *row, const uint8_t *prev, int32_t len) {
-    UnfilterUpTo(row, row, prev, len);
+    PNGRowReader::UnfilterRow(row, row, prev, size_t(std::max(len, 0)), 1, 2);
 }
 void clsPNG::UnfilterAverage(uint8_t *row, const uint8_t *prev, int32_t len, int32_t bpp) {
-    UnfilterAverageTo(row, row, prev, len, bpp);
+    PNGRowReader::UnfilterRow(row, row, prev, size_t(std::max(len, 0)), bpp, 3);
 }
 void clsPNG::UnfilterPaeth(uint8_t *row, const uint8_t *prev, int32_t len, int32_t bpp) {
-    UnfilterPaethTo(row, row, prev, len, bpp);
+    PNGRowReader::UnfilterRow(row, row, prev, size_t(std::max(len, 0)), bpp, 4);
 }
 
 std::vector<uint8_t> clsPNG::UnfilterRows(std::vector<uint8_t> inData, int32_t inWidth,
@@ -868,7 +741,7 @@ std::vector<uint8_t> clsPNG::UnfilterRows(std::vector<uint8_t> inData, int32_t i
         const uint8_t *src = base + i * size_t(r);
         uint8_t *dst = base + i * rowLen;
         const uint8_t *prev = i == 0 ? zeros.data() : base + (i - 1) * rowLen;
-        UnfilterRowTo(dst, src + 1, prev, int32_t(rowLen), d, src[0]);
+        PNGRowReader::UnfilterRow(dst, src + 1, prev, rowLen, d, src[0]);
     }
     const size_t done = whole * rowLen;
     if (inData.size() > done)

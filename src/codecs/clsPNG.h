@@ -210,7 +210,10 @@ private:
     friend struct clsPNGTestPeer;
 
     // reading
-    int32_t DecodeImage();
+    // inChunks: the data of the image-data chunks, where they lie in the file's bytes.
+    int32_t DecodeImage(std::span<const std::span<const uint8_t>> inChunks);
+    // What a failed decoding leaves: no image and no alpha plane.
+    void DropImage();
     int32_t ReadTRNSColor(std::span<const uint8_t> inData);
     int32_t ReadBKGDColor(std::span<const uint8_t> inData) const;
     int32_t ScaleSample(uint32_t v) const;
@@ -230,6 +233,16 @@ private:
         gdi::BitmapView view;
     };
     ConvertResult ProcessImageData(clsDIB &inDIB);
+    // True when each row can go from the stream straight into the bitmap (DecodeRows): no
+    // interlacing, and true colour without a key, or with alpha over anything but the pattern (whose
+    // look depends on the alphas of the whole image).
+    bool RowsGoStraightToBitmap() const;
+    // The decoding of those images: the bitmap (and the alpha plane) filled a row at a time as the
+    // rows are inflated, without a buffer of the image's samples.
+    int32_t DecodeRows(std::span<const std::span<const uint8_t>> inChunks);
+    // A new bitmap of the image's size for a conversion that writes every pixel; its memory, or
+    // nullptr (and no bitmap) on failure.
+    uint8_t *NewImageBits(clsDIB &inDIB, int32_t inDepth, bool inBottomUp) const;
     static std::vector<uint8_t> KeepHighBytes(const std::vector<uint8_t> &inBuf);
     // The rows of src (packed PNG rows for that colour type and depth) at the bitmap stride; src
     // itself when the two lengths agree, else scratch filled.
@@ -261,6 +274,8 @@ private:
     // Grey and alpha or RGBA samples straight to composited 3-byte rows.
     // out: rows of BytesPerScanline(Width, 24) bytes, Height of them, zero.
     void AlphaSamplesToBGR(uint8_t *out, bool inBottomUp, const Background *inBg);
+    // The same a row at a time (clsPNG_pixels.cpp).
+    class AlphaComposer;
     void ApplyGreyKey(std::vector<uint8_t> &buf, int32_t depth, bool onePerByte);
     std::vector<uint8_t> Key16Mask() const;
     static bool ClassifyAlpha(const std::vector<uint8_t> &buf);

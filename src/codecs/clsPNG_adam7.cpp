@@ -2,6 +2,8 @@
 // pack and unpack operations of 1-, 2- and 4-bit samples that the writer shares.
 #include "codecs/clsPNG.h"
 
+#include "codecs/PNGRowReader.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -117,23 +119,8 @@ void clsPNG::UnfilterPassRow(std::vector<uint8_t> &row, uint8_t inFilterType,
     const int32_t len = int32_t(row.size());
     if (previousRow.size() < row.size())
         previousRow.resize(row.size(), 0);
-    const int32_t d = std::max(1, BytesPerPixel());
-    switch (inFilterType) {
-    case 1:
-        UnfilterSub(row.data(), len, d);
-        break;
-    case 2:
-        UnfilterUp(row.data(), previousRow.data(), len);
-        break;
-    case 3:
-        UnfilterAverage(row.data(), previousRow.data(), len, d);
-        break;
-    case 4:
-        UnfilterPaeth(row.data(), previousRow.data(), len, d);
-        break;
-    default:
-        break;
-    }
+    PNGRowReader::UnfilterRow(row.data(), row.data(), previousRow.data(), size_t(len), BytesPerPixel(),
+                              inFilterType);
     std::copy(row.begin(), row.end(), previousRow.begin());
 }
 
@@ -218,22 +205,7 @@ std::vector<uint8_t> clsPNG::DeinterlaceInPlace(std::vector<uint8_t> &data, int3
             if (pos + 1 + size_t(n) > data.size())
                 return out;
             uint8_t *cur = data.data() + pos + 1;
-            switch (data[pos]) {
-            case 1:
-                UnfilterSub(cur, n, d);
-                break;
-            case 2:
-                UnfilterUp(cur, previous, n);
-                break;
-            case 3:
-                UnfilterAverage(cur, previous, n, d);
-                break;
-            case 4:
-                UnfilterPaeth(cur, previous, n, d);
-                break;
-            default:
-                break;
-            }
+            PNGRowReader::UnfilterRow(cur, cur, previous, size_t(n), d, data[pos]);
             previous = cur;
             const int32_t rowInBlock = place[size_t(r) % place.size()];
             const int32_t block = r / int32_t(place.size()) + 1;

@@ -9,12 +9,15 @@
 // as a bitmap full of it. Images of 24 megapixels are converted without a copy of the samples.
 #include "codecs/clsPNG.h"
 
+#include "codecs/PNGRowReader.h"
+
 #include "core/DIBViews.h"
 #include "platform/sys/Numbers.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -61,6 +64,12 @@ struct BlendTable {
     }
     uint8_t operator()(uint8_t a, uint8_t f) const { return t[size_t(a) * 256 + f]; }
 };
+
+// A row of red, green, blue samples (s bytes each, the high byte first) to blue, green, red bytes.
+void TrueColorRowToBGR(const uint8_t *f, uint8_t *d, int32_t inWidth, size_t s) {
+    for (int32_t x = 0; x < inWidth; ++x, f += 3 * s, d += 3)
+        d[0] = f[2 * s], d[1] = f[s], d[2] = f[0];
+}
 
 } // namespace
 
@@ -365,56 +374,49 @@ void clsPNG::BlendOverBackground(std::vector<uint8_t> &buf, int32_t inWidth, int
     buf = std::move(out);
 }
 
-void clsPNG::AlphaSamplesToBGR(uint8_t *out, bool inBottomUp, const Background *inBg) {
-    const int32_t W = m_Width, H = m_Height;
-    const size_t s = m_BitDepth == 16 ? 2 : 1; // bytes a sample; the high byte comes first
-    const bool grey = m_ColorType == 4;
-    const size_t px = s * (grey ? 2 : 4);
-    const size_t srcRow = px * size_t(W);
-    const int32_t stride = BytesPerScanline(W, 24);
-    const AlphaWeights weights(25);
-    // Suspended: every pixel opaque, the fully transparent ones in the owner's colour if asked.
-    const bool suspended = inBg == nullptr;
-    const bool ownerColor = suspended && m_UseOwnerBkgdColor;
-    const uint8_t own[3] = {uint8_t(m_BKGDColorToUse >> 16), uint8_t(m_BKGDColorToUse >> 8),
-                            uint8_t(m_BKGDColorToUse)};
-    const uint8_t plain[3] = {inBg ? inBg->b : uint8_t(0), inBg ? inBg->g : uint8_t(0),
-                              inBg ? inBg->r : uint8_t(0)};
-    if (inBg && inBg->plain) {
-        // Over one colour every result comes from a table of alpha and colour value.
-        const BlendTable tb(plain[0], weights);
-        const BlendTable tg = plain[1] == plain[0] ? tb : BlendTable(plain[1], weights);
-        const BlendTable tr = plain[2] == plain[0]   ? tb
-                              : plain[2] == plain[1] ? tg
-                                                     : BlendTable(plain[2], weights);
-        for (int32_t y = 0; y < H; ++y) {
-            if ((size_t(y) + 1) * srcRow > m_SampleBuffer.size())
-                break;
-            const uint8_t *f = m_SampleBuffer.data() + size_t(y) * srcRow;
-            uint8_t *dst = out + size_t(inBottomUp ? H - 1 - y : y) * size_t(stride);
+// Grey and alpha or RGBA sample rows (the high byte first at 16 bits) to composited 3-byte rows:
+// over the background, or with a null background (transparency suspended) every pixel opaque, the
+// fully transparent ones in the owner's colour if asked.
+class clsPNG::AlphaComposer {
+public:
+    AlphaComposer(const clsPNG &png, const Background *inBg)
+        : W(png.m_Width), H(png.m_Height), s(png.m_BitDepth == 16 ? 2 : 1), grey(png.m_ColorType == 4),
+          px(s * (grey ? 2 : 4)), suspended(inBg == nullptr),
+          ownerColor(suspended && png.m_UseOwnerBkgdColor), own{uint8_t(png.m_BKGDColorToUse >> 16),
+                                                                uint8_t(png.m_BKGDColorToUse >> 8),
+                                                                uint8_t(png.m_BKGDColorToUse)},
+          plain{inBg ? inBg->b : uint8_t(0), inBg ? inBg->g : uint8_t(0), inBg ? inBg->r : uint8_t(0)},
+          weights(25), bg(inBg && !inBg->plain ? &inBg->view : nullptr) {
+        if (inBg && inBg->plain) {
+            // Over one colour every result comes from a table of alpha and colour value.
+            tb.emplace(plain[0], weights);
+            tg.emplace(plain[1] == plain[0] ? *tb : BlendTable(plain[1], weights));
+            tr.emplace(plain[2] == plain[0]   ? *tb
+                       : plain[2] == plain[1] ? *tg
+                                              : BlendTable(plain[2], weights));
+        }
+    }
+
+    // f: the samples of image row y; dst: its 3-byte pixels.
+    void Row(const uint8_t *f, uint8_t *dst, int32_t y) const {
+        if (tb) {
             if (grey) {
                 for (int32_t x = 0; x < W; ++x, f += px, dst += 3) {
                     const uint8_t a = f[s];
-                    dst[0] = tb(a, f[0]), dst[1] = tg(a, f[0]), dst[2] = tr(a, f[0]);
+                    dst[0] = (*tb)(a, f[0]), dst[1] = (*tg)(a, f[0]), dst[2] = (*tr)(a, f[0]);
                 }
             } else {
                 for (int32_t x = 0; x < W; ++x, f += px, dst += 3) {
                     const uint8_t a = f[3 * s];
-                    dst[0] = tb(a, f[2 * s]), dst[1] = tg(a, f[s]), dst[2] = tr(a, f[0]);
+                    dst[0] = (*tb)(a, f[2 * s]), dst[1] = (*tg)(a, f[s]), dst[2] = (*tr)(a, f[0]);
                 }
             }
+            return;
         }
-        return;
-    }
-    for (int32_t y = 0; y < H; ++y) {
-        if ((size_t(y) + 1) * srcRow > m_SampleBuffer.size())
-            break;
-        const uint8_t *f = m_SampleBuffer.data() + size_t(y) * srcRow;
-        uint8_t *dst = out + size_t(inBottomUp ? H - 1 - y : y) * size_t(stride);
         const uint8_t *bgRow = nullptr;
-        if (inBg && !inBg->plain) {
-            const int32_t memRow = inBg->view.topDown ? y : H - 1 - y;
-            bgRow = inBg->view.bits + size_t(memRow) * size_t(inBg->view.stride);
+        if (bg) {
+            const int32_t memRow = bg->topDown ? y : H - 1 - y;
+            bgRow = bg->bits + size_t(memRow) * size_t(bg->stride);
         }
         for (int32_t x = 0; x < W; ++x, f += px, dst += 3) {
             uint8_t r, g, b, a;
@@ -433,6 +435,29 @@ void clsPNG::AlphaSamplesToBGR(uint8_t *out, bool inBottomUp, const Background *
             }
             BlendPixel(dst, b, g, r, a, bgRow ? bgRow + 4 * size_t(x) : plain, weights);
         }
+    }
+
+private:
+    const int32_t W, H;
+    const size_t s; // bytes a sample
+    const bool grey;
+    const size_t px; // bytes a pixel
+    const bool suspended, ownerColor;
+    const uint8_t own[3], plain[3];
+    const AlphaWeights weights;
+    const gdi::BitmapView *bg;
+    std::optional<BlendTable> tb, tg, tr;
+};
+
+void clsPNG::AlphaSamplesToBGR(uint8_t *out, bool inBottomUp, const Background *inBg) {
+    const AlphaComposer composer(*this, inBg);
+    const size_t srcRow = size_t(BytesPerPixel()) * size_t(m_Width);
+    const size_t stride = size_t(BytesPerScanline(m_Width, 24));
+    for (int32_t y = 0; y < m_Height; ++y) {
+        if ((size_t(y) + 1) * srcRow > m_SampleBuffer.size())
+            break;
+        composer.Row(m_SampleBuffer.data() + size_t(y) * srcRow,
+                     out + size_t(inBottomUp ? m_Height - 1 - y : y) * stride, y);
     }
 }
 
@@ -505,16 +530,9 @@ clsPNG::ConvertResult clsPNG::ProcessImageData(clsDIB &inDIB) {
         // bottomUp; the bitmap's own rows lie in memory in the same order).
         bool built = false;
         const auto target = [&](int32_t inDepth, bool bottomUp) -> uint8_t * {
-            if (!inDIB.CreateBlankDIB(W, H, inDepth, 0, bottomUp))
-                return nullptr;
-            gdi::BitmapView v;
-            if (!gdi::GetBitmapView(inDIB.DIBhDIB(), v) || !v.bits ||
-                v.stride != BytesPerScanline(W, int16_t(inDepth)) || v.height != H) {
-                inDIB.ClearUp();
-                return nullptr;
-            }
-            built = true;
-            return v.bits;
+            uint8_t *bits = NewImageBits(inDIB, inDepth, bottomUp);
+            built = bits != nullptr;
+            return bits;
         };
 
         switch (m_ColorType) {
@@ -588,10 +606,8 @@ clsPNG::ConvertResult clsPNG::ProcessImageData(clsDIB &inDIB) {
                 for (int32_t y = 0; y < H; ++y) {
                     if ((size_t(y) + 1) * srcRow > samples.size())
                         break;
-                    const uint8_t *f = samples.data() + size_t(y) * srcRow;
-                    uint8_t *d = bits + size_t(y) * size_t(stride);
-                    for (int32_t x = 0; x < W; ++x, f += 3 * s, d += 3)
-                        d[0] = f[2 * s], d[1] = f[s], d[2] = f[0];
+                    TrueColorRowToBGR(samples.data() + size_t(y) * srcRow, bits + size_t(y) * size_t(stride),
+                                      W, s);
                 }
                 break;
             }
@@ -708,6 +724,98 @@ clsPNG::ConvertResult clsPNG::ProcessImageData(clsDIB &inDIB) {
     } catch (...) {
         return ConvertResult::Failed;
     }
+}
+
+// ---- rows straight from the stream --------------------------------------------------------------------
+
+uint8_t *clsPNG::NewImageBits(clsDIB &inDIB, int32_t inDepth, bool inBottomUp) const {
+    // The section's memory arrives zeroed, as a working buffer would.
+    if (!inDIB.CreateUnfilledDIB(m_Width, m_Height, inDepth, 0, inBottomUp))
+        return nullptr;
+    gdi::BitmapView v;
+    if (!gdi::GetBitmapView(inDIB.DIBhDIB(), v) || !v.bits ||
+        v.stride != BytesPerScanline(m_Width, int16_t(inDepth)) || v.height != m_Height) {
+        inDIB.ClearUp();
+        return nullptr;
+    }
+    return v.bits;
+}
+
+bool clsPNG::RowsGoStraightToBitmap() const {
+    if (m_Interlacing != 0 || m_KeepIDAT)
+        return false;
+    switch (m_ColorType) {
+    case 2:
+        return !m_HasTranspColor || m_SuspendTransparency;
+    case 4:
+    case 6:
+        return m_SuspendTransparency || !m_UseOwnerBkgdPattern;
+    default:
+        return false;
+    }
+}
+
+int32_t clsPNG::DecodeRows(std::span<const std::span<const uint8_t>> inChunks) {
+    const int32_t W = m_Width, H = m_Height;
+    const size_t s = m_BitDepth == 16 ? 2 : 1;
+    const size_t px = size_t(BytesPerPixel());
+    const size_t stride = size_t(BytesPerScanline(W, 24));
+    PNGRowReader rows(inChunks, px * size_t(W), int32_t(px));
+    m_AlphaPlane.clear();
+    bool hasAlpha = false;
+    try {
+        if (m_ColorType == 2) {
+            uint8_t *const bits = NewImageBits(m_ImageDIB, 24, true);
+            if (!bits)
+                return ErrUnexpected;
+            for (int32_t y = 0; y < H; ++y)
+                TrueColorRowToBGR(rows.NextRow(), bits + size_t(y) * stride, W, s);
+        } else {
+            // Grey and alpha rows come out bottom-up, RGBA rows top-down.
+            const bool flipped = m_ColorType == 4;
+            const Background bg = m_SuspendTransparency ? Background{} : PrepareBackground(W, H);
+            uint8_t *const bits = NewImageBits(m_ImageDIB, 24, !flipped);
+            if (!bits)
+                return ErrUnexpected;
+            const AlphaComposer composer(*this, m_SuspendTransparency ? nullptr : &bg);
+            // The alpha plane (bottom line first) is needed once the alphas are found to be more
+            // than all 0 or all 255; the rows before then held the first pixel's alpha throughout.
+            const size_t at = px - s; // the alpha sample's high byte
+            bool seen0 = false, seen255 = false;
+            for (int32_t y = 0; y < H; ++y) {
+                const uint8_t *f = rows.NextRow();
+                composer.Row(f, bits + size_t(flipped ? H - 1 - y : y) * stride, y);
+                if (!hasAlpha) {
+                    const uint8_t before = seen0 ? 0 : 255; // the alpha of every earlier row
+                    for (int32_t x = 0; x < W && !hasAlpha; ++x) {
+                        const uint8_t a = f[size_t(x) * px + at];
+                        hasAlpha = (a != 0 && a != 255) || (a == 0 ? seen255 : seen0);
+                        seen0 |= a == 0;
+                        seen255 |= a == 255;
+                    }
+                    if (!hasAlpha)
+                        continue;
+                    PrepareLarge(m_AlphaPlane.raw(), size_t(W) * size_t(H));
+                    m_AlphaPlane.redim(0, W - 1, 0, H - 1);
+                    if (y > 0)
+                        std::memset(&m_AlphaPlane(0, H - y), before, size_t(y) * size_t(W));
+                }
+                uint8_t *plane = &m_AlphaPlane(0, H - 1 - y);
+                for (int32_t x = 0; x < W; ++x)
+                    plane[x] = f[size_t(x) * px + at];
+            }
+        }
+    } catch (...) {
+        DropImage();
+        return ErrUnexpected;
+    }
+    if (!rows.Finish()) {
+        DropImage();
+        return ErrInflate;
+    }
+    m_HasAlpha = hasAlpha;
+    m_BkgdDIB.ClearUp();
+    return 0;
 }
 
 // ---- after the open ------------------------------------------------------------------------------

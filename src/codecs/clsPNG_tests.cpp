@@ -1,16 +1,21 @@
 // The PNG reader: the conformance suite against libpng, the chunk walk and its errors, the colour
 // chunks, inflation, unfiltering, Adam7 and the pixel conversion.
+#include "codecs/PNGRowReader.h"
 #include "codecs/basCodecMessage.h"
 #include "codecs/clsPNG.h"
 #include "codecs/clsPNG_testkit.h"
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <random>
 #include <string>
 
 using namespace pngtest;
@@ -229,6 +234,186 @@ TEST(clsPNGSuite, BitmapBPPFollowsTheHeader) {
         ASSERT_EQ(png.OpenPNG(QString::fromStdString(SuiteDir() + c.file)), 0);
         EXPECT_EQ(png.BitmapBPP(), c.bpp) << c.file;
     }
+}
+
+// ---- the decoded output, kept from one version to the next -----------------------------------------
+//
+// Every file of the suite (the corrupt ones too) and the standard benchmark inputs, opened under each
+// set of options below, against a table of fingerprints of what the reader made of them: the open's
+// code, the header values, the bitmap's layout, memory and colour table, and the alpha plane. A change
+// to the decoder that alters a single byte of its output shows here. QUILLORA_WRITE_PNG_GOLDEN=1
+// writes the table afresh from the present decoder (only for a deliberate change of output).
+
+namespace {
+
+const char *const kGoldenFile = QUILLORA_SOURCE_DIR "/src/codecs/testdata/png-decode-golden.txt";
+const char *const kBenchInputs[] = {"rgba-24mp.png", "photo-24mp.png", "palette-interlaced.png",
+                                    "photo-12mp.png", "photo-2mp.png"};
+
+QString BenchInputFolder() {
+    const QString env = qEnvironmentVariable("QUILLORA_BENCH_INPUTS");
+    return env.isEmpty() ? QStringLiteral(QUILLORA_SOURCE_DIR "/../bench-inputs") : env;
+}
+
+struct Options {
+    const char *name;
+    void (*apply)(clsPNG &, const clsDIB &picture);
+};
+
+const Options kOptions[] = {
+    {"plain", [](clsPNG &, const clsDIB &) {}},
+    {"suspend", [](clsPNG &p, const clsDIB &) { p.setSuspendTransparency(true); }},
+    {"colour",
+     [](clsPNG &p, const clsDIB &) {
+         p.setUseOwnerBkgdColor(true);
+         p.setBKGDColorToUse(0x3366CC);
+     }},
+    {"suspend-colour",
+     [](clsPNG &p, const clsDIB &) {
+         p.setSuspendTransparency(true);
+         p.setUseOwnerBkgdColor(true);
+         p.setBKGDColorToUse(0x3366CC);
+     }},
+    {"pattern", [](clsPNG &p, const clsDIB &) { p.setUseOwnerBkgdPattern(true); }},
+    {"image",
+     [](clsPNG &p, const clsDIB &pic) {
+         p.setUseOwnerBkgdImage(true);
+         p.StoreOwnerBkgdImage(pic.DIBhDC(), pic.DIBWidth(), pic.DIBHeight());
+     }},
+};
+
+// A picture for the owner-image option, smaller than most files in one direction or both.
+void MakeOwnerPicture(clsDIB &pic) {
+    ASSERT_TRUE(pic.CreateBlankDIB(24, 40, 32, 0xFFFFFF));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 24; ++x)
+            gdi::SetPixel(pic.DIBhDC(), x, y,
+                          gdi::COLORREF(uint32_t(x * 10) | uint32_t(y * 6) << 8 | 0x800000));
+}
+
+std::string Fingerprint(clsPNG &png, int32_t code) {
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    const auto add = [&h](const void *p, size_t n) {
+        h.addData(QByteArrayView(static_cast<const char *>(p), qsizetype(n)));
+    };
+    const int32_t head[] = {code, png.Width(), png.Height(), png.BitmapBPP(), png.HasAlpha()};
+    add(head, sizeof head);
+    const clsDIB &img = png.Image();
+    gdi::BitmapView v;
+    if (img.DIBhDIB() && gdi::GetBitmapView(img.DIBhDIB(), v)) {
+        const int32_t layout[] = {v.width,      v.height,         v.bpp, v.stride, v.topDown,
+                                  img.DIBbpp(), img.DIBhasAlpha()};
+        add(layout, sizeof layout);
+        add(v.bits, size_t(v.stride) * size_t(v.height));
+        add(v.colors.data(), v.colors.size_bytes());
+    }
+    Array2D<uint8_t> plane;
+    if (png.getAlphaBytePNG(plane)) {
+        const int32_t dims[] = {plane.count(1), plane.count(2)};
+        add(dims, sizeof dims);
+        add(plane.data(), plane.size());
+    }
+    return h.result().toHex().left(16).toStdString();
+}
+
+std::map<std::string, std::string> ReadGolden() {
+    std::map<std::string, std::string> out;
+    QFile f(QString::fromUtf8(kGoldenFile));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return out;
+    while (!f.atEnd()) {
+        const QList<QByteArray> parts = f.readLine().trimmed().split(' ');
+        if (parts.size() == 3)
+            out[(parts[0] + ' ' + parts[1]).toStdString()] = parts[2].toStdString();
+    }
+    return out;
+}
+
+// What the reader makes of the files today, keyed "file options"; the bench inputs only when present.
+std::map<std::string, std::string> DecodeAll() {
+    clsDIB picture;
+    MakeOwnerPicture(picture);
+    std::map<std::string, std::string> out;
+    const auto run = [&](const QString &path, const QString &name) {
+        for (const Options &o : kOptions) {
+            clsPNG png;
+            o.apply(png, picture);
+            const int32_t code = png.OpenPNG(path, false);
+            out[name.toStdString() + ' ' + o.name] = Fingerprint(png, code);
+        }
+    };
+    const QString suite = QString::fromStdString(SuiteDir());
+    for (const QString &name : QDir(suite).entryList({"*.png"}, QDir::Files, QDir::Name))
+        run(suite + name, name);
+    for (const char *name : kBenchInputs)
+        if (QFile::exists(BenchInputFolder() + '/' + name))
+            run(BenchInputFolder() + '/' + name, QString::fromLatin1(name));
+    return out;
+}
+
+} // namespace
+
+TEST(clsPNGSuite, OutputMatchesTheKeptFingerprints) {
+    const auto got = DecodeAll();
+    if (qEnvironmentVariableIsSet("QUILLORA_WRITE_PNG_GOLDEN")) {
+        QFile f(QString::fromUtf8(kGoldenFile));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+        for (const auto &[key, hash] : got)
+            f.write(QByteArray::fromStdString(key + ' ' + hash + '\n'));
+        GTEST_SKIP() << "fingerprints written";
+    }
+    const auto want = ReadGolden();
+    ASSERT_GT(want.size(), 1000u);
+    int compared = 0;
+    for (const auto &[key, hash] : want) {
+        const auto it = got.find(key);
+        if (it == got.end()) {
+            const std::string file = key.substr(0, key.find(' '));
+            const bool bench = std::any_of(std::begin(kBenchInputs), std::end(kBenchInputs),
+                                           [&](const char *b) { return file == b; });
+            EXPECT_TRUE(bench) << key << " was not decoded"; // only the bench inputs may be absent
+            continue;
+        }
+        EXPECT_EQ(it->second, hash) << key;
+        ++compared;
+    }
+    EXPECT_EQ(size_t(compared), got.size());
+}
+
+// The large inputs of the benchmarks against libpng, pixel for pixel (skipped where they were not made).
+TEST(clsPNGSuite, BenchInputsDecodeToLibpngsPixels) {
+    int checked = 0;
+    for (const char *name : kBenchInputs) {
+        const QString path = BenchInputFolder() + '/' + name;
+        if (!QFile::exists(path))
+            continue;
+        SCOPED_TRACE(name);
+        RefImage ref;
+        ASSERT_TRUE(LibpngRead(path.toStdString(), ref));
+        clsPNG png;
+        ASSERT_EQ(png.OpenPNG(path, false), 0);
+        gdi::BitmapView v;
+        ASSERT_TRUE(gdi::GetBitmapView(png.Image().DIBhDIB(), v));
+        ASSERT_EQ(v.width, ref.w);
+        ASSERT_EQ(v.height, ref.h);
+        ASSERT_GE(v.bpp, 24);
+        const size_t step = size_t(v.bpp / 8);
+        int bad = 0;
+        for (int y = 0; y < ref.h && bad < 3; ++y) {
+            const uint8_t *row = v.bits + size_t(v.topDown ? y : v.height - 1 - y) * size_t(v.stride);
+            for (int x = 0; x < ref.w && bad < 3; ++x) {
+                const Px want = Expected(ref, x, y, false);
+                const uint8_t *q = row + size_t(x) * step;
+                if (q[2] != want.r || q[1] != want.g || q[0] != want.b) {
+                    ADD_FAILURE() << "pixel " << x << "," << y;
+                    ++bad;
+                }
+            }
+        }
+        ++checked;
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "no bench inputs in " << BenchInputFolder().toStdString();
 }
 
 // ---- the chunk walk --------------------------------------------------------------------------------
@@ -593,6 +778,113 @@ TEST(clsPNGInflate, StreamHeaderIsIgnoredAndSizesAreExact) {
     EXPECT_EQ(OpenBytes(png, f4.bytes), clsPNG::ErrInflate);
 }
 
+// Images of each kind (straight from the stream into the bitmap, or through a buffer of the whole
+// image) with their data split in awkward places, cut short, or ending early.
+TEST(clsPNGInflate, StreamsSplitCutAndShort) {
+    struct Kind {
+        const char *name;
+        uint8_t depth, type, interlace;
+        int bytesPerPixel;
+    };
+    const Kind kinds[] = {{"rgb8", 8, 2, 0, 3},   {"rgb16", 16, 2, 0, 6}, {"rgba8", 8, 6, 0, 4},
+                          {"ga16", 16, 4, 0, 4},  {"grey8", 8, 0, 0, 1},  {"rgba8 adam7", 8, 6, 1, 4},
+                          {"rgba16", 16, 6, 0, 8}};
+    const int w = 9, h = 6;
+    std::mt19937 rng(3);
+    for (const Kind &k : kinds) {
+        SCOPED_TRACE(k.name);
+        // the raw data: every row (or pass row) filter type 0 and random samples
+        std::vector<uint8_t> raw;
+        if (k.interlace == 0) {
+            for (int y = 0; y < h; ++y) {
+                raw.push_back(0);
+                for (int i = 0; i < w * k.bytesPerPixel; ++i)
+                    raw.push_back(uint8_t(rng()));
+            }
+        } else {
+            for (int pass = 1; pass <= 7; ++pass) {
+                int32_t x0, y0, dx, dy;
+                clsPNG::InterlaceStartPosAndIntervals(pass, x0, y0, dx, dy);
+                const int cols = (w - x0 + dx - 1) / dx, rows = (h - y0 + dy - 1) / dy;
+                for (int r = 0; cols > 0 && r < rows; ++r) {
+                    raw.push_back(0);
+                    for (int i = 0; i < cols * k.bytesPerPixel; ++i)
+                        raw.push_back(uint8_t(rng()));
+                }
+            }
+        }
+        const std::vector<uint8_t> z = PngFile::Deflate(raw);
+        const auto file = [&](const std::vector<std::vector<uint8_t>> &idats) {
+            PngFile f;
+            f.ihdr(w, h, k.depth, k.type, k.interlace);
+            for (const auto &d : idats)
+                f.chunk("IDAT", d);
+            return f.iend().bytes;
+        };
+        const auto whole = file({z});
+        RefImage ref;
+        ASSERT_TRUE(LibpngReadBytes(whole, ref));
+        clsPNG one;
+        ASSERT_EQ(OpenBytes(one, whole), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(PixelAt(one.Image(), x, y), Expected(ref, x, y, false)) << x << "," << y;
+        const std::string want = Fingerprint(one, 0);
+
+        // the stream's header split over two chunks, an empty chunk, then pieces of 7 bytes
+        std::vector<std::vector<uint8_t>> pieces{{z[0]}, {}, {z[1]}};
+        for (size_t i = 2; i < z.size(); i += 7)
+            pieces.emplace_back(z.begin() + std::ptrdiff_t(i),
+                                z.begin() + std::ptrdiff_t(std::min(z.size(), i + 7)));
+        clsPNG split;
+        EXPECT_EQ(Fingerprint(split, OpenBytes(split, file(pieces))), want);
+
+        // cut before its end: refused, and nothing of an earlier image stays behind
+        for (const size_t cut : {size_t(1), size_t(5), z.size() / 2}) {
+            clsPNG png;
+            ASSERT_EQ(OpenBytes(png, whole), 0);
+            EXPECT_EQ(OpenBytes(png, file({std::vector<uint8_t>(z.begin(), z.end() - std::ptrdiff_t(cut))})),
+                      clsPNG::ErrInflate);
+            EXPECT_EQ(png.Image().DIBhDIB(), 0u);
+            Array2D<uint8_t> plane;
+            EXPECT_FALSE(png.getAlphaBytePNG(plane));
+        }
+
+        // a sound stream of the first half of the data: the rest reads as zero samples, black here
+        if (k.interlace == 0) {
+            const size_t rowBytes = size_t(w * k.bytesPerPixel + 1);
+            const std::vector<uint8_t> half(raw.begin(), raw.begin() + std::ptrdiff_t(rowBytes * h / 2 + 5));
+            clsPNG png;
+            ASSERT_EQ(OpenBytes(png, file({PngFile::Deflate(half)})), 0);
+            for (int x = 0; x < w; ++x) {
+                EXPECT_EQ(PixelAt(png.Image(), x, 0), PixelAt(one.Image(), x, 0));
+                EXPECT_EQ(PixelAt(png.Image(), x, h - 1), (Px{0, 0, 0, 255}));
+            }
+        }
+    }
+}
+
+// The alpha plane of an image whose alphas turn out mixed only in a late row: the earlier rows keep
+// the one alpha they all had.
+TEST(clsPNGPixels, AlphaPlaneOfALateMix) {
+    const std::vector<std::vector<int>> cases{
+        {0, 0, 0, 255}, {255, 255, 255, 0}, {255, 255, 0, 7}, {0, 0, 0, 0}};
+    for (const auto &alphas : cases) {
+        std::vector<std::vector<uint8_t>> rows;
+        for (const int a : alphas)
+            rows.push_back({10, 20, 30, uint8_t(a), 40, 50, 60, uint8_t(a)});
+        clsPNG png;
+        ASSERT_EQ(OpenBytes(png, Simple(2, 4, 8, 6, rows).bytes), 0);
+        const bool mixed = alphas != std::vector<int>{0, 0, 0, 0};
+        EXPECT_EQ(png.HasAlpha(), mixed);
+        Array2D<uint8_t> plane;
+        ASSERT_EQ(png.getAlphaBytePNG(plane), mixed);
+        for (int y = 0; mixed && y < 4; ++y)
+            for (int x = 0; x < 2; ++x)
+                EXPECT_EQ(plane(x, 3 - y), alphas[size_t(y)]) << "row " << y;
+    }
+}
+
 TEST(clsPNGInflate, GeometryAndExpectedSizes) {
     clsPNG png;
     EXPECT_EQ(png.BytesPerPNGRow(10, 2, 8), 31);
@@ -637,6 +929,56 @@ TEST(clsPNGInflate, UnfilterRowsTable) {
     EXPECT_EQ(clsPNG::PaethPredictor(0, 10, 2), 10);   // p = 8: pa 8, pb 2, pc 6
     EXPECT_EQ(clsPNG::PaethPredictor(0, 4, 6), 0);     // p = -2: pa 2, pb 6, pc 8
     EXPECT_EQ(clsPNG::PaethPredictor(5, 5, 9), 5);     // p = 1: pa 4, pb 4, pc 8 -> a
+}
+
+// The filter kernels against the filters' definitions, for every pixel size and row lengths around
+// the kernels' steps, with bytes near 0 and 255 (wrap-around, ties of the Paeth distances) and at
+// random; in place, and moved one byte forward as the row unfilterer compacts the rows.
+TEST(clsPNGInflate, FilterKernelsFollowTheDefinitions) {
+    std::mt19937 rng(7);
+    const auto reference = [](std::vector<uint8_t> row, const std::vector<uint8_t> &prev, int bpp, int type) {
+        for (size_t j = 0; j < row.size(); ++j) {
+            const int a = j >= size_t(bpp) ? row[j - size_t(bpp)] : 0;
+            const int b = prev[j];
+            const int c = j >= size_t(bpp) ? prev[j - size_t(bpp)] : 0;
+            const int pred = type == 1   ? a
+                             : type == 2 ? b
+                             : type == 3 ? (a + b) / 2
+                             : type == 4 ? clsPNG::PaethPredictor(uint8_t(a), uint8_t(b), uint8_t(c))
+                                         : 0;
+            row[j] = uint8_t(row[j] + pred);
+        }
+        return row;
+    };
+    for (const int bpp : {1, 2, 3, 4, 6, 8})
+        for (const size_t pixels : {size_t(1), size_t(2), size_t(5), size_t(6), size_t(17), size_t(100)})
+            for (int type = 0; type <= 4; ++type)
+                for (int trial = 0; trial < 4; ++trial) {
+                    SCOPED_TRACE(testing::Message() << "bpp " << bpp << " pixels " << pixels << " type "
+                                                    << type << " trial " << trial);
+                    const size_t len = pixels * size_t(bpp);
+                    std::vector<uint8_t> row(len), prev(len);
+                    for (size_t j = 0; j < len; ++j) {
+                        // trial 0: extremes only, 1: small values (many ties), else any byte
+                        const uint32_t r = rng();
+                        row[j] = trial == 0   ? uint8_t(r & 1 ? 255 : 0)
+                                 : trial == 1 ? uint8_t(r % 3)
+                                              : uint8_t(r);
+                        prev[j] = trial == 0   ? uint8_t(r & 2 ? 255 : 0)
+                                  : trial == 1 ? uint8_t((r >> 8) % 3)
+                                               : uint8_t(r >> 8);
+                    }
+                    const auto want = reference(row, prev, bpp, type);
+                    std::vector<uint8_t> inPlace = row;
+                    PNGRowReader::UnfilterRow(inPlace.data(), inPlace.data(), prev.data(), len, bpp,
+                                              uint8_t(type));
+                    EXPECT_EQ(inPlace, want);
+                    std::vector<uint8_t> moved(len + 1);
+                    std::copy(row.begin(), row.end(), moved.begin() + 1);
+                    PNGRowReader::UnfilterRow(moved.data(), moved.data() + 1, prev.data(), len, bpp,
+                                              uint8_t(type));
+                    EXPECT_TRUE(std::equal(want.begin(), want.end(), moved.begin()));
+                }
 }
 
 // ---- Adam7 -----------------------------------------------------------------------------------------
