@@ -2,7 +2,7 @@
 // the picture they work on: Brighten and Darken "Exclude Color To Be Designated" the region or the
 // image being changed, B & W "As Mask ...." the image. The real window is opened by name and
 // worked as the user does.
-#include "dialogs/frmQvDesignateColor.h"
+#include "dialogs/colour/frmQvDesignateColor.h"
 #include "document/frmQuillora_Commands_testkit.h"
 
 #include "app/basQvMainProState.h"

@@ -3,7 +3,7 @@
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
-#include "dialogs/IDesignateColorWindow.h"
+#include "dialogs/colour/IDesignateColorWindow.h"
 #include "document/frmQuillora_ImageCommands.h"
 #include "platform/ui/MsgBox.h"
 

@@ -12,7 +12,7 @@
 #include "core/clsPal.h"
 #include "core/clsPalDither.h"
 #include "dialogs/IDialogImageHost.h"
-#include "dialogs/ITextHandOver.h"
+#include "dialogs/text/ITextHandOver.h"
 #include "gif/clsGIF.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"

@@ -10,7 +10,7 @@
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
-#include "dialogs/IDesignateColorWindow.h"
+#include "dialogs/colour/IDesignateColorWindow.h"
 #include "gif/basGIFaniChangePal.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/DoEvents.h"

@@ -9,8 +9,8 @@
 #include "app/basQvMainProUI.h"
 #include "controls/DrawnPictures_testkit.h"
 #include "dialogs/RegisterDialogWindows.h"
-#include "dialogs/frmQvRotatePro.h"
-#include "dialogs/frmQvTextPro.h"
+#include "dialogs/geometry/frmQvRotatePro.h"
+#include "dialogs/text/frmQvTextPro.h"
 #include "platform/sys/Clipboard.h"
 #include "platform/ui/Pictures.h"
 

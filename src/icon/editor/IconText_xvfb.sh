@@ -16,7 +16,7 @@ keep=${2:-}
 . "$(dirname "$0")/../../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/../../document/document_xvfb.sh"
 . "$(dirname "$0")/../icon_xvfb.sh"
-. "$(dirname "$0")/../../dialogs/text_xvfb.sh"
+. "$(dirname "$0")/../../dialogs/text/text_xvfb.sh"
 require_tools Xvfb xdotool convert import icotool
 start_private_session
 trap cleanup EXIT

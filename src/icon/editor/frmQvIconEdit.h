@@ -18,7 +18,7 @@
 #include "core/clsDIB.h"
 #include "core/clsPal.h"
 #include "core/clsPalDither.h"
-#include "dialogs/ITextHandOver.h"
+#include "dialogs/text/ITextHandOver.h"
 #include "icon/anicursor/IAniFrameServices.h"
 #include "icon/editor/IconContainer.h"
 #include "icon/editor/IconEditExtractTarget.h"

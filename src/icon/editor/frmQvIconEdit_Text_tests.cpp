@@ -7,9 +7,9 @@
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
-#include "dialogs/TextWindowSupport.h"
-#include "dialogs/frmQvTextPro.h"
-#include "dialogs/text_testkit.h"
+#include "dialogs/text/TextWindowSupport.h"
+#include "dialogs/text/frmQvTextPro.h"
+#include "dialogs/text/text_testkit.h"
 #include "platform/ui/Forms.h"
 
 using namespace icontest;
