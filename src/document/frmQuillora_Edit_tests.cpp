@@ -9,7 +9,7 @@
 #include "dialogs/colour/frmQvDesignateColor.h"
 #include "dialogs/drawing/frmQvGradient.h"
 #include "document/document_testkit.h"
-#include "document/frmQuillora_History.h"
+#include "document/files/frmQuillora_History.h"
 #include "document/frmQuillora_testkit.h"
 #include "platform/sys/Clipboard.h"
 #include "platform/ui/CommonDialogs.h"

@@ -3,7 +3,7 @@
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
-#include "document/frmQuillora_ImageCommands.h"
+#include "document/imagecommands/frmQuillora_ImageCommands.h"
 
 void ImageCommands::mnuRotateSub_Click(int16_t Index) {
     if (!HasImage() || Index < 0 || Index > 5 || Index == 4)

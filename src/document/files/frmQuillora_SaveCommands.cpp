@@ -1,7 +1,7 @@
 // The save commands' frame on the document window (DocumentSaveHost): name, dialog, saving notice,
 // the writer, and after a successful write only, the restart of the undo history, the recent-file
 // entry and the offer to load the file back.
-#include "document/frmQuillora_Save.h"
+#include "document/files/frmQuillora_Save.h"
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"

@@ -3,7 +3,7 @@
 // image being changed, B & W "As Mask ...." the image. The real window is opened by name and
 // worked as the user does.
 #include "dialogs/colour/frmQvDesignateColor.h"
-#include "document/frmQuillora_Commands_testkit.h"
+#include "document/imagecommands/frmQuillora_Commands_testkit.h"
 
 #include "app/basQvMainProState.h"
 #include "platform/gdi/gdi.h"

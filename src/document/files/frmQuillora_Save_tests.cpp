@@ -1,6 +1,6 @@
 // The save writers read back by the outside libraries, the default names, and the frame of the
 // commands: the old file kept on failure, the undo history restarted only after a written file.
-#include "document/frmQuillora_Save.h"
+#include "document/files/frmQuillora_Save.h"
 
 #include "app/basQvMainProState.h"
 #include "core/basGDIProc.h"

@@ -10,7 +10,7 @@
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
 #include "controls/clsQvDialog.h"
-#include "document/frmQuillora_History.h"
+#include "document/files/frmQuillora_History.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Screen.h"

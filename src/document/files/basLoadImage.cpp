@@ -1,4 +1,4 @@
-#include "document/basLoadImage.h"
+#include "document/files/basLoadImage.h"
 
 #include "codecs/basImageSize.h"
 

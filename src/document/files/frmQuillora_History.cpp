@@ -1,4 +1,4 @@
-#include "document/frmQuillora_History.h"
+#include "document/files/frmQuillora_History.h"
 
 #include "core/basINI.h"
 #include "core/basQvMainPro.h"

@@ -1,7 +1,7 @@
 // The document window's menus: File (new, open, browse, recent files, converters, multi-page TIFF,
 // close, exit), Icon Editor and Animated GIF (hand-over to the editors), Help.
+#include "document/files/frmQuillora_History.h"
 #include "document/frmQuillora.h"
-#include "document/frmQuillora_History.h"
 #include "document/frmQuillora_MenuItems.h"
 
 #include "app/IMainWindowHost.h"

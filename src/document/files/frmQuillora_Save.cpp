@@ -1,4 +1,4 @@
-#include "document/frmQuillora_Save.h"
+#include "document/files/frmQuillora_Save.h"
 
 #include "app/basQvMainProState.h"
 #include "codecs/basICOaaa.h"

@@ -1,6 +1,6 @@
 // The document's image commands over a canvas stand-in: what they change, which hooks they call
 // (commit, undo step, changed flag) and the dialogs they open by name.
-#include "document/frmQuillora_Commands_testkit.h"
+#include "document/imagecommands/frmQuillora_Commands_testkit.h"
 
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"

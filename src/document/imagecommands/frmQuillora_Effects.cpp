@@ -4,7 +4,7 @@
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
 #include "dialogs/colour/IDesignateColorWindow.h"
-#include "document/frmQuillora_ImageCommands.h"
+#include "document/imagecommands/frmQuillora_ImageCommands.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QCoreApplication>

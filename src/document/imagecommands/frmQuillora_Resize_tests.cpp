@@ -1,6 +1,6 @@
 // Resize, colour-depth and one-step effect commands: placement of the picture, the offered
 // reductions, the questions asked, and what each leaves in the image.
-#include "document/frmQuillora_Commands_testkit.h"
+#include "document/imagecommands/frmQuillora_Commands_testkit.h"
 
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"

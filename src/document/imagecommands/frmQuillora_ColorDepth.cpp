@@ -1,6 +1,6 @@
 // The colour-depth menu: reduction to an optimal palette of 256 or 16 colours, to the web-safe
 // colours, or to black and white by one of four dithering methods.
-#include "document/frmQuillora_ImageCommands.h"
+#include "document/imagecommands/frmQuillora_ImageCommands.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/MsgBox.h"
 

@@ -14,8 +14,8 @@ set -u
 
 program=${1:?usage: $0 path-to-quillora path-to-quillora_drag_source}
 source_program=${2:?usage: $0 path-to-quillora path-to-quillora_drag_source}
-. "$(dirname "$0")/../../scripts/xvfb-session.sh"
-. "$(dirname "$0")/document_xvfb.sh"
+. "$(dirname "$0")/../../../scripts/xvfb-session.sh"
+. "$(dirname "$0")/../document_xvfb.sh"
 require_tools Xvfb xdotool convert import
 start_private_session
 app_err="$work/app.err"

@@ -5,11 +5,11 @@
 #include "core/basINI.h"
 #include "core/clsPal.h"
 #include "core/clsPalDither.h"
-#include "document/basLoadImage.h"
 #include "document/document_testkit.h"
-#include "document/frmQuillora_Crop.h"
-#include "document/frmQuillora_History.h"
-#include "document/frmQuillora_Save.h"
+#include "document/files/basLoadImage.h"
+#include "document/files/frmQuillora_History.h"
+#include "document/files/frmQuillora_Save.h"
+#include "document/imagecommands/frmQuillora_Crop.h"
 #include "platform/gdi/gdi_testkit.h"
 
 #include <QDateTime>

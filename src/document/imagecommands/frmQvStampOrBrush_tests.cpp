@@ -2,8 +2,8 @@
 // transparent colour, the masks, Proceed into the main window's holders, its refusals, Abort and
 // the remembered folder.
 #include "core/basINI.h"
-#include "document/frmQuillora_Menus_testkit.h"
-#include "document/frmQvStampOrBrush.h"
+#include "document/imagecommands/frmQuillora_Menus_testkit.h"
+#include "document/imagecommands/frmQvStampOrBrush.h"
 #include "platform/ui/Forms.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 // The document's image menus, Options and Windows menus, the image palette for the colour chart, and
 // the custom brush, pattern and stamp commands, driven through the window's own menu items.
-#include "document/frmQuillora_Menus_testkit.h"
+#include "document/imagecommands/frmQuillora_Menus_testkit.h"
 
 #include "platform/ui/Constants.h"
 #include "platform/ui/Forms.h"

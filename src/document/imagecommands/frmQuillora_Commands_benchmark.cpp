@@ -5,7 +5,7 @@
 // compares them with ImageMagick; with QUILLORA_BENCH_OUT set, a case writes its result there as a PPM
 // file, for the script's check against ImageMagick's.
 #include "core/basBenchmarkOutput.h"
-#include "document/frmQuillora_ImageCommands.h"
+#include "document/imagecommands/frmQuillora_ImageCommands.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/MsgBox.h"
 

@@ -2,7 +2,7 @@
 // The image commands over a canvas stand-in: a 30 x 20 grey image, a floating region on demand,
 // hooks that count their calls, and dialogs registered by name that apply or cancel.
 #include "app/AppTestSupport.h"
-#include "document/frmQuillora_ImageCommands.h"
+#include "document/imagecommands/frmQuillora_ImageCommands.h"
 #include "effects/clsDIBFilter_testkit.h"
 
 #include <map>

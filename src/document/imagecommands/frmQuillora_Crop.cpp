@@ -1,4 +1,4 @@
-#include "document/frmQuillora_Crop.h"
+#include "document/imagecommands/frmQuillora_Crop.h"
 
 #include "core/DIBMask.h"
 #include "core/clsDIB.h"

@@ -1,5 +1,5 @@
 // The custom brush, pattern and stamp loader window.
-#include "document/frmQvStampOrBrush.h"
+#include "document/imagecommands/frmQvStampOrBrush.h"
 
 #include "app/IMainWindowHost.h"
 #include "app/basQvMainProState.h"

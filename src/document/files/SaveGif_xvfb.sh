@@ -9,8 +9,8 @@
 set -u
 
 program=${1:?usage: $0 path-to-quillora}
-. "$(dirname "$0")/../../scripts/xvfb-session.sh"
-. "$(dirname "$0")/document_xvfb.sh"
+. "$(dirname "$0")/../../../scripts/xvfb-session.sh"
+. "$(dirname "$0")/../document_xvfb.sh"
 require_tools Xvfb xdotool convert import identify
 start_private_session
 app_err="$work/app.err"
