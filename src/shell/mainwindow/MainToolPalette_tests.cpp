@@ -1,7 +1,7 @@
 // The tool palette: the tool choice handed to the document, every option control's notification
 // to the active document, the gSettingControls rules, the brush size, the custom-choice refusals,
 // the polygon frame, the colour swatches and the region help text.
-#include "shell/MainToolPalette.h"
+#include "shell/mainwindow/MainToolPalette.h"
 
 #include "app/IPaletteHost.h"
 #include "app/RecordingDocument.h"
@@ -12,7 +12,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/PictureBox.h"
-#include "shell/ShellPictures.h"
+#include "shell/mainwindow/ShellPictures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The main window's side of what the document windows ask of it.
-#include "shell/MainFrameHost.h"
+#include "shell/mainwindow/MainFrameHost.h"
 
 #include "app/IMainWindowHost.h"
 #include "app/SwatchColorHook.h"
 #include "app/basQvMainProState.h"
 #include "core/basINI.h"
-#include "shell/MainWindowControlsOf.h"
-#include "shell/frmQvMainPro.h"
+#include "shell/mainwindow/MainWindowControlsOf.h"
+#include "shell/mainwindow/frmQvMainPro.h"
 
 #include <QTimer>
 

@@ -1,4 +1,4 @@
-#include "shell/MainLayout.h"
+#include "shell/mainwindow/MainLayout.h"
 
 double MainLayout::DesignPanelsWidth() {
     return kPanels[1].width + kPanels[2].width + kPanels[3].width + kPanels[4].width;

@@ -1,6 +1,6 @@
 // The main window's menus without a document: their captions, shortcuts and enabled states, the
 // commands that start the first document or open other windows, and the Options and Help menus.
-#include "shell/MainMenus.h"
+#include "shell/mainwindow/MainMenus.h"
 
 #include "app/IMenuHost.h"
 #include "app/basQvMDIPublicPro.h"

@@ -1,4 +1,4 @@
-#include "shell/PolygonSpecimen.h"
+#include "shell/mainwindow/PolygonSpecimen.h"
 
 #include "platform/sys/Numbers.h"
 

@@ -3,7 +3,7 @@
 // frame's own commands, the Help command and the GIF editor's file test.
 #include "shell/ShellTestSupport.h"
 #include "shell/basMessageHooks.h"
-#include "shell/frmQvMainPro.h"
+#include "shell/mainwindow/frmQvMainPro.h"
 
 #include "core/basQvMainPro.h"
 #include "platform/ui/Constants.h"

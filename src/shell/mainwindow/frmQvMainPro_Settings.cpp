@@ -9,8 +9,8 @@
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
-#include "shell/basSettingsText.h"
-#include "shell/frmQvMainPro.h"
+#include "shell/mainwindow/basSettingsText.h"
+#include "shell/mainwindow/frmQvMainPro.h"
 
 namespace {
 

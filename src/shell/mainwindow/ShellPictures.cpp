@@ -1,4 +1,4 @@
-#include "shell/ShellPictures.h"
+#include "shell/mainwindow/ShellPictures.h"
 
 #include "controls/DrawnPictures.h"
 #include "platform/ui/Pictures.h"

@@ -1,4 +1,4 @@
-#include "shell/MainMenus.h"
+#include "shell/mainwindow/MainMenus.h"
 
 #include "app/IMenuHost.h"
 #include "app/basQvMDIPublicPro.h"

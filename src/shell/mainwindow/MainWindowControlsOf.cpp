@@ -1,7 +1,7 @@
 // The main window's palette and toolbar controls handed to the document windows.
-#include "shell/MainWindowControlsOf.h"
+#include "shell/mainwindow/MainWindowControlsOf.h"
 
-#include "shell/frmQvMainPro.h"
+#include "shell/mainwindow/frmQvMainPro.h"
 
 MainWindowControls MainWindowControlsOf(frmQvMainPro &w) {
     MainToolPalette &p = w.palette;

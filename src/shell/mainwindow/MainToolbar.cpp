@@ -1,4 +1,4 @@
-#include "shell/MainToolbar.h"
+#include "shell/mainwindow/MainToolbar.h"
 
 #include "app/IDocumentWindow.h"
 #include "app/IToolbarHost.h"
@@ -8,10 +8,10 @@
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
-#include "shell/MainLayout.h"
-#include "shell/ShellPictures.h"
-#include "shell/ToolbarHover.h"
-#include "shell/basSettingsText.h"
+#include "shell/mainwindow/MainLayout.h"
+#include "shell/mainwindow/ShellPictures.h"
+#include "shell/mainwindow/ToolbarHover.h"
+#include "shell/mainwindow/basSettingsText.h"
 
 #include <QImage>
 

@@ -1,5 +1,5 @@
 // The main frame window: construction, life cycle, command line and hand-over.
-#include "shell/frmQvMainPro.h"
+#include "shell/mainwindow/frmQvMainPro.h"
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMDIPublicPro.h"
@@ -20,13 +20,13 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
-#include "shell/MainLayout.h"
-#include "shell/ScreenMode.h"
-#include "shell/ShellPictures.h"
-#include "shell/basSettingsText.h"
 #include "shell/basStartup.h"
 #include "shell/frmQvAboutPro.h"
 #include "shell/frmQvAcknowledge.h"
+#include "shell/mainwindow/MainLayout.h"
+#include "shell/mainwindow/ScreenMode.h"
+#include "shell/mainwindow/ShellPictures.h"
+#include "shell/mainwindow/basSettingsText.h"
 
 #include <QApplication>
 #include <QDir>

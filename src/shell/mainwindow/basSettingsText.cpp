@@ -1,5 +1,5 @@
 // Numbers of settings texts.
-#include "shell/basSettingsText.h"
+#include "shell/mainwindow/basSettingsText.h"
 
 #include "platform/sys/Numbers.h"
 

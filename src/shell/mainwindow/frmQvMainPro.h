@@ -19,9 +19,9 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/TextBox.h"
-#include "shell/MainMenus.h"
-#include "shell/MainToolPalette.h"
-#include "shell/MainToolbar.h"
+#include "shell/mainwindow/MainMenus.h"
+#include "shell/mainwindow/MainToolPalette.h"
+#include "shell/mainwindow/MainToolbar.h"
 
 #include "app/basQvMainProState.h"
 

@@ -1,6 +1,6 @@
-#include "shell/ToolbarHover.h"
+#include "shell/mainwindow/ToolbarHover.h"
 
-#include "shell/ShellPictures.h"
+#include "shell/mainwindow/ShellPictures.h"
 
 namespace {
 

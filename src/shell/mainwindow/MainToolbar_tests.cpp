@@ -1,7 +1,7 @@
 // The main window's toolbar: the edit, rotate, zoom and magnifier commands with and without a
 // document, the zoom limits and failure message, the gSettingControls guards, the file buttons,
 // the navigation pictures, disabling the toolbar, the hover pictures and the right-hand layout.
-#include "shell/MainToolbar.h"
+#include "shell/mainwindow/MainToolbar.h"
 
 #include "app/IToolbarHost.h"
 #include "app/RecordingDocument.h"

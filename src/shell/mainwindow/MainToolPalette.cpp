@@ -1,4 +1,4 @@
-#include "shell/MainToolPalette.h"
+#include "shell/mainwindow/MainToolPalette.h"
 
 #include "app/IDocumentWindow.h"
 #include "app/IPaletteHost.h"
@@ -9,9 +9,9 @@
 #include "platform/ui/App.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/MsgBox.h"
-#include "shell/ColorValuesText.h"
-#include "shell/PolygonSpecimen.h"
-#include "shell/ShellPictures.h"
+#include "shell/mainwindow/ColorValuesText.h"
+#include "shell/mainwindow/PolygonSpecimen.h"
+#include "shell/mainwindow/ShellPictures.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/ColorValuesText.h"
+#include "shell/mainwindow/ColorValuesText.h"
 
 #include "app/basQvMainProUI.h"
 #include "platform/sys/Numbers.h"

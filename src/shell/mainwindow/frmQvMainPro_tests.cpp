@@ -1,8 +1,8 @@
 // The main window: settings read and written, the recent-file menus, the close question, and the
 // opening of command-line and handed-over files.
-#include "shell/ShellPictures.h"
 #include "shell/ShellTestSupport.h"
-#include "shell/frmQvMainPro.h"
+#include "shell/mainwindow/ShellPictures.h"
+#include "shell/mainwindow/frmQvMainPro.h"
 
 #include "core/basINI.h"
 #include "platform/ui/App.h"

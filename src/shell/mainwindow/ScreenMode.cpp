@@ -1,4 +1,4 @@
-#include "shell/ScreenMode.h"
+#include "shell/mainwindow/ScreenMode.h"
 
 #include "platform/sys/Numbers.h"
 
