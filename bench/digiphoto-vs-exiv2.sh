@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The digital-photo window's two heavy paths against the reference tools, in the same run on the
-# same files (src/files/frmQvDigiPhoto_benchmark.cpp):
+# same files (src/files/photo/frmQvDigiPhoto_benchmark.cpp):
 #   entries: the EXIF dates of a folder of COUNT photos (2000; small JPEGs with an EXIF block added
 #     by exiftool, each its own file) as the window builds its entries, against one
 #     `exiv2 -g Exif.Photo.DateTimeOriginal -Pv` process over the same files; the dates are checked

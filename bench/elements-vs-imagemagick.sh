@@ -6,7 +6,7 @@
 #           -channel B -evaluate add 5*257 +channel     (16-bit channels: 8-bit steps of 257)
 # Ours twice: AdjustChannels alone on the photo in memory, and the window's whole Proceed (the
 # full-size work copy made, adjusted and copied back over the document's image), from
-# src/dialogs/frmQvAdjEle_benchmark.cpp. ImageMagick's time is the operators alone (im_op_ms of
+# src/dialogs/effects/frmQvAdjEle_benchmark.cpp. ImageMagick's time is the operators alone (im_op_ms of
 # common.sh: the photo read once into memory, the same command without them subtracted). Medians
 # over the rounds; the ratio is ours over theirs (1 or less: we are no slower).
 #   bench/elements-vs-imagemagick.sh [build folder [inputs folder]]

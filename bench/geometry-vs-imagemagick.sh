@@ -7,7 +7,7 @@
 #     -distort Perspective with the same four corners and a 2920 x 3000 viewport;
 #   bevel, type 1, width 30, factor 5 against  -raise 30x30.
 # Ours is the window's Preview (the transform, the working copy replaced and the fitted preview),
-# from src/dialogs/GeometryDialogs_benchmark.cpp; ImageMagick's time is the operators alone (im_op_ms
+# from src/dialogs/geometry/GeometryDialogs_benchmark.cpp; ImageMagick's time is the operators alone (im_op_ms
 # of common.sh). Medians over the rounds; the ratio is ours over theirs (1 or less: no slower).
 #   bench/geometry-vs-imagemagick.sh [build folder [inputs folder]]
 # Environment: ROUNDS (default 5); the inputs also come from $QUILLORA_BENCH_INPUTS.

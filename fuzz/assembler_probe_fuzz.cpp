@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the assembler's JPEG header walk. Every read must stay within the bytes
 // given (the sanitizers watch that), and a size found must be the SOF0 segment's own 16-bit numbers.
-#include "gifedit/frmQvGIFaniBuild.h"
+#include "gifedit/builders/frmQvGIFaniBuild.h"
 
 #include <cstddef>
 #include <cstdint>

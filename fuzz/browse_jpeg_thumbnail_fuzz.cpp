@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the file browser's JPEG thumbnail reader, for the tiles' box and for a
 // box of odd sides. A tile must fit its box and be as large as the scale chosen for it allows; it
 // is read to the end of every row, so that a short image shows up under the address sanitizer.
-#include "files/BrowseLoader.h"
+#include "files/browser/BrowseLoader.h"
 
 #include <QImage>
 

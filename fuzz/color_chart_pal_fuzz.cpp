@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the colour chart's palette reader: the lines counted block by block as
 // the chart counts them in a file, then the header and entry rules over the same bytes.
-#include "dialogs/frmQvColorChart.h"
+#include "dialogs/colour/frmQvColorChart.h"
 #include "platform/sys/Text1252.h"
 
 #include <cstddef>

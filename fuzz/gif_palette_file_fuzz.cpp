@@ -2,7 +2,7 @@
 // taken block by block as the editor counts a file, the lines read and the table parsed from them.
 // A table that reads is written as a palette file again and must read back the same, each entry
 // within 0..255.
-#include "gifedit/basGIFaniPaletteFile.h"
+#include "gifedit/editors/basGIFaniPaletteFile.h"
 #include "platform/sys/Text1252.h"
 
 #include <QBuffer>

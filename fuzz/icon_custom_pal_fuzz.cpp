@@ -2,7 +2,7 @@
 // leaves the table as it was; an accepted one writes back and reads back to the same 256 entries, and
 // every entry draws as a colour of 24 bits whatever its components.
 #include "fuzz_support.h"
-#include "icon/frmQvIconEdit.h"
+#include "icon/editor/frmQvIconEdit.h"
 #include "platform/sys/FileIO.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 // reader), and the open dialog's headerSize and ReadJpegSize. A size a probe reports must be the
 // header's own numbers, so every result is checked against the limits as the callers do.
 #include "controls/frmQvDialogEx.h"
-#include "document/basLoadImage.h"
+#include "document/files/basLoadImage.h"
 #include "fuzz_support.h"
 #include "platform/sys/FileIO.h"
 

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the import window's chunk walk of display times, for step counts from 1
 // to 120 taken from the first byte. Every read must stay within the bytes given (the sanitizers
 // watch that), and every value found must lie in 1 to 90.
-#include "gifedit/frmQvGIFaniImport.h"
+#include "gifedit/builders/frmQvGIFaniImport.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "fuzz_support.h"
-#include "icon/basIEDLLlib.h"
+#include "icon/extractors/basIEDLLlib.h"
 
 #include <cstddef>
 #include <cstdint>

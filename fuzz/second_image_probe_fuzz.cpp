@@ -3,7 +3,7 @@
 // file for the probe and the first bytes for the signature, so each answer must be the same for
 // those bytes alone; a size reported must lie within what the header's fields can hold.
 #include "core/basImageSignature.h"
-#include "dialogs/SecondImageLoader.h"
+#include "dialogs/secondimage/SecondImageLoader.h"
 
 #include <QString>
 #include <QStringList>

@@ -46,7 +46,7 @@ WRAP
 chmod +x "$wrapper"
 
 status=0
-for road in "$root"/src/shell/*_xvfb.sh "$root"/src/document/*_xvfb.sh; do
+for road in "$root"/src/shell/*_xvfb.sh "$root"/src/document/*_xvfb.sh "$root"/src/document/*/*_xvfb.sh; do
     case "$road" in */document_xvfb.sh) continue ;; esac
     name=$(basename "$road" .sh)
     if [ "$name" = DropFile_xvfb ]; then

@@ -3,8 +3,8 @@
 // Proceed, with its progress strip (to set beside ImageMagick's channel swap and 3 x 3 convolution of
 // the same photo on one thread).
 #include "dialogs/dialogs_benchsupport.h"
-#include "dialogs/frmQvSwapEle.h"
-#include "dialogs/frmQvTraceEdges.h"
+#include "dialogs/effects/frmQvSwapEle.h"
+#include "dialogs/effects/frmQvTraceEdges.h"
 
 #include <benchmark/benchmark.h>
 

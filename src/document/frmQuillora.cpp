@@ -1,9 +1,9 @@
 // The document window's life cycle: load, activation, creation by mode, close question, unload,
 // resize, progress forwarding, the document record's small operations and the undo snapshots.
 #include "document/frmQuillora.h"
-#include "document/basLoadImage.h"
+#include "document/files/basLoadImage.h"
 
-#include "document/frmQvStampOrBrush.h"
+#include "document/imagecommands/frmQvStampOrBrush.h"
 
 #include "app/IMainWindowHost.h"
 #include "app/IMenuHost.h"

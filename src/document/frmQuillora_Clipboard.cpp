@@ -12,7 +12,7 @@
 #include "app/basQvMainProUI.h"
 #include "codecs/basICOaux.h"
 #include "core/basGlobals.h"
-#include "dialogs/IDesignateColorWindow.h"
+#include "dialogs/colour/IDesignateColorWindow.h"
 #include "platform/sys/Clipboard.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"

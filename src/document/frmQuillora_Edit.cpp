@@ -12,7 +12,7 @@
 #include "app/basQvMainProUI.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
-#include "document/frmQuillora_Crop.h"
+#include "document/imagecommands/frmQuillora_Crop.h"
 #include "platform/sys/DesktopCapture.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"

@@ -9,7 +9,7 @@
 #include "app/basQvRegPro.h"
 #include "codecs/clsEXIF.h"
 #include "core/basQvMainPro.h"
-#include "document/frmQuillora_History.h"
+#include "document/files/frmQuillora_History.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MDIForm.h"

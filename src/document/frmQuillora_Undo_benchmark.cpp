@@ -7,7 +7,7 @@
 #include "core/clsDIB.h"
 #include "core/clsPal.h"
 #include "core/clsPalDither.h"
-#include "document/frmQuillora_Save.h"
+#include "document/files/frmQuillora_Save.h"
 #include "document/frmQuillora_Undo.h"
 
 #include <QDir>

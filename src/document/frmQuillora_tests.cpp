@@ -3,7 +3,7 @@
 #include "app/MainWindowControls.h"
 #include "app/basQvRegPro.h"
 #include "core/basINI.h"
-#include "document/frmQuillora_History.h"
+#include "document/files/frmQuillora_History.h"
 #include "document/frmQuillora_testkit.h"
 
 #include "platform/ui/Forms.h"

@@ -15,7 +15,7 @@ keep_frozen=${2:-}
 keep_loaded=${3:-}
 . "$(dirname "$0")/../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/../document/document_xvfb.sh"
-. "$(dirname "$0")/viewers_xvfb.sh"
+. "$(dirname "$0")/browser/viewers_xvfb.sh"
 require_tools Xvfb xdotool convert import display compare
 # Still driven as on a bare X server: with the window manager this road does not pass yet.
 export QUILLORA_NO_WM=1

@@ -6,7 +6,7 @@
 #include "controls/clsQvDialog.h"
 #include "core/basQvMainPro.h"
 #include "dialogs/IDialogImageHost.h"
-#include "files/ConversionSource.h"
+#include "files/conversion/ConversionSource.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Constants.h"

@@ -6,7 +6,7 @@
 #include "app/AppTestSupport.h"
 #include "gif/GIFMessageService.h"
 #include "gifedit/RegisterGifEditWindows.h"
-#include "gifedit/frmQvGIFani.h"
+#include "gifedit/editor/frmQvGIFani.h"
 #include "platform/ui/CommonDialogs.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "app/RegisteredForms.h"
 #include "shell/ProgramWindows.h"
 #include "shell/ShellTestSupport.h"
-#include "shell/frmQvMainPro.h"
+#include "shell/mainwindow/frmQvMainPro.h"
 
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/CommandButton.h"

@@ -5,9 +5,9 @@
 // the image's white, not the workspace grey the control fills first. The grabs are kept beside the
 // test as document-enlarged.png and document-tiled.png.
 #include "app/XvfbChildRun.h"
-#include "shell/MainFrameHost.h"
 #include "shell/ShellTestSupport.h"
-#include "shell/frmQvMainPro.h"
+#include "shell/mainwindow/MainFrameHost.h"
+#include "shell/mainwindow/frmQvMainPro.h"
 
 #include "app/IMainWindowHost.h"
 #include "app/basQvMDIPublicPro.h"

@@ -2,10 +2,10 @@
 // becomes the canvas tool with its option frame, the frames follow GDI+, palette settings reach the
 // canvas one by one and on activation, zoom keeps the chosen tool, and the canvas's region and
 // pixel-monitor events reach back into the main window.
-#include "shell/MainFrameHost.h"
-#include "shell/ShellPictures.h"
 #include "shell/ShellTestSupport.h"
-#include "shell/frmQvMainPro.h"
+#include "shell/mainwindow/MainFrameHost.h"
+#include "shell/mainwindow/ShellPictures.h"
+#include "shell/mainwindow/frmQvMainPro.h"
 
 #include "app/IMainWindowHost.h"
 #include "app/basQvMDIPublicPro.h"

@@ -1,9 +1,9 @@
 // Document windows inside the main frame as a user meets them: every shortcut of the frame's and
 // the document's menus reaches one item while a document is open, a new window opens wholly inside
 // the work area, and the two tilings stack the windows or set them side by side.
-#include "shell/MainFrameHost.h"
 #include "shell/ShellTestSupport.h"
-#include "shell/frmQvMainPro.h"
+#include "shell/mainwindow/MainFrameHost.h"
+#include "shell/mainwindow/frmQvMainPro.h"
 
 #include "app/IMainWindowHost.h"
 #include "app/basQvMDIPublicPro.h"

@@ -8,7 +8,7 @@
 #include "controls/basQvDialogExHook.h"
 #include "controls/frmQvDialogEx.h"
 #include "shell/ShellTestSupport.h"
-#include "shell/frmQvMainPro.h"
+#include "shell/mainwindow/frmQvMainPro.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>

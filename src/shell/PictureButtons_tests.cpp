@@ -1,9 +1,9 @@
 // A walk over every window the program can open (the main window and each registered form): every
 // button meant to show a picture, a graphical-style button or one without a caption, has one.
-#include "shell/MainFrameHost.h"
 #include "shell/ProgramWindows.h"
 #include "shell/ShellTestSupport.h"
-#include "shell/frmQvMainPro.h"
+#include "shell/mainwindow/MainFrameHost.h"
+#include "shell/mainwindow/frmQvMainPro.h"
 
 #include "app/IMainWindowHost.h"
 #include "app/RegisteredForms.h"

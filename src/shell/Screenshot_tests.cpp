@@ -3,9 +3,9 @@
 // title, its menu bar and where its bars and status panels stand. The grab is kept beside the test
 // as main-window-minimum.png, and the program's icon as program-icon.png.
 #include "app/XvfbChildRun.h"
-#include "shell/ShellPictures.h"
 #include "shell/ShellTestSupport.h"
-#include "shell/frmQvMainPro.h"
+#include "shell/mainwindow/ShellPictures.h"
+#include "shell/mainwindow/frmQvMainPro.h"
 
 #include <QAction>
 #include <QCoreApplication>

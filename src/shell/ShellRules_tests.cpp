@@ -1,10 +1,10 @@
 // The colour-values texts, the polygon specimen geometry and angle steps, the frame's layout rules,
 // the screen-mode switch and the toolbar's hover pictures.
-#include "shell/ColorValuesText.h"
-#include "shell/MainLayout.h"
-#include "shell/PolygonSpecimen.h"
-#include "shell/ScreenMode.h"
-#include "shell/ToolbarHover.h"
+#include "shell/mainwindow/ColorValuesText.h"
+#include "shell/mainwindow/MainLayout.h"
+#include "shell/mainwindow/PolygonSpecimen.h"
+#include "shell/mainwindow/ScreenMode.h"
+#include "shell/mainwindow/ToolbarHover.h"
 
 #include <QStringList>
 

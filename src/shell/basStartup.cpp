@@ -1,7 +1,7 @@
 // The start-up routine.
 #include "shell/basStartup.h"
 
-#include "shell/MainFrameHost.h"
+#include "shell/mainwindow/MainFrameHost.h"
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMDIPublicPro.h"
@@ -21,12 +21,12 @@
 #include "platform/ui/MsgBox.h"
 #include "shell/InstanceChannel.h"
 #include "shell/ProgramWindows.h"
-#include "shell/ShellPictures.h"
 #include "shell/basLibraryTests.h"
 #include "shell/basMessageHooks.h"
 #include "shell/basWinVer.h"
 #include "shell/frmQvAboutPro.h"
-#include "shell/frmQvMainPro.h"
+#include "shell/mainwindow/ShellPictures.h"
+#include "shell/mainwindow/frmQvMainPro.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // event loop; the colour-depth reminder follows the bits a screen pixel occupies.
 #include "shell/ShellTestSupport.h"
 #include "shell/basStartup.h"
-#include "shell/frmQvMainPro.h"
+#include "shell/mainwindow/frmQvMainPro.h"
 
 #include "app/basQvMainProUI.h"
 #include "platform/ui/App.h"

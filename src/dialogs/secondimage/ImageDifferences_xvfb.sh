@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Starts the real program with a photo on a private X display and compares two pictures as a user
+# does: File > Find Differences Between Two Images .... (by its mnemonic), Load Pic 1 and Load Pic 2
+# each with the path typed into the open dialog, Find Diff, then "Load image to main screen & exit"
+# answered Yes. A new document then shows the difference image: the magenta square that only the
+# second picture has, on white.
+# Usage: ImageDifferences_xvfb.sh PATH-TO-quillora [SHOT.png [WINDOW.png]]. Exits 77 (skipped)
+# without Xvfb, xdotool or ImageMagick. With more arguments the screen with the new document and
+# the comparison window after Find Diff are kept there.
+set -u
+
+program=${1:?usage: $0 path-to-quillora [shot.png [window.png]]}
+keep_shot=${2:-}
+keep_window=${3:-}
+. "$(dirname "$0")/../../../scripts/xvfb-session.sh"
+. "$(dirname "$0")/../../document/document_xvfb.sh"
+require_tools Xvfb xdotool convert import
+start_private_session
+app_err="$work/app.err"
+
+pic1="$work/pic one.png"
+pic2="$work/pic two.bmp"
+convert -size 160x100 xc:'#c0e0ff' -fill '#008000' -draw 'rectangle 10,10 60,60' "PNG24:$pic1" &&
+    convert "$pic1" -fill '#ff00ff' -draw 'rectangle 90,30 129,59' -type TrueColor "BMP3:$pic2" ||
+    fail "could not make the two pictures"
+start_with_photo "$work/photo.png"
+
+# The document's File menu: "Find Differences Bet&ween Two Images ....".
+xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+sleep 0.3
+xdotool key --clearmodifiers alt+f
+sleep 0.6
+xdotool key w
+win=""
+for _ in $(seq 40); do
+    win=$(xdotool search --onlyvisible --name '^Find differences between two pictures$' 2>/dev/null | head -n1)
+    [ -n "$win" ] && break
+    sleep 0.2
+done
+[ -n "$win" ] || fail "the comparison window did not open"
+sleep 0.5
+
+# Load Pic N: the button clicked, the path typed into the open dialog's name box.
+load_pic() {
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    click_at $((X + $1)) $((Y + 18))
+    local dialog=""
+    for _ in $(seq 40); do
+        dialog=$(xdotool search --onlyvisible --name '^Open$' 2>/dev/null | head -n1) && [ -n "$dialog" ] && break
+        sleep 0.2
+    done
+    [ -n "$dialog" ] || fail "no open dialog for $2"
+    xdotool windowfocus --sync "$dialog" 2>/dev/null
+    sleep 0.4
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "$2"
+    sleep 0.3
+    xdotool key --clearmodifiers Return
+    for _ in $(seq 30); do
+        xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1 || break
+        sleep 0.2
+    done
+    sleep 0.6
+}
+load_pic 62 "$pic1"
+load_pic 454 "$pic2"
+
+# Find Diff.
+eval "$(xdotool getwindowgeometry --shell "$win")"
+click_at $((X + 457)) $((Y + 509))
+sleep 0.6
+import -window root "$work/window.png" 2>/dev/null || fail "no screenshot of the comparison window"
+[ -n "$keep_window" ] && cp "$work/window.png" "$keep_window"
+# The difference viewer (under Pic 1) shows the magenta square on white.
+box=$(convert "$work/window.png" -crop "340x230+$((X + 12))+$((Y + 294))" +repage -fuzz 10% -fill black \
+    +opaque '#ff00ff' -fill white -opaque '#ff00ff' -format '%@' info: 2>/dev/null)
+case "$box" in 40x30+*) ;; *) fail "the difference viewer does not show the 40 x 30 square: $box" ;; esac
+
+# "Load image to main screen & exit ", the question answered Yes.
+click_at $((X + 374)) $((Y + 404))
+sleep 0.6
+xdotool key --clearmodifiers Return
+for _ in $(seq 30); do
+    xdotool search --onlyvisible --name '^Find differences between two pictures$' >/dev/null 2>&1 || break
+    sleep 0.2
+done
+xdotool search --onlyvisible --name '^Find differences between two pictures$' >/dev/null 2>&1 &&
+    fail "the comparison window is still open after the hand-over"
+
+# The new document: a 160 x 100 white picture with the magenta square 90 pixels in.
+found=""
+for _ in $(seq 30); do
+    import -window root "$work/shot.png" 2>/dev/null
+    white=$(convert "$work/shot.png" -fuzz 2% -fill black +opaque white -fill white -opaque white \
+        -morphology Erode Square:3 -format '%@' info: 2>/dev/null)
+    magenta=$(convert "$work/shot.png" -fuzz 10% -fill black +opaque '#ff00ff' -fill white -opaque '#ff00ff' \
+        -format '%@' info: 2>/dev/null)
+    case "$magenta" in 40x30+*) found=1 ;; esac
+    [ -n "$found" ] && break
+    sleep 0.3
+done
+[ -n "$found" ] || fail "no document shows the difference image ($magenta)"
+[ -n "$keep_shot" ] && cp "$work/shot.png" "$keep_shot"
+read -r mx my < <(echo "$magenta" | sed -n 's/^40x30+\([0-9]*\)+\([0-9]*\)$/\1 \2/p')
+near "$(pixel $((mx - 60)) $((my + 10)))" "255 255 255" 10 || fail "the difference image is not white beside the square"
+near "$(pixel $((mx - 60)) $((my - 20)))" "255 255 255" 10 || fail "the pictures' common parts are not white"
+[ -z "$white" ] && fail "no white area on the screen"
+
+# Two documents are changed now (the photo is not): the new one asks on Exit.
+file_exit "$main"
+sleep 0.6
+xdotool key --clearmodifiers Return
+sleep 0.6
+xdotool key --clearmodifiers Return
+wait_gone || fail "the process is still running after File > Exit"
+echo "passed"
+exit 0

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Loads and unloads document windows in the real program on a private X display, then exits, as a
+# user who opens files one after the other does: the program starts with a photo; four times its
+# document window is closed (Ctrl+T) and the photo handed over again by a second start of the
+# program, which opens it in a new document window; then a second document joins the first and
+# both close at once (File > Close All Windows); File > Exit then ends the program with status 0.
+# Usage: LoadUnload_xvfb.sh PATH-TO-quillora. Exits 77 (skipped) without Xvfb, xdotool or ImageMagick.
+set -u
+
+program=${1:?usage: $0 path-to-quillora}
+. "$(dirname "$0")/../../../scripts/xvfb-session.sh"
+. "$(dirname "$0")/../document_xvfb.sh"
+require_tools Xvfb xdotool convert import
+start_private_session
+app_err="$work/app.err"
+
+start_with_photo "$work/photo.jpg"
+
+# Waits (up to 8 s) until no red block is on the screen: the document window has gone.
+wait_no_photo() {
+    local bw bh bx by
+    for _ in $(seq 40); do
+        read -r bw bh bx by < <(red_block)
+        [ "${bw:-0}" -lt 60 ] && return 0
+        kill -0 "$app_pid" 2>/dev/null || return 1
+        sleep 0.2
+    done
+    return 1
+}
+
+# A second start with the photo hands it over to the running program and ends.
+hand_over() {
+    "$program" "$work/photo.jpg" >"$work/second.out" 2>"$work/second.err" || fail "the second start failed: $(cat "$work/second.err")"
+}
+
+for round in 1 2 3 4; do
+    xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+    xdotool key --clearmodifiers ctrl+t
+    wait_no_photo || fail "round $round: the document window did not close"
+    hand_over
+    wait_red_block >/dev/null || fail "round $round: the handed-over photo is not shown"
+done
+
+hand_over
+sleep 1
+kill -0 "$app_pid" 2>/dev/null || fail "the program died with two documents open"
+xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+sleep 0.2
+xdotool key --clearmodifiers alt+f
+sleep 0.4
+xdotool key a
+wait_no_photo || fail "Close All Windows left a document on the screen"
+
+file_exit "$main"
+wait_gone || fail "the process is still running after File > Exit"
+[ "$app_status" = 0 ] || fail "the program ended with status $app_status after File > Exit"
+
+echo "passed"
+exit 0

@@ -1,0 +1,592 @@
+// The file browser's loader: the dispatch by extension, one route per reader, the size limits
+// taken from each file's header before it is decoded, and the reduced JPEG thumbnail decoder.
+#include "files/browser/BrowseLoader.h"
+
+#include "app/basQvMainProState.h"
+#include "codecs/basICOaux.h"
+#include "codecs/basImageSize.h"
+#include "core/DIBViews.h"
+#include "core/basFreeImage.h"
+#include "core/basGDIProc.h"
+#include "core/basGlobals.h"
+#include "core/basQvMainPro.h"
+#include "platform/ui/Constants.h"
+#include "platform/ui/DoEvents.h"
+#include "platform/ui/Pictures.h"
+#include "platform/ui/Screen.h"
+
+#include <QFile>
+#include <QImage>
+
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kWhite = 0xFFFFFF;
+constexpr int64_t kPlatformBMPPixels = 3000000;
+
+bool Within(int64_t inW, int64_t inH) {
+    return PassesImageSizeTest(inW, inH);
+}
+
+// The header's size within the limits; a header that cannot be read fails as well.
+bool HeaderWithin(const QString &inFileSpec, const QString &inExt) {
+    int64_t w = 0, h = 0;
+    return PeekImageSize(inFileSpec, inExt, w, h) && Within(w, h);
+}
+
+bool Occurs(const QString &inExt, const char *inList) {
+    return QString::fromLatin1(inList).contains(inExt);
+}
+
+struct Hourglass {
+    Hourglass() { ui::Screen::setMousePointer(ui::vbHourglass); }
+    ~Hourglass() { ui::Screen::setMousePointer(ui::vbDefault); }
+};
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+void JpegErrorExit(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<JpegError *>(cinfo->err)->jump, 1);
+}
+
+void JpegQuiet(j_common_ptr, int) {}
+
+// After the header: false for a picture beyond the size limits (nothing is decoded then); else
+// sets the smallest DCT scale n/8 whose picture, as libjpeg sizes it, still covers the fit of the
+// box, so the thumbnail is only ever shrunk.
+bool ChooseThumbnailScale(jpeg_decompress_struct &cinfo, int32_t inBoxW, int32_t inBoxH) {
+    if (!Within(cinfo.image_width, cinfo.image_height))
+        return false;
+    int32_t fw = 0, fh = 0;
+    FitSizeInBox(int32_t(cinfo.image_width), int32_t(cinfo.image_height), inBoxW, inBoxH, fw, fh, false);
+    cinfo.scale_denom = 8;
+    for (unsigned n = 1; n <= 8; ++n) {
+        cinfo.scale_num = n;
+        jpeg_calc_output_dimensions(&cinfo);
+        if (int64_t(cinfo.output_width) >= fw && int64_t(cinfo.output_height) >= fh)
+            break;
+    }
+    return true;
+}
+
+// Reads the header of inData and chooses the thumbnail's scale; false when libjpeg cannot read it
+// or the picture is beyond the limits. The caller destroys cinfo either way.
+bool ReadThumbnailHeader(jpeg_decompress_struct &cinfo, const uint8_t *inData, size_t inSize, int32_t inBoxW,
+                         int32_t inBoxH) {
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, inData, static_cast<unsigned long>(inSize));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
+        return false;
+    cinfo.out_color_space = JCS_RGB;
+    return ChooseThumbnailScale(cinfo, inBoxW, inBoxH);
+}
+
+void QuietErrors(jpeg_decompress_struct &cinfo, JpegError &err) {
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = JpegErrorExit;
+    err.mgr.emit_message = JpegQuiet;
+}
+
+// Decodes inData at the scale ChooseThumbnailScale gives into outImage (RGB888).
+bool DecodeJPEGReduced(const uint8_t *inData, size_t inSize, int32_t inBoxW, int32_t inBoxH, QImage &outImage,
+                       int32_t &outFullW, int32_t &outFullH) {
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    QuietErrors(cinfo, err);
+    // Everything the jump may skip lives outside this frame or is trivially destructible.
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    if (!ReadThumbnailHeader(cinfo, inData, inSize, inBoxW, inBoxH)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    outFullW = int32_t(cinfo.image_width);
+    outFullH = int32_t(cinfo.image_height);
+    outImage = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB888);
+    if (outImage.isNull()) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    outImage.fill(Qt::white);
+    jpeg_start_decompress(&cinfo);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = outImage.scanLine(int(cinfo.output_scanline));
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+// Decodes a JPEG file straight into inDIB (32 bits, opaque), at the smallest scale n/8 whose
+// picture still covers inCoverW x inCoverH (the whole picture for 0 x 0). False, inDIB untouched,
+// for a file libjpeg cannot read or give as RGB and for a header whose size breaks the limits
+// (inDIB may then hold part of the picture).
+bool DecodeJPEGIntoDIB(const QString &inFileSpec, clsDIB &inDIB, int32_t inCoverW, int32_t inCoverH,
+                       int32_t &outFullW, int32_t &outFullH) {
+    QFile f(inFileSpec);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 4 || f.size() > (int64_t(1) << 31))
+        return false;
+    const QByteArray raw = f.readAll();
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = JpegErrorExit;
+    err.mgr.emit_message = JpegQuiet;
+    // Everything the jump may skip is trivially destructible.
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(raw.constData()),
+                 static_cast<unsigned long>(raw.size()));
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || !Within(cinfo.image_width, cinfo.image_height) ||
+        (cinfo.jpeg_color_space != JCS_GRAYSCALE && cinfo.jpeg_color_space != JCS_YCbCr &&
+         cinfo.jpeg_color_space != JCS_RGB)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    const int32_t fullW = int32_t(cinfo.image_width), fullH = int32_t(cinfo.image_height);
+    unsigned num = 8;
+    if (inCoverW > 0 && inCoverH > 0)
+        for (unsigned n = 1; n < 8; ++n)
+            if ((uint64_t(fullW) * n + 7) / 8 >= uint64_t(inCoverW) &&
+                (uint64_t(fullH) * n + 7) / 8 >= uint64_t(inCoverH)) {
+                num = n;
+                break;
+            }
+    cinfo.scale_num = num;
+    cinfo.scale_denom = 8;
+    cinfo.out_color_space = JCS_EXT_BGRA; // the bitmap's byte order, opaque
+    jpeg_calc_output_dimensions(&cinfo);
+    const int32_t w = int32_t(cinfo.output_width), h = int32_t(cinfo.output_height);
+    PixelArrayView px;
+    if (w < 1 || h < 1 || !inDIB.CreateBlankDIB(w, h, 32, kWhite) ||
+        (MapDIBToPixelArray(px, inDIB), !px.attached()) || px.width() != w || px.height() != h) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    // The bitmap's memory holds its bottom row first unless it is top-down.
+    const bool topDown = inDIB.BottomUp();
+    jpeg_start_decompress(&cinfo);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const int32_t y = int32_t(cinfo.output_scanline);
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(px.row(topDown ? y : h - 1 - y));
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    px.detach();
+    outFullW = fullW;
+    outFullH = fullH;
+    return true;
+}
+
+} // namespace
+
+int32_t JPEGThumbnailScale(const uint8_t *inData, size_t inSize, int32_t inBoxW, int32_t inBoxH) {
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    QuietErrors(cinfo, err);
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return 0;
+    }
+    const int32_t n =
+        ReadThumbnailHeader(cinfo, inData, inSize, inBoxW, inBoxH) ? int32_t(cinfo.scale_num) : 0;
+    jpeg_destroy_decompress(&cinfo);
+    return n;
+}
+
+bool DecodeJPEGThumbnail(const QString &inFileSpec, int32_t inBoxW, int32_t inBoxH, QImage &outTile) {
+    QFile f(inFileSpec);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 4 || f.size() > (int64_t(1) << 31))
+        return false;
+    const QByteArray raw = f.readAll();
+    return DecodeJPEGThumbnail(reinterpret_cast<const uint8_t *>(raw.constData()), size_t(raw.size()), inBoxW,
+                               inBoxH, outTile);
+}
+
+bool DecodeJPEGThumbnail(const uint8_t *inData, size_t inSize, int32_t inBoxW, int32_t inBoxH,
+                         QImage &outTile) {
+    QImage reduced;
+    int32_t fullW = 0, fullH = 0;
+    if (!DecodeJPEGReduced(inData, inSize, inBoxW, inBoxH, reduced, fullW, fullH))
+        return false;
+    int32_t fw = 0, fh = 0;
+    FitSizeInBox(fullW, fullH, inBoxW, inBoxH, fw, fh, false);
+    if (fw < 1 || fh < 1)
+        return false;
+    outTile = (reduced.width() == fw && reduced.height() == fh)
+                  ? reduced.convertToFormat(QImage::Format_RGB32)
+                  : reduced.scaled(fw, fh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_RGB32);
+    return !outTile.isNull();
+}
+
+bool TileToDIB(const QImage &inTile, clsDIB &inDIB) {
+    const int32_t w = inTile.width(), h = inTile.height();
+    if (inTile.format() != QImage::Format_RGB32 || w < 1 || h < 1 || !inDIB.CreateBlankDIB(w, h, 32, kWhite))
+        return false;
+    PixelArrayView px;
+    MapDIBToPixelArray(px, inDIB);
+    if (!px.attached() || px.width() != w || px.height() != h)
+        return false;
+    // The bitmap's memory holds its bottom row first unless it is top-down.
+    const bool topDown = inDIB.BottomUp();
+    for (int32_t y = 0; y < h; ++y)
+        std::memcpy(px.row(topDown ? y : h - 1 - y), inTile.constScanLine(y), size_t(w) * 4);
+    return true;
+}
+
+bool LoadJPEGThumbnail(const QString &inFileSpec, clsDIB &inDIB, int32_t inBoxW, int32_t inBoxH) {
+    QImage tile;
+    return DecodeJPEGThumbnail(inFileSpec, inBoxW, inBoxH, tile) && TileToDIB(tile, inDIB);
+}
+
+// ---- the decoding ahead ---------------------------------------------------------------------------
+
+ThumbnailPrefetch::~ThumbnailPrefetch() {
+    Stop();
+}
+
+void ThumbnailPrefetch::Start(const QStringList &inFiles, int inWorkers) {
+    Stop();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.clear();
+        for (const QString &f : inFiles)
+            if (IsJPEGName(f) && !done_.count(f))
+                queue_.push_back(f);
+        stop_ = false;
+    }
+    for (int i = 0; i < inWorkers && i < int(queue_.size()); ++i)
+        workers_.emplace_back([this] { Work(); });
+}
+
+void ThumbnailPrefetch::Stop() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+        queue_.clear();
+    }
+    ready_.notify_all();
+    for (std::thread &t : workers_)
+        t.join();
+    workers_.clear();
+}
+
+void ThumbnailPrefetch::Clear() {
+    Stop();
+    std::lock_guard<std::mutex> lock(mutex_);
+    done_.clear();
+    busy_.clear();
+}
+
+bool ThumbnailPrefetch::IsJPEGName(const QString &inFileSpec) {
+    const QString e = ParseFilePath(inFileSpec, 6).toUpper();
+    return e == ".JPG" || e == ".JPEG" || e == ".JPE";
+}
+
+void ThumbnailPrefetch::Work() {
+    for (;;) {
+        QString f;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stop_ || queue_.empty())
+                return;
+            f = queue_.front();
+            queue_.pop_front();
+            busy_.insert(f);
+        }
+        Result r;
+        r.ok = DecodeJPEGThumbnail(f, 100, 100, r.tile);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            busy_.erase(f);
+            done_[f] = std::move(r);
+        }
+        ready_.notify_all();
+    }
+}
+
+int ThumbnailPrefetch::Take(const QString &inFileSpec, QImage &outTile) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const auto queued = [&] { return std::find(queue_.begin(), queue_.end(), inFileSpec); };
+    if (const auto q = queued(); q != queue_.end()) {
+        queue_.erase(q);
+        if (!Yield || stop_ || workers_.empty())
+            return -1; // not begun: the caller decodes it itself
+        queue_.push_front(inFileSpec);
+    }
+    // One that a worker is decoding (or is about to) is waited for.
+    const auto pending = [&] { return busy_.count(inFileSpec) != 0 || queued() != queue_.end(); };
+    if (!Yield) {
+        ready_.wait(lock, [&] { return !pending(); });
+    } else {
+        while (pending()) {
+            if (ready_.wait_for(lock, std::chrono::milliseconds(8), [&] { return !pending(); }))
+                break;
+            lock.unlock();
+            Yield();
+            lock.lock();
+        }
+    }
+    const auto it = done_.find(inFileSpec);
+    if (it == done_.end())
+        return -1;
+    const int ok = it->second.ok ? 1 : 0;
+    outTile = std::move(it->second.tile);
+    done_.erase(it);
+    return ok;
+}
+
+bool BrowseLoader::LoadPicFileToDIBbrowse(const QString &inFileSpec, clsDIB &inDIB, bool inForThumbnail) {
+    ui::DoEvents();
+    Hourglass hourglass;
+    if (inFileSpec.size() <= 4)
+        return false;
+    const QString ext = ParseFilePath(inFileSpec, 6).toUpper();
+    if (ext.size() < 2)
+        return false;
+    try {
+        return Dispatch(inFileSpec, ext, inDIB, inForThumbnail);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool BrowseLoader::LoadPicFileToDIBcover(const QString &inFileSpec, clsDIB &inDIB, int32_t inCoverW,
+                                         int32_t inCoverH, int32_t &outFullW, int32_t &outFullH) {
+    const QString ext = inFileSpec.size() > 4 ? ParseFilePath(inFileSpec, 6).toUpper() : QString();
+    if (Occurs(ext, ".JPG/.JPEG/.JPE") && ext.size() >= 4) {
+        ui::DoEvents();
+        Hourglass hourglass;
+        if (DecodeJPEGIntoDIB(inFileSpec, inDIB, inCoverW, inCoverH, outFullW, outFullH))
+            return true;
+    }
+    if (!LoadPicFileToDIBbrowse(inFileSpec, inDIB, false))
+        return false;
+    outFullW = inDIB.DIBWidth();
+    outFullH = inDIB.DIBHeight();
+    return true;
+}
+
+bool BrowseLoader::Dispatch(const QString &inFileSpec, const QString &inExt, clsDIB &inDIB,
+                            bool inForThumbnail) {
+    if (Occurs(inExt, ".JP2/.J2K/.PSD/.PICT/.PCT/.JNG/.PBM/.PGM/.PPM/.HDR/.EXR"))
+        return gFreeImageAvailable && FreeImageRoute(inFileSpec, inDIB);
+    if (inExt == ".CUR" || inExt == ".ICO")
+        return IconRoute(inFileSpec, inDIB, inExt == ".ICO" ? 1 : 2);
+    if (inExt == ".ANI")
+        return AniRoute(inFileSpec, inDIB);
+    if (inExt == ".TGA")
+        return TGARoute(inFileSpec, inDIB);
+    if (inExt == ".PCX")
+        return PCXRoute(inFileSpec, inDIB);
+    if (inExt == ".APNG" || inExt == ".PNG")
+        return PNGRoute(inFileSpec, inExt, inDIB);
+    if (Occurs(inExt, ".TIF/.TIFF"))
+        return TIFFRoute(inFileSpec, inExt, inDIB, inForThumbnail);
+    if (inExt == ".BMP")
+        return BMPRoute(inFileSpec, inDIB);
+    return PictureRoute(inFileSpec, inExt, inDIB, inForThumbnail);
+}
+
+bool BrowseLoader::FreeImageRoute(const QString &inFileSpec, clsDIB &inDIB) {
+    int64_t hw = 0, hh = 0;
+    if (!FreeImagePictureSize(inFileSpec, hw, hh) || !Within(hw, hh))
+        return false;
+    int32_t w = 0, h = 0, bpp = 0;
+    return FreeImageLoadToDIB(inFileSpec, inDIB, true, w, h, bpp, kWhite) && Within(w, h) &&
+           inDIB.DIBhDIB() != 0;
+}
+
+bool BrowseLoader::IconRoute(const QString &inFileSpec, clsDIB &inDIB, int16_t inFileType) {
+    const int32_t r = LoadIconFileToDIB(cICO, inFileSpec, inDIB, inFileType, false, gGdiPlusAvailable, 0,
+                                        true, false, kWhite);
+    if (r == -1 || r == -2 || inDIB.DIBhDIB() == 0)
+        return false;
+    cICO.ClearUp();
+    return true;
+}
+
+bool BrowseLoader::AniRoute(const QString &inFileSpec, clsDIB &inDIB) {
+    if (cCurANI.OpenANI(inFileSpec) != 0 || !cCurANI.HasCursor())
+        return false;
+    int32_t w = 0, h = 0;
+    cCurANI.GetFrameWidthAndHeight(inFileSpec, w, h, 0);
+    if (!(w == h && w >= 32 && w <= 48))
+        w = h = 32;
+    // The cursor's drawing knows the two standard sides; every other side is drawn at 32.
+    if (w != 48)
+        w = h = 32;
+    if (cCurANI.OpenANI(inFileSpec) != 0 || !inDIB.CreateBlankDIB(w, h, 32, kWhite))
+        return false;
+    const bool ok = cCurANI.FrameDraw(inDIB.DIBhDC(), 0, clsCurANI::DI_NORMAL, w, h, -1);
+    cCurANI.ClearUp();
+    return ok;
+}
+
+bool BrowseLoader::TGARoute(const QString &inFileSpec, clsDIB &inDIB) {
+    if (!HeaderWithin(inFileSpec, QStringLiteral(".TGA")))
+        return false;
+    cTGA.LoadTGA(inFileSpec, true);
+    if (!cTGA.isTGA())
+        return false;
+    const int32_t w = cTGA.TGAWidth(), h = cTGA.TGAHeight();
+    if (!Within(w, h) || !inDIB.CreateBlankDIB(w, h, 32, kWhite))
+        return false;
+    cTGA.DrawTGA(inDIB.DIBhDC());
+    if (cTGA.BPP() == 32) {
+        Array2D<uint8_t> plane;
+        cTGA.getAlphaByteTGA(plane);
+        inDIB.setDIBhasAlpha(true);
+        inDIB.Display_DIB_With_Alpha_2(inDIB, inDIB.DIBhDC(), plane, kWhite, false, false, 8, 0xC0C0C0,
+                                       kWhite, 25);
+        inDIB.setDIBhasAlpha(false);
+    }
+    cTGA.ClearUp();
+    return true;
+}
+
+bool BrowseLoader::PCXRoute(const QString &inFileSpec, clsDIB &inDIB) {
+    if (!HeaderWithin(inFileSpec, QStringLiteral(".PCX")))
+        return false;
+    cPCX.LoadPCX(inFileSpec);
+    if (!cPCX.IsPCX())
+        return false;
+    const int32_t w = cPCX.PCXWidth(), h = cPCX.PCXHeight();
+    if (!Within(w, h) || !inDIB.CreateBlankDIB(w, h, 32, kWhite))
+        return false;
+    cPCX.DrawPCX(inDIB.DIBhDC());
+    cPCX.ClearUp();
+    return true;
+}
+
+bool BrowseLoader::PNGRoute(const QString &inFileSpec, const QString &inExt, clsDIB &inDIB) {
+    if (gGdiPlusAvailable)
+        return GdipLoad(inFileSpec, inExt, inDIB);
+    if (!gZlibAvailable)
+        return false;
+    cPNG.ClearUp();
+    cPNG.setZLib_To_Use_On_Load(1);
+    if (!ScanPNGChunks(inFileSpec) || !Within(gPNGWidth, gPNGHeight))
+        return false;
+    cPNG.setUseOwnerBkgdColor(true);
+    if (gPNGColorType == 4 || gPNGColorType == 6)
+        cPNG.setBKGDColorToUse(kWhite);
+    else if (gPNGTransparentColor >= 0 && gPNGTransparentColor <= kWhite)
+        cPNG.setBKGDColorToUse(gPNGTransparentColor);
+    else
+        cPNG.setBKGDColorToUse(kWhite);
+    if (cPNG.OpenPNG(inFileSpec, false) != 0)
+        return false;
+    const int32_t w = cPNG.Width(), h = cPNG.Height();
+    if (!Within(w, h) || !inDIB.CreateBlankDIB(w, h, 32, kWhite))
+        return false;
+    cPNG.DrawPNG(inDIB.DIBhDC(), 0, 0, w, h, false);
+    cPNG.ClearUp();
+    return true;
+}
+
+bool BrowseLoader::TIFFRoute(const QString &inFileSpec, const QString &inExt, clsDIB &inDIB,
+                             bool inForThumbnail) {
+    if (!gGdiPlusAvailable)
+        return false;
+    if (!inForThumbnail)
+        return GdipLoad(inFileSpec, inExt, inDIB);
+    // A thumbnail decodes the whole page: a header beyond the limits is an invalid tile.
+    if (!HeaderWithin(inFileSpec, inExt))
+        return false;
+    int32_t bw = 100, bh = 100, bg = kWhite;
+    return GdipLoadThumbnail(inFileSpec, inDIB, bw, bh, bg, false);
+}
+
+bool BrowseLoader::GdipLoad(const QString &inFileSpec, const QString &inExt, clsDIB &inDIB) {
+    if (!HeaderWithin(inFileSpec, inExt))
+        return false;
+    bool alpha = false;
+    if (!GdipLoadFileToDIB(inFileSpec, inDIB, alpha, kWhite, 25, 100, true, 0, 0, -1, -1, true, 0) ||
+        !Within(inDIB.DIBWidth(), inDIB.DIBHeight()))
+        return false;
+    if (inExt != ".PNG" && inExt != ".APNG")
+        return true;
+    if (!ScanPNGChunks(inFileSpec))
+        return false;
+    if (gPNGBitsPerPixel == 32 || gPNGTransparentColor < 0 || gPNGTransparentColor >= kWhite ||
+        gPNGBitsPerPixel == 1)
+        return true;
+    const int32_t bgd = gPNGColorType == 3 && gPNGPaletteAlpha ? kWhite : gPNGTransparentColor;
+    return GdipLoadFileToDIB(inFileSpec, inDIB, alpha, bgd, 25, 100, true, 0, 0, -1, -1, true, 0);
+}
+
+bool BrowseLoader::BMPRoute(const QString &inFileSpec, clsDIB &inDIB) {
+    int64_t w = 0, h = 0;
+    if (!PeekImageSize(inFileSpec, QStringLiteral(".BMP"), w, h) || w <= 0 || h <= 0)
+        return false;
+    if (w * h > kPlatformBMPPixels)
+        return PlatformPicture(inFileSpec, QStringLiteral(".BMP"), inDIB);
+    if (!Within(w, h))
+        return false;
+    mWorkDIB.ClearUp();
+    if (!mWorkDIB.CreateDIBFromFile(inFileSpec, false, false) ||
+        !Within(mWorkDIB.DIBWidth(), mWorkDIB.DIBHeight())) {
+        mWorkDIB.ClearUp();
+        return false;
+    }
+    if (mWorkDIB.DIBhasAlpha()) {
+        mWorkDIB.Display_DIB_With_Alpha(mWorkDIB, mWorkDIB.DIBhDC(), kWhite, false, false, 8, 0xC0C0C0,
+                                        kWhite, 25);
+        mWorkDIB.setDIBhasAlpha(false);
+    }
+    const bool ok = inDIB.CreateBlankDIB(mWorkDIB.DIBWidth(), mWorkDIB.DIBHeight(), 32, kWhite);
+    if (ok)
+        inDIB.PaintFromDIBtoDIB(mWorkDIB, inDIB);
+    mWorkDIB.ClearUp();
+    return ok;
+}
+
+bool BrowseLoader::PictureRoute(const QString &inFileSpec, const QString &inExt, clsDIB &inDIB,
+                                bool inForThumbnail) {
+    if (Occurs(inExt, ".WMF/.EMF"))
+        return cEMF.Load_EMForWMF(inFileSpec, inDIB, nullptr) && inDIB.DIBhDIB() != 0;
+    if (Occurs(inExt, ".JPG/.JPEG/.JPE") && gGdiPlusAvailable && inForThumbnail) {
+        QImage tile;
+        const int ahead = Prefetch.Take(inFileSpec, tile);
+        if (ahead == 0)
+            return false;
+        if (ahead == 1)
+            return TileToDIB(tile, inDIB);
+        return LoadJPEGThumbnail(inFileSpec, inDIB, 100, 100);
+    }
+    return PlatformPicture(inFileSpec, inExt, inDIB);
+}
+
+bool BrowseLoader::PlatformPicture(const QString &inFileSpec, const QString &inExt, clsDIB &inDIB) {
+    // The header's size is judged before the picture is decoded.
+    if (!HeaderWithin(inFileSpec, inExt))
+        return false;
+    const gdi::PicturePtr pic = ui::Pictures::LoadPicture(inFileSpec);
+    if (!pic || pic->Handle() == 0)
+        return false;
+    const QSize s = ui::Pictures::SizeOf(pic.get());
+    if (s.width() <= 0 || s.height() <= 0 || !Within(s.width(), s.height()))
+        return false;
+    return inDIB.CreateDIBFromPic(pic.get(), true);
+}

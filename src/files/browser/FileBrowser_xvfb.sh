@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# The file browser with real input on a private X display. The real program starts with a photo
+# in a document, its main window filling the screen; the browser's last folder (in the settings
+# file) is a fixture folder of four pictures of one colour each: a-red.jpg, b-green.png, c-blue.bmp
+# and d-yellow.gif. File > Browse To Load Or Slide Show > At Paint Mode docks the browser at the left
+# edge with the document beside it (screenshot); a click on the first file shows it in the document,
+# Down the next one. Thumbnail widens the browser to tiles of the four colours (screenshot); a click
+# on the blue tile loads that file, shown once List Only returns. The full-screen viewer starts at
+# the selected file; N, N and P step (wrapping round), the turn button turns the picture, "X"
+# closes it, and the browser's selected row is the file shown last.
+# Usage: FileBrowser_xvfb.sh PATH-TO-quillora [SHOTS-FOLDER]. Exits 77 (skipped) without Xvfb,
+# xdotool or ImageMagick. With a folder, the screenshots are kept there.
+set -u
+
+program=${1:?usage: $0 path-to-quillora [shots-folder]}
+shots=${2:-}
+. "$(dirname "$0")/../../../scripts/xvfb-session.sh"
+. "$(dirname "$0")/../../document/document_xvfb.sh"
+. "$(dirname "$0")/browser_xvfb.sh"
+require_tools Xvfb xdotool convert import
+start_private_session
+app_err="$work/app.err"
+
+pics="$work/pics"
+mkdir -p "$pics" "$HOME/.local/share/Brackwell"
+make_solid "$pics/a-red.jpg" '#ff0000'
+make_solid "$pics/b-green.png" '#00c000'
+make_solid "$pics/c-blue.bmp" '#0000ff'
+make_solid "$pics/d-yellow.gif" '#ffff00'
+printf '[Last Folder]\nFileBrowse=%s\n' "$pics" >"$HOME/.local/share/Brackwell/Quillora.ini"
+
+start_with_photo "$work/start.jpg"
+fill_screen
+
+# ---- File > Browse To Load Or Slide Show > At Paint Mode -----------------------------------------
+xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+sleep 0.3
+xdotool key --clearmodifiers alt+f
+sleep 0.5
+xdotool key b
+sleep 0.5
+xdotool key p
+wait_window '^File Browser - 4 files$' || fail "the browser did not open with its four files"
+browser=$win bx=$X by=$Y bw=$WIDTH bh=$HEIGHT
+# At the left edge (inside the window manager's border of a pixel or two), below the main window's
+# menu, toolbar and progress bar: its frame's top is under the progress bar's bottom.
+[ "$bx" -le 2 ] || fail "the browser is not at the left edge: $bx"
+eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/M/')"
+[ "$by" -ge $((MY + 60)) ] || fail "the browser's client (y $by) is over the main window's bars (its client from $MY)"
+[ "$bw" -ge 210 ] && [ "$bw" -le 220 ] || fail "the browser is not 3230 twips wide: $bw"
+import -window root "$work/shot.png" 2>/dev/null
+keep docked.png
+echo "browser at $bx,$by ${bw}x$bh"
+# The document beside it: its title bar, in the band above the browser's top, begins at the
+# browser's right edge (the document's frame a few pixels wider).
+dx=$(convert "$work/shot.png" -crop "1280x12+0+$((by - 18))" +repage -fuzz 10% -fill black +opaque '#318fca' \
+    -fill white -opaque '#318fca' -format '%@' info: | sed -n 's/^[0-9]*x[0-9]*+\([0-9]*\)+[0-9]*$/\1/p')
+[ -n "$dx" ] || fail "no document title bar beside the browser"
+[ "$dx" -ge $((bw - 4)) ] && [ "$dx" -le $((bw + 12)) ] ||
+    fail "the document does not stand beside the browser: its title bar begins at $dx, the browser ends at $bw"
+
+# ---- a click on the first file, then Down ---------------------------------------------------------
+# The file list: 152 pixels below the browser's top, rows of the list font.
+click_at 40 $((by + 152 + 7))
+read -r w h _ _ < <(wait_box '#ff0000' 200 260) || fail "the document does not show a-red.jpg"
+keep red.png
+xdotool key --clearmodifiers Down
+read -r w h _ _ < <(wait_box '#00c000' 200 260) || fail "Down does not show b-green.png"
+colour_box '#ff0000' >/dev/null && fail "the red picture is still on the screen after Down"
+echo "list: red, then green"
+
+# ---- Thumbnail ------------------------------------------------------------------------------------
+# The bottom strip keeps to the bottom of the browser, over the progress box (8 pixels).
+strip=$((by + bh - 8 - 30))
+click_at $((74 + 35)) $((strip + 13)) # Thumbnail
+for _ in $(seq 40); do
+    eval "$(xdotool getwindowgeometry --shell "$browser")"
+    [ "$WIDTH" -ge 740 ] && break
+    sleep 0.2
+done
+[ "$WIDTH" -ge 740 ] && [ "$WIDTH" -le 760 ] || fail "Thumbnail does not widen the browser to 11295 twips: $WIDTH"
+# Tiles of 128 pixels from the thumbnail panel's left (3105 twips), the picture centred in the
+# upper 100 pixels; the tiles in the order of the list.
+tile_x() { echo $((207 + 128 * $1 + 64)); }
+tile_y=$((by + 4 + 50))
+k=0
+for want in "255 0 0" "0 192 0" "0 0 255" "255 255 0"; do
+    wait_screen_pixel "$(tile_x $k)" "$tile_y" "$want" || fail "tile $k is not $want but $seen"
+    k=$((k + 1))
+done
+keep thumbnails.png
+# The caption under each tile.
+t=$(convert "$work/shot.png" -crop "128x16+$((207 + 128 * 2))+$((by + 108))" +repage -fuzz 30% -fill white \
+    +opaque black -fill black -opaque black -format '%[fx:mean < 0.99 ? 1 : 0]' info:)
+[ "$t" = 1 ] || fail "no caption under the blue tile"
+
+# ---- a click on the blue tile loads its file -------------------------------------------------------
+# The load aligns the document beside the browser, which returns to its list view for that.
+click_at "$(tile_x 2)" "$tile_y"
+for _ in $(seq 40); do
+    eval "$(xdotool getwindowgeometry --shell "$browser")"
+    [ "$WIDTH" -le 220 ] && break
+    sleep 0.2
+done
+[ "$WIDTH" -le 220 ] || fail "the browser did not return to its list view after the tile's load: $WIDTH"
+read -r w h _ _ < <(wait_box '#0000ff' 200 260) || fail "the blue tile's file is not in the document"
+keep tile-loaded.png
+echo "thumbnails: four tiles, the blue one loaded"
+
+# ---- the full-screen viewer: N, N, P, a turn, X ---------------------------------------------------
+# The picture (240 x 160, at its own size) stands in the middle of the band from 28 pixels below the
+# top to 22 above the bottom of the screen: its centre at 640, 515.
+click_at $((145 + 13)) $((strip + 13)) # full screen view
+wait_screen_pixel 640 515 "0 0 255" || fail "the viewer does not show c-blue.bmp: $seen"
+wait_screen_pixel 100 600 "128 128 128" || fail "the viewer does not cover the screen: $seen"
+keep viewer-blue.png
+xdotool key --clearmodifiers n
+wait_screen_pixel 640 515 "255 255 0" || fail "N does not show d-yellow.gif: $seen"
+xdotool key --clearmodifiers n
+wait_screen_pixel 640 515 "255 0 0" || fail "N on the last file does not show the first, a-red.jpg: $seen"
+xdotool key --clearmodifiers p
+wait_screen_pixel 640 515 "255 255 0" || fail "P on the first file does not show the last, d-yellow.gif: $seen"
+# The buttons along the top, 28 pixels each from the right: X, the two sizes, turn right, turn left.
+click_at $((1166 + 14)) 12 # turn right
+wait_screen_pixel 640 $((515 + 100)) "255 255 0" || fail "the turned picture is not 240 high: $seen"
+near "$(pixel $((640 + 100)) 515)" "128 128 128" 8 || fail "the turned picture is still 240 wide"
+keep viewer-turned.png
+click_at $((1250 + 14)) 12 # X
+for _ in $(seq 20); do
+    near "$(shot_pixel 100 600)" "128 128 128" 8 || break
+    sleep 0.2
+done
+# The browser's row is the file shown last (d-yellow.gif, row 3), selected without loading it.
+sleep 0.5
+import -window root "$work/shot.png" 2>/dev/null
+keep after-viewer.png
+read -r _ rh _ ry < <(convert "$work/shot.png" -crop "180x200+8+$((by + 152))" +repage -fuzz 10% \
+    -fill black +opaque '#318fca' -fill white -opaque '#318fca' -format '%@' info: |
+    sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
+[ "${rh:-0}" -ge 10 ] && [ "${rh:-0}" -le 30 ] || fail "no selected row in the file list after the viewer"
+[ $(((ry + rh / 2) / rh)) = 3 ] || fail "the selected row is $(((ry + rh / 2) / rh)), not the file shown last (3)"
+colour_box '#0000ff' >/dev/null || fail "the document no longer shows c-blue.bmp: the hand-back loaded a file"
+echo "viewer: blue, yellow, red, yellow, turned; row 3 selected"
+
+file_exit "$main"
+wait_gone || fail "the process is still running after File > Exit"
+[ "$app_status" = 0 ] || fail "the program ended with status $app_status after File > Exit"
+echo "passed"
+exit 0

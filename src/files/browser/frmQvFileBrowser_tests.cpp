@@ -1,0 +1,638 @@
+// The file browser on a fixture folder of small pictures: its filters and start folder, slide
+// combos, placement beside short and tall main windows, previous and next, loads into documents in
+// single- and multi-document mode, the popup menu, the launchers with stand-in windows, and the
+// thumbnail panels (counts, captions, navigation, invalid tiles, tile clicks).
+#include "app/AppTestSupport.h"
+#include "app/IMainWindowHost.h"
+#include "app/IMenuHost.h"
+#include "app/MainWindowControls.h"
+#include "core/basGDIProc.h"
+#include "core/basQvMainPro.h"
+#include "files/RegisterFileWindows.h"
+#include "files/browser/frmQvFileBrowser.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Pictures.h"
+#include "platform/ui/Screen.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using apptest::FakeDocument;
+
+class FileBrowserTest : public apptest::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        RegisterFileWindows();
+        gGdiPlusAvailable = true;
+        gZlibAvailable = -1;
+        gFreeImageAvailable = false;
+        gDialogMode = 0;
+        gThumbnailsInPanel = 0;
+        gSlideSize = gSlideStyle = gSlidePace = 0;
+        gSettingControls = 0;
+        folder = gDataFolder + QStringLiteral("pics");
+        QDir().mkpath(folder);
+        gBrowseFolder = folder;
+    }
+    void TearDown() override {
+        browser.reset();
+        AppTest::TearDown();
+        SetMainWindowHost(nullptr);
+    }
+    // A small picture file (any format Qt writes).
+    void picture(const QString &name, int w = 20, int h = 10) {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(qRgb(200, 40, 40));
+        const QString fmt = name.section(QLatin1Char('.'), -1).toLower();
+        ASSERT_TRUE(
+            img.save(folder + QStringLiteral("/") + name, fmt == QLatin1String("jpg") ? "JPG" : "BMP"));
+    }
+    frmQvFileBrowser &open() {
+        browser = std::make_unique<frmQvFileBrowser>();
+        browser->Show();
+        return *browser;
+    }
+    QStringList listed() const {
+        QStringList out;
+        for (int32_t i = 0; i < browser->FilList->ListCount(); ++i)
+            out << browser->FilList->List(i);
+        return out;
+    }
+    QString folder;
+    std::unique_ptr<frmQvFileBrowser> browser;
+};
+
+TEST_F(FileBrowserTest, FiltersFollowTheLibrariesPresent) {
+    gGdiPlusAvailable = false;
+    gZlibAvailable = 0;
+    frmQvFileBrowser &b = open();
+    EXPECT_EQ(b.cboPattern->ListCount(), 11);
+    EXPECT_EQ(b.cboPattern->List(7), QStringLiteral("*.ico;*.cur"));
+    EXPECT_EQ(b.cboPattern->ToolTipText(),
+              QStringLiteral("As GDIplus.dll & program-supplied zLIB.dll missing or "
+                             "incorrect version, PNG & TIFF not in list"));
+    b.Unload();
+    gZlibAvailable = -1;
+    gFreeImageAvailable = true;
+    frmQvFileBrowser &c = open();
+    EXPECT_EQ(c.cboPattern->List(7), QStringLiteral("*.png;*.apng"));
+    EXPECT_EQ(c.cboPattern->List(8), QStringLiteral("*.ico;*.cur"));
+    EXPECT_EQ(c.cboPattern->ListCount(), 19);
+    EXPECT_EQ(c.cboPattern->List(18), QStringLiteral("*.exr"));
+    EXPECT_EQ(c.cboPattern->ToolTipText(), QStringLiteral("As GDIplus.dll is missing, TIFF not in list"));
+}
+
+TEST_F(FileBrowserTest, ListsTheFolderAndTheChosenFilter) {
+    picture("b.bmp");
+    picture("A.jpg");
+    picture("c.JPG");
+    QFile(folder + "/notes.txt").open(QIODevice::WriteOnly);
+    frmQvFileBrowser &b = open();
+    EXPECT_EQ(listed(), (QStringList{"A.jpg", "b.bmp", "c.JPG"}));
+    EXPECT_EQ(b.Caption(), QStringLiteral("File Browser - 3 files"));
+    b.cboPattern->setListIndex(3);
+    EXPECT_EQ(listed(), (QStringList{"A.jpg", "c.JPG"}));
+    EXPECT_EQ(b.Caption(), QStringLiteral("File Browser - 2 file"));
+    // "(All supported)" lists every format also while the browser serves the photo menu.
+    gDialogMode = 1;
+    b.cboPattern->setListIndex(0);
+    EXPECT_EQ(listed().size(), 3);
+}
+
+TEST_F(FileBrowserTest, DigitalPhotoBrowsePreselectsJPEG) {
+    picture("b.bmp");
+    picture("a.jpg");
+    gDialogMode = 1;
+    frmQvFileBrowser &b = open();
+    EXPECT_EQ(b.cboPattern->ListIndex(), 3);
+    EXPECT_EQ(listed(), QStringList{"a.jpg"});
+}
+
+// A Linux user keeps no pictures beside the executable: without a usable saved folder the browser
+// starts in the user's pictures folder.
+TEST_F(FileBrowserTest, StartFolderFallsBackToThePicturesFolder) {
+    gProgramFolder = folder + "/program/";
+    QDir().mkpath(gProgramFolder);
+    const QString pictures = gDataFolder + "home/Pictures";
+    QDir().mkpath(pictures);
+    UsePicturesFolder(gDataFolder + "home");
+    for (const QString &saved :
+         {QStringLiteral("A:/photos"), QStringLiteral("b:/x"), folder + "/gone", QString()}) {
+        gBrowseFolder = saved;
+        frmQvFileBrowser &b = open();
+        EXPECT_EQ(gBrowseFolder, pictures) << saved.toStdString();
+        EXPECT_EQ(b.FolList->Path(), pictures);
+        b.Unload();
+    }
+    gBrowseFolder = folder;
+    open();
+    EXPECT_EQ(browser->FolList->Path(), folder);
+}
+
+TEST_F(FileBrowserTest, SlideCombosTakeTheSavedChoices) {
+    gSlideSize = 1;
+    gSlideStyle = 5;
+    gSlidePace = 8;
+    frmQvFileBrowser &b = open();
+    EXPECT_EQ(b.cboSlideStyle->Text(), QStringLiteral("Ordinary"));
+    EXPECT_FALSE(b.cboSlideStyle->Enabled());
+    EXPECT_EQ(b.cboSlidePace->Text(), QStringLiteral("1"));
+    EXPECT_EQ(b.cboSlideSize->ToolTipText(),
+              QStringLiteral("Orig size projected to full viewport (aspect ratio kept), variable"));
+    b.Unload();
+    gSlideSize = 2;
+    gSlidePace = -1;
+    frmQvFileBrowser &c = open();
+    EXPECT_EQ(c.cboSlideStyle->Text(), QStringLiteral("Radial"));
+    EXPECT_TRUE(c.cboSlideStyle->Enabled());
+    EXPECT_EQ(c.cboSlidePace->ListIndex(), 0);
+    // The size choice governs the style and is kept for the main window to save.
+    c.cboSlideSize->setListIndex(0);
+    EXPECT_EQ(gSlideSize, 0);
+    EXPECT_EQ(gSlideStyle, 0);
+    EXPECT_FALSE(c.cboSlideStyle->Enabled());
+    c.cboSlidePace->setListIndex(6);
+    EXPECT_EQ(gSlidePace, 6);
+    // What the slide show reads.
+    EXPECT_EQ(c.SlidePaceCount(), 8);
+    c.setSlidePaceIndex(3);
+    EXPECT_EQ(c.SlidePaceIndex(), 3);
+    EXPECT_EQ(gSlidePace, 3);
+    EXPECT_EQ(c.SlideFolder(), folder);
+}
+
+TEST_F(FileBrowserTest, PreviousAndNextWrapRound) {
+    picture("one.bmp");
+    frmQvFileBrowser &b = open();
+    EXPECT_FALSE(b.cmdUpDown(0).Enabled());
+    EXPECT_FALSE(b.cmdUpDown(1).Enabled());
+    picture("two.bmp");
+    picture("three.bmp");
+    b.cmdRefresh_Click();
+    EXPECT_TRUE(b.cmdUpDown(1).Enabled());
+    b.FilList->setListIndex(-1);
+    b.cmdUpDown_Click(1);
+    EXPECT_EQ(b.FilList->ListIndex(), 0);
+    b.cmdUpDown_Click(0);
+    EXPECT_EQ(b.FilList->ListIndex(), 2);
+    b.cmdUpDown_Click(1);
+    EXPECT_EQ(b.FilList->ListIndex(), 0);
+    EXPECT_EQ(b.SlideFiles(), listed());
+}
+
+// ---- placement beside the main window ------------------------------------------------------------
+
+// The main window's menu host as the browser calls it: its mode buttons and window state.
+class MenuHostStandIn : public IMenuHost {
+public:
+    int16_t frameState = 0;
+    bool mode1Visible = false;
+    QList<int16_t> modeClicks;
+    bool IsFormLoaded(const QString &) override { return false; }
+    void UnloadForm(const QString &) override {}
+    void ActivateForm(const QString &) override {}
+    void ShowModal(const QString &) override {}
+    void ShowModeless(const QString &) override {}
+    void FileBrowserDoAlign() override {}
+    QString ShowOpenDialog(const QString &) override { return {}; }
+    void UnloadToolWindows() override {}
+    void UnloadPanoramicAndColorChart() override {}
+    void CheckLowMemory() override {}
+    void DoEvents() override {}
+    void StartFirstDocument(int32_t, const QString &, const QString &) override {}
+    void MDI_LoadOpenFileIconEditor(const QString &) override {}
+    void OpenGIFEditor(const QString &) override {}
+    void ReportGdiplusMissing(const QString &) override {}
+    void cmdMode_Click(int16_t Index) override {
+        modeClicks << Index;
+        mode1Visible = Index == 0;
+    }
+    bool ModeButtonVisible(int16_t Index) override { return Index == 1 ? mode1Visible : !mode1Visible; }
+    bool ViewMagnifyVisible() override { return false; }
+    bool FitInChecked() override { return false; }
+    void setFitInChecked(bool) override {}
+    void ckbFitIn_Click() override {}
+    bool ClipboardHasPicture() override { return false; }
+    void ClearClipboard() override {}
+    int16_t FrameWindowState() override { return frameState; }
+    void setFrameWindowState(int16_t s) override { frameState = s; }
+    void setFrameVisible(bool) override {}
+    void UnloadMainWindow() override {}
+    void SetStatusPanelMode(bool) override {}
+    void OpenHelpFile(const QString &) override {}
+};
+
+class HostStandIn : public QuietMainWindowHost {
+public:
+    MenuHostStandIn menu;
+    IMenuHost *MenuHost() override { return &menu; }
+};
+
+struct MainWindow {
+    ui::Form form{QStringLiteral("frmQvMainProStandIn")};
+    ui::PictureBox column{form, QStringLiteral("picContainerLeft")};
+    ui::PictureBox toolbar{form, QStringLiteral("picToolBar")};
+    ui::PictureBox status{form, QStringLiteral("picStatusBar")};
+    ui::PictureBox progress{form, QStringLiteral("Progress")};
+    MainWindowControls controls;
+    HostStandIn host;
+    explicit MainWindow(double columnHeight) {
+        form.Move(0, 0, 15000, 12000);
+        column.Move(0, 600, 2000, columnHeight);
+        toolbar.Move(0, 0, 15000, 450);
+        progress.Move(0, 450, 15000, 150);
+        status.Move(0, 11000, 15000, 300);
+        controls.mainForm = &form;
+        controls.picContainerLeft = &column;
+        controls.picToolBar = &toolbar;
+        controls.picStatusBar = &status;
+        controls.Progress = &progress;
+        host.controls = &controls;
+        SetMainWindowHost(&host);
+    }
+};
+
+// The browser stands over the tool column, two pixels below the main window's bars, whatever the
+// column measures: it never covers the menu or the toolbar.
+double BelowTheBars(const MainWindow &main) {
+    const QWidget *bar = main.progress.widget();
+    return (bar->mapToGlobal(QPoint(0, bar->height())).y() + 2) * ui::Screen::TwipsPerPixelY();
+}
+
+TEST_F(FileBrowserTest, ShortMainWindowLeavesTheBrowserUnstretchedBelowTheBars) {
+    const double ty = ui::Screen::TwipsPerPixelY();
+    MainWindow main(7935 - 6 * ty + 6 * ty - 1); // below 7846 + 6 pixels
+    main.form.Move(600, 450);
+    frmQvFileBrowser &b = open();
+    EXPECT_EQ(b.mBrowserHeight, 7845);
+    EXPECT_EQ(b.Top(), BelowTheBars(main));
+    EXPECT_EQ(b.Left(),
+              main.form.clientWidget()->mapToGlobal(QPoint(0, 0)).x() * ui::Screen::TwipsPerPixelX());
+    EXPECT_GT(b.Left(), 0);
+    EXPECT_EQ(b.FilList->Height(), b.mDesignListHeight);
+    EXPECT_EQ(main.host.menu.frameState, ui::vbMaximized);
+}
+
+TEST_F(FileBrowserTest, TallMainWindowStretchesTheList) {
+    const double ty = ui::Screen::TwipsPerPixelY();
+    MainWindow main(9000);
+    picture("a.bmp");
+    auto doc = std::make_unique<FakeDocument>();
+    frmQvFileBrowser &b = open();
+    EXPECT_EQ(b.mBrowserHeight, int32_t(9000 - 6 * ty));
+    EXPECT_EQ(b.Top(), BelowTheBars(main));
+    const int32_t d = int32_t(std::nearbyint((9000 - 6 * ty - 7845) / ty));
+    EXPECT_EQ(b.FilList->Height(), b.mDesignListHeight + d);
+    EXPECT_EQ(b.picContainer(2).Top(), b.mDesignButtonsTop + d);
+    EXPECT_EQ(b.cboSlidePace->Top(), b.mDesignSlideCombosTop + d);
+    EXPECT_EQ(b.mDockHeight, int32_t(b.Height()));
+    // The moved buttons and combos stay inside the left panel, above the bottom strip, which
+    // keeps to the bottom of the window with the progress box under it.
+    EXPECT_LE(b.cboSlidePace->Top() + b.cboSlidePace->Height(), b.picContainerLeft->Height());
+    EXPECT_LE(b.picContainerLeft->Height(), b.picBottom->Top());
+    EXPECT_EQ(b.picBottom->Top() + b.picBottom->Height(), b.picProgressContainer->Top());
+    EXPECT_EQ(b.picProgressContainer->Top() + b.picProgressContainer->Height(), b.ScaleHeight());
+}
+
+// ---- loading into documents -----------------------------------------------------------------------
+
+TEST_F(FileBrowserTest, AClickWithoutDocumentsMakesOneInASlot) {
+    picture("a.bmp");
+    frmQvFileBrowser &b = open();
+    b.FilList->setListIndex(0);
+    ASSERT_EQ(gDocWindows.size(), 1u);
+    auto *doc = dynamic_cast<FakeDocument *>(gDocWindows[0].get());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(gOpenMode, 5);
+    EXPECT_EQ(gFileToOpen, folder + "/a.bmp");
+    EXPECT_EQ(doc->Caption(), ShortenPathForDisplay(folder + "/a.bmp", 80));
+    EXPECT_EQ(doc->Tag(), QStringLiteral("0"));
+    EXPECT_EQ(doc->WindowState(), ui::vbNormal);
+    // A second click loads into that document.
+    picture("b.bmp");
+    b.cmdRefresh_Click();
+    b.FilList->setListIndex(1);
+    EXPECT_EQ(doc->loaded, std::vector<QString>{folder + "/b.bmp|1"});
+    EXPECT_EQ(gDocWindows.size(), 1u);
+}
+
+TEST_F(FileBrowserTest, NewWindowOnlyInMultiDocumentMode) {
+    picture("a.bmp");
+    picture("b.bmp");
+    frmQvFileBrowser &b = open();
+    b.FilList->setListIndex(0);
+    ASSERT_EQ(CountOpenDocuments(), 1);
+    b.mLoadingThumbnails = true;
+    b.FilList->setListIndex(1);
+    b.mLoadingThumbnails = false;
+    b.UpdateBrowserPopupMenu();
+    EXPECT_TRUE(b.mnuPopUpSub(1).Enabled());
+    EXPECT_FALSE(b.mnuPopUpSub(9).Enabled());
+    EXPECT_EQ(b.mnuPopUpSub(9).Caption(), QStringLiteral("Delete &Floder"));
+    b.mnuPopUpSub_Click(1);
+    EXPECT_EQ(CountOpenDocuments(), 2);
+    gSDIOnly = -1;
+    b.UpdateBrowserPopupMenu();
+    EXPECT_FALSE(b.mnuPopUpSub(1).Enabled());
+    b.mnuPopUpSub_Click(1);
+    EXPECT_EQ(CountOpenDocuments(), 2);
+}
+
+TEST_F(FileBrowserTest, MissingFilesAndUnreadableFormatsLoadNothing) {
+    picture("a.bmp");
+    QFile(folder + "/p.apng").open(QIODevice::WriteOnly);
+    frmQvFileBrowser &b = open();
+    QFile::remove(folder + "/a.bmp");
+    b.FilList->setListIndex(0);
+    EXPECT_EQ(ui::MsgBoxService::Prompts().value(0), folder + "/a.bmp\r\nFile missing.");
+    EXPECT_TRUE(gDocWindows.empty() || !gDocWindows[0]);
+    gGdiPlusAvailable = false;
+    gZlibAvailable = 0;
+    ui::MsgBoxService::ClearLog();
+    b.FilList->setListIndex(1);
+    EXPECT_EQ(ui::MsgBoxService::Prompts().value(0),
+              QStringLiteral(
+                  "GDIplus.dll not found and program-supplied zLIB.dll missing, cannot load this file."));
+    EXPECT_EQ(CountOpenDocuments(), 0);
+    gZlibAvailable = -1;
+    b.mLoadingThumbnails = true; // a panel is loading: clicks do nothing
+    b.FilList->setListIndex(-1);
+    b.FilList->setListIndex(1);
+    EXPECT_EQ(CountOpenDocuments(), 0);
+    b.mLoadingThumbnails = false;
+    b.FilList_Click();
+    EXPECT_EQ(CountOpenDocuments(), 1);
+}
+
+// A stand-in for a window the browser opens by name: it records what it saw and hands back a row.
+class StandIn : public ui::Form {
+public:
+    StandIn(const QString &name, QString answer) : Form(name), answer_(std::move(answer)) {}
+    void Form_Activate() override {
+        seenMode = gDialogMode;
+        seenIndex = gDialogString;
+        gDialogString = answer_;
+        Unload();
+    }
+    static inline int16_t seenMode = 0;
+    static inline QString seenIndex;
+
+private:
+    QString answer_;
+};
+
+TEST_F(FileBrowserTest, LaunchersHandTheRowThereAndBack) {
+    for (const char *n : {"a.bmp", "b.bmp", "c.bmp"})
+        picture(n);
+    frmQvFileBrowser &b = open();
+    QString answer = QStringLiteral("2");
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvFileBrowserSlide"), [&] {
+        return std::make_unique<StandIn>("frmQvFileBrowserSlide", answer);
+    });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvFullScreenView"),
+                                   [&] { return std::make_unique<StandIn>("frmQvFullScreenView", answer); });
+    gNoSlideShowMusic = -1;
+    ui::MsgBoxService::PushAnswer(ui::vbYes);
+    b.cmdSlideShow_Click();
+    EXPECT_EQ(StandIn::seenIndex, QStringLiteral("0"));
+    EXPECT_EQ(
+        ui::MsgBoxService::Prompts().value(0),
+        QStringLiteral("Selected settings:  \r\n\r\n   Size:   Original size(s).\r\n   Display style:   "
+                       "Ordinary\r\n   Pace factor:   1\r\n   Background music:   Don't play music (per "
+                       "Options set).\r\n\r\nProceed to slide show?"));
+    EXPECT_EQ(b.FilList->ListIndex(), 2);
+    EXPECT_TRUE(b.Visible());
+    EXPECT_EQ(CountOpenDocuments(), 0); // the row is selected, nothing loads
+    // The viewer closed with Escape hands back "": row 0; an index beyond the list keeps the row.
+    answer.clear();
+    b.cmdFullScreenView_Click();
+    EXPECT_EQ(StandIn::seenMode, 2);
+    EXPECT_EQ(b.FilList->ListIndex(), 0);
+    answer = QStringLiteral("7");
+    b.cmdFullScreenView_Click();
+    EXPECT_EQ(b.FilList->ListIndex(), 0);
+    EXPECT_EQ(CountOpenDocuments(), 0);
+    // "No" ends the launcher.
+    ui::MsgBoxService::PushAnswer(ui::vbNo);
+    StandIn::seenIndex = QStringLiteral("none");
+    b.cmdSlideShow_Click();
+    EXPECT_EQ(StandIn::seenIndex, QStringLiteral("none"));
+}
+
+TEST_F(FileBrowserTest, SlideShowWithoutTheGraphicsLibraryNeedsAReadableFile) {
+    QFile(folder + "/a.png").open(QIODevice::WriteOnly);
+    QFile(folder + "/b.tif").open(QIODevice::WriteOnly);
+    gGdiPlusAvailable = false;
+    gZlibAvailable = 0;
+    gFreeImageAvailable = true;
+    QStringList shown;
+    SetGdiplusMessageHook([&](const QString &text, const QString &, int32_t) { shown << text; });
+    frmQvFileBrowser &b = open();
+    ASSERT_EQ(b.FilList->ListCount(), 2);
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvFileBrowserSlide"),
+                                   [] { return std::make_unique<StandIn>("frmQvFileBrowserSlide", "0"); });
+    b.cmdSlideShow_Click();
+    SetGdiplusMessageHook(nullptr);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(
+        shown[0].startsWith(QStringLiteral("Currently listed files all require GDIplus.dll or zLIB.dll")));
+    picture("c.bmp");
+    b.cmdRefresh_Click();
+    ui::MsgBoxService::ClearLog();
+    ui::MsgBoxService::PushAnswer(ui::vbYes);
+    b.cmdSlideShow_Click();
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().value(0).startsWith(QStringLiteral("Selected settings:")));
+}
+
+TEST_F(FileBrowserTest, ClosingInViewModeReturnsToPaintMode) {
+    MainWindow main(7000);
+    main.host.menu.mode1Visible = true;
+    frmQvFileBrowser &b = open();
+    EXPECT_TRUE(b.cmdMode(1).Visible());
+    EXPECT_FALSE(b.cmdMode(0).Visible());
+    b.Unload();
+    EXPECT_EQ(main.host.menu.modeClicks, QList<int16_t>{1});
+    // The mode buttons mirror each other and call the main window, unless it is setting them.
+    main.host.menu.modeClicks.clear();
+    frmQvFileBrowser &c = open();
+    c.cmdMode_Click(1);
+    EXPECT_TRUE(c.cmdMode(0).Visible());
+    EXPECT_FALSE(c.cmdMode(1).Visible());
+    UnderSettingControls([&] { c.cmdMode_Click(0); });
+    EXPECT_EQ(main.host.menu.modeClicks, QList<int16_t>{1});
+}
+
+// ---- thumbnail panels -----------------------------------------------------------------------------
+
+TEST_F(FileBrowserTest, CaptionsAreCutByLengthAndWidth) {
+    auto all = [](const QString &) { return true; };
+    struct Case {
+        const char *name, *caption;
+    } cases[] = {
+        {"abcdefghijklmnopqrstuv", "abcdefghijklmnopqr .."}, // 22, no dot in 16..18
+        {"abcdefghijklmnop.jp", "abcdefghijklmnop.jp"},      // 19 with its dot as 17th: whole
+        {"abcdefghijklmnop.jpeg", "abcdefghijklmnop.jpeg"},  // 21: whole
+        {"abcdefghijklmnop.jpegx", "abcdefghijklmnop.j .."}, // 22 with a dot: cut
+        {"short.bmp", "short.bmp"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(frmQvFileBrowser::ThumbnailCaption(QString::fromUtf8(c.name), all),
+                  QString::fromUtf8(c.caption));
+    // By width: the longest prefix that fits, never below 8 characters.
+    auto ten = [](const QString &s) { return s.size() <= 10; };
+    EXPECT_EQ(frmQvFileBrowser::ThumbnailCaption(QStringLiteral("photograph.jpg"), ten),
+              QStringLiteral("photograph"));
+    auto none = [](const QString &) { return false; };
+    EXPECT_EQ(frmQvFileBrowser::ThumbnailCaption(QStringLiteral("photograph.jpg"), none),
+              QStringLiteral("photograph.jpg"));
+}
+
+TEST_F(FileBrowserTest, PanelsCountTilesAndNavigate) {
+    for (int i = 0; i < 33; ++i)
+        picture(QStringLiteral("p%1.bmp").arg(i, 2, 10, QLatin1Char('0')), 30, 10);
+    frmQvFileBrowser &b = open();
+    b.cmdViewStyle_Click();
+    ASSERT_TRUE(b.ThumbnailView());
+    EXPECT_EQ(b.Width(), 11295);
+    EXPECT_EQ(b.lblPanelCount->Caption(), QStringLiteral("Total:  2 panels"));
+    EXPECT_EQ(b.mPanelThumbCount, 32);
+    EXPECT_EQ(b.optThumbnail.Count(), 32);
+    EXPECT_TRUE(b.cmdNext->Enabled());
+    EXPECT_FALSE(b.cmdPrev->Enabled());
+    EXPECT_FALSE(b.fraCover->Visible());
+    EXPECT_GE(b.mThumbColumns, 1);
+    EXPECT_EQ(b.ThumbCaption(5), QStringLiteral("p05.bmp"));
+    // The tile shows the picture fitted and framed: red inside, a black border.
+    b.cmdNext_Click();
+    EXPECT_EQ(b.mCurrentPanel, 2);
+    EXPECT_EQ(b.mPanelThumbCount, 1);
+    EXPECT_EQ(b.optThumbnail.Count(), 1);
+    EXPECT_EQ(b.ThumbCaption(0), QStringLiteral("p32.bmp"));
+    b.cmdNext_Click();
+    EXPECT_EQ(ui::MsgBoxService::Prompts().value(0), QStringLiteral("This is the last panel."));
+    // A number outside the panels draws nothing, silently.
+    b.txbPanelNum->setText(QStringLiteral("9"));
+    ui::MsgBoxService::ClearLog();
+    b.cmdGo_Click();
+    EXPECT_EQ(b.mPanelThumbCount, 0);
+    EXPECT_FALSE(b.optThumbnail(0).Visible());
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+    // Align returns to the list view.
+    b.doAlign();
+    EXPECT_FALSE(b.ThumbnailView());
+    EXPECT_NEAR(b.Width(), 3230, ui::Screen::TwipsPerPixelX());
+}
+
+TEST_F(FileBrowserTest, TileClicksSelectTheirFile) {
+    gThumbnailsInPanel = 1; // 40 a panel
+    for (int i = 0; i < 45; ++i)
+        picture(QStringLiteral("p%1.bmp").arg(i, 2, 10, QLatin1Char('0')));
+    QFile bad(folder + "/p44.bmp");
+    bad.open(QIODevice::WriteOnly);
+    bad.write("BM not a bitmap");
+    bad.close();
+    frmQvFileBrowser &b = open();
+    b.cmdViewStyle_Click();
+    EXPECT_EQ(b.optThumbnail.Count(), 40);
+    b.cmdNext_Click();
+    ASSERT_EQ(b.mPanelThumbCount, 5);
+    // The unreadable file's tile says so.
+    const double x0 = (b.optThumbnail(0).ScaleWidth() - 100) / 2;
+    // Never enlarged: the 20 x 10 picture stands at its own size in the middle of the square.
+    EXPECT_EQ(b.optThumbnail(3).Point(x0 + 50, 4 + 50) & 0xFFFFFF, 0x2828C8); // red, as BGR
+    EXPECT_EQ(b.optThumbnail(3).Point(x0 + 30, 4 + 50) & 0xFFFFFF, 0xFFFFFF);
+    EXPECT_EQ(b.optThumbnail(4).Point(x0 + 10, 4 + 50) & 0xFFFFFF, 0xFFFFFF);
+    EXPECT_EQ(b.optThumbnail(4).Point(x0, 4 + 50) & 0xFFFFFF, 0x000000); // the frame
+    // Right: selected, popup, nothing loads.
+    int popups = 0;
+    ui::Forms::setPopupDriver([&](ui::Menu &) { ++popups; });
+    b.optThumbnail_MouseUp(3, ui::vbRightButton);
+    EXPECT_EQ(b.FilList->ListIndex(), 43);
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(CountOpenDocuments(), 0);
+    EXPECT_EQ(b.mHighlightedThumb, 3);
+    // Left: loads the tile's file and highlights it.
+    b.optThumbnail_MouseUp(2, ui::vbLeftButton);
+    EXPECT_EQ(b.FilList->ListIndex(), 42);
+    EXPECT_EQ(CountOpenDocuments(), 1);
+    EXPECT_EQ(gFileToOpen, folder + "/p42.bmp");
+    ui::Forms::setPopupDriver(nullptr);
+}
+
+// The close button pressed while a panel loads (at the loader's first yield, or between tiles):
+// the loading stops, the window unloads, and nothing runs on the released loader.
+TEST_F(FileBrowserTest, CloseWhileAPanelLoadsStopsIt) {
+    for (int i = 0; i < 12; ++i)
+        picture(QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')), 40, 30);
+    for (int yields : {1, 4}) {
+        frmQvFileBrowser &b = open();
+        int seen = 0;
+        QTimer ticker;
+        ticker.setInterval(0);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            if (b.mLoadingThumbnails && ++seen == yields)
+                b.cmdClose_Click();
+        });
+        ticker.start();
+        b.cmdViewStyle_Click();
+        ticker.stop();
+        EXPECT_FALSE(b.IsLoaded()) << yields;
+        EXPECT_LT(b.optThumbnail.Count(), 12) << yields;
+        browser.reset();
+    }
+}
+
+TEST_F(FileBrowserTest, EmptyFolderDisablesNavigation) {
+    frmQvFileBrowser &b = open();
+    b.cmdViewStyle_Click();
+    EXPECT_TRUE(b.lblPanelCount->Caption().isEmpty());
+    EXPECT_TRUE(b.txbPanelNum->Text().isEmpty());
+    for (ui::CommandButton *c :
+         {b.cmdUp.get(), b.cmdDown.get(), b.cmdGo.get(), b.cmdNext.get(), b.cmdPrev.get()})
+        EXPECT_FALSE(c->Enabled());
+    b.mPanelThumbCount = 3;
+    b.picContainerRight->setWidth(60); // narrower than a tile: still one column
+    b.picContainerRight_Resize();
+    EXPECT_EQ(b.mThumbColumns, 1);
+}
+
+} // namespace
+
+TEST_F(FileBrowserTest, PictureButtonsShowTheirOwnPictures) {
+    frmQvFileBrowser &b = open();
+    struct Face {
+        ui::CommandButton *b;
+        const char *tip;
+    };
+    const Face faces[] = {
+        {b.cmdRefresh.get(), "Refresh file listing"},
+        {b.cmdAlign.get(), "Align viewport next to file listing"},
+        {&b.cmdMode(0), "Switch to View screen "},
+        {&b.cmdMode(1), "Switch to Paint screen"},
+        {&b.cmdUpDown(0), "Previous item"},
+        {&b.cmdUpDown(1), "Next item"},
+        {b.cmdFullScreenView.get(), "At full screen view, manually browse images per listing"},
+        {b.cmdClose.get(), "Close file browser"},
+        {b.cmdCloseThumbnail.get(), "Close thumbnail list"}};
+    QList<QImage> seen;
+    for (const Face &f : faces) {
+        SCOPED_TRACE(f.b->Name().toStdString());
+        EXPECT_TRUE(f.b->Caption().isEmpty());
+        EXPECT_EQ(f.b->Style(), 1);
+        EXPECT_EQ(f.b->ToolTipText(), QString::fromLatin1(f.tip));
+        ASSERT_TRUE(f.b->Picture());
+        const QImage face = ui::Pictures::ToQImage(f.b->Picture().get());
+        EXPECT_FALSE(seen.contains(face));
+        seen << face;
+    }
+    // The panel steppers wear the up and down arrows of the item steppers.
+    EXPECT_TRUE(b.cmdUp->Caption().isEmpty() && b.cmdDown->Caption().isEmpty());
+    EXPECT_EQ(ui::Pictures::ToQImage(b.cmdUp->Picture().get()), seen[4]);
+    EXPECT_EQ(ui::Pictures::ToQImage(b.cmdDown->Picture().get()), seen[5]);
+}

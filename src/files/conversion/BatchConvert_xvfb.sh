@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Starts the real program on a private X display and converts three files to PNG as a user does:
+# File > File Format Converter > Batch Convert > Convert To PNG by the keyboard; in the window the
+# user's pictures folder holds the fixtures (a black-and-white BMP, a TGA with alpha and a photo JPEG);
+# the first two are dragged from the folder's list into the list to convert, the third is added with
+# Add; the destination is chosen through the real folder chooser (typed, Enter); Proceed, Yes. The
+# report shows, and the outputs carry the numbered names and the depths the colours call for
+# (ImageMagick reads them): an 8-bit palette PNG, a 32-bit PNG with the alpha, a 24-bit PNG.
+# Usage: BatchConvert_xvfb.sh PATH-TO-quillora [LIST.png [REPORT.png]]. Exits 77 (skipped) without
+# Xvfb, xdotool or ImageMagick. With more arguments the screens with the filled list and with the
+# report are kept there.
+set -u
+
+program=${1:?usage: $0 path-to-quillora [list.png [report.png]]}
+keep_list=${2:-}
+keep_report=${3:-}
+. "$(dirname "$0")/../../../scripts/xvfb-session.sh"
+. "$(dirname "$0")/../../document/document_xvfb.sh"
+require_tools Xvfb xdotool convert import identify
+start_private_session
+app_err="$work/app.err"
+
+# The user's pictures folder is where the window starts browsing: it holds the fixtures.
+prog="$work/pictures"
+dest="$work/converted"
+pictures_folder "$prog"
+mkdir -p "$dest"
+convert -size 64x32 xc:white -fill black -draw "rectangle 0,0 31,31" -type TrueColor BMP3:"$prog/a_bw.bmp" &&
+    convert -size 48x40 xc:red -alpha set -channel A -fx "i<10?0:1" +channel "$prog/b_alpha.tga" &&
+    convert -seed 3 -size 120x90 plasma:fractal -quality 92 "$prog/c_photo.jpg" || fail "no fixtures"
+
+"$program" >"$work/app.out" 2>"$work/app.err" &
+app_pid=$!
+main=$(wait_main) || fail "no main window"
+sleep 1
+
+# File > File Format Converter > Batch Convert > Convert To PNG.
+xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+sleep 0.3
+xdotool key --clearmodifiers alt+f
+sleep 0.6
+# "&Multi-Page TIFF" shares the letter m and opens first: Escape leaves it, two rows down lies the
+# converter, Right opens it.
+for k in m Escape Down Down Right b p; do
+    xdotool key "$k"
+    sleep 0.5
+done
+win=""
+for _ in $(seq 40); do
+    win=$(xdotool search --onlyvisible --name '^Batch convert to PNG$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
+    sleep 0.2
+done
+[ -n "$win" ] || fail "the batch converter did not open"
+sleep 0.8
+eval "$(xdotool getwindowgeometry --shell "$win")"
+wx=$X wy=$Y
+
+# The folder's list (left: 240, 10, 220 x 310); its first row, then the second with Shift, pressed
+# and dragged into the list to convert (470, 10, 300 x 310).
+click_at $((wx + 300)) $((wy + 16))
+xdotool keydown shift
+xdotool mousemove $((wx + 300)) $((wy + 34))
+sleep 0.3
+xdotool mousedown 1
+sleep 0.3
+xdotool keyup shift
+for step in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove $((wx + 300 + step * 35)) $((wy + 34 + step * 10))
+    sleep 0.05
+done
+sleep 0.3
+xdotool mouseup 1
+sleep 0.6
+# The third file: its row by the keyboard (End), then Add (240, 332, 100 x 30).
+click_at $((wx + 300)) $((wy + 16))
+xdotool key End
+sleep 0.3
+click_at $((wx + 290)) $((wy + 347))
+
+# The destination through the folder chooser (the "..." button at 700, 394, 70 x 28).
+click_at $((wx + 735)) $((wy + 408))
+sleep 1.2
+xdotool key ctrl+a
+xdotool type --delay 30 "$dest"
+sleep 0.3
+xdotool key Return
+sleep 1
+import -window root "$work/list.png" 2>/dev/null || fail "no screenshot of the list"
+[ -n "$keep_list" ] && cp "$work/list.png" "$keep_list"
+
+# Proceed (480, 332, 100 x 30), Yes to the question.
+click_at $((wx + 530)) $((wy + 347))
+sleep 1
+xdotool key Return
+report=""
+for _ in $(seq 50); do
+    [ "$(ls "$dest" | wc -l)" -ge 3 ] && report=yes && break
+    sleep 0.2
+done
+sleep 1
+import -window root "$work/report.png" 2>/dev/null || fail "no screenshot of the report"
+[ -n "$keep_report" ] && cp "$work/report.png" "$keep_report"
+[ -n "$report" ] || fail "the outputs did not come: $(ls "$dest" | tr '\n' ' ')"
+
+check() { # FILE "identify's %m %w %h %[channels] %z"
+    local got
+    got=$(identify -format '%m %w %h %[channels] %z' "$dest/$1" 2>/dev/null)
+    [ "$got" = "$2" ] || fail "$1: identify says '$got', not '$2'"
+}
+check a_bw_bmp_000.png "PNG 64 32 srgb 8"
+check b_alpha_tga_001.png "PNG 48 40 srgba 8"
+check c_photo_jpg_002.png "PNG 120 90 srgb 8"
+[ "$(identify -format '%[png:IHDR.color-type-orig]' "$dest/a_bw_bmp_000.png")" = 3 ] ||
+    fail "the black-and-white picture is no palette PNG"
+[ "$(convert "$dest/b_alpha_tga_001.png" -format '%[fx:int(255*p{2,20}.a)] %[fx:int(255*p{40,20}.a)]' info:)" = "0 255" ] ||
+    fail "the alpha of the TGA did not come through"
+# The report: the information box with its text, then OK.
+xdotool key Return
+sleep 0.5
+[ "$(ls "$dest" | wc -l)" = 3 ] || fail "more files than the three: $(ls "$dest" | tr '\n' ' ')"
+grep -q "BatchConvert=$dest" "$HOME/.local/share/Brackwell/Quillora.ini" 2>/dev/null ||
+    fail "the destination was not remembered"
+
+# The window closes with Exit (the fourth button at 590, 332); then File > Exit.
+click_at $((wx + 640)) $((wy + 347))
+sleep 0.5
+xdotool search --onlyvisible --name '^Batch convert to PNG$' >/dev/null 2>&1 && fail "the converter is still open"
+file_exit "$main"
+wait_gone || fail "the process is still running after File > Exit"
+[ "$app_status" = 0 ] || fail "the program ended with status $app_status after File > Exit"
+echo "passed"
+exit 0

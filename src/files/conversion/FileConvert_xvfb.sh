@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# The single-file converter with real input on a private X display: the real program's File >
+# File Format Converter > Convert Single File opens the converter; File > Open .... through the real
+# open dialog loads a photo (red | green over blue | yellow) that then shows at actual size; File >
+# Save As PNG shows the options window, a right click on the green block picks the transparent
+# colour, Set Transparency and Show chessboard bkgd show the chessboard where the green was
+# (screenshot); Proceed through the real save dialog over an old file writes a PNG whose tRNS
+# (pngcheck) is that green, and the converter says "Successfully saved the file.".
+# Usage: FileConvert_xvfb.sh PATH-TO-quillora [PREVIEW.png]. Exits 77 (skipped) without Xvfb,
+# xdotool, ImageMagick or pngcheck.
+set -u
+
+program=${1:?usage: $0 path-to-quillora [preview.png]}
+keep_preview=${2:-}
+. "$(dirname "$0")/../../../scripts/xvfb-session.sh"
+. "$(dirname "$0")/../../document/document_xvfb.sh"
+require_tools Xvfb xdotool convert import identify pngcheck
+start_private_session
+app_err="$work/app.err"
+
+make_photo "$work/photo.png" || fail "no photo"
+"$program" >"$work/app.out" 2>"$app_err" &
+app_pid=$!
+main=$(wait_main) || fail "no main window"
+sleep 1
+
+# File > File Format Converter > Convert Single File.
+xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+sleep 0.3
+xdotool key --clearmodifiers alt+f
+sleep 0.6
+for k in m Escape Down Down Right c; do
+    xdotool key "$k"
+    sleep 0.5
+done
+conv=""
+for _ in $(seq 40); do
+    conv=$(xdotool search --onlyvisible --name '^File Format Converter$' 2>/dev/null | head -n1) && [ -n "$conv" ] && break
+    sleep 0.2
+done
+[ -n "$conv" ] || fail "the converter did not open"
+sleep 0.8
+eval "$(xdotool getwindowgeometry --shell "$conv")"
+cx=$X cy=$Y
+
+# File > Open .... : the real open dialog, the photo's path typed.
+xdotool windowfocus --sync "$conv" 2>/dev/null
+xdotool key --clearmodifiers alt+f
+sleep 0.5
+xdotool key --clearmodifiers o
+sleep 1.5
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "$work/photo.png"
+sleep 0.2
+xdotool key --clearmodifiers Return
+sleep 1
+# The viewer shows the photo at actual size (centred in it): the red block 120 x 80, the green one
+# beside it.
+block=$(wait_red_block) || fail "the converter does not show the photo's red block at actual size"
+read -r bw bh bx by <<<"$block"
+c=$(pixel $((bx + bw / 2 + 120)) $((by + bh / 2)))
+near "$c" "0 255 0" 40 || fail "the converter does not show the photo's green block: $c"
+[ -n "$keep_preview" ] && cp "$work/shot.png" "${keep_preview%.png}-converter.png"
+
+# File > Save As PNG: the options window.
+png="$work/saved.png"
+echo "old" >"$png"
+xdotool windowfocus --sync "$conv" 2>/dev/null
+xdotool key --clearmodifiers alt+f
+sleep 0.5
+xdotool key --clearmodifiers p
+win=""
+for _ in $(seq 40); do
+    win=$(xdotool search --onlyvisible --name '^PNG file save options$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
+    sleep 0.2
+done
+[ -n "$win" ] || fail "the options window did not open"
+sleep 0.8
+eval "$(xdotool getwindowgeometry --shell "$win")"
+wx=$X wy=$Y
+# The viewport (12, 4, 659 x 370) shows the image at 1:1 in its middle: a right click in the green
+# block (image 180, 40).
+xdotool mousemove $((wx + 12 + (659 - 240) / 2 + 180)) $((wy + 4 + (370 - 160) / 2 + 40))
+sleep 0.3
+xdotool click 3
+sleep 0.5
+click_at $((wx + 204)) $((wy + 438)) # Set Transparency
+click_at $((wx + 24)) $((wy + 550))  # Show chessboard bkgd
+sleep 0.5
+import -window root "$work/preview.png" 2>/dev/null || fail "no screenshot of the window"
+[ -n "$keep_preview" ] && cp "$work/preview.png" "$keep_preview"
+convert "$work/preview.png" -crop "157x157+$((wx + 18))+$((wy + 382))" +repage "$work/shot.png"
+chess=0 green=0
+for py in 40 50 60; do
+    for px in 100 120 140; do
+        c=$(pixel "$px" "$py")
+        near "$c" "240 226 226" 6 && chess=$((chess + 1))
+        near "$c" "0 255 0" 60 && green=$((green + 1))
+    done
+done
+[ "$chess" -ge 2 ] && [ "$green" = 0 ] || fail "no chessboard where the green was ($chess chess, $green green)"
+click_at $((wx + 586)) $((wy + 549)) # Proceed
+
+dialog=""
+for _ in $(seq 30); do
+    dialog=$(xdotool search --onlyvisible --name "Save As" 2>/dev/null | head -n1)
+    [ -n "$dialog" ] && break
+    sleep 0.2
+done
+[ -n "$dialog" ] || fail "no save dialog"
+xdotool windowfocus --sync "$dialog" 2>/dev/null
+sleep 0.3
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "$png"
+sleep 0.2
+xdotool key --clearmodifiers Return
+sleep 1
+xdotool key --clearmodifiers alt+y # replace the old file
+for _ in $(seq 40); do
+    [ "$(head -c 3 "$png" 2>/dev/null)" != old ] && break
+    sleep 0.2
+done
+[ "$(head -c 3 "$png" 2>/dev/null)" != old ] || fail "no file was written at $png (the old one is there)"
+sleep 1
+report=$(pngcheck -v "$png" 2>&1) || fail "pngcheck refuses the PNG: $report"
+echo "$report" | grep -q 'chunk tRNS' || fail "no tRNS in the PNG: $report"
+for probe in "180 40 0 green" "60 40 1 red" "60 120 1 blue" "180 120 1 yellow"; do
+    read -r x y want name <<<"$probe"
+    a=$(convert "$png" -format "%[fx:int(p{$x,$y}.a+0.5)]" info:)
+    [ "$a" = "$want" ] || fail "the saved PNG's $name block has alpha $a"
+done
+# The converter's message, then File > Exit of the converter and of the program.
+xdotool key --clearmodifiers Return
+sleep 0.6
+xdotool windowfocus --sync "$conv" 2>/dev/null
+xdotool key --clearmodifiers alt+f
+sleep 0.4
+xdotool key --clearmodifiers x
+sleep 0.8
+xdotool search --onlyvisible --name '^File Format Converter$' >/dev/null 2>&1 && fail "the converter is still open"
+
+file_exit "$main"
+wait_gone || fail "the process is still running after File > Exit"
+[ "$app_status" = 0 ] || fail "the program ended with status $app_status after File > Exit"
+echo "passed"
+exit 0

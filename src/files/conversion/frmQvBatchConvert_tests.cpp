@@ -1,0 +1,514 @@
+// The batch converter: its target modes and patterns, the list buttons, the drop and their
+// selections, and the run: every target's depth branches checked by the outside readers, the names,
+// the report texts, Abort, the close box, and outputs that may not be replaced.
+#include "files/conversion/frmQvBatchConvert.h"
+
+#include "core/basGDIProc.h"
+#include "core/basINI.h"
+#include "files/files_testkit.h"
+#include "platform/gdiplus/Gdiplus.h"
+#include "platform/ui/Constants.h"
+#include "platform/ui/Pictures.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+
+#include <map>
+
+namespace {
+
+using filestest::FilesTest;
+
+const uint32_t kStandard16[16] = {0x000000, 0x800000, 0xFF0000, 0x008000, 0x808000, 0x00FF00,
+                                  0xFFFF00, 0x000080, 0x800080, 0x008080, 0x808080, 0xC0C0C0,
+                                  0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+
+class BatchConvertTest : public FilesTest {
+protected:
+    // A PNG made by Qt: 0xRRGGBB colours, with an alpha function a 32-bit one.
+    QString SavePng(const QString &name, int w, int h, const std::function<uint32_t(int, int)> &rgb,
+                    const std::function<int(int, int)> &alpha = nullptr) {
+        QImage img(w, h, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                img.setPixel(x, y, (uint32_t(alpha ? alpha(x, y) : 255) << 24) | rgb(x, y));
+        const QString p = src + name;
+        return img.save(p, "PNG") ? p : QString();
+    }
+    QString BlackWhite() {
+        return SavePng("bw.png", 24, 12, [](int x, int y) { return x < 12 && y < 6 ? 0u : 0xFFFFFFu; });
+    }
+    QString Standard16() {
+        return SavePng("std16.png", 16, 4, [](int x, int) { return kStandard16[x]; });
+    }
+    QString Other16() {
+        return SavePng("c16.png", 16, 4, [](int x, int) { return uint32_t(0x101010 * x + 0x050301); });
+    }
+    QString Photo() {
+        return SavePng("photo.png", 40, 30,
+                       [](int x, int y) { return uint32_t(x * 6 << 16 | y * 8 << 8 | (x + y) * 3); });
+    }
+    QString Alpha() {
+        return SavePng(
+            "alpha.png", 8, 6, [](int, int y) { return y < 3 ? 0xFF0000u : 0x0000FFu; },
+            [](int, int y) { return y == 0   ? 0
+                                    : y == 1 ? 128
+                                             : 255; });
+    }
+    // Opens the window for a target, lists the sources and answers the question; returns the report.
+    QString Convert(int16_t mode, const QStringList &sources,
+                    const std::function<void(frmQvBatchConvert &)> &before = {}, int16_t answer = ui::vbYes) {
+        QString report;
+        Run<frmQvBatchConvert>("frmQvBatchConvert", mode, [&](frmQvBatchConvert &f) {
+            for (const QString &s : sources)
+                f.lisEntries.AddItem(s);
+            f.DestinationFolder = out;
+            if (before)
+                before(f);
+            ui::MsgBoxService::ClearLog();
+            ui::MsgBoxService::PushAnswer(answer);
+            f.cmdButton_Click(2);
+            const QStringList p = ui::MsgBoxService::Prompts();
+            report = p.isEmpty() ? QString() : p.back();
+            loadedAfter = f.IsLoaded();
+        });
+        return report;
+    }
+    bool loadedAfter = false;
+    static uint16_t U16(const QByteArray &b, int at) {
+        return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
+    }
+    static QByteArray Head(const QString &p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.read(80) : QByteArray();
+    }
+};
+
+TEST_F(BatchConvertTest, ModeFiveClosesAtOnceAndTheTargetsGiveCaptionsAndPatterns) {
+    bool loaded = true;
+    Run<frmQvBatchConvert>("frmQvBatchConvert", 5, [&](frmQvBatchConvert &f) { loaded = f.IsLoaded(); });
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+
+    for (const char *n : {"a.png", "b.gif", "c.BMP", "d.jpg", "e.txt"})
+        makeFile(QStringLiteral("src/") + n);
+    Run<frmQvBatchConvert>("frmQvBatchConvert", 1, [&](frmQvBatchConvert &f) {
+        EXPECT_EQ(f.Caption(), QString("Batch convert to PNG"));
+        EXPECT_EQ(f.lblSaveTo.Caption(), QString("Save PNG to:"));
+        EXPECT_TRUE(f.fraFileType(1).Visible());
+        EXPECT_FALSE(f.fraFileType(0).Visible());
+        EXPECT_FALSE(f.lblRemarkGDIplus.Visible());
+        QStringList items;
+        for (int i = 0; i < f.cboPattern.ListCount(); ++i)
+            items << f.cboPattern.List(i);
+        EXPECT_EQ(items, (QStringList{"(All supported)", "*.BMP", "*.TIF;*.TIFF", "*.TGA", "*.PCX",
+                                      "*.JPG;*.JPEG;*.JPE", "*.GIF", "*.EMF;*.WMF", "*.ICO;*.CUR", "*.ANI"}));
+        f.FolList.setPath(src);
+        QStringList listed;
+        for (int i = 0; i < f.lisFiles.ListCount(); ++i)
+            listed << f.lisFiles.List(i);
+        EXPECT_EQ(listed, (QStringList{"b.gif", "c.BMP", "d.jpg"})) << "all supported never lists PNG files";
+        f.cboPattern.setListIndex(6);
+        ASSERT_EQ(f.lisFiles.ListCount(), 1);
+        EXPECT_EQ(f.lisFiles.List(0), QString("b.gif"));
+    });
+    gGdiPlusAvailable = false;
+    Run<frmQvBatchConvert>("frmQvBatchConvert", 6, [&](frmQvBatchConvert &f) {
+        EXPECT_TRUE(f.lblRemarkGDIplus.Visible());
+        for (int i = 0; i < f.cboPattern.ListCount(); ++i)
+            EXPECT_FALSE(f.cboPattern.List(i).contains("TIF"));
+        EXPECT_EQ(f.FilList.Pattern(),
+                  QString("*.bmp;*.gif;*.PNG;*.APNG;*.tga;*.pcx;*.wmf;*.emf;*.ico;*.cur;*.ani"));
+        EXPECT_EQ(f.cboQualityOfJPG->ListIndex(), 2);
+    });
+}
+
+TEST_F(BatchConvertTest, AddRemoveAndDropWithTheirSelections) {
+    for (const char *n : {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"})
+        SavePng(QString(n) + ".png", 2, 2, [](int, int) { return 0x123456u; });
+    for (const char *n : {"a", "b", "c", "d", "e"})
+        QFile::rename(src + n + ".bmp.png", src + n + ".png");
+    const QString bad = makeFile("src/f.png", "not a picture");
+    Run<frmQvBatchConvert>("frmQvBatchConvert", 0, [&](frmQvBatchConvert &f) {
+        f.FolList.setPath(src);
+        ASSERT_EQ(f.lisFiles.ListCount(), 6);
+        EXPECT_FALSE(f.cmdButton(1).Enabled());
+        for (int i = 0; i < 6; ++i)
+            f.lisFiles.setSelected(i, false);
+        ui::MsgBoxService::ClearLog();
+        f.cmdButton_Click(0);
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{"No file(s) highlighted on list yet"});
+        for (int i = 0; i < 5; ++i)
+            f.lisFiles.setSelected(i, true);
+        f.cmdButton_Click(0);
+        ASSERT_EQ(f.lisEntries.ListCount(), 5);
+        EXPECT_EQ(f.lisEntries.List(0), src + "a.png");
+        EXPECT_EQ(f.lblFileCount.Caption(), QString("File Count:  5"));
+        EXPECT_TRUE(f.cmdButton(1).Enabled());
+        EXPECT_TRUE(f.cmdButton(2).Enabled());
+        EXPECT_EQ(f.lisFiles.SelCount(), 1) << "the refill drops the highlighting";
+        // The same files again, by button and by a drop: nothing is added, letter case ignored.
+        f.lisEntries.setList(2, (src + "C.PNG"));
+        f.lisFiles.setSelected(2, true);
+        f.lisEntries_DragDrop(f.lisFiles, 0, 0);
+        EXPECT_EQ(f.lisEntries.ListCount(), 5);
+        f.lisEntries.setList(2, src + "c.png");
+        // Removing entries 0 and 1 selects the new first entry.
+        for (int i = 0; i < 5; ++i)
+            f.lisEntries.setSelected(i, i < 2);
+        f.cmdButton_Click(1);
+        ASSERT_EQ(f.lisEntries.ListCount(), 3);
+        EXPECT_EQ(f.lisEntries.ListIndex(), 0);
+        EXPECT_TRUE(f.lisEntries.Selected(0));
+        // A drop appends the highlighted files and selects the last one added.
+        for (int i = 0; i < 6; ++i)
+            f.lisFiles.setSelected(i, i < 2);
+        f.lisEntries_DragDrop(f.lisFiles, 0, 0);
+        ASSERT_EQ(f.lisEntries.ListCount(), 5);
+        EXPECT_EQ(f.lisEntries.SelCount(), 1);
+        EXPECT_TRUE(f.lisEntries.Selected(4));
+        EXPECT_EQ(f.lisEntries.List(4), src + "b.png");
+        // Removing entries 2 and 4 selects entry 1.
+        for (int i = 0; i < 5; ++i)
+            f.lisEntries.setSelected(i, i == 2 || i == 4);
+        f.cmdButton_Click(1);
+        EXPECT_EQ(f.lisEntries.ListCount(), 3);
+        EXPECT_EQ(f.lisEntries.ListIndex(), 1);
+        for (int i = 0; i < 3; ++i)
+            f.lisEntries.setSelected(i, false);
+        ui::MsgBoxService::ClearLog();
+        f.cmdButton_Click(1);
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{"No item selected yet."});
+        for (int i = 0; i < 3; ++i)
+            f.lisEntries.setSelected(i, true);
+        f.cmdButton_Click(1);
+        EXPECT_EQ(f.lisEntries.ListCount(), 0);
+        EXPECT_EQ(f.lblFileCount.Caption(), QString("File Count:  0"));
+        EXPECT_FALSE(f.cmdButton(1).Enabled());
+        EXPECT_FALSE(f.cmdButton(2).Enabled());
+        // A press on a file that cannot be loaded: the message, only it highlighted, no drag.
+        for (int i = 0; i < 5; ++i)
+            f.lisFiles.setSelected(i, true);
+        f.lisFiles.setListIndex(5);
+        ui::MsgBoxService::ClearLog();
+        f.lisFiles_MouseDown(1, 0, 0, 0);
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{bad + "\r\nFailed to load this file.\r\n"});
+        EXPECT_EQ(f.lisFiles.SelCount(), 1);
+        EXPECT_TRUE(f.lisFiles.Selected(5));
+        EXPECT_FALSE(f.lisFiles.Dragging());
+        // A good file previews with its size and begins a drag.
+        f.lisFiles.setListIndex(0);
+        f.lisFiles_MouseDown(1, 0, 0, 0);
+        EXPECT_EQ(f.lblThumbnailSize.Caption(), QString("2 x 2"));
+        EXPECT_TRUE(f.lisFiles.Dragging());
+        f.lisFiles.Drag(ui::vbDragCancel);
+    });
+}
+
+TEST_F(BatchConvertTest, EveryTargetsDepthBranchesReadBackByTheOutsideReaders) {
+    if (!filestest::HaveMagick())
+        GTEST_SKIP() << "ImageMagick missing";
+    const QStringList sources = {BlackWhite(), Standard16(), Other16(), Photo(), Alpha()};
+    for (const QString &s : sources)
+        ASSERT_FALSE(s.isEmpty());
+    auto name = [&](int i, const char *ext) {
+        return out + QFileInfo(sources[i]).completeBaseName() + "_png_00" + QString::number(i) + ext;
+    };
+    // BMP: 1, 4 (standard colours), 8, 24, and 32 with the alpha bytes.
+    EXPECT_EQ(Convert(0, sources), QString("Conversion completed.\r\n\r\n5 files converted.\r\n"));
+    const int bmpDepths[5] = {1, 4, 8, 24, 32};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(U16(Head(name(i, ".bmp")), 28), bmpDepths[i]) << i;
+    EXPECT_EQ(filestest::Identify(name(4, ".bmp"), "%w %h %[opaque]"), QString("8 6 false"));
+    EXPECT_EQ(filestest::Identify(name(4, ".bmp"), "%[fx:int(255*p{0,0}.a)] %[fx:int(255*p{0,1}.a+.5)] "
+                                                   "%[fx:int(255*p{0,5}.a)] %[fx:int(255*p{0,5}.r)]"),
+              QString("0 128 255 0"))
+        << "alpha and unmerged colours, top row first";
+    // Ticked: merged over white, 24 bits or below.
+    Convert(0, {sources[4]}, [](frmQvBatchConvert &f) { f.ckbNotSaveAs32BPP->setValue(1); });
+    EXPECT_LE(U16(Head(out + "alpha_png_000.bmp"), 28), 24);
+    EXPECT_EQ(
+        filestest::Identify(out + "alpha_png_000.bmp", "%[fx:int(255*p{0,0}.r)] %[fx:int(255*p{0,0}.b)]"),
+        QString("255 255"));
+
+    // PNG through the graphics library and through the program's own writer.
+    for (bool gdip : {true, false}) {
+        gGdiPlusAvailable = gdip;
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        EXPECT_EQ(Convert(1, sources), QString("Conversion completed.\r\n\r\n5 files converted.\r\n"))
+            << gdip;
+        for (int i = 0; i < 5; ++i) {
+            const filestest::PngInfo p = filestest::ReadPng(name(i, ".png"));
+            ASSERT_TRUE(p.ok) << i << gdip;
+            EXPECT_EQ(p.w * 100 + p.h, QImage(sources[i]).width() * 100u + QImage(sources[i]).height());
+            const int want = i < 3    ? PNG_COLOR_TYPE_PALETTE
+                             : i == 3 ? PNG_COLOR_TYPE_RGB
+                                      : PNG_COLOR_TYPE_RGB_ALPHA;
+            EXPECT_EQ(p.colorType, want) << i << " gdip " << gdip;
+            EXPECT_EQ(p.bitDepth, 8) << i << gdip;
+        }
+        const filestest::PngInfo a = filestest::ReadPng(name(4, ".png"));
+        EXPECT_EQ(a.rgba[3], 0) << "the top row keeps its alpha";
+        EXPECT_EQ(a.rgba[8 * 4 + 3], 128);
+        EXPECT_EQ(a.rgba[5 * 8 * 4 + 2], 255) << "blue, unmerged";
+        const filestest::PngInfo bw = filestest::ReadPng(name(0, ".png"));
+        EXPECT_EQ(bw.rgba[0], 0);
+        EXPECT_EQ(bw.rgba[4 * 20], 255);
+    }
+    gGdiPlusAvailable = true;
+
+    // TIFF: 1, 4, 8, 24 and 32 bits read back by libtiff.
+    EXPECT_EQ(Convert(2, sources), QString("Conversion completed.\r\n\r\n5 files converted.\r\n"));
+    const int tiffBits[5] = {1, 4, 8, 24, 32};
+    for (int i = 0; i < 5; ++i) {
+        const filestest::TiffInfo t = filestest::ReadTiff(name(i, ".tiff"));
+        ASSERT_TRUE(t.ok) << i;
+        EXPECT_EQ(t.bits * t.samples, tiffBits[i]) << i;
+    }
+    const filestest::TiffInfo bw = filestest::ReadTiff(name(0, ".tiff"));
+    EXPECT_EQ(bw.abgr[0] & 0xFFFFFF, 0u) << "the 1-bit rows stand the right way up";
+    EXPECT_EQ(bw.abgr[20] & 0xFFFFFF, 0xFFFFFFu);
+    const filestest::TiffInfo ta = filestest::ReadTiff(name(4, ".tiff"));
+    EXPECT_EQ(ta.abgr[0] >> 24, 0u);
+    EXPECT_EQ(ta.abgr[5 * 8] >> 24, 255u);
+
+    // TGA: 8 bits for at most 256 colours, 24 above, 32 with the alpha; PCX: 1, 8, 8, 8 and 24.
+    Convert(3, sources);
+    const int tgaDepths[5] = {8, 8, 8, 24, 32};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(uint8_t(Head(name(i, ".tga"))[16]), tgaDepths[i]) << i;
+    EXPECT_EQ(filestest::Identify(name(4, ".tga"), "%[fx:int(255*p{0,0}.a)] %[fx:int(255*p{0,5}.a)]"),
+              QString("0 255"));
+    Convert(4, sources);
+    const int pcxDepths[5] = {1, 8, 8, 24, 8};
+    for (int i = 0; i < 5; ++i) {
+        const QByteArray h = Head(name(i, ".pcx"));
+        EXPECT_EQ(uint8_t(h[3]) * uint8_t(h[65]), pcxDepths[i]) << qPrintable(name(i, ".pcx"));
+        EXPECT_EQ(filestest::Identify(name(i, ".pcx"), "%w"), QString::number(QImage(sources[i]).width()));
+    }
+
+    // JPG and GIF through both writers: libjpeg and ImageMagick read them.
+    for (bool gdip : {true, false}) {
+        gGdiPlusAvailable = gdip;
+        Convert(6, {sources[3]}, [](frmQvBatchConvert &f) { f.cboQualityOfJPG->setListIndex(4); });
+        const filestest::JpegInfo j = filestest::ReadJpeg(out + "photo_png_000.jpg");
+        EXPECT_TRUE(j.ok && j.w == 40 && j.h == 30 && j.components == 3) << gdip;
+        Convert(7, {sources[3], sources[4]});
+        EXPECT_EQ(filestest::Identify(out + "photo_png_000.gif", "%m %w %h"), QString("GIF 40 30")) << gdip;
+        EXPECT_EQ(filestest::Identify(out + "alpha_png_001.gif", "%[opaque]"), QString("true"))
+            << "never transparent";
+    }
+}
+
+TEST_F(BatchConvertTest, PhotosGiveTheDecodersPixelsAndThePngBytesOfTheTrueColourCopy) {
+    if (!filestest::HaveMagick())
+        GTEST_SKIP() << "ImageMagick missing";
+    // Widths whose 24-bit rows need padding, and one that needs none.
+    const QStringList sources = {Make("a.jpg", {"-size", "37x23", "plasma:", "-quality", "90"}),
+                                 Make("b.jpg", {"-size", "64x9", "plasma:", "-quality", "75"})};
+    for (const QString &s : sources)
+        ASSERT_FALSE(s.isEmpty());
+    auto rgb = [](const QString &p) {
+        return filestest::Magick(QStringLiteral("convert"), {p, "-depth", "8", "rgb:-"}).value_or("?");
+    };
+    auto bytes = [](const QString &p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
+    };
+    EXPECT_EQ(Convert(0, sources), QString("Conversion completed.\r\n\r\n2 files converted.\r\n"));
+    Convert(1, sources);
+    for (int i = 0; i < 2; ++i) {
+        const QString base = out + QFileInfo(sources[i]).completeBaseName() + "_jpg_00" + QString::number(i);
+        EXPECT_EQ(U16(Head(base + ".bmp"), 28), 24);
+        EXPECT_EQ(rgb(base + ".bmp"), rgb(sources[i])) << i;
+        EXPECT_EQ(rgb(base + ".png"), rgb(sources[i])) << i;
+        // The PNG as written from a true-colour copy of the picture, byte for byte.
+        clsDIB pic, copy;
+        const gdi::PicturePtr p = ui::Pictures::LoadPicture(sources[i]);
+        ASSERT_TRUE(p && pic.CreateDIBFromPic(p.get(), true));
+        ASSERT_TRUE(copy.CreateBlankDIB(pic.DIBWidth(), pic.DIBHeight(), 24, 0xFFFFFF));
+        copy.PaintFromDIBtoDIB(pic, copy);
+        uintptr_t token = 0;
+        const gdiplus::GdiplusStartupInput in;
+        ASSERT_EQ(gdiplus::GdiplusStartup(&token, &in, nullptr), gdiplus::Status::Ok);
+        EXPECT_TRUE(GdipSaveDIBAsPNGorTIFF(copy, src + "ref.png", 3));
+        gdiplus::GdiplusShutdown(token);
+        EXPECT_EQ(bytes(base + ".png"), bytes(src + "ref.png")) << i;
+    }
+}
+
+TEST_F(BatchConvertTest, NamesReportTextsAndOutputsThatMayNotBeReplaced) {
+    const QString photo = Photo();
+    QFile::copy(photo, src + "Shot.jpeg.png");
+    // Position 7 to GIF: the extension part keeps its letter case; failed sources keep their numbers.
+    QStringList list;
+    for (int i = 0; i < 7; ++i)
+        list << src + QString("missing-number-%1-with-a-long-name.png").arg(i);
+    list << photo;
+    const QString report = Convert(7, list);
+    EXPECT_TRUE(QFile::exists(out + "photo_png_007.gif"));
+    QString expected = "Conversion completed.\r\n\r\n1 converted.  Unable to convert 7.\r\n\r\n"
+                       "File(s) failed to convert:\r\n\r\n";
+    for (int i = 0; i < 6; ++i)
+        expected += (list[i].size() > 34 ? list[i].left(34) + " ......" : list[i]) + "\r\n";
+    expected += "....\r\n\r\n";
+    EXPECT_EQ(report, expected);
+    Run<frmQvBatchConvert>("frmQvBatchConvert", 4, [&](frmQvBatchConvert &f) {
+        f.DestinationFolder = "/d/";
+        EXPECT_EQ(f.OutputFileName("/p/Flower.JPG", 0), QString("/d/Flower_JPG_000.pcx"));
+        EXPECT_EQ(f.OutputFileName("/p/a.b.Png", 99), QString("/d/a.b_Png_099.pcx"));
+        EXPECT_EQ(f.OutputFileName("/p/x.tga", 100), QString("/d/x_tga_100.pcx"));
+    });
+
+    // An ordinary existing output is replaced; a read-only one stays and fails its source.
+    const QString target = out + "photo_png_000.png";
+    ASSERT_TRUE(icotest::WriteBytes(target, {'o', 'l', 'd'}));
+    EXPECT_EQ(Convert(1, {photo}), QString("Conversion completed.\r\n\r\n1 files converted.\r\n"));
+    EXPECT_GT(QFileInfo(target).size(), 3);
+    ASSERT_TRUE(icotest::WriteBytes(target, {'o', 'l', 'd'}));
+    QFile::setPermissions(target, QFileDevice::ReadOwner);
+    EXPECT_TRUE(Convert(1, {photo}).contains("Unable to convert 1."));
+    EXPECT_EQ(icotest::ReadBytes(target), (icotest::Bytes{'o', 'l', 'd'}));
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    // A destination holding earlier results: an output that is one of the run's own sources (here by
+    // another path to the same file) stays as it was and fails its source.
+    const QString earlier = src + "photo_png_000.png";
+    QFile::copy(Alpha(), earlier);
+    const QByteArray before = Head(earlier);
+    const QString report2 = Convert(1, {photo, out + "../src/photo_png_000.png"},
+                                    [&](frmQvBatchConvert &f) { f.DestinationFolder = src; });
+    EXPECT_TRUE(report2.contains("1 converted.  Unable to convert 1.")) << qPrintable(report2);
+    EXPECT_EQ(Head(earlier), before);
+    EXPECT_TRUE(QFile::exists(src + "photo_png_000_png_001.png"));
+}
+
+TEST_F(BatchConvertTest, AbortTheCloseBoxNoAndTheRemembered) {
+    QStringList list;
+    for (int i = 0; i < 10; ++i)
+        list << SavePng(QString("p%1.png").arg(i), 30, 20, [i](int x, int) { return uint32_t(x * 8 + i); });
+    // Answering No changes nothing and writes no settings.
+    EXPECT_EQ(Convert(1, list, {}, ui::vbNo),
+              QString("Batch convert file formaat for 10 files.\r\n\r\n"
+                      "Saved files will be the original file names plus source file "
+                      "ext and a numerical ref. \r\n\r\nProceed?\r\n\r\n"));
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 0);
+    EXPECT_FALSE(QFile::exists(ini()));
+
+    // Abort while the third file loads: it is finished, then the run stops.
+    auto abortDuringThird = [](frmQvBatchConvert &f, const std::function<void()> &act) {
+        auto *t = new QTimer(f.window());
+        auto armed = std::make_shared<bool>(false);
+        QObject::connect(t, &QTimer::timeout, [&f, t, armed, act] {
+            if (*armed) {
+                t->stop();
+                act();
+            } else if (f.lblProgressReport.Caption() == "Processing  3 ....") {
+                *armed = true;
+            }
+        });
+        t->start(0);
+    };
+    EXPECT_EQ(
+        Convert(1, list, [&](frmQvBatchConvert &f) { abortDuringThird(f, [&f] { f.cmdAbort_Click(); }); }),
+        QString("Process aborted"));
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(ReadIniString("Last Folder", "BatchConvert", "", ini()), out);
+
+    // The close box during a run is Abort; the window closes once the current file is done.
+    QDir(out).removeRecursively();
+    QDir().mkpath(out);
+    bool closedInRun = true;
+    EXPECT_EQ(Convert(3, list,
+                      [&](frmQvBatchConvert &f) {
+                          abortDuringThird(
+                              f, [&f, &closedInRun] { closedInRun = f.UnloadWith(ui::vbFormControlMenu); });
+                      }),
+              QString("Process aborted"));
+    EXPECT_FALSE(closedInRun) << "not while the file is under way";
+    EXPECT_FALSE(loadedAfter) << "closed once the run stopped";
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 3);
+    Run<frmQvBatchConvert>("frmQvBatchConvert", 3, [&](frmQvBatchConvert &f) {
+        // The destination comes back from the settings file.
+        EXPECT_EQ(f.DestinationFolder, out);
+        EXPECT_EQ(f.txbSaveToFolder.Text(), out);
+    });
+
+    // The TIFF target after a failed start of the graphics library: Proceed does nothing.
+    gGdiPlusAvailable = false;
+    QDir(out).removeRecursively();
+    QDir().mkpath(out);
+    EXPECT_EQ(Convert(2, list), QString());
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 0);
+}
+
+// A folder typed into the "Save to" box is the destination; one that does not exist, or an emptied
+// box, stops the run with its message and writes nothing.
+TEST_F(BatchConvertTest, ATypedSaveToFolderCounts) {
+    const QString photo = Photo();
+    const QString typed = src + "typed/";
+    ASSERT_TRUE(QDir().mkpath(typed));
+    auto type = [](frmQvBatchConvert &f, const QString &text) {
+        QWidget *box = f.txbSaveToFolder.widget();
+        QKeyEvent all(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+        QApplication::sendEvent(box, &all);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(box, &del);
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &press);
+        }
+    };
+    const QString report = Convert(1, {photo}, [&](frmQvBatchConvert &f) { type(f, typed.chopped(1)); });
+    EXPECT_TRUE(report.contains("1 files converted.")) << qPrintable(report);
+    EXPECT_EQ(QDir(typed).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 0);
+    EXPECT_EQ(Convert(1, {photo}, [&](frmQvBatchConvert &f) { type(f, src + "missing"); }),
+              QString("Destination folder not found."));
+    EXPECT_EQ(Convert(1, {photo}, [&](frmQvBatchConvert &f) { type(f, "  "); }),
+              QString("Destination folder not selected yet."));
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 0);
+    EXPECT_EQ(QDir(typed).entryList(QDir::Files).size(), 1);
+}
+
+// The bar stands for the whole run: after each file it shows the share of the files handled, also
+// for a target whose colour reduction reports its own progress, and it is emptied at the end.
+TEST_F(BatchConvertTest, TheBarFillsOverTheWholeRun) {
+    QStringList list;
+    for (int i = 0; i < 4; ++i)
+        list << SavePng(QString("b%1.png").arg(i), 24, 16,
+                        [i](int x, int y) { return uint32_t(x * 9 + y * 700 + i); });
+    for (const int16_t mode : {int16_t(1), int16_t(7)}) {
+        SCOPED_TRACE(mode);
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        std::map<QString, int32_t> seen; // the bar's value by the label's text
+        int32_t after = -1;
+        QPointer<QTimer> watch;
+        Convert(mode, list, [&](frmQvBatchConvert &f) {
+            auto *t = new QTimer(f.window());
+            watch = t;
+            QObject::connect(t, &QTimer::timeout, [&f, &seen, &after] {
+                if (!f.lblProgressReport.Caption().isEmpty())
+                    seen[f.lblProgressReport.Caption()] = f.Progress.value();
+                else if (!seen.empty())
+                    after = f.Progress.value();
+            });
+            t->start(0);
+        });
+        delete watch;
+        EXPECT_EQ(seen["Processing  2 ...."], 25);
+        EXPECT_EQ(seen["Processing  3 ...."], 50);
+        EXPECT_EQ(seen["Processing  4 ...."], 75);
+        EXPECT_EQ(seen["Processing  5 ...."], 100);
+        EXPECT_EQ(after, 0);
+        EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 4);
+    }
+}
+
+} // namespace

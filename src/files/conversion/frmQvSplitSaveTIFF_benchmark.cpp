@@ -1,0 +1,71 @@
+// Split-Save All of a multi-page TIFF (bench/splitsave-vs-convert.sh makes the 40-page file of
+// 2-megapixel pages of mixed depths and compares with ImageMagick's convert +adjoin in the same
+// run): the whole run from the probed file to the last page written, one page in memory at a time.
+// The file comes in QUILLORA_BENCH_TIFF, the pages go to QUILLORA_BENCH_OUT (a temporary folder by
+// default).
+#include "core/basGDIProc.h"
+#include "core/basGlobals.h"
+#include "files/conversion/frmQvSplitSaveTIFF.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+void SplitApp() {
+    if (qApp)
+        return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "quillora_files_benchmark";
+    static char *argv[] = {name, nullptr};
+    ui::MsgBoxService::setScripted(true);
+    new QApplication(argc, argv);
+    gGdiPlusAvailable = true;
+    static QTemporaryDir data;
+    gDataFolder = gProgramFolder = data.path() + QStringLiteral("/");
+    gTempFolder = gDataFolder;
+    static uintptr_t token = 0;
+    GdiplusStart(token);
+}
+
+void BM_SplitSaveAll(benchmark::State &state) {
+    SplitApp();
+    const char *in = std::getenv("QUILLORA_BENCH_TIFF");
+    if (!in) {
+        state.SkipWithError("QUILLORA_BENCH_TIFF names no multi-page TIFF");
+        return;
+    }
+    const QString path = QString::fromLocal8Bit(in);
+    static QTemporaryDir tmp;
+    const char *o = std::getenv("QUILLORA_BENCH_OUT");
+    const QString out =
+        (o ? QDir(QString::fromLocal8Bit(o)).absolutePath() : tmp.path()) + QStringLiteral("/");
+    QDir().mkpath(out);
+    frmQvSplitSaveTIFF w;
+    if (!w.cTIFF.TestTIFF(path, true) || w.cTIFF.PageCount() < 2) {
+        state.SkipWithError("QUILLORA_BENCH_TIFF is no multi-page TIFF");
+        return;
+    }
+    w.TIFFFileSpec = path;
+    w.TIFFPageCount = w.cTIFF.PageCount();
+    w.txbSaveToFolder.setText(out);
+    int32_t n = 0;
+    for (auto _ : state) {
+        ui::MsgBoxService::ClearLog();
+        n = w.SplitSaveAllPages(path);
+        benchmark::DoNotOptimize(n);
+    }
+    if (n != w.TIFFPageCount)
+        state.SkipWithError("not every page was written");
+    state.counters["pages"] = n;
+}
+BENCHMARK(BM_SplitSaveAll)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace

@@ -1,0 +1,315 @@
+// The multi-page TIFF window: the probe and its limits before any read, the page facts, Save Page
+// (refusing the open file however it is spelled), Select, and Split-Save All with its numbered
+// names, each written page read back by libtiff and compared with ImageMagick's reading of the
+// source page.
+#include "files/conversion/frmQvSplitSaveTIFF.h"
+
+#include "app/basQvMainProState.h"
+#include "files/files_testkit.h"
+#include "platform/ui/Constants.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QFile>
+
+namespace {
+
+using filestest::FilesTest;
+
+QString Tool(const QString &tool, const QStringList &args) {
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+}
+
+// The number of pixels in which a written page and a source page differ by more than 1 % (the
+// fixtures are made at 16 bits a sample; ImageMagick's compare).
+QString Differing(const QString &a, const QString &b) {
+    return Tool(QStringLiteral("compare"), {"-metric", "AE", "-fuzz", "1%", a, b, "null:"}).trimmed();
+}
+
+// A little-endian TIFF header with one page that claims w x h 8-bit grey pixels and holds none.
+QByteArray ClaimingTiff(uint32_t w, uint32_t h) {
+    QByteArray b("II*\0\x08\0\0\0", 8);
+    auto u16 = [&](uint32_t v) { b.append(char(v & 0xFF)).append(char(v >> 8 & 0xFF)); };
+    auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    const uint16_t tags[][3] = {{256, 4, 0},   {257, 4, 1}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1},
+                                {273, 4, 200}, {277, 3, 1}, {278, 4, 1}, {279, 4, 2}};
+    u16(9);
+    for (const auto &t : tags) {
+        u16(t[0]);
+        u16(t[1]);
+        u32(1);
+        const uint32_t v = t[0] == 256 ? w : t[0] == 257 ? h : t[0] == 278 ? h : t[0] == 279 ? w * h : t[2];
+        if (t[1] == 3) {
+            u16(v);
+            u16(0);
+        } else {
+            u32(v);
+        }
+    }
+    u32(0);
+    b.append(QByteArray(64, '\0'));
+    return b;
+}
+
+class SplitSaveTIFFTest : public FilesTest {
+protected:
+    void SetUp() override {
+        FilesTest::SetUp();
+        if (!filestest::HaveMagick() || QStandardPaths::findExecutable(QStringLiteral("tiffinfo")).isEmpty())
+            GTEST_SKIP() << "ImageMagick or libtiff's tools missing";
+        // The fixtures are made once for the suite and copied into each test's source folder.
+        static QTemporaryDir made;
+        static bool ok = MakeFixtures(made.path() + "/");
+        ASSERT_TRUE(ok);
+        for (const char *name : {"d0.tif", "d1.tif", "d2.tif", "three.tif", "p0.png", "p1.png", "p2.png"})
+            ASSERT_TRUE(QFile::copy(made.path() + "/" + name, src + name)) << name;
+        three = src + "three.tif";
+    }
+    // Three pages of three depths, joined by libtiff's tiffcp: a photo-like plasma, four grey
+    // levels, black and white; each page also as a PNG by ImageMagick.
+    static bool MakeFixtures(const QString &dir) {
+        const QString three = dir + "three.tif";
+        bool ok =
+            filestest::Magick("convert",
+                              {"-seed", "3", "-size", "64x40", "plasma:fractal", dir + "d0.tif"}) &&
+            filestest::Magick("convert",
+                              {"-size", "30x50", "xc:gray20", "-fill", "gray60", "-draw",
+                               "rectangle 0,0 14,9", "-fill", "white", "-draw", "point 29,49", "-fill",
+                               "black", "-draw", "point 0,49", "-type", "Palette", dir + "d1.tif"}) &&
+            filestest::Magick("convert", {"-size", "20x16", "xc:white", "-fill", "black", "-draw",
+                                          "rectangle 0,0 9,3", "-type", "Bilevel", dir + "d2.tif"}) &&
+            filestest::Magick("tiffcp", {"-c", "lzw", dir + "d0.tif", dir + "d1.tif", dir + "d2.tif", three});
+        for (int p = 0; ok && p < 3; ++p)
+            ok = filestest::Magick("convert",
+                                   {three + QString("[%1]").arg(p), dir + QString("p%1.png").arg(p)})
+                     .has_value();
+        return ok;
+    }
+    // Opens the window as its opener does and lets act work it.
+    void Window(const std::function<void(frmQvSplitSaveTIFF &)> &act) {
+        Run<frmQvSplitSaveTIFF>("frmQvSplitSaveTIFF", 0, act);
+    }
+    static void Open(frmQvSplitSaveTIFF &w, const QString &path) {
+        ui::DialogService::PushPath(path);
+        w.cmdOpen_Click();
+    }
+    QString three;
+};
+
+TEST_F(SplitSaveTIFFTest, OpenShowsTheFirstPageAndTheListReadsEachPageWithItsFacts) {
+    Window([&](frmQvSplitSaveTIFF &w) {
+        EXPECT_EQ(w.Caption(), QString("Select Or Split-Save Multi-Page TIFF"));
+        EXPECT_FALSE(w.cboPage->Enabled());
+        EXPECT_FALSE(w.cmdSelect.Enabled());
+        ui::MsgBoxService::ClearLog();
+        Open(w, three);
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList());
+        EXPECT_EQ(ui::DialogService::LastFileRequest().descriptions.value(0), QString("(tif/tiff)"));
+        EXPECT_EQ(w.txbTIFFfile.Text(), three);
+        EXPECT_EQ(w.lblPageCtn.Caption(), QString("Total: 3 pages"));
+        ASSERT_EQ(w.cboPage->ListCount(), 3);
+        EXPECT_EQ(w.cboPage->List(2), QString("3"));
+        EXPECT_TRUE(w.cboPage->Enabled() && w.cmdPage(0).Enabled() && w.cmdPage(1).Enabled() &&
+                    w.cmdSelect.Enabled() && w.cmdSplitSave.Enabled());
+        EXPECT_EQ(w.lblPageInfo(0).Caption(), QString("Page: 1"));
+        EXPECT_EQ(w.lblPageInfo(1).Caption(), QString("Size: 64 x 40      BPP: 24"));
+        EXPECT_EQ(w.lblPageInfo(2).Caption(), w.cTIFF.CompressionString(0));
+        // The preview: fitted, never enlarged, centred in its container.
+        EXPECT_EQ(w.picPreview->ScaleWidth(), 64);
+        EXPECT_EQ(w.picPreview->Left(), std::nearbyint((w.picPreviewContainer.ScaleWidth() - 64) / 2.0));
+        struct Row {
+            int index;
+            const char *size;
+        };
+        for (const Row &r : {Row{1, "Size: 30 x 50      BPP: 4"}, Row{2, "Size: 20 x 16      BPP: 1"}}) {
+            w.cboPage->setListIndex(r.index);
+            EXPECT_EQ(w.lblPageInfo(0).Caption(), QString("Page: %1").arg(r.index + 1));
+            EXPECT_EQ(w.lblPageInfo(1).Caption(), QString(r.size));
+            EXPECT_EQ(w.DIBpage.DIBWidth(), w.cTIFF.Width(r.index));
+        }
+    });
+}
+
+TEST_F(SplitSaveTIFFTest, OpenRefusesBadFilesAndTestsThePageSizeBeforeAnyRead) {
+    const QString notTiff = src + "x.tif";
+    QFile f(notTiff);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a tiff at all");
+    f.close();
+    const QString jpeg = src + "jpeg.tif", huge = src + "huge.tif", wide = src + "wide.tif";
+    ASSERT_TRUE(filestest::Magick("convert", {"-size", "16x16", "xc:red", "-compress", "JPEG", jpeg}));
+    for (const auto &[path, w, h] : {std::tuple{huge, 6000u, 6000u}, std::tuple{wide, 40000u, 2u}}) {
+        QFile t(path);
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write(ClaimingTiff(w, h));
+    }
+    struct Row {
+        QString path, prompt;
+    };
+    const Row rows[] = {
+        {notTiff, notTiff + "\r\nFailed to load this file."},
+        {jpeg, "Cannot load a TIFF with JPEG/ZIP compression. Please use free supplement Ploverkit."},
+        // Claimed sizes over the limits are refused from the probe alone; a read would have
+        // failed with "Failed to load this file." after trying to decode the page.
+        {huge, "Image size exceeded max limit allowed."},
+        {wide, "Image size exceeded max limit allowed."},
+    };
+    Window([&](frmQvSplitSaveTIFF &w) {
+        Open(w, three);
+        w.txbSaveToFolder.setText(out);
+        for (const Row &r : rows) {
+            ui::MsgBoxService::ClearLog();
+            Open(w, r.path);
+            EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{r.prompt}) << qPrintable(r.path);
+            EXPECT_EQ(w.TIFFPageCount, 0);
+            EXPECT_EQ(w.txbTIFFfile.Text(), QString());
+            EXPECT_EQ(w.lblPageCtn.Caption(), QString());
+            EXPECT_FALSE(w.cboPage->Enabled() || w.cmdSelect.Enabled() || w.cmdSplitSave.Enabled());
+            EXPECT_TRUE(w.cmdExit.Enabled());
+            EXPECT_FALSE(w.Busy);
+            EXPECT_EQ(w.txbSaveToFolder.Text(), out); // kept
+        }
+    });
+}
+
+TEST_F(SplitSaveTIFFTest, SplitSaveWritesNumberedUprightPagesAtTheirDepthsAndReplacesOldOnes) {
+    EXPECT_EQ(frmQvSplitSaveTIFF::PageNumberText(1), QString("001"));
+    EXPECT_EQ(frmQvSplitSaveTIFF::PageNumberText(99), QString("099"));
+    EXPECT_EQ(frmQvSplitSaveTIFF::PageNumberText(100), QString("100"));
+    EXPECT_EQ(frmQvSplitSaveTIFF::PageNumberText(1000), QString("1000"));
+    {
+        QFile old(out + "three_002.tiff");
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    Window([&](frmQvSplitSaveTIFF &w) {
+        ui::MsgBoxService::ClearLog();
+        w.cmdSplitSave_Click();
+        EXPECT_EQ(ui::MsgBoxService::Prompts(),
+                  QStringList{"No source TIFF file path supplied yet."});
+        Open(w, three);
+        ui::MsgBoxService::ClearLog();
+        w.cmdSplitSave_Click();
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{"No folder name supplied yet."});
+        w.txbSaveToFolder.setText(out.chopped(1)); // a "/" is added
+        ui::MsgBoxService::ClearLog();
+        ui::MsgBoxService::PushAnswer(ui::vbNo);
+        w.cmdSplitSave_Click();
+        EXPECT_FALSE(QFile::exists(out + "three_001.tiff"));
+        ui::MsgBoxService::ClearLog();
+        ui::MsgBoxService::PushAnswer(ui::vbYes);
+        w.cmdSplitSave_Click();
+        const auto log = ui::MsgBoxService::Log();
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_EQ(log[0].prompt,
+                  QString("Proceed to split-save the multi-page TIFF file?\r\n\r\n(Saved file names "
+                          "will be the original plus running numerical suffices)"));
+        EXPECT_EQ(log[0].buttons, ui::vbYesNo | ui::vbQuestion);
+        EXPECT_EQ(log[1].prompt, QString("Total of 3 single-page TIFF files saved."));
+        EXPECT_FALSE(w.Busy);
+        EXPECT_TRUE(w.cmdExit.Enabled());
+    });
+    const int bits[] = {8, 4, 1}; // bits per sample: 24-bit RGB, 4-bit palette, bilevel
+    for (int p = 0; p < 3; ++p) {
+        const QString page = out + QString("three_%1.tiff").arg(p + 1, 3, 10, QChar('0'));
+        const filestest::TiffInfo t = filestest::ReadTiff(page);
+        ASSERT_TRUE(t.ok) << qPrintable(page);
+        EXPECT_EQ(t.bits, bits[p]) << p;
+        const QString info = Tool("tiffinfo", {page});
+        EXPECT_EQ(info.count("TIFF Directory"), 1) << qPrintable(info);
+        EXPECT_FALSE(info.contains("Orientation") && !info.contains("row 0 top")) << qPrintable(info);
+        EXPECT_EQ(Differing(page, src + QString("p%1.png").arg(p)), QString("0")) << p;
+    }
+    EXPECT_FALSE(QFile::exists(out + "three_004.tiff"));
+}
+
+TEST_F(SplitSaveTIFFTest, SavePageRefusesTheOpenFileHoweverSpelledAndSelectHandsThePageOver) {
+    const QString link = out + "link.tif";
+    ASSERT_TRUE(QFile::link(three, link));
+    const QByteArray before = [&] {
+        QFile f(three);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    Window([&](frmQvSplitSaveTIFF &w) {
+        ui::MsgBoxService::ClearLog();
+        w.cmdPage_Click(1);
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{"Current image is not loaded."});
+        EXPECT_EQ(ui::MsgBoxService::Log()[0].buttons, ui::vbExclamation);
+        Open(w, three);
+        w.cboPage->setListIndex(1);
+        // The same file through a link, through another spelling of its folder, or in other
+        // letters: each would have replaced the three pages with one.
+        for (const QString &target : {link, src + "../src/three.tif", src + "THREE.TIF"}) {
+            ui::MsgBoxService::ClearLog();
+            ui::DialogService::PushPath(target);
+            w.cmdPage_Click(1);
+            EXPECT_EQ(ui::MsgBoxService::Prompts(),
+                      QStringList{"Cannot extract to the original source file spec."})
+                << qPrintable(target);
+        }
+        QFile f(three);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+
+        ui::MsgBoxService::ClearLog();
+        ui::DialogService::PushPath(out + "page2.tiff");
+        w.cmdPage_Click(1);
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{"Successfully saved the file."});
+        EXPECT_EQ(Differing(out + "page2.tiff", src + "p1.png"), QString("0"));
+
+        // A one-page file: Split-Save All points to Save Page.
+        ui::MsgBoxService::ClearLog();
+        Open(w, src + "d2.tif");
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList());
+        EXPECT_EQ(w.cboPage->ListCount(), 1);
+        w.txbSaveToFolder.setText(out);
+        ui::MsgBoxService::ClearLog();
+        w.cmdSplitSave_Click();
+        EXPECT_EQ(
+            ui::MsgBoxService::Prompts(),
+            QStringList{
+                "Current TIFF file does not contain multi-page images.\r\nYou may run Save Page instead."});
+
+        Open(w, three);
+        w.cboPage->setListIndex(2);
+        gDialogMode = 0;
+        w.cmdSelect_Click();
+        EXPECT_FALSE(w.IsLoaded());
+    });
+    EXPECT_EQ(gDialogMode, 1);
+    EXPECT_EQ(gFileToOpen, gTempFolder + "tmpSelFrame.tif");
+    EXPECT_EQ(Differing(gFileToOpen, src + "p2.png"), QString("0"));
+}
+
+TEST_F(SplitSaveTIFFTest, APageWithAlphaIsKeptAt32BitsWithItsAlpha) {
+    const QString a = src + "alpha.tif";
+    ASSERT_TRUE(filestest::Magick("convert",
+                                  {"-size", "24x12", "xc:rgba(0,0,255,0.5)", "-fill", "rgba(255,0,0,1)",
+                                   "-draw", "rectangle 0,0 7,5", "(", "-size", "10x10", "xc:green", ")", a}));
+    Window([&](frmQvSplitSaveTIFF &w) {
+        Open(w, a);
+        EXPECT_EQ(w.lblPageInfo(1).Caption(), QString("Size: 24 x 12      BPP: 32"));
+        ASSERT_EQ(w.AlphaPlane.size(), 24u * 12u);
+        EXPECT_EQ(w.AlphaPlane[0], 255);
+        EXPECT_NEAR(w.AlphaPlane[23], 128, 1);
+        ui::DialogService::PushPath(out + "a.tiff");
+        w.cmdPage_Click(1);
+        EXPECT_TRUE(w.AlphaPlaneOut.empty());
+    });
+    const filestest::TiffInfo t = filestest::ReadTiff(out + "a.tiff");
+    ASSERT_TRUE(t.ok);
+    EXPECT_EQ(t.samples, 4);
+    // Unpremultiplied colours (ImageMagick's reading): the half-transparent blue stays blue.
+    EXPECT_EQ(filestest::Identify(out + "a.tiff", "%[fx:int(255*p{23,0}.b+.5)] %[fx:int(255*p{23,0}.r+.5)] "
+                                                  "%[fx:int(255*p{0,0}.r+.5)] %[fx:int(255*p{0,0}.a+.5)]"),
+              QString("255 0 255 255"));
+    EXPECT_NEAR(filestest::Identify(out + "a.tiff", "%[fx:int(255*p{23,0}.a+.5)]").toInt(), 128, 1);
+}
+
+} // namespace

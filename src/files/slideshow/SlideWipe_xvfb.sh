@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The slide show's Wipe seen as a viewer sees it: the show in the start-frame size with the Wipe
+# (pace 1 s) over two pictures (red, green, 400 x 300), recorded by ffmpeg at 30 frames a second.
+# Frames in which the picture's left side already shows the next slide and its right side still
+# the one before must be among them: a wipe, not a plain cut. Esc then ends the show.
+# Usage: SlideWipe_xvfb.sh PATH-TO-quillora [MID-WIPE.png]. Exits 77 (skipped) without Xvfb,
+# xdotool, ImageMagick or ffmpeg.
+set -u
+
+program=${1:?usage: $0 path-to-quillora [mid-wipe.png]}
+keep_mid=${2:-}
+. "$(dirname "$0")/../../../scripts/xvfb-session.sh"
+. "$(dirname "$0")/../../document/document_xvfb.sh"
+. "$(dirname "$0")/../browser/viewers_xvfb.sh"
+require_tools Xvfb xdotool convert import ffmpeg
+start_private_session
+app_err="$work/app.err"
+
+prog="$work/prog"
+mkdir -p "$prog"
+convert -size 400x300 xc:'#ff0000' "$prog/a1.png" && convert -size 400x300 xc:'#00ff00' "$prog/a2.png" ||
+    fail "no fixtures"
+# Per start frame size, Wipe, pace 1 s.
+set_ini SlideShow SlideSize=2 SlideStyle=3 SlidePace=0
+start_in_folder "$prog"
+open_browser
+
+start_slide_show
+
+app_window 1280 1024 >/dev/null || fail "no slide show window covering the screen"
+wait_pixel 640 517 "255 0 0" 8 || fail "the first picture is not shown (the centre is $seen)"
+
+# Six seconds at 30 frames a second hold several changes of slide.
+mkdir -p "$work/rec"
+ffmpeg -loglevel error -f x11grab -framerate 30 -video_size 1280x1024 -i "$DISPLAY" -t 6 \
+    -vf "crop=400:300:440:367" "$work/rec/f%03d.png" || fail "ffmpeg could not record the display"
+xdotool key Escape
+
+# The picture's left and right ends in every recorded frame.
+mid=0
+for f in "$work/rec"/f*.png; do
+    cp "$f" "$work/shot.png"
+    left=$(pixel 12 150)
+    right=$(pixel 388 150)
+    if { near "$left" "0 255 0" 24 && near "$right" "255 0 0" 24; } ||
+        { near "$left" "255 0 0" 24 && near "$right" "0 255 0" 24; }; then
+        mid=$((mid + 1))
+        [ -n "$keep_mid" ] && [ "$mid" = 2 ] && cp "$f" "$keep_mid"
+    fi
+done
+[ "$mid" -ge 3 ] || fail "only $mid recorded frames show the wipe under way (a plain cut)"
+echo "frames under way: $mid"
+
+for _ in $(seq 25); do
+    app_window 1280 1024 >/dev/null 2>&1 || break
+    sleep 0.2
+done
+file_exit "$main"
+wait_gone || fail "the process is still running after File > Exit"
+[ "$app_status" = 0 ] || fail "the program ended with status $app_status after File > Exit"
+echo "passed"
+exit 0

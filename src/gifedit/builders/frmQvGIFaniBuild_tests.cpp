@@ -1,0 +1,434 @@
+// The assembler: slots bound to positions, the frame-list commands and their limits, the drop test,
+// the loader's choices, the header probe (with a bounded JPEG walk), the background-size prompt,
+// the built file as gifsicle, giftext and ImageMagick read it, the test run and the hand-backs.
+#include "gifedit/builders/frmQvGIFaniBuild.h"
+#include "gifedit/gifedit_testkit.h"
+
+#include "app/basQvMainProState.h"
+#include "core/basGlobals.h"
+#include "core/basINI.h"
+
+#include <QFile>
+
+namespace giftest {
+namespace {
+
+// Image files made once by ImageMagick: three small frames of each kind and the probe's cases.
+const QString &Images() {
+    static QTemporaryDir dir;
+    static bool made = false;
+    if (!made && dir.isValid() && Have("convert")) {
+        made = true;
+        auto convert = [&](const QStringList &a) { Tool(QStringLiteral("convert"), a, nullptr, dir.path()); };
+        convert({"-size", "40x30", "xc:red", "-fill", "blue", "-draw", "rectangle 0,0 19,14", "a.png"});
+        convert({"-size", "30x20", "xc:lime", "-fill", "white", "-draw", "rectangle 5,5 14,14", "b.gif"});
+        convert({"-size", "36x28", "xc:yellow", "-quality", "95", "c.jpg"});
+        convert({"-size", "640x480", "xc:navy", "-quality", "90", "base.jpg"});
+        convert({"-size", "64x48", "xc:teal", "-interlace", "JPEG", "prog.jpg"});
+        convert({"-size", "300x100", "xc:orange", "wide.png"});
+        convert({"-size", "640x480", "gradient:red-blue", "big.gif"});
+        QFile t(dir.path() + QStringLiteral("/text.bmp"));
+        if (t.open(QIODevice::WriteOnly))
+            t.write("not a bitmap\n");
+    }
+    static const QString path = dir.path() + QStringLiteral("/");
+    return path;
+}
+
+class BuildTest : public GIFEditTest {
+protected:
+    void SetUp() override {
+        GIFEditTest::SetUp();
+        if (IsSkipped())
+            return;
+        savedGdiPlus = gGdiPlusAvailable;
+        savedZlib = gZlibAvailable;
+        gGdiPlusAvailable = true;
+        gZlibAvailable = -1;
+    }
+    void TearDown() override {
+        gGdiPlusAvailable = savedGdiPlus;
+        gZlibAvailable = savedZlib;
+        GIFEditTest::TearDown();
+    }
+    bool savedGdiPlus = false;
+    int16_t savedZlib = 0;
+    void Show(const std::function<void(frmQvGIFaniBuild &)> &act) {
+        ui::Forms::setModalDriver([&](ui::Form &f) {
+            if (auto *w = dynamic_cast<frmQvGIFaniBuild *>(&f)) {
+                if (w->FirstActivation)
+                    w->Form_Activate();
+                act(*w);
+                if (w->IsLoaded())
+                    w->cmdButton_Click(6);
+            }
+        });
+        ASSERT_TRUE(WindowRegistry::ShowModal(QStringLiteral("frmQvGIFaniBuild")));
+    }
+    // Opens a folder and highlights the named files, pressing the first of them (its thumbnail).
+    static void Pick(frmQvGIFaniBuild &w, const QString &folder, const QStringList &names) {
+        w.cboPattern.setListIndex(1);
+        w.FolList.setPath(folder);
+        w.FolList_Change();
+        for (int32_t i = 0; i < w.lisFiles.ListCount(); ++i)
+            w.lisFiles.setSelected(i, names.contains(w.lisFiles.List(i)));
+        for (int32_t i = 0; i < w.lisFiles.ListCount(); ++i)
+            if (names.contains(w.lisFiles.List(i))) {
+                w.lisFiles.setListIndex(i);
+                w.lisFiles.setSelected(i, true);
+                break;
+            }
+        w.lisFiles_MouseDown(1);
+        w.lisFiles.Drag(0);
+    }
+    static QStringList Entries(const frmQvGIFaniBuild &w) {
+        QStringList l;
+        for (int32_t i = 0; i < w.lisEntries.ListCount(); ++i)
+            l << w.lisEntries.List(i);
+        return l;
+    }
+};
+
+TEST_F(BuildTest, JPEGHeaderWalkAndTheProbe) {
+    const QString d = Images();
+    int32_t w = -1, h = -1;
+    ReadJPEGDimensions(d + "base.jpg", w, h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    w = h = -1;
+    ReadJPEGDimensions(d + "prog.jpg", w, h); // progressive: no SOF0
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    // Not FF D8: unchanged. A segment running past the end, or a header cut short, is never read
+    // past the bytes present.
+    struct Case {
+        std::vector<uint8_t> bytes;
+        bool ok;
+        int32_t w, h;
+    } cases[] = {
+        {{0x89, 'P', 'N', 'G'}, false, -1, -1},
+        {{0xFF, 0xD8}, true, 0, 0},
+        {{0xFF, 0xD8, 0xFF, 0xE0, 0xFF, 0xFF, 1, 2}, true, 0, 0},
+        {{0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 8, 0x01, 0x02, 0x03, 0x04, 3,
+          0,    0,    0,    0,    0,    0,    0, 0,    0,    0,    0,    0},
+         true,
+         0x0304,
+         0x0102},
+        {{0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 8, 0x01}, true, 0, 0},
+    };
+    for (const Case &c : cases) {
+        int32_t cw = -1, ch = -1;
+        EXPECT_EQ(ReadJPEGDimensionsFromBytes(c.bytes, cw, ch), c.ok);
+        EXPECT_EQ(cw, c.w);
+        EXPECT_EQ(ch, c.h);
+    }
+    Show([&](frmQvGIFaniBuild &f) {
+        struct P {
+            const char *name;
+            int32_t w, h;
+        } probes[] = {{"wide.png", 300, 100},
+                      {"text.bmp", 200, 200},
+                      {"base.jpg", 640, 480},
+                      {"prog.jpg", 0, 0},
+                      {"b.gif", 30, 20}};
+        for (const P &p : probes) {
+            int32_t pw = -1, ph = -1;
+            f.GetImageFileSize(d + p.name, pw, ph);
+            EXPECT_EQ(pw, p.w) << p.name;
+            EXPECT_EQ(ph, p.h) << p.name;
+        }
+        int32_t pw = 7, ph = 7;
+        f.GetImageFileSize(d + "missing.png", pw, ph);
+        EXPECT_EQ(pw, 7);
+        // The loader: its own size at 32 bits; a text file fails; PNG without the graphics library
+        // goes through the PNG codec, TIFF then fails.
+        EXPECT_TRUE(f.LoadImageFileForFrame(d + "a.png"));
+        EXPECT_EQ(f.LoadedImage.DIBWidth(), 40);
+        EXPECT_EQ(f.LoadedImage.DIBbpp(), 32);
+        EXPECT_FALSE(f.LoadImageFileForFrame(d + "text.bmp"));
+        gGdiPlusAvailable = false;
+        EXPECT_TRUE(f.LoadImageFileForFrame(d + "wide.png"));
+        EXPECT_EQ(f.LoadedImage.DIBWidth(), 300);
+        gZlibAvailable = 0;
+        EXPECT_FALSE(f.LoadImageFileForFrame(d + "wide.png"));
+        gGdiPlusAvailable = true;
+    });
+}
+
+TEST_F(BuildTest, DefaultsSettingsLineAndPositionLists) {
+    const QString d = Images();
+    Show([&](frmQvGIFaniBuild &w) {
+        EXPECT_EQ(w.Caption(), QStringLiteral("Assemble Frames From Files Into Animated GIF"));
+        EXPECT_EQ(w.cboDelay.Text(), QStringLiteral("9"));
+        EXPECT_EQ(w.BackgroundWidth, 200);
+        EXPECT_EQ(w.lblFileCount.Caption(), QStringLiteral("Frame Count:  0"));
+        EXPECT_EQ(w.EntryDelay[119], 9);
+        EXPECT_EQ(w.EntryDisposal[0], 2);
+        EXPECT_FALSE(w.cmdButton(4).Visible());
+        Pick(w, d, {"a.png", "b.gif", "c.jpg"});
+        w.cmdButton_Click(0);
+        ASSERT_EQ(w.lisEntries.ListCount(), 3);
+        EXPECT_EQ(w.lblFileCount.Caption(), QStringLiteral("Frame Count:  3"));
+        w.lisEntries.setListIndex(2);
+        w.lisEntries_Click();
+        const QString B(6, ' ');
+        EXPECT_EQ(w.txbSetting.Text(), QStringLiteral("3") + B + B + "[0, 0]" + B + "Delay:  9" + B +
+                                           "Palette:  Local" + B + "To background" + B + "Transp: N");
+        EXPECT_EQ(w.EntryHint(1), QStringLiteral("2---> ") + w.lisEntries.List(1));
+        // Position lists follow the background: 32 gives one disabled "0", 33 "0" to "13".
+        w.BackgroundWidth = 32;
+        w.BackgroundHeight = 33;
+        w.FillPositionLists();
+        EXPECT_EQ(w.cboPosLeft.ListCount(), 1);
+        EXPECT_FALSE(w.cboPosLeft.Enabled());
+        EXPECT_EQ(w.cboPosTop.ListCount(), 14);
+        EXPECT_TRUE(w.cboPosTop.Enabled());
+        // The swatch tooltip.
+        w.picTranspColor.setBackColor(0x0000FF);
+        w.picTranspColor_MouseMove();
+        EXPECT_EQ(w.picTranspColor.ToolTipText(), QStringLiteral("hFF    RGB(255, 0, 0)"));
+    });
+    // The folder is kept for the next time.
+    EXPECT_EQ(ReadIniString("Last Folder", "GIFaniBuildLactFolder", "", gDataFolder + "Quillora.ini") + "/",
+              d);
+}
+
+TEST_F(BuildTest, SlotsStayWithPositionsAndTheListCommands) {
+    const QString d = Images();
+    Show([&](frmQvGIFaniBuild &w) {
+        Pick(w, d, {"a.png", "b.gif", "c.jpg", "wide.png", "base.jpg"});
+        w.cmdButton_Click(0);
+        ASSERT_EQ(w.lisEntries.ListCount(), 5);
+        // Set with "Set current frame only" on the fourth entry; its slots stay at position 3.
+        w.ckbSetSingly.setValue(1);
+        w.lisEntries.setListIndex(3);
+        w.lisEntries_Click();
+        w.cboDelay.setListIndex(40);
+        w.cboTransparent.setListIndex(0);
+        w.cboDisposal.setListIndex(1);
+        w.cmdSet_Click();
+        EXPECT_EQ(w.EntryDelay[3], 40);
+        EXPECT_TRUE(w.EntryTransparent[3]);
+        EXPECT_EQ(w.EntryDelay[2], 9);
+        const QStringList before = Entries(w);
+        for (int32_t j = 0; j < 5; ++j)
+            w.lisEntries.setSelected(j, j == 3);
+        w.lisEntries.setListIndex(3);
+        w.cmdShift_Click(0); // up
+        const QStringList after = Entries(w);
+        EXPECT_EQ(after[2], before[3]);
+        EXPECT_EQ(after[3], before[2]);
+        EXPECT_EQ(w.EntryDelay[3], 40);
+        EXPECT_EQ(w.EntryDisposal[3], 1);
+        EXPECT_EQ(w.lisEntries.ListIndex(), 2);
+        // Up on the first, Down on the last: unchanged.
+        for (auto [at, dir] : {std::pair{0, 0}, std::pair{4, 1}}) {
+            for (int32_t j = 0; j < 5; ++j)
+                w.lisEntries.setSelected(j, j == at);
+            w.lisEntries.setListIndex(at);
+            w.cmdShift_Click(int16_t(dir));
+            EXPECT_EQ(Entries(w), after);
+        }
+        // The colour pick with "Set current frame only" clear gives every slot the colour.
+        w.ckbSetSingly.setValue(0);
+        w.ucViewportA1_NotifyClickData(2, 1, 1, 0x00FF00);
+        EXPECT_EQ(w.EntryTranspColor[0], 0x00FF00);
+        EXPECT_EQ(w.EntryTranspColor[119], 0x00FF00);
+        EXPECT_TRUE(w.lblSetting(4).Caption().startsWith("RGB(0, 255, 0)  (Right click image)"));
+        // Remove the highlighted 0 and 3 of five: three left, position 0 highlighted.
+        for (int32_t j = 0; j < 5; ++j)
+            w.lisEntries.setSelected(j, j == 0 || j == 3);
+        w.cmdButton_Click(1);
+        EXPECT_EQ(w.lisEntries.ListCount(), 3);
+        EXPECT_TRUE(w.lisEntries.Selected(0));
+        EXPECT_EQ(w.lblFileCount.Caption(), QStringLiteral("Frame Count:  3"));
+        // Nothing highlighted.
+        for (int32_t j = 0; j < 3; ++j)
+            w.lisEntries.setSelected(j, false);
+        ui::MsgBoxService::ClearLog();
+        w.cmdButton_Click(1);
+        w.cmdShift_Click(1);
+        EXPECT_EQ(Prompts(), QStringList({"No item selected yet.", "No item selected yet"}));
+        // An entry whose file has gone is removed when shown.
+        const QString gone = gDataFolder + "gone.png";
+        QFile::copy(d + "a.png", gone);
+        w.lisEntries_OLEDragDrop({gone});
+        EXPECT_EQ(w.lisEntries.ListCount(), 4);
+        QFile::remove(gone);
+        ui::MsgBoxService::ClearLog();
+        w.lisEntries.setListIndex(3);
+        w.lisEntries_Click();
+        EXPECT_EQ(w.lisEntries.ListCount(), 3);
+        EXPECT_EQ(Prompts().value(0), gone + "\r\nFile not found\r\n");
+    });
+}
+
+TEST_F(BuildTest, AddLimitsDuplicatesAndDrops) {
+    const QString d = Images();
+    Show([&](frmQvGIFaniBuild &w) {
+        // Drops: the types test, the 120 limit, a name without extension.
+        QStringList drop;
+        for (int i = 0; i < 130; ++i)
+            drop << d + "a.png";
+        w.lisEntries_OLEDragDrop({"/x/photo.Jpe", "/x/notes.txt", "/x/noext"});
+        EXPECT_EQ(Entries(w), QStringList({"/x/photo.Jpe", "/x/noext"}).mid(0, w.lisEntries.ListCount()));
+        w.lisEntries.Clear();
+        gGdiPlusAvailable = false;
+        gZlibAvailable = 0;
+        EXPECT_FALSE(frmQvGIFaniBuild::DropTypes().contains(".PNG"));
+        gZlibAvailable = -1;
+        EXPECT_TRUE(frmQvGIFaniBuild::DropTypes().contains(".PNG"));
+        EXPECT_FALSE(frmQvGIFaniBuild::DropTypes().contains(".TIF"));
+        gGdiPlusAvailable = true;
+        w.lisEntries_OLEDragDrop(drop);
+        EXPECT_EQ(w.lisEntries.ListCount(), 120);
+        // 118 entries and five highlighted files: two appended, then the full list refuses.
+        w.lisEntries.RemoveItem(119);
+        w.lisEntries.RemoveItem(118);
+        Pick(w, d, {"a.png", "b.gif", "c.jpg", "wide.png", "base.jpg"});
+        w.cmdButton_Click(0);
+        EXPECT_EQ(w.lisEntries.ListCount(), 120);
+        EXPECT_EQ(w.lblFileCount.Caption(), QStringLiteral("Frame Count:  120"));
+        Pick(w, d, {"a.png"});
+        ui::MsgBoxService::ClearLog();
+        w.cmdButton_Click(0);
+        EXPECT_EQ(Prompts().value(0), QStringLiteral("Maximum is 120\r\n"));
+        // Duplicates, letter case ignored, when disallowed.
+        w.lisEntries.Clear();
+        w.ckbDisallowDuplicateFiles.setValue(1);
+        w.lisEntries_OLEDragDrop({(d + "A.PNG")});
+        Pick(w, d, {"a.png", "b.gif"});
+        w.cmdButton_Click(0);
+        EXPECT_EQ(w.lisEntries.ListCount(), 2);
+        EXPECT_TRUE(IsInListBox(w.lisEntries, d + "b.GIF"));
+        EXPECT_FALSE(IsInListBox(w.lisEntries, QString()));
+        // The drag from the file list, duplicates allowed: each highlighted file once.
+        w.ckbDisallowDuplicateFiles.setValue(0);
+        Pick(w, d, {"c.jpg", "wide.png"});
+        w.lisEntries_DragDrop(w.lisFiles);
+        EXPECT_EQ(w.lisEntries.ListCount(), 4);
+        EXPECT_EQ(w.lisEntries.ListIndex(), 3);
+        // A file too large for the thumbnail: the Add command then refuses.
+        w.FolList_Change();
+        ui::MsgBoxService::ClearLog();
+        w.cmdButton_Click(0);
+        EXPECT_TRUE(Prompts().value(0).startsWith("No file yet or unable to load the file"));
+    });
+}
+
+TEST_F(BuildTest, BuildWritesTheFramesAndHandsTheFileBack) {
+    if (!Have("gifsicle"))
+        GTEST_SKIP();
+    const QString d = Images();
+    const QString out = gDataFolder + "built.gif";
+    Show([&](frmQvGIFaniBuild &w) {
+        Pick(w, d, {"a.png", "b.gif", "c.jpg"});
+        w.cmdButton_Click(0);
+        ASSERT_EQ(w.lisEntries.ListCount(), 3);
+        // Frame 2 (b.gif) transparent on white, delay 25, disposal none; the others the defaults.
+        w.ckbSetSingly.setValue(1);
+        w.lisEntries.setListIndex(1);
+        w.lisEntries_Click();
+        w.cboDelay.setListIndex(25);
+        w.cboTransparent.setListIndex(0);
+        w.cboDisposal.setListIndex(1);
+        w.picTranspColor.setBackColor(0xFFFFFF);
+        w.cmdSet_Click();
+        // The prompt offers the largest frame, 40 x 30; Cancel ends the command.
+        ui::MsgBoxService::ClearLog();
+        ui::MsgBoxService::PushAnswer(ui::vbCancel);
+        w.cmdButton_Click(5);
+        ASSERT_FALSE(Prompts().isEmpty());
+        EXPECT_TRUE(
+            Prompts()[0].startsWith("Background size set is 200 x 200, but the largest frame per listed "
+                                    "files is 40 x 30."));
+        EXPECT_TRUE(Prompts()[0].endsWith("Set to 40 x 30?\r\n"));
+        // Saving onto one of the listed files, spelled differently, is refused.
+        ui::MsgBoxService::ClearLog();
+        ui::MsgBoxService::PushAnswers({ui::vbYes, ui::vbYes});
+        ui::DialogService::PushPath(d + "./a.png");
+        w.cmdButton_Click(5);
+        EXPECT_EQ(Prompts().last(),
+                  QStringLiteral("You are not allowed to overwrite one of the files to build animated GIF."));
+        EXPECT_EQ(w.BackgroundWidth, 40);
+        // A failed build leaves an existing target whole.
+        QFile::copy(Fixture("ten.gif"), out);
+        const QString tmp = gTempFolder;
+        gTempFolder = gDataFolder + "no-such-folder/";
+        ui::MsgBoxService::PushAnswer(ui::vbYes);
+        ui::DialogService::PushPath(out);
+        w.cmdButton_Click(5);
+        gTempFolder = tmp;
+        EXPECT_TRUE(Tool("gifsicle", {"--info", out}).contains("10 images"));
+        EXPECT_TRUE(w.IsLoaded());
+        // The whole build.
+        ui::MsgBoxService::ClearLog();
+        ui::MsgBoxService::PushAnswer(ui::vbYes);
+        ui::DialogService::PushPath(out);
+        gDialogMode = 0;
+        w.cmdButton_Click(5);
+        EXPECT_TRUE(Prompts().last().startsWith("File created:\r\n" + out))
+            << Prompts().join('|').toStdString();
+    });
+    EXPECT_EQ(gDialogMode, 1);
+    EXPECT_EQ(gFileToOpen, out);
+    bool ok = false;
+    const QString info = QString::fromLatin1(Tool("gifsicle", {"--info", out}, &ok));
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(info.contains("3 images")) << info.toStdString();
+    EXPECT_TRUE(info.contains("logical screen 40x30")) << info.toStdString();
+    EXPECT_TRUE(info.contains("delay 0.25s")) << info.toStdString();
+    EXPECT_TRUE(info.contains("disposal asis")) << info.toStdString();
+    EXPECT_TRUE(info.contains("transparent")) << info.toStdString();
+    EXPECT_FALSE(info.contains("global color table")) << info.toStdString();
+    if (Have("giftext")) {
+        Tool("giftext", {out}, &ok);
+        EXPECT_TRUE(ok);
+    }
+    // Frame 2 is b.gif's own pixels (it fits); frame 1 is a.png within the quantisation.
+    const QByteArray got = Tool("convert", {out + "[1]", "-alpha", "off", "-depth", "8", "rgb:-"});
+    const QByteArray want = Tool("convert", {d + "b.gif", "-alpha", "off", "-depth", "8", "rgb:-"});
+    EXPECT_EQ(got, want);
+    const QByteArray f1 = Tool("convert", {out + "[0]", "-alpha", "off", "-depth", "8", "rgb:-"});
+    const QByteArray s1 = Tool("convert", {d + "a.png", "-alpha", "off", "-depth", "8", "rgb:-"});
+    ASSERT_EQ(f1.size(), s1.size());
+    int worst = 0;
+    for (int i = 0; i < f1.size(); ++i)
+        worst = std::max(worst, std::abs(int(uint8_t(f1[i])) - int(uint8_t(s1[i]))));
+    EXPECT_LE(worst, 8);
+}
+
+TEST_F(BuildTest, TestRunFollowsTheDelaysAndExitHandsNothingBack) {
+    const QString d = Images();
+    Show([&](frmQvGIFaniBuild &w) {
+        Pick(w, d, {"a.png", "c.jpg"});
+        w.cmdButton_Click(0);
+        ASSERT_EQ(w.lisEntries.ListCount(), 2);
+        w.ckbSetSingly.setValue(1);
+        w.lisEntries.setListIndex(1);
+        w.lisEntries_Click();
+        w.cboDelay.setListIndex(0);
+        w.cmdSet_Click();
+        ui::MsgBoxService::PushAnswers({ui::vbNo, ui::vbYes});
+        w.cmdButton_Click(3);
+        ASSERT_TRUE(w.Timer1.Enabled());
+        EXPECT_FALSE(w.cmdButton(3).Visible());
+        EXPECT_EQ(w.cGIFBuild.FramesCount(), 2);
+        w.Timer1_Timer();
+        EXPECT_EQ(w.TestRunFrame, 1);
+        EXPECT_EQ(w.Timer1.Interval(), 90);
+        w.Timer1_Timer();
+        EXPECT_EQ(w.TestRunFrame, 2);
+        EXPECT_EQ(w.Timer1.Interval(), 0); // delay 0: stays on this frame
+        w.cmdButton_Click(4);
+        EXPECT_FALSE(w.Timer1.Enabled());
+        EXPECT_EQ(w.cGIFBuild.FramesCount(), 0);
+        EXPECT_EQ(w.lisEntries.ListIndex(), 1);
+        gFileToOpen = "something";
+        gDialogMode = 1;
+    });
+    EXPECT_EQ(gDialogMode, 0);
+}
+
+} // namespace
+} // namespace giftest

@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# Starts the real program on a private X display and takes a 32 x 32 icon with alpha through the
+# file side of the icon editor as a user does: Icon Editor > Open ICO/CUR (Ctrl+I) opens it, File >
+# Save As Cursor opens the "Save as cursor" panel, a click on canvas pixel (9, 3) picks the hotspot,
+# Proceed (Alt+D) asks for the name in the real save dialog, and icotool lists the cursor with that
+# hotspot; File > Export > PNG writes a PNG whose alpha ImageMagick (libpng) reads; File > Print >
+# Print Current Icon and Proceed print through the real print dialog to the PDF printer, and
+# pdftoppm renders the page with the icon on it.
+# Usage: IconCursor_xvfb.sh PATH-TO-quillora [SHOT.png]. Exits 77 (skipped) without Xvfb, xdotool,
+# ImageMagick, icotool or pdftoppm.
+set -u
+
+program=$(readlink -f "${1:?usage: $0 path-to-quillora [shot.png]}")
+keep=${2:-}
+. "$(dirname "$0")/../../../scripts/xvfb-session.sh"
+. "$(dirname "$0")/../../document/document_xvfb.sh"
+. "$(dirname "$0")/../icon_xvfb.sh"
+require_tools Xvfb xdotool convert import icotool pdftoppm
+start_private_session
+trap cleanup EXIT
+
+convert -size 32x32 xc:none -fill '#ff0000' -draw 'rectangle 0,0 15,15' -fill '#00ff00' \
+    -draw 'rectangle 16,0 31,15' -fill '#0000ff' -draw 'rectangle 0,16 15,31' \
+    -fill 'rgba(255,255,0,0.8)' -draw 'rectangle 16,16 23,23' PNG32:"$work/alpha.png" ||
+    fail "could not make the picture"
+icotool -c -b 32 -o "$work/alpha.ico" "$work/alpha.png" || fail "icotool could not make the icon"
+cursor="$work/hot.cur"
+exported="$work/exported.png"
+
+cd "$work" || fail "no work folder"
+"$program" >"$work/app.out" 2>"$work/app.err" &
+app_pid=$!
+main=$(wait_main) || fail "no main window"
+sleep 0.5
+open_icon "$work/alpha.ico"
+# Answer the editor's alpha reminder, if it shows.
+xdotool key --clearmodifiers Return
+sleep 0.5
+
+canvas_red_quarter
+
+# File > Save As Cursor, the hotspot by a click on pixel (9, 3), Proceed, the real save dialog.
+xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
+sleep 0.3
+xdotool key --clearmodifiers alt+f
+sleep 0.5
+xdotool key --clearmodifiers c
+sleep 1
+click_at $((cx + 9 * 12 + 6)) $((cy + 3 * 12 + 6))
+sleep 1
+[ -n "$keep" ] && import -window root "$keep" 2>/dev/null
+xdotool key --clearmodifiers alt+d
+dialog=""
+for _ in $(seq 30); do
+    dialog=$(xdotool search --onlyvisible --name "Save" 2>/dev/null | head -n1)
+    [ -n "$dialog" ] && break
+    sleep 0.2
+done
+[ -n "$dialog" ] || fail "no save dialog for the cursor"
+xdotool windowfocus --sync "$dialog" 2>/dev/null
+sleep 0.3
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "$cursor"
+sleep 0.2
+xdotool key --clearmodifiers Return
+for _ in $(seq 30); do
+    [ -s "$cursor" ] && break
+    sleep 0.2
+done
+[ -s "$cursor" ] || fail "no cursor was saved"
+listing=$(icotool -l "$cursor")
+echo "$listing" | grep -q -- '--cursor' || fail "icotool does not list a cursor: $listing"
+echo "$listing" | grep -q -- '--hotspot-x=9 --hotspot-y=3' || fail "the hotspot is not (9, 3): $listing"
+echo "$listing" | grep -q -- '--bit-depth=32' || fail "the cursor lost its alpha: $listing"
+
+# File > Export To Other File Formats > PNG through the real dialog; then its message.
+sleep 0.5
+xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
+sleep 0.3
+xdotool key --clearmodifiers alt+f
+sleep 0.5
+xdotool key --clearmodifiers e
+sleep 0.5
+xdotool key --clearmodifiers p
+dialog=""
+for _ in $(seq 30); do
+    dialog=$(xdotool search --onlyvisible --name "Save" 2>/dev/null | head -n1)
+    [ -n "$dialog" ] && break
+    sleep 0.2
+done
+[ -n "$dialog" ] || fail "no save dialog for the export"
+xdotool windowfocus --sync "$dialog" 2>/dev/null
+sleep 0.3
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "$exported"
+sleep 0.2
+xdotool key --clearmodifiers Return
+for _ in $(seq 30); do
+    [ -s "$exported" ] && break
+    sleep 0.2
+done
+[ -s "$exported" ] || fail "nothing was exported"
+sleep 0.5
+xdotool key --clearmodifiers Return # "Export successful."
+alpha() { convert "$exported" -format "%[fx:int(255*u.a+0.5)]" -crop 1x1+"$1"+"$2" info: 2>/dev/null; }
+[ "$(identify -format '%[channels]' "$exported")" = srgba ] || fail "the PNG has no alpha: $(identify "$exported")"
+[ "$(alpha 28 28)" = 0 ] || fail "the transparent pixel (28, 28) has alpha $(alpha 28 28)"
+[ "$(alpha 20 20)" = 204 ] || fail "the yellow square has alpha $(alpha 20 20), not 204"
+[ "$(alpha 2 2)" = 255 ] || fail "the red quarter has alpha $(alpha 2 2)"
+
+# File > Print > Print Current Icon, Proceed, the real print dialog's Print.
+sleep 0.5
+xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
+sleep 0.3
+xdotool key --clearmodifiers alt+f
+sleep 0.5
+xdotool key --clearmodifiers p
+sleep 0.5
+xdotool key --clearmodifiers c
+sleep 1
+xdotool key --clearmodifiers alt+d
+dialog=""
+for _ in $(seq 40); do
+    dialog=$(xdotool search --onlyvisible --name "Print" 2>/dev/null | head -n1)
+    [ -n "$dialog" ] && break
+    sleep 0.2
+done
+[ -n "$dialog" ] || fail "no print dialog"
+sleep 1
+xdotool windowfocus --sync "$dialog" 2>/dev/null
+xdotool key --clearmodifiers Return
+# The dialog proposes print.pdf in the home or the current folder.
+pdf=""
+for _ in $(seq 40); do
+    for f in "$HOME/print.pdf" "$work/print.pdf"; do
+        [ -s "$f" ] && pdf=$f
+    done
+    [ -n "$pdf" ] && break
+    sleep 0.25
+done
+[ -n "$pdf" ] || fail "no PDF was printed"
+sleep 0.5
+pdftoppm -r 72 -png "$pdf" "$work/page" || fail "pdftoppm could not read the PDF"
+page=$(ls "$work"/page*.png | head -n1)
+# 100 % at margins of 1 inch: the icon's red quarter at least an inch from the page's corner.
+[ -n "$keep" ] && cp "$page" "${keep%.png}.page.png"
+read -r pw ph px py < <(convert "$page" -fuzz 25% -fill black +opaque '#ff0000' -fill white -opaque '#ff0000' \
+    -format '%@' info: | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
+[ "${pw:-0}" -ge 60 ] || fail "no icon on the printed page (${pw:-?} x ${ph:-?})"
+[ "${px:-0}" -ge 72 ] && [ "${py:-0}" -ge 72 ] || fail "the icon is not at the margins (${px:-?}, ${py:-?})"
+echo "cursor $cursor with hotspot (9, 3), PNG with alpha, PDF printed"
+exit 0

@@ -1,0 +1,672 @@
+// The icon editor's tool box and canvas tools driven as a user does (press, drag, release on the
+// canvas in canvas pixels), and the single-icon saves read back by icotool.
+#include "icon/editor/frmQvIconEdit_testkit.h"
+
+#include "app/WindowRegistry.h"
+#include "app/basQvMainProState.h"
+#include "core/basGlobals.h"
+#include "core/basINI.h"
+#include "platform/ui/Screen.h"
+
+#include <QFileInfo>
+
+using namespace icontest;
+
+namespace {
+
+// The fixture pb.png: red, green and blue quarters, a yellow square (16..23), the rest of the fourth
+// quarter transparent.
+constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kYellow = 0x00FFFF;
+
+class IconToolsTest : public IconEditTest {
+protected:
+    void SetUp() override {
+        IconEditTest::SetUp();
+        if (!Fx().ok)
+            return;
+        ASSERT_TRUE(Load("b24.ico"));
+        z = gIconCellSize;
+        ASSERT_GT(z, 1);
+    }
+    float At(int cell) const { return float(cell * z + z / 2); }
+    void Press(int c, int r, int16_t shift = 0) { ed->picDisp_MouseDown(1, shift, At(c), At(r)); }
+    void Move(int c, int r, int16_t shift = 0) { ed->picDisp_MouseMove(1, shift, At(c), At(r)); }
+    void Release(int c, int r, int16_t shift = 0) { ed->picDisp_MouseUp(1, shift, At(c), At(r)); }
+    void Click(int c, int r, int16_t shift = 0) {
+        Press(c, r, shift);
+        Release(c, r, shift);
+    }
+    bool Transparent(int x, int y) {
+        return Px(ed->picImage, x, y) == 0 && Px(ed->picMask, x, y) == 0xFFFFFF;
+    }
+    bool Painted(int x, int y, uint32_t c) {
+        return Px(ed->picImage, x, y) == c && Px(ed->picMask, x, y) == 0;
+    }
+    int z = 0;
+};
+
+} // namespace
+
+// ---- tool selection ---------------------------------------------------------------------------------
+
+TEST_F(IconToolsTest, ChoosingToolsShowsTheChoiceAndClearToolsClearsIt) {
+    REQUIRE_FIXTURES();
+    EXPECT_EQ(ed->mnuToolBox.Caption(), QStringLiteral("Tool&box"));
+    EXPECT_EQ(ed->mnuToolboxSub(3).Caption(), QStringLiteral("Repl&ace Color"));
+    EXPECT_EQ(ed->mnuToolboxSub(6).Shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F2));
+    EXPECT_EQ(ed->imgTool(2).ToolTipText(), QStringLiteral("Fill (+Shift key if to fill transparent)"));
+    // The pointers' hot spots.
+    EXPECT_EQ(ed->imgTool(3).MouseIcon().hotSpot(), QPoint(13, 13));
+    EXPECT_EQ(ed->imgTool(4).MouseIcon().hotSpot(), QPoint(16, 17));
+    EXPECT_EQ(ed->imgTool(5).MouseIcon().hotSpot(), QPoint(15, 10));
+    EXPECT_EQ(ed->imgTool(5).MouseIcon().pixmap().size(), QSize(32, 32));
+
+    ASSERT_TRUE(ed->fraTools(0).Visible());
+    ed->imgTool_Click(5);
+    EXPECT_EQ(ed->CurrentTool(), 5);
+    EXPECT_TRUE(ed->mnuToolboxSub(5).Checked());
+    EXPECT_TRUE(ed->shpGeneral->Visible());
+    EXPECT_TRUE(ed->IsToolSelected());
+    ed->picDisp_MouseMove(0, 0, At(1), At(1));
+    EXPECT_EQ(ed->picDisp.MousePointer(), ui::vbCustom);
+    // Choosing it again keeps it; the menu chooses another.
+    ed->imgTool_Click(5);
+    EXPECT_EQ(ed->CurrentTool(), 5);
+    ed->mnuToolboxSub_Click(0);
+    EXPECT_EQ(ed->CurrentTool(), 0);
+    EXPECT_FALSE(ed->mnuToolboxSub(5).Checked());
+    EXPECT_TRUE(ed->mnuToolboxSub(0).Checked());
+    // Clear Tools from the image and the menu: nothing chosen, its own item never checked.
+    for (int k = 0; k < 2; ++k) {
+        ed->imgTool_Click(1);
+        if (k == 0)
+            ed->imgTool_Click(12);
+        else
+            ed->mnuToolboxSub_Click(12);
+        EXPECT_EQ(ed->CurrentTool(), -1);
+        EXPECT_FALSE(ed->shpGeneral->Visible());
+        for (int16_t i = 0; i <= 12; ++i)
+            EXPECT_FALSE(ed->mnuToolboxSub(i).Checked()) << i;
+    }
+    // With the tool box hidden no tool counts and the canvas shows the arrow.
+    ed->imgTool_Click(0);
+    ed->ShowToolsFrame(false);
+    EXPECT_FALSE(ed->IsToolSelected());
+    ed->picDisp_MouseMove(0, 0, At(3), At(3));
+    EXPECT_EQ(ed->picDisp.MousePointer(), ui::vbDefault);
+    const uint32_t before = Px(ed->picImage, 3, 3);
+    Click(3, 3);
+    EXPECT_EQ(Px(ed->picImage, 3, 3), before);
+}
+
+TEST_F(IconToolsTest, WithoutAnIconToolsAreRefusedAndTheMenuIsDisabled) {
+    REQUIRE_FIXTURES();
+    ed->ResetToEmptyContainer();
+    ui::MsgBoxService::ClearLog();
+    ed->imgTool_Click(0);
+    EXPECT_EQ(ui::MsgBoxService::Prompts().value(0), QStringLiteral("No icon in Editing Area yet"));
+    EXPECT_EQ(ed->CurrentTool(), -1);
+    ed->mnuToolBox_Click();
+    EXPECT_FALSE(ed->mnuToolboxSub(0).Enabled());
+    EXPECT_FALSE(ed->mnuToolboxSub(12).Enabled());
+}
+
+// ---- the brush tools, the read-out and the picker ------------------------------------------------------
+
+TEST_F(IconToolsTest, PaintEraseAndRestoreWriteBothPlanes) {
+    REQUIRE_FIXTURES();
+    ed->ColorToUse = 0x123456;
+    ed->imgTool_Click(frmQvIconEdit::kToolPaint);
+    const size_t undo = ed->UndoList.size();
+    ed->Containers[0].Changed = false;
+    // One cell at brush size 1: that pixel only, one snapshot.
+    Click(28, 28);
+    EXPECT_TRUE(Painted(28, 28, 0x123456));
+    EXPECT_TRUE(Transparent(27, 28));
+    EXPECT_TRUE(Transparent(29, 29));
+    EXPECT_TRUE(ed->Containers[0].Changed);
+    EXPECT_EQ(ed->UndoList.size(), undo + 1);
+    EXPECT_EQ(Px(ed->picDisp, 28 * z + z / 2, 28 * z + z / 2), 0x123456u);
+    // Brush size 3 at the bottom-right corner is cut there; a drag paints the reported cells only.
+    ed->cboBrushSize.setListIndex(2);
+    Press(30, 30);
+    EXPECT_TRUE(Painted(31, 31, 0x123456));
+    EXPECT_TRUE(Painted(30, 30, 0x123456));
+    EXPECT_TRUE(Transparent(29, 30));
+    Move(24, 30);
+    EXPECT_EQ(Px(ed->picDisp, 25 * z + z / 2, 31 * z + z / 2), 0x123456u);
+    Release(24, 30);
+    EXPECT_TRUE(Painted(26, 31, 0x123456));
+    EXPECT_TRUE(Transparent(27, 30)); // between the two reports
+    // A move without a press changes nothing.
+    ed->picDisp_MouseMove(0, 0, At(20), At(28));
+    EXPECT_TRUE(Transparent(20, 28));
+
+    // Erase: transparent squares.
+    ed->cboBrushSize.setListIndex(1);
+    ed->imgTool_Click(frmQvIconEdit::kToolErase);
+    Click(2, 2);
+    for (int x = 2; x <= 3; ++x)
+        for (int y = 2; y <= 3; ++y)
+            EXPECT_TRUE(Transparent(x, y));
+    EXPECT_TRUE(Painted(4, 4, kRed));
+    EXPECT_EQ(Px(ed->PicIcon, 2, 2), 0xC0C0C0u);
+
+    // Restore/Copy Pixel brings back the container's pixel, one per cell.
+    ed->imgTool_Click(frmQvIconEdit::kToolRestore);
+    Press(2, 2);
+    Move(3, 3);
+    Release(3, 3);
+    EXPECT_TRUE(Painted(2, 2, kRed));
+    EXPECT_TRUE(Painted(3, 3, kRed));
+    EXPECT_TRUE(Transparent(3, 2));
+}
+
+TEST_F(IconToolsTest, ReadOutPickerAndHotspotPick) {
+    REQUIRE_FIXTURES();
+    ed->lblDispXY(0).setVisible(true);
+    ed->lblDispXY(1).setVisible(true);
+    ed->picDisp_MouseMove(0, 0, At(28), At(28));
+    EXPECT_EQ(ed->lblDispXY(0).Caption(), QStringLiteral("X=28  Y=28"));
+    EXPECT_EQ(ed->lblDispXY(1).Caption(), QStringLiteral("N/A"));
+    ed->picDisp_MouseMove(0, 0, At(1), At(2));
+    EXPECT_EQ(ed->lblDispXY(1).Caption(), QStringLiteral("RGB: 255, 0, 0"));
+    // An inverse pixel reads its colour plane.
+    gdi::SetPixelV(ed->picImage.hDC(), 30, 30, 0x00FF00);
+    ed->picDisp_MouseMove(0, 0, At(30), At(30));
+    EXPECT_EQ(ed->lblDispXY(1).Caption(), QStringLiteral("RGB: 0, 255, 0"));
+    // Empty during a stroke.
+    ed->imgTool_Click(frmQvIconEdit::kToolPaint);
+    Press(5, 5);
+    Move(6, 5);
+    EXPECT_TRUE(ed->lblDispXY(1).Caption().isEmpty());
+    Release(6, 5);
+
+    // The picker takes the displayed colour and marks nothing.
+    ed->imgTool_Click(frmQvIconEdit::kToolPicker);
+    ed->Containers[0].Changed = false;
+    const size_t undo = ed->UndoList.size();
+    Click(28, 28);
+    EXPECT_EQ(ed->ColorToUse, 0xC0C0C0);
+    Click(20, 20);
+    EXPECT_EQ(ed->ColorToUse, int32_t(kYellow));
+    EXPECT_EQ(ed->picColorToUse.BackColor(), int32_t(kYellow));
+    EXPECT_FALSE(ed->Containers[0].Changed);
+    EXPECT_EQ(ed->UndoList.size(), undo);
+
+    // Releasing with another tool marks the icon changed even when nothing changed.
+    ed->imgTool_Click(frmQvIconEdit::kToolLine);
+    ed->picDisp_MouseUp(1, 0, At(40 / 2), At(1));
+    EXPECT_TRUE(ed->Containers[0].Changed);
+}
+
+// ---- fill and replace colour ------------------------------------------------------------------------
+
+TEST_F(IconToolsTest, FillAndReplaceColourFollowTheKindOfTheClickedPixel) {
+    REQUIRE_FIXTURES();
+    // An opaque grey pixel touching the transparent area: filling the transparent area leaves it.
+    gdi::SetPixelV(ed->picImage.hDC(), 24, 24, 0xC0C0C0);
+    gdi::SetPixelV(ed->picMask.hDC(), 24, 24, 0);
+    ed->ComposeIcon();
+    ed->ColorToUse = int32_t(kBlue);
+    ed->imgTool_Click(frmQvIconEdit::kToolFill);
+    const size_t undo = ed->UndoList.size();
+    Click(30, 30);
+    EXPECT_TRUE(Painted(30, 30, kBlue));
+    EXPECT_TRUE(Painted(16, 31, kBlue));
+    EXPECT_TRUE(Painted(24, 24, 0xC0C0C0));
+    EXPECT_TRUE(Painted(20, 20, kYellow));
+    EXPECT_EQ(ed->UndoList.size(), undo + 1);
+    // A fill with the area's own colour changes nothing but still records.
+    ed->ColorToUse = int32_t(kRed);
+    Click(0, 0);
+    EXPECT_TRUE(Painted(0, 0, kRed));
+    EXPECT_TRUE(Painted(0, 16, kBlue));
+    EXPECT_EQ(ed->UndoList.size(), undo + 2);
+    // With the modifier: the connected red area becomes transparent; on a transparent pixel nothing.
+    Click(3, 3, 1);
+    EXPECT_TRUE(Transparent(0, 0));
+    EXPECT_TRUE(Transparent(15, 15));
+    EXPECT_TRUE(Painted(16, 0, kGreen));
+    Click(3, 3, 1);
+    EXPECT_TRUE(Transparent(3, 3));
+
+    // Replace Color: every green pixel, connected or not, becomes transparent with the modifier.
+    gdi::SetPixelV(ed->picImage.hDC(), 2, 30, kGreen);
+    ed->ComposeIcon();
+    ed->imgTool_Click(frmQvIconEdit::kToolReplace);
+    Click(20, 2, 2);
+    EXPECT_TRUE(Transparent(20, 2));
+    EXPECT_TRUE(Transparent(2, 30));
+    EXPECT_TRUE(Painted(1, 30, kBlue));
+    // On a transparent pixel: every transparent pixel painted, the opaque grey one left alone.
+    ed->ColorToUse = 0x808080;
+    Click(20, 2);
+    EXPECT_TRUE(Painted(0, 0, 0x808080));
+    EXPECT_TRUE(Painted(2, 30, 0x808080));
+    EXPECT_TRUE(Painted(24, 24, 0xC0C0C0));
+}
+
+// ---- shapes ------------------------------------------------------------------------------------------
+
+TEST_F(IconToolsTest, ShapesDrawOpaquePixelsWithTheirConstraints) {
+    REQUIRE_FIXTURES();
+    ed->ColorToUse = 0x404040;
+    ed->imgTool_Click(frmQvIconEdit::kToolLine);
+    // A line at brush size 1 holds both ends; one whose ends coincide is one pixel.
+    Press(17, 26);
+    Move(29, 26);
+    Release(29, 26);
+    for (int x = 17; x <= 29; ++x)
+        EXPECT_TRUE(Painted(x, 26, 0x404040)) << x;
+    EXPECT_TRUE(Transparent(30, 26));
+    Click(30, 30);
+    EXPECT_TRUE(Painted(30, 30, 0x404040));
+    EXPECT_TRUE(Transparent(31, 30));
+
+    // The square constraint: from (2, 2) right by 5 and down by 3 gives the far corner (7, 7).
+    ed->imgTool_Click(frmQvIconEdit::kToolRect);
+    Press(2, 2);
+    Move(7, 5, 1);
+    EXPECT_EQ(ed->IconRectX2, 7);
+    EXPECT_EQ(ed->IconRectY2, 7);
+    Release(7, 5, 1);
+    EXPECT_TRUE(Painted(7, 7, 0x404040));
+    EXPECT_TRUE(Painted(2, 7, 0x404040));
+    EXPECT_TRUE(Painted(4, 4, kRed)); // the inside keeps its colour
+    // Near the right edge the side shrinks to what fits.
+    Press(28, 20);
+    Move(31, 31, 1);
+    EXPECT_EQ(ed->IconRectX2, 31);
+    EXPECT_EQ(ed->IconRectY2, 23);
+    Release(31, 31, 1);
+
+    // A filled rectangle covers its inside.
+    ed->imgTool_Click(frmQvIconEdit::kToolFilledRect);
+    Press(17, 1);
+    Move(20, 4);
+    Release(20, 4);
+    for (int x = 17; x <= 20; ++x)
+        for (int y = 1; y <= 4; ++y)
+            EXPECT_TRUE(Painted(x, y, 0x404040));
+
+    // An oval whose cells lie in one column draws nothing; a filled oval fills its middle.
+    ed->imgTool_Click(frmQvIconEdit::kToolOval);
+    Press(10, 18);
+    Move(10, 28);
+    Release(10, 28);
+    EXPECT_TRUE(Painted(10, 23, kBlue));
+    ed->imgTool_Click(frmQvIconEdit::kToolFilledOval);
+    ed->ColorToUse = 0x00FF80;
+    Press(2, 18);
+    Move(12, 28);
+    Release(12, 28);
+    EXPECT_TRUE(Painted(7, 23, 0x00FF80));
+    EXPECT_TRUE(Painted(2, 23, 0x00FF80));
+    EXPECT_TRUE(Painted(2, 18, kBlue)); // the box's corner lies outside the ellipse
+}
+
+// ---- saving ------------------------------------------------------------------------------------------
+
+namespace {
+
+QString IcotoolList(const QString &file) {
+    QProcess p;
+    p.start(QStringLiteral("icotool"), {QStringLiteral("-l"), file});
+    p.waitForFinished(30000);
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+}
+
+QImage IcotoolPixels(const QString &file, const QString &dir) {
+    const QString out = dir + QStringLiteral("/x.png");
+    QFile::remove(out);
+    if (!Run(QStringLiteral("icotool"), {QStringLiteral("-x"), QStringLiteral("-o"), out, file}, dir))
+        return {};
+    return QImage(out).convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+TEST_F(IconToolsTest, SaveAsWritesWhatIcotoolReadsAndASecondSaveOverwritesInPlace) {
+    REQUIRE_FIXTURES();
+    QTemporaryDir dir;
+    ed->ColorToUse = 0x123456;
+    ed->imgTool_Click(frmQvIconEdit::kToolPaint);
+    Click(28, 28);
+    const QString target = dir.path() + QStringLiteral("/painted.ico");
+    ui::DialogService::PushPath(target);
+    ed->mnuFileSub_Click(7);
+    const ui::FileDialogRequest req = ui::DialogService::LastFileRequest();
+    EXPECT_EQ(req.defaultExt, QStringLiteral("ico"));
+    EXPECT_FALSE(req.overwritePrompt);
+    ASSERT_TRUE(QFileInfo::exists(target));
+    // Five colours: 8 bits with a palette.
+    EXPECT_EQ(IcotoolList(target), QStringLiteral("--icon --index=1 --width=32 --height=32 --bit-depth=8 "
+                                                  "--palette-size=256"));
+    QImage img = IcotoolPixels(target, dir.path());
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.pixel(28, 28), qRgba(0x56, 0x34, 0x12, 255));
+    EXPECT_EQ(qAlpha(img.pixel(29, 29)), 0);
+    EXPECT_EQ(img.pixel(2, 2), qRgba(255, 0, 0, 255));
+    const IconContainer &r = ed->Containers[0];
+    EXPECT_EQ(r.FileSpec, target);
+    EXPECT_EQ(r.Source, QStringLiteral("ICO file"));
+    EXPECT_EQ(r.BPP, 8);
+    EXPECT_FALSE(r.Changed);
+
+    // File > Save asks and writes the same file.
+    ed->imgTool_Click(frmQvIconEdit::kToolPaint);
+    Click(29, 29);
+    ui::MsgBoxService::PushAnswer(ui::vbYes);
+    ed->mnuFileSub_Click(6);
+    EXPECT_EQ(ui::MsgBoxService::Prompts().last(), QStringLiteral("Overwrite existing file?"));
+    img = IcotoolPixels(target, dir.path());
+    EXPECT_EQ(img.pixel(29, 29), qRgba(0x56, 0x34, 0x12, 255));
+}
+
+// Each colour class at its depth, and alpha kept at 32 bits; an icon whose alpha effects were
+// replaced is saved at its colour class without alpha.
+TEST_F(IconToolsTest, SaveAsWritesTheDepthOfTheColourClassAndTheAlpha) {
+    REQUIRE_FIXTURES();
+    QTemporaryDir dir;
+    struct Case {
+        const char *fixture;
+        bool replaced;
+        const char *list;
+    } cases[] = {{"b1.ico", false, "--bit-depth=1 --palette-size=2"},
+                 {"b4.ico", false, "--bit-depth=4 --palette-size=16"},
+                 {"b32.ico", false, "--bit-depth=32"},
+                 {"b32.ico", true, "--bit-depth=4 --palette-size=16"}};
+    int n = 0;
+    for (const Case &c : cases) {
+        ASSERT_TRUE(Load(c.fixture));
+        ed->Containers[0].AlphaReplaced = c.replaced;
+        const QString out = dir.path() + QStringLiteral("/s%1.ico").arg(n++);
+        ui::DialogService::PushPath(out);
+        ed->mnuFileSub_Click(7);
+        EXPECT_TRUE(IcotoolList(out).contains(QString::fromLatin1(c.list))) << IcotoolList(out).toStdString();
+        EXPECT_EQ(ed->Containers[0].HasAlpha, !c.replaced && QByteArray(c.fixture) == "b32.ico");
+        const QImage img = IcotoolPixels(out, dir.path());
+        ASSERT_FALSE(img.isNull());
+        EXPECT_EQ(qAlpha(img.pixel(30, 30)), 0) << c.fixture;
+        if (QByteArray(c.fixture) == "b32.ico") {
+            EXPECT_EQ(qAlpha(img.pixel(20, 20)), c.replaced ? 255 : 204);
+        }
+    }
+}
+
+TEST_F(IconToolsTest, AFailedSaveKeepsTheOldFileTheChangeAndTheQuestionsAnswer) {
+    REQUIRE_FIXTURES();
+    QTemporaryDir dir;
+    ed->imgTool_Click(frmQvIconEdit::kToolPaint);
+    Click(28, 28);
+    // A folder in place of the file: the write fails and is reported.
+    const QString blocked = dir.path() + QStringLiteral("/blocked.ico");
+    ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/inside")));
+    ui::DialogService::PushPath(blocked);
+    ui::MsgBoxService::PushAnswers({ui::vbYes, ui::vbYes}); // save first? overwrite?
+    EXPECT_EQ(ed->AskSaveCurrentIcon(QString()), 1);
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().last().startsWith(QStringLiteral("File is read-only")) ||
+                ui::MsgBoxService::Prompts().last() == QStringLiteral("Failed to save this icon"));
+    EXPECT_TRUE(ed->Containers[0].Changed);
+    EXPECT_EQ(ed->Containers[0].FileSpec, Fx().path("b24.ico"));
+
+    // What stood at the target is still there.
+    EXPECT_TRUE(QFileInfo::exists(blocked + QStringLiteral("/inside")));
+}
+
+TEST_F(IconToolsTest, SavingACursorKeepsItACursorWithItsHotspot) {
+    REQUIRE_FIXTURES();
+    QTemporaryDir dir;
+    const QString cur = dir.path() + QStringLiteral("/c.cur");
+    ASSERT_TRUE(QFile::copy(Fx().path("cur.cur"), cur));
+    QFile::setPermissions(cur, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(ed->LoadIconFile(cur, false, false, 2, false));
+    ed->ColorToUse = 0x123456;
+    ed->imgTool_Click(frmQvIconEdit::kToolPaint);
+    Click(1, 1);
+    ui::MsgBoxService::PushAnswer(ui::vbYes);
+    ed->mnuFileSub_Click(6);
+    EXPECT_TRUE(IcotoolList(cur).startsWith(QStringLiteral("--cursor --index=1 --width=32 --height=32 ")))
+        << IcotoolList(cur).toStdString();
+    EXPECT_TRUE(IcotoolList(cur).contains(QStringLiteral("--hotspot-x=5 --hotspot-y=7")));
+    const QImage img = IcotoolPixels(cur, dir.path());
+    EXPECT_EQ(img.pixel(1, 1), qRgba(0x56, 0x34, 0x12, 255));
+    EXPECT_EQ(img.pixel(2, 2), qRgba(255, 0, 0, 255));
+    EXPECT_TRUE(ed->Containers[0].IsCursor);
+    EXPECT_FALSE(ed->Containers[0].Changed);
+}
+
+// ---- File > New --------------------------------------------------------------------------------------
+
+namespace {
+
+// The size window as it answers: a width and height joined by "/", or nothing when cancelled.
+class StandInSizeOfNew : public ui::Form {
+public:
+    StandInSizeOfNew() : Form(QStringLiteral("frmQvIconSizeOfNew")) {}
+    void Form_Activate() override {
+        modeSeen = gIconDialogMode;
+        gDialogString = answer;
+        Unload();
+    }
+    static inline QString answer;
+    static inline int16_t modeSeen = -1;
+};
+
+} // namespace
+
+TEST_F(IconToolsTest, NewMakesATransparentUntitledIconAfterTheSaveQuestion) {
+    REQUIRE_FIXTURES();
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconSizeOfNew"),
+                                   [] { return std::make_unique<StandInSizeOfNew>(); });
+    // Over a changed icon the save question comes first; Cancel keeps the icon.
+    ed->Containers[0].Changed = true;
+    ui::MsgBoxService::PushAnswer(ui::vbCancel);
+    ed->mnuFileNewSub_Click(1);
+    EXPECT_EQ(ed->Containers[0].IconWidth, 32);
+    EXPECT_EQ(ed->Containers[0].FileSpec, Fx().path("b24.ico"));
+    ui::MsgBoxService::PushAnswer(ui::vbNo);
+    ed->mnuFileNewSub_Click(1);
+    const IconContainer &r = ed->Containers[0];
+    EXPECT_EQ(r.IconWidth, 16);
+    EXPECT_EQ(r.FileSpec, QStringLiteral("Untitled"));
+    EXPECT_EQ(r.Source, QStringLiteral("New icon"));
+    EXPECT_EQ(r.BPP, 24);
+    EXPECT_TRUE(r.InEditingArea);
+    EXPECT_FALSE(r.Changed);
+    for (int x = 0; x < 16; x += 5)
+        EXPECT_TRUE(Transparent(x, 15 - x));
+    // Custom size: cancelled changes nothing; 20 by 40 gives that icon.
+    StandInSizeOfNew::answer.clear();
+    ed->mnuFileNewSub_Click(0);
+    EXPECT_EQ(StandInSizeOfNew::modeSeen, 0);
+    EXPECT_EQ(ed->Containers[0].IconWidth, 16);
+    StandInSizeOfNew::answer = QStringLiteral("20/40");
+    ed->mnuFileNewSub_Click(0);
+    EXPECT_EQ(ed->Containers[0].IconWidth, 20);
+    EXPECT_EQ(ed->Containers[0].IconHeight, 40);
+    EXPECT_EQ(ed->PicIcon.ScaleHeight(), 40);
+    EXPECT_TRUE(Transparent(19, 39));
+    // File > Save of the new icon asks for a name, "Untitled" with no start folder.
+    ui::DialogService::PushCancel();
+    ed->mnuFileSub_Click(6);
+    EXPECT_EQ(ui::DialogService::LastFileRequest().fileName, QStringLiteral("Untitled"));
+    EXPECT_TRUE(ed->SaveCancelled);
+}
+
+// ---- bitmaps -----------------------------------------------------------------------------------------
+
+namespace {
+
+int BmpBits(const QString &file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray b = f.read(30);
+    return b.size() < 30 || !b.startsWith("BM") ? -1 : int(uint8_t(b[28])) | int(uint8_t(b[29])) << 8;
+}
+
+// ImageMagick's reading of a BMP, as RGBA.
+QImage MagickPixels(const QString &file, const QString &dir) {
+    const QString out = dir + QStringLiteral("/m.png");
+    QFile::remove(out);
+    if (!Run(QStringLiteral("convert"), {file, QStringLiteral("PNG32:") + out}, dir))
+        return {};
+    return QImage(out).convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+TEST_F(IconToolsTest, BitmapSavesWriteTheDepthOfTheirColoursAndAlpha) {
+    REQUIRE_FIXTURES();
+    QTemporaryDir dir;
+    struct Case {
+        const char *fixture;
+        int16_t item;
+        int bits;
+    } cases[] = {{"b4.ico", 15, 4}, {"b1.ico", 17, 1}, {"b32.ico", 16, 32}};
+    for (const Case &c : cases) {
+        ASSERT_TRUE(Load(c.fixture));
+        ed->Containers[0].Changed = true;
+        const QString out = dir.path() + QStringLiteral("/%1.bmp").arg(c.item);
+        ui::DialogService::PushPath(out);
+        ed->mnuFileSub_Click(c.item);
+        EXPECT_EQ(BmpBits(out), c.bits) << c.fixture;
+        EXPECT_FALSE(ed->Containers[0].Changed) << c.fixture;
+        const QImage img = MagickPixels(out, dir.path());
+        ASSERT_FALSE(img.isNull()) << c.fixture;
+        if (c.item == 15) {
+            EXPECT_EQ(img.pixel(2, 2), qRgba(255, 0, 0, 255));
+            EXPECT_EQ(img.pixel(30, 30), qRgba(255, 255, 255, 255)); // transparent: white
+        } else if (c.item == 17) {
+            EXPECT_EQ(img.pixel(30, 30), qRgba(255, 255, 255, 255)); // the mask: white transparent
+            EXPECT_EQ(img.pixel(2, 2), qRgba(0, 0, 0, 255));
+        } else {
+            // A 40-byte header's fourth byte: ImageMagick reads the colours, the alpha bytes are read
+            // here (bottom-up rows of 32 x 4 bytes).
+            EXPECT_EQ(qRed(img.pixel(2, 2)), 255);
+            EXPECT_EQ(qRgb(qRed(img.pixel(30, 30)), qGreen(img.pixel(30, 30)), qBlue(img.pixel(30, 30))),
+                      qRgb(255, 255, 255));
+            QFile f(out);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray b = f.readAll();
+            auto alphaAt = [&](int x, int y) { return uint8_t(b[54 + (31 - y) * 128 + x * 4 + 3]); };
+            ASSERT_GE(b.size(), 54 + 32 * 128);
+            EXPECT_EQ(alphaAt(30, 30), 0);
+            EXPECT_EQ(alphaAt(20, 20), 204);
+            EXPECT_EQ(alphaAt(2, 2), 255);
+            EXPECT_EQ(Px(ed->picImage, 30, 30), 0u); // the editor keeps black there
+        }
+    }
+    EXPECT_EQ(ed->Containers[0].FileSpec, Fx().path("b32.ico"));
+    // A failed 32-bit write says so and keeps the change mark.
+    ed->Containers[0].Changed = true;
+    const QString blocked = dir.path() + QStringLiteral("/dir.bmp");
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    ui::DialogService::PushPath(blocked);
+    ed->mnuFileSub_Click(16);
+    EXPECT_EQ(ui::MsgBoxService::Prompts().last(), QStringLiteral("Failed to save this file."));
+    EXPECT_TRUE(ed->Containers[0].Changed);
+}
+
+// ---- settings -----------------------------------------------------------------------------------------
+
+TEST_F(IconEditTest, OptionsAreReadWithTheirRulesAndWrittenOnlyWhenChanged) {
+    const QString ini = gDataFolder + QStringLiteral("Quillora.ini");
+    QFile::remove(ini);
+    // No settings file: the defaults stay and the recent entries are hidden.
+    ed->LoadEditorOptions();
+    EXPECT_TRUE(ed->mnuOptionsStartScreenSub(0).Checked());
+    EXPECT_TRUE(ed->mnuOptionsSubGrid(0).Checked());
+    EXPECT_TRUE(ed->mnuOptionsSub(8).Checked());
+    EXPECT_TRUE(ed->mnuOptionsSub(9).Checked());
+    EXPECT_FALSE(ed->mnuOptionsSub(4).Checked());
+    EXPECT_FALSE(ed->mnuFileHistoryIconEditor(1).Visible());
+
+    struct Case {
+        const char *grid;
+        int16_t item;
+    } cases[] = {{"9", 0}, {"-1", 0}, {"", 0}, {"6", 6}, {"2.4", 2}, {"6.2", 0}, {"3abc", 3}};
+    for (const Case &c : cases) {
+        WriteIniString(QStringLiteral("IconEditor Options"), QStringLiteral("GridLines"),
+                       QString::fromLatin1(c.grid), ini);
+        WriteIniString(QStringLiteral("IconEditor Options"), QStringLiteral("RemindIfBMP"),
+                       QStringLiteral("yes"), ini);
+        WriteIniString(QStringLiteral("IconEditor Options"), QStringLiteral("DisplayPixelRGB"),
+                       QStringLiteral("yes"), ini);
+        ed->LoadEditorOptions();
+        for (int16_t i = 0; i <= 6; ++i)
+            EXPECT_EQ(ed->mnuOptionsSubGrid(i).Checked(), i == c.item) << c.grid << " item " << i;
+        EXPECT_TRUE(ed->mnuOptionsSub(8).Checked());
+        EXPECT_FALSE(ed->mnuOptionsSub(4).Checked());
+    }
+
+    // Writing: a key whose text is unchanged is not written again.
+    QFile::remove(ini);
+    ed->SaveEditorOptions();
+    EXPECT_EQ(ReadIniString(QStringLiteral("IconEditor Options"), QStringLiteral("GridLines"),
+                            QStringLiteral("?"), ini),
+              QStringLiteral("3")); // the last case's choice
+    EXPECT_EQ(
+        ReadIniString(QStringLiteral("IconEditor Options"), QStringLiteral("FlagMsgIfAlpha"), QString(), ini),
+        QStringLiteral("-1"));
+    EXPECT_EQ(ReadIniString(QStringLiteral("Options"), QStringLiteral("OptedStartScreen"), QString(), ini),
+              QStringLiteral("0"));
+    WriteIniString(QStringLiteral("IconEditor Options"), QStringLiteral("GridLines"), QStringLiteral("00"),
+                   ini);
+    ed->mnuOptionsSub(4).setChecked(true);
+    ed->SaveEditorOptions();
+    EXPECT_EQ(
+        ReadIniString(QStringLiteral("IconEditor Options"), QStringLiteral("GridLines"), QString(), ini),
+        QStringLiteral("3")); // "00" differs from "3": written
+    EXPECT_EQ(ReadIniString(QStringLiteral("IconEditor Options"), QStringLiteral("DisplayPixelRGB"),
+                            QString(), ini),
+              QStringLiteral("-1"));
+}
+
+TEST_F(IconEditTest, TheLastFolderAndThePlacementSurviveAnUnload) {
+    const QString ini = gDataFolder + QStringLiteral("Quillora.ini");
+    QTemporaryDir dir;
+    ed->LastFolder = dir.path();
+    ed->mnuOptionsSubGrid(0).setChecked(false);
+    ed->mnuOptionsSubGrid(5).setChecked(true);
+    ed->Move(300, 450, ed->DefaultWidth + 600, ed->DefaultHeight + 300);
+    const double w = ed->Width();
+    ed->Unload();
+    EXPECT_EQ(
+        ReadIniString(QStringLiteral("IconEditor Last Folder"), QStringLiteral("LastFolder"), QString(), ini),
+        dir.path());
+    EXPECT_EQ(
+        ReadIniString(QStringLiteral("IconEditor Options"), QStringLiteral("GridLines"), QString(), ini),
+        QStringLiteral("5"));
+    EXPECT_EQ(
+        ReadIniString(QStringLiteral("Screen Pos Icon Editor"), QStringLiteral("Width"), QString(), ini),
+        QString::number(w));
+    EXPECT_EQ(
+        ReadIniString(QStringLiteral("Screen Pos Icon Editor"), QStringLiteral("WinState"), QString(), ini),
+        QStringLiteral("0"));
+    // A new window reads them back; a folder that is gone gives the data folder.
+    ed = std::make_unique<frmQvIconEdit>();
+    ed->Show();
+    EXPECT_EQ(ed->LastFolder, dir.path());
+    EXPECT_TRUE(ed->mnuOptionsSubGrid(5).Checked());
+    EXPECT_EQ(ed->GridStyle, frmQvIconEdit::kGridHatchTurquoise);
+    // Held to the screen, then never below the default.
+    EXPECT_EQ(ed->LastSessionWidth,
+              int32_t(std::max(std::min(w, ui::Screen::Width()), double(ed->DefaultWidth))));
+    WriteIniString(QStringLiteral("IconEditor Last Folder"), QStringLiteral("LastFolder"),
+                   dir.path() + QStringLiteral("/gone"), ini);
+    EXPECT_TRUE(ed->ReadLastFolder().isEmpty());
+    // A width below the default becomes the default; a far-off left and a negative top become 0.
+    WriteIniString(QStringLiteral("Screen Pos Icon Editor"), QStringLiteral("Width"), QStringLiteral("5000"),
+                   ini);
+    WriteIniString(QStringLiteral("Screen Pos Icon Editor"), QStringLiteral("Left"),
+                   QString::number(ui::Screen::Width()), ini);
+    WriteIniString(QStringLiteral("Screen Pos Icon Editor"), QStringLiteral("Top"), QStringLiteral("-60"),
+                   ini);
+    ed->PlaceWindowFromSettings();
+    EXPECT_EQ(ed->LastSessionWidth, ed->DefaultWidth);
+    EXPECT_EQ(ed->Left(), 0);
+    EXPECT_EQ(ed->Top(), 0);
+}

@@ -1,0 +1,179 @@
+// The icon editor's canvas redraw: MagnifyIcon of a 128 x 128 icon enlarged to zoom 8 (a 1024 x 1024
+// canvas) for each grid style, with the copy onto the screen widget (the canvas widget repainted at
+// once). The region drags redraw this on every pointer move.
+//
+// The reference is a bare Qt widget of the same size that paints the same icon scaled by 8 without
+// smoothing (QPainter::drawImage) and the same one-pixel grid lines in its paintEvent, repainted at
+// once too; bench/icon-magnify-vs-qt.sh prints our time over its time (below 1 is faster).
+// The platform is offscreen unless QT_QPA_PLATFORM says otherwise.
+#include "codecs/basICOaaa.h"
+#include "icon/editor/frmQvIconEdit.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+#include <QWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int kSide = 128, kZoom = 8;
+
+QApplication &App() {
+    static QApplication *app = []() -> QApplication * {
+        // The folder's benchmarks share one application object.
+        if (auto *a = qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return a;
+        if (!std::getenv("QT_QPA_PLATFORM"))
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "icon_benchmark";
+        static char *argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+// The colour of the test icon's pixel: a pattern with a transparent diagonal band.
+uint32_t Colour(int x, int y) {
+    return uint32_t((x * 2) & 0xFF) | uint32_t((y * 2) & 0xFF) << 8 | uint32_t(((x + y) * 3) & 0xFF) << 16;
+}
+bool Clear(int x, int y) {
+    return (x + y) % 9 < 3;
+}
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
+    int64_t count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// Lets the window of a shown widget become exposed, so that a repaint paints.
+void WaitExposed(QWidget *w) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 2000 && !(w->window()->windowHandle() && w->window()->windowHandle()->isExposed()))
+        QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+// The editor with a 128 x 128 icon in the editing area, enlarged to zoom 8.
+frmQvIconEdit &Editor() {
+    // Kept to the end of the program, as the application is.
+    static frmQvIconEdit *ed = [] {
+        App();
+        auto *e = new frmQvIconEdit();
+        e->Show();
+        IconContainer &r = e->Containers[0];
+        r.Occupied = true;
+        r.IconWidth = r.IconHeight = kSide;
+        r.BPP = 24;
+        r.ColorCount = -1;
+        r.FileSpec = QStringLiteral("bench.ico");
+        e->SetEditingSize(kSide, kSide);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                gdi::SetPixelV(e->picImage.hDC(), x, y, Clear(x, y) ? 0 : Colour(x, y));
+                gdi::SetPixelV(e->picMask.hDC(), x, y, Clear(x, y) ? 0xFFFFFF : 0);
+            }
+        e->picImage.setPicture(e->picImage.Image());
+        e->picMask.setPicture(e->picMask.Image());
+        e->ComposeIcon();
+        e->SetEditingContainer();
+        e->optEnlarge(1).setValue(true);
+        return e;
+    }();
+    return *ed;
+}
+
+void BM_MagnifyIcon(benchmark::State &state, int32_t style) {
+    frmQvIconEdit &ed = Editor();
+    ed.GridStyle = style;
+    ed.optEnlarge(1).setValue(true);
+    ed.BuildGridPicture();
+    if (gIconCellSize != kZoom || ed.picDisp.ScaleWidth() != kSide * kZoom) {
+        state.SkipWithError("the canvas is not 1024 x 1024 at zoom 8");
+        return;
+    }
+    QWidget *w = ed.picDisp.clientWidget();
+    WaitExposed(w);
+    PaintCounter paints(w);
+    for (auto _ : state) {
+        ed.MagnifyIcon();
+        w->repaint();
+    }
+    if (paints.count < int64_t(state.iterations()))
+        state.SkipWithError("the canvas widget did not paint on every repaint");
+}
+
+// The bare widget: the same icon scaled without smoothing, and the same grid lines.
+class BareCanvas : public QWidget {
+public:
+    explicit BareCanvas(bool grid) : grid_(grid), icon_(kSide, kSide, QImage::Format_RGB32) {
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const uint32_t c = Clear(x, y) ? 0xC0C0C0 : Colour(x, y);
+                icon_.setPixel(x, y, qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
+            }
+        resize(kSide * kZoom, kSide * kZoom);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.drawImage(QRect(0, 0, kSide * kZoom, kSide * kZoom), icon_);
+        if (grid_) {
+            p.setPen(QColor(0x60, 0x60, 0x60));
+            for (int k = kZoom; k < kSide * kZoom; k += kZoom) {
+                p.drawLine(k, 0, k, kSide * kZoom - 1);
+                p.drawLine(0, k, kSide * kZoom - 1, k);
+            }
+        }
+    }
+
+private:
+    bool grid_;
+    QImage icon_;
+};
+
+void BM_BareQtCanvas(benchmark::State &state, bool grid) {
+    App();
+    BareCanvas w(grid);
+    w.show();
+    WaitExposed(&w);
+    PaintCounter paints(&w);
+    for (auto _ : state)
+        w.repaint();
+    if (paints.count < int64_t(state.iterations()))
+        state.SkipWithError("the bare widget did not paint on every repaint");
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_MagnifyIcon, none, frmQvIconEdit::kGridNone)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MagnifyIcon, light_lines, frmQvIconEdit::kGridLight)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MagnifyIcon, dark_lines, frmQvIconEdit::kGridDark)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MagnifyIcon, dots, frmQvIconEdit::kGridDotted)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MagnifyIcon, hatch_gray, frmQvIconEdit::kGridHatchGray)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MagnifyIcon, hatch_blue, frmQvIconEdit::kGridHatchBlue)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MagnifyIcon, hatch_turquoise, frmQvIconEdit::kGridHatchTurquoise)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BareQtCanvas, no_grid, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BareQtCanvas, lines, true)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,233 @@
+// The import window: framing a region (squaring, edges and moves kept inside the picture, clicks
+// that frame nothing, the right-click), the loader's refusals and limits with the previous picture
+// kept, and the conversion: the alpha threshold, the aspect ratio and the offsets of the icon.
+#include "icon/editor/frmQvIconImport.h"
+
+#include "app/AppTestSupport.h"
+#include "app/basQvMainProState.h"
+#include "codecs/basICOaaa.h"
+#include "core/basGDIProc.h"
+#include "core/basGlobals.h"
+#include "platform/gdi/gdi.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/Constants.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Import : public apptest::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        gGdiPlusAvailable = true;
+        GdiplusStart(token);
+    }
+    void TearDown() override {
+        if (w) {
+            int16_t c = 0;
+            w->Form_Unload(c);
+        }
+        w.reset();
+        GdiplusStop(token);
+        AppTest::TearDown();
+    }
+    void Make(int16_t mode) {
+        gDialogMode = mode;
+        w = std::make_unique<frmQvIconImport>();
+        w->Form_Load();
+        for (ui::PictureBox *p : {&editorTemp, &editorTemp2}) {
+            p->setScaleMode(ui::vbPixels);
+            p->setAutoRedraw(true);
+            p->setBorderStyle(0);
+        }
+        w->EditorPicTemp = &editorTemp;
+        w->EditorPicTemp2 = &editorTemp2;
+    }
+    QString Save(const QImage &q, const QString &name) {
+        const QString p = gDataFolder + name;
+        EXPECT_TRUE(q.save(p));
+        return p;
+    }
+    static QImage Filled(int wd, int ht, QRgb c) {
+        QImage q(wd, ht, QImage::Format_ARGB32);
+        q.fill(c);
+        return q;
+    }
+    void Drag(float x1, float y1, float x2, float y2, int16_t shift = 0, int16_t button = ui::vbLeftButton) {
+        w->picDisp_MouseMove(0, shift, x1, y1);
+        w->picDisp_MouseDown(button, shift, x1, y1);
+        w->picDisp_MouseMove(button, shift, x2, y2);
+        w->picDisp_MouseUp(button, shift, x2, y2);
+    }
+    uintptr_t token = 0;
+    std::unique_ptr<frmQvIconImport> w;
+    ui::PictureBox editorTemp{*this->holder(), QStringLiteral("picTemp")},
+        editorTemp2{*this->holder(), QStringLiteral("picTemp2")};
+    static ui::Form *holder() {
+        static ui::Form *f = new ui::Form(QStringLiteral("holder"));
+        return f;
+    }
+};
+
+TEST_F(Import, RegionStaysInsideThePicture) {
+    Make(0);
+    w->OpenFile(Save(Filled(100, 60, qRgb(10, 20, 30)), QStringLiteral("p.png")));
+    ASSERT_EQ(w->ImageWidth, 100);
+    // A click frames nothing, nor a drag of fewer than three pixels one way.
+    Drag(10, 10, 10, 10);
+    EXPECT_FALSE(w->RegionDrawn);
+    Drag(10, 10, 40, 11);
+    EXPECT_FALSE(w->RegionDrawn);
+    w->ClearRegion();
+    // Ctrl squares on the longer side, cut to the room left below the start.
+    Drag(20, 30, 70, 35, ui::vbCtrlMask);
+    ASSERT_TRUE(w->RegionDrawn);
+    EXPECT_FLOAT_EQ(w->RegionY2, 59);
+    EXPECT_FLOAT_EQ(w->RegionX2 - w->RegionX1, w->RegionY2 - w->RegionY1);
+    EXPECT_EQ(w->lblMeasure->Caption(),
+              QStringLiteral("Region:     Start  [ 20,  30 ]      W = 30   H = 30"));
+    // An edge grabbed from inside and dragged to the picture's border stops at it.
+    ASSERT_FLOAT_EQ(w->RegionX2, 49);
+    w->picDisp_MouseMove(0, 0, 47, 45);
+    EXPECT_EQ(w->mPointer, ui::vbSizeWE);
+    w->picDisp_MouseDown(ui::vbLeftButton, 0, 47, 45);
+    EXPECT_EQ(w->EdgeGrabbed, 2);
+    w->picDisp_MouseMove(ui::vbLeftButton, 0, 99, 45);
+    w->picDisp_MouseUp(ui::vbLeftButton, 0, 99, 45);
+    EXPECT_FLOAT_EQ(w->RegionX2, 99);
+    // A move stops at the edges; a right-click near a corner sets the region against it.
+    w->picDisp_MouseMove(0, 0, 40, 40);
+    w->picDisp_MouseDown(ui::vbLeftButton, 0, 40, 40);
+    w->picDisp_MouseMove(ui::vbLeftButton, 0, 2, 2);
+    w->picDisp_MouseUp(ui::vbLeftButton, 0, 2, 2);
+    EXPECT_FLOAT_EQ(w->RegionX1, 0);
+    EXPECT_FLOAT_EQ(w->RegionY1, 0);
+    w->picDisp_MouseMove(0, 0, 98, 58);
+    w->picDisp_MouseDown(ui::vbRightButton, 0, 98, 58);
+    EXPECT_FLOAT_EQ(w->RegionX2, 99);
+    EXPECT_FLOAT_EQ(w->RegionY2, 59);
+    // A left-click outside clears it.
+    w->picDisp_MouseUp(ui::vbRightButton, 0, 98, 58);
+    w->picDisp_MouseMove(0, 0, 1, 1);
+    w->picDisp_MouseDown(ui::vbLeftButton, 0, 1, 1);
+    EXPECT_FALSE(w->RegionDrawn);
+    EXPECT_TRUE(w->lblMeasure->Caption().isEmpty());
+}
+
+TEST_F(Import, WholeModeIgnoresTheMouseAndHelpSaysSo) {
+    Make(1);
+    EXPECT_TRUE(w->Caption().endsWith(QStringLiteral(" - Import whole image (upto 32-BPP)")));
+    w->OpenFile(Save(Filled(40, 40, qRgb(1, 2, 3)), QStringLiteral("p.png")));
+    Drag(2, 2, 30, 30);
+    EXPECT_FALSE(w->RegionDrawn);
+    EXPECT_TRUE(frmQvIconImport::HelpText(1).contains(QStringLiteral("(3)   Click Import button.")));
+    EXPECT_TRUE(frmQvIconImport::HelpText(0).startsWith(QStringLiteral("HELP FOR \"CROP IMAGE\"\r\n\r\n")));
+}
+
+TEST_F(Import, RefusalsKeepThePreviousPicture) {
+    Make(0);
+    w->OpenFile(Save(Filled(2000, 1500, qRgb(9, 9, 9)), QStringLiteral("ok.bmp")));
+    ASSERT_EQ(w->ImageWidth, 2000) << "exactly 3,000,000 pixels open";
+    w->OpenFile(Save(Filled(40, 30, qRgba(200, 0, 0, 128)), QStringLiteral("a.png")));
+    ASSERT_EQ(w->ImageWidth, 40);
+    ASSERT_EQ(gAlphaPlane.ubound(1), 39);
+    struct Case {
+        QString file;
+        QString message;
+    };
+    const QString big = Save(Filled(2001, 1500, qRgb(1, 1, 1)), QStringLiteral("big.bmp"));
+    const QString wideGif = Save(Filled(2001, 10, qRgb(1, 1, 1)), QStringLiteral("wide.jpg"));
+    const QString missing = gDataFolder + QStringLiteral("none.png");
+    const QString noExt = gDataFolder + QStringLiteral("noext");
+    const QString other = gDataFolder + QStringLiteral("x.xyz");
+    const std::vector<Case> cases = {
+        {big, QStringLiteral("This bitmap is too big for import.\r\n")},
+        {wideGif, QStringLiteral("Image width or height exceed the max allowed:  2000 x 2000")},
+        {missing, missing + QStringLiteral("\r\nFile not found")},
+        {noExt, noExt + QStringLiteral("\r\nFile does not have file extension/file format unknown.")},
+        {other, other + QStringLiteral("\r\nFile format not allowed for")},
+    };
+    for (const Case &c : cases) {
+        ui::MsgBoxService::ClearLog();
+        w->OpenFile(c.file);
+        EXPECT_EQ(ui::MsgBoxService::Prompts().value(0), c.message) << c.file.toStdString();
+        EXPECT_EQ(w->ImageWidth, 40);
+        EXPECT_EQ(w->DIBdisplay.DIBWidth(), 40) << "the bitmaps still hold the picture shown";
+        EXPECT_EQ(gAlphaPlane.ubound(1), 39);
+    }
+}
+
+TEST_F(Import, AlphaThresholdAspectAndOffsets) {
+    Make(1);
+    // 100 x 50 with alpha 25 in the left half and 26 in the right, into 32 x 32: 32 x 16 at (0, 8).
+    QImage q(100, 50, QImage::Format_ARGB32);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x)
+            q.setPixel(x, y, qRgba(0, 0, 200, x < 50 ? 25 : 26));
+    q.setPixel(0, 0, qRgba(0, 0, 200, 128)); // a partial alpha: actual depth 32
+    w->OpenFile(Save(q, QStringLiteral("half.png")));
+    ASSERT_EQ(w->ImageBPP, 32);
+    EXPECT_EQ(w->lblBPP->Caption(), QStringLiteral("BPP:  32  (actual  32)"));
+    // A smaller icon than the picture keeps the aspect ratio with antialiasing.
+    EXPECT_EQ(w->ckbPreserveAspectRatio->Value(), ui::vbChecked);
+    gCancelFlag = true;
+    w->cmdImport_Click(2);
+    EXPECT_EQ(gDialogString, QStringLiteral("32/32"));
+    EXPECT_FALSE(gCancelFlag);
+    ASSERT_EQ(gAlphaPlane.ubound(1), 31);
+    EXPECT_EQ(gAlphaPlane(5, 3), 0) << "margin";
+    EXPECT_EQ(gAlphaPlane(5, 28), 0) << "margin";
+    EXPECT_EQ(gAlphaPlane(5, 16), 0) << "alpha 25 is transparent";
+    EXPECT_EQ(gAlphaPlane(26, 16), 26) << "alpha 26 stays";
+    EXPECT_EQ(gdi::GetPixel(editorTemp2.hDC(), 5, 3) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(gdi::GetPixel(editorTemp2.hDC(), 5, 16) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(gdi::GetPixel(editorTemp2.hDC(), 26, 16) & 0xFFFFFF, 0u);
+    EXPECT_EQ(gdi::GetPixel(editorTemp.hDC(), 5, 3) & 0xFFFFFF, 0u) << "transparent pixels carry black";
+}
+
+TEST_F(Import, SmallRegionStaysItsSizeInTheMiddle) {
+    Make(0);
+    w->OpenFile(Save(Filled(64, 64, qRgb(0, 200, 0)), QStringLiteral("g.png")));
+    // An icon larger than the picture unticks and disables the aspect box: tick it again.
+    w->ckbPreserveAspectRatio->setEnabled(true);
+    w->ckbPreserveAspectRatio->setValue(ui::vbChecked);
+    Drag(5, 5, 14, 14);
+    ASSERT_TRUE(w->RegionDrawn);
+    w->cmdImport_Click(2);
+    EXPECT_EQ(gDialogString, QStringLiteral("32/32"));
+    EXPECT_EQ(gAlphaPlane.ubound(1), 0) << "no alpha: one element";
+    const auto mask = [&](int x, int y) { return gdi::GetPixel(editorTemp2.hDC(), x, y) & 0xFFFFFF; };
+    EXPECT_EQ(mask(10, 10), 0xFFFFFFu) << "margin before offset 11";
+    EXPECT_EQ(mask(11, 11), 0u);
+    EXPECT_EQ(mask(20, 20), 0u);
+    EXPECT_EQ(mask(21, 21), 0xFFFFFFu);
+    EXPECT_EQ(gdi::GetPixel(editorTemp.hDC(), 15, 15) & 0xFFFFFF, 0x00C800u);
+}
+
+TEST_F(Import, QuestionsOfImport) {
+    Make(0);
+    w->cmdImport_Click(2);
+    EXPECT_EQ(ui::MsgBoxService::Prompts().value(0), QStringLiteral("No image on screen yet"));
+    w->OpenFile(Save(Filled(64, 64, qRgb(0, 200, 0)), QStringLiteral("g.png")));
+    w->optSize(1).setValue(true);
+    w->cboIconWidth->setListIndex(40); // 48
+    ui::MsgBoxService::ClearLog();
+    ui::MsgBoxService::PushAnswer(ui::vbNo);
+    w->cmdImport_Click(2);
+    EXPECT_EQ(ui::MsgBoxService::Prompts().value(0), QStringLiteral("Width and height are different?\r\n"));
+    ui::MsgBoxService::PushAnswers({ui::vbYes, ui::vbNo});
+    w->cmdImport_Click(2);
+    EXPECT_EQ(ui::MsgBoxService::Prompts().last(),
+              QStringLiteral("No region drawn yet, or region less than 8x8; take whole picture?\r\n"));
+    EXPECT_EQ(w->IconWidth, 48);
+    EXPECT_EQ(w->IconHeight, 32);
+    w->cmdImport_Click(3);
+    EXPECT_TRUE(gCancelFlag);
+    EXPECT_TRUE(gDialogString.isEmpty());
+}
+
+} // namespace

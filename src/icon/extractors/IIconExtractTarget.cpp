@@ -1,0 +1,46 @@
+#include "icon/extractors/IIconExtractTarget.h"
+
+#include "core/basGlobals.h"
+#include "platform/sys/FileIO.h"
+#include "platform/ui/Constants.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QFile>
+
+namespace {
+IIconExtractTarget *gTarget = nullptr;
+}
+
+IIconExtractTarget *IIconExtractTarget::Current() {
+    return gTarget;
+}
+void IIconExtractTarget::setCurrent(IIconExtractTarget *inTarget) {
+    gTarget = inTarget;
+}
+
+bool SendItemToEditor(const std::vector<uint8_t> &inFile, bool inIsPNG, int32_t inWidth, int32_t inHeight,
+                      bool inIconsOption, int16_t inContainer) {
+    if (inIsPNG) {
+        ui::MsgBox(QStringLiteral("PNG item unallowed in editing screen."));
+        return false;
+    }
+    if (inWidth < 8 || inWidth > 128 || inHeight < 8 || inHeight > 128) {
+        ui::MsgBox(QStringLiteral("Not of a size from 8x8 to 128x128.\r\n"), ui::vbExclamation);
+        return false;
+    }
+    const QString path = gTempFolder + (inIconsOption ? QStringLiteral("tmpDLLExtractIco.ico")
+                                                      : QStringLiteral("tmpDLLExtractCur.cur"));
+    if (inFile.size() <= 22 || !sys::WriteFileAtomic(path, inFile)) {
+        ui::MsgBox(QStringLiteral("Failed to save item to a temp file."));
+        return false;
+    }
+    IIconExtractTarget *target = IIconExtractTarget::Current();
+    if (!target) {
+        QFile::remove(path);
+        ui::MsgBox(QStringLiteral("The icon editor is not open."));
+        return false;
+    }
+    target->picPanelShow_Click(inContainer);
+    target->LoadFromExtract(path, inContainer);
+    return true;
+}

@@ -1,0 +1,620 @@
+// The library extractor and its thumbnail window on the windres/ld fixtures: the two opens with
+// their totals, filters and messages, the group grid and its pages, the default line, Select's
+// hand-over and refusals, the saves read back by icotool, and the thumbnail panels and pick.
+#include "icon/extractors/frmQvIconLibExt.h"
+#include "icon/extractors/frmQvIconThumbnail.h"
+
+#include "app/AppTestSupport.h"
+#include "app/WindowRegistry.h"
+#include "controls/frmDirDialog.h"
+#include "core/basGlobals.h"
+#include "icon/RegisterIconWindows.h"
+#include "icon/extractors/IIconExtractTarget.h"
+#include "icon/extractors/LibraryTestSupport.h"
+#include "platform/gdi/gdi.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/Constants.h"
+#include "platform/ui/Forms.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QString kDir = QStringLiteral(QUILLORA_SOURCE_DIR "/src/platform/sys/testdata/pe/");
+
+QString IcotoolList(const QString &file) {
+    if (QStandardPaths::findExecutable(QStringLiteral("icotool")).isEmpty())
+        return QStringLiteral("(no icotool)");
+    QProcess p;
+    p.start(QStringLiteral("icotool"), {QStringLiteral("-l"), file});
+    p.waitForFinished(30000);
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+}
+
+QByteArray Bytes(const QString &file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class StandIn : public IIconExtractTarget {
+public:
+    void picPanelShow_Click(int16_t inIndex) override { calls << QStringLiteral("panel %1").arg(inIndex); }
+    void LoadFromExtract(const QString &inFileSpec, int16_t inPanelRef) override {
+        calls << QStringLiteral("load %1 %2").arg(QFileInfo(inFileSpec).fileName()).arg(inPanelRef);
+        listed = IcotoolList(inFileSpec);
+        QFile::remove(inFileSpec);
+    }
+    QStringList calls;
+    QString listed;
+};
+
+class LibExt : public apptest::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        keptTemp = gTempFolder;
+        gTempFolder = gDataFolder;
+        RegisterIconWindows();
+        ui::DialogService::Reset();
+        ui::DialogService::setScripted(true);
+        gGdiPlusAvailable = true;
+        IIconExtractTarget::setCurrent(&editor);
+    }
+    void TearDown() override {
+        IIconExtractTarget::setCurrent(nullptr);
+        ui::Forms::clearModalDriver();
+        ui::DialogService::Reset();
+        gGdiPlusAvailable = true;
+        gTempFolder = keptTemp;
+        AppTest::TearDown();
+    }
+    // Shows the extractor modally; act works it, and the nested windows get their own drivers.
+    void Run(const std::function<void(frmQvIconLibExt &)> &act,
+             const std::function<void(frmQvIconThumbnail &)> &thumb = nullptr,
+             const std::function<void(frmDirDialog &)> &dir = nullptr) {
+        bool ran = false;
+        ui::Forms::setModalDriver([&](ui::Form &f) {
+            if (f.Name() == QLatin1String("frmQvIconLibExt")) {
+                ran = true;
+                act(static_cast<frmQvIconLibExt &>(f));
+                if (f.IsLoaded())
+                    static_cast<frmQvIconLibExt &>(f).cmdClose_Click();
+            } else if (f.Name() == QLatin1String("frmQvIconThumbnail")) {
+                if (thumb)
+                    thumb(static_cast<frmQvIconThumbnail &>(f));
+                if (f.IsLoaded())
+                    f.Unload();
+            } else if (f.Name() == QLatin1String("frmDirDialog")) {
+                if (dir)
+                    dir(static_cast<frmDirDialog &>(f));
+                if (f.IsLoaded())
+                    f.Unload();
+            }
+        });
+        ASSERT_TRUE(WindowRegistry::ShowModal(QStringLiteral("frmQvIconLibExt")));
+        EXPECT_TRUE(ran);
+    }
+    static void OpenGroups(frmQvIconLibExt &w, const QString &file) {
+        ui::DialogService::PushPath(file);
+        w.cmdOpenGroupIcons->Click();
+    }
+    static void OpenIndividuals(frmQvIconLibExt &w, const QString &file) {
+        ui::DialogService::PushPath(file);
+        w.cmdOpenIndividualIcons->Click();
+    }
+    static QStringList Rows(const ui::ListBox &l) {
+        QStringList r;
+        for (int32_t i = 0; i < l.ListCount(); ++i)
+            r << l.List(i);
+        return r;
+    }
+    // A click in the middle of group cell k (from 1) of the panel on show.
+    static void ClickCell(frmQvIconLibExt &w, int32_t k) {
+        const float cw = float(w.picGroup->ScaleWidth() / 3), ch = float(w.picGroup->ScaleHeight() / 24);
+        w.picGroup_MouseUp(1, 0, (float((k - 1) % 3) + 0.5f) * cw, (float((k - 1) / 3) + 0.5f) * ch);
+    }
+    QString keptTemp;
+    StandIn editor;
+};
+
+TEST_F(LibExt, GroupOpenCountsListsAndPicksTheDefaultLine) {
+    Run([&](frmQvIconLibExt &w) {
+        EXPECT_EQ(w.Caption(), QStringLiteral("Library Icon Extractor"));
+        EXPECT_EQ(w.lisIcons->TabStops(), std::vector<int32_t>{45});
+        EXPECT_EQ(w.cboSelect->ListCount(), 6);
+        OpenGroups(w, kDir + "icons64.dll");
+        const ui::FileDialogRequest r = ui::DialogService::LastFileRequest();
+        EXPECT_EQ(r.filterIndex, 1);
+        EXPECT_EQ(r.descriptions, (QStringList{"(*.dll, *.exe)", "(*.dll)", "(*.exe)"}));
+        EXPECT_EQ(QDir(r.initDir).canonicalPath(), QDir::home().canonicalPath());
+        EXPECT_TRUE(ui::MsgBoxService::Log().empty());
+        // Both passes: 16 single icons counted, then 4 groups (string name first, two languages).
+        EXPECT_EQ(w.lblTotal->Caption(), QStringLiteral("Total: 4 groups  (16 icons).   16 individuals."));
+        EXPECT_EQ(RecordCount(), 4);
+        EXPECT_EQ(gResNameTexts, (QStringList{"APPICON", "101", "101", "102"}));
+        EXPECT_EQ(w.lblFileSpec->Caption(), kDir + "icons64.dll");
+        EXPECT_TRUE(w.fraByIcon->Visible());
+        EXPECT_TRUE(w.cmdThumbnailsPerGroup->Enabled());
+        EXPECT_FALSE(w.cmdListItemsPerSize->Enabled());
+        EXPECT_EQ(w.cboPanelNum->ListCount(), 1);
+        EXPECT_FALSE(w.cmdNextPanel->Enabled());
+        // Four groups fill one page: only its button is enabled, and lit.
+        EXPECT_TRUE(w.cmdPageRef(0).Enabled());
+        EXPECT_FALSE(w.cmdPageRef(1).Enabled());
+        EXPECT_EQ(w.cmdPageRef(0).BackColor(), frmQvIconLibExt::kPageLight);
+        // Group 1 (small.ico: 16 at 8 bits, 32 at 32 bits) opens on its 32-pixel line.
+        EXPECT_EQ(w.lblIconGroupRef->Caption(), QStringLiteral("Icon group ref 1   (2 icons)"));
+        EXPECT_EQ(Rows(*w.lisIcons), (QStringList{"Ref 0001  \t8 BPP\t256 - Color\t      016 x 016",
+                                                  "Ref 0002  \t32 BPP\tWith Alpha\t      032 x 032"}));
+        EXPECT_EQ(w.lisIcons->ListIndex(), 1);
+        EXPECT_TRUE(w.picDisp->Visible());
+        EXPECT_EQ(w.picDisp->ScaleWidth(), 32);
+        EXPECT_TRUE(w.cmdSaveSeparate->Enabled());
+
+        // Group 3 (full.ico, ten items) by a click on its cell: the 32 x 32 item of 8 bits.
+        ClickCell(w, 3);
+        EXPECT_EQ(w.mCurrentGroup, 3);
+        ASSERT_EQ(w.lisIcons->ListCount(), 10);
+        EXPECT_EQ(w.lisIcons->ListIndex(), 4);
+        EXPECT_EQ(w.lisIcons->List(4), QStringLiteral("Ref 0005  \t8 BPP\t256 - Color\t      032 x 032"));
+        EXPECT_EQ(w.lisIcons->List(9), QStringLiteral("Ref 0010  \t32 BPP\t(..PNG..)\t      256 x 256"));
+        EXPECT_TRUE(w.cmdSaveSeparate->Enabled());
+        EXPECT_TRUE(w.cmdUp->Enabled());
+        // A click beside the last group selects nothing and keeps the list.
+        ClickCell(w, 5);
+        EXPECT_EQ(w.mCurrentGroup, 3);
+        EXPECT_EQ(w.lisIcons->ListCount(), 10);
+        // Previous and Next wrap round.
+        w.lisIcons->setListIndex(0);
+        w.cmdUp_Click();
+        EXPECT_EQ(w.lisIcons->ListIndex(), 9);
+        EXPECT_TRUE(w.CurrentItemIsPNG);
+        w.cmdDown_Click();
+        EXPECT_EQ(w.lisIcons->ListIndex(), 0);
+        EXPECT_FALSE(w.CurrentItemIsPNG);
+        EXPECT_EQ(w.picDisp->ScaleWidth(), 16);
+    });
+}
+
+TEST_F(LibExt, AnExecutablePreselectsTheExeFilterAndBadFilesGetTheirMessages) {
+    Run([&](frmQvIconLibExt &w) {
+        OpenGroups(w, kDir + "icons32.exe");
+        EXPECT_EQ(RecordCount(), 4);
+        OpenGroups(w, kDir + "icons32.dll");
+        EXPECT_EQ(ui::DialogService::LastFileRequest().filterIndex, 3);
+        OpenGroups(w, kDir + "icons32.dll");
+        EXPECT_EQ(ui::DialogService::LastFileRequest().filterIndex, 1);
+        // The single-image open always starts on the first filter.
+        w.mLastLibraryExt = QStringLiteral("EXE");
+        OpenIndividuals(w, kDir + "icons32.dll");
+        EXPECT_EQ(ui::DialogService::LastFileRequest().filterIndex, 1);
+
+        // Cancel keeps what is on show.
+        ui::DialogService::PushCancel();
+        w.cmdOpenIndividualIcons->Click();
+        EXPECT_EQ(w.lisIcons->ListCount(), 16);
+
+        ui::MsgBoxService::ClearLog();
+        OpenGroups(w, kDir + "small.ico");
+        OpenGroups(w, kDir + "truncated.dll");
+        // The single images on show stay, and the message says so.
+        const QString a = QStringLiteral(
+            "Failed to obtain resources from file.  Please make sure it is a resources library file.\r\n\r\n"
+            "The library shown before stays on show.");
+        ASSERT_GE(ui::MsgBoxService::Log().size(), 1u);
+        EXPECT_EQ(ui::MsgBoxService::Log()[0].prompt, a);
+        EXPECT_EQ(ui::MsgBoxService::Log()[0].title, QStringLiteral("Error!"));
+        EXPECT_FALSE(w.mBusy);
+        EXPECT_TRUE(w.lblFileSpec->Visible());
+        EXPECT_FALSE(w.lblLoading->Visible());
+
+        // Cursors: groups are off, and the individuals are the type-1 images.
+        w.optIconOrCursor(1).setValue(true);
+        EXPECT_FALSE(gResIconsOption);
+        EXPECT_FALSE(w.cmdOpenGroupIcons->Enabled());
+        EXPECT_FALSE(gResModule);
+        OpenIndividuals(w, kDir + "icons64.dll");
+        ASSERT_EQ(w.lisIcons->ListCount(), 1);
+        EXPECT_EQ(w.lisIcons->List(0), QStringLiteral("Ref 0001  \t1 BPP\t2 - Color\t    032 x 032"));
+        // Switching back empties the lists and frees the library at once.
+        w.optIconOrCursor(0).setValue(true);
+        EXPECT_EQ(w.lisIcons->ListCount(), 0);
+        EXPECT_FALSE(gResModule);
+    });
+}
+
+TEST_F(LibExt, ADamagedLibraryListsWhatReadsAndAFailedOpenKeepsTheLibraryOnShow) {
+    using libtest::Damage;
+    const QString half = gDataFolder + "half.dll", past = gDataFolder + "past.dll";
+    ASSERT_TRUE(libtest::WriteDamagedLibrary(half, Damage::CutInHalf));
+    ASSERT_TRUE(libtest::WriteDamagedLibrary(past, Damage::IconPastEnd));
+    const QString total = QStringLiteral("Total: 3 groups  (6 icons).   16 individuals.");
+    Run([&](frmQvIconLibExt &w) {
+        // One group of four cannot be read: the other three are shown, and one message names it.
+        OpenGroups(w, past);
+        EXPECT_EQ(ui::MsgBoxService::Prompts(),
+                  QStringList{"1 of 4 icon groups could not be read and are left out: 101 (1033)."});
+        EXPECT_EQ(gResNameTexts, (QStringList{"APPICON", "101", "102"}));
+        EXPECT_EQ(w.lblTotal->Caption(), total);
+        EXPECT_EQ(w.mPanelGroupCount, 3);
+        ClickCell(w, 3);
+        EXPECT_EQ(w.lblIconGroupRef->Caption(), QStringLiteral("Icon group ref 3   (2 icons)"));
+        EXPECT_TRUE(w.picDisp->Visible());
+
+        // The file cut in half keeps no group directory, a small icon is no library: each says so
+        // once, and the library on show stays, still readable.
+        const QString kept = QStringLiteral("\r\n\r\nThe library shown before stays on show.");
+        const std::pair<QString, QString> fails[] = {
+            {half, "None of the 4 icon groups of this file could be read." + kept},
+            {kDir + "small.ico",
+             "Failed to obtain resources from file.  Please make sure it is a resources library file." +
+                 kept},
+        };
+        for (const auto &[file, message] : fails) {
+            ui::MsgBoxService::ClearLog();
+            OpenGroups(w, file);
+            EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{message});
+            EXPECT_EQ(w.lblFileSpec->Caption(), past);
+            EXPECT_TRUE(w.lblFileSpec->Visible());
+            EXPECT_FALSE(w.lblLoading->Visible());
+            EXPECT_FALSE(w.mBusy);
+            EXPECT_EQ(w.lblTotal->Caption(), total);
+            EXPECT_TRUE(w.fraByIcon->Visible());
+            EXPECT_EQ(w.lisIcons->ListCount(), 2);
+            EXPECT_EQ(gResNameTexts, (QStringList{"APPICON", "101", "102"}));
+            ClickCell(w, 1);
+            EXPECT_EQ(w.lblIconGroupRef->Caption(), QStringLiteral("Icon group ref 1   (2 icons)"));
+            EXPECT_TRUE(w.picDisp->Visible());
+        }
+
+        // The half lists its nine readable single images and says once how many it could not read.
+        ui::MsgBoxService::ClearLog();
+        OpenIndividuals(w, half);
+        EXPECT_EQ(ui::MsgBoxService::Prompts(),
+                  QStringList{"7 of 16 single images could not be read and are not listed."});
+        ASSERT_EQ(w.lisIcons->ListCount(), 9);
+        EXPECT_TRUE(w.lisIcons->List(8).startsWith(QStringLiteral("Ref 0009")));
+        EXPECT_EQ(w.lblFilteredCount->Caption(), QStringLiteral("List:  9 of 9"));
+        EXPECT_EQ(w.lblFileSpec->Caption(), half);
+
+        // With the first image unreadable the rows start at record 2, and every row, filtered or not,
+        // shows and saves its own record.
+        ui::MsgBoxService::ClearLog();
+        OpenIndividuals(w, past);
+        EXPECT_EQ(ui::MsgBoxService::Prompts(),
+                  QStringList{"1 of 16 single images could not be read and are not listed."});
+        ASSERT_EQ(w.lisIcons->ListCount(), 15);
+        EXPECT_EQ(w.lisIcons->List(0), QStringLiteral("Ref 0002  \t4 BPP\t16 - Color\t    032 x 032"));
+        ASSERT_FALSE(gIndividualRows.empty());
+        EXPECT_EQ(gIndividualRows[0].RecordNumber, 2);
+        EXPECT_EQ(w.picDisp->ScaleWidth(), 32);
+        w.cboFilter->setListIndex(1); // 016 x 016
+        ASSERT_GT(w.lisIconsFiltered->ListCount(), 0);
+        for (int32_t j = 0; j < w.lisIconsFiltered->ListCount(); ++j)
+            EXPECT_TRUE(w.lisIconsFiltered->List(j).startsWith(QStringLiteral("Ref %1").arg(
+                gIndividualRows[size_t(j)].RecordNumber, 4, 10, QLatin1Char('0'))));
+        EXPECT_EQ(w.picDisp->ScaleWidth(), 16);
+
+        // The single images stay what is on show after a cancelled and after a failed group open:
+        // a row picked then shows its own image.
+        w.cboFilter->setListIndex(0);
+        ui::DialogService::PushCancel();
+        w.cmdOpenGroupIcons->Click();
+        w.lisIcons->setListIndex(1); // record 3: 48 x 48
+        EXPECT_EQ(w.picDisp->ScaleWidth(), 48);
+        ui::MsgBoxService::ClearLog();
+        OpenGroups(w, half);
+        EXPECT_EQ(ui::MsgBoxService::Prompts().size(), 1);
+        EXPECT_EQ(w.lblFileSpec->Caption(), past);
+        EXPECT_TRUE(gResIndividualPass);
+        w.lisIcons->setListIndex(2); // record 4: 16 x 16
+        EXPECT_TRUE(w.picDisp->Visible());
+        EXPECT_EQ(w.picDisp->ScaleWidth(), 16);
+    });
+}
+
+TEST_F(LibExt, IndividualsFilterBySizeAndSaveTheListedRows) {
+    const QString out = gDataFolder + "out/";
+    ASSERT_TRUE(QDir().mkpath(out));
+    ui::MsgBoxService::setResponder([](const ui::MsgBoxRecord &) { return int16_t(ui::vbYes); });
+    Run(
+        [&](frmQvIconLibExt &w) {
+            OpenIndividuals(w, kDir + "icons64.dll");
+            ASSERT_EQ(w.lisIcons->ListCount(), 16);
+            EXPECT_EQ(w.lblFileSpec->Caption(), kDir + "icons64.dll");
+            EXPECT_TRUE(w.cboFilter->Visible());
+            QStringList filter;
+            for (int32_t i = 0; i < w.cboFilter->ListCount(); ++i)
+                filter << w.cboFilter->List(i);
+            EXPECT_EQ(filter, (QStringList{"All", "016 x 016", "032 x 032", "048 x 048", "256 x 256"}));
+            EXPECT_EQ(w.lblFilteredCount->Caption(), QStringLiteral("List:  16 of 16"));
+            EXPECT_EQ(w.lisIcons->ListIndex(), 0);
+            EXPECT_TRUE(w.picDisp->Visible());
+            EXPECT_FALSE(w.cmdSaveGroup->Enabled());
+            // 16 x 16: the items of full.ico and small.ico in both languages.
+            w.cboFilter->setListIndex(1);
+            EXPECT_TRUE(w.lisIconsFiltered->Visible());
+            EXPECT_FALSE(w.lisIcons->Visible());
+            const int32_t k = w.lisIconsFiltered->ListCount();
+            EXPECT_EQ(w.lblFilteredCount->Caption(), QStringLiteral("List:  %1 of 16").arg(k));
+            ASSERT_EQ(gIndividualRows.size(), size_t(k));
+            for (int32_t j = 0; j < k; ++j) {
+                EXPECT_TRUE(w.lisIconsFiltered->List(j).endsWith(QStringLiteral("016 x 016")));
+                EXPECT_TRUE(w.lisIconsFiltered->List(j).startsWith(QStringLiteral("Ref %1").arg(
+                    gIndividualRows[size_t(j)].RecordNumber, 4, 10, QLatin1Char('0'))));
+            }
+            w.cmdSaveDLLIndividualListed_Click();
+            int written = 0;
+            for (const QFileInfo &f : QDir(out).entryInfoList(QDir::Files)) {
+                ++written;
+                EXPECT_TRUE(f.fileName().contains(QStringLiteral("_16x16_"))) << f.fileName().toStdString();
+                if (IcotoolList(f.filePath()) != QStringLiteral("(no icotool)")) {
+                    EXPECT_TRUE(IcotoolList(f.filePath()).contains(QStringLiteral("--width=16 --height=16")));
+                }
+            }
+            EXPECT_EQ(written, k);
+            EXPECT_EQ(ui::MsgBoxService::Log().back().prompt,
+                      QStringLiteral("Total of %1 items saved under folder\r\n").arg(k) + out);
+            // "All" brings every row back with row 0 on show.
+            w.cboFilter->setListIndex(0);
+            EXPECT_TRUE(w.lisIcons->Visible());
+            EXPECT_EQ(w.lisIcons->ListIndex(), 0);
+
+            // The 256 PNG individual saved alone is a bare PNG stream.
+            const int32_t pngRow = [&] {
+                for (int32_t i = 0; i < w.lisIcons->ListCount(); ++i)
+                    if (w.lisIcons->List(i).contains(QStringLiteral("256 x 256")))
+                        return i;
+                return -1;
+            }();
+            ASSERT_GE(pngRow, 0);
+            w.lisIcons->setListIndex(pngRow);
+            EXPECT_TRUE(w.CurrentItemIsPNG);
+            ui::DialogService::PushPath(gDataFolder + "one.png");
+            EXPECT_TRUE(w.SaveIndividualItem(QString()));
+            EXPECT_TRUE(ui::DialogService::LastFileRequest().fileName.startsWith(
+                QStringLiteral("Ref%1_256x256").arg(pngRow + 1, 4, 10, QLatin1Char('0'))));
+            EXPECT_TRUE(Bytes(gDataFolder + "one.png").startsWith("\x89PNG"));
+        },
+        nullptr,
+        [&](frmDirDialog &d) {
+            ASSERT_TRUE(d.DirListBox1.setPath(QDir::cleanPath(out)));
+            d.cmdOK.setValue(true);
+        });
+}
+
+TEST_F(LibExt, GroupSavesAreWholeAndIcotoolReadsThem) {
+    Run([&](frmQvIconLibExt &w) {
+        OpenGroups(w, kDir + "icons64.dll");
+        ClickCell(w, 3);
+        ASSERT_EQ(w.lisIcons->ListCount(), 10);
+        // The whole group: offered as Group3_Multi, equal to the group built from the resources.
+        const QString multi = gDataFolder + "g3.ico";
+        ui::DialogService::PushPath(multi);
+        w.cmdSaveGroup_Click();
+        EXPECT_EQ(ui::DialogService::LastFileRequest().fileName, QStringLiteral("Group3_Multi"));
+        const auto expected = BuildGroupMultiIconFile(3);
+        ASSERT_TRUE(expected);
+        EXPECT_EQ(Bytes(multi),
+                  QByteArray(reinterpret_cast<const char *>(expected->data()), qsizetype(expected->size())));
+        if (IcotoolList(multi) != QStringLiteral("(no icotool)")) {
+            EXPECT_EQ(IcotoolList(multi), IcotoolList(kDir + "full.ico"));
+        }
+        // A target whose folder is a file: the file and the reason are named.
+        ui::MsgBoxService::ClearLog();
+        ui::DialogService::PushPath(multi + "/g3.ico");
+        w.cmdSaveGroup_Click();
+        EXPECT_EQ(ui::MsgBoxService::Prompts(),
+                  QStringList{"Failed to save to file.\r\n" + multi + "/g3.ico: Not a directory"});
+
+        // Each item apart, under a base named .ICO, over longer files left from before.
+        const QString base = gDataFolder + "icons";
+        QFile old(base + "_016x016_4_0.ico");
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(20000, 'x'));
+        old.close();
+        ui::DialogService::PushPath(base + ".ICO");
+        ui::MsgBoxService::PushAnswer(ui::vbYes);
+        w.cmdSaveSeparate_Click();
+        EXPECT_EQ(IcotoolList(base + "_016x016_4_0.ico").isEmpty(), false);
+        EXPECT_TRUE(QFileInfo::exists(base + "_032x032_8_4.ico"));
+        EXPECT_TRUE(Bytes(base + "_256x256_9.png").startsWith("\x89PNG"));
+        EXPECT_LT(QFileInfo(base + "_016x016_4_0.ico").size(), 20000);
+        EXPECT_EQ(w.lisIcons->ListIndex(), 4);
+
+        // One item, line 5, offered as Ref5_032x032_8.
+        const QString one = gDataFolder + "one.ico";
+        ui::DialogService::PushPath(one);
+        EXPECT_TRUE(w.SaveGroupItem(QString()));
+        EXPECT_EQ(ui::DialogService::LastFileRequest().fileName, QStringLiteral("Ref5_032x032_8"));
+        if (IcotoolList(one) != QStringLiteral("(no icotool)")) {
+            EXPECT_EQ(IcotoolList(one),
+                      QStringLiteral("--icon --index=1 --width=32 --height=32 --bit-depth=8 "
+                                     "--palette-size=256"));
+        }
+    });
+}
+
+TEST_F(LibExt, ASaveThatCannotReadItsItemsLeavesNoFileAndSaysSo) {
+    Run([&](frmQvIconLibExt &w) {
+        OpenGroups(w, kDir + "icons64.dll");
+        ClickCell(w, 3);
+        // The library goes away under the window: nothing can be read any more.
+        gResModule.reset();
+        const QString multi = gDataFolder + "gone.ico";
+        ui::MsgBoxService::ClearLog();
+        ui::DialogService::PushPath(multi);
+        w.cmdSaveGroup_Click();
+        EXPECT_FALSE(QFileInfo::exists(multi));
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{"Failed to save to file.\r\n"});
+        ui::DialogService::PushPath(gDataFolder + "one.ico");
+        EXPECT_FALSE(w.SaveGroupItem(QString()));
+        EXPECT_FALSE(QFileInfo::exists(gDataFolder + "one.ico"));
+        EXPECT_FALSE(w.SaveGroupItem(gTempFolder + "tmpDLLExtractIco.ico"));
+        EXPECT_FALSE(QFileInfo::exists(gTempFolder + "tmpDLLExtractIco.ico"));
+    });
+}
+
+TEST_F(LibExt, SelectHandsTheItemToTheChosenContainerOrRefusesIt) {
+    Run([&](frmQvIconLibExt &w) {
+        OpenGroups(w, kDir + "icons64.dll");
+        ClickCell(w, 3);
+        ASSERT_EQ(w.lisIcons->ListIndex(), 4);
+        w.cboSelect->setListIndex(2);
+        w.cmdSelect_Click(0);
+        EXPECT_EQ(editor.calls, (QStringList{"panel 2", "load tmpDLLExtractIco.ico 2"}));
+        if (editor.listed != QStringLiteral("(no icotool)")) {
+            EXPECT_EQ(
+                editor.listed,
+                QStringLiteral("--icon --index=1 --width=32 --height=32 --bit-depth=8 --palette-size=256"));
+        }
+        // The PNG item is refused before its size is looked at.
+        ui::MsgBoxService::ClearLog();
+        w.lisIcons->setListIndex(9);
+        w.cmdSelect_Click(1);
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{"PNG item unallowed in editing screen."});
+        EXPECT_TRUE(w.IsLoaded());
+        // Select and exit closes the window once the editor has the item.
+        w.lisIcons->setListIndex(0);
+        w.cmdSelect_Click(1);
+        EXPECT_FALSE(w.IsLoaded());
+        EXPECT_EQ(editor.calls.size(), 4);
+    });
+    // Individual cursors arrive as cursor files.
+    editor.calls.clear();
+    Run([&](frmQvIconLibExt &w) {
+        w.optIconOrCursor(1).setValue(true);
+        OpenIndividuals(w, kDir + "icons64.dll");
+        w.cmdSelect_Click(0);
+        EXPECT_EQ(editor.calls, (QStringList{"panel 0", "load tmpDLLExtractCur.cur 0"}));
+        if (editor.listed != QStringLiteral("(no icotool)")) {
+            EXPECT_TRUE(editor.listed.contains(QStringLiteral("--hotspot-x=5 --hotspot-y=7")));
+        }
+    });
+}
+
+TEST_F(LibExt, PagesAndPanelsOfAManyGroupLibrary) {
+    // 145 group records over one directory: three panels, the last with one group.
+    Run([&](frmQvIconLibExt &w) {
+        OpenGroups(w, kDir + "icons64.dll");
+        const QString type = gResTypeTexts[0], name = gResNameTexts[0];
+        const uint16_t lang = gResLanguages[0];
+        ReleaseRecords();
+        for (int i = 0; i < 145; ++i) {
+            gResTypeTexts << type;
+            gResNameTexts << name;
+            gResLanguages.push_back(lang);
+        }
+        w.mSuppressPanelClick = true;
+        w.cboPanelNum->Clear();
+        w.mSuppressPanelClick = false;
+        EXPECT_EQ(w.BuildGroupView(kDir + "icons64.dll"), 145);
+        EXPECT_EQ(gLibGroupRecords.size(), 145u);
+        ASSERT_EQ(w.cboPanelNum->ListCount(), 3);
+        EXPECT_EQ(w.mPanelGroupCount, 72);
+        for (int16_t k = 0; k < 4; ++k)
+            EXPECT_TRUE(w.cmdPageRef(k).Enabled());
+        const int32_t step = w.VsrIconsList->Max() / 3;
+        w.cmdNextPage_Click();
+        EXPECT_EQ(w.HighlightedPage(), 1);
+        EXPECT_EQ(w.VsrIconsList->Value(), step);
+        EXPECT_EQ(w.picGroup->Top(), -step * w.picGroup->unitsPerPixelY() / w.picGroupBase->unitsPerPixelY());
+        w.cmdPageRef_Click(3);
+        EXPECT_EQ(w.HighlightedPage(), 3);
+        // Page 4 moves to the next panel.
+        w.cmdNextPage_Click();
+        EXPECT_EQ(w.cboPanelNum->ListIndex(), 1);
+        EXPECT_EQ(w.mCurrentGroup, 73);
+        EXPECT_EQ(w.HighlightedPage(), 0);
+        // A free scroll lights no page; Next Page then goes to the second.
+        w.VsrIconsList->setValue(10);
+        EXPECT_EQ(w.HighlightedPage(), -1);
+        w.cmdNextPage_Click();
+        EXPECT_EQ(w.HighlightedPage(), 1);
+        // The last panel holds group 145 alone, one page; Next Page there goes to the first panel.
+        w.cmdNextPanel_Click();
+        EXPECT_EQ(w.cboPanelNum->ListIndex(), 2);
+        EXPECT_EQ(w.mPanelGroupCount, 1);
+        EXPECT_TRUE(w.cmdPageRef(0).Enabled());
+        EXPECT_FALSE(w.cmdPageRef(1).Enabled());
+        w.cmdNextPage_Click();
+        EXPECT_EQ(w.cboPanelNum->ListIndex(), 0);
+        // Hit test: row 24 of the first panel is group 72; the gap right of column 3 is none.
+        w.HitTestGroupCell(float(w.picGroup->ScaleWidth() - 2), float(w.picGroup->ScaleHeight() - 2));
+        EXPECT_EQ(w.mSelGroup, 72);
+        w.HitTestGroupCell(float(w.picGroup->ScaleWidth() + 40), 5);
+        EXPECT_EQ(w.mSelGroup, 0);
+    });
+}
+
+TEST_F(LibExt, ThumbnailWindowShowsTheListAndHandsBackThePick) {
+    EXPECT_EQ(frmQvIconThumbnail::CellCaption(256, 256, 32), QStringLiteral("256x256 (32)"));
+    EXPECT_EQ(frmQvIconThumbnail::CellCaption(48, 48, 2), QStringLiteral("48x48"));
+    EXPECT_EQ(frmQvIconThumbnail::CellCaption(32, 32, 8), QStringLiteral("32x32 (8)"));
+    int round = 0;
+    Run(
+        [&](frmQvIconLibExt &w) {
+            OpenIndividuals(w, kDir + "icons64.dll");
+            w.lisIcons->setListIndex(4);
+            w.cmdThumbnailList_Click(); // picks row 2
+            EXPECT_EQ(gThumbnailPick, 2);
+            EXPECT_EQ(w.lisIcons->ListIndex(), 1);
+            w.cmdThumbnailList_Click(); // closes without a pick
+            EXPECT_EQ(gThumbnailPick, 0);
+            EXPECT_EQ(w.lisIcons->ListIndex(), 1);
+            // The group's items, from the extractor's own pictures.
+            OpenGroups(w, kDir + "icons64.dll");
+            ClickCell(w, 3);
+            w.cmdThumbnailsPerGroup_Click();
+            EXPECT_EQ(gThumbnailPick, 10);
+            EXPECT_EQ(w.lisIcons->ListIndex(), 9);
+        },
+        [&](frmQvIconThumbnail &t) {
+            ++round;
+            EXPECT_EQ(t.Caption(), QStringLiteral("Thumbnail Listing of selected individual icons"));
+            EXPECT_EQ(t.cboPanelNum->ListCount(), 1);
+            EXPECT_FALSE(t.cmdNextPanel->Enabled());
+            if (round == 1) {
+                EXPECT_EQ(t.lblTotal->Caption(), QStringLiteral("Total: 16"));
+                // The extractor's row 5 is chosen and outlined in red at the first activation.
+                EXPECT_EQ(t.chosenItem, 5);
+                EXPECT_TRUE(t.outlineShown);
+                EXPECT_EQ(gdi::GetPixel(t.picIconsList->hDC(), t.outlineRect[0], t.outlineRect[1]) & 0xFFFFFF,
+                          0x0000FFu);
+                // A click below the items chooses nothing and removes the outline.
+                t.picIconsList_MouseUp(1, 0, 20, float(t.picIconsList->ScaleHeight() - 3));
+                EXPECT_EQ(t.chosenItem, 0);
+                EXPECT_FALSE(t.outlineShown);
+                ui::MsgBoxService::ClearLog();
+                t.cmdSelect_Click();
+                EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{"No icon selected yet.\r\n"});
+                EXPECT_TRUE(t.IsLoaded());
+                // Cell 2 holds a picture: not the white background in its box.
+                t.picIconsList_MouseUp(1, 0, t.baseCellWidth + 16, 16);
+                EXPECT_EQ(t.chosenItem, 2);
+                t.cmdSelect_Click();
+                EXPECT_FALSE(t.IsLoaded());
+            } else if (round == 2) {
+                t.cmdClose_Click();
+            } else {
+                EXPECT_EQ(t.lblTotal->Caption(), QStringLiteral("Total: 10"));
+                EXPECT_EQ(t.panelItemCount, 10);
+                EXPECT_EQ(t.chosenItem, 5);
+                // Item 10 (the 256 PNG) is in row 2, column 2.
+                t.picIconsList_MouseUp(1, 0, t.baseCellWidth + 16, t.baseCellHeight + 16);
+                EXPECT_EQ(t.chosenItem, 10);
+                t.cmdSelect_Click();
+            }
+        });
+    EXPECT_EQ(round, 3);
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Starts the real program on a private X display and works the multi-item window as a user does:
+# Icon Editor > Open ICO/CUR (Ctrl+I) with the real dialog on a three-image icon made by icotool
+# shows the multi-item window with its 32 x 32 row chosen; "Load && Exit" fills the container, and the
+# editor shows that image magnified (its red quarter is 16 blocks of 12 pixels). The editor's File >
+# Open (Ctrl+O) of the same file shows the window again; Full List, the removal of the selected item
+# (Yes to the question), Return and Exit leave a file that icotool lists one entry shorter.
+# Usage: IconMulti_xvfb.sh PATH-TO-quillora [WINDOW.png [LISTING.png]]. Exits 77 (skipped) without
+# Xvfb, xdotool, ImageMagick or icotool. With more arguments the screens with the multi-item window
+# and with its full listing are kept there.
+set -u
+
+program=${1:?usage: $0 path-to-quillora [window.png [listing.png]]}
+keep_window=${2:-}
+keep_listing=${3:-}
+. "$(dirname "$0")/../../../scripts/xvfb-session.sh"
+. "$(dirname "$0")/../../document/document_xvfb.sh"
+require_tools Xvfb xdotool convert import icotool
+start_private_session
+app_err="$work/app.err"
+trap cleanup EXIT
+
+# The fixture: 16 x 16 green, 32 x 32 of red, green, blue and transparent quarters, 48 x 48 blue.
+convert -size 16x16 xc:'#00ff00' PNG32:"$work/g16.png" || fail "could not make the pictures"
+convert -size 32x32 xc:none -fill '#ff0000' -draw 'rectangle 0,0 15,15' -fill '#00ff00' \
+    -draw 'rectangle 16,0 31,15' -fill '#0000ff' -draw 'rectangle 0,16 15,31' PNG32:"$work/q32.png"
+convert -size 48x48 xc:'#0000ff' PNG32:"$work/b48.png"
+icotool -c -o "$work/multi3.ico" "$work/g16.png" "$work/q32.png" "$work/b48.png" ||
+    fail "icotool could not make the icon"
+[ "$(icotool -l "$work/multi3.ico" | wc -l)" = 3 ] || fail "the fixture does not hold three images"
+
+"$program" >"$work/app.out" 2>"$app_err" &
+app_pid=$!
+main=$(wait_main) || fail "no main window"
+sleep 0.5
+
+# The multi-item window is captioned with the file's path.
+multi_window() {
+    local w
+    for _ in $(seq 50); do
+        w=$(xdotool search --onlyvisible --name 'multi3\.ico' 2>/dev/null | head -n1)
+        [ -n "$w" ] && { echo "$w"; return 0; }
+        sleep 0.2
+    done
+    return 1
+}
+# A click at a place of the window's client area (pixels from its top left corner).
+click_in() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    click_at $((X + $2)) $((Y + $3))
+}
+
+xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+sleep 0.3
+xdotool key --clearmodifiers ctrl+i
+sleep 1.5
+xdotool type --delay 20 "$work/multi3.ico"
+sleep 0.3
+xdotool key Return
+
+multi=$(multi_window) || fail "the multi-item window did not open"
+sleep 1
+import -window root "$work/shot.png" 2>/dev/null
+[ -n "$keep_window" ] && cp "$work/shot.png" "$keep_window"
+# "Load && Exit" (510, 256, 110 x 28 in the load panel).
+click_in "$multi" 565 270
+for _ in $(seq 30); do
+    xdotool search --onlyvisible --name 'multi3\.ico' >/dev/null 2>&1 || break
+    sleep 0.2
+done
+xdotool search --onlyvisible --name 'multi3\.ico' >/dev/null 2>&1 && fail "Load && Exit left the window open"
+editor=$(xdotool search --onlyvisible --name '^Icon Editor of Quillora$' 2>/dev/null | head -n1)
+[ -n "$editor" ] || fail "no icon editor"
+
+canvas_red() {
+    local box
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    box=$(convert "$work/shot.png" -crop 860x1024+420+0 +repage -fill black +opaque '#ff0000' -fill white \
+        -opaque '#ff0000' -format '%@' info: 2>/dev/null)
+    echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p'
+}
+found=""
+for _ in $(seq 30); do
+    read -r rw rh rx ry < <(canvas_red) && [ "${rw:-0}" = 192 ] && [ "${rh:-0}" = 192 ] && { found=1; break; }
+    sleep 0.2
+done
+[ -n "$found" ] || fail "the container does not show the 32 x 32 item (red quarter ${rw:-?} x ${rh:-?})"
+
+# File > Open of the same file: the window again, then its full listing.
+xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
+sleep 0.3
+xdotool key --clearmodifiers ctrl+o
+sleep 1.5
+xdotool type --delay 20 "$work/multi3.ico"
+sleep 0.3
+xdotool key Return
+multi=$(multi_window) || fail "the editor's File > Open did not show the multi-item window"
+sleep 1
+click_in "$multi" 129 306 # Full List
+sleep 1
+import -window root "$work/shot.png" 2>/dev/null
+[ -n "$keep_listing" ] && cp "$work/shot.png" "$keep_listing"
+click_in "$multi" 292 306 # the removal of the selected item
+sleep 1
+xdotool key Return # Yes, the question's default
+sleep 1.5
+[ "$(icotool -l "$work/multi3.ico" | wc -l)" = 2 ] || fail "after the removal icotool lists $(icotool -l "$work/multi3.ico" | wc -l) entries, not 2"
+icotool -l "$work/multi3.ico" | grep -q -- '--width=32' && fail "the 32 x 32 item is still in the file"
+click_in "$multi" 565 306 # Return
+sleep 0.8
+click_in "$multi" 565 306 # Exit
+for _ in $(seq 30); do
+    xdotool search --onlyvisible --name 'multi3\.ico' >/dev/null 2>&1 || break
+    sleep 0.2
+done
+xdotool search --onlyvisible --name 'multi3\.ico' >/dev/null 2>&1 && fail "Exit left the window open"
+
+file_exit "$editor"
+sleep 1
+xdotool search --onlyvisible --name '^Icon Editor of Quillora$' >/dev/null 2>&1 && {
+    # The editor may ask about the container's icon: leave it unsaved.
+    xdotool key n
+    sleep 1
+}
+file_exit "$main"
+wait_gone || fail "the process is still running after File > Exit"
+[ "$app_status" = 0 ] || fail "the program ended with status $app_status"
+echo "passed"
+exit 0
