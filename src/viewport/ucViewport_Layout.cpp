@@ -272,15 +272,23 @@ void ucViewport::RefreshViewFromDIB() {
         return;
     const int32_t pw = picDisp.clientWidthPx(), ph = picDisp.clientHeightPx();
     picDisp.setAutoRedraw(true);
-    // Only what the stretch leaves uncovered needs the background.
-    if (st_.StretchDestX > 0 || st_.StretchDestY > 0 || st_.StretchDestX + st_.StretchDestW < pw ||
-        st_.StretchDestY + st_.StretchDestH < ph ||
-        (st_.StretchSrcX + st_.StretchSrcW > DIB.DIBWidth() && fitInView_ == 0) ||
-        (st_.StretchSrcY + st_.StretchSrcH > DIB.DIBHeight() && fitInView_ == 0))
-        picDisp.Cls();
-    DIB.StretchPaintFromDIBToPic(DIB, &picDisp, false, st_.StretchDestX, st_.StretchDestY, st_.StretchDestW,
-                                 st_.StretchDestH, st_.StretchSrcX, st_.StretchSrcY, st_.StretchSrcW,
-                                 st_.StretchSrcH);
+    // A 1:1 view that the image covers: picDisp shows the visible part straight from the image and
+    // copies it only when it is read or drawn on (a scroll step then costs one copy to the screen).
+    const bool oneToOne = fitInView_ == 0 && st_.StretchDestX == 0 && st_.StretchDestY == 0 &&
+                          st_.StretchDestW == pw && st_.StretchDestH == ph && st_.StretchSrcW == pw &&
+                          st_.StretchSrcH == ph;
+    if (!oneToOne || !viewCopiedOnDemand_ ||
+        !picDisp.setPersistentFromSection(DIB.DIBhDIB(), st_.StretchSrcX, st_.StretchSrcY)) {
+        // Only what the stretch leaves uncovered needs the background.
+        if (st_.StretchDestX > 0 || st_.StretchDestY > 0 || st_.StretchDestX + st_.StretchDestW < pw ||
+            st_.StretchDestY + st_.StretchDestH < ph ||
+            (st_.StretchSrcX + st_.StretchSrcW > DIB.DIBWidth() && fitInView_ == 0) ||
+            (st_.StretchSrcY + st_.StretchSrcH > DIB.DIBHeight() && fitInView_ == 0))
+            picDisp.Cls();
+        DIB.StretchPaintFromDIBToPic(DIB, &picDisp, false, st_.StretchDestX, st_.StretchDestY,
+                                     st_.StretchDestW, st_.StretchDestH, st_.StretchSrcX, st_.StretchSrcY,
+                                     st_.StretchSrcW, st_.StretchSrcH);
+    }
     picDisp.setAutoRedraw(false);
     dispHasPicture_ = true;
 }
