@@ -2,14 +2,19 @@
 // straight from the image (copied only when something reads or draws on picDisp) against the same
 // canvas copying the visible part on every repaint, pixel for pixel, with and without a selection
 // and its outline.
+#include "app/XvfbChildRun.h"
 #include "viewport/ucViewport_testkit.h"
 
+#include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -188,6 +193,114 @@ TEST(ucViewportPaint, ReplacingTheImageUnderTheViewIsSafe) {
     EXPECT_FALSE(h.vp.widget()->grab().isNull());
     h.vp.CanvasEmpty();
     EXPECT_FALSE(h.vp.widget()->grab().isNull());
+}
+
+// The surround under the scroll bars is left alone while they show; once they go, the workspace
+// colour stands where they stood, in the surface and on the screen.
+TEST(ucViewportPaint, TheWorkspaceShowsWhereTheBarsStood) {
+    Host h(400, 300);
+    h.load(900, 700);
+    ASSERT_TRUE(h.vp.HsbDisp.Visible() && h.vp.VsbDisp.Visible());
+    const QPoint underH(int(h.vp.HsbDisp.Left()) + 50, int(h.vp.HsbDisp.Top()) + 5);
+    const QPoint underV(int(h.vp.VsbDisp.Left()) + 5, int(h.vp.VsbDisp.Top()) + 50);
+    h.vp.SetScrollValues(30, 40);
+    h.load(60, 50);
+    ASSERT_FALSE(h.vp.HasScrollBarVisible());
+    const QImage shot = h.vp.widget()->grab().toImage();
+    for (const QPoint &p : {underH, underV}) {
+        EXPECT_EQ(h.vp.Point(p.x(), p.y()), 0x808080) << p.x() << "," << p.y();
+        EXPECT_EQ(shot.pixel(p) & 0xFFFFFFu, 0x808080u) << p.x() << "," << p.y();
+    }
+}
+
+// ---- on a real X server ------------------------------------------------------------------------
+// The test starts itself again under Xvfb, where the child shows a large image at zoom 1, scrolls
+// it with the real wheel and a click on the horizontal bar's arrow (xdotool), and grabs the window
+// from the screen twice: as it shows the view straight from the image, and after the same view was
+// copied in full. The parent checks the pixels; the grab is kept beside the test as
+// viewport-zoom1-scrolled.png.
+const char *kScrollChildEnv = "QUILLORA_VIEWPORT_SCROLL_CHILD";
+
+TEST(ucViewportPaint, ZoomOneScrolledWithTheWheelUnderXvfb) {
+    if (std::getenv(kScrollChildEnv))
+        GTEST_SKIP() << "this is the child";
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    apptest::ExpectChildPassesUnderXvfb(kScrollChildEnv, out.path(), QStringLiteral("1024x768x24"),
+                                        QStringLiteral("ucViewportPaintChild.ScrollsWithTheWheel"));
+    if (::testing::Test::IsSkipped() || ::testing::Test::HasFailure())
+        return;
+    QFile facts(out.path() + QStringLiteral("/facts.txt"));
+    ASSERT_TRUE(facts.open(QIODevice::ReadOnly));
+    const QStringList f = QString::fromUtf8(facts.readAll()).split(QLatin1Char(' '));
+    ASSERT_EQ(f.size(), 6);
+    const QPoint disp(f[0].toInt(), f[1].toInt()), scroll(f[2].toInt(), f[3].toInt());
+    const QSize size(f[4].toInt(), f[5].toInt());
+    const QImage direct(out.path() + QStringLiteral("/direct.png")),
+        full(out.path() + QStringLiteral("/full.png"));
+    ASSERT_FALSE(direct.isNull());
+    ASSERT_FALSE(full.isNull());
+    direct.save(QStringLiteral("viewport-zoom1-scrolled.png"));
+    EXPECT_GT(scroll.x(), 0) << "the bar's arrow moved the view";
+    EXPECT_GT(scroll.y(), 0) << "the wheel moved the view";
+    // The view shows the image from the scroll position, the same both ways, pixel for pixel.
+    int differ = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb shown = direct.pixel(disp + QPoint(x, y)) & 0xFFFFFFu;
+            const int32_t c = PatternColor(scroll.x() + x, scroll.y() + y);
+            differ += shown != (qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF) & 0xFFFFFFu);
+            differ += shown != (full.pixel(disp + QPoint(x, y)) & 0xFFFFFFu);
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_TRUE(direct == full);
+}
+
+TEST(ucViewportPaintChild, ScrollsWithTheWheel) {
+    const char *outDir = std::getenv(kScrollChildEnv);
+    if (!outDir)
+        GTEST_SKIP() << "runs only under Xvfb, started by its parent test";
+    Host h(420, 320);
+    LoadWithAlpha(h, 900, 700);
+    apptest::PumpEvents(600);
+    QWidget *win = h.form.window();
+    win->raise();
+    win->activateWindow();
+    apptest::PumpEvents(300);
+    auto n = [](int v) { return QString::number(v); };
+    const QPoint centre = h.vp.picDisp.widget()->mapToGlobal(QPoint(100, 100));
+    QWidget *bar = h.vp.HsbDisp.widget();
+    const QPoint arrow = bar->mapToGlobal(QPoint(bar->width() - 6, bar->height() / 2));
+    const bool real = apptest::Xdotool({QStringLiteral("mousemove"), n(centre.x()), n(centre.y())}) &&
+                      apptest::Xdotool({QStringLiteral("click"), QStringLiteral("--repeat"),
+                                        QStringLiteral("4"), QStringLiteral("5")}) &&
+                      apptest::Xdotool({QStringLiteral("mousemove"), n(arrow.x()), n(arrow.y())}) &&
+                      apptest::Xdotool({QStringLiteral("click"), QStringLiteral("--repeat"),
+                                        QStringLiteral("5"), QStringLiteral("1")});
+    ASSERT_TRUE(real) << "xdotool did not run";
+    apptest::PumpEvents(400);
+    int32_t x = 0, y = 0;
+    h.vp.GetScrollValues(x, y);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QString dir = QString::fromLocal8Bit(outDir);
+    ASSERT_TRUE(screen->grabWindow(win->winId()).save(dir + QStringLiteral("/direct.png")));
+    // The same view copied in full, painted again.
+    h.vp.setViewCopiedOnDemand(false);
+    h.vp.ViewportPicPaint();
+    apptest::PumpEvents(400);
+    ASSERT_TRUE(screen->grabWindow(win->winId()).save(dir + QStringLiteral("/full.png")));
+    const QPoint d = h.vp.picDisp.widget()->mapTo(win, QPoint(0, 0));
+    QFile facts(dir + QStringLiteral("/facts.txt"));
+    ASSERT_TRUE(facts.open(QIODevice::WriteOnly));
+    facts.write(QStringLiteral("%1 %2 %3 %4 %5 %6")
+                    .arg(d.x())
+                    .arg(d.y())
+                    .arg(x)
+                    .arg(y)
+                    .arg(h.vp.picDispScaleWidth())
+                    .arg(h.vp.picDispScaleHeight())
+                    .toUtf8());
 }
 
 } // namespace

@@ -301,15 +301,8 @@ bool Canvas::setPersistentFromSection(gdi::HBITMAP bmp, int sx, int sy) {
         return false;
     if (sx < 0 || sy < 0 || int64_t(sx) + persistent_.w > v.width || int64_t(sy) + persistent_.h > v.height)
         return false;
-    pending_.bmp = bmp;
-    pending_.bits = v.bits;
-    pending_.width = v.width;
-    pending_.height = v.height;
-    pending_.stride = v.stride;
-    pending_.topDown = v.topDown;
-    pending_.sx = sx;
-    pending_.sy = sy;
-    pending_.img = QImage(v.bits, v.width, v.height, v.stride, QImage::Format_RGB32);
+    const QImage img(v.bits, v.width, v.height, v.stride, QImage::Format_RGB32);
+    pending_ = PendingSection{bmp, v.bits, v.width, v.height, v.stride, sx, sy, v.topDown, img};
     changed();
     return true;
 }
