@@ -11,7 +11,8 @@
 # which paint after picDisp, and the flush). Medians of five repetitions. The ratio is ours over
 # the bare widget's (below 1: we are faster).
 #   bench/viewport-vs-qt.sh [build folder] [inputs folder]
-# QT_QPA_PLATFORM picks the platform (default offscreen; xcb with DISPLAY set, e.g. under xvfb-run).
+# QT_QPA_PLATFORM picks the platform (default offscreen; xcb with DISPLAY set, e.g. under xvfb-run);
+# BENCH_CPU the core it runs on (default 0).
 . "$(dirname "$0")/common.sh" "$@"
 bench="$build/src/viewport/quillora_viewport_benchmark"
 photo="$inputs/photo-24mp.bmp"
@@ -19,7 +20,7 @@ bench_prepare "$bench" quillora_viewport_benchmark "$photo"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} QUILLORA_BENCH_INPUTS="$inputs" taskset -c 0 "$bench" \
+QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} QUILLORA_BENCH_INPUTS="$inputs" taskset -c "${BENCH_CPU:-0}" "$bench" \
   --benchmark_filter='ScrollStep|ZoomChange|DragStep' --benchmark_format=json --benchmark_repetitions=5 \
   --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true >"$tmp/b.json"
 

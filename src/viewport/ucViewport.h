@@ -444,6 +444,11 @@ public:
     const ViewportState &state() const { return st_; }
     void RenderViewport();
     void RefreshViewFromDIB();
+    // At a 1:1 view that the image covers, picDisp's persistent picture is the visible part of the
+    // image without a copy until something reads or draws on picDisp (on by default); off, every
+    // repaint copies it, as the zoomed views do.
+    bool ViewCopiedOnDemand() const { return viewCopiedOnDemand_; }
+    void setViewCopiedOnDemand(bool on) { viewCopiedOnDemand_ = on; }
     void ClampScrollValues();
     void ResetViewportToolState();
     void AbortPendingShapes(bool &outAborted);
@@ -536,6 +541,7 @@ private:
     std::map<int32_t, std::shared_ptr<ViewportTool>> tools_;
     std::function<void()> bezierRenderer_;
     bool dispHasPicture_ = false;
+    bool viewCopiedOnDemand_ = true;
     QString cursorName_;
 
     int32_t canvasOp_ = 20;

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -272,38 +273,48 @@ void ucViewport::RefreshViewFromDIB() {
         return;
     const int32_t pw = picDisp.clientWidthPx(), ph = picDisp.clientHeightPx();
     picDisp.setAutoRedraw(true);
-    // Only what the stretch leaves uncovered needs the background.
-    if (st_.StretchDestX > 0 || st_.StretchDestY > 0 || st_.StretchDestX + st_.StretchDestW < pw ||
-        st_.StretchDestY + st_.StretchDestH < ph ||
-        (st_.StretchSrcX + st_.StretchSrcW > DIB.DIBWidth() && fitInView_ == 0) ||
-        (st_.StretchSrcY + st_.StretchSrcH > DIB.DIBHeight() && fitInView_ == 0))
-        picDisp.Cls();
-    DIB.StretchPaintFromDIBToPic(DIB, &picDisp, false, st_.StretchDestX, st_.StretchDestY, st_.StretchDestW,
-                                 st_.StretchDestH, st_.StretchSrcX, st_.StretchSrcY, st_.StretchSrcW,
-                                 st_.StretchSrcH);
+    // A 1:1 view that the image covers: picDisp shows the visible part straight from the image and
+    // copies it only when it is read or drawn on (a scroll step then costs one copy to the screen).
+    const bool oneToOne = fitInView_ == 0 && st_.StretchDestX == 0 && st_.StretchDestY == 0 &&
+                          st_.StretchDestW == pw && st_.StretchDestH == ph && st_.StretchSrcW == pw &&
+                          st_.StretchSrcH == ph;
+    if (!oneToOne || !viewCopiedOnDemand_ ||
+        !picDisp.setPersistentFromSection(DIB.DIBhDIB(), st_.StretchSrcX, st_.StretchSrcY)) {
+        // Only what the stretch leaves uncovered needs the background.
+        if (st_.StretchDestX > 0 || st_.StretchDestY > 0 || st_.StretchDestX + st_.StretchDestW < pw ||
+            st_.StretchDestY + st_.StretchDestH < ph ||
+            (st_.StretchSrcX + st_.StretchSrcW > DIB.DIBWidth() && fitInView_ == 0) ||
+            (st_.StretchSrcY + st_.StretchSrcH > DIB.DIBHeight() && fitInView_ == 0))
+            picDisp.Cls();
+        DIB.StretchPaintFromDIBToPic(DIB, &picDisp, false, st_.StretchDestX, st_.StretchDestY,
+                                     st_.StretchDestW, st_.StretchDestH, st_.StretchSrcX, st_.StretchSrcY,
+                                     st_.StretchSrcW, st_.StretchSrcH);
+    }
     picDisp.setAutoRedraw(false);
     dispHasPicture_ = true;
 }
 
-// The client area less picDisp's rectangle in the workspace colour. Only bands that do not hold it
+// The client area less picDisp's rectangle in the workspace colour. Only parts that do not hold it
 // yet are filled: drawing into the control's own surface repaints all of it, the scroll bars and
-// the rulers on it included, which a scroll step or a zoom change need not pay for.
+// the rulers on it included, which a scroll step or a zoom change need not pay for. What the
+// visible scroll bars cover is neither read nor filled (they paint all of their rectangles).
 void ucViewport::PaintViewportSurround() {
     const int32_t W0 = clientWidthPx(), H0 = clientHeightPx();
     const gdi::COLORREF color = gdi::GetSysColor(12);
-    const int32_t l = int32_t(picDisp.Left()), t = int32_t(picDisp.Top());
-    const int32_t r = l + int32_t(picDisp.Width()), b = t + int32_t(picDisp.Height());
-    // The client area less picDisp's rectangle, as four bands.
-    const gdi::RECT bands[] = {{0, 0, W0, std::max(0, t)},
-                               {0, std::max(0, b), W0, H0},
-                               {0, std::max(0, t), std::max(0, l), std::max(0, b)},
-                               {std::max(0, r), std::max(0, t), W0, std::max(0, b)}};
+    auto rectOf = [](const ui::Control &c) {
+        return QRect(int(c.Left()), int(c.Top()), int(c.Width()), int(c.Height()));
+    };
+    QRegion surround = QRegion(0, 0, std::max(0, W0), std::max(0, H0)) - rectOf(picDisp);
+    for (const ui::ScrollBar *bar :
+         {static_cast<const ui::ScrollBar *>(&HsbDisp), static_cast<const ui::ScrollBar *>(&VsbDisp)})
+        if (bar->Visible())
+            surround -= rectOf(*bar);
     const QImage &surface = displayImage();
     const uint32_t px = ui::Colors::ToPixel(int32_t(color)) & 0xFFFFFFu;
     const uchar *bits = surface.constBits();
     const size_t stride = size_t(surface.bytesPerLine());
-    auto holdsColor = [&](const gdi::RECT &rc) {
-        const QRect area = QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top) & surface.rect();
+    auto holdsColor = [&](const QRect &rc) {
+        const QRect area = rc & surface.rect();
         for (int y = area.top(); y <= area.bottom(); ++y) {
             const auto *row = reinterpret_cast<const uint32_t *>(bits + size_t(y) * stride);
             uint32_t differ = 0;
@@ -316,14 +327,14 @@ void ucViewport::PaintViewportSurround() {
     };
     gdi::HDC dc = 0;
     gdi::HBRUSH br = 0;
-    for (const gdi::RECT &rc : bands) {
-        if (rc.right <= rc.left || rc.bottom <= rc.top || holdsColor(rc))
+    for (const QRect &rc : surround) {
+        if (holdsColor(rc))
             continue;
         if (!dc) {
             dc = hDC();
             br = gdi::CreateSolidBrush(color);
         }
-        gdi::FillRect(dc, rc, br);
+        gdi::FillRect(dc, gdi::RECT{rc.left(), rc.top(), rc.right() + 1, rc.bottom() + 1}, br);
     }
     if (br)
         gdi::DeleteObject(br);

@@ -239,6 +239,9 @@ bool Canvas::coverWithOpaquePicture(Surface &s) {
 }
 
 void Canvas::paintBackground(Surface &s) {
+    // The whole surface is painted over: a copy still pending is not wanted any more.
+    if (&s == &persistent_)
+        pending_ = PendingSection();
     // An opaque picture as large as the surface hides the background colour: it is copied alone.
     if (coverWithOpaquePicture(s))
         return;
@@ -263,6 +266,8 @@ void Canvas::resetBackground() {
 void Canvas::resizeSurface(int w, int h) {
     clientW_ = std::max(0, w);
     clientH_ = std::max(0, h);
+    if (persistent_.w != std::max(1, clientW_) || persistent_.h != std::max(1, clientH_))
+        takePendingSection();
     resizeKeeping(persistent_, clientW_, clientH_);
     if (!autoRedraw_)
         clearScreen();
@@ -278,11 +283,58 @@ const QImage &Canvas::displayImage() const {
     return target().img;
 }
 
+Canvas::Shown Canvas::shown() const {
+    if (pending_.bmp && (autoRedraw_ || screenPending_ || !screen_.bits)) {
+        if (pendingSectionIntact())
+            return Shown{&pending_.img, QRect(pending_.sx, pending_.sy, persistent_.w, persistent_.h),
+                         !pending_.topDown};
+        const_cast<Canvas *>(this)->pending_ = PendingSection();
+    }
+    const QImage &img = target().img;
+    return Shown{&img, img.rect(), false};
+}
+
+bool Canvas::setPersistentFromSection(gdi::HBITMAP bmp, int sx, int sy) {
+    gdi::BitmapView v;
+    if (!bmp || !gdi::GetBitmapView(bmp, v) || !v.bits || v.bpp != 32 || v.stride < v.width * 4 ||
+        !Pictures::StandardMasks(v) || !persistent_.bits)
+        return false;
+    if (sx < 0 || sy < 0 || int64_t(sx) + persistent_.w > v.width || int64_t(sy) + persistent_.h > v.height)
+        return false;
+    const QImage img(v.bits, v.width, v.height, v.stride, QImage::Format_RGB32);
+    pending_ = PendingSection{bmp, v.bits, v.width, v.height, v.stride, sx, sy, v.topDown, img};
+    changed();
+    return true;
+}
+
+bool Canvas::pendingSectionIntact() const {
+    gdi::BitmapView v;
+    return pending_.bmp && gdi::GetBitmapView(pending_.bmp, v) && v.bits == pending_.bits &&
+           v.width == pending_.width && v.height == pending_.height && v.stride == pending_.stride &&
+           v.bpp == 32 && v.topDown == pending_.topDown;
+}
+
+void Canvas::takePendingSection() {
+    if (!pending_.bmp)
+        return;
+    if (pendingSectionIntact()) {
+        const PendingSection &p = pending_;
+        const int w = std::min(persistent_.w, p.width - p.sx), h = std::min(persistent_.h, p.height - p.sy);
+        for (int y = 0; y < h; ++y) {
+            const int row = p.topDown ? p.sy + y : p.height - 1 - (p.sy + y);
+            std::memcpy(persistent_.bits + size_t(y) * size_t(persistent_.w) * 4,
+                        p.bits + size_t(row) * size_t(p.stride) + size_t(p.sx) * 4, size_t(w) * 4);
+        }
+    }
+    pending_ = PendingSection();
+}
+
 void Canvas::clearScreen() {
     screenPending_ = true;
 }
 
 Canvas::Surface &Canvas::target() {
+    takePendingSection();
     if (autoRedraw_)
         return persistent_;
     if (screenPending_) {
@@ -293,6 +345,8 @@ Canvas::Surface &Canvas::target() {
 }
 
 const Canvas::Surface &Canvas::target() const {
+    // Reading sees the copy of a pending section part.
+    const_cast<Canvas *>(this)->takePendingSection();
     // A screen layer still to be put back holds what the persistent picture holds.
     return autoRedraw_ || screenPending_ || !screen_.bits ? persistent_ : screen_;
 }
@@ -421,6 +475,7 @@ void Canvas::setPicture(gdi::PicturePtr pic) {
 }
 
 gdi::PicturePtr Canvas::Image() const {
+    const_cast<Canvas *>(this)->takePendingSection();
     const Surface &s = persistent_;
     if (!s.bits)
         return nullptr;

@@ -17,6 +17,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -123,6 +124,24 @@ public:
 
     // ---- for the owning control or form and its widget -----------------------------------------
     const QImage &displayImage() const;
+    // What the widget shows: the layer in use, or the part of a section whose copy is still to be
+    // made. image holds the rows in memory order; part is the surface's rectangle in it, its rows
+    // counted from the top of the picture (with bottomUp, picture row y is memory row
+    // image->height() - 1 - y).
+    struct Shown {
+        const QImage *image = nullptr;
+        QRect part;
+        bool bottomUp = false;
+    };
+    Shown shown() const;
+    // Makes the persistent picture the part of a 32-bit section (top-down or bottom-up) whose
+    // top-left pixel is (sx, sy) and which covers the whole surface, without copying it yet: the
+    // widget shows it straight from the section, and the copy is made when the persistent picture
+    // is first read or drawn on (hDC, Point, Image, the graphics methods, a screen layer made from
+    // it, a resize). The section is the caller's and must keep the pixels it has now until then;
+    // where it has been deleted by then, the persistent picture keeps what it held before. False
+    // (nothing changed) when the section or the part does not fit: the caller copies as before.
+    bool setPersistentFromSection(gdi::HBITMAP bmp, int sx, int sy);
     // Follows a new client size (keeping the persistent picture); afterResize then raises Paint
     // for a surface without AutoRedraw.
     void resizeSurface(int w, int h);
@@ -166,6 +185,10 @@ private:
     void drawPictureAt(Surface &s, const gdi::Picture *pic, int x, int y, int w, int h, int sx, int sy,
                        int sw, int sh, uint32_t rop);
     void copySurface(const Surface &from, Surface &to);
+    // Makes the copy of a section part the persistent picture is waiting for (nothing when none is
+    // pending; dropped without a copy when the section has gone).
+    void takePendingSection();
+    bool pendingSectionIntact() const;
     // The layer that drawing goes to (a screen layer still to be put back is put back first).
     Surface &target();
     // The layer that reading and showing see.
@@ -186,6 +209,16 @@ private:
 
     Surface persistent_;
     Surface screen_;
+    // The section part the persistent picture holds without a copy yet (bmp 0: none). The memory,
+    // size and stride are those seen when it was set, so that a deleted or replaced section is
+    // never read.
+    struct PendingSection {
+        gdi::HBITMAP bmp = 0;
+        const uint8_t *bits = nullptr;
+        int width = 0, height = 0, stride = 0, sx = 0, sy = 0;
+        bool topDown = true;
+        QImage img; // over the section's memory, rows in memory order
+    } pending_;
     bool screenPending_ = true; // the screen layer is to be put back to the persistent picture
     QPointer<CanvasWidget> widget_;
     int clientW_ = 0, clientH_ = 0;

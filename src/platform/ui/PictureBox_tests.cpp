@@ -334,6 +334,120 @@ TEST(PictureBoxSurface, ThePaintShowsTheScreenLayer) {
     b.form.Unload();
 }
 
+// A 32-bit section of w x h whose pixel (x, y) is 0x00BBGGRR = x | y << 8 (alpha bytes x * 7);
+// bottomUp and bpp make the kinds a surface does not take without copying.
+struct Section {
+    gdi::HBITMAP bmp = 0;
+    uint8_t *bits = nullptr;
+    int stride = 0;
+    Section(int w, int h, bool bottomUp = false, int bpp = 32) {
+        gdi::BITMAPINFO bmi;
+        bmi.bmiHeader.biWidth = w;
+        bmi.bmiHeader.biHeight = bottomUp ? h : -h;
+        bmi.bmiHeader.biBitCount = uint16_t(bpp);
+        bmp = gdi::CreateDIBSection(0, bmi, gdi::DIB_RGB_COLORS, &bits);
+        stride = (w * bpp / 8 + 3) / 4 * 4;
+        if (bpp == 32)
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    uint8_t *p = bits + size_t(bottomUp ? h - 1 - y : y) * size_t(stride) + size_t(x) * 4;
+                    p[0] = 0, p[1] = uint8_t(y), p[2] = uint8_t(x), p[3] = uint8_t(x * 7);
+                }
+    }
+    ~Section() { release(); }
+    void release() {
+        if (bmp)
+            gdi::DeleteObject(bmp);
+        bmp = 0;
+    }
+    static int32_t Color(int x, int y) { return x | y << 8; }
+};
+
+// The persistent picture taken from a section part without a copy: shown at once, copied when it
+// is first read or drawn on, kept when the section goes away, and refused where it cannot be.
+TEST(PictureBoxSurface, APersistentPictureFromASectionIsCopiedWhenFirstUsed) {
+    Box b(40, 30, false);
+    uitest::showActive(b.form);
+    QWidget *w = b.pic.clientWidget();
+    Section s(100, 80);
+    auto setFrom = [&](gdi::HBITMAP bmp, int sx, int sy) {
+        b.pic.setAutoRedraw(true);
+        const bool ok = b.pic.setPersistentFromSection(bmp, sx, sy);
+        b.pic.setAutoRedraw(false);
+        return ok;
+    };
+    auto shows = [&](int sx, int sy) {
+        const QImage g = w->grab().toImage();
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                if ((g.pixel(x, y) & 0xFFFFFFu) != (uint32_t(sx + x) << 16 | uint32_t(sy + y) << 8))
+                    return false;
+        return true;
+    };
+    ASSERT_TRUE(setFrom(s.bmp, 10, 20));
+    EXPECT_TRUE(shows(10, 20));
+    // Drawn on: the copy is made first, the drawing goes on the screen layer over it.
+    b.pic.PSet(5, 5, kBlue);
+    EXPECT_EQ(b.pic.Point(5, 5), kBlue);
+    EXPECT_EQ(b.pic.Point(6, 6), Section::Color(16, 26));
+    b.pic.Cls();
+    EXPECT_EQ(b.pic.Point(5, 5), Section::Color(15, 25));
+    EXPECT_TRUE(shows(10, 20));
+    // Copied now: later changes of the section are not the persistent picture's.
+    s.bits[size_t(26) * size_t(s.stride) + 16 * 4 + 1] = 0xEE;
+    EXPECT_EQ(b.pic.Point(6, 6), Section::Color(16, 26));
+    const gdi::PicturePtr image = b.pic.Image();
+    ASSERT_TRUE(image);
+
+    // A part that does not fit, a 24-bit section, no section: refused, nothing changed.
+    Section rgb(100, 80, false, 24);
+    EXPECT_FALSE(setFrom(s.bmp, 61, 0));
+    EXPECT_FALSE(setFrom(s.bmp, 0, 51));
+    EXPECT_FALSE(setFrom(s.bmp, -1, 0));
+    EXPECT_FALSE(setFrom(rgb.bmp, 0, 0));
+    EXPECT_FALSE(setFrom(0, 0, 0));
+    EXPECT_EQ(b.pic.Point(6, 6), Section::Color(16, 26));
+    EXPECT_TRUE(shows(10, 20));
+
+    // The section deleted before the copy was made: the picture keeps what it held.
+    {
+        Section gone(100, 80);
+        ASSERT_TRUE(setFrom(gone.bmp, 50, 40));
+        EXPECT_TRUE(shows(50, 40));
+        gone.release();
+    }
+    EXPECT_TRUE(shows(10, 20));
+    EXPECT_EQ(b.pic.Point(6, 6), Section::Color(16, 26));
+
+    // A resize makes the copy first and keeps it; Image is the copy; a Cls with AutoRedraw on
+    // paints the background over a part not copied yet.
+    ASSERT_TRUE(setFrom(s.bmp, 30, 40));
+    b.pic.setWidth(Twips::FromPixelsX(60));
+    EXPECT_EQ(b.pic.Point(39, 2), Section::Color(69, 42));
+    EXPECT_EQ(b.pic.Point(45, 2), kWhite);
+    b.pic.setWidth(Twips::FromPixelsX(40));
+    ASSERT_TRUE(setFrom(s.bmp, 30, 40));
+    const gdi::PicturePtr copy = b.pic.Image();
+    gdi::BitmapView v;
+    ASSERT_TRUE(copy && gdi::GetBitmapView(copy->Handle(), v) && v.topDown);
+    EXPECT_EQ(v.bits[size_t(4) * size_t(v.stride) + 3 * 4 + 2], 33);
+    EXPECT_EQ(v.bits[size_t(4) * size_t(v.stride) + 3 * 4 + 1], 44);
+    ASSERT_TRUE(setFrom(s.bmp, 1, 2));
+    b.pic.setAutoRedraw(true);
+    b.pic.Cls();
+    b.pic.setAutoRedraw(false);
+    EXPECT_EQ(b.pic.Point(3, 4), kWhite);
+    EXPECT_EQ(w->grab().toImage().pixel(3, 4) & 0xFFFFFFu, 0xFFFFFFu);
+
+    // A bottom-up section shows and copies its rows the right way up.
+    Section up(100, 80, true);
+    ASSERT_TRUE(setFrom(up.bmp, 10, 20));
+    EXPECT_TRUE(shows(10, 20));
+    EXPECT_EQ(b.pic.Point(3, 29), Section::Color(13, 49));
+    EXPECT_TRUE(shows(10, 20));
+    b.form.Unload();
+}
+
 TEST(PictureBoxSurface, ResizingKeepsThePersistentDrawing) {
     Box b(20, 20);
     b.pic.PSet(5, 5, kRed);
