@@ -75,7 +75,9 @@ sleep 0.5
 [ -s "$saved" ] || fail "nothing was written"
 # Next twice (the ">" beside the frame list, at 160 + 8, 6 + 44, 26 x 22) chooses frame 3; Select,
 # the question answered Yes: the window closes and the paint program opens the frame.
+# The pause between the two clicks keeps them two clicks, not one double click.
 click_at $((WX + 8 + 160 + 13)) $((WY + 44 + 6 + 11))
+sleep 0.8
 click_at $((WX + 8 + 160 + 13)) $((WY + 44 + 6 + 11))
 sleep 0.5
 shot 8-frame3
