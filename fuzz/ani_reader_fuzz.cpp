@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the animated cursor reader through a private file: the open, every query,
 // the drawing of the first steps and the extraction of frames and groups into a second file.
-#include "codecs/clsCurANI.h"
+#include "codecs/icons/clsCurANI.h"
 #include "core/basGlobals.h"
 #include "core/clsDIB.h"
 #include "fuzz_support.h"

@@ -2,10 +2,10 @@
 // the last byte, every decoded entry drawn and its planes read back (so that a bitmap or plane
 // smaller than the reader believed shows up under the address sanitizer), the checks, and the
 // path-based readers (loader, summaries, entry readers) over the same bytes in a private file.
-#include "codecs/MemoryIconPicture.h"
-#include "codecs/basICOaaa.h"
-#include "codecs/basICOaux.h"
-#include "codecs/clsICO.h"
+#include "codecs/icons/MemoryIconPicture.h"
+#include "codecs/icons/basICOaaa.h"
+#include "codecs/icons/basICOaux.h"
+#include "codecs/icons/clsICO.h"
 #include "core/basGlobals.h"
 #include "fuzz_support.h"
 #include "platform/sys/FileIO.h"

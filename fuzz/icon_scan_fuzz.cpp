@@ -2,9 +2,9 @@
 // inside the bytes, in order and apart, and its verdict must agree with the plain walk's inner
 // check; each image is decoded (and drawn over a colour) so that the address sanitizer sees any
 // read outside the bytes.
-#include "codecs/IconScan.h"
-#include "codecs/MemoryIconPicture.h"
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/IconScan.h"
+#include "codecs/icons/MemoryIconPicture.h"
+#include "codecs/icons/basICOaaa.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // the last byte). What it accepts is changed as the windows change it (an item removed, the order
 // turned, an item inserted), laid out contiguously and read again: the second reading must accept
 // it and hold the same items, and a one-item file of every item must read back as that item.
-#include "codecs/MultiIconFile.h"
+#include "codecs/icons/MultiIconFile.h"
 #include "fuzz_support.h"
 
 #include <cstddef>

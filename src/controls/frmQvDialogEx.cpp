@@ -4,7 +4,7 @@
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
 #include "app/basQvRegPro.h"
-#include "codecs/basICOaux.h"
+#include "codecs/icons/basICOaux.h"
 #include "controls/basQvDialogExHook.h"
 #include "core/basFreeImage.h"
 #include "core/basGDIProc.h"

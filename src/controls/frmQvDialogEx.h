@@ -9,13 +9,13 @@
 // goes to its own reader. Every size and offset read from a file is checked before it is used, and
 // the size limits (25,000,000 pixels, 32,760 a side) are tested from the file's header before any
 // image is decoded, so a damaged or hostile file is only a failed preview.
-#include "codecs/clsCurANI.h"
 #include "codecs/clsEMF.h"
-#include "codecs/clsICO.h"
 #include "codecs/clsPCX.h"
 #include "codecs/clsPNG.h"
 #include "codecs/clsTGA.h"
 #include "codecs/clsTIFFsupp.h"
+#include "codecs/icons/clsCurANI.h"
+#include "codecs/icons/clsICO.h"
 #include "core/clsDIB.h"
 #include "gif/clsGIF.h"
 #include "platform/ui/CheckBox.h"

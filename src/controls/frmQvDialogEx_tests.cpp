@@ -2,7 +2,7 @@
 // damaged files, the icon entry choice, the JPEG size from any start of frame, the file date and
 // the three choices of the pane.
 #include "app/AppTestSupport.h"
-#include "codecs/clsICO_testkit.h"
+#include "codecs/icons/clsICO_testkit.h"
 #include "controls/basQvDialogExHook.h"
 #include "controls/frmQvDialogEx.h"
 #include "core/basGlobals.h"

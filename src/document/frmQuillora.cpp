@@ -13,7 +13,7 @@
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
 #include "app/basQvRegPro.h"
-#include "codecs/basICOaux.h"
+#include "codecs/icons/basICOaux.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 #include "platform/sys/Numbers.h"

@@ -10,7 +10,7 @@
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
-#include "codecs/basICOaux.h"
+#include "codecs/icons/basICOaux.h"
 #include "core/basGlobals.h"
 #include "dialogs/colour/IDesignateColorWindow.h"
 #include "platform/sys/Clipboard.h"

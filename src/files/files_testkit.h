@@ -4,7 +4,7 @@
 // what the windows write.
 #include "app/AppTestSupport.h"
 #include "app/basQvMainProState.h"
-#include "codecs/clsICO_testkit.h"
+#include "codecs/icons/clsICO_testkit.h"
 #include "core/basGlobals.h"
 #include "files/RegisterFileWindows.h"
 #include "platform/ui/CommonDialogs.h"

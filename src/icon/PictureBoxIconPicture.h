@@ -2,7 +2,7 @@
 // The icon readers' view of a picture box of the window: its drawing context, its inner size in
 // pixels, its picture; a new size keeps what lies inside both sizes, and committing makes what was
 // drawn the box's persistent picture.
-#include "codecs/IconPicture.h"
+#include "codecs/icons/IconPicture.h"
 
 namespace ui {
 class PictureBox;

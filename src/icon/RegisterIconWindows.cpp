@@ -3,7 +3,7 @@
 
 #include "app/IconSaveHandOver.h"
 #include "app/WindowRegistry.h"
-#include "codecs/basICOaux.h"
+#include "codecs/icons/basICOaux.h"
 #include "icon/anicursor/frmQvIconAniAssemble.h"
 #include "icon/anicursor/frmQvIconAniExtract.h"
 #include "icon/anicursor/frmQvIconAniInfo.h"

@@ -1,7 +1,7 @@
 #include "shell/basMessageHooks.h"
 
 #include "codecs/basCodecMessage.h"
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "core/basGDIProc.h"
 #include "gif/GIFMessageService.h"
 #include "platform/ui/Constants.h"

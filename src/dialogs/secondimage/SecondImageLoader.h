@@ -7,10 +7,10 @@
 // Every route applies the size limit (sides 1 to 32760, at most 25,000,000 pixels) to the size in
 // the file's header before anything of that size is decoded or allocated.
 #include "codecs/clsEMF.h"
-#include "codecs/clsICO.h"
 #include "codecs/clsPCX.h"
 #include "codecs/clsPNG.h"
 #include "codecs/clsTGA.h"
+#include "codecs/icons/clsICO.h"
 #include "core/clsDIB.h"
 #include "gif/clsGIF.h"
 

@@ -4,8 +4,8 @@
 // and the clipboard paste.
 #include "dialogs/secondimage/SecondImage_testkit.h"
 
-#include "codecs/basICOaux.h"
-#include "codecs/clsICO_testkit.h"
+#include "codecs/icons/basICOaux.h"
+#include "codecs/icons/clsICO_testkit.h"
 #include "core/basGDIProc.h"
 
 #include <QDataStream>

@@ -1,5 +1,5 @@
 // The shared loader's refusals and routes, the crops, the recent-file lists and the file dates.
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "core/basINI.h"

@@ -5,7 +5,7 @@
 #include "app/IMainWindowHost.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
-#include "codecs/basICOaux.h"
+#include "codecs/icons/basICOaux.h"
 #include "core/basFreeImage.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"

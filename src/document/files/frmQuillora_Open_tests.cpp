@@ -2,9 +2,9 @@
 #include "document/document_testkit.h"
 #include "document/frmQuillora_testkit.h"
 
-#include "codecs/basICOaux.h"
 #include "codecs/clsPCX.h"
 #include "codecs/clsTGA.h"
+#include "codecs/icons/basICOaux.h"
 #include "core/basFreeImage.h"
 #include "platform/gdiplus/tiff_testkit.h"
 

@@ -1,12 +1,12 @@
 #include "document/files/frmQuillora_Save.h"
 
 #include "app/basQvMainProState.h"
-#include "codecs/basICOaaa.h"
 #include "codecs/clsEXIF.h"
 #include "codecs/clsJPG.h"
 #include "codecs/clsPCX.h"
 #include "codecs/clsPNG.h"
 #include "codecs/clsTGA.h"
+#include "codecs/icons/basICOaaa.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"

@@ -5,8 +5,8 @@
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
-#include "codecs/basICOaaa.h"
 #include "codecs/clsEXIF.h"
+#include "codecs/icons/basICOaaa.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"

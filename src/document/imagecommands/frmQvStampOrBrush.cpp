@@ -4,7 +4,7 @@
 #include "app/IMainWindowHost.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
-#include "codecs/basICOaux.h"
+#include "codecs/icons/basICOaux.h"
 #include "core/basGlobals.h"
 #include "core/basINI.h"
 #include "core/basQvMainPro.h"

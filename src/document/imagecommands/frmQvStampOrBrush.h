@@ -5,7 +5,7 @@
 // source choose the transparent colour (brush and stamp), and shows the result. Proceed copies the
 // result (and the mask) into the main window's holders and sets gDialogString to "1"; the window
 // remembers the last folder of each mode in the settings file.
-#include "codecs/clsICO.h"
+#include "codecs/icons/clsICO.h"
 #include "core/clsDIB.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"

@@ -3,8 +3,8 @@
 #include "files/browser/BrowseLoader.h"
 
 #include "app/basQvMainProState.h"
-#include "codecs/basICOaux.h"
 #include "codecs/basImageSize.h"
+#include "codecs/icons/basICOaux.h"
 #include "core/DIBViews.h"
 #include "core/basFreeImage.h"
 #include "core/basGDIProc.h"

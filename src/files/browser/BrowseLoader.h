@@ -3,12 +3,12 @@
 // white, silently. The thumbnail panels, the slide show and the full-screen viewer load every
 // picture through it. Sizes are judged from each file's header before anything is decoded, so a
 // hostile header can neither allocate nor decode a huge picture.
-#include "codecs/clsCurANI.h"
 #include "codecs/clsEMF.h"
-#include "codecs/clsICO.h"
 #include "codecs/clsPCX.h"
 #include "codecs/clsPNG.h"
 #include "codecs/clsTGA.h"
+#include "codecs/icons/clsCurANI.h"
+#include "codecs/icons/clsICO.h"
 #include "core/clsDIB.h"
 
 #include <QImage>

@@ -3,8 +3,8 @@
 #include "files/conversion/ConversionSource.h"
 
 #include "app/basQvMainProState.h"
-#include "codecs/basICOaaa.h"
 #include "codecs/basImageSize.h"
+#include "codecs/icons/basICOaaa.h"
 #include "controls/basDirDialog.h"
 #include "controls/ucViewportA.h"
 #include "core/DIBViews.h"

@@ -7,13 +7,13 @@
 //
 // Every size taken from a file is checked against the variant's limits from the file's header,
 // before anything is decoded or allocated.
-#include "codecs/clsCurANI.h"
 #include "codecs/clsEMF.h"
-#include "codecs/clsICO.h"
 #include "codecs/clsJPG.h"
 #include "codecs/clsPCX.h"
 #include "codecs/clsPNG.h"
 #include "codecs/clsTGA.h"
+#include "codecs/icons/clsCurANI.h"
+#include "codecs/icons/clsICO.h"
 #include "core/clsDIB.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 // differences, the size limits taken from headers, and hostile files.
 #include "files/conversion/ConversionSource.h"
 
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "controls/ucViewportA.h"
 #include "core/DIBViews.h"
 #include "core/basQvMainPro.h"

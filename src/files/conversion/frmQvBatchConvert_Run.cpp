@@ -4,7 +4,7 @@
 #include "files/conversion/frmQvBatchConvert.h"
 
 #include "app/basQvMainProState.h"
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "core/DIBViews.h"
 #include "core/basGDIProc.h"
 #include "core/basQvMainPro.h"

@@ -3,7 +3,7 @@
 #include "files/conversion/frmQvBatchResize.h"
 
 #include "app/basQvMainProState.h"
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "controls/clsQvDialog.h"
 #include "core/DIBViews.h"
 #include "core/basGDIProc.h"

@@ -3,7 +3,7 @@
 // the batch run's names, counts and texts, Abort, and a PNG whose transparent colour is black.
 #include "files/conversion/frmQvBatchResize.h"
 
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "controls/clsQvDialog.h"
 #include "core/DIBViews.h"
 #include "files/files_testkit.h"

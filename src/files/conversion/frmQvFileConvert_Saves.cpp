@@ -5,7 +5,7 @@
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "controls/clsQvDialog.h"
 #include "core/DIBViews.h"
 #include "core/basGDIProc.h"

@@ -4,7 +4,7 @@
 #include "files/conversion/frmQvFileConvert.h"
 
 #include "app/basQvMainProState.h"
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "controls/clsQvDialog.h"
 #include "core/basGDIProc.h"
 #include "files/files_testkit.h"

@@ -5,8 +5,8 @@
 // hands one frame to the paint program (Select: a bitmap in the private temporary folder named in
 // gFileToOpen, gDialogFlag -1, gOpenMode 10 for a cursor, 11 for a video). gDialogMode chooses the
 // panel when the window opens: 1 the cursor panel, any other value the video panel.
-#include "codecs/clsCurANI.h"
-#include "codecs/clsICO.h"
+#include "codecs/icons/clsCurANI.h"
+#include "codecs/icons/clsICO.h"
 #include "core/clsDIB.h"
 #include "core/clsPal.h"
 #include "core/clsPalDither.h"

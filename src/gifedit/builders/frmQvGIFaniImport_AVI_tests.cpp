@@ -6,7 +6,7 @@
 #include "gifedit/gifedit_testkit.h"
 
 #include "app/basQvMainProState.h"
-#include "codecs/clsICO_testkit.h"
+#include "codecs/icons/clsICO_testkit.h"
 #include "core/basGlobals.h"
 
 #include <QFile>

@@ -6,9 +6,9 @@
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
-#include "codecs/RiffChunks.h"
-#include "codecs/basICOaaa.h"
-#include "codecs/basICOaux.h"
+#include "codecs/icons/RiffChunks.h"
+#include "codecs/icons/basICOaaa.h"
+#include "codecs/icons/basICOaux.h"
 #include "controls/clsQvDialog.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"

@@ -1,8 +1,8 @@
 #include "icon/anicursor/frmQvIconAniAssemble.h"
 
 #include "app/basQvMainProUI.h"
-#include "codecs/AniWriter.h"
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/AniWriter.h"
+#include "codecs/icons/basICOaaa.h"
 #include "controls/clsQvDialog.h"
 #include "core/basQvMainPro.h"
 #include "icon/PictureBoxIconPicture.h"

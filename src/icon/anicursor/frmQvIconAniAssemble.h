@@ -4,7 +4,7 @@
 // a name and an artist, and written as one .ani file. The frames are checked before anything is
 // written, and the file is written whole through a temporary name: on any failure an old file of
 // that name stays as it was.
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"

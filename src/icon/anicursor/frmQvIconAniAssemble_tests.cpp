@@ -6,7 +6,7 @@
 
 #include "app/AppTestSupport.h"
 #include "app/WindowRegistry.h"
-#include "codecs/clsCurANI.h"
+#include "codecs/icons/clsCurANI.h"
 #include "icon/RegisterIconWindows.h"
 #include "platform/sys/FileIO.h"
 #include "platform/ui/CommonDialogs.h"

@@ -1,7 +1,7 @@
 #include "icon/anicursor/frmQvIconAniExtract.h"
 
 #include "app/basQvMainProUI.h"
-#include "codecs/basICOaux.h"
+#include "codecs/icons/basICOaux.h"
 #include "controls/clsQvDialog.h"
 #include "controls/frmDirDialog.h"
 #include "core/basGlobals.h"

@@ -3,8 +3,8 @@
 // scrolling, the size, bit depth and hotspot of each cursor group, and the extraction of one frame,
 // one group as a new animated cursor, every frame into a folder, or one frame of one group for the
 // icon editor (its path left in gDialogString). The file is read through clsCurANI alone.
-#include "codecs/clsCurANI.h"
-#include "codecs/clsICO.h"
+#include "codecs/icons/clsCurANI.h"
+#include "codecs/icons/clsICO.h"
 #include "core/clsDIB.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"

@@ -5,8 +5,8 @@
 
 #include "app/AppTestSupport.h"
 #include "app/WindowRegistry.h"
-#include "codecs/AniWriter.h"
-#include "codecs/clsICO_testkit.h"
+#include "codecs/icons/AniWriter.h"
+#include "codecs/icons/clsICO_testkit.h"
 #include "controls/frmDirDialog.h"
 #include "core/basGlobals.h"
 #include "icon/RegisterIconWindows.h"

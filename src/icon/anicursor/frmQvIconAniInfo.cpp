@@ -2,7 +2,7 @@
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "core/basGlobals.h"
 #include "icon/PictureBoxIconPicture.h"
 #include "icon/anicursor/IAniFrameServices.h"

@@ -4,7 +4,7 @@
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "icon/PictureBoxIconPicture.h"
 #include "icon/editor/frmQvIconEdit.h"
 #include "platform/gdi/gdi.h"

@@ -6,7 +6,7 @@
 // drawn, with the ratio printed. The platform is offscreen unless QT_QPA_PLATFORM says otherwise.
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "icon/editor/frmQvIconAlpha.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/MsgBox.h"

@@ -9,7 +9,7 @@
 #include "app/AppTestSupport.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "core/basGlobals.h"
 #include "icon/editor/frmQvIconEdit_testkit.h"
 #include "platform/gdi/gdi.h"

@@ -12,9 +12,9 @@
 // The members of the operations that later work fills (tools, region, Edit menu, colour panel,
 // toolbar, settings, saving) are declared here under their names and kept in
 // frmQvIconEdit_Pending.cpp.
-#include "codecs/MultiIconFile.h"
-#include "codecs/clsCurANI.h"
-#include "codecs/clsICO.h"
+#include "codecs/icons/MultiIconFile.h"
+#include "codecs/icons/clsCurANI.h"
+#include "codecs/icons/clsICO.h"
 #include "core/clsDIB.h"
 #include "core/clsPal.h"
 #include "core/clsPalDither.h"

@@ -6,7 +6,7 @@
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "controls/clsQvDialog.h"
 #include "core/basGlobals.h"
 #include "icon/PictureBoxIconPicture.h"

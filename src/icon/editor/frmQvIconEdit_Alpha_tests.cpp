@@ -4,7 +4,7 @@
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "core/basGlobals.h"
 
 using namespace icontest;

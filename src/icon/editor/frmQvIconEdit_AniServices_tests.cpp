@@ -6,7 +6,7 @@
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
-#include "codecs/AniWriter.h"
+#include "codecs/icons/AniWriter.h"
 #include "core/basGlobals.h"
 #include "icon/anicursor/frmQvIconAniInfo.h"
 #include "platform/sys/FileIO.h"

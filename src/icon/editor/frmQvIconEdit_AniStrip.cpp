@@ -3,7 +3,7 @@
 #include "icon/editor/frmQvIconEdit.h"
 
 #include "app/basQvMainProUI.h"
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "icon/PictureBoxIconPicture.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/DoEvents.h"

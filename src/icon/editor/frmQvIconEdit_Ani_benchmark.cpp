@@ -5,7 +5,7 @@
 // The references read and write the same .ani bytes with plain file calls; the ratio is printed as
 // a counter (our time over the plain time). The platform is offscreen unless QT_QPA_PLATFORM says
 // otherwise.
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "core/basGlobals.h"
 #include "icon/editor/frmQvIconEdit.h"
 #include "platform/ui/MsgBox.h"

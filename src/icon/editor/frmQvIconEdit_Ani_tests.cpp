@@ -5,8 +5,8 @@
 #include "icon/editor/frmQvIconEdit_testkit.h"
 
 #include "app/basQvMainProState.h"
-#include "codecs/AniWriter.h"
-#include "codecs/clsCurANI.h"
+#include "codecs/icons/AniWriter.h"
+#include "codecs/icons/clsCurANI.h"
 #include "core/basGlobals.h"
 #include "core/basINI.h"
 #include "platform/sys/FileIO.h"

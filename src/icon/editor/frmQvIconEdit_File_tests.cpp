@@ -4,7 +4,7 @@
 #include "icon/editor/frmQvIconEdit_testkit.h"
 
 #include "app/basQvMainProState.h"
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "core/basINI.h"
 #include "platform/ui/Forms.h"
 

@@ -8,7 +8,7 @@
 #include "icon/editor/frmQvIconEdit.h"
 
 #include "app/basQvMainProUI.h"
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 #include "platform/sys/Numbers.h"

@@ -4,7 +4,7 @@
 #include "icon/editor/frmQvIconEdit.h"
 
 #include "app/basQvMainProState.h"
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "core/basQvMainPro.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/MsgBox.h"

@@ -4,7 +4,7 @@
 
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProUI.h"
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "controls/clsQvDialog.h"
 #include "core/basGDIProc.h"
 #include "icon/PictureBoxIconPicture.h"

@@ -4,7 +4,7 @@
 #include "icon/editor/frmQvIconEdit_testkit.h"
 
 #include "app/basQvMainProState.h"
-#include "codecs/MultiIconFile.h"
+#include "codecs/icons/MultiIconFile.h"
 #include "icon/iconfiles/frmQvIconMultiNew.h"
 #include "platform/ui/Forms.h"
 

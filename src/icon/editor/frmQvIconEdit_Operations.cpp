@@ -5,7 +5,7 @@
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "platform/sys/Numbers.h"

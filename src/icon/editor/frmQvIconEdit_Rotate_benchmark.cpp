@@ -6,7 +6,7 @@
 // The references: QImage::transformed turning the same icon with smoothing into a new image and
 // composing it onto a 128 x 128 grey picture, and QPainter blending the same alpha icon over grey
 // and drawing it enlarged by 8 into a 1024 x 1024 image. bench/icon-rotate-vs-qt.sh prints the ratios.
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "icon/editor/frmQvIconEdit.h"
 
 #include <QApplication>

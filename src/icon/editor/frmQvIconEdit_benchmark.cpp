@@ -6,7 +6,7 @@
 // smoothing (QPainter::drawImage) and the same one-pixel grid lines in its paintEvent, repainted at
 // once too; bench/icon-magnify-vs-qt.sh prints our time over its time (below 1 is faster).
 // The platform is offscreen unless QT_QPA_PLATFORM says otherwise.
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "icon/editor/frmQvIconEdit.h"
 
 #include <QApplication>

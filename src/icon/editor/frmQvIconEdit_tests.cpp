@@ -4,7 +4,7 @@
 #include "icon/editor/frmQvIconEdit_testkit.h"
 
 #include "app/basQvMainProUI.h"
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "icon/PictureBoxIconPicture.h"
 
 #include <QLocale>

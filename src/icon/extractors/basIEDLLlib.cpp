@@ -1,8 +1,8 @@
 #include "icon/extractors/basIEDLLlib.h"
 
-#include "codecs/IconDrawing.h"
-#include "codecs/basICOaaa.h"
-#include "codecs/clsICO.h"
+#include "codecs/icons/IconDrawing.h"
+#include "codecs/icons/basICOaaa.h"
+#include "codecs/icons/clsICO.h"
 #include "core/basGDIProc.h"
 #include "platform/sys/ByteReader.h"
 #include "platform/sys/FileIO.h"

@@ -5,7 +5,7 @@
 
 #include "app/QtTestEnvironment.h"
 
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "icon/extractors/LibraryTestSupport.h"

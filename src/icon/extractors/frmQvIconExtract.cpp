@@ -1,7 +1,7 @@
 #include "icon/extractors/frmQvIconExtract.h"
 
 #include "app/basQvMainProUI.h"
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "controls/basDirDialog.h"
 #include "controls/clsQvDialog.h"
 #include "core/basGlobals.h"

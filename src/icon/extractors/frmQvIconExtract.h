@@ -4,7 +4,7 @@
 // 48 x 48 thumbnails on panels of 80 and pages of 20 with a red frame round the one selected, its
 // full-size view, and the saves (one, or all into a folder) and the send to a container of the
 // icon editor. Every file is written whole through a temporary name.
-#include "codecs/IconScan.h"
+#include "codecs/icons/IconScan.h"
 #include "icon/PictureBoxIconPicture.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"

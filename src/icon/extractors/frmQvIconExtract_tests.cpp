@@ -5,7 +5,7 @@
 
 #include "app/AppTestSupport.h"
 #include "app/WindowRegistry.h"
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "core/basGlobals.h"
 #include "icon/RegisterIconWindows.h"
 #include "icon/extractors/IIconExtractTarget.h"

@@ -3,7 +3,7 @@
 // per-item values behind them, the preferred first line of mode 0 and the items identical to the
 // editor's current icon. Worked out from the byte model alone, so the window only copies the
 // result into its list boxes.
-#include "codecs/MultiIconFile.h"
+#include "codecs/icons/MultiIconFile.h"
 
 #include <QString>
 #include <QStringList>

@@ -6,8 +6,8 @@
 //
 // The lists come from the decoded file (clsICO); saving and removing use the byte model, which is
 // written back whole through a temporary file and read again after every change.
-#include "codecs/MultiIconFile.h"
-#include "codecs/clsICO.h"
+#include "codecs/icons/MultiIconFile.h"
+#include "codecs/icons/clsICO.h"
 #include "controls/clsQvDialog.h"
 #include "core/clsDIB.h"
 #include "platform/ui/CheckBox.h"

@@ -2,7 +2,7 @@
 // (bitmap items of 32 x 32 at 8 bits, and 48 x 48 at 32 bits), to show that it grows linearly
 // with the number of items (the complexity fit printed at the end). The platform is offscreen
 // unless QT_QPA_PLATFORM says otherwise.
-#include "codecs/MultiIconFile.h"
+#include "codecs/icons/MultiIconFile.h"
 #include "core/basGlobals.h"
 #include "icon/iconfiles/frmMultiIconEX.h"
 #include "platform/sys/ByteReader.h"

@@ -4,8 +4,8 @@
 #include "icon/iconfiles/frmMultiIconEX.h"
 
 #include "app/AppTestSupport.h"
-#include "codecs/basICOaux.h"
-#include "codecs/clsICO_testkit.h"
+#include "codecs/icons/basICOaux.h"
+#include "codecs/icons/clsICO_testkit.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 #include "icon/RegisterIconWindows.h"

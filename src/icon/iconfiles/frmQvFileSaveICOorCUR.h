@@ -5,7 +5,7 @@
 // the magnified view, and written by clsICO at the depth its colours need (never reduced, no alpha).
 // gDialogString "0" is icon mode, anything else cursor mode; the written path comes back in
 // gFileToOpen with gDialogFlag True, or "" and False.
-#include "codecs/clsICO.h"
+#include "codecs/icons/clsICO.h"
 #include "core/clsDIB.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"

@@ -6,7 +6,7 @@
 #include "app/AppTestSupport.h"
 #include "app/IconSaveHandOver.h"
 #include "app/basQvMainProState.h"
-#include "codecs/MultiIconFile.h"
+#include "codecs/icons/MultiIconFile.h"
 #include "controls/clsQvDialog.h"
 #include "core/basGlobals.h"
 #include "icon/RegisterIconWindows.h"

@@ -5,8 +5,8 @@
 // 256 with Floyd-Steinberg error diffusion for the paletted depths, 256 x 256 items as PNG images.
 // The items go to one new multi-image .ico file or to separate files in a folder. The editor hands
 // in the paths of its open files; the one new file may overwrite none of them nor the master.
-#include "codecs/MultiIconFile.h"
-#include "codecs/clsICO.h"
+#include "codecs/icons/MultiIconFile.h"
+#include "codecs/icons/clsICO.h"
 #include "controls/ucProgress.h"
 #include "core/clsDIB.h"
 #include "core/clsPal.h"

@@ -4,7 +4,7 @@
 #include "icon/iconfiles/frmQvIconGenMulti.h"
 
 #include "app/AppTestSupport.h"
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "controls/clsQvDialog.h"
 #include "core/basGlobals.h"
 #include "icon/RegisterIconWindows.h"

@@ -8,9 +8,9 @@
 //
 // The file is held in the byte model (MultiIconFile); every change is made there, written back
 // whole through a temporary file, and the file is read again, so that lists and model agree.
-#include "codecs/MultiIconFile.h"
-#include "codecs/clsCurANI.h"
-#include "codecs/clsICO.h"
+#include "codecs/icons/MultiIconFile.h"
+#include "codecs/icons/clsCurANI.h"
+#include "codecs/icons/clsICO.h"
 #include "core/clsDIB.h"
 #include "icon/iconfiles/MultiIconLists.h"
 #include "platform/ui/ComboBox.h"

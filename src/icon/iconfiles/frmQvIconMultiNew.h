@@ -5,8 +5,8 @@
 // through the byte model, and the items are joined in the contiguous layout; the joined file is
 // written through a temporary file and a rename. The new file's path comes back in gFileToOpen and
 // the written containers' indexes, joined by "/", in gDialogString.
-#include "codecs/MultiIconFile.h"
-#include "codecs/clsICO.h"
+#include "codecs/icons/MultiIconFile.h"
+#include "codecs/icons/clsICO.h"
 #include "platform/sys/Array2D.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"

@@ -6,8 +6,8 @@
 
 #include "app/AppTestSupport.h"
 #include "app/basQvMainProState.h"
-#include "codecs/basICOaaa.h"
-#include "codecs/clsICO_testkit.h"
+#include "codecs/icons/basICOaaa.h"
+#include "codecs/icons/clsICO_testkit.h"
 #include "controls/clsQvDialog.h"
 #include "controls/frmDirDialog.h"
 #include "core/basGlobals.h"

@@ -1,9 +1,9 @@
 // The .ani writer: its sizes and text padding against the hand-computed layout, and files that the
 // landed animated-cursor reader takes back frame by frame and rate by rate, each frame unpacked by a
 // few lines of Python and listed by icotool with its size and hotspot.
-#include "codecs/AniWriter.h"
+#include "codecs/icons/AniWriter.h"
 
-#include "codecs/clsCurANI.h"
+#include "codecs/icons/clsCurANI.h"
 #include "platform/sys/ByteReader.h"
 #include "platform/sys/FileIO.h"
 

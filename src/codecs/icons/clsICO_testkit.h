@@ -2,7 +2,7 @@
 // Hand-made icon, cursor and animated cursor files for the tests of the icon codecs: bitmap entries
 // of any depth with their masks, PNG entries, directories with chosen fields, RIFF chunks, and the
 // few readers of results the tests share.
-#include "codecs/MemoryIconPicture.h"
+#include "codecs/icons/MemoryIconPicture.h"
 #include "core/clsDIB.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/ByteReader.h"

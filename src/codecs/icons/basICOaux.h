@@ -5,7 +5,7 @@
 // The chooser of one entry belongs to the multi-image icon windows, above this layer; they register
 // it with SetIconEntryChooser at start-up. Until one is registered the loader takes the entry that
 // its own rule picks, as it does when the caller allows no choice.
-#include "codecs/clsICO.h"
+#include "codecs/icons/clsICO.h"
 #include "core/basGlobals.h"
 #include "core/clsDIB.h"
 

@@ -18,7 +18,7 @@
 // found. The loaded animation that FrameDraw draws comes from the last GetFrameCount.
 //
 // Messages go through codecs::ShowMessage; nothing else shows anything.
-#include "codecs/RiffChunks.h"
+#include "codecs/icons/RiffChunks.h"
 #include "platform/gdi/gdi.h"
 
 #include <QString>

@@ -6,8 +6,8 @@
 // bench/ani-extract-all.sh prints the ratios (the aim: within 2 times writing the same bytes). The
 // files go to the folder QUILLORA_BENCH_TMP names (the script gives a memory file system, so that
 // the disk's and other programs' traffic does not decide the figures), else the temporary folder.
-#include "codecs/AniWriter.h"
-#include "codecs/clsCurANI.h"
+#include "codecs/icons/AniWriter.h"
+#include "codecs/icons/clsCurANI.h"
 
 #include "platform/sys/FileIO.h"
 

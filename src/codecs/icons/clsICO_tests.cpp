@@ -1,11 +1,11 @@
 // The icon class: hand-made files for every depth, the entry rules, the repairs and refusals of the
 // reader, the checks, drawing, seeking and copying of entries, the bytes the writers write, and
 // icoutils and ImageMagick as outside readers of our files and writers of files for ours.
-#include "codecs/clsICO.h"
+#include "codecs/icons/clsICO.h"
 
-#include "codecs/MemoryIconPicture.h"
-#include "codecs/basICOaux.h"
-#include "codecs/clsICO_testkit.h"
+#include "codecs/icons/MemoryIconPicture.h"
+#include "codecs/icons/basICOaux.h"
+#include "codecs/icons/clsICO_testkit.h"
 
 #include <QDir>
 #include <QTemporaryDir>

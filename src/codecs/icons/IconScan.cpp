@@ -1,6 +1,6 @@
-#include "codecs/IconScan.h"
+#include "codecs/icons/IconScan.h"
 
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/ByteReader.h"
 #include "platform/sys/FileIO.h"

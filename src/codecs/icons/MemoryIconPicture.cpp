@@ -1,4 +1,4 @@
-#include "codecs/MemoryIconPicture.h"
+#include "codecs/icons/MemoryIconPicture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "codecs/IconDrawing.h"
+#include "codecs/icons/IconDrawing.h"
 
 #include "core/DIBViews.h"
 

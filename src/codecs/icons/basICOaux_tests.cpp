@@ -1,8 +1,8 @@
 // The icon loader for other windows: which entry it draws, when it asks the chooser and with what,
 // the cancelled chooser, PNG entries with and without a decoder, and the background of alpha.
-#include "codecs/basICOaux.h"
+#include "codecs/icons/basICOaux.h"
 
-#include "codecs/clsICO_testkit.h"
+#include "codecs/icons/clsICO_testkit.h"
 
 #include <QTemporaryDir>
 

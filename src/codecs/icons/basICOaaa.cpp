@@ -1,4 +1,4 @@
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 
 #include "core/basQvMainPro.h"
 #include "platform/sys/ByteReader.h"

@@ -1,8 +1,8 @@
 // The icon editor's helpers: the entry reader into two pictures and gAlphaPlane, the summaries that
 // pick the entry to load, the entry sizes, colour counts, the alpha preview and the hex reader.
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 
-#include "codecs/clsICO_testkit.h"
+#include "codecs/icons/clsICO_testkit.h"
 
 #include <QTemporaryDir>
 

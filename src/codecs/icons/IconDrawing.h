@@ -4,7 +4,7 @@
 // where a 32-bit image or a PNG item has any alpha, blended by it. wantMask and wantImage choose the
 // mask alone, the image alone or both (the normal drawing). The animated cursors' frames and the
 // library extractor's item pictures are drawn by it.
-#include "codecs/clsICO.h"
+#include "codecs/icons/clsICO.h"
 #include "platform/gdi/gdi.h"
 
 #include <cstdint>

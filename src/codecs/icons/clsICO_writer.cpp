@@ -1,7 +1,7 @@
 // The writing side of the icon class: single-image icons and cursors from an image picture and a
 // mask picture, the colour-depth test that picks 1, 4, 8 or 24 bits, the entry size formulas and
 // the alpha plane handed in for 32-bit saves.
-#include "codecs/clsICO.h"
+#include "codecs/icons/clsICO.h"
 
 #include "platform/sys/ByteReader.h"
 #include "platform/sys/FileIO.h"

@@ -1,8 +1,8 @@
 // The reading side of the icon class: the file model, the reader, the checks, drawing, seeking and
 // the copy of stored entries. The writers are in clsICO_writer.cpp.
-#include "codecs/clsICO.h"
+#include "codecs/icons/clsICO.h"
 
-#include "codecs/basICOaux.h"
+#include "codecs/icons/basICOaux.h"
 #include "core/DIBViews.h"
 #include "core/basQvMainPro.h"
 #include "platform/sys/ByteReader.h"

@@ -2,7 +2,7 @@
 // A headless picture for the icon readers and writers: a 32-bit section in a memory context of its
 // own, filled with the back colour, with a persistent picture that CommitDrawing sets and Cls
 // restores, as a picture box with a persistent surface behaves.
-#include "codecs/IconPicture.h"
+#include "codecs/icons/IconPicture.h"
 
 #include <cstdint>
 

@@ -1,9 +1,8 @@
-#include "codecs/basICOaux.h"
+#include "codecs/icons/basICOaux.h"
 
 #include "core/basQvMainPro.h"
 
 #include <QStringList>
-
 
 namespace {
 

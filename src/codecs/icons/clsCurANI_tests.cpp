@@ -1,13 +1,13 @@
 // Animated cursors built from known parts: frames of one or more images, rates, a sequence, an
 // information list; every step, rate, group and frame the reader reports, the drawing of steps,
 // the reports and messages, the extraction of frames and groups, and refusals of broken files.
-#include "codecs/clsCurANI.h"
+#include "codecs/icons/clsCurANI.h"
 
-#include "codecs/AniWriter.h"
 #include "codecs/basCodecMessage.h"
-#include "codecs/basICOaux.h"
-#include "codecs/clsICO.h"
-#include "codecs/clsICO_testkit.h"
+#include "codecs/icons/AniWriter.h"
+#include "codecs/icons/basICOaux.h"
+#include "codecs/icons/clsICO.h"
+#include "codecs/icons/clsICO_testkit.h"
 
 #include <QTemporaryDir>
 

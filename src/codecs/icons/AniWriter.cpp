@@ -1,4 +1,4 @@
-#include "codecs/AniWriter.h"
+#include "codecs/icons/AniWriter.h"
 
 #include "platform/sys/ByteReader.h"
 #include "platform/sys/FileIO.h"

@@ -10,9 +10,9 @@
 // with the image's before they use it.
 //
 // Nothing here shows a message; readers answer False or a summary text that begins with "0".
-#include "codecs/IconPicture.h"
-#include "codecs/basICOaux.h"
-#include "codecs/clsICO.h"
+#include "codecs/icons/IconPicture.h"
+#include "codecs/icons/basICOaux.h"
+#include "codecs/icons/clsICO.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/Array2D.h"
 

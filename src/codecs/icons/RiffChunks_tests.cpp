@@ -1,8 +1,8 @@
 // The RIFF chunk walk: pad bytes after odd sizes and writers that leave them out, chunks cut by the
 // end of the bytes, sizes near 4 GB, lists and the top-level search.
-#include "codecs/RiffChunks.h"
+#include "codecs/icons/RiffChunks.h"
 
-#include "codecs/clsICO_testkit.h"
+#include "codecs/icons/clsICO_testkit.h"
 
 #include <gtest/gtest.h>
 

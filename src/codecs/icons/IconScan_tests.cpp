@@ -1,10 +1,10 @@
 // The icon image scan: each acceptance rule on hand-made headers, the inner-header verdict, the
 // one-pass scan against a plain offset-by-offset walk on random and packed bytes, and icotool's and
 // wrestool's images found byte for byte inside a blob and inside a DLL.
-#include "codecs/IconScan.h"
+#include "codecs/icons/IconScan.h"
 
-#include "codecs/MemoryIconPicture.h"
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/MemoryIconPicture.h"
+#include "codecs/icons/basICOaaa.h"
 #include "platform/sys/FileIO.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
-#include "codecs/MultiIconFile.h"
+#include "codecs/icons/MultiIconFile.h"
 
-#include "codecs/basICOaaa.h"
+#include "codecs/icons/basICOaaa.h"
 #include "platform/sys/ByteReader.h"
 #include "platform/sys/FileIO.h"
 

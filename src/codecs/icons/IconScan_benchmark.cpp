@@ -3,7 +3,7 @@
 // inner headers). Measured: the scan of each file as the extractor runs it (the file read whole, then
 // scanned), and, as the reference in the same run, reading the same file whole.
 // bench/icon-scan-vs-read.sh prints the ratios (the aims: within 2 for random bytes, 4 for packed).
-#include "codecs/IconScan.h"
+#include "codecs/icons/IconScan.h"
 
 #include "platform/sys/FileIO.h"
 

@@ -1,4 +1,4 @@
-#include "codecs/RiffChunks.h"
+#include "codecs/icons/RiffChunks.h"
 
 #include <cctype>
 #include <cstring>

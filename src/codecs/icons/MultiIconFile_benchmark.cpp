@@ -4,7 +4,7 @@
 // file and the reading back, as the windows do it; and, as the reference in the same run, writing
 // the same bytes with sys::WriteFileAtomic. bench/multi-icon-remove.sh prints the ratio of the
 // removal over the plain write (the aim is within 1.5).
-#include "codecs/MultiIconFile.h"
+#include "codecs/icons/MultiIconFile.h"
 
 #include "platform/sys/ByteReader.h"
 #include "platform/sys/FileIO.h"

@@ -1,9 +1,9 @@
 // The multi-image file model: files that icotool writes read as icotool lists them, the reader's
 // refusals and its one question, and every rewrite (remove, insert, reorder, one-item file) read by
 // icotool with the source items' pixels, in the contiguous layout whatever the layout read.
-#include "codecs/MultiIconFile.h"
+#include "codecs/icons/MultiIconFile.h"
 
-#include "codecs/clsICO_testkit.h"
+#include "codecs/icons/clsICO_testkit.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 // A candidate is refused when another acceptable header lies inside its bytes (unless the last such
 // header opens a BMP file). The headers are found once, in one pass, and each candidate's verdict is
 // a lookup among them: the scan stays linear however densely a file is packed with headers.
-#include "codecs/IconPicture.h"
+#include "codecs/icons/IconPicture.h"
 #include "platform/sys/Array2D.h"
 
 #include <QString>

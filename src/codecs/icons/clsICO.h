@@ -14,7 +14,7 @@
 // Nothing here shows a message; every failure is a result. A property asked for an entry index
 // outside the file, or for an image of an entry the reader skipped, gives kNoValue (or false, or
 // nullptr) and sets PropertyError.
-#include "codecs/IconPicture.h"
+#include "codecs/icons/IconPicture.h"
 #include "core/clsDIB.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/Array2D.h"
