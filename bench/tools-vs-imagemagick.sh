@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The canvas's flood fill and colour replacement against ImageMagick on the same 24-megapixel picture
 # (6000 x 4000, white with black bars that leave a gap at alternate ends, so one fill from the
-# top-left pixel winds through all the white; the picture of src/viewport/ToolFill_benchmark.cpp):
+# top-left pixel winds through all the white; the picture of src/viewport/raster/ToolFill_benchmark.cpp):
 #   FillArea (solid, from 0,0)    convert -fill red -draw "color 0,0 floodfill"
 #   ReplaceColorInDIB white->lime convert -fill lime -opaque white
 # ImageMagick runs on one thread; its time is that of the command less that of reading the same file

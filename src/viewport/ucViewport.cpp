@@ -2,7 +2,7 @@
 // picDisp's mouse to the tool of the current CanvasOp.
 #include "viewport/ucViewport.h"
 
-#include "viewport/ToolEngine.h"
+#include "viewport/tools/ToolEngine.h"
 
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Twips.h"
