@@ -8,7 +8,7 @@
 #include "core/basGlobals.h"
 #include "fuzz_support.h"
 #include "platform/sys/FileIO.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QApplication>
 #include <QFile>

@@ -7,8 +7,8 @@
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/Forms.h"
 
 #include <QDir>
 #include <QFile>

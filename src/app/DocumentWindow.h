@@ -4,7 +4,7 @@
 // document window class derives from this and registers its factory with the window registry at
 // start-up, so no window below it includes it.
 #include "app/IDocumentWindow.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/forms/Form.h"
 
 class DocumentWindow : public ui::Form, public virtual IDocumentWindow {
 public:

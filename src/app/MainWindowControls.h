@@ -5,18 +5,18 @@
 // zoom, glass and quick-scroll controls, the edit and rotate buttons and the left tool panel. The
 // main window host hands them over (IMainWindowHost::Controls); while it has none (nullptr) a
 // document works on its canvas alone.
-#include "platform/ui/CheckBox.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Frame.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/OptionButton.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/Shape.h"
-#include "platform/ui/TextBox.h"
+#include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Frame.h"
+#include "platform/ui/controls/Image.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/OptionButton.h"
+#include "platform/ui/controls/Shape.h"
+#include "platform/ui/controls/TextBox.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <cstdint>
 #include <functional>

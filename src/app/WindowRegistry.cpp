@@ -3,7 +3,7 @@
 
 #include "app/RegisteredForms.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QDebug>
 #include <QFileDialog>

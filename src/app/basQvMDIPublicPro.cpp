@@ -3,8 +3,8 @@
 
 #include "app/WindowRegistry.h"
 #include "platform/gdi/gdi.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/PictureBox.h"
+#include "platform/ui/forms/Forms.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include "platform/sys/Numbers.h"
 

@@ -2,7 +2,7 @@
 #include "app/AppTestSupport.h"
 #include "app/basQvMDIPublicPro.h"
 
-#include "platform/ui/Form.h"
+#include "platform/ui/forms/Form.h"
 
 using apptest::AppTest;
 

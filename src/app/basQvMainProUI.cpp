@@ -8,13 +8,13 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/forms/Forms.h"
+#include "platform/ui/painting/PictureBox.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -3,8 +3,8 @@
 #include "app/AppTestSupport.h"
 #include "app/basQvMainProUI.h"
 
-#include "platform/ui/Form.h"
-#include "platform/ui/PictureBox.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/painting/PictureBox.h"
 
 using apptest::AppTest;
 

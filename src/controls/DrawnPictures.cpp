@@ -1,7 +1,7 @@
 #include "controls/DrawnPictures.h"
 
-#include "platform/ui/CommandButton.h"
-#include "platform/ui/Pictures.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QPolygonF>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Test helpers for drawn button pictures: a toolkit picture's pixels and how many colours it holds.
-#include "platform/ui/Pictures.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QImage>
 #include <QSet>

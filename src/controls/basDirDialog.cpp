@@ -1,7 +1,7 @@
 // The folder browser.
 #include "controls/basDirDialog.h"
 
-#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -2,7 +2,7 @@
 #include "app/QtTestEnvironment.h"
 #include "controls/basDirDialog.h"
 #include "controls/basNoContextMenu.h"
-#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -3,7 +3,7 @@
 // beside its file list; from then on every selection change tells the pane which file to preview
 // (when "Show preview" is ticked), and a change of folder or file type empties the File name box
 // and the thumbnail. When the dialog closes the pane is handed back and unloaded.
-#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
 
 #include <QString>
 #include <QStringList>

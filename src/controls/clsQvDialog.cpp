@@ -7,7 +7,7 @@
 #include "core/basGlobals.h"
 #include "core/basINI.h"
 #include "platform/gdi/gdi.h"
-#include "platform/ui/FileDialogSize.h"
+#include "platform/ui/dialogs/FileDialogSize.h"
 
 #include <QPageLayout>
 #include <QPageSize>

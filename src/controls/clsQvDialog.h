@@ -10,7 +10,7 @@
 // The colour dialog keeps its sixteen custom colours while the program runs (the first fifteen
 // white and the last the button-face colour at the start).
 #include "platform/sys/InOut.h"
-#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
 
 #include <QString>
 #include <QStringList>

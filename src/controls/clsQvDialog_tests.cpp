@@ -6,7 +6,7 @@
 #include "controls/clsQvDialog.h"
 #include "core/basINI.h"
 #include "platform/gdi/gdi.h"
-#include "platform/ui/FileDialogSize.h"
+#include "platform/ui/dialogs/FileDialogSize.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -4,14 +4,14 @@
 // gDialogString to the file pattern (for instance "*.ico", "*.*" or empty) and
 // gDirDialogShowExtend, then calls SelectDir with the instruction; OK warns when the folder holds
 // no file of that pattern. SelectDir returns the chosen folder, or "" after Cancel.
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/CommandButton.h"
-#include "platform/ui/DirListBox.h"
-#include "platform/ui/DriveListBox.h"
-#include "platform/ui/FileListBox.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Frame.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/DirListBox.h"
+#include "platform/ui/controls/DriveListBox.h"
+#include "platform/ui/controls/FileListBox.h"
+#include "platform/ui/controls/Frame.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/forms/Form.h"
 
 #include <QString>
 

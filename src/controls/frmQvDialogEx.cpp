@@ -13,7 +13,7 @@
 #include "platform/sys/ByteReader.h"
 #include "platform/sys/FileIO.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/Pictures.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -18,11 +18,11 @@
 #include "codecs/icons/clsICO.h"
 #include "core/clsDIB.h"
 #include "gif/clsGIF.h"
-#include "platform/ui/CheckBox.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Frame.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/PictureBox.h"
+#include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/controls/Frame.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 //
 // The filled width is always computed from the current inner width, so a resize or a frame change
 // followed by a value that fills as many pixels as before still shows the right bar.
-#include "platform/ui/PictureBox.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 // font to a host's picture box (CreateCustomFont), draws text onto any device context (doPrint) and
 // tells whether a text needs more than 8 bits a character (IsUTF16).
 #include "platform/gdi/gdi.h"
-#include "platform/ui/PictureBox.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <QFont>
 #include <QPointer>

@@ -9,9 +9,9 @@
 // The bars cover the whole overhang of the zoomed image (their values are 32-bit), so every part
 // of a large zoomed image can be scrolled into sight.
 #include "core/clsDIB.h"
-#include "platform/ui/HScrollBar.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/VScrollBar.h"
+#include "platform/ui/controls/HScrollBar.h"
+#include "platform/ui/controls/VScrollBar.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <cstdint>
 

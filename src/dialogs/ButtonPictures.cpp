@@ -2,7 +2,7 @@
 #include "dialogs/ButtonPictures.h"
 
 #include "controls/DrawnPictures.h"
-#include "platform/ui/Pictures.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QImage>
 #include <QPainter>

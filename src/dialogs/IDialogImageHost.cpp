@@ -1,8 +1,8 @@
 // Finding the window whose image a dialog works on.
 #include "dialogs/IDialogImageHost.h"
 
-#include "platform/ui/Forms.h"
-#include "platform/ui/MDIForm.h"
+#include "platform/ui/forms/Forms.h"
+#include "platform/ui/forms/MDIForm.h"
 
 IDialogImageHost *ActiveImageHost() {
     ui::MDIForm *frame = ui::Forms::MDI();

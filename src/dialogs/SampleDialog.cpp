@@ -6,8 +6,8 @@
 #include "dialogs/IDialogImageHost.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/painting/Pictures.h"
 #include "viewport/ucViewport.h"
 
 namespace {

@@ -5,10 +5,10 @@
 // preview or a Proceed runs, other choices do nothing, and a Cancel or the close box waits for the
 // run's end.
 #include "core/clsDIB.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/CommandButton.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/PictureBox.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <cstdint>
 

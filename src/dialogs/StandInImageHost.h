@@ -3,7 +3,7 @@
 // a child of the main frame with a real canvas, the two hand-over boxes and the two scratch bitmaps.
 #include "dialogs/IDialogImageHost.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/forms/Form.h"
 #include "viewport/ucViewport.h"
 
 // A child window of the frame with a canvas, as a document window has.

@@ -5,8 +5,8 @@
 #include "core/basBenchmarkPhoto.h"
 #include "dialogs/RegisterDialogWindows.h"
 #include "dialogs/StandInImageHost.h"
-#include "platform/ui/MDIForm.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/MDIForm.h"
 
 #include <QApplication>
 

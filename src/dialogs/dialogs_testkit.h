@@ -7,9 +7,9 @@
 #include "dialogs/IDialogImageHost.h"
 #include "dialogs/RegisterDialogWindows.h"
 #include "dialogs/StandInImageHost.h"
-#include "platform/ui/MDIForm.h"
+#include "platform/ui/forms/MDIForm.h"
 
-#include "platform/ui/TextBox.h"
+#include "platform/ui/controls/TextBox.h"
 
 #include <QApplication>
 #include <QProcess>

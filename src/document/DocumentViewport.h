@@ -7,7 +7,7 @@
 #else
 #include "core/clsDIB.h"
 #include "platform/ui/Event.h"
-#include "platform/ui/PictureBox.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <QString>
 

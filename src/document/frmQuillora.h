@@ -22,8 +22,8 @@
 #include "document/imagecommands/frmQuillora_ImageCommands.h"
 #include "gif/clsGIF.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/PictureBox.h"
+#include "platform/ui/forms/Menu.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <QImage>
 #include <QString>

@@ -11,7 +11,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <cmath>
 

@@ -16,9 +16,9 @@
 #include "platform/sys/Clipboard.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/painting/Pictures.h"
 
 namespace {
 

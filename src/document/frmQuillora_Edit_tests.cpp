@@ -12,11 +12,11 @@
 #include "document/files/frmQuillora_History.h"
 #include "document/frmQuillora_testkit.h"
 #include "platform/sys/Clipboard.h"
-#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/MDIForm.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/Forms.h"
+#include "platform/ui/forms/MDIForm.h"
 
 #include <QBuffer>
 #include <QClipboard>

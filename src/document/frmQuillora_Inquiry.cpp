@@ -11,10 +11,10 @@
 #include "core/basQvMainPro.h"
 #include "document/files/frmQuillora_History.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/MDIForm.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/Forms.h"
+#include "platform/ui/forms/MDIForm.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // Small helpers the document window's menu builders share: a Ctrl shortcut, and the items of a
 // menu array made from their captions, index 0 first.
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/forms/Menu.h"
 
 #include <QKeySequence>
 #include <QString>

@@ -9,7 +9,7 @@
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QKeySequence>
 

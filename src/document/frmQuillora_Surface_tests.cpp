@@ -7,7 +7,7 @@
 #include "app/FullScreenViewBitmap.h"
 #include "app/basQvMainProUI.h"
 #include "platform/gdi/gdi.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/forms/Forms.h"
 
 #include <QApplication>
 #include <QDropEvent>

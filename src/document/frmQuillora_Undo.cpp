@@ -3,7 +3,7 @@
 #include "core/basGlobals.h"
 #include "core/clsDIB.h"
 #include "platform/sys/FileIO.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QCoreApplication>
 #include <QDir>

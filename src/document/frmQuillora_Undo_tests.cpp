@@ -4,7 +4,7 @@
 
 #include "core/basGlobals.h"
 #include "document/document_testkit.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

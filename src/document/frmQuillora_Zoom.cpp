@@ -14,9 +14,9 @@
 #include "platform/sys/Clipboard.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/Forms.h"
 
 #include <exception>
 

@@ -12,7 +12,7 @@
 #include "core/clsDIB.h"
 #include "document/frmQuillora.h"
 #include "platform/gdi/gdi.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QApplication>
 #include <QCoreApplication>

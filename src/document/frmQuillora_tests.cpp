@@ -6,7 +6,7 @@
 #include "document/files/frmQuillora_History.h"
 #include "document/frmQuillora_testkit.h"
 
-#include "platform/ui/Forms.h"
+#include "platform/ui/forms/Forms.h"
 
 #include <QClipboard>
 #include <QFileInfo>

@@ -9,7 +9,7 @@
 
 #include "effects/clsDIBFilter_internal.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/PictureBox.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 // three canvas rules, the picture-box members, and the deliberate inexactness of a quarter turn.
 #include "effects/clsDIBFilter.h"
 #include "effects/clsDIBFilter_testkit.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/Pictures.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/UiTestInput.h"
+#include "platform/ui/painting/PictureBox.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QApplication>
 

@@ -14,7 +14,7 @@
 #include "files/frmQvPrint.h"
 #include "files/photo/frmQvDigiPhoto.h"
 #include "files/slideshow/frmQvFileBrowserSlide.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/forms/Forms.h"
 
 void RegisterFileWindows() {
     WindowRegistry::setFormFactory(QStringLiteral("frmDesktop"), [] { return std::make_unique<frmDesktop>(); });

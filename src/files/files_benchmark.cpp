@@ -20,10 +20,10 @@
 #include "files/conversion/frmQvFileConvert.h"
 #include "files/frmQvFileSaveGIForPNG.h"
 #include "platform/gdi/gdi.h"
-#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/Forms.h"
 
 #include <QApplication>
 #include <QDir>

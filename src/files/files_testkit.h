@@ -7,7 +7,7 @@
 #include "codecs/icons/clsICO_testkit.h"
 #include "core/basGlobals.h"
 #include "files/RegisterFileWindows.h"
-#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,10 +8,10 @@
 #include "platform/sys/DesktopCapture.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/painting/Pictures.h"
 #include "viewport/ViewportCursors.h"
 
 #include <QFontMetrics>

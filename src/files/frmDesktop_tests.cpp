@@ -6,7 +6,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/sys/Clipboard.h"
 #include "platform/sys/DesktopCapture.h"
-#include "platform/ui/Pictures.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QImage>
 

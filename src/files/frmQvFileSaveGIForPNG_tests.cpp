@@ -10,7 +10,7 @@
 #include "core/basGlobals.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -7,8 +7,8 @@
 #include "core/basGlobals.h"
 #include "dialogs/IDialogImageHost.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 #include "viewport/ucViewport.h"
 
 #include <cmath>

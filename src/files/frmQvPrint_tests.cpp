@@ -9,8 +9,8 @@
 #include "core/basGDIProc.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <cmath>
 

@@ -3,10 +3,10 @@
 
 #include "app/basQvMainProUI.h"
 #include "gif/clsGIF.h"
-#include "platform/ui/ComboBox.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/ScrollBar.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/ScrollBar.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <cmath>
 

@@ -5,8 +5,8 @@
 #include "gifedit/GIFaniFilmStrip.h"
 #include "gifedit/gifedit_testkit.h"
 
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/VScrollBar.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/VScrollBar.h"
 
 namespace giftest {
 namespace {

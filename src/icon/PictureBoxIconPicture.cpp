@@ -1,7 +1,7 @@
 // The adapter that lets the icon readers paint into the window's picture boxes.
 #include "icon/PictureBoxIconPicture.h"
 
-#include "platform/ui/PictureBox.h"
+#include "platform/ui/painting/PictureBox.h"
 
 gdi::HDC PictureBoxIconPicture::hDC() const {
     return box_.hDC();

@@ -8,11 +8,11 @@
 #include "shell/ShellTestSupport.h"
 #include "shell/mainwindow/frmQvMainPro.h"
 
-#include "platform/ui/CheckBox.h"
-#include "platform/ui/CommandButton.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/OptionButton.h"
+#include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/OptionButton.h"
+#include "platform/ui/forms/Form.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

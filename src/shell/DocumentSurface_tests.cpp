@@ -14,7 +14,7 @@
 #include "core/basQvMainPro.h"
 #include "document/frmQuillora.h"
 #include "platform/gdi/gdi.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/forms/Forms.h"
 
 #include <QImage>
 

@@ -12,7 +12,7 @@
 #include "core/basQvMainPro.h"
 #include "document/frmQuillora.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MDIForm.h"
+#include "platform/ui/forms/MDIForm.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "shell/basStartup.h"
 
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QCoreApplication>
 #include <QDataStream>

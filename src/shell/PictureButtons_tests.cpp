@@ -9,8 +9,8 @@
 #include "app/RegisteredForms.h"
 #include "app/WindowRegistry.h"
 #include "core/basGlobals.h"
-#include "platform/ui/CommandButton.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/forms/Form.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "core/basGDIProc.h"
 #include "gif/GIFMessageService.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // border, caption or buttons, white notice lines over the panel's picture) and as the About dialog
 // of the Help menu, where its system-information button shows the machine's facts and leaves an
 // enciphered copy of them in the data folder.
-#include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/PictureBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <QLocale>
 #include <QString>

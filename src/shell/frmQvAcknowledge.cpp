@@ -2,8 +2,8 @@
 #include "shell/frmQvAcknowledge.h"
 
 #include "core/basGlobals.h"
-#include "platform/ui/Forms.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/forms/Forms.h"
 
 frmQvAcknowledge::frmQvAcknowledge()
     : ui::Form(QStringLiteral("frmQvAcknowledge")), lblText(*this, QStringLiteral("lblText")),

@@ -1,8 +1,8 @@
 #pragma once
 // The small modal window that acknowledges the optional FreeImage library.
-#include "platform/ui/CommandButton.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/forms/Form.h"
 
 class frmQvAcknowledge : public ui::Form {
 public:

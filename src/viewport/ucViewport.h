@@ -12,12 +12,12 @@
 // plug in per CanvasOp (ViewportTool.h). Positions inside the control are pixels of its client area;
 // view pixels are image pixels times Magnify.
 #include "core/clsDIB.h"
-#include "platform/ui/HScrollBar.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/Shape.h"
 #include "platform/ui/Timer.h"
-#include "platform/ui/VScrollBar.h"
+#include "platform/ui/controls/HScrollBar.h"
+#include "platform/ui/controls/Image.h"
+#include "platform/ui/controls/Shape.h"
+#include "platform/ui/controls/VScrollBar.h"
+#include "platform/ui/painting/PictureBox.h"
 #include "viewport/CanvasFilter.h"
 #include "viewport/ViewportTool.h"
 

@@ -11,7 +11,7 @@
 #include "platform/sys/Numbers.h"
 #include "platform/sys/Text1252.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QDir>
 #include <QFile>

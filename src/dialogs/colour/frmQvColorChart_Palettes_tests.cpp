@@ -12,9 +12,9 @@
 #include "codecs/basJASCPal.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/Numbers.h"
-#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QDir>
 #include <QFile>

@@ -11,11 +11,11 @@
 #include "app/basQvMainProUI.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/Numbers.h"
-#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/Forms.h"
 
 namespace {
 

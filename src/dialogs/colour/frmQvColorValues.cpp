@@ -8,8 +8,8 @@
 #include "platform/gdi/gdi.h"
 #include "platform/sys/Clipboard.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 namespace {
 constexpr uint64_t kClipboardOwner = 1;

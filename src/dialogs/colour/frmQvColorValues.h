@@ -4,12 +4,12 @@
 // as text and the swatch as a bitmap; the ticked set is kept in gColorValuesOrder. In view mode only
 // the OK button shows.
 #include "app/IPaletteHost.h"
-#include "platform/ui/CheckBox.h"
-#include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/PictureBox.h"
+#include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/painting/PictureBox.h"
 
 class frmQvColorValues : public ui::Form {
 public:

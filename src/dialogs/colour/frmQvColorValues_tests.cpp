@@ -7,7 +7,7 @@
 #include "app/basQvMainProState.h"
 #include "platform/gdi/Clipboard.h"
 #include "platform/sys/Clipboard.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 // transparent over a checkerboard, or (mode 3) the picture as a two-colour mask. The colour comes
 // back in gDesignatedColor; gCancelFlag is 0 for OK and -1 for Abort or the close box.
 #include "dialogs/colour/IDesignateColorWindow.h"
-#include "platform/ui/CheckBox.h"
-#include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Frame.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/PictureBox.h"
+#include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Frame.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/painting/PictureBox.h"
 #include "viewport/ucViewport.h"
 
 class frmQvDesignateColor : public ui::Form, public IDesignateColorWindow {

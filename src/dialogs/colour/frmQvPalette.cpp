@@ -6,8 +6,8 @@
 #include "dialogs/IDialogImageHost.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 #include "viewport/ucViewport.h"
 
 frmQvPalette::frmQvPalette()

@@ -2,9 +2,9 @@
 // The palette window: the colours of the active document's image (an image of 8 bits per pixel or
 // less) as a grid of 256 cells, 8 columns by 32 rows, with the values of the cell under the pointer
 // in a tooltip. Read-only; the grid is rebuilt each time the window is activated.
-#include "platform/ui/CommandButton.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/PictureBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <cstdint>
 #include <vector>

@@ -5,8 +5,8 @@
 #include "dialogs/dialogs_testkit.h"
 
 #include "platform/gdi/gdi.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QImage>
 #include <QTemporaryDir>

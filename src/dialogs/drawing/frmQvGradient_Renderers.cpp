@@ -7,7 +7,7 @@
 #include "controls/ucProgress.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/Raster.h"
+#include "platform/ui/painting/Raster.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "core/basGlobals.h"
 #include "dialogs/dialogs_benchsupport.h"
 #include "dialogs/drawing/frmQvGradient.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/forms/Forms.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

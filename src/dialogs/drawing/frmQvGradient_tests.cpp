@@ -11,9 +11,9 @@
 #include "controls/ucViewportA.h"
 #include "core/basGlobals.h"
 #include "platform/sys/Numbers.h"
-#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
 
 #include <cmath>
 

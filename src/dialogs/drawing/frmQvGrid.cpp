@@ -8,8 +8,8 @@
 #include "dialogs/drawing/SurfacePixels.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 #include "viewport/ucViewport.h"
 
 #include <algorithm>

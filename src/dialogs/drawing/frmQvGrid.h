@@ -7,16 +7,16 @@
 // gCancelFlag is 0 after Proceed and -1 after Cancel, the close box or the refusal of an image
 // smaller than 32 pixels either way.
 #include "core/clsDIB.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Frame.h"
-#include "platform/ui/HScrollBar.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/VScrollBar.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Frame.h"
+#include "platform/ui/controls/HScrollBar.h"
+#include "platform/ui/controls/Image.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/VScrollBar.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <cstdint>
 #include <memory>

@@ -7,7 +7,7 @@
 
 #include "app/basQvMainProState.h"
 #include "controls/ucViewportA.h"
-#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
 
 #include <set>
 

@@ -7,7 +7,7 @@
 #include "app/basQvMainProState.h"
 #include "dialogs/dialogs_benchsupport.h"
 #include "dialogs/drawing/frmQvRegionOp.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/forms/Forms.h"
 #include "viewport/ucViewport.h"
 
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 #include "dialogs/drawing/frmQvRegionOp.h"
 
 #include "app/basQvMainProState.h"
-#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
 
 namespace {
 

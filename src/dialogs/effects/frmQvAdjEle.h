@@ -6,11 +6,11 @@
 // Proceed and -1 after Cancel, the close box, or a Proceed that could not run.
 #include "controls/ucViewportA.h"
 #include "dialogs/SampleDialog.h"
-#include "platform/ui/CheckBox.h"
-#include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Frame.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/Frame.h"
+#include "platform/ui/controls/Label.h"
 
 class frmQvAdjEle : public SampleDialog {
 public:

@@ -12,8 +12,8 @@
 #include "dialogs/dialogs_benchsupport.h"
 #include "dialogs/effects/frmQvAdjEle.h"
 #include "dialogs/effects/frmQvCast.h"
-#include "platform/ui/MDIForm.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/MDIForm.h"
 #include "viewport/ucViewport.h"
 
 #include <QApplication>

@@ -6,11 +6,11 @@
 #include "controls/ucProgress.h"
 #include "dialogs/SampleDialog.h"
 #include "effects/clsDIBFilter.h"
-#include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Frame.h"
-#include "platform/ui/HScrollBar.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/Frame.h"
+#include "platform/ui/controls/HScrollBar.h"
+#include "platform/ui/controls/Label.h"
 
 #include <memory>
 

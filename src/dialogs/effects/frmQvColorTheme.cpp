@@ -8,8 +8,8 @@
 #include "platform/gdi/gdi.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QImage>
 #include <QPainter>

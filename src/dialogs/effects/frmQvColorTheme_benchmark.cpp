@@ -8,9 +8,9 @@
 #include "dialogs/colour/frmQvDesignateColor.h"
 #include "dialogs/dialogs_benchsupport.h"
 #include "dialogs/effects/frmQvColorTheme.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/MDIForm.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/Forms.h"
+#include "platform/ui/forms/MDIForm.h"
 #include "viewport/ucViewport.h"
 
 #include <QApplication>

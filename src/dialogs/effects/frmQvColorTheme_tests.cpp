@@ -7,8 +7,8 @@
 
 #include "app/basQvMainProState.h"
 #include "controls/ucProgress.h"
-#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Constants.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
 
 #include <QTimer>
 

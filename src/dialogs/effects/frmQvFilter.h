@@ -11,13 +11,13 @@
 #include "controls/ucViewportA.h"
 #include "dialogs/SampleDialog.h"
 #include "effects/clsDIBFilter.h"
-#include "platform/ui/CheckBox.h"
-#include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Frame.h"
-#include "platform/ui/HScrollBar.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Shape.h"
+#include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/Frame.h"
+#include "platform/ui/controls/HScrollBar.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/Shape.h"
 
 #include <QElapsedTimer>
 

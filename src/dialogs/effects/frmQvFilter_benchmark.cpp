@@ -8,8 +8,8 @@
 #include "app/basQvMainProState.h"
 #include "dialogs/dialogs_benchsupport.h"
 #include "dialogs/effects/frmQvFilter.h"
-#include "platform/ui/MDIForm.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/MDIForm.h"
 #include "viewport/ucViewport.h"
 
 #include <QApplication>

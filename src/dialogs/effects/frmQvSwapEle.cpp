@@ -4,8 +4,8 @@
 #include "app/basQvMainProState.h"
 #include "core/DIBViews.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <array>
 

@@ -3,10 +3,10 @@
 // document's image in one of five orders, with a reduced preview and a progress bar of its own.
 // gCancelFlag is 0 after Proceed and -1 after Cancel or the close box.
 #include "dialogs/SampleDialog.h"
-#include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Frame.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/Frame.h"
+#include "platform/ui/controls/Label.h"
 
 #include <memory>
 

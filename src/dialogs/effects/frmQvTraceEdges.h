@@ -4,10 +4,10 @@
 // a progress bar of its own. gCancelFlag is 0 after Proceed and -1 after Cancel or the close box.
 #include "core/DIBViews.h"
 #include "dialogs/SampleDialog.h"
-#include "platform/ui/CheckBox.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/HScrollBar.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/HScrollBar.h"
+#include "platform/ui/controls/Label.h"
 
 class frmQvTraceEdges : public SampleDialog {
 public:

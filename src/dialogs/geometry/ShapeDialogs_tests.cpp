@@ -11,7 +11,7 @@
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "dialogs/geometry/GeometryLines.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <cmath>
 

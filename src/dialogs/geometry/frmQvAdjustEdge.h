@@ -6,10 +6,10 @@
 // gDialogString as "side/amount" with gCancelFlag 0; Cancel and the close box leave gDialogString
 // empty and gCancelFlag -1. The side, and in mode 1 the amount, are remembered while the program
 // runs.
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/CommandButton.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/forms/Form.h"
 
 #include <cstdint>
 #include <utility>

@@ -3,7 +3,7 @@
 
 #include "core/DIBViews.h"
 #include "dialogs/geometry/DialogNumbers.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <cmath>
 

@@ -5,15 +5,15 @@
 // no pixels: on OK it leaves the size in gImageWidth and gImageHeight, the mode in gLastResizeMode
 // and the GDI+ choice in gResizeUseGdiPlus with gCancelFlag 0. Cancel, the close box and a size
 // equal to the current one end with gCancelFlag -1.
-#include "platform/ui/CheckBox.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Frame.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/OptionButton.h"
-#include "platform/ui/TextBox.h"
+#include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Frame.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/OptionButton.h"
+#include "platform/ui/controls/TextBox.h"
+#include "platform/ui/forms/Form.h"
 
 #include <cstdint>
 #include <memory>

@@ -7,9 +7,9 @@
 #include "dialogs/IDialogImageHost.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/Forms.h"
 #include "viewport/ucViewport.h"
 
 #include <cmath>

@@ -9,10 +9,10 @@
 #include "dialogs/SampleDialog.h"
 #include "effects/clsDIBFilter.h"
 #include "platform/gdi/gdi.h"
-#include "platform/ui/CheckBox.h"
-#include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/Label.h"
 
 #include <array>
 

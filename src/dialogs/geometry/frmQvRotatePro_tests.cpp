@@ -6,7 +6,7 @@
 
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 namespace {
 

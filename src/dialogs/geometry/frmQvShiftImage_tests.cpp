@@ -5,8 +5,8 @@
 #include "dialogs/geometry/frmQvShiftImage.h"
 
 #include "app/basQvMainProState.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/Pictures.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/painting/Pictures.h"
 
 namespace {
 

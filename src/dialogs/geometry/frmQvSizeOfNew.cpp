@@ -5,8 +5,8 @@
 #include "app/basQvMainProUI.h"
 #include "dialogs/geometry/DialogNumbers.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 namespace {
 

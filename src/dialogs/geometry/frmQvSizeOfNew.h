@@ -2,13 +2,13 @@
 // The window that asks for the size of a new blank image: one of five preset sizes or a custom
 // width and height of 1 to 5000 pixels each and at most 25,000,000 pixels. OK leaves the size in
 // gImageWidth and gImageHeight with gCancelFlag 0; Cancel and the close box set gCancelFlag -1.
-#include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Frame.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/OptionButton.h"
-#include "platform/ui/TextBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Frame.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/OptionButton.h"
+#include "platform/ui/controls/TextBox.h"
+#include "platform/ui/forms/Form.h"
 
 #include <cstdint>
 #include <memory>

@@ -12,10 +12,10 @@
 #include "core/basQvMainPro.h"
 #include "platform/sys/Array2D.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/painting/PictureBox.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -8,9 +8,9 @@
 #include "controls/clsQvDialog.h"
 #include "core/basGlobals.h"
 #include "platform/sys/Clipboard.h"
-#include "platform/ui/CommonDialogs.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/PictureBox.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <QFile>
 #include <QProcess>

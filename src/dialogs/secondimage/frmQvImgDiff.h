@@ -5,16 +5,16 @@
 // through gDialogMode (1) and gDialogString (the temporary file) only after a hand-over.
 #include "controls/ucViewportA.h"
 #include "dialogs/secondimage/SecondImageLoader.h"
-#include "platform/ui/CheckBox.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Frame.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/OptionButton.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/TextBox.h"
+#include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Frame.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/OptionButton.h"
+#include "platform/ui/controls/TextBox.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <memory>
 

@@ -10,8 +10,8 @@
 #include "platform/gdi/gdi.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 #include "viewport/ucViewport.h"
 
 frmQvTile::frmQvTile()

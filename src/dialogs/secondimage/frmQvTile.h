@@ -6,11 +6,11 @@
 #include "controls/ucViewportA.h"
 #include "core/clsDIB.h"
 #include "dialogs/secondimage/SecondImageLoader.h"
-#include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/PictureBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <memory>
 

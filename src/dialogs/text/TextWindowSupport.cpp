@@ -10,9 +10,9 @@
 #include "dialogs/text/ITextHandOver.h"
 #include "platform/sys/Text1252.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/Pictures.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/Forms.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QImage>
 #include <QPainter>

@@ -3,9 +3,9 @@
 // what is drawn on them) with direct access to their pixels, the hand-over of the finished text
 // picture and mask to the opener, the font checks and the close box that counts as Cancel.
 #include "platform/gdi/gdi.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/PictureBox.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <QString>
 

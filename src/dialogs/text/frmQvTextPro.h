@@ -9,17 +9,17 @@
 // Proceed and -1 after Cancel or the close box.
 #include "dialogs/text/TextWindowSupport.h"
 #include "effects/clsDIBFilter.h"
-#include "platform/ui/CheckBox.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Frame.h"
-#include "platform/ui/HScrollBar.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/OptionButton.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/TextBox.h"
+#include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Frame.h"
+#include "platform/ui/controls/HScrollBar.h"
+#include "platform/ui/controls/Image.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/OptionButton.h"
+#include "platform/ui/controls/TextBox.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <memory>
 

@@ -10,9 +10,9 @@
 #include "platform/gdi/FontFaces.h"
 #include "platform/sys/Text1252.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TextBoxLines.h"
+#include "platform/ui/controls/TextBoxLines.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <algorithm>
 #include <cmath>

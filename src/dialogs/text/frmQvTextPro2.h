@@ -6,14 +6,14 @@
 // active document (with the 7-pixel frame). gCancelFlag is 0 after Proceed and -1 after Cancel or
 // the close box.
 #include "dialogs/text/TextWindowSupport.h"
-#include "platform/ui/CheckBox.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/TextBox.h"
+#include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Image.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/TextBox.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <vector>
 

@@ -6,8 +6,8 @@
 #include "dialogs/text/frmQvTextPro2.h"
 #include "dialogs/text/text_testkit.h"
 
-#include "platform/ui/CommonDialogs.h"
-#include "platform/ui/TextBoxLines.h"
+#include "platform/ui/controls/TextBoxLines.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
 
 #include <map>
 

@@ -6,8 +6,8 @@
 #include "app/basQvMainProUI.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <algorithm>
 

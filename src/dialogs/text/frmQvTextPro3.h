@@ -6,12 +6,12 @@
 // (with the 7-pixel frame). gCancelFlag is 0 after Proceed and -1 after Cancel or the close box.
 #include "controls/ucUniTextBox.h"
 #include "dialogs/text/TextWindowSupport.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/PictureBox.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Image.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/painting/PictureBox.h"
 
 class frmQvTextPro3 : public textwin::TextWindow {
 public:

@@ -7,7 +7,7 @@
 #include "dialogs/text/text_testkit.h"
 
 #include "platform/gdi/FontFaces.h"
-#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
 
 #include <map>
 

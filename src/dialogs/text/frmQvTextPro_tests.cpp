@@ -7,8 +7,8 @@
 #include "dialogs/text/frmQvTextPro.h"
 #include "dialogs/text/text_testkit.h"
 
-#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Constants.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
 
 #include <QProcess>
 

@@ -6,8 +6,8 @@
 #include "core/basGlobals.h"
 #include "platform/gdi/FontFaces.h"
 #include "platform/gdi/gdi.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/PictureBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <QFontDatabase>
 #include <QString>

@@ -12,7 +12,7 @@
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QFile>
 

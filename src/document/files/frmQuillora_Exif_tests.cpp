@@ -4,8 +4,8 @@
 #include "document/frmQuillora_testkit.h"
 
 #include "codecs/clsEXIF.h"
-#include "platform/ui/CommonDialogs.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
+#include "platform/ui/forms/Forms.h"
 
 #include <QFile>
 

@@ -15,7 +15,7 @@
 #include "core/clsPalDither.h"
 #include "platform/sys/FileIO.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 namespace {
 

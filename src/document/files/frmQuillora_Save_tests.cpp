@@ -9,7 +9,7 @@
 #include "core/clsPalDither.h"
 #include "document/document_testkit.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QProcess>
 

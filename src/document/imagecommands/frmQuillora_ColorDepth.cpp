@@ -2,7 +2,7 @@
 // colours, or to black and white by one of four dithering methods.
 #include "document/imagecommands/frmQuillora_ImageCommands.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 bool ImageCommands::Ask(const QString &prompt) const {
     return ui::MsgBox(prompt, ui::vbQuestion | ui::vbYesNo) == ui::vbYes;

@@ -7,7 +7,7 @@
 #include "core/basBenchmarkOutput.h"
 #include "document/imagecommands/frmQuillora_ImageCommands.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QString>
 

@@ -8,7 +8,7 @@
 #include "app/basQvMainProState.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/forms/Forms.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/basGlobals.h"
 #include "dialogs/colour/IDesignateColorWindow.h"
 #include "document/imagecommands/frmQuillora_ImageCommands.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QCoreApplication>
 

@@ -7,8 +7,8 @@
 #include "app/IMenuHost.h"
 #include "app/basQvMainProUI.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/Forms.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/forms/Forms.h"
 
 #include <QMenuBar>
 

@@ -3,8 +3,8 @@
 #include "document/imagecommands/frmQuillora_Menus_testkit.h"
 
 #include "platform/ui/Constants.h"
-#include "platform/ui/Forms.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/forms/Forms.h"
 
 #include <QFile>
 #include <QMenuBar>

@@ -6,7 +6,7 @@
 #include "core/basGlobals.h"
 #include "document/imagecommands/frmQuillora_ImageCommands.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -11,8 +11,8 @@
 #include "dialogs/text/text_testkit.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/MDIForm.h"
+#include "platform/ui/forms/Forms.h"
+#include "platform/ui/forms/MDIForm.h"
 
 #include <QMenuBar>
 

@@ -7,16 +7,16 @@
 // remembers the last folder of each mode in the settings file.
 #include "codecs/icons/clsICO.h"
 #include "core/clsDIB.h"
-#include "platform/ui/CheckBox.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/DirListBox.h"
-#include "platform/ui/DriveListBox.h"
-#include "platform/ui/FileListBox.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/PictureBox.h"
+#include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/DirListBox.h"
+#include "platform/ui/controls/DriveListBox.h"
+#include "platform/ui/controls/FileListBox.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <QString>
 

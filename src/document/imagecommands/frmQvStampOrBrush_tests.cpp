@@ -4,7 +4,7 @@
 #include "core/basINI.h"
 #include "document/imagecommands/frmQuillora_Menus_testkit.h"
 #include "document/imagecommands/frmQvStampOrBrush.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/forms/Forms.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -12,8 +12,8 @@
 #include "core/basQvMainPro.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QFile>
 #include <QImage>

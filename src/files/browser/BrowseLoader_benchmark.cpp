@@ -6,8 +6,8 @@
 #include "core/basGlobals.h"
 #include "files/browser/BrowseLoader.h"
 
-#include "platform/ui/FileListBox.h"
 #include "platform/ui/UiTestInput.h"
+#include "platform/ui/controls/FileListBox.h"
 
 #include <QApplication>
 #include <QDir>

@@ -14,11 +14,11 @@
 #include "core/basQvMainPro.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/MDIForm.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/Forms.h"
+#include "platform/ui/forms/MDIForm.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QApplication>
 #include <QCursor>

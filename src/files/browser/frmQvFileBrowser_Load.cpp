@@ -13,7 +13,7 @@
 #include "core/basQvMainPro.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "core/basGlobals.h"
 #include "files/RegisterFileWindows.h"
 #include "files/browser/frmQvFileBrowser.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QApplication>
 #include <QDir>

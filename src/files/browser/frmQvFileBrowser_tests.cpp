@@ -10,9 +10,9 @@
 #include "core/basQvMainPro.h"
 #include "files/RegisterFileWindows.h"
 #include "files/browser/frmQvFileBrowser.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/forms/Forms.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QFile>
 #include <QImage>

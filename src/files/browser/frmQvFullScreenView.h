@@ -6,12 +6,12 @@
 // Steps and turns hold a close back until they have ended.
 #include "app/FullScreenViewBitmap.h"
 #include "core/clsDIB.h"
-#include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/FileListBox.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/PictureBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/FileListBox.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <cstdint>
 #include <memory>

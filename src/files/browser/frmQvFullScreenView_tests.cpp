@@ -6,8 +6,8 @@
 #include "files/RegisterFileWindows.h"
 #include "files/browser/frmQvFileBrowser.h"
 #include "files/browser/frmQvFullScreenView.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/Pictures.h"
+#include "platform/ui/forms/Forms.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QFile>
 #include <QImage>

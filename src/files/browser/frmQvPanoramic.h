@@ -5,7 +5,7 @@
 // outside it centres the document's view on the clicked point. The document calls Repaint (through
 // the form's Refresh) after every change of its image, zoom or scroll.
 #include "platform/gdi/gdi.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/forms/Form.h"
 
 #include <cstdint>
 

@@ -13,11 +13,11 @@
 #include "core/basQvMainPro.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/painting/PictureBox.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QDir>
 #include <QFileInfo>

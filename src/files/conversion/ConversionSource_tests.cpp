@@ -8,9 +8,9 @@
 #include "core/DIBViews.h"
 #include "core/basQvMainPro.h"
 #include "files/files_testkit.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Pictures.h"
 #include "platform/ui/UiTestInput.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QDirIterator>
 

@@ -8,7 +8,7 @@
 #include "files/files_testkit.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/Pictures.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QApplication>
 #include <QFile>

@@ -8,8 +8,8 @@
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <exception>
 

@@ -14,10 +14,10 @@
 #include "files/conversion/ConversionSource.h"
 #include "gif/clsGIF.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/PictureBox.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/forms/Menu.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <cstdint>
 

@@ -11,8 +11,8 @@
 #include "files/frmQvFileSaveGIForPNG.h"
 #include "platform/sys/ByteReader.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QFile>
 

@@ -6,7 +6,7 @@
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "files/conversion/frmQvSplitSaveTIFF.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "app/basQvMainProState.h"
 #include "files/files_testkit.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QFile>
 

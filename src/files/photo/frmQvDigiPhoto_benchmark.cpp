@@ -9,7 +9,7 @@
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
 #include "files/photo/frmQvDigiPhoto.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QApplication>
 #include <QDir>

@@ -9,8 +9,8 @@
 #include "files/RegisterFileWindows.h"
 #include "files/photo/frmQvDigiPhoto.h"
 #include "platform/sys/FileTimes.h"
-#include "platform/ui/CommonDialogs.h"
-#include "platform/ui/Pictures.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -16,9 +16,9 @@
 #include "files/browser/frmQvPanoramic.h"
 #include "files/slideshow/SlideTransitions.h"
 #include "platform/gdi/gdi.h"
-#include "platform/ui/MDIForm.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/MDIForm.h"
 
 #include <QApplication>
 #include <QFile>

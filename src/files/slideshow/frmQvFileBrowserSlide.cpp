@@ -10,11 +10,11 @@
 #include "platform/media/MediaService.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/Forms.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QApplication>
 #include <QImage>

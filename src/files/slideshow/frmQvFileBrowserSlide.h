@@ -8,15 +8,15 @@
 #include "core/clsDIB.h"
 #include "files/browser/BrowseLoader.h"
 #include "files/slideshow/SlideTransitions.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/PictureBox.h"
 #include "platform/ui/Timer.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Image.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/forms/Menu.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <QString>
 

@@ -6,9 +6,9 @@
 #include "files/slideshow/SlideTransitions.h"
 #include "files/slideshow/frmQvFileBrowserSlide.h"
 #include "platform/media/MediaService.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/Menu.h"
 #include "platform/ui/UiTestInput.h"
+#include "platform/ui/forms/Forms.h"
+#include "platform/ui/forms/Menu.h"
 
 #include <QImage>
 #include <QTimer>

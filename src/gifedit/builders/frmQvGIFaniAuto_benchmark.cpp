@@ -12,7 +12,7 @@
 #include "gifedit/builders/GIFaniAutoSeries.h"
 #include "gifedit/builders/frmQvGIFaniAuto.h"
 #include "gifedit/builders/frmQvGIFaniTestAuto.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <benchmark/benchmark.h>
 

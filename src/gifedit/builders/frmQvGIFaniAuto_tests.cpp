@@ -9,9 +9,9 @@
 #include "gifedit/builders/GIFaniAuto_testkit.h"
 #include "gifedit/builders/frmQvGIFaniTestAuto.h"
 #include "gifedit/gifedit_testkit.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/Forms.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,8 +7,8 @@
 #include "core/basQvMainPro.h"
 #include "gif/basGIFaniMinimize.h"
 #include "platform/sys/FileIO.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QFileInfo>
 

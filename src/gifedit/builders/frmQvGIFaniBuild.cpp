@@ -11,9 +11,9 @@
 #include "core/basQvMainPro.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/HtmlHelp.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/HtmlHelp.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QCursor>
 #include <QDir>

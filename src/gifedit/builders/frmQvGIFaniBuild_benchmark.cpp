@@ -7,7 +7,7 @@
 #include "core/basGlobals.h"
 #include "gif/basGIFaniMinimize.h"
 #include "gifedit/builders/frmQvGIFaniBuild.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <benchmark/benchmark.h>
 

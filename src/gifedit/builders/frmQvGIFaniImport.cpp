@@ -10,9 +10,9 @@
 #include "core/basQvMainPro.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QFileInfo>
 

@@ -12,15 +12,15 @@
 #include "core/clsPalDither.h"
 #include "gif/clsGIF.h"
 #include "platform/gdi/gdi.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/HScrollBar.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/PictureBox.h"
 #include "platform/ui/Timer.h"
-#include "platform/ui/VScrollBar.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/HScrollBar.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/VScrollBar.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <cstdint>
 #include <span>

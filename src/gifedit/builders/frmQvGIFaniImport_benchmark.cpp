@@ -7,7 +7,7 @@
 #include "core/basGlobals.h"
 #include "gifedit/builders/frmQvGIFaniImport.h"
 #include "platform/media/VideoFrameReader.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,8 +8,8 @@
 #include "gif/clsGIF.h"
 #include "gifedit/builders/frmQvGIFaniAuto.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/Forms.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/forms/Forms.h"
 
 #include <QPolygonF>
 

@@ -6,14 +6,14 @@
 // document of its own. Playback restarts from frame 1 at every activation.
 #include "core/clsDIB.h"
 #include "gifedit/basGIFaniCompose.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Frame.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/PictureBox.h"
 #include "platform/ui/Timer.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Frame.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <QElapsedTimer>
 #include <QString>

@@ -6,8 +6,8 @@
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QFileInfo>
 

@@ -9,14 +9,14 @@
 #include "core/clsDIB.h"
 #include "gif/clsGIF.h"
 #include "gifedit/basGIFaniCompose.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/FileListBox.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/PictureBox.h"
 #include "platform/ui/Timer.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/FileListBox.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <QElapsedTimer>
 #include <QString>

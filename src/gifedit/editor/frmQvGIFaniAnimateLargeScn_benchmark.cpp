@@ -13,8 +13,8 @@
 #include "gifedit/RegisterGifEditWindows.h"
 #include "gifedit/basGIFaniCompose.h"
 #include "gifedit/editor/frmQvGIFaniAnimateLargeScn.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,9 +11,9 @@
 #include "gif/clsGIF.h"
 #include "gifedit/editor/frmQvGIFani.h"
 #include "platform/gdi/gdi.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/Printer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/dialogs/Printer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,15 +4,15 @@
 // transparent colour, its colour count on request and, for the editor's animation, a printout of
 // the list. gDialogMode names the animation it reads: 1 the assembler's, 2 the GIF editor's cGIF,
 // 3 the colour-depth window's. It only reads the animation and hands nothing back.
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/ListBox.h"
-#include "platform/ui/OptionButton.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/TextBox.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/ListBox.h"
+#include "platform/ui/controls/OptionButton.h"
+#include "platform/ui/controls/TextBox.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,9 +2,9 @@
 // "Report on GIF data discrepancy": the editor window's animation examined for duplicate palette
 // entries (gDialogMode 1) or for data discrepancies (gDialogMode 2), the findings written into one
 // text box. It only reads the animation; the Minimize panel does the repairs.
-#include "platform/ui/CommandButton.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/TextBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/TextBox.h"
+#include "platform/ui/forms/Form.h"
 
 class clsGIF;
 

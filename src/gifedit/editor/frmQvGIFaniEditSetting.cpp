@@ -4,8 +4,8 @@
 #include "app/basQvMainProState.h"
 #include "gif/basGIFaniMinimize.h"
 #include "gifedit/editor/frmQvGIFani.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <algorithm>
 #include <array>

@@ -3,12 +3,12 @@
 // animation (its cGIF, edited in place): delay, disposal, position and palette scope, with the
 // frame's transparency, interlacing and sorted palette shown but not changed. gDialogString names
 // the frame; gCancelFlag is 0 afterwards when the frame was changed.
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/PictureBox.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/painting/PictureBox.h"
 
 class clsGIF;
 

@@ -18,10 +18,10 @@
 #include "platform/sys/Clipboard.h"
 #include "platform/sys/FileIO.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/HtmlHelp.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/HtmlHelp.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

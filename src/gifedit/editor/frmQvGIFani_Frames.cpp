@@ -10,8 +10,8 @@
 #include "core/basINI.h"
 #include "core/basQvMainPro.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QFileInfo>
 

@@ -8,8 +8,8 @@
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
 #include "gifedit/editor/frmQvGIFani.h"
-#include "platform/ui/CommonDialogs.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,8 +11,8 @@
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QFileInfo>
 

@@ -13,7 +13,7 @@
 #include "core/basGlobals.h"
 #include "gifedit/RegisterGifEditWindows.h"
 #include "gifedit/editor/frmQvGIFani.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <benchmark/benchmark.h>
 

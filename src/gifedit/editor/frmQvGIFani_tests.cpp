@@ -7,7 +7,7 @@
 #include "core/basINI.h"
 #include "core/basQvMainPro.h"
 #include "platform/sys/Clipboard.h"
-#include "platform/ui/HtmlHelp.h"
+#include "platform/ui/dialogs/HtmlHelp.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 #include "platform/sys/FileIO.h"
 #include "platform/sys/Text1252.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QDir>
 #include <QIODevice>

@@ -15,8 +15,8 @@
 #include "gifedit/editor/frmQvGIFani.h"
 #include "gifedit/editor/frmQvGIFaniDataSummary.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QFileInfo>
 

@@ -16,11 +16,11 @@
 #include "platform/gdi/gdi.h"
 #include "platform/sys/Text1252.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/HtmlHelp.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/dialogs/HtmlHelp.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QFile>
 #include <QPainter>

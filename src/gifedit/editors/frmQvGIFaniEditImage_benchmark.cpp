@@ -14,7 +14,7 @@
 #include "core/basGlobals.h"
 #include "gifedit/editor/frmQvGIFani.h"
 #include "gifedit/editors/frmQvGIFaniEditImage.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <benchmark/benchmark.h>
 

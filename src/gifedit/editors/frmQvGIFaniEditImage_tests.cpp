@@ -12,7 +12,7 @@
 #include "dialogs/geometry/frmQvRotatePro.h"
 #include "dialogs/text/frmQvTextPro.h"
 #include "platform/sys/Clipboard.h"
-#include "platform/ui/Pictures.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QClipboard>
 #include <QFile>

@@ -9,8 +9,8 @@
 #include "gif/basGIFaniChangePal.h"
 #include "gif/basGIFaniMinimize.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QCoreApplication>
 

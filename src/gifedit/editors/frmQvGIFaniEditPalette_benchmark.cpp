@@ -11,7 +11,7 @@
 #include "core/basGlobals.h"
 #include "gif/basGIFaniChangePal.h"
 #include "gifedit/editors/frmQvGIFaniEditPalette.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,9 +9,9 @@
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QFileInfo>
 #include <QImageReader>

@@ -7,8 +7,8 @@
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
 #include "gifedit/editors/frmQvGIFaniSupImpOrAddBkgd.h"
-#include "platform/ui/CommonDialogs.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,19 +5,19 @@
 // written, and the file is written whole through a temporary name: on any failure an old file of
 // that name stays as it was.
 #include "codecs/icons/basICOaaa.h"
-#include "platform/ui/CheckBox.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/DirListBox.h"
-#include "platform/ui/DriveListBox.h"
-#include "platform/ui/FileListBox.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Frame.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/ListBox.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/TextBox.h"
+#include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/DirListBox.h"
+#include "platform/ui/controls/DriveListBox.h"
+#include "platform/ui/controls/FileListBox.h"
+#include "platform/ui/controls/Frame.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/ListBox.h"
+#include "platform/ui/controls/TextBox.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <QString>
 

@@ -9,9 +9,9 @@
 #include "codecs/icons/clsCurANI.h"
 #include "icon/RegisterIconWindows.h"
 #include "platform/sys/FileIO.h"
-#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
+#include "platform/ui/forms/Forms.h"
 
 #include <QColor>
 #include <QDir>

@@ -11,9 +11,9 @@
 #include "core/basGlobals.h"
 #include "icon/RegisterIconWindows.h"
 #include "platform/sys/FileIO.h"
-#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
+#include "platform/ui/forms/Forms.h"
 
 #include <QColor>
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "icon/RegisterIconWindows.h"
 #include "icon/anicursor/IAniFrameServices.h"
 #include "platform/gdi/gdi.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/forms/Forms.h"
 
 #include <gtest/gtest.h>
 

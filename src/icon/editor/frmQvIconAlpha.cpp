@@ -10,10 +10,10 @@
 #include "platform/gdi/gdi.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/Forms.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QCursor>
 #include <QImage>

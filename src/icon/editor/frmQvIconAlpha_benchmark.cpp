@@ -9,7 +9,7 @@
 #include "codecs/icons/basICOaaa.h"
 #include "icon/editor/frmQvIconAlpha.h"
 #include "platform/gdi/gdi.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -14,8 +14,8 @@
 #include "icon/editor/frmQvIconEdit_testkit.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/Forms.h"
 
 #include <gtest/gtest.h>
 

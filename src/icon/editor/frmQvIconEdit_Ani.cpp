@@ -14,9 +14,9 @@
 #include "icon/anicursor/frmQvIconAniInfo.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/Pictures.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QPainter>
 

@@ -17,8 +17,8 @@
 #include "platform/sys/Numbers.h"
 #include "platform/sys/Text1252.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QFile>
 

@@ -10,8 +10,8 @@
 #include "core/basGlobals.h"
 #include "icon/anicursor/frmQvIconAniInfo.h"
 #include "platform/sys/FileIO.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/Forms.h"
 
 #include <cstdlib>
 

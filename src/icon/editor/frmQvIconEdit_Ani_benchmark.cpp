@@ -8,7 +8,7 @@
 #include "codecs/icons/basICOaaa.h"
 #include "core/basGlobals.h"
 #include "icon/editor/frmQvIconEdit.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

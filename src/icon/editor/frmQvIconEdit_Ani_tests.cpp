@@ -10,8 +10,8 @@
 #include "core/basGlobals.h"
 #include "core/basINI.h"
 #include "platform/sys/FileIO.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/Pictures.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QFile>
 

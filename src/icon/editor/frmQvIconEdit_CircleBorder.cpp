@@ -10,7 +10,7 @@
 #include "controls/clsQvDialog.h"
 #include "core/basGDIProc.h"
 #include "platform/sys/Numbers.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <exception>
 #include <vector>

@@ -11,7 +11,7 @@
 #include "core/basGlobals.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <cmath>
 

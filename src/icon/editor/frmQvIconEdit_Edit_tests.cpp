@@ -5,7 +5,7 @@
 
 #include "core/basGlobals.h"
 #include "platform/sys/Clipboard.h"
-#include "platform/ui/HtmlHelp.h"
+#include "platform/ui/dialogs/HtmlHelp.h"
 
 #include <QFile>
 

@@ -15,7 +15,7 @@
 #include "core/clsPalDither.h"
 #include "gif/clsGIF.h"
 #include "platform/sys/Numbers.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 namespace {
 

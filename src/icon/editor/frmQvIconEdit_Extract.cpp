@@ -7,7 +7,7 @@
 #include "core/basQvMainPro.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 IconEditExtractTarget::IconEditExtractTarget(frmQvIconEdit *inEditor) : mEditor(inEditor) {
     setCurrent(this);

@@ -18,8 +18,8 @@
 #include "core/basQvMainPro.h"
 #include "icon/iconfiles/frmQvIconGenMulti.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <memory>
 

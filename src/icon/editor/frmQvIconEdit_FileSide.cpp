@@ -12,8 +12,8 @@
 #include "core/basQvMainPro.h"
 #include "icon/editor/frmQvIconImport.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QFileInfo>
 

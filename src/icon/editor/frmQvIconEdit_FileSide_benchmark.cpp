@@ -6,7 +6,7 @@
 // (DrawIconsListPage). bench/icon-fileside.sh prints the ratios.
 #include "core/basGlobals.h"
 #include "icon/editor/frmQvIconEdit.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "app/basQvMainProState.h"
 #include "codecs/icons/basICOaaa.h"
 #include "core/basINI.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/forms/Forms.h"
 
 #include <QDir>
 #include <QFileInfo>

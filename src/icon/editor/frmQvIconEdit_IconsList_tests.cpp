@@ -7,7 +7,7 @@
 #include "app/basQvMainProUI.h"
 #include "codecs/icons/basICOaaa.h"
 #include "core/basGlobals.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QFileInfo>
 #include <QIcon>

@@ -7,7 +7,7 @@
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "icon/editor/frmQvIconImport.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/forms/Forms.h"
 
 using namespace icontest;
 

@@ -7,7 +7,7 @@
 #include "codecs/icons/basICOaaa.h"
 #include "core/basQvMainPro.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QFileInfo>
 

@@ -10,7 +10,7 @@
 #include "icon/PictureBoxIconPicture.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 namespace {
 

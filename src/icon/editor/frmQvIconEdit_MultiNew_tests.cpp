@@ -6,7 +6,7 @@
 #include "app/basQvMainProState.h"
 #include "codecs/icons/MultiIconFile.h"
 #include "icon/iconfiles/frmQvIconMultiNew.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/forms/Forms.h"
 
 #include <QDir>
 #include <QFileInfo>

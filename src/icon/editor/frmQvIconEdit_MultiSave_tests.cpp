@@ -7,7 +7,7 @@
 
 #include "app/WindowRegistry.h"
 #include "icon/editor/IconMultiPreview.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QFileInfo>
 

@@ -6,8 +6,8 @@
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/HtmlHelp.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/HtmlHelp.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 namespace {
 

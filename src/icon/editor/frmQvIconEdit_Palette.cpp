@@ -7,7 +7,7 @@
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 #include "core/clsPal.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QDir>
 #include <QFile>

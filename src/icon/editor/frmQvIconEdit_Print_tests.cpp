@@ -4,7 +4,7 @@
 #include "icon/editor/frmQvIconEdit_testkit.h"
 
 #include "controls/QvPrinters.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QLocale>
 #include <QPageLayout>

@@ -9,7 +9,7 @@
 // bench/icon-region-vs-qt.sh prints our times over the references' (below 1 is faster).
 #include "icon/editor/frmQvIconEdit.h"
 #include "platform/sys/Clipboard.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,7 +7,7 @@
 
 #include "app/basQvMainProUI.h"
 #include "platform/sys/Numbers.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <algorithm>
 #include <vector>

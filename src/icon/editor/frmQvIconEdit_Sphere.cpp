@@ -9,8 +9,8 @@
 #include "controls/clsQvDialog.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/DoEvents.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <algorithm>
 #include <cmath>

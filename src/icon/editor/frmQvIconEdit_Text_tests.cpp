@@ -10,7 +10,7 @@
 #include "dialogs/text/TextWindowSupport.h"
 #include "dialogs/text/frmQvTextPro.h"
 #include "dialogs/text/text_testkit.h"
-#include "platform/ui/Forms.h"
+#include "platform/ui/forms/Forms.h"
 
 using namespace icontest;
 

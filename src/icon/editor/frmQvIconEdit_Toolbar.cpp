@@ -5,7 +5,7 @@
 #include "app/basQvMainProUI.h"
 #include "controls/DrawnPictures.h"
 #include "platform/sys/Numbers.h"
-#include "platform/ui/Pictures.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QImage>
 #include <QLinearGradient>

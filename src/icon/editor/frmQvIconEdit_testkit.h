@@ -6,7 +6,7 @@
 #include "controls/clsQvDialog.h"
 #include "icon/RegisterIconWindows.h"
 #include "icon/editor/frmQvIconEdit.h"
-#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,9 +9,9 @@
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "platform/gdi/gdi.h"
-#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QImage>
 

@@ -3,7 +3,7 @@
 #include "core/basGlobals.h"
 #include "platform/sys/FileIO.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QFile>
 

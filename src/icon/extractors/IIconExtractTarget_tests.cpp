@@ -6,7 +6,7 @@
 #include "core/basGlobals.h"
 #include "icon/extractors/basIEDLLlib.h"
 #include "platform/sys/FileIO.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <gtest/gtest.h>
 

@@ -6,17 +6,17 @@
 // icon editor. Every file is written whole through a temporary name.
 #include "codecs/icons/IconScan.h"
 #include "icon/PictureBoxIconPicture.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/DirListBox.h"
-#include "platform/ui/DriveListBox.h"
-#include "platform/ui/FileListBox.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Frame.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/VScrollBar.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/DirListBox.h"
+#include "platform/ui/controls/DriveListBox.h"
+#include "platform/ui/controls/FileListBox.h"
+#include "platform/ui/controls/Frame.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/VScrollBar.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <QString>
 

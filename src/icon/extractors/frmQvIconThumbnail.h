@@ -5,14 +5,14 @@
 // library), any other value the items of the current group (their pictures come from the
 // extractor). Select leaves the chosen row (from 1) in gThumbnailPick; Close leaves 0.
 #include "core/clsDIB.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Frame.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/VScrollBar.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Frame.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/VScrollBar.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <QString>
 

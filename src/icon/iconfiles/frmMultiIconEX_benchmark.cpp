@@ -6,7 +6,7 @@
 #include "core/basGlobals.h"
 #include "icon/iconfiles/frmMultiIconEX.h"
 #include "platform/sys/ByteReader.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

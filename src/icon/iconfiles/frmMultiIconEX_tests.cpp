@@ -9,8 +9,8 @@
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 #include "icon/RegisterIconWindows.h"
-#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Constants.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
 
 #include <QDir>
 #include <QFile>

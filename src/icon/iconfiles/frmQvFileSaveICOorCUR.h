@@ -7,16 +7,16 @@
 // gFileToOpen with gDialogFlag True, or "" and False.
 #include "codecs/icons/clsICO.h"
 #include "core/clsDIB.h"
-#include "platform/ui/CheckBox.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Frame.h"
-#include "platform/ui/HScrollBar.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/PictureBox.h"
-#include "platform/ui/VScrollBar.h"
+#include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Frame.h"
+#include "platform/ui/controls/HScrollBar.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/VScrollBar.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/painting/PictureBox.h"
 
 #include <QString>
 

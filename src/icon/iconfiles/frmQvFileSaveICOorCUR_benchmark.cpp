@@ -5,9 +5,9 @@
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
 #include "icon/iconfiles/frmQvFileSaveICOorCUR.h"
-#include "platform/ui/CheckBox.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QApplication>
 

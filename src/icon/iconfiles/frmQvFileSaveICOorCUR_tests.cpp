@@ -11,10 +11,10 @@
 #include "core/basGlobals.h"
 #include "icon/RegisterIconWindows.h"
 #include "platform/gdi/gdi.h"
-#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/Forms.h"
 
 #include <QDir>
 #include <QFile>

@@ -13,8 +13,8 @@
 #include "platform/gdi/gdi.h"
 #include "platform/sys/FileIO.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QDir>
 #include <QFile>

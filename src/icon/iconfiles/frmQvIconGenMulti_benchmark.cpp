@@ -7,7 +7,7 @@
 #include "core/basGlobals.h"
 #include "icon/iconfiles/frmQvIconGenMulti.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QApplication>
 #include <QDir>

@@ -8,9 +8,9 @@
 #include "controls/clsQvDialog.h"
 #include "core/basGlobals.h"
 #include "icon/RegisterIconWindows.h"
-#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QDir>
 #include <QFile>

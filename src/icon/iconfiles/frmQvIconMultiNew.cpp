@@ -9,8 +9,8 @@
 #include "icon/iconfiles/IIconMultiTarget.h"
 #include "platform/sys/FileIO.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QFileInfo>
 

@@ -3,9 +3,9 @@
 
 #include "core/basGlobals.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/Forms.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // The size of a new icon: one size for both sides, or a width and a height of their own, each
 // from 8 to 128 pixels, chosen from drop-down lists. OK leaves "width/height" in gDialogString;
 // Cancel and any other closing leave it empty.
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Frame.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/OptionButton.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Frame.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/OptionButton.h"
+#include "platform/ui/forms/Form.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "platform/ui/DoEvents.h"
 
-#include "platform/ui/Forms.h"
+#include "platform/ui/forms/Forms.h"
 
 #include <QCoreApplication>
 

@@ -1,9 +1,9 @@
 #include "platform/ui/Screen.h"
 
 #include "platform/ui/Constants.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/MDIForm.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/forms/Forms.h"
+#include "platform/ui/forms/MDIForm.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,8 +1,8 @@
 #pragma once
 // Test helpers of the window layer: a user's mouse and key input sent to widgets as Qt events,
 // a bare form to hold controls, and a guard that resets the message-box service.
-#include "platform/ui/Form.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/Form.h"
 
 #include <QApplication>
 #include <QKeyEvent>

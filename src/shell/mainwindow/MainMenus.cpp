@@ -7,7 +7,7 @@
 #include "core/basQvMainPro.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 
 #include <QKeySequence>
 

@@ -5,8 +5,8 @@
 // commands shown disabled. Every command that produces an image starts the first document window
 // through the host; windows of other parts of the program are opened by name through the host.
 #include "platform/ui/ControlArray.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/forms/Menu.h"
 
 #include <QString>
 

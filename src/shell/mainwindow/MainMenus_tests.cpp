@@ -7,8 +7,8 @@
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/Form.h"
 
 #include <QAction>
 #include <QDir>

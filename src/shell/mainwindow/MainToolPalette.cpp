@@ -8,7 +8,7 @@
 #include "platform/sys/Numbers.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
 #include "shell/mainwindow/ColorValuesText.h"
 #include "shell/mainwindow/PolygonSpecimen.h"
 #include "shell/mainwindow/ShellPictures.h"

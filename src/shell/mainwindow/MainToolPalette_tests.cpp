@@ -9,9 +9,9 @@
 #include "app/basQvMainProUI.h"
 #include "core/basGlobals.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/PictureBox.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/painting/PictureBox.h"
 #include "shell/mainwindow/ShellPictures.h"
 
 #include <gtest/gtest.h>

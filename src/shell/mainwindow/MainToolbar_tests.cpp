@@ -7,10 +7,10 @@
 #include "app/RecordingDocument.h"
 #include "app/basQvMainProState.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiTestInput.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/Form.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "shell/mainwindow/ShellPictures.h"
 
 #include "controls/DrawnPictures.h"
-#include "platform/ui/Pictures.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

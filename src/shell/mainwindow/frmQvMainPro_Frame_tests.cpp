@@ -7,7 +7,7 @@
 
 #include "core/basQvMainPro.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/HtmlHelp.h"
+#include "platform/ui/dialogs/HtmlHelp.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

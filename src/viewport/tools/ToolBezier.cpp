@@ -2,7 +2,7 @@
 
 #include "core/basGDIProc.h"
 #include "platform/sys/Numbers.h"
-#include "platform/ui/Pictures.h"
+#include "platform/ui/painting/Pictures.h"
 #include "viewport/raster/ToolShapes.h"
 #include "viewport/tools/ToolLine.h"
 #include "viewport/ucViewport.h"

@@ -1,0 +1,196 @@
+#include "platform/ui/controls/ComboBox.h"
+
+#include "platform/ui/Constants.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace ui {
+
+namespace {
+class DropComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> onPopup;
+    bool locked = false;
+
+protected:
+    void showPopup() override {
+        if (locked)
+            return;
+        if (onPopup)
+            onPopup();
+        QComboBox::showPopup();
+    }
+};
+} // namespace
+
+ComboBox::ComboBox(Container &parent, const QString &name, int16_t style)
+    : Control(parent, name), style_(style) {
+    build(parent);
+}
+
+ComboBox::ComboBox(const ComboBox &proto, CloneTag)
+    : Control(proto.ContainerOf(), proto.Name()), style_(proto.style_) {
+    build(proto.ContainerOf());
+    copyCommon(proto);
+    sorted_ = proto.sorted_;
+    setLocked(proto.locked_);
+    const QSignalBlocker block(combo());
+    for (int32_t i = 0; i < proto.ListCount(); ++i) {
+        combo()->addItem(proto.List(i));
+        itemData_.push_back(proto.ItemData(i));
+    }
+}
+
+void ComboBox::build(Container &parent) {
+    setDefaultColors(vbWindowBackground, vbWindowText);
+    auto *c = new DropComboBox(parent.clientWidget());
+    c->setEditable(style_ != vbComboDropdownList);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setMaxVisibleItems(8);
+    c->resize(120, 21);
+    c->onPopup = [this] { DropDown(); };
+    QObject::connect(c, &QComboBox::activated, c, [this](int) { Click(); });
+    if (QLineEdit *e = c->lineEdit()) {
+        QObject::connect(e, &QLineEdit::textEdited, e, [this] {
+            if (!settingText_)
+                Change();
+        });
+        addPart(e);
+    }
+    attach(c);
+}
+
+QComboBox *ComboBox::combo() const {
+    return static_cast<QComboBox *>(widget());
+}
+
+void ComboBox::AddItem(const QString &item, int32_t index) {
+    const QSignalBlocker block(combo());
+    const QString keep = Text();
+    int32_t at = index;
+    if (at < 0 || at > ListCount()) {
+        at = ListCount();
+        if (sorted_ && index < 0) {
+            at = 0;
+            while (at < ListCount() && List(at).compare(item, Qt::CaseInsensitive) <= 0)
+                ++at;
+        }
+    }
+    combo()->insertItem(at, item);
+    itemData_.insert(itemData_.begin() + at, 0);
+    newIndex_ = at;
+    // Inserting into an empty list must not select the new item.
+    if (combo()->count() == 1 && style_ == vbComboDropdownList)
+        combo()->setCurrentIndex(-1);
+    if (style_ != vbComboDropdownList && combo()->lineEdit())
+        combo()->lineEdit()->setText(keep);
+}
+
+void ComboBox::RemoveItem(int32_t index) {
+    if (index < 0 || index >= ListCount())
+        return;
+    const QSignalBlocker block(combo());
+    const bool wasSelected = combo()->currentIndex() == index;
+    const QString keep = Text();
+    combo()->removeItem(index);
+    itemData_.erase(itemData_.begin() + index);
+    if (wasSelected)
+        combo()->setCurrentIndex(-1);
+    if (style_ != vbComboDropdownList && combo()->lineEdit())
+        combo()->lineEdit()->setText(keep);
+}
+
+void ComboBox::Clear() {
+    const QSignalBlocker block(combo());
+    combo()->clear();
+    itemData_.clear();
+    newIndex_ = -1;
+    if (combo()->lineEdit())
+        combo()->lineEdit()->clear();
+}
+
+int32_t ComboBox::ListCount() const {
+    return combo()->count();
+}
+QString ComboBox::List(int32_t index) const {
+    return index >= 0 && index < ListCount() ? combo()->itemText(index) : QString();
+}
+void ComboBox::setList(int32_t index, const QString &text) {
+    if (index >= 0 && index < ListCount())
+        combo()->setItemText(index, text);
+}
+
+int32_t ComboBox::ListIndex() const {
+    const int i = combo()->currentIndex();
+    if (i < 0)
+        return -1;
+    if (style_ != vbComboDropdownList && combo()->lineEdit() &&
+        combo()->lineEdit()->text() != combo()->itemText(i))
+        return -1; // the edit field no longer shows the item
+    return i;
+}
+
+void ComboBox::setListIndex(int32_t index) {
+    if (index < -1 || index >= ListCount())
+        return;
+    {
+        const QSignalBlocker block(combo());
+        combo()->setCurrentIndex(index);
+        if (index < 0 && combo()->lineEdit())
+            combo()->lineEdit()->clear();
+    }
+    if (index >= 0)
+        Click();
+}
+
+int32_t ComboBox::ItemData(int32_t index) const {
+    return index >= 0 && size_t(index) < itemData_.size() ? itemData_[size_t(index)] : 0;
+}
+void ComboBox::setItemData(int32_t index, int32_t value) {
+    if (index >= 0 && size_t(index) < itemData_.size())
+        itemData_[size_t(index)] = value;
+}
+
+void ComboBox::setLocked(bool on) {
+    locked_ = on;
+    static_cast<DropComboBox *>(combo())->locked = on;
+    if (combo()->lineEdit())
+        combo()->lineEdit()->setReadOnly(on);
+}
+
+QString ComboBox::Text() const {
+    if (style_ == vbComboDropdownList)
+        return combo()->currentIndex() >= 0 ? combo()->currentText() : QString();
+    return combo()->lineEdit() ? combo()->lineEdit()->text() : combo()->currentText();
+}
+
+void ComboBox::setText(const QString &t) {
+    if (style_ == vbComboDropdownList) {
+        for (int32_t i = 0; i < ListCount(); ++i)
+            if (List(i).compare(t, Qt::CaseInsensitive) == 0) {
+                setListIndex(i);
+                return;
+            }
+        return;
+    }
+    if (t == Text())
+        return;
+    {
+        const QSignalBlocker block(combo());
+        int match = -1;
+        for (int32_t i = 0; i < ListCount() && match < 0; ++i)
+            if (List(i) == t)
+                match = i;
+        combo()->setCurrentIndex(match);
+        settingText_ = true;
+        if (combo()->lineEdit())
+            combo()->lineEdit()->setText(t);
+        settingText_ = false;
+    }
+    Change();
+}
+
+} // namespace ui

@@ -1,0 +1,926 @@
+// The controls' semantics: code changes raise the same events as the user, values and lists, and
+// geometry in the container's units.
+#include "platform/ui/Colors.h"
+#include "platform/ui/ControlArray.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/UiTestInput.h"
+#include "platform/ui/controls/CheckBox.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Frame.h"
+#include "platform/ui/controls/HScrollBar.h"
+#include "platform/ui/controls/Image.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/ListBox.h"
+#include "platform/ui/controls/OptionButton.h"
+#include "platform/ui/controls/TextBox.h"
+#include "platform/ui/controls/VScrollBar.h"
+#include "platform/ui/painting/PictureBox.h"
+#include "platform/ui/painting/Pictures.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+using namespace ui;
+
+namespace {
+
+struct Counter {
+    int n = 0;
+    std::function<void()> fn() {
+        return [this] { ++n; };
+    }
+};
+
+// ---- the table: a change made by code raises the control's event once; the same value again
+// raises nothing where the toolkit says so ----------------------------------------------------
+struct CodeChangeCase {
+    std::string name;
+    // Makes the control on the form, connects the counter, makes one change, then the same change.
+    std::function<void(Form &, Counter &, int &afterFirst, int &afterSecond)> run;
+    int expectFirst, expectSecond;
+};
+
+class CodeChangeRaisesEvent : public ::testing::TestWithParam<CodeChangeCase> {};
+
+TEST_P(CodeChangeRaisesEvent, OnceAndNotForTheSameValue) {
+    uitest::TestForm f;
+    Counter c;
+    int first = -1, second = -1;
+    GetParam().run(f, c, first, second);
+    EXPECT_EQ(first, GetParam().expectFirst);
+    EXPECT_EQ(second, GetParam().expectSecond);
+}
+
+std::vector<CodeChangeCase> codeChangeCases() {
+    return {
+        {"CheckBoxValue",
+         [](Form &f, Counter &c, int &a, int &b) {
+             CheckBox chk(f, "chk");
+             chk.Click.connect(c.fn());
+             chk.setValue(vbChecked);
+             a = c.n;
+             chk.setValue(vbChecked);
+             b = c.n;
+             EXPECT_EQ(chk.Value(), vbChecked);
+         },
+         1, 1},
+        {"CheckBoxGrayed",
+         [](Form &f, Counter &c, int &a, int &b) {
+             CheckBox chk(f, "chk");
+             chk.Click.connect(c.fn());
+             chk.setValue(vbGrayed);
+             a = c.n;
+             chk.setValue(vbUnchecked);
+             b = c.n;
+         },
+         1, 2},
+        {"OptionButtonValue",
+         [](Form &f, Counter &c, int &a, int &b) {
+             OptionButton opt(f, "opt");
+             opt.Click.connect(c.fn());
+             opt.setValue(true);
+             a = c.n;
+             opt.setValue(true);
+             b = c.n;
+         },
+         1, 1},
+        {"ComboListIndexEvenWhenSame",
+         [](Form &f, Counter &c, int &a, int &b) {
+             ComboBox cbo(f, "cbo", vbComboDropdownList);
+             cbo.AddItem("a");
+             cbo.AddItem("b");
+             cbo.Click.connect(c.fn());
+             cbo.setListIndex(1);
+             a = c.n;
+             cbo.setListIndex(1);
+             b = c.n;
+         },
+         1, 2},
+        {"ComboTextChange",
+         [](Form &f, Counter &c, int &a, int &b) {
+             ComboBox cbo(f, "cbo", vbComboDropdown);
+             cbo.Change.connect(c.fn());
+             cbo.setText("12");
+             a = c.n;
+             cbo.setText("12");
+             b = c.n;
+         },
+         1, 1},
+        {"ListBoxListIndex",
+         [](Form &f, Counter &c, int &a, int &b) {
+             ListBox lst(f, "lst");
+             lst.AddItem("a");
+             lst.AddItem("b");
+             lst.Click.connect(c.fn());
+             lst.setListIndex(0);
+             a = c.n;
+             lst.setListIndex(0);
+             b = c.n;
+         },
+         1, 1},
+        {"ListBoxSelected",
+         [](Form &f, Counter &c, int &a, int &b) {
+             ListBox lst(f, "lst", vbMultiSelectExtended);
+             for (const char *s : {"a", "b", "c"})
+                 lst.AddItem(s);
+             lst.Click.connect(c.fn());
+             lst.setSelected(2, true);
+             a = c.n;
+             lst.setSelected(2, true);
+             b = c.n;
+         },
+         1, 1},
+        {"TextBoxText",
+         [](Form &f, Counter &c, int &a, int &b) {
+             TextBox txb(f, "txb");
+             txb.Change.connect(c.fn());
+             txb.setText("abc");
+             a = c.n;
+             txb.setText("abc");
+             b = c.n;
+         },
+         1, 1},
+        {"MultiLineTextBoxText",
+         [](Form &f, Counter &c, int &a, int &b) {
+             TextBox txb(f, "txb", true);
+             txb.Change.connect(c.fn());
+             txb.setText("one\r\ntwo");
+             a = c.n;
+             txb.setText("one\r\ntwo");
+             b = c.n;
+             EXPECT_EQ(txb.Text(), QString("one\r\ntwo"));
+         },
+         1, 1},
+        {"ScrollBarValue",
+         [](Form &f, Counter &c, int &a, int &b) {
+             HScrollBar hsb(f, "hsb");
+             hsb.setMax(100);
+             hsb.Change.connect(c.fn());
+             hsb.setValue(40);
+             a = c.n;
+             hsb.setValue(40);
+             b = c.n;
+         },
+         1, 1},
+        {"LabelCaption",
+         [](Form &f, Counter &c, int &a, int &b) {
+             Label lbl(f, "lbl");
+             lbl.Change.connect(c.fn());
+             lbl.setCaption("x");
+             a = c.n;
+             lbl.setCaption("x");
+             b = c.n;
+         },
+         1, 1},
+        {"CommandButtonValue",
+         [](Form &f, Counter &c, int &a, int &b) {
+             CommandButton cmd(f, "cmd");
+             cmd.Click.connect(c.fn());
+             cmd.setValue(true);
+             a = c.n;
+             cmd.setValue(true);
+             b = c.n;
+         },
+         1, 2},
+        {"PictureBoxPicture",
+         [](Form &f, Counter &c, int &a, int &b) {
+             PictureBox pic(f, "pic");
+             pic.Change.connect(c.fn());
+             QImage img(4, 4, QImage::Format_RGB32);
+             img.fill(Qt::red);
+             pic.setPicture(Pictures::FromQImage(img));
+             a = c.n;
+             pic.setPicture(nullptr);
+             b = c.n;
+         },
+         1, 2},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CodeChangeRaisesEvent, ::testing::ValuesIn(codeChangeCases()),
+                         [](const ::testing::TestParamInfo<CodeChangeCase> &i) { return i.param.name; });
+
+// ---- the user's actions raise the same events ----------------------------------------------
+TEST(UserActions, ClicksOnWidgetsRaiseTheEvents) {
+    uitest::TestForm f;
+    CheckBox chk(f, "chk");
+    OptionButton opt1(f, "opt1"), opt2(f, "opt2");
+    CommandButton cmd(f, "cmd");
+    Counter cChk, cOpt2, cCmd;
+    chk.Click.connect(cChk.fn());
+    opt2.Click.connect(cOpt2.fn());
+    cmd.Click.connect(cCmd.fn());
+    static_cast<QCheckBox *>(chk.widget())->click();
+    EXPECT_EQ(cChk.n, 1);
+    EXPECT_EQ(chk.Value(), vbChecked);
+    static_cast<QCheckBox *>(chk.widget())->click();
+    EXPECT_EQ(chk.Value(), vbUnchecked);
+    EXPECT_EQ(cChk.n, 2);
+    opt1.setValue(true);
+    static_cast<QRadioButton *>(opt2.widget())->click();
+    EXPECT_EQ(cOpt2.n, 1);
+    EXPECT_TRUE(opt2.Value());
+    EXPECT_FALSE(opt1.Value()) << "options of one container form one group";
+    static_cast<QPushButton *>(cmd.widget())->click();
+    EXPECT_EQ(cCmd.n, 1);
+}
+
+TEST(UserActions, GrayedCheckBoxBecomesCheckedOnClick) {
+    uitest::TestForm f;
+    CheckBox chk(f, "chk");
+    chk.setValue(vbGrayed);
+    static_cast<QCheckBox *>(chk.widget())->click();
+    EXPECT_EQ(chk.Value(), vbChecked);
+}
+
+TEST(UserActions, ComboPickRaisesClickAndTypingRaisesChange) {
+    uitest::TestForm f;
+    ComboBox cbo(f, "cbo", vbComboDropdown);
+    cbo.AddItem("10");
+    cbo.AddItem("20");
+    Counter click, change;
+    cbo.Click.connect(click.fn());
+    cbo.Change.connect(change.fn());
+    auto *qc = static_cast<QComboBox *>(cbo.widget());
+    qc->setCurrentIndex(1);
+    emit qc->activated(1);
+    EXPECT_EQ(click.n, 1);
+    EXPECT_EQ(change.n, 0);
+    EXPECT_EQ(cbo.ListIndex(), 1);
+    EXPECT_EQ(cbo.Text(), QString("20"));
+    qc->lineEdit()->setText("2");
+    emit qc->lineEdit()->textEdited("2");
+    EXPECT_EQ(change.n, 1);
+    EXPECT_EQ(cbo.ListIndex(), -1) << "the edit field no longer shows an item";
+}
+
+TEST(UserActions, OptionLosingTheSelectionRaisesNothing) {
+    uitest::TestForm f;
+    Frame fra(f, "fra");
+    OptionButton a(fra, "a"), b(fra, "b"), other(f, "other");
+    Counter ca, cb, co;
+    a.Click.connect(ca.fn());
+    b.Click.connect(cb.fn());
+    other.Click.connect(co.fn());
+    other.setValue(true);
+    a.setValue(true);
+    b.setValue(true);
+    EXPECT_FALSE(a.Value());
+    EXPECT_TRUE(b.Value());
+    EXPECT_TRUE(other.Value()) << "an option in another container is another group";
+    OptionButton other2(f, "other2");
+    other2.setValue(true);
+    EXPECT_FALSE(other.Value()) << "the form's own group, beside the frame's";
+    EXPECT_TRUE(b.Value());
+    EXPECT_EQ(ca.n, 1);
+    EXPECT_EQ(cb.n, 1);
+    b.setValue(false);
+    EXPECT_FALSE(b.Value());
+    EXPECT_EQ(cb.n, 1);
+}
+
+// ---- keys ------------------------------------------------------------------------------------
+TEST(Keys, KeyPressFiltersAndReplacesCharacters) {
+    uitest::TestForm f;
+    TextBox txb(f, "txb");
+    // A hexadecimal filter: digits and A-F pass, a-f become upper case, the rest are swallowed.
+    txb.KeyPress.connect([](int16_t &k) {
+        if (k >= 'a' && k <= 'z')
+            k = int16_t(k - 32);
+        if ((k < '0' || k > '9') && (k < 'A' || k > 'F') && k != 8)
+            k = 0;
+    });
+    int16_t lastDown = 0, lastShift = -1;
+    txb.KeyDown.connect([&](int16_t &code, int16_t shift) {
+        lastDown = code;
+        lastShift = shift;
+    });
+    Counter change;
+    txb.Change.connect(change.fn());
+    uitest::showActive(f);
+    txb.SetFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), txb.widget());
+    uitest::key(Qt::Key_A, "a");
+    uitest::key(Qt::Key_G, "g");
+    uitest::key(Qt::Key_3, "3");
+    uitest::key(Qt::Key_F, "F", Qt::ShiftModifier);
+    EXPECT_EQ(txb.Text(), QString("A3F"));
+    EXPECT_EQ(lastDown, vbKeyA + 5);
+    EXPECT_EQ(lastShift, vbShiftMask);
+    EXPECT_EQ(change.n, 3);
+    uitest::key(Qt::Key_F2);
+    EXPECT_EQ(lastDown, vbKeyF2);
+    f.Unload();
+}
+
+TEST(Keys, EnterAndEscapePressTheDefaultAndCancelButtons) {
+    uitest::TestForm f;
+    TextBox txb(f, "txb");
+    CommandButton ok(f, "cmdOK"), cancel(f, "cmdCancel");
+    ok.setDefault(true);
+    cancel.setCancel(true);
+    Counter cOk, cCancel;
+    ok.Click.connect(cOk.fn());
+    cancel.Click.connect(cCancel.fn());
+    uitest::showActive(f);
+    txb.SetFocus();
+    QApplication::processEvents();
+    uitest::key(Qt::Key_Return, "\r");
+    EXPECT_EQ(cOk.n, 1);
+    uitest::key(Qt::Key_Escape, QString(QChar(27)));
+    EXPECT_EQ(cCancel.n, 1);
+    ok.setEnabled(false);
+    uitest::key(Qt::Key_Return, "\r");
+    EXPECT_EQ(cOk.n, 1) << "a disabled default button is not pressed";
+    f.Unload();
+}
+
+// ---- mouse: button, shift and position in scale units ---------------------------------------
+TEST(Mouse, ArgumentsAreInTheScaleOfTheControl) {
+    uitest::TestForm f;
+    PictureBox pic(f, "pic");
+    pic.setBorderStyle(0);
+    pic.setScaleMode(vbPixels);
+    Label lbl(f, "lbl");
+    lbl.Move(1500, 1500, 1500, 300); // twips on a twips form
+    int16_t button = 0, shift = 0;
+    float x = -1, y = -1;
+    Counter click, lblClick;
+    pic.MouseDown.connect([&](int16_t b, int16_t s, float X, float Y) {
+        button = b;
+        shift = s;
+        x = X;
+        y = Y;
+    });
+    pic.Click.connect(click.fn());
+    uitest::mouse(pic.clientWidget(), QEvent::MouseButtonPress, QPoint(7, 9), Qt::RightButton,
+                  Qt::ControlModifier);
+    EXPECT_EQ(button, vbRightButton);
+    EXPECT_EQ(shift, vbCtrlMask);
+    EXPECT_FLOAT_EQ(x, 7.0f);
+    EXPECT_FLOAT_EQ(y, 9.0f);
+    pic.setScaleMode(vbTwips);
+    uitest::click(pic.clientWidget(), QPoint(2, 3));
+    EXPECT_FLOAT_EQ(x, float(2 * Twips::PerPixelX()));
+    EXPECT_FLOAT_EQ(y, float(3 * Twips::PerPixelY()));
+    EXPECT_EQ(click.n, 1) << "a picture box clicks on the release of a button pressed over it";
+    pic.Scale(0, 0, 1000, 1000);
+    uitest::mouse(pic.clientWidget(), QEvent::MouseButtonPress, QPoint(50, 25));
+    EXPECT_NEAR(x, 50.0 * 1000.0 / pic.clientWidthPx(), 1e-3);
+    EXPECT_NEAR(y, 25.0 * 1000.0 / pic.clientHeightPx(), 1e-3);
+    // A label on the form: x, y in the form's twips from the label's corner.
+    float lx = -1;
+    lbl.MouseMove.connect([&](int16_t, int16_t, float X, float) { lx = X; });
+    lbl.Click.connect(lblClick.fn());
+    uitest::mouse(lbl.widget(), QEvent::MouseMove, QPoint(4, 2));
+    EXPECT_FLOAT_EQ(lx, float(4 * Twips::PerPixelX()));
+    uitest::click(lbl.widget(), QPoint(4, 2));
+    EXPECT_EQ(lblClick.n, 1);
+}
+
+TEST(Mouse, EventsOfAChildDoNotReachItsContainer) {
+    uitest::TestForm f;
+    PictureBox pic(f, "pic");
+    pic.Move(0, 0, 3000, 3000);
+    Label lbl(pic, "lbl");
+    lbl.Move(0, 0, 600, 300);
+    Counter picMoves, lblMoves;
+    pic.MouseMove.connect([&](int16_t, int16_t, float, float) { ++picMoves.n; });
+    lbl.MouseMove.connect([&](int16_t, int16_t, float, float) { ++lblMoves.n; });
+    uitest::mouse(lbl.widget(), QEvent::MouseMove, QPoint(2, 2));
+    EXPECT_EQ(lblMoves.n, 1);
+    EXPECT_EQ(picMoves.n, 0);
+}
+
+// A handler that unloads the control whose mouse event it answers (a tile whose click ends the
+// view it belongs to): nothing runs on the unloaded control, and its widget goes afterwards.
+TEST(Mouse, AControlUnloadedByItsOwnMouseUpIsLeftAlone) {
+    uitest::TestForm f;
+    ControlArray<PictureBox> tiles{QStringLiteral("tiles")};
+    tiles.Add(0, f).Move(0, 0, 600, 600);
+    tiles.Load(1);
+    tiles(1).Move(0, 0, 600, 600);
+    int ups = 0, clicks = 0;
+    tiles.connect(&Control::MouseUp, [&](int16_t i, int16_t, int16_t, float, float) {
+        ++ups;
+        if (i == 1)
+            tiles.Unload(1);
+    });
+    tiles.connect(&Control::Click, [&](int16_t) { ++clicks; });
+    QPointer<QWidget> w = tiles(1).widget();
+    uitest::click(w, QPoint(5, 5));
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(clicks, 0) << "no click raised on the unloaded control";
+    EXPECT_FALSE(tiles.Exists(1));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    uitest::click(tiles(0).widget(), QPoint(5, 5));
+    EXPECT_EQ(ups, 2);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(Mouse, FilesDroppedRaiseOLEDragDropWithTheirPaths) {
+    uitest::TestForm f;
+    PictureBox pic(f, "pic");
+    pic.setBorderStyle(0);
+    pic.setScaleMode(vbPixels);
+    QStringList got;
+    float gx = -1;
+    pic.OLEDragDrop.connect([&](const QStringList &files, int32_t &, int16_t, int16_t, float x, float) {
+        got = files;
+        gx = x;
+    });
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tmp/a.bmp"), QUrl::fromLocalFile("/tmp/b c.png")});
+    // A drop comes after an accepted drag entry, as a real drag does it.
+    auto drag = [&] {
+        QDragEnterEvent enter(QPoint(12, 3), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(pic.clientWidget(), &enter);
+        QDropEvent drop(QPointF(12, 3), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(pic.clientWidget(), &drop);
+        return enter.isAccepted();
+    };
+    EXPECT_FALSE(drag());
+    EXPECT_TRUE(got.isEmpty()) << "OLEDropMode 0 takes no drops";
+    pic.setOLEDropMode(vbOLEDropManual);
+    EXPECT_TRUE(drag());
+    EXPECT_EQ(got, (QStringList{"/tmp/a.bmp", "/tmp/b c.png"}));
+    EXPECT_FLOAT_EQ(gx, 12.0f);
+}
+
+// A drag the box refuses travels on to the widgets around its surface (its border frame, then the
+// container), which take it in their own coordinates: each is mapped back to the same point.
+TEST(Mouse, ARefusedDragTravelsOnToTheBoxFrameAtTheSamePoint) {
+    uitest::TestForm f;
+    PictureBox outer(f, "outer");
+    outer.setScaleMode(vbPixels);
+    outer.setOLEDropMode(vbOLEDropManual);
+    outer.Move(0, 0, 3000, 3000);
+    PictureBox pic(outer, "pic");
+    pic.setScaleMode(vbPixels);
+    pic.setOLEDropMode(vbOLEDropManual);
+    pic.Move(30, 45, 1500, 1500); // a 3D border of 2 pixels around its surface
+    std::vector<std::pair<float, float>> picAt, outerAt;
+    pic.OLEDragOver.connect(
+        [&](const QStringList &, int32_t &effect, int16_t, int16_t, float x, float y, int16_t) {
+            picAt.emplace_back(x, y);
+            effect = vbDropEffectNone;
+        });
+    outer.OLEDragOver.connect(
+        [&](const QStringList &, int32_t &effect, int16_t, int16_t, float x, float y, int16_t) {
+            outerAt.emplace_back(x, y);
+            effect = vbDropEffectNone;
+        });
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tmp/a.txt")});
+    QDragEnterEvent enter(QPoint(12, 3), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pic.clientWidget(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    const std::vector<std::pair<float, float>> same(2, {12.0f, 3.0f});
+    EXPECT_EQ(picAt, same) << "the surface, then the frame around it";
+    // The container's surface and its frame see the point where the box stands in it, past its border.
+    const QPoint inOuter = pic.clientWidget()->mapTo(outer.clientWidget(), QPoint(12, 3));
+    EXPECT_EQ(inOuter, QPoint(30 + 2 + 12, 45 + 2 + 3));
+    EXPECT_EQ(outerAt, (std::vector<std::pair<float, float>>(2, {float(inOuter.x()), float(inOuter.y())})));
+}
+
+TEST(Focus, GotFocusAndLostFocusFollowTheFocus) {
+    uitest::TestForm f;
+    TextBox a(f, "a"), b(f, "b");
+    std::vector<std::string> log;
+    a.GotFocus.connect([&] { log.push_back("a+"); });
+    a.LostFocus.connect([&] { log.push_back("a-"); });
+    b.GotFocus.connect([&] { log.push_back("b+"); });
+    uitest::showActive(f);
+    a.SetFocus();
+    QApplication::processEvents();
+    b.SetFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(log, (std::vector<std::string>{"a+", "a-", "b+"}));
+    f.Unload();
+}
+
+// ---- geometry ----------------------------------------------------------------------------------
+TEST(Geometry, PositionsAreInTheContainersUnits) {
+    uitest::TestForm f;
+    f.setWidth(9000);
+    f.setHeight(6000);
+    CommandButton cmd(f, "cmd");
+    cmd.Move(300, 450, 1200, 375);
+    EXPECT_DOUBLE_EQ(cmd.Left(), 300);
+    EXPECT_DOUBLE_EQ(cmd.Top(), 450);
+    EXPECT_DOUBLE_EQ(cmd.Width(), 1200);
+    EXPECT_DOUBLE_EQ(cmd.Height(), 375);
+    EXPECT_EQ(cmd.widget()->geometry(), QRect(20, 30, 80, 25));
+
+    PictureBox pic(f, "pic");
+    pic.setScaleMode(vbPixels);
+    pic.setAppearance(0); // a 1-pixel border
+    pic.Move(0, 0, Twips::FromPixelsX(132), Twips::FromPixelsY(176));
+    EXPECT_DOUBLE_EQ(pic.ScaleWidth(), 130);
+    EXPECT_DOUBLE_EQ(pic.ScaleHeight(), 174);
+    Label inPic(pic, "lbl");
+    inPic.Move(4, 15, 40, 10); // pixels of the picture box
+    EXPECT_EQ(inPic.widget()->geometry(), QRect(4, 15, 40, 10));
+    EXPECT_DOUBLE_EQ(inPic.Left(), 4);
+
+    Frame fra(pic, "fra"); // placed in pixels, its own children in twips
+    fra.Move(10, 10, 100, 80);
+    Image img(fra, "img");
+    img.Move(150, 300);
+    EXPECT_EQ(img.widget()->pos(), QPoint(10, 20));
+    EXPECT_DOUBLE_EQ(img.Left(), 150);
+
+    PictureBox box3d(f, "box3d"); // 3D border: 2 pixels a side
+    box3d.setScaleMode(vbPixels);
+    box3d.Move(0, 0, Twips::FromPixelsX(36), Twips::FromPixelsY(36));
+    EXPECT_DOUBLE_EQ(box3d.ScaleWidth(), 32);
+}
+
+TEST(Geometry, UserScaleOffsetsPositions) {
+    uitest::TestForm f;
+    PictureBox pic(f, "pic");
+    pic.setBorderStyle(0);
+    pic.Move(0, 0, Twips::FromPixelsX(200), Twips::FromPixelsY(100));
+    pic.Scale(-100, 50, 100, -50); // y upwards
+    Label lbl(pic, "lbl");
+    lbl.Move(0, 0, 20, 10);
+    EXPECT_EQ(lbl.widget()->pos(), QPoint(100, 50));
+    EXPECT_EQ(lbl.widget()->size(), QSize(20, 10));
+    EXPECT_DOUBLE_EQ(pic.ScaleHeight(), -100);
+}
+
+// ---- lists -----------------------------------------------------------------------------------------
+TEST(Lists, ItemDataSortingNewIndexAndRemoval) {
+    uitest::TestForm f;
+    ListBox lst(f, "lst");
+    lst.setSorted(true);
+    for (const char *s : {"delta", "Alpha", "charlie", "Bravo"}) {
+        lst.AddItem(s);
+        lst.setItemData(lst.NewIndex(), int32_t(qstrlen(s)));
+    }
+    ASSERT_EQ(lst.ListCount(), 4);
+    EXPECT_EQ(lst.List(0), QString("Alpha"));
+    EXPECT_EQ(lst.List(3), QString("delta"));
+    EXPECT_EQ(lst.ItemData(2), 7); // charlie
+    lst.setListIndex(1);
+    EXPECT_EQ(lst.Text(), QString("Bravo"));
+    lst.RemoveItem(0);
+    EXPECT_EQ(lst.ItemData(0), 5);
+    EXPECT_EQ(lst.List(9), QString());
+    lst.Clear();
+    EXPECT_EQ(lst.ListCount(), 0);
+    EXPECT_EQ(lst.ListIndex(), -1);
+}
+
+TEST(Lists, MultiSelectCountsSelections) {
+    uitest::TestForm f;
+    ListBox lst(f, "lst", vbMultiSelectSimple);
+    for (const char *s : {"a", "b", "c", "d"})
+        lst.AddItem(s);
+    lst.setSelected(0, true);
+    lst.setSelected(2, true);
+    EXPECT_EQ(lst.SelCount(), 2);
+    EXPECT_TRUE(lst.Selected(2));
+    EXPECT_FALSE(lst.Selected(1));
+    lst.setSelected(0, false);
+    EXPECT_EQ(lst.SelCount(), 1);
+}
+
+TEST(Lists, DropDownListComboKeepsNoSelectionUntilSet) {
+    uitest::TestForm f;
+    ComboBox cbo(f, "cbo", vbComboDropdownList);
+    Counter click;
+    cbo.Click.connect(click.fn());
+    cbo.AddItem("  1");
+    cbo.AddItem("  2");
+    EXPECT_EQ(cbo.ListIndex(), -1);
+    EXPECT_EQ(click.n, 0) << "filling a list raises nothing";
+    cbo.setText("  2");
+    EXPECT_EQ(cbo.ListIndex(), 1);
+    EXPECT_EQ(click.n, 1);
+    cbo.setText("missing");
+    EXPECT_EQ(cbo.ListIndex(), 1);
+    cbo.setListIndex(5);
+    EXPECT_EQ(cbo.ListIndex(), 1) << "an index outside the list is ignored";
+    cbo.RemoveItem(1);
+    EXPECT_EQ(cbo.ListIndex(), -1);
+}
+
+// ---- scroll bars -------------------------------------------------------------------------------
+TEST(ScrollBars, ValueStaysInRangeAndRangeMayRunBackwards) {
+    uitest::TestForm f;
+    VScrollBar vsb(f, "vsb");
+    Counter change;
+    vsb.Change.connect(change.fn());
+    vsb.setMin(0);
+    vsb.setMax(50);
+    vsb.setValue(80);
+    EXPECT_EQ(vsb.Value(), 50);
+    vsb.setMax(20); // the value has to follow
+    EXPECT_EQ(vsb.Value(), 20);
+    EXPECT_EQ(change.n, 2);
+    vsb.setMin(100);
+    vsb.setMax(0);
+    vsb.setValue(70);
+    EXPECT_EQ(vsb.Value(), 70);
+    vsb.setValue(150);
+    EXPECT_EQ(vsb.Value(), 100);
+    vsb.setValue(40000); // 32-bit values
+    vsb.setMax(100000);
+    vsb.setValue(70000);
+    EXPECT_EQ(vsb.Value(), 70000);
+}
+
+TEST(ScrollBars, ThumbDragScrollsThenChangesOnce) {
+    uitest::TestForm f;
+    HScrollBar hsb(f, "hsb");
+    hsb.setMax(100);
+    Counter change, scroll;
+    hsb.Change.connect(change.fn());
+    hsb.Scroll.connect(scroll.fn());
+    auto *bar = static_cast<QScrollBar *>(hsb.widget());
+    bar->setSliderDown(true);
+    bar->setSliderPosition(10);
+    bar->setSliderPosition(30);
+    bar->setSliderDown(false);
+    EXPECT_EQ(scroll.n, 2);
+    EXPECT_EQ(change.n, 1);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(change.n, 2);
+    EXPECT_EQ(hsb.Value(), 31);
+}
+
+// ---- labels, images, text boxes ----------------------------------------------------------------
+TEST(Labels, AccessKeysAndLineBreaks) {
+    uitest::TestForm f;
+    Label lbl(f, "lbl");
+    lbl.setCaption("&Open && save\r\nnext");
+    auto *ql = static_cast<QLabel *>(lbl.widget());
+    EXPECT_EQ(ql->text(), QString("Open & save\nnext"));
+    EXPECT_EQ(lbl.Caption(), QString("&Open && save\r\nnext"));
+    lbl.setUseMnemonic(false);
+    EXPECT_EQ(ql->text(), QString("&Open && save\nnext"));
+}
+
+TEST(Labels, AFixedLabelBreaksAtWordsAndAnAutoSizedOneGrowsAcross) {
+    uitest::TestForm f;
+    f.setScaleMode(vbPixels);
+    const QString text = QStringLiteral("Per respective cursor frame rate and order of the frames");
+    Label fixed(f, "lblFixed");
+    fixed.Move(0, 0, 120, 60);
+    fixed.setCaption(text);
+    auto *ql = static_cast<QLabel *>(fixed.widget());
+    EXPECT_TRUE(ql->wordWrap()) << "WordWrap is False, yet a label of its own size breaks at words";
+    EXPECT_GT(ql->heightForWidth(120), ql->fontMetrics().height());
+    Label across(f, "lblAcross");
+    across.Move(0, 80, 40, 20);
+    across.setAutoSize(true);
+    across.setCaption(text);
+    EXPECT_FALSE(static_cast<QLabel *>(across.widget())->wordWrap());
+    EXPECT_GE(across.widget()->width(), ql->fontMetrics().horizontalAdvance(text));
+    Label down(f, "lblDown");
+    down.Move(0, 120, 120, 20);
+    down.setWordWrap(true);
+    down.setAutoSize(true);
+    down.setCaption(text);
+    EXPECT_EQ(down.widget()->width(), 120);
+    EXPECT_GT(down.widget()->height(), 2 * ql->fontMetrics().height());
+}
+
+TEST(Images, TakeThePictureSizeUnlessStretched) {
+    uitest::TestForm f;
+    f.setScaleMode(vbPixels);
+    Image img(f, "img");
+    QImage q(20, 10, QImage::Format_RGB32);
+    q.fill(Qt::blue);
+    img.setPicture(Pictures::FromQImage(q));
+    EXPECT_DOUBLE_EQ(img.Width(), 20);
+    EXPECT_DOUBLE_EQ(img.Height(), 10);
+    img.setStretch(true);
+    img.Move(0, 0, 64, 64);
+    EXPECT_DOUBLE_EQ(img.Width(), 64);
+    img.setAppearance(0);
+    EXPECT_EQ(img.Appearance(), 0);
+}
+
+TEST(TextBoxes, SelectionAndLimits) {
+    uitest::TestForm f;
+    TextBox txb(f, "txb");
+    txb.setText("Hello world");
+    txb.setSelStart(6);
+    txb.setSelLength(5);
+    EXPECT_EQ(txb.SelText(), QString("world"));
+    Counter change;
+    txb.Change.connect(change.fn());
+    txb.setSelText("there");
+    EXPECT_EQ(txb.Text(), QString("Hello there"));
+    EXPECT_EQ(change.n, 1);
+    txb.setMaxLength(3);
+    EXPECT_EQ(static_cast<QLineEdit *>(txb.widget())->maxLength(), 3);
+    txb.setLocked(true);
+    EXPECT_TRUE(static_cast<QLineEdit *>(txb.widget())->isReadOnly());
+}
+
+// ---- common properties ------------------------------------------------------------------------
+TEST(CommonProperties, EnabledAndVisibleAreTheControlsOwn) {
+    uitest::TestForm f;
+    Frame fra(f, "fra");
+    CommandButton cmd(fra, "cmd");
+    fra.setEnabled(false);
+    fra.setVisible(false);
+    EXPECT_TRUE(cmd.Enabled()) << "a control keeps its own Enabled inside a disabled frame";
+    EXPECT_TRUE(cmd.Visible());
+    EXPECT_FALSE(cmd.widget()->isEnabled());
+    cmd.setTag("7");
+    cmd.setToolTipText("Zoom in");
+    EXPECT_EQ(cmd.Tag(), QString("7"));
+    EXPECT_EQ(cmd.widget()->toolTip(), QString("Zoom in"));
+    cmd.setMousePointer(vbHourglass);
+    EXPECT_EQ(cmd.widget()->cursor().shape(), Qt::WaitCursor);
+    cmd.setFontBold(true);
+    cmd.setFontSize(12);
+    EXPECT_TRUE(cmd.widget()->font().bold());
+    EXPECT_DOUBLE_EQ(cmd.FontSize(), 12);
+}
+
+TEST(Timers, TickWhileEnabledWithAnInterval) {
+    uitest::TestForm f;
+    Timer tmr(f, "tmr");
+    Counter ticks;
+    tmr.Tick.connect(ticks.fn());
+    tmr.setInterval(0);
+    tmr.setEnabled(true);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 30)
+        QApplication::processEvents();
+    EXPECT_EQ(ticks.n, 0) << "interval 0 never fires";
+    tmr.setInterval(5);
+    clock.restart();
+    while (ticks.n == 0 && clock.elapsed() < 5000)
+        QApplication::processEvents();
+    EXPECT_GE(ticks.n, 1);
+    tmr.setEnabled(false);
+    const int n = ticks.n;
+    clock.restart();
+    while (clock.elapsed() < 30)
+        QApplication::processEvents();
+    EXPECT_EQ(ticks.n, n);
+}
+
+} // namespace
+
+TEST(Mouse, AManualDragShowsTheControlsOwnDragIcon) {
+    uitest::TestForm f;
+    ListBox plain(f, "plain"), own(f, "own");
+    QBitmap image(32, 32), mask(32, 32);
+    image.fill(Qt::color1);
+    mask.fill(Qt::color1);
+    own.setDragIcon(QCursor(image, mask, 15, 15));
+    plain.Drag(vbBeginDrag);
+    own.Drag(vbBeginDrag);
+    EXPECT_EQ(plain.widget()->cursor().shape(), Qt::DragMoveCursor);
+    EXPECT_EQ(own.widget()->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(own.widget()->cursor().hotSpot(), QPoint(15, 15));
+    own.Drag(vbDragCancel);
+    EXPECT_FALSE(own.Dragging());
+    EXPECT_NE(own.widget()->cursor().shape(), Qt::BitmapCursor);
+}
+
+// ---- a graphical button's disabled picture -------------------------------------------------------
+TEST(CommandButtonPictures, ADisabledGraphicalButtonShowsItsDisabledPicture) {
+    uitest::TestForm f;
+    CommandButton cmd(f, "cmd");
+    cmd.setStyle(1);
+    QImage normal(8, 8, QImage::Format_ARGB32), disabled(8, 8, QImage::Format_ARGB32);
+    normal.fill(QColor(200, 30, 30));
+    disabled.fill(QColor(128, 128, 128));
+    cmd.setDisabledPicture(Pictures::FromQImage(disabled));
+    cmd.setPicture(Pictures::FromQImage(normal));
+    const QIcon icon = static_cast<QPushButton *>(cmd.widget())->icon();
+    EXPECT_EQ(icon.pixmap(QSize(8, 8), QIcon::Disabled).toImage().pixelColor(3, 3), QColor(128, 128, 128));
+    EXPECT_EQ(icon.pixmap(QSize(8, 8), QIcon::Normal).toImage().pixelColor(3, 3), QColor(200, 30, 30));
+}
+
+namespace {
+// The pixels of a widget's picture far enough from its background colour (the colour of the
+// middle of its top row inside the frame) to be text.
+int TextPixels(QWidget *w, QRect inside) {
+    const QImage img = w->grab().toImage();
+    const QColor bg = img.pixelColor(inside.left() + 2, inside.center().y());
+    int n = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (std::abs(c.red() - bg.red()) + std::abs(c.green() - bg.green()) +
+                    std::abs(c.blue() - bg.blue()) >
+                90)
+                ++n;
+        }
+    return n;
+}
+} // namespace
+
+TEST(Faces, DisabledControlsShowTheirTextInTheDisabledColour) {
+    Form f(QStringLiteral("frmDisabled"));
+    f.setScaleMode(vbPixels);
+    TextBox txt(f, QStringLiteral("txtWidth"));
+    txt.Move(4, 4, 72, 24);
+    txt.setText(QStringLiteral("320"));
+    CheckBox ckb(f, QStringLiteral("ckbAspect"));
+    ckb.Move(4, 40, 200, 22);
+    ckb.setCaption(QStringLiteral("Auto default entry"));
+    ckb.setValue(1);
+    Label lbl(f, QStringLiteral("lblSize"));
+    lbl.Move(4, 70, 100, 18);
+    lbl.setCaption(QStringLiteral("Width:"));
+    lbl.setEnabled(false);
+    // Disabled on the button face, as the windows grey their boxes.
+    for (Control *c : {static_cast<Control *>(&txt), static_cast<Control *>(&ckb)}) {
+        c->setEnabled(false);
+        c->setBackColor(vbButtonFace);
+    }
+    f.Show();
+    const int textOn = TextPixels(txt.widget(), QRect(4, 4, 40, 16));
+    const int captionOn = TextPixels(ckb.widget(), QRect(24, 2, 150, 18));
+    EXPECT_GT(textOn, 10) << "the box's digits";
+    EXPECT_GT(captionOn, 30) << "the check box's caption";
+    EXPECT_GT(TextPixels(lbl.widget(), QRect(0, 0, 60, 16)), 20) << "the label's caption";
+    // A control of no colours of its own, in a frame, on a desktop whose disabled text is the
+    // colour of the button face (as the X desktop's palette has it): the same.
+    const QPalette before = QApplication::palette();
+    QPalette faceless = before;
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        faceless.setColor(QPalette::Disabled, r, Colors::ToQColor(vbButtonFace));
+    QApplication::setPalette(faceless);
+    Frame fra(f, QStringLiteral("fraFileType"));
+    fra.Move(4, 100, 260, 60);
+    CheckBox inFrame(fra, QStringLiteral("ckbNoTransparency"));
+    inFrame.Move(120, 450, 3000, 330); // twips, as inside every frame
+    inFrame.setCaption(QStringLiteral("Transparency set"));
+    inFrame.setEnabled(false);
+    fra.setVisible(true);
+    EXPECT_GT(TextPixels(inFrame.widget(), QRect(24, 2, 150, 18)), 30) << "the caption in the frame";
+    QApplication::setPalette(before);
+}
+
+TEST(Faces, TallCheckBoxesAndOptionsBreakTheirCaptionsAtWords) {
+    Form f(QStringLiteral("frmWrap"));
+    f.setScaleMode(vbPixels);
+    const QString text = QStringLiteral("Make transparency  (transparent areas are as white on Mask)");
+    CheckBox ckb(f, QStringLiteral("ckbUseTransparent"));
+    ckb.Move(0, 0, 230, 40);
+    ckb.setCaption(text);
+    OptionButton opt(f, QStringLiteral("optWrap"));
+    opt.Move(0, 50, 230, 40);
+    opt.setCaption(text);
+    CheckBox one(f, QStringLiteral("ckbShort"));
+    one.Move(0, 100, 230, 40);
+    one.setCaption(QStringLiteral("Short"));
+    f.Show();
+    // One line sits across the middle; two lines reach well below it.
+    for (Control *c : {static_cast<Control *>(&ckb), static_cast<Control *>(&opt)})
+        EXPECT_GT(TextPixels(c->widget(), QRect(24, 28, 200, 7)), 5) << c->Name().toStdString();
+    EXPECT_EQ(TextPixels(one.widget(), QRect(24, 28, 200, 7)), 0);
+    EXPECT_GT(TextPixels(one.widget(), QRect(24, 14, 200, 12)), 5);
+}
+
+TEST(Faces, FormsAndControlsStartWithTheStandInOfTheClassicFace) {
+    Form f(QStringLiteral("frmFace"));
+    CommandButton cmd(f, QStringLiteral("cmdOK"));
+    Label lbl(f, QStringLiteral("lblNote"));
+    for (const QFont &font : {f.Font(), cmd.Font(), lbl.Font(), cmd.widget()->font(), lbl.widget()->font()}) {
+        // 8 points at 96 dots per inch, the size the windows were laid out for.
+        EXPECT_EQ(QFontInfo(font).pixelSize(), 11);
+        EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Liberation Sans"));
+    }
+    EXPECT_DOUBLE_EQ(cmd.FontSize(), 8.25);
+    EXPECT_DOUBLE_EQ(f.FontSize(), 8.25);
+    // A face of a control's own stays its own.
+    lbl.setFontName(QStringLiteral("DejaVu Serif"));
+    lbl.setFontSize(12);
+    EXPECT_EQ(lbl.widget()->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_DOUBLE_EQ(lbl.FontSize(), 12);
+}

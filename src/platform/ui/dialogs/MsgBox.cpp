@@ -1,0 +1,238 @@
+#include "platform/ui/dialogs/MsgBox.h"
+
+#include "platform/ui/App.h"
+#include "platform/ui/Constants.h"
+#include "platform/ui/forms/Forms.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <exception>
+
+namespace ui {
+
+namespace {
+struct ServiceState {
+    int scripted = -1; // -1: headless platforms only
+    std::deque<int16_t> answers;
+    std::deque<std::optional<QString>> inputs;
+    std::function<int16_t(const MsgBoxRecord &)> msgResponder;
+    std::function<std::optional<QString>(const MsgBoxRecord &)> inputResponder;
+    std::vector<MsgBoxRecord> log;
+};
+ServiceState &st() {
+    static ServiceState s;
+    return s;
+}
+
+std::vector<int16_t> buttonsOf(int32_t flags) {
+    switch (flags & 7) {
+    case vbOKCancel:
+        return {vbOK, vbCancel};
+    case vbAbortRetryIgnore:
+        return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel:
+        return {vbYes, vbNo, vbCancel};
+    case vbYesNo:
+        return {vbYes, vbNo};
+    case vbRetryCancel:
+        return {vbRetry, vbCancel};
+    default:
+        return {vbOK};
+    }
+}
+
+QString plain(QString s) {
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+int16_t showMessage(const MsgBoxRecord &r) {
+    QMessageBox box;
+    box.setWindowTitle(r.title);
+    box.setText(plain(r.prompt));
+    switch (r.buttons & 0x70) {
+    case vbCritical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case vbQuestion:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case vbExclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case vbInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        box.setIcon(QMessageBox::NoIcon);
+    }
+    const std::vector<int16_t> ids = buttonsOf(r.buttons);
+    std::vector<QAbstractButton *> made;
+    for (int16_t id : ids) {
+        QMessageBox::StandardButton sb = QMessageBox::Ok;
+        switch (id) {
+        case vbCancel:
+            sb = QMessageBox::Cancel;
+            break;
+        case vbAbort:
+            sb = QMessageBox::Abort;
+            break;
+        case vbRetry:
+            sb = QMessageBox::Retry;
+            break;
+        case vbIgnore:
+            sb = QMessageBox::Ignore;
+            break;
+        case vbYes:
+            sb = QMessageBox::Yes;
+            break;
+        case vbNo:
+            sb = QMessageBox::No;
+            break;
+        default:
+            break;
+        }
+        made.push_back(box.addButton(sb));
+    }
+    const size_t def = size_t((r.buttons >> 8) & 3);
+    box.setDefaultButton(qobject_cast<QPushButton *>(made[def < made.size() ? def : 0]));
+    // The close box: Cancel, else No, else the only button, else Abort.
+    QAbstractButton *esc = made.front();
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] == vbCancel)
+            esc = made[i];
+    if (esc == made.front())
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (ids[i] == vbNo)
+                esc = made[i];
+    box.setEscapeButton(esc);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    QAbstractButton *clicked = box.clickedButton();
+    for (size_t i = 0; i < made.size(); ++i)
+        if (made[i] == clicked)
+            return ids[i];
+    for (size_t i = 0; i < made.size(); ++i)
+        if (made[i] == esc)
+            return ids[i];
+    return ids.front();
+}
+} // namespace
+
+bool MsgBoxService::Scripted() {
+    if (st().scripted >= 0)
+        return st().scripted != 0;
+    return Forms::Headless() || !qobject_cast<QApplication *>(QCoreApplication::instance());
+}
+void MsgBoxService::setScripted(bool on) {
+    st().scripted = on ? 1 : 0;
+}
+void MsgBoxService::PushAnswer(int16_t r) {
+    st().answers.push_back(r);
+}
+void MsgBoxService::PushAnswers(std::initializer_list<int16_t> rs) {
+    for (int16_t r : rs)
+        st().answers.push_back(r);
+}
+void MsgBoxService::PushInput(std::optional<QString> t) {
+    st().inputs.push_back(std::move(t));
+}
+void MsgBoxService::setResponder(std::function<int16_t(const MsgBoxRecord &)> msg,
+                                 std::function<std::optional<QString>(const MsgBoxRecord &)> input) {
+    st().msgResponder = std::move(msg);
+    st().inputResponder = std::move(input);
+}
+const std::vector<MsgBoxRecord> &MsgBoxService::Log() {
+    return st().log;
+}
+QStringList MsgBoxService::Prompts() {
+    QStringList out;
+    for (const MsgBoxRecord &r : st().log)
+        out << r.prompt;
+    return out;
+}
+void MsgBoxService::ClearLog() {
+    st().log.clear();
+}
+void MsgBoxService::Reset() {
+    st().log.clear();
+    st().answers.clear();
+    st().inputs.clear();
+    st().msgResponder = nullptr;
+    st().inputResponder = nullptr;
+}
+size_t MsgBoxService::PendingAnswers() {
+    return st().answers.size() + st().inputs.size();
+}
+
+int16_t MsgBoxService::DefaultResult(int32_t buttons) {
+    const std::vector<int16_t> ids = buttonsOf(buttons);
+    const size_t def = size_t((buttons >> 8) & 3);
+    return ids[def < ids.size() ? def : 0];
+}
+
+int16_t MsgBox(const QString &prompt, int32_t buttons, const QString &title) {
+    MsgBoxRecord r;
+    r.prompt = prompt;
+    r.title = title.isEmpty() ? App::Title() : title;
+    r.buttons = buttons;
+    auto &s = st();
+    if (s.msgResponder) {
+        try {
+            r.result = s.msgResponder(r);
+        } catch (...) {
+            r.result = MsgBoxService::DefaultResult(buttons);
+        }
+    } else if (MsgBoxService::Scripted()) {
+        if (!s.answers.empty()) {
+            r.result = s.answers.front();
+            s.answers.pop_front();
+        } else {
+            r.result = MsgBoxService::DefaultResult(buttons);
+        }
+    } else {
+        r.result = showMessage(r);
+    }
+    s.log.push_back(r);
+    return r.result;
+}
+
+QString InputBox(const QString &prompt, const QString &title, const QString &defaultText) {
+    MsgBoxRecord r;
+    r.input = true;
+    r.prompt = prompt;
+    r.title = title.isEmpty() ? App::Title() : title;
+    r.defaultText = defaultText;
+    auto &s = st();
+    std::optional<QString> answer;
+    if (s.inputResponder) {
+        try {
+            answer = s.inputResponder(r);
+        } catch (...) {
+            answer = std::nullopt;
+        }
+    } else if (MsgBoxService::Scripted()) {
+        if (!s.inputs.empty()) {
+            answer = s.inputs.front();
+            s.inputs.pop_front();
+        } else {
+            answer = defaultText;
+        }
+    } else {
+        bool ok = false;
+        const QString t =
+            QInputDialog::getText(nullptr, r.title, plain(prompt), QLineEdit::Normal, defaultText, &ok);
+        if (ok)
+            answer = t;
+    }
+    r.inputResult = answer.value_or(QString());
+    r.result = answer ? vbOK : vbCancel;
+    s.log.push_back(r);
+    return r.inputResult;
+}
+
+} // namespace ui

@@ -1,0 +1,255 @@
+#pragma once
+// A form: a top-level window (or a child window of the MDI frame) with a client area that is a
+// drawing surface (Canvas) and the container of its controls, an optional menu bar, and the
+// toolkit's life cycle:
+//   Load       Form_Load once, and the form joins the list of loaded forms (Forms);
+//   Show       modeless, or modal (a local event loop until the form hides or unloads; with a
+//              modal driver installed, or on a headless platform, the driver runs in its place
+//              and a form still open afterwards is closed as by its close box, so nothing blocks);
+//   Activate   Form_Activate each time the form becomes the active one (Form_Deactivate for the
+//              one that was), synchronously within Show;
+//   Unload     Form_QueryUnload (Cancel, UnloadMode), then Form_Unload (Cancel); the window
+//              hides and the form leaves the list. The object stays, with its controls, and a later
+//              Show loads it again. The close box unloads with vbFormControlMenu.
+// Positions and sizes of the form itself are in twips (of its MDI frame's client area for a
+// child); controls on it are placed in its scale (ScaleMode twips by default).
+//
+// Window classes derive from Form, hold their controls as members and override the handlers.
+#include "platform/ui/Event.h"
+#include "platform/ui/forms/Container.h"
+#include "platform/ui/painting/Canvas.h"
+
+#include <QFont>
+#include <QIcon>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class QMenuBar;
+class QMdiSubWindow;
+class QEventLoop;
+
+namespace ui {
+
+class Control;
+class Menu;
+class MDIForm;
+class FormWindow;
+class PictureBox;
+
+class Form : public Canvas, public Container {
+public:
+    explicit Form(const QString &name);
+    ~Form() override;
+
+    QString Name() const { return name_; }
+    QString Caption() const;
+    void setCaption(const QString &c);
+    QString Tag() const { return tag_; }
+    void setTag(const QString &t) { tag_ = t; }
+    uint32_t hWnd() const { return hwnd_; }
+
+    // ---- life cycle ---------------------------------------------------------------------------
+    void Load();
+    void Show(int16_t modal = vbModeless);
+    void Hide();
+    // Unloads from code (vbFormCode); false when a handler cancelled.
+    bool Unload();
+    // Unloads for a reason; false when cancelled.
+    virtual bool UnloadWith(int16_t unloadMode);
+    bool IsLoaded() const { return loaded_; }
+    bool IsModal() const { return modalLoop_ != nullptr || inModalShow_; }
+
+    // ---- window -------------------------------------------------------------------------------
+    bool Visible() const;
+    void setVisible(bool on);
+    bool Enabled() const;
+    void setEnabled(bool on);
+    int16_t WindowState() const;
+    void setWindowState(int16_t s);
+    double Left() const;
+    double Top() const;
+    double Width() const;
+    double Height() const;
+    void setLeft(double v);
+    void setTop(double v);
+    void setWidth(double v);
+    void setHeight(double v);
+    void Move(double left, std::optional<double> top = std::nullopt,
+              std::optional<double> width = std::nullopt, std::optional<double> height = std::nullopt);
+    int16_t BorderStyle() const { return borderStyle_; }
+    void setBorderStyle(int16_t s);
+    bool ControlBox() const { return controlBox_; }
+    void setControlBox(bool on);
+    bool MinButton() const { return minButton_; }
+    void setMinButton(bool on);
+    bool MaxButton() const { return maxButton_; }
+    void setMaxButton(bool on);
+    bool KeyPreview() const { return keyPreview_; }
+    void setKeyPreview(bool on) { keyPreview_ = on; }
+    QIcon Icon() const { return icon_; }
+    void setIcon(const QIcon &i);
+    // A child window of the application's MDI frame (set before the form is first shown).
+    bool MDIChild() const { return mdiChild_; }
+    void setMDIChild(bool on);
+    int16_t MousePointer() const { return mousePointer_; }
+    void setMousePointer(int16_t p);
+    QCursor MouseIcon() const { return mouseIcon_; }
+    void setMouseIcon(const QCursor &c);
+    int16_t OLEDropMode() const { return oleDropMode_; }
+    void setOLEDropMode(int16_t m);
+
+    // ---- colours and font ---------------------------------------------------------------------
+    int32_t BackColor() const { return backColor_; }
+    void setBackColor(int32_t c);
+    int32_t ForeColor() const { return foreColor_; }
+    void setForeColor(int32_t c) { foreColor_ = c; }
+    QFont Font() const { return font_; }
+    void setFont(const QFont &f);
+    QString FontName() const { return font_.family(); }
+    void setFontName(const QString &n);
+    double FontSize() const { return font_.pointSizeF(); }
+    void setFontSize(double points);
+    bool FontBold() const { return font_.bold(); }
+    void setFontBold(bool on);
+    bool FontItalic() const { return font_.italic(); }
+    void setFontItalic(bool on);
+
+    // ---- methods ------------------------------------------------------------------------------
+    void SetFocus();
+    void Refresh() { canvasRefresh(); }
+    void ZOrder(int16_t position = 0);
+    // Shows a menu as a pop-up at (x, y) of the client (scale units) or at the pointer. On a
+    // headless platform the pop-up driver (Forms::setPopupDriver) picks the item instead.
+    void PopupMenu(Menu &menu, int32_t flags = 0, std::optional<double> x = std::nullopt,
+                   std::optional<double> y = std::nullopt);
+    // The control with the keyboard focus, or nullptr.
+    Control *ActiveControl() const;
+    // The buttons that Enter and Escape press.
+    void setDefaultButton(Control *c) { defaultButton_ = c; }
+    void setCancelButton(Control *c) { cancelButton_ = c; }
+    Control *defaultButton() const { return defaultButton_; }
+    Control *cancelButton() const { return cancelButton_; }
+
+    // ---- handlers -----------------------------------------------------------------------------
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    virtual void Form_Deactivate() {}
+    virtual void Form_QueryUnload(int16_t &Cancel, int16_t UnloadMode) {
+        (void)Cancel;
+        (void)UnloadMode;
+    }
+    virtual void Form_Unload(int16_t &Cancel) { (void)Cancel; }
+    virtual void Form_Resize() {}
+    virtual void Form_Paint() {}
+    virtual void Form_Click() {}
+    virtual void Form_DblClick() {}
+    virtual void Form_MouseDown(int16_t, int16_t, float, float) {}
+    virtual void Form_MouseMove(int16_t, int16_t, float, float) {}
+    virtual void Form_MouseUp(int16_t, int16_t, float, float) {}
+    virtual void Form_KeyDown(int16_t &, int16_t) {}
+    virtual void Form_KeyPress(int16_t &) {}
+    virtual void Form_KeyUp(int16_t &, int16_t) {}
+    virtual void Form_OLEDragDrop(const QStringList &, int32_t &, int16_t, int16_t, float, float) {}
+    // Raised after the form has unloaded (for the owners of its object).
+    Event<> Unloaded;
+
+    // ---- Container ----------------------------------------------------------------------------
+    QWidget *clientWidget() const override;
+    double unitsPerPixelX() const override { return unitsPerPixelXOf(); }
+    double unitsPerPixelY() const override { return unitsPerPixelYOf(); }
+    double originX() const override { return ScaleLeft(); }
+    double originY() const override { return ScaleTop(); }
+    Form *form() const override { return const_cast<Form *>(this); }
+    void alignedChanged(Control *c) override;
+
+    // ---- placement ----------------------------------------------------------------------------
+    // Where windows opened from this form belong, in screen pixels: the client area below the
+    // menu bar (the MDI frame: its work area, below and beside its aligned bars).
+    virtual QRect WorkAreaOnScreen() const;
+    // Moves the top-level window so that it lies inside `area` (screen pixels) as far as its size
+    // lets it: a window larger than the area keeps to the area's left or top edge.
+    void KeepInside(const QRect &area);
+
+    // ---- for the layer ------------------------------------------------------------------------
+    // The form's own window (top-level, or inside its MDI sub-window).
+    QWidget *window() const;
+    QMdiSubWindow *subWindow() const;
+    // The menu bar of the form's menus (made on first use).
+    QMenuBar *menuBar();
+    QMenuBar *existingMenuBar() const;
+    bool hasVisibleMenus() const;
+    void registerMenu(Menu *m);
+    void unregisterMenu(Menu *m);
+    // The registered menu of that name (letter case ignored), or nullptr.
+    Menu *FindMenu(const QString &name) const;
+    void menusChanged();
+    // Becomes the active form (raising Activate/Deactivate as needed).
+    void activate();
+    // Handles the close box.
+    void closeRequested();
+    void clientResized();
+    void windowStateChanged();
+    bool handleFormKey(QEvent *e);
+    bool handleClientEvent(QObject *obj, QEvent *e);
+
+protected:
+    int32_t canvasBackColor() const override { return backColor_; }
+    int32_t canvasForeColor() const override { return foreColor_; }
+    QFont canvasFont() const override { return font_; }
+    void canvasPaint() override;
+    // The rectangle of the client left to the MDI area after the aligned boxes.
+    virtual void layoutRemainder(const QRect &) {}
+    void layoutAligned();
+    bool finishUnload();
+    // Gives the activation and the keyboard focus back to the form that opened a modal form.
+    void restoreFocusTo(Form *opener, QWidget *focus);
+    // A top-level window shown for the first time that its code has not placed opens centred on
+    // the work area of the form that opens it.
+    void placeOver(const Form *opener);
+    // Lets the window manager apply a maximise before the caller measures the window.
+    void waitForMaximised();
+    bool runUnloadHandlers(int16_t unloadMode);
+    void applyWindowFlags();
+
+private:
+    friend class MDIForm;
+    QString name_;
+    QString tag_;
+    QString caption_;
+    uint32_t hwnd_;
+    QPointer<FormWindow> window_;
+    QPointer<CanvasWidget> client_; // owned by the window, which Qt may delete first
+    QPointer<QMenuBar> bar_;
+    QPointer<QMdiSubWindow> sub_;
+    std::vector<Menu *> menus_;
+    std::vector<PictureBox *> aligned_;
+    std::unique_ptr<QObject> clientFilter_;
+    QEventLoop *modalLoop_ = nullptr;
+    bool inModalShow_ = false;
+    bool placed_ = false; // moved by code, or placed at its first show
+    bool loaded_ = false;
+    bool loading_ = false;
+    bool unloading_ = false;
+    bool mdiChild_ = false;
+    bool keyPreview_ = false;
+    bool controlBox_ = true, minButton_ = true, maxButton_ = true;
+    int16_t borderStyle_ = vbSizable;
+    int16_t mousePointer_ = 0;
+    QCursor mouseIcon_;
+    int16_t oleDropMode_ = 0;
+    QIcon icon_;
+    int32_t backColor_ = vbButtonFace;
+    int32_t foreColor_ = vbButtonText;
+    QFont font_;
+    Control *defaultButton_ = nullptr;
+    Control *cancelButton_ = nullptr;
+    bool pressed_ = false;
+    int16_t lastState_ = 0;
+};
+
+} // namespace ui

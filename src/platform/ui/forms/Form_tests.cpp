@@ -1,0 +1,684 @@
+// Forms: the life cycle and its events, modal forms that return, the list of loaded forms, the
+// MDI frame with its children and menu bar, menus and control arrays.
+#include "platform/ui/ControlArray.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/UiTestInput.h"
+#include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/forms/Forms.h"
+#include "platform/ui/forms/MDIForm.h"
+#include "platform/ui/forms/Menu.h"
+#include "platform/ui/painting/PictureBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPaintEvent>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ui;
+
+namespace {
+
+// A form that writes down its events.
+class LoggingForm : public Form {
+public:
+    explicit LoggingForm(const QString &name, std::vector<std::string> *log) : Form(name), log_(log) {}
+    int16_t cancelQuery = 0, cancelUnload = 0;
+    int16_t lastMode = -1;
+    void Form_Load() override { add("Load"); }
+    void Form_Activate() override { add("Activate"); }
+    void Form_Deactivate() override { add("Deactivate"); }
+    void Form_Resize() override { ++resizes; }
+    void Form_QueryUnload(int16_t &Cancel, int16_t UnloadMode) override {
+        lastMode = UnloadMode;
+        add("QueryUnload" + std::to_string(UnloadMode));
+        Cancel = cancelQuery;
+    }
+    void Form_Unload(int16_t &Cancel) override {
+        add("Unload");
+        Cancel = cancelUnload;
+    }
+    int resizes = 0;
+
+private:
+    void add(const std::string &e) { log_->push_back(Name().toStdString() + "." + e); }
+    std::vector<std::string> *log_;
+};
+
+using Log = std::vector<std::string>;
+
+TEST(FormLifeCycle, ShowLoadsActivatesAndUnloadAsks) {
+    Log log;
+    LoggingForm a("frmA", &log), b("frmB", &log);
+    a.Show();
+    EXPECT_TRUE(a.IsLoaded());
+    EXPECT_TRUE(a.Visible());
+    b.Show();
+    EXPECT_EQ(log, (Log{"frmA.Load", "frmA.Activate", "frmB.Load", "frmA.Deactivate", "frmB.Activate"}));
+    log.clear();
+    b.cancelQuery = -1;
+    EXPECT_FALSE(b.Unload());
+    EXPECT_TRUE(b.IsLoaded());
+    EXPECT_EQ(b.lastMode, vbFormCode);
+    b.cancelQuery = 0;
+    b.cancelUnload = -1;
+    EXPECT_FALSE(b.Unload()) << "Form_Unload can cancel too";
+    b.cancelUnload = 0;
+    log.clear();
+    EXPECT_TRUE(b.Unload());
+    EXPECT_FALSE(b.IsLoaded());
+    EXPECT_FALSE(b.Visible());
+    EXPECT_EQ(log, (Log{"frmB.QueryUnload1", "frmB.Unload", "frmA.Activate"}))
+        << "the form that was active before takes over, without a Deactivate of the unloaded one";
+    // Shown again, the form loads again.
+    log.clear();
+    b.Show();
+    EXPECT_EQ(log.front(), "frmB.Load");
+    a.Unload();
+    b.Unload();
+}
+
+TEST(FormLifeCycle, TheCloseBoxUnloadsWithControlMenu) {
+    Log log;
+    LoggingForm a("frmA", &log);
+    a.Show();
+    a.cancelQuery = -1;
+    a.window()->close();
+    EXPECT_TRUE(a.IsLoaded()) << "a cancelled close keeps the form";
+    EXPECT_EQ(a.lastMode, vbFormControlMenu);
+    a.cancelQuery = 0;
+    a.window()->close();
+    EXPECT_FALSE(a.IsLoaded());
+}
+
+TEST(FormLifeCycle, ResizeAfterLoadAndSizesInTwips) {
+    Log log;
+    LoggingForm a("frmA", &log);
+    a.setWidth(6000); // before the load: no Resize
+    EXPECT_EQ(a.resizes, 0);
+    a.Show();
+    const int afterShow = a.resizes;
+    a.setWidth(7500);
+    a.setHeight(4500);
+    EXPECT_GT(a.resizes, afterShow);
+    EXPECT_DOUBLE_EQ(a.Width(), 7500);
+    EXPECT_DOUBLE_EQ(a.Height(), 4500);
+    // The width includes the window's frame; the scale width is the client's.
+    const int frame = a.window()->frameGeometry().width() - a.window()->width();
+    EXPECT_DOUBLE_EQ(a.ScaleWidth(), 7500 - frame * Twips::PerPixelX());
+    a.setScaleMode(vbPixels);
+    EXPECT_DOUBLE_EQ(a.ScaleWidth(), Twips::ToPixelsX(7500) - frame);
+    a.Unload();
+}
+
+TEST(FormLifeCycle, MinimisingRaisesResize) {
+    Log log;
+    LoggingForm a("frmA", &log);
+    a.Show();
+    const int before = a.resizes;
+    a.setWindowState(vbMinimized);
+    QApplication::processEvents();
+    EXPECT_EQ(a.WindowState(), vbMinimized);
+    EXPECT_GT(a.resizes, before);
+    a.setWindowState(vbNormal);
+    QApplication::processEvents();
+    EXPECT_EQ(a.WindowState(), vbNormal);
+    a.Unload();
+}
+
+TEST(FormLifeCycle, ModalShowReturnsThroughTheDriver) {
+    Log log;
+    LoggingForm dlg("frmDialog", &log);
+    CommandButton cmdOK(dlg, "cmdOK");
+    int answer = 0;
+    cmdOK.Click.connect([&] {
+        answer = 1;
+        dlg.Unload();
+    });
+    bool modalInside = false;
+    Forms::setModalDriver([&](Form &f) {
+        modalInside = f.IsModal();
+        static_cast<CommandButton &>(cmdOK).setValue(true);
+    });
+    dlg.Show(vbModal);
+    Forms::clearModalDriver();
+    EXPECT_TRUE(modalInside);
+    EXPECT_EQ(answer, 1);
+    EXPECT_FALSE(dlg.IsLoaded());
+    EXPECT_EQ(dlg.lastMode, vbFormCode);
+    EXPECT_FALSE(dlg.IsModal());
+}
+
+TEST(FormLifeCycle, ModalShowWithoutADriverClosesAsByTheCloseBox) {
+    Log log;
+    LoggingForm dlg("frmDialog", &log);
+    ASSERT_TRUE(Forms::Headless());
+    dlg.Show(vbModal); // must not wait
+    EXPECT_FALSE(dlg.IsLoaded());
+    EXPECT_EQ(dlg.lastMode, vbFormControlMenu);
+    // A form that refuses to close is hidden so that Show still returns.
+    dlg.cancelQuery = -1;
+    dlg.Show(vbModal);
+    EXPECT_TRUE(dlg.IsLoaded());
+    EXPECT_FALSE(dlg.Visible());
+    dlg.cancelQuery = 0;
+    dlg.Unload();
+}
+
+// When a modal dialog closes, the window that opened it has the keyboard again, on the control
+// that had it, so that the next shortcut reaches it without a click.
+TEST(FormLifeCycle, AClosedModalFormGivesTheFocusBackToItsOpener) {
+    Log log;
+    LoggingForm opener("frmOpener", &log), dlg("frmDialog", &log);
+    CommandButton cmdFirst(opener, "cmdFirst"), cmdSecond(opener, "cmdSecond"), cmdOK(dlg, "cmdOK");
+    cmdSecond.setTop(600);
+    opener.Show();
+    cmdSecond.SetFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), cmdSecond.widget());
+    bool dialogHadFocus = false;
+    Forms::setModalDriver([&](Form &) {
+        cmdOK.SetFocus();
+        QApplication::processEvents();
+        dialogHadFocus = QApplication::focusWidget() == cmdOK.widget();
+        dlg.Unload();
+    });
+    dlg.Show(vbModal);
+    Forms::clearModalDriver();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogHadFocus);
+    EXPECT_EQ(Forms::ActiveForm(), &opener);
+    EXPECT_EQ(QApplication::activeWindow(), opener.window());
+    EXPECT_EQ(QApplication::focusWidget(), cmdSecond.widget());
+    opener.Unload();
+}
+
+TEST(FormsRegistry, LoadedFormsByNameWithoutCase) {
+    const int before = Forms::Count();
+    Log log;
+    LoggingForm a("frmQvPanoramic", &log), b("frmQuillora", &log), c("frmQuillora", &log);
+    a.Load();
+    b.Load();
+    c.Load();
+    EXPECT_EQ(Forms::Count(), before + 3);
+    EXPECT_TRUE(Forms::IsLoaded("FRMQVPANORAMIC"));
+    EXPECT_EQ(Forms::Find("frmquillora"), &c) << "the most recently loaded first";
+    EXPECT_EQ(Forms::Item(before), &a);
+    c.Unload();
+    EXPECT_EQ(Forms::Find("frmQuillora"), &b);
+    a.Unload();
+    b.Unload();
+    EXPECT_FALSE(Forms::IsLoaded("frmQuillora"));
+    EXPECT_EQ(Forms::Count(), before);
+    {
+        LoggingForm gone("frmGone", &log);
+        gone.Load();
+    }
+    EXPECT_FALSE(Forms::IsLoaded("frmGone")) << "a destroyed form leaves the list";
+}
+
+// ---- MDI ---------------------------------------------------------------------------------------
+class Child : public LoggingForm {
+public:
+    Child(const QString &name, Log *log, bool withMenu) : LoggingForm(name, log) {
+        setMDIChild(true);
+        if (withMenu) {
+            mnuFile = std::make_unique<Menu>(*this, "mnuFile");
+            mnuFile->setCaption("&File");
+        }
+    }
+    std::unique_ptr<Menu> mnuFile;
+};
+
+class Frame : public MDIForm {
+public:
+    explicit Frame(Log *log) : MDIForm("frmMain"), log_(log) {
+        mnuFile.setCaption("&File");
+        mnuHelp.setCaption("&Help");
+    }
+    Menu mnuFile{*this, "mnuFile"};
+    Menu mnuHelp{*this, "mnuHelp"};
+    void Form_QueryUnload(int16_t &Cancel, int16_t mode) override {
+        log_->push_back("frmMain.QueryUnload" + std::to_string(mode));
+        Cancel = cancel;
+    }
+    void Form_Unload(int16_t &) override { log_->push_back("frmMain.Unload"); }
+    int16_t cancel = 0;
+
+private:
+    Log *log_;
+};
+
+QStringList barTitles(QMenuBar *bar) {
+    QStringList t;
+    if (bar)
+        for (QAction *a : bar->actions())
+            if (a->isVisible())
+                t << a->text();
+    return t;
+}
+QMenuBar *shownBar(Form &f) {
+    for (QObject *o : f.window()->children())
+        if (auto *b = qobject_cast<QMenuBar *>(o); b && !b->isHidden())
+            return b;
+    return nullptr;
+}
+
+TEST(MDI, TheActiveChildsMenuBarReplacesTheFramesAndChildrenUnloadWithTheFrame) {
+    Log log;
+    Frame frame(&log);
+    Child doc1("frmQuillora", &log, true), doc2("frmQuillora", &log, true), plain("frmPlain", &log, false);
+    doc1.mnuFile->setCaption("&File of doc 1");
+    doc2.mnuFile->setCaption("&File of doc 2");
+    frame.Show();
+    EXPECT_EQ(barTitles(shownBar(frame)), (QStringList{"&File", "&Help"}));
+    doc1.Show();
+    EXPECT_EQ(frame.ActiveForm(), &doc1);
+    EXPECT_EQ(Screen::ActiveForm(), &doc1);
+    EXPECT_EQ(barTitles(shownBar(frame)), QStringList{"&File of doc 1"});
+    doc2.Show();
+    EXPECT_EQ(frame.ActiveForm(), &doc2);
+    EXPECT_EQ(barTitles(shownBar(frame)), QStringList{"&File of doc 2"});
+    plain.Show(); // no menus: the frame's own bar
+    EXPECT_EQ(barTitles(shownBar(frame)), (QStringList{"&File", "&Help"}));
+    // Activating a child from the area (the user clicking it).
+    frame.area()->setActiveSubWindow(doc1.subWindow());
+    EXPECT_EQ(frame.ActiveForm(), &doc1);
+    EXPECT_EQ(barTitles(shownBar(frame)), QStringList{"&File of doc 1"});
+    // Unloading the active child activates another.
+    doc1.Unload();
+    EXPECT_NE(frame.ActiveForm(), &doc1);
+    EXPECT_NE(frame.ActiveForm(), nullptr);
+    EXPECT_EQ(frame.Children().size(), 2u);
+    // The frame asks its children with vbFormMDIForm; a child's refusal stops everything.
+    log.clear();
+    doc2.cancelQuery = -1;
+    EXPECT_FALSE(frame.Unload());
+    EXPECT_TRUE(frame.IsLoaded());
+    EXPECT_TRUE(doc2.IsLoaded());
+    EXPECT_EQ(doc2.lastMode, vbFormMDIForm);
+    doc2.cancelQuery = 0;
+    log.clear();
+    EXPECT_TRUE(frame.Unload());
+    EXPECT_FALSE(doc2.IsLoaded());
+    EXPECT_FALSE(plain.IsLoaded());
+    EXPECT_EQ(log, (Log{"frmMain.QueryUnload1", "frmQuillora.QueryUnload4", "frmPlain.QueryUnload4",
+                        "frmQuillora.Unload", "frmPlain.Unload", "frmMain.Unload"}));
+}
+
+TEST(MDI, AMaximisedActiveChildShowsItsCaptionInTheFramesTitle) {
+    Log log;
+    Frame frame(&log);
+    frame.setCaption("Quillora");
+    Child doc1("frmQuillora", &log, true), doc2("frmQuillora", &log, true);
+    doc1.setCaption("/photos/a.jpg");
+    doc2.setCaption("Untitled_2");
+    frame.Show();
+    doc1.Show();
+    EXPECT_EQ(frame.window()->windowTitle(), "Quillora") << "a child in its own frame keeps the title";
+    doc1.setWindowState(vbMaximized);
+    EXPECT_EQ(frame.window()->windowTitle(), "Quillora - [/photos/a.jpg]");
+    EXPECT_EQ(frame.Caption(), "Quillora") << "the frame's own caption is unchanged";
+    doc1.setCaption("Untitled_FromIcon");
+    EXPECT_EQ(frame.window()->windowTitle(), "Quillora - [Untitled_FromIcon]");
+    doc2.Show(); // the area keeps the next active child maximised
+    EXPECT_EQ(frame.window()->windowTitle(), "Quillora - [Untitled_2]");
+    doc2.setWindowState(vbNormal);
+    EXPECT_EQ(frame.window()->windowTitle(), "Quillora");
+    doc2.setWindowState(vbMaximized);
+    doc2.Unload();
+    doc1.Unload();
+    EXPECT_EQ(frame.window()->windowTitle(), "Quillora") << "no child left";
+}
+
+// The paint regions a widget receives.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget *w) { w->installEventFilter(this); }
+    QRegion painted;
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Paint)
+            painted |= static_cast<QPaintEvent *>(e)->region();
+        return false;
+    }
+};
+
+// While a child window is resized by the pointer its frame keeps the shape of the size the drag
+// began at; what the window covered at a larger size in between is repainted when it shrinks, so
+// no copy of its frame stays on the work area or the windows behind.
+TEST(MDI, WhatAShrinkingChildUncoversIsRepaintedWhateverItsShape) {
+    Log log;
+    Frame frame(&log);
+    Child doc("frmQuillora", &log, true);
+    frame.Move(0, 0, 12000, 9000);
+    frame.Show();
+    doc.Show();
+    QMdiSubWindow *sub = doc.subWindow();
+    ASSERT_NE(sub, nullptr);
+    sub->setGeometry(10, 10, 400, 300);
+    QApplication::processEvents();
+    sub->setMask(QRegion(0, 0, 200, 150)); // the shape of the size the drag began at
+    QApplication::processEvents();
+    PaintLog area(frame.area()->viewport());
+    sub->setGeometry(10, 10, 220, 160);
+    QApplication::processEvents();
+    const QRegion uncovered = QRegion(10, 10, 400, 300) - QRegion(10, 10, 220, 160);
+    EXPECT_TRUE((uncovered - area.painted).isEmpty())
+        << "unpainted: " << (uncovered - area.painted).boundingRect().x() << ","
+        << (uncovered - area.painted).boundingRect().y();
+    frame.Unload();
+}
+
+TEST(MDI, AlignedPictureBoxesDockAndTheAreaTakesTheRest) {
+    Log log;
+    Frame frame(&log);
+    PictureBox picToolBar(frame, "picToolBar"), picStatusBar(frame, "picStatusBar"),
+        picContainerLeft(frame, "picContainerLeft");
+    picToolBar.setHeight(555);
+    picToolBar.setAlign(vbAlignTop);
+    picStatusBar.setHeight(360);
+    picStatusBar.setAlign(vbAlignBottom);
+    picContainerLeft.setWidth(2100);
+    picContainerLeft.setAlign(vbAlignLeft);
+    frame.setWidth(12000);
+    frame.setHeight(9000);
+    frame.Show();
+    const QRect client = frame.clientWidget()->rect();
+    EXPECT_EQ(picToolBar.widget()->geometry(), QRect(0, 0, client.width(), 37));
+    EXPECT_EQ(picStatusBar.widget()->geometry(), QRect(0, client.height() - 24, client.width(), 24));
+    EXPECT_EQ(picContainerLeft.widget()->geometry(), QRect(0, 37, 140, client.height() - 37 - 24));
+    EXPECT_EQ(frame.area()->geometry(), QRect(140, 37, client.width() - 140, client.height() - 61));
+    EXPECT_DOUBLE_EQ(picToolBar.Width(), Twips::FromPixelsX(client.width()))
+        << "an aligned box spans the frame";
+    picToolBar.setHeight(900);
+    EXPECT_EQ(frame.area()->geometry().top(), 60);
+    frame.Unload();
+}
+
+TEST(Form, AlignedBoxShownAfterTheFormGrewSpansTheForm) {
+    Form form("frmDock");
+    PictureBox picTop(form, "picTop"), picBottom(form, "picBottom");
+    for (PictureBox *p : {&picTop, &picBottom}) {
+        p->setBorderStyle(0);
+        p->setHeight(45 * 15);
+        p->setVisible(false);
+    }
+    picTop.setAlign(vbAlignTop);
+    picBottom.setAlign(vbAlignBottom);
+    // The form grows while the boxes are hidden, before it is ever shown (a full-screen window
+    // does so in its Load).
+    form.Move(0, 0, Twips::FromPixelsX(900), Twips::FromPixelsY(700));
+    picTop.setVisible(true);
+    picBottom.setVisible(true);
+    const QRect client = form.clientWidget()->rect();
+    ASSERT_EQ(client.width(), 900);
+    EXPECT_EQ(picTop.widget()->geometry(), QRect(0, 0, 900, 45));
+    EXPECT_EQ(picBottom.widget()->geometry(), QRect(0, client.height() - 45, 900, 45));
+    EXPECT_DOUBLE_EQ(picTop.ScaleWidth(), Twips::FromPixelsX(900)) << "the box's own surface follows";
+    picTop.setVisible(false);
+    picTop.setVisible(true);
+    EXPECT_EQ(picTop.widget()->geometry(), QRect(0, 0, 900, 45)) << "shown again in its place";
+}
+
+// ---- menus -----------------------------------------------------------------------------------------
+class MenuForm : public Form {
+public:
+    MenuForm() : Form("frmMenus") {
+        mnuFile.setCaption("&File");
+        mnuFileSub.Add(0, mnuFile).setCaption("&New");
+        mnuFileSub.Add(1, mnuFile).setCaption("-");
+        mnuFileSub.Add(2, mnuFile).setCaption("E&xit");
+        mnuFileSub.connect(&Menu::Click, [this](int16_t Index) { clicked.push_back(Index); });
+        mnuFileRecent.setCaption("&Recent");
+        mnuFileRecent.placeAfter(mnuFileSub(2)); // members are made before the constructor's body
+        mnuRecentSub.Add(0, mnuFileRecent).setCaption("(none)");
+    }
+    Menu mnuFile{*this, "mnuFile"};
+    ControlArray<Menu> mnuFileSub{"mnuFileSub"};
+    Menu mnuFileRecent{mnuFile, "mnuFileRecent"};
+    ControlArray<Menu> mnuRecentSub{"mnuRecentSub"};
+    std::vector<int16_t> clicked;
+};
+
+QStringList texts(QMenu *m) {
+    QStringList t;
+    for (QAction *a : m->actions())
+        t << (a->isSeparator() ? QString("-") : a->text());
+    return t;
+}
+
+// What a menu shows: separators as "|", items by text; hidden ones are left out.
+QString shown(QMenu *m) {
+    QString out;
+    for (QAction *a : m->actions())
+        if (a->isVisible())
+            out += a->isSeparator() ? QString("|") : a->text();
+    return out;
+}
+
+// A window that its code does not place opens centred on the work area of the window that opens it
+// (below that one's menu bar; the MDI frame's area beside and below its bars), never over the
+// opener's menu; one that its code placed stays where it was put.
+TEST(FormPlacement, AnUnplacedWindowOpensInsideItsOpenersWorkArea) {
+    Log log;
+    LoggingForm opener("frmOpener", &log), tool("frmTool", &log), placed("frmPlaced", &log);
+    Menu mnuFile(opener, "mnuFile");
+    mnuFile.setCaption("&File");
+    opener.Move(1500, 1200, 9000, 7500);
+    opener.Show();
+    QApplication::processEvents();
+    const QRect area = opener.WorkAreaOnScreen();
+    ASSERT_FALSE(area.isEmpty());
+    EXPECT_GT(area.top(), opener.window()->frameGeometry().top()) << "below the menu bar";
+    tool.setWidth(3000);
+    tool.setHeight(2400);
+    tool.Show();
+    const QRect frame = tool.window()->frameGeometry();
+    EXPECT_TRUE(area.contains(frame))
+        << frame.x() << "," << frame.y() << " not in " << area.x() << "," << area.y();
+    // Centred, within the frame's border that the platform adds once the window shows.
+    EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 4);
+    EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 4);
+    tool.Unload();
+    // Shown again after the user moved it, it stays where it is.
+    tool.window()->move(area.topLeft() + QPoint(5, 7));
+    tool.Show();
+    EXPECT_EQ(tool.window()->frameGeometry().topLeft(), area.topLeft() + QPoint(5, 7));
+    tool.Unload();
+    placed.Move(300, 300, 3000, 2400);
+    placed.Show();
+    EXPECT_EQ(placed.window()->frameGeometry().topLeft(), QPoint(20, 20));
+    placed.Unload();
+
+    // The MDI frame's work area is its MDI area, after the aligned bars.
+    Frame frame2(&log);
+    PictureBox picToolBar(frame2, "picToolBar"), picContainerLeft(frame2, "picContainerLeft");
+    picToolBar.setHeight(600);
+    picToolBar.setAlign(vbAlignTop);
+    picContainerLeft.setWidth(1500);
+    picContainerLeft.setAlign(vbAlignLeft);
+    frame2.Move(0, 0, 12000, 9000);
+    frame2.Show();
+    QApplication::processEvents();
+    EXPECT_EQ(frame2.WorkAreaOnScreen(),
+              QRect(frame2.area()->mapToGlobal(QPoint(0, 0)), frame2.area()->size()));
+    LoggingForm tool2("frmTool2", &log);
+    tool2.setWidth(2000);
+    tool2.setHeight(1500);
+    tool2.Show();
+    EXPECT_TRUE(frame2.WorkAreaOnScreen().contains(tool2.window()->frameGeometry()));
+    tool2.Unload();
+    frame2.Unload();
+    opener.Unload();
+}
+
+TEST(Menus, SeparatorsAreBareLinesOnlyBetweenShownItems) {
+    Form f("frmSeparators");
+    Menu top(f, "mnuTop");
+    ControlArray<Menu> sub{"mnuSub"};
+    const char *const captions[] = {"-", "A", "-", "-", "B", "-", "C", "-"};
+    for (int16_t i = 0; i < 8; ++i)
+        sub.Add(i, top).setCaption(captions[i]);
+    QMenu *m = top.submenu();
+    // A line carries no text (a style would draw a "-" beside it), but keeps its caption.
+    EXPECT_TRUE(sub(0).action()->text().isEmpty());
+    EXPECT_EQ(sub(0).Caption(), QString("-"));
+    EXPECT_EQ(shown(m), QString("A|B|C"));
+    sub(4).setVisible(false); // a hidden item between two lines leaves one
+    EXPECT_EQ(shown(m), QString("A|C"));
+    sub(6).setVisible(false); // nothing after the line: no line
+    EXPECT_EQ(shown(m), QString("A"));
+    sub(4).setVisible(true);
+    sub(6).setVisible(true);
+    sub(2).setVisible(false); // the program's own hiding of a line holds
+    EXPECT_EQ(shown(m), QString("A|B|C"));
+    sub(3).setVisible(false);
+    EXPECT_EQ(shown(m), QString("AB|C"));
+    EXPECT_FALSE(sub(3).Visible());
+    EXPECT_TRUE(sub(0).Visible()) << "Visible is what the program set";
+    // An item loaded at run time joins the rule.
+    ASSERT_TRUE(sub.Load(8));
+    sub(8).setCaption("D");
+    EXPECT_EQ(shown(m), QString("AB|C|D"));
+}
+
+TEST(Menus, ArraysCountSeparatorsAndLoadItemsInIndexOrder) {
+    MenuForm f;
+    EXPECT_EQ(f.mnuFileSub.Count(), 3);
+    EXPECT_TRUE(f.mnuFileSub(1).IsSeparator());
+    EXPECT_EQ(texts(f.mnuFile.submenu()), (QStringList{"&New", "-", "E&xit", "&Recent"}));
+    f.mnuFileSub(2).action()->trigger();
+    f.mnuFileSub(0).action()->trigger();
+    EXPECT_EQ(f.clicked, (std::vector<int16_t>{2, 0}));
+    // Items loaded at run time copy the lowest member and go after their predecessor.
+    ASSERT_TRUE(f.mnuRecentSub.Load(1));
+    ASSERT_TRUE(f.mnuRecentSub.Load(2));
+    f.mnuRecentSub(1).setCaption("&1 a.bmp");
+    f.mnuRecentSub(2).setCaption("&2 b.png");
+    EXPECT_EQ(texts(f.mnuFileRecent.submenu()), (QStringList{"(none)", "&1 a.bmp", "&2 b.png"}));
+    ASSERT_TRUE(f.mnuFileSub.Load(3));
+    EXPECT_EQ(f.mnuFileSub(3).Caption(), QString("&New"));
+    f.mnuFileSub(3).action()->trigger();
+    EXPECT_EQ(f.clicked.back(), 3) << "handlers reach members loaded later";
+    EXPECT_FALSE(f.mnuFileSub.Load(3)) << "already loaded";
+    EXPECT_FALSE(f.mnuFileSub.Unload(0)) << "design-time members stay";
+    EXPECT_TRUE(f.mnuRecentSub.Unload(2));
+    EXPECT_EQ(texts(f.mnuFileRecent.submenu()), (QStringList{"(none)", "&1 a.bmp"}));
+    EXPECT_EQ(f.mnuRecentSub.UBound(), 1);
+}
+
+TEST(Menus, CheckedIsSetByCodeOnlyAndTitlesClickWhenOpened) {
+    MenuForm f;
+    Menu &item = f.mnuFileSub(0);
+    item.setChecked(true);
+    item.action()->trigger();
+    EXPECT_TRUE(item.Checked());
+    EXPECT_TRUE(item.action()->isChecked()) << "choosing an item does not toggle its mark";
+    item.setChecked(false);
+    EXPECT_FALSE(item.action()->isChecked());
+    int opened = 0;
+    f.mnuFile.Click.connect([&] { ++opened; });
+    emit f.mnuFile.submenu()->aboutToShow();
+    EXPECT_EQ(opened, 1);
+    item.setEnabled(false);
+    EXPECT_FALSE(item.action()->isEnabled());
+    f.mnuFileRecent.setVisible(false);
+    EXPECT_FALSE(f.mnuFileRecent.action()->isVisible());
+}
+
+TEST(Menus, PopupMenuUsesTheDriverWhenHeadless) {
+    MenuForm f;
+    int popped = 0;
+    Forms::setPopupDriver([&](Menu &m) {
+        ++popped;
+        EXPECT_EQ(&m, &f.mnuFile);
+        f.mnuFileSub(2).Click();
+    });
+    f.PopupMenu(f.mnuFile);
+    Forms::setPopupDriver(nullptr);
+    EXPECT_EQ(popped, 1);
+    EXPECT_EQ(f.clicked, std::vector<int16_t>{2});
+}
+
+// ---- control arrays of controls -----------------------------------------------------------
+TEST(ControlArrays, HandlersReceiveTheIndexAndLoadedMembersCopyTheFirst) {
+    uitest::TestForm f;
+    ControlArray<CommandButton> cmdZoom("cmdZoom");
+    for (int16_t i = 0; i < 3; ++i)
+        cmdZoom.Add(i, f).Move(360.0 * i, 0, 345, 315);
+    cmdZoom(0).setToolTipText("Zoom in");
+    std::vector<int16_t> clicks;
+    cmdZoom.connect(&Control::Click, [&](int16_t Index) { clicks.push_back(Index); });
+    std::vector<std::pair<int16_t, int16_t>> downs;
+    cmdZoom.connect(&Control::MouseDown, [&](int16_t Index, int16_t Button, int16_t, float, float) {
+        downs.push_back({Index, Button});
+    });
+    cmdZoom(2).setValue(true);
+    cmdZoom(0).setValue(true);
+    EXPECT_EQ(clicks, (std::vector<int16_t>{2, 0}));
+    uitest::mouse(cmdZoom(1).widget(), QEvent::MouseButtonPress, QPoint(3, 3), Qt::RightButton);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0], (std::pair<int16_t, int16_t>{1, vbRightButton}));
+    EXPECT_EQ(cmdZoom(1).Index(), 1);
+    EXPECT_EQ(cmdZoom(1).Name(), QString("cmdZoom"));
+
+    ASSERT_TRUE(cmdZoom.Load(5));
+    CommandButton &loaded = cmdZoom(5);
+    EXPECT_FALSE(loaded.Visible()) << "a loaded control starts hidden";
+    EXPECT_EQ(loaded.ToolTipText(), QString("Zoom in"));
+    EXPECT_DOUBLE_EQ(loaded.Left(), cmdZoom(0).Left());
+    loaded.setValue(true);
+    EXPECT_EQ(clicks.back(), 5);
+    EXPECT_EQ(cmdZoom.Count(), 4);
+    EXPECT_EQ(cmdZoom.UBound(), 5);
+    EXPECT_EQ(cmdZoom.Item(4), nullptr);
+    EXPECT_TRUE(cmdZoom.Unload(5));
+    EXPECT_FALSE(cmdZoom.Exists(5));
+    EXPECT_EQ(cmdZoom.Indexes(), (std::vector<int16_t>{0, 1, 2}));
+}
+
+TEST(ControlArrays, ArraysOfPictureBoxesAndLabelsInContainers) {
+    uitest::TestForm f;
+    PictureBox picStatusBar(f, "picStatusBar");
+    ControlArray<PictureBox> picStatusPanel("picStatusPanel");
+    ControlArray<Label> lblStatusPanel("lblStatusPanel");
+    for (int16_t i = 0; i < 3; ++i) {
+        PictureBox &p = picStatusPanel.Add(i, picStatusBar);
+        lblStatusPanel.Add(i, p).setCaption(QString("Panel%1").arg(i));
+    }
+    EXPECT_EQ(lblStatusPanel(2).widget()->parentWidget(), picStatusPanel(2).clientWidget());
+    EXPECT_EQ(lblStatusPanel(1).Caption(), QString("Panel1"));
+    std::vector<int16_t> clicks;
+    lblStatusPanel.connect(&Control::Click, [&](int16_t Index) { clicks.push_back(Index); });
+    uitest::click(lblStatusPanel(1).widget(), QPoint(1, 1));
+    EXPECT_EQ(clicks, std::vector<int16_t>{1});
+}
+
+TEST(ScreenAndTwips, FifteenTwipsAPixelAtNinetySixDots) {
+    ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
+    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchX();
+    EXPECT_DOUBLE_EQ(Twips::PerPixelX(), 1440.0 / dpi);
+    if (dpi == 96.0) {
+        EXPECT_DOUBLE_EQ(Screen::TwipsPerPixelX(), 15.0);
+        EXPECT_EQ(Twips::ToPixelsX(555), 37);
+    }
+    EXPECT_DOUBLE_EQ(Screen::Width(),
+                     QGuiApplication::primaryScreen()->geometry().width() * Twips::PerPixelX());
+    Screen::setMousePointer(vbHourglass);
+    EXPECT_EQ(Screen::MousePointer(), vbHourglass);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    Screen::setMousePointer(vbDefault);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
