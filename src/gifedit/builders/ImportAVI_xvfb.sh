@@ -71,7 +71,8 @@ xdotool key Return
 sleep 1.5
 shot 7-saved
 xdotool key Return
-sleep 0.5
+# A loaded machine may still be closing the message when the next click comes: give it time.
+sleep 1.5
 [ -s "$saved" ] || fail "nothing was written"
 # Next twice (the ">" beside the frame list, at 160 + 8, 6 + 44, 26 x 22) chooses frame 3; Select,
 # the question answered Yes: the window closes and the paint program opens the frame.
