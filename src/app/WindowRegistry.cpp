@@ -105,6 +105,13 @@ ui::Form *WindowRegistry::ShowModeless(const QString &name) {
     return slot.get();
 }
 
+void WindowRegistry::ReleaseModelessForms() {
+    // Taken out first: a form going may look up another one.
+    std::map<QString, std::unique_ptr<ui::Form>> kept;
+    kept.swap(reg().modeless);
+    kept.clear();
+}
+
 void WindowRegistry::setFileBrowserHooks(FileBrowserHooks h) {
     reg().fileBrowser = std::move(h);
 }
@@ -194,6 +201,6 @@ void WindowRegistry::ReleaseCommonDialog() {
 
 void WindowRegistry::Clear() {
     // Modeless forms left by a test are dropped before the factories that made them.
-    reg().modeless.clear();
+    ReleaseModelessForms();
     reg() = Registrations{};
 }

@@ -35,6 +35,10 @@ public:
     // Makes the named form and shows it modeless; the registry keeps it until it is shown again
     // (a form unloaded meanwhile is replaced by a new one). Returns nullptr when none is registered.
     static ui::Form *ShowModeless(const QString &name);
+    // Destroys the modeless forms kept: the program's end does it while the application object
+    // still exists (a form left to the end of the statics would outlive the toolkit and the tables
+    // of its controls).
+    static void ReleaseModelessForms();
 
     // The file browser's own members the main window calls: its two mode buttons (index 0 shows
     // button 0, as the main window shows cmdMode(0)) and its placement beside the main window.

@@ -172,6 +172,7 @@ void ResetProgramEnd() {
 void ReleaseStartupObjects() {
     splashSlot().reset();
     SetMainWindow(nullptr);
+    WindowRegistry::ReleaseModelessForms();
     channelSlot().reset();
 }
 

@@ -5,8 +5,10 @@
 #include "shell/basStartup.h"
 #include "shell/mainwindow/frmQvMainPro.h"
 
+#include "app/WindowRegistry.h"
 #include "app/basQvMainProUI.h"
 #include "platform/ui/App.h"
+#include "platform/ui/Form.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -103,6 +105,25 @@ TEST_F(StartupTest, TheCloseBoxLeavesTheEventLoopToo) {
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_TRUE(ProgramEndRequested());
     EXPECT_FALSE(w.IsLoaded());
+}
+
+// The windows kept for showing again (the file browser, the slide show) go at the program's end
+// while the application object still exists, not after it with the statics.
+TEST_F(StartupTest, TheEndReleasesTheModelessWindowsKept) {
+    struct Kept : ui::Form {
+        bool &gone;
+        explicit Kept(bool &g) : Form(QStringLiteral("frmKept")), gone(g) {}
+        ~Kept() override { gone = true; }
+    };
+    bool gone = false;
+    WindowRegistry::setFormFactory(QStringLiteral("frmKept"),
+                                   [&gone] { return std::make_unique<Kept>(gone); });
+    ui::Form *kept = WindowRegistry::ShowModeless(QStringLiteral("frmKept"));
+    ASSERT_NE(kept, nullptr);
+    kept->Unload(); // as the main window's unload leaves it
+    ASSERT_FALSE(gone);
+    ReleaseStartupObjects();
+    EXPECT_TRUE(gone);
 }
 
 TEST_F(StartupTest, TheColourDepthReminderFollowsTheBitsAPixelOccupies) {

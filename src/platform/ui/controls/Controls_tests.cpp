@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 using namespace ui;
@@ -503,6 +504,25 @@ TEST(Mouse, ARefusedDragTravelsOnToTheBoxFrameAtTheSamePoint) {
     const QPoint inOuter = pic.clientWidget()->mapTo(outer.clientWidget(), QPoint(12, 3));
     EXPECT_EQ(inOuter, QPoint(30 + 2 + 12, 45 + 2 + 3));
     EXPECT_EQ(outerAt, (std::vector<std::pair<float, float>>(2, {float(inOuter.x()), float(inOuter.y())})));
+}
+
+// A control inside a container that goes first (the order in which a form's members are destroyed):
+// the container's widget takes the inner control's widget along, and no widget made later at that
+// address may find the inner control, alive or gone.
+TEST(Lifetime, AWidgetGoneWithItsContainerNoLongerFindsItsControl) {
+    uitest::TestForm f;
+    auto pic = std::make_unique<PictureBox>(f, "pic");
+    auto cmd = std::make_unique<CommandButton>(*pic, "cmd");
+    auto txt = std::make_unique<TextBox>(*pic, "txt");
+    const QWidget *cmdWidget = cmd->widget(), *txtWidget = txt->widget();
+    ASSERT_EQ(Control::FromWidget(cmdWidget), cmd.get());
+    pic.reset();
+    EXPECT_EQ(Control::FromWidget(cmdWidget), nullptr);
+    EXPECT_EQ(cmd->widget(), nullptr);
+    cmd.reset();
+    txt.reset();
+    EXPECT_EQ(Control::FromWidget(cmdWidget), nullptr);
+    EXPECT_EQ(Control::FromWidget(txtWidget), nullptr);
 }
 
 TEST(Focus, GotFocusAndLostFocusFollowTheFocus) {

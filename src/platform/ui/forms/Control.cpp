@@ -37,9 +37,16 @@ private:
 };
 
 namespace {
+// Never destroyed, for the same reason as the list below. An entry goes with its widget, also when
+// the toolkit deletes that widget before its control (a container's widget takes those of the
+// controls inside it along): a widget made later at the same address must not find the old control.
 QHash<const QWidget *, Control *> &registry() {
-    static QHash<const QWidget *, Control *> r;
-    return r;
+    static auto *r = new QHash<const QWidget *, Control *>;
+    return *r;
+}
+void registerWidget(QWidget *w, Control *c) {
+    registry().insert(w, c);
+    QObject::connect(w, &QObject::destroyed, [w] { registry().remove(w); });
 }
 // The controls whose mouse events are being delivered to their handlers, and whether a handler
 // has unloaded the control meanwhile.
@@ -107,7 +114,7 @@ Control *Control::FromWidget(const QWidget *w) {
 
 void Control::attach(QWidget *w) {
     widget_ = w;
-    registry().insert(w, this);
+    registerWidget(w, this);
     w->setObjectName(name_);
     w->installEventFilter(filter_.get());
     w->setMouseTracking(true);
@@ -140,7 +147,7 @@ void Control::addPart(QWidget *part) {
     if (!part)
         return;
     parts_.emplace_back(part);
-    registry().insert(part, this);
+    registerWidget(part, this);
     part->installEventFilter(filter_.get());
     part->setMouseTracking(true);
 }
