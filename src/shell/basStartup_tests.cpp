@@ -8,7 +8,7 @@
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProUI.h"
 #include "platform/ui/App.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/forms/Form.h"
 
 #include <QCoreApplication>
 #include <QDir>
