@@ -92,17 +92,22 @@ for _ in $(seq 25); do
 done
 xdotool search --onlyvisible --name '^Import Windows AVI$' >/dev/null 2>&1 && fail "the import window is still open"
 # The document shows the 64 x 48 frame: its red area (eroded by the screen search) on the screen.
-found=""
+# Frame 3, not frame 1: its square covers x 18 to 29 (frame 1's 6 to 17); the red area found lies 4
+# pixels inside the frame. The area is searched again until both points agree: on a loaded machine
+# the closing import window's own red frame can still be on the screen for a moment.
+found="" framed=""
 for _ in $(seq 40); do
-    read -r bw bh bx by < <(red_block) && [ "${bw:-0}" -ge 50 ] && [ "${bw:-0}" -le 64 ] &&
-        [ "${bh:-0}" -ge 34 ] && [ "${bh:-0}" -le 48 ] && { found=1; break; }
+    if read -r bw bh bx by < <(red_block) && [ "${bw:-0}" -ge 50 ] && [ "${bw:-0}" -le 64 ] &&
+        [ "${bh:-0}" -ge 34 ] && [ "${bh:-0}" -le 48 ]; then
+        found=1
+        fx=$((bx - 4)) fy=$((by - 4))
+        near "$(pixel $((fx + 24)) $((fy + 12)))" "0 0 255" 40 &&
+            near "$(pixel $((fx + 10)) $((fy + 12)))" "255 0 0" 40 && { framed=1; break; }
+    fi
     sleep 0.2
 done
 shot 10-document
 [ -n "$found" ] || fail "no document shows the selected frame (red area ${bw:-?}x${bh:-?})"
-# Frame 3, not frame 1: its square covers x 18 to 29 (frame 1's 6 to 17); the red area found lies 4
-# pixels inside the frame.
-fx=$((bx - 4)) fy=$((by - 4))
 near "$(pixel $((fx + 24)) $((fy + 12)))" "0 0 255" 40 || fail "frame 3's square is not where it belongs"
 near "$(pixel $((fx + 10)) $((fy + 12)))" "255 0 0" 40 || fail "the document shows another frame than frame 3"
 
