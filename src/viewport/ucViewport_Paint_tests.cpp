@@ -47,6 +47,11 @@ std::vector<QImage> Paints(Host &h) {
     part.fill(0x123456);
     disp->render(&part, QPoint(), QRegion(QRect(30, 25, 70, 50)) + QRegion(QRect(5, 90, 20, 6)));
     out.push_back(part);
+    // A premultiplied store (as some windows have) gets the same bytes as the engine's blit.
+    QImage premultiplied(disp->size(), QImage::Format_ARGB32_Premultiplied);
+    premultiplied.fill(0);
+    disp->render(&premultiplied);
+    out.push_back(premultiplied);
     // Last: picDisp makes its copy for this one.
     QImage other(w->size(), QImage::Format_ARGB32);
     other.fill(0);
