@@ -6,7 +6,7 @@
 #                         black) and waits until the screen shows it; what the screen shows then
 #                         lands in $work/backdrop-shown.png (the server's visual may round colours);
 #   hide_backdrop         ends it (the bare root is black);
-#   app_window W H        waits (up to 10 s) for the program's visible window of W x H pixels and
+#   app_window W H [N]    waits (N tries of 0.2 s, 50 by default) for the program's visible window of W x H pixels and
 #                         prints its id;
 #   set_ini SECTION KEY=VALUE...  writes a section of settings into the program's Quillora.ini
 #                         before its start;
@@ -46,7 +46,7 @@ hide_backdrop() {
 
 app_window() {
     local w g
-    for _ in $(seq 50); do
+    for _ in $(seq "${3:-50}"); do
         for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
             g=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*x[0-9]*\).*/\1/p')
             [ "$g" = "$1x$2" ] && { echo "$w"; return 0; }
@@ -128,9 +128,19 @@ start_slide_show() {
         sleep 0.2
     done
     [ -n "$question" ] || fail "no question before the show"
-    xdotool windowfocus --sync "$question" 2>/dev/null || xdotool windowfocus "$question"
-    sleep 0.3
-    xdotool key --clearmodifiers Return
+    # On a loaded machine the key can reach the question before it has the keyboard: Return again
+    # while the question stays.
+    for _ in 1 2 3; do
+        xdotool windowfocus --sync "$question" 2>/dev/null || xdotool windowfocus "$question"
+        sleep 0.3
+        xdotool key --clearmodifiers Return
+        for _ in $(seq 15); do
+            xdotool getwindowname "$question" >/dev/null 2>&1 &&
+                xdotool search --onlyvisible --pid "$app_pid" --name '^Quillora$' 2>/dev/null | grep -qx "$question" ||
+                return 0
+            sleep 0.2
+        done
+    done
 }
 
 centre_colour() {

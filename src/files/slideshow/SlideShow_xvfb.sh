@@ -35,7 +35,7 @@ open_browser
 start_slide_show
 
 # The show covers the screen, black around the first picture.
-app_window 1280 1024 >/dev/null || { import -window root "$work/noshow.png"; fail "no slide show window covering the screen"; }
+app_window 1280 1024 150 >/dev/null || { import -window root "$work/noshow.png"; fail "no slide show window covering the screen"; }
 wait_pixel 640 517 "255 0 0" 8 || fail "the first picture is not shown (the centre is $seen)"
 near "$(pixel 20 600)" "0 0 0" 8 || fail "the show is not black around the picture"
 # The second picture after the pace (the first tick shows the first once more).
@@ -77,7 +77,7 @@ done
 # Esc ends the show; the browser's row is the file shown last.
 xdotool key Escape
 for _ in $(seq 25); do
-    app_window 1280 1024 >/dev/null 2>&1 || break
+    app_window 1280 1024 1 >/dev/null 2>&1 || break
     sleep 0.2
 done
 sleep 1

@@ -27,7 +27,7 @@ open_browser
 
 start_slide_show
 
-app_window 1280 1024 >/dev/null || fail "no slide show window covering the screen"
+app_window 1280 1024 150 >/dev/null || fail "no slide show window covering the screen"
 wait_pixel 640 517 "255 0 0" 8 || fail "the first picture is not shown (the centre is $seen)"
 
 # Six seconds at 30 frames a second hold several changes of slide.
@@ -52,7 +52,7 @@ done
 echo "frames under way: $mid"
 
 for _ in $(seq 25); do
-    app_window 1280 1024 >/dev/null 2>&1 || break
+    app_window 1280 1024 1 >/dev/null 2>&1 || break
     sleep 0.2
 done
 file_exit "$main"
