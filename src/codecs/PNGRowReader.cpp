@@ -20,13 +20,6 @@ namespace {
 // The stream header the data are read with.
 constexpr uint8_t kStreamHeader[2] = {0x78, 0x9C};
 
-inline uint8_t Paeth(int32_t a, int32_t b, int32_t c) {
-    const int32_t pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-    if (pa <= pb && pa <= pc)
-        return uint8_t(a);
-    return uint8_t(pb <= pc ? b : c);
-}
-
 #if QUILLORA_PNG_SSE2
 // N bytes of a pixel in the low byte lanes, or widened to one 16-bit lane a byte. The bytes are put
 // together in a general register (a copy through memory of a size the vector load does not match
@@ -205,7 +198,7 @@ void UnfilterPaethTo(uint8_t *dst, const uint8_t *src, const uint8_t *prev, size
         return;
 #endif
     for (size_t j = bpp; j < len; ++j)
-        dst[j] = uint8_t(src[j] + Paeth(dst[j - bpp], prev[j], prev[j - bpp]));
+        dst[j] = uint8_t(src[j] + PNGRowReader::Paeth(dst[j - bpp], prev[j], prev[j - bpp]));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -37,6 +38,14 @@ public:
     // type copies the bytes.
     static void UnfilterRow(uint8_t *dst, const uint8_t *src, const uint8_t *prev, size_t len, int32_t bpp,
                             uint8_t inType);
+    // The Paeth predictor of a byte from its left (a), upper (b) and upper-left (c) neighbours:
+    // the one nearest to a + b - c, ties going to a, then b.
+    static uint8_t Paeth(int32_t a, int32_t b, int32_t c) {
+        const int32_t pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+        if (pa <= pb && pa <= pc)
+            return uint8_t(a);
+        return uint8_t(pb <= pc ? b : c);
+    }
 
 private:
     bool Feed();

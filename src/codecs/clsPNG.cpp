@@ -699,13 +699,7 @@ bool clsPNG::InflateIDATData(std::vector<uint8_t> &inData, int32_t inExpected) c
 // ---- unfiltering ---------------------------------------------------------------------------------
 
 uint8_t clsPNG::PaethPredictor(uint8_t a, uint8_t b, uint8_t c) {
-    const int32_t p = int32_t(a) + b - c;
-    const int32_t pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc)
-        return a;
-    if (pb <= pc)
-        return b;
-    return c;
+    return PNGRowReader::Paeth(a, b, c);
 }
 
 void clsPNG::UnfilterSub(uint8_t *row, int32_t len, int32_t bpp) {
