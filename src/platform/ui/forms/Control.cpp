@@ -198,22 +198,29 @@ void Control::setTop(double v) {
 void Control::setWidth(double v) {
     if (widget_)
         widget_->resize(std::max(0, parent_.toPixelW(v)), widget_->height());
-    geometryChanged();
+    sizeSet();
 }
 void Control::setHeight(double v) {
     if (widget_)
         widget_->resize(widget_->width(), std::max(0, parent_.toPixelH(v)));
-    geometryChanged();
+    sizeSet();
 }
+// One geometry change: the control gets a single resize event with its final size. Set one side
+// at a time, a handler that yields to the event loop in between (a canvas laying itself out) could
+// take a newer move of the container first and then be finished with this one's older size.
 void Control::Move(double left, std::optional<double> top, std::optional<double> width,
                    std::optional<double> height) {
-    setLeft(left);
-    if (top)
-        setTop(*top);
-    if (width)
-        setWidth(*width);
-    if (height)
-        setHeight(*height);
+    if (widget_) {
+        QRect g = widget_->geometry();
+        g.moveTo(parent_.toPixelX(left), top ? parent_.toPixelY(*top) : g.y());
+        if (width)
+            g.setWidth(std::max(0, parent_.toPixelW(*width)));
+        if (height)
+            g.setHeight(std::max(0, parent_.toPixelH(*height)));
+        widget_->setGeometry(g);
+    }
+    if (width || height)
+        sizeSet();
 }
 
 // ---- state --------------------------------------------------------------------------------------

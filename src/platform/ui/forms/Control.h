@@ -150,6 +150,8 @@ protected:
     void attach(QWidget *w);
     // Runs after code changed the widget's size (hidden widgets get no resize event until shown).
     virtual void geometryChanged() {}
+    // Runs after code gave the control a width or height (setWidth, setHeight, Move).
+    virtual void sizeSet() { geometryChanged(); }
     // An inner widget that receives input for the control (a list's viewport, a box's client).
     void addPart(QWidget *part);
     // The mouse position of a point of the control's widget, in the units of its events: the

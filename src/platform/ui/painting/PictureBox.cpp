@@ -164,13 +164,8 @@ void PictureBox::setAlign(int16_t a) {
     ContainerOf().alignedChanged(this);
 }
 
-void PictureBox::setWidth(double v) {
-    Control::setWidth(v);
-    if (align_ != 0)
-        ContainerOf().alignedChanged(this);
-}
-void PictureBox::setHeight(double v) {
-    Control::setHeight(v);
+void PictureBox::sizeSet() {
+    Control::sizeSet();
     if (align_ != 0)
         ContainerOf().alignedChanged(this);
 }

@@ -27,10 +27,10 @@ public:
     void setAlign(int16_t a);
     // Follows a size given to its widget (by code or by the layout of aligned boxes).
     void geometryChanged() override { layoutClient(); }
+    // An aligned box given a size takes its place along the container's edge again.
+    void sizeSet() override;
     // Border width in pixels on each side.
     int borderPixels() const;
-    void setWidth(double v) override;
-    void setHeight(double v) override;
 
     // ---- properties that touch the surface ------------------------------------------------------
     void setBackColor(int32_t c) override;

@@ -463,6 +463,29 @@ TEST(PictureBoxSurface, ResizingKeepsThePersistentDrawing) {
     EXPECT_EQ(b.pic.Point(5, 12), -1);
 }
 
+// Move is one change of the box's geometry: one Resize for both sides, and a Move made inside the
+// handler (as a handler that yields to the event loop takes a newer layout of its container) is not
+// undone by the rest of the first one.
+TEST(PictureBoxSurface, MoveResizesOnceAndAMoveInsideTheHandlerHasTheLastWord) {
+    Box b(20, 20);
+    int resizes = 0;
+    b.pic.Resize.connect([&] { ++resizes; });
+    b.pic.Move(0, 0, Twips::FromPixelsX(50), Twips::FromPixelsY(40));
+    EXPECT_EQ(resizes, 1);
+    EXPECT_DOUBLE_EQ(b.pic.ScaleWidth(), 50);
+    EXPECT_DOUBLE_EQ(b.pic.ScaleHeight(), 40);
+    bool nested = false;
+    b.pic.Resize.connect([&] {
+        if (!nested) {
+            nested = true;
+            b.pic.Move(0, 0, Twips::FromPixelsX(70), Twips::FromPixelsY(60));
+        }
+    });
+    b.pic.Move(0, 0, Twips::FromPixelsX(30), Twips::FromPixelsY(25));
+    EXPECT_DOUBLE_EQ(b.pic.ScaleWidth(), 70);
+    EXPECT_DOUBLE_EQ(b.pic.ScaleHeight(), 60);
+}
+
 TEST(PictureBoxSurface, PaintPictureStretchesAndMirrors) {
     Box b(40, 30);
     QImage q(2, 2, QImage::Format_RGB32);
