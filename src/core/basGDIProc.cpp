@@ -192,7 +192,7 @@ bool Scan(ChunkSource &src) {
                 const int32_t c = ColorFromTRNS(data, gPNGTransparency, gPNGColorType, gPNGBitDepth);
                 gPNGTransparentColor = c < 0 ? -1 : c;
                 if (gPNGTransparentColor >= 0 && gPNGColorType == 3)
-                    gPNGPaletteAlpha = PNGPaletteIsUniform();
+                    gPNGPaletteAlpha = TRNSHasPartialAlpha(data, gPNGTransparency);
             }
         } else if (is("bKGD")) {
             gPNGBackgroundColor = ColorFromBKGD(data);
@@ -233,15 +233,12 @@ int32_t ColorFromTRNS(std::span<const uint8_t> inData, const std::vector<uint8_t
     }
 }
 
-bool PNGPaletteIsUniform() {
-    const auto &p = gPNGTransparency;
-    if (p.size() < 3)
-        return true;
-    for (size_t k = 1; k < p.size() / 3; ++k) {
-        if (p[3 * k] != p[0] || p[3 * k + 1] != p[1] || p[3 * k + 2] != p[2])
-            return false;
-    }
-    return true;
+bool TRNSHasPartialAlpha(std::span<const uint8_t> inData, const std::vector<uint8_t> &inPalette) {
+    const size_t entries = std::min(inData.size(), inPalette.size() / 3);
+    for (size_t i = 0; i < entries; ++i)
+        if (inData[i] != 0 && inData[i] != 255)
+            return true;
+    return false;
 }
 
 int32_t ColorFromBKGD(std::span<const uint8_t> inData) {

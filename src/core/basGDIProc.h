@@ -153,7 +153,7 @@ extern int32_t gPNGBitDepth;
 extern int32_t gPNGBitsPerPixel;
 extern int32_t gPNGTransparentColor;
 extern int32_t gPNGBackgroundColor;
-extern bool gPNGPaletteAlpha;
+extern bool gPNGPaletteAlpha; // a palette image with a transparent colour whose tRNS holds partial alpha
 extern std::vector<uint8_t> gPNGTransparency; // the PLTE data cut to whole entries
 
 // Reads a PNG file's chunks up to its image data, without decoding pixels, and leaves the size,
@@ -165,7 +165,8 @@ bool ScanPNGChunksInMemory(std::span<const uint8_t> data);
 // The steps of the scan, each on its own.
 int32_t ColorFromTRNS(std::span<const uint8_t> inData, const std::vector<uint8_t> &inPalette,
                       int32_t inColorType, int32_t inBitDepth);
-bool PNGPaletteIsUniform();
+// Whether a palette image's tRNS data gives any palette entry an alpha between 1 and 254.
+bool TRNSHasPartialAlpha(std::span<const uint8_t> inData, const std::vector<uint8_t> &inPalette);
 int32_t ColorFromBKGD(std::span<const uint8_t> inData);
 uint32_t SwapLongBytes(uint32_t v);
 uint16_t SwapIntegerBytes(uint16_t v);

@@ -95,28 +95,54 @@ TEST(ScanPNGChunks, CleanEndsAndTheMinimumSize) {
 }
 
 TEST(ScanPNGChunks, TransparentColours) {
-    // Palette entry 2 fully transparent, entry 0 half: entry 2's colour.
+    // Palette entry 2 fully transparent, entry 0 half: entry 2's colour, and partial alpha.
     ASSERT_TRUE(Scan(PngBytes()
                          .ihdr(1, 1, 8, 3)
                          .chunk("PLTE", {10, 20, 30, 40, 50, 60, 70, 80, 90})
                          .chunk("tRNS", {128, 255, 0})
                          .pad()));
     EXPECT_EQ(gPNGTransparentColor, 70 | 80 << 8 | 90 << 16);
-    EXPECT_FALSE(gPNGPaletteAlpha);
+    EXPECT_TRUE(gPNGPaletteAlpha);
 
     ASSERT_TRUE(
         Scan(PngBytes().ihdr(1, 1, 8, 3).chunk("PLTE", {1, 2, 3, 4, 5, 6}).chunk("tRNS", {100, 200}).pad()));
     EXPECT_EQ(gPNGTransparentColor, -1);
     EXPECT_FALSE(gPNGPaletteAlpha);
 
-    // Four black entries, entry 1 transparent: black, and the palette is uniform.
+    // Four black entries, entry 1 transparent, the rest opaque: one key colour, black, without
+    // partial alpha, however alike the entries are.
     ASSERT_TRUE(Scan(PngBytes()
                          .ihdr(1, 1, 2, 3)
                          .chunk("PLTE", std::vector<uint8_t>(12, 0))
                          .chunk("tRNS", {255, 0})
                          .pad()));
     EXPECT_EQ(gPNGTransparentColor, 0);
-    EXPECT_TRUE(gPNGPaletteAlpha);
+    EXPECT_FALSE(gPNGPaletteAlpha);
+
+    // What colour quantisers write: a key entry and many partly transparent ones.
+    {
+        std::vector<uint8_t> plte, trns;
+        for (int i = 0; i < 256; ++i) {
+            plte.insert(plte.end(), {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2)});
+            trns.push_back(uint8_t(i == 0 ? 0 : (i < 200 ? i : 255)));
+        }
+        ASSERT_TRUE(Scan(PngBytes().ihdr(1, 1, 8, 3).chunk("PLTE", plte).chunk("tRNS", trns).pad()));
+        EXPECT_EQ(gPNGTransparentColor, 0xFF << 8);
+        EXPECT_TRUE(gPNGPaletteAlpha);
+    }
+    // Two fully transparent entries and no partial alpha: the first entry's colour is the key.
+    ASSERT_TRUE(Scan(PngBytes()
+                         .ihdr(1, 1, 8, 3)
+                         .chunk("PLTE", {1, 2, 3, 4, 5, 6, 7, 8, 9})
+                         .chunk("tRNS", {255, 0, 0})
+                         .pad()));
+    EXPECT_EQ(gPNGTransparentColor, 4 | 5 << 8 | 6 << 16);
+    EXPECT_FALSE(gPNGPaletteAlpha);
+    // A partial alpha past the palette's end counts for nothing.
+    EXPECT_FALSE(TRNSHasPartialAlpha(std::vector<uint8_t>{0, 255, 128}, {1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(TRNSHasPartialAlpha(std::vector<uint8_t>{0, 254}, {1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(TRNSHasPartialAlpha(std::vector<uint8_t>{1}, {1, 2, 3}));
+    EXPECT_FALSE(TRNSHasPartialAlpha(std::vector<uint8_t>{0, 255, 0}, {1, 2, 3, 4, 5, 6, 7, 8, 9}));
 
     // A zero alpha past the palette's end: none.
     ASSERT_TRUE(Scan(PngBytes().ihdr(1, 1, 8, 3).chunk("PLTE", {1, 2, 3}).chunk("tRNS", {255, 0}).pad()));
