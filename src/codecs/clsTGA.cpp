@@ -20,7 +20,6 @@ uint8_t *BottomRow(const gdi::BitmapView &v, int32_t m) {
     return v.bits + size_t(my) * size_t(v.stride);
 }
 
-
 bool ValidEntrySize(uint8_t s, bool zeroAllowed) {
     return (zeroAllowed && s == 0) || s == 8 || s == 15 || s == 16 || s == 24 || s == 32;
 }
@@ -76,6 +75,10 @@ bool clsTGA::ArrAlphaExistTGA() const {
     return m_AlphaStored && m_Alpha.count(1) == m_Width && m_Alpha.count(2) == m_Height;
 }
 
+bool clsTGA::AlphaChannelTGA() const {
+    return m_BPP == 32 || (m_Grey && BytesFor(m_BPP) == 2);
+}
+
 void clsTGA::getAlphaByteTGA(Array2D<uint8_t> &inArr) const {
     if (!m_Alpha.dimensioned())
         return;
@@ -119,6 +122,7 @@ bool clsTGA::LoadTGAFromMemory(std::span<const uint8_t> inFile, bool inStoreAlph
         m_DIB->ClearUp();
     m_Alpha.clear();
     m_Compressed = false;
+    m_Grey = false;
     m_HasAlpha = false;
     m_AlphaStored = false;
     m_StoreAlpha = inStoreAlpha;
@@ -157,6 +161,7 @@ bool clsTGA::LoadTGAFromMemory(std::span<const uint8_t> inFile, bool inStoreAlph
         case 11:
             if (m_ColorType == 0 && ValidEntrySize(entrySize, true)) {
                 m_Compressed = m_ImageType >= 10;
+                m_Grey = m_ImageType == 3 || m_ImageType == 11;
                 ok = LoadTrueColorTGA(inFile);
             }
             break;
@@ -189,6 +194,11 @@ void clsTGA::DecodeTrueColorValue(const uint8_t *v, int32_t b, uint8_t *out) {
         out[3] = 0;
         break;
     case 2: {
+        if (m_Grey) { // grey level, then alpha
+            out[0] = out[1] = out[2] = v[0];
+            out[3] = v[1];
+            break;
+        }
         Build5To8Table();
         const uint32_t w = uint32_t(v[0]) | (uint32_t(v[1]) << 8);
         out[0] = m_T5[w & 31];

@@ -2,7 +2,8 @@
 // Reader and writers of Truevision TGA files. The reader takes colour-mapped (types 1 and 9),
 // true-colour (2 and 10) and grey (3 and 11) images of 8, 15, 16, 24 and 32 bits, stored bottom-up
 // or top-down, left to right or right to left, into a 32-bit bitmap (bottom row first) that the
-// caller draws into its own (DrawTGA), and keeps the fourth bytes as an alpha plane on request. The
+// caller draws into its own (DrawTGA), and keeps the fourth bytes as an alpha plane on request. A
+// grey pixel of 8 bits is its grey level; one of 16 bits is a grey level and an 8-bit alpha. The
 // writers save the region 0, 0, W, H of a device context as a TGA 2.0 file of 24 bits, 32 bits with
 // the caller's alpha plane, or 8 bits with a colour map of 256 entries, with or without run-length
 // packets. Nothing here shows a message: every member reports through its result.
@@ -48,6 +49,9 @@ public:
     void setStoreAlphaTGA(bool inVal) { m_StoreAlpha = inVal; }
     // An alpha plane of TGAWidth by TGAHeight was kept.
     bool ArrAlphaExistTGA() const;
+    // The last file read carries an alpha channel, which callers lay over their background: a
+    // 32-bit image, or a grey one of 16 bits (grey and alpha). The plane of any other is all 0.
+    bool AlphaChannelTGA() const;
     // Gives inArr the bounds (0 .. width - 1, 0 .. height - 1) and the plane's bytes, element (x, y)
     // of row y counted from the bottom; leaves inArr untouched when no plane is held.
     void getAlphaByteTGA(Array2D<uint8_t> &inArr) const;
@@ -107,6 +111,7 @@ private:
     int32_t m_ColorType = 0, m_ImageType = 0;
     int32_t m_Width = 0, m_Height = 0, m_BPP = 0;
     bool m_Compressed = false;
+    bool m_Grey = false; // image type 3 or 11
     bool m_HasAlpha = false;
     bool m_StoreAlpha = false;
     bool m_AlphaStored = false;

@@ -1,6 +1,7 @@
 // The TGA reader and writers: hand-made files for the variants, placements and refusals, the bytes
 // the writers write, and ImageMagick as the outside reader of our files and writer of files for ours.
 #include "codecs/clsTGA.h"
+#include "codecs/reference_testkit.h"
 
 #include "core/basGlobals.h"
 #include "core/clsDIB.h"
@@ -324,6 +325,48 @@ TEST_F(TgaFiles, AlphaPlane) {
     t.ClearUp();
     EXPECT_FALSE(t.isTGA());
     EXPECT_EQ(t.TGAWidth(), 2); // properties stay
+}
+
+// Grey images: 8 bits a grey level, 16 bits a grey level and then an alpha, from either origin,
+// raw and run-length coded, decoded to the samples of the PNG written beside them; only the
+// 16-bit ones (and 32-bit images) carry an alpha channel for the callers to lay over white.
+TEST_F(TgaFiles, GreyImagesReadAsGreyAndAlpha) {
+    ASSERT_TRUE(reftest::HaveMagick());
+    const int W = 13, H = 7;
+    for (const char *bits : {"16", "8"}) {
+        const auto ref =
+            reftest::Magick(reftest::Fixture(QStringLiteral("grey%1.png").arg(bits)), {}, "rgba");
+        ASSERT_EQ(ref.size(), size_t(W * H * 4));
+        std::vector<RGBA> want;
+        for (size_t i = 0; i < ref.size(); i += 4)
+            want.push_back({ref[i], ref[i + 1], ref[i + 2], uint8_t(bits[0] == '8' ? 0 : ref[i + 3])});
+        for (const char *kind : {"raw", "rle"})
+            for (const char *origin : {"bottom", "top"}) {
+                const QString f =
+                    reftest::Fixture(QStringLiteral("grey%1-%2-%3.tga").arg(bits, kind, origin));
+                SCOPED_TRACE(f.toStdString());
+                clsTGA t;
+                ASSERT_TRUE(t.LoadTGA(f, true));
+                EXPECT_EQ(t.TGAImageType(), QString(kind) == "rle" ? 11 : 3);
+                EXPECT_EQ(Decoded(t), want);
+                EXPECT_EQ(t.AlphaChannelTGA(), bits[0] == '1');
+                EXPECT_TRUE(t.ArrAlphaExistTGA());
+            }
+    }
+    // The plane of a grey image with alpha: element (x, y) from the bottom row.
+    clsTGA t;
+    ASSERT_TRUE(t.LoadTGAFromMemory(Padded(Cat(Header(3, 0, 0, 0, 2, 1, 16, 8), {10, 0, 20, 200})), true));
+    Array2D<uint8_t> a;
+    t.getAlphaByteTGA(a);
+    EXPECT_EQ(a(0, 0), 0);
+    EXPECT_EQ(a(1, 0), 200);
+    // Colour images of 16 and 24 bits carry none; 32-bit ones do.
+    ASSERT_TRUE(t.LoadTGAFromMemory(Padded(Cat(Header(2, 0, 0, 0, 2, 1, 16), {10, 0, 20, 200})), true));
+    EXPECT_FALSE(t.AlphaChannelTGA());
+    ASSERT_TRUE(t.LoadTGAFromMemory(Padded(Cat(Header(2, 0, 0, 0, 2, 1, 24), Bytes(6, 9))), true));
+    EXPECT_FALSE(t.AlphaChannelTGA());
+    ASSERT_TRUE(t.LoadTGAFromMemory(Padded(Cat(Header(2, 0, 0, 0, 2, 1, 32), Bytes(8, 9))), true));
+    EXPECT_TRUE(t.AlphaChannelTGA());
 }
 
 TEST_F(TgaFiles, HostileFilesNeverCrash) {

@@ -775,7 +775,7 @@ bool frmQvDialogEx::LoadPreview(const QString &inFileSpec) {
             return fail();
         m_TGA->DrawTGA(m_DIB.DIBhDC());
         m_BPP = int16_t(m_TGA->BPP());
-        if (m_BPP == 32 && m_TGA->ArrAlphaExistTGA()) {
+        if (m_TGA->AlphaChannelTGA() && m_TGA->ArrAlphaExistTGA()) {
             Array2D<uint8_t> plane;
             m_TGA->getAlphaByteTGA(plane);
             m_DIB2.CloneDIB(m_DIB, m_DIB2);

@@ -389,7 +389,7 @@ bool SecondImageLoader::TGARoute() {
         return Refuse(Refusal::RunTime);
     }
     tga_.DrawTGA(LoadDIB.DIBhDC());
-    if (tga_.BPP() == 32 && tga_.ArrAlphaExistTGA()) {
+    if (tga_.AlphaChannelTGA() && tga_.ArrAlphaExistTGA()) {
         Array2D<uint8_t> alpha(0, W - 1, 0, H - 1);
         tga_.getAlphaByteTGA(alpha);
         LoadDIB.setDIBhasAlpha(true);

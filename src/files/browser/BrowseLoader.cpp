@@ -453,7 +453,7 @@ bool BrowseLoader::TGARoute(const QString &inFileSpec, clsDIB &inDIB) {
     if (!Within(w, h) || !inDIB.CreateBlankDIB(w, h, 32, kWhite))
         return false;
     cTGA.DrawTGA(inDIB.DIBhDC());
-    if (cTGA.BPP() == 32) {
+    if (cTGA.AlphaChannelTGA() && cTGA.ArrAlphaExistTGA()) {
         Array2D<uint8_t> plane;
         cTGA.getAlphaByteTGA(plane);
         inDIB.setDIBhasAlpha(true);

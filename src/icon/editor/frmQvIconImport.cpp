@@ -719,7 +719,7 @@ bool frmQvIconImport::LoadImageForImport(const QString &inFileSpec) {
                 return say(retrieve);
             cTGA->DrawTGA(disp.DIBhDC());
             Copy32(disp, d32);
-            if (cTGA->BPP() == 32 && cTGA->ArrAlphaExistTGA()) {
+            if (cTGA->AlphaChannelTGA() && cTGA->ArrAlphaExistTGA()) {
                 bpp = 32;
                 Array2D<uint8_t> raw;
                 cTGA->getAlphaByteTGA(raw);
