@@ -1,6 +1,7 @@
 // TIFF through libtiff, over the bytes in memory. Pages are the directories. Palette and bilevel
 // pages stay indexed, 8-bit RGB pages are read row by row (straight or premultiplied alpha as the
-// file says), everything else goes through libtiff's RGBA reader. Written pages use LZW.
+// file says), everything else goes through libtiff's RGBA reader. Every page shows its rows as
+// stored, first row at the top, whatever its Orientation tag says. Written pages use LZW.
 #include "platform/gdiplus/Codecs.h"
 
 #include <tiffio.h>
@@ -151,8 +152,12 @@ public:
                 return false;
             }
             // Stop at the first strip or tile that does not decode (broken data, a compression
-            // without a decoder): the page fails rather than showing as a black picture.
-            if (!TIFFReadRGBAImageOriented(t, w, h, rgba.data(), ORIENTATION_TOPLEFT, 1))
+            // without a decoder): the page fails rather than showing as a black picture. Asked for
+            // the page's own orientation, the reader turns nothing: every page shows as stored, as
+            // the rows read above do.
+            uint16_t orientation = ORIENTATION_TOPLEFT;
+            TIFFGetFieldDefaulted(t, TIFFTAG_ORIENTATION, &orientation);
+            if (!TIFFReadRGBAImageOriented(t, w, h, rgba.data(), orientation, 1))
                 return false;
             const bool alpha = extraCount > 0;
             if (!px.allocate(int32_t(w), int32_t(h), alpha ? PixelFormat32bppPARGB : PixelFormat24bppRGB))

@@ -661,3 +661,66 @@ TEST_F(Session, RotateFlipAndViewsOverOutsideMemory) {
     EXPECT_EQ(own->pixels().row(0)[3], 0);
     EXPECT_EQ(own->pixels().row(2)[3], 2);
 }
+
+// A page shows as stored whatever its Orientation tag says and however it is stored: striped at 8
+// and 16 bits a sample, tiled, grey, palette and with alpha, as ImageMagick reads the stored rows.
+TEST_F(Session, TiffPagesShowAsStoredWhateverTheirOrientation) {
+    ASSERT_TRUE(gptest::HaveConvert());
+    const int W = 19, H = 11;
+    auto src = gptest::PatternImage(W, H, PixelFormat32bppARGB, true);
+    ASSERT_EQ(src->Save(path("src.png"), EncoderPNG, nullptr), Status::Ok);
+    const struct {
+        const char *name;
+        QStringList ops;
+    } layouts[] = {
+        {"strip8", {"-alpha", "off", "-type", "TrueColor", "-depth", "8"}},
+        {"strip16", {"-alpha", "off", "-type", "TrueColor", "-depth", "16"}},
+        {"tiled",
+         {"-alpha", "off", "-type", "TrueColor", "-depth", "8", "-define", "tiff:tile-geometry=16x16"}},
+        {"grey", {"-alpha", "off", "-colorspace", "gray", "-type", "Grayscale", "-depth", "8"}},
+        {"palette", {"-alpha", "off", "-colors", "16", "-type", "Palette", "-depth", "8"}},
+        {"alpha", {"-type", "TrueColorAlpha", "-depth", "8"}},
+    };
+    // One run writes every file (each clone states all its settings, which outlive the
+    // parentheses), and one reads them all back.
+    QStringList files, args = {path("src.png")};
+    for (const char *orient : {"TopLeft", "BottomRight", "BottomLeft", "RightTop"})
+        for (const auto &l : layouts) {
+            files << path(QString("%1-%2.tif").arg(l.name, orient));
+            args << "("
+                 << "+clone"
+                 << "+define"
+                 << "tiff:tile-geometry" << l.ops << "-orient" << orient << "-write" << files.back()
+                 << "+delete"
+                 << ")";
+        }
+    args << "null:";
+    ASSERT_EQ(QProcess::execute("convert", args), 0) << args.join(' ').toStdString();
+    QProcess read;
+    read.start("convert", QStringList(files) << "-depth"
+                                             << "8"
+                                             << "rgba:-");
+    ASSERT_TRUE(read.waitForFinished(60000));
+    const QByteArray all = read.readAllStandardOutput();
+    const qsizetype frame = qsizetype(W) * H * 4;
+    ASSERT_EQ(all.size(), frame * files.size());
+    for (qsizetype n = 0; n < files.size(); ++n) {
+        SCOPED_TRACE(files[n].toStdString());
+        auto img = Image::FromFile(files[n]);
+        ASSERT_NE(img, nullptr);
+        ASSERT_EQ(int(img->GetWidth()), W);
+        ASSERT_EQ(int(img->GetHeight()), H);
+        int worst = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const auto *p =
+                    reinterpret_cast<const uint8_t *>(all.constData() + n * frame + (y * W + x) * 4);
+                const uint32_t want =
+                    uint32_t(p[2]) | uint32_t(p[1]) << 8 | uint32_t(p[0]) << 16 | uint32_t(p[3]) << 24;
+                if ((want >> 24) < 8)
+                    continue; // colours under near-zero alpha carry no information
+                worst = std::max(worst, gptest::ChannelDiff(At(img->pixels(), x, y), want));
+            }
+        EXPECT_LE(worst, 1);
+    }
+}
