@@ -14,6 +14,7 @@
 #include "core/basFreeImage.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
+#include "core/basImageSignature.h"
 #include "core/basQvMainPro.h"
 #include "core/clsDIB.h"
 #include "gif/clsGIF.h"
@@ -84,7 +85,7 @@ struct LoadRun {
         if (!ScanPNGChunks(file))
             return false;
         png.setUseOwnerBkgdColor(true);
-        if (gPNGColorType == 4 || gPNGColorType == 6)
+        if (gPNGColorType == 4 || gPNGColorType == 6 || (gPNGColorType == 3 && gPNGPaletteAlpha))
             png.setBKGDColorToUse(0xFFFFFF);
         else if (gPNGTransparentColor >= 0 && gPNGTransparentColor <= 0xFFFFFF)
             png.setBKGDColorToUse(gPNGTransparentColor);
@@ -101,6 +102,7 @@ struct LoadRun {
         return true;
     }
 
+    // A TGA with an alpha channel is laid over white as the document lays it.
     bool TGARoute(const QString &file) {
         clsTGA tga;
         tga.LoadTGA(file, true);
@@ -111,6 +113,14 @@ struct LoadRun {
         if (!PassesImageSizeTest(W, H) || !DIBtemp.CreateBlankDIB(W, H, 32, 0xFFFFFF))
             return false;
         tga.DrawTGA(DIBtemp.DIBhDC());
+        if (tga.AlphaChannelTGA() && tga.ArrAlphaExistTGA()) {
+            Array2D<uint8_t> alpha;
+            tga.getAlphaByteTGA(alpha);
+            DIBtemp.setDIBhasAlpha(true);
+            DIBtemp.Display_DIB_With_Alpha_2(DIBtemp, DIBtemp.DIBhDC(), alpha, 0xFFFFFF, false, false, 8,
+                                             0xC0C0C0, 0xFFFFFF, 25);
+            DIBtemp.setDIBhasAlpha(false);
+        }
         tga.ClearUp();
         return true;
     }
@@ -219,6 +229,44 @@ struct LoadRun {
     }
 };
 
+// Decodes the file by the route of an upper-case extension into the run's bitmap.
+bool DecodeByRoute(LoadRun &run, const QString &inFileSpec, const QString &ext) {
+    // Every route's size test runs on the header before anything of that size is allocated.
+    const bool freeImage =
+        QStringLiteral(".JP2/.J2K/.PSD/.PICT/.PCT/.JNG/.PBM/.PGM/.PPM/.HDR/.EXR").contains(ext);
+    const bool metafile = QStringLiteral(".WMF/.EMF").contains(ext);
+    if (!freeImage && !metafile && ext != ".ANI") {
+        int64_t pw = 0, ph = 0;
+        if (!PeekImageSize(inFileSpec, ext, pw, ph) || !PassesImageSizeTest(pw, ph))
+            return false;
+    }
+    if (freeImage) {
+        if (QStringLiteral(".HDR/.EXR").contains(ext))
+            gToneMapOperator = 0;
+        return run.FreeImageRoute(inFileSpec, ext);
+    }
+    if (ext == ".APNG" || ext == ".PNG")
+        return run.PNGRoute(inFileSpec);
+    if (ext == ".TIF" || ext == ".TIFF") {
+        bool alpha = false;
+        return run.GdipRoute(inFileSpec, alpha);
+    }
+    if (ext == ".TGA")
+        return run.TGARoute(inFileSpec);
+    if (ext == ".PCX")
+        return run.PCXRoute(inFileSpec);
+    if (ext == ".BMP")
+        return run.BMPRoute(inFileSpec);
+    if (ext == ".CUR" || ext == ".ICO" || ext == ".ANI")
+        return run.IconRoute(inFileSpec, ext);
+    gAlphaPlane.redim(0, 0, 0, 0);
+    if (ext == ".GIF" && QFileInfo(inFileSpec).size() <= kGIFDirectLimit)
+        return run.GIFRoute(inFileSpec);
+    if (metafile)
+        return run.MetafileRoute(inFileSpec);
+    return run.PictureRoute(inFileSpec);
+}
+
 } // namespace
 
 bool LoadImageFromFileToDIB(const QString &inFileSpec, clsDIB &inDIB, const QString &inAllowedExt) {
@@ -229,52 +277,28 @@ bool LoadImageFromFileToDIB(const QString &inFileSpec, clsDIB &inDIB, const QStr
     if (ext.size() < 4 || !inAllowedExt.toUpper().contains(ext))
         return false;
     gAlphaPlane.redim(0, 0, 0, 0);
-
-    // Every route's size test runs on the header before anything of that size is allocated.
-    const bool freeImage =
-        QStringLiteral(".JP2/.J2K/.PSD/.PICT/.PCT/.JNG/.PBM/.PGM/.PPM/.HDR/.EXR").contains(ext);
-    const bool metafile = QStringLiteral(".WMF/.EMF").contains(ext);
-    if (!freeImage && !metafile && ext != ".ANI") {
-        int64_t pw = 0, ph = 0;
-        if (!PeekImageSize(inFileSpec, ext, pw, ph) || !PassesImageSizeTest(pw, ph))
-            return false;
-    }
-
-    LoadRun run;
-    bool ok = false;
+    // When the extension's route refuses the file, the route of the format its first bytes name
+    // (when that is another allowed one) has its try, as in the document's own open.
+    const ImageSignature named = ImageSignatureOfFile(inFileSpec);
+    const QString other = ExtensionOfSignature(ext, named) ? QString() : SignatureExtension(named);
+    const bool fallBack = !other.isEmpty() && inAllowedExt.toUpper().contains(other);
     try {
-        if (freeImage) {
-            if (QStringLiteral(".HDR/.EXR").contains(ext))
-                gToneMapOperator = 0;
-            ok = run.FreeImageRoute(inFileSpec, ext);
-        } else if (ext == ".APNG" || ext == ".PNG") {
-            ok = run.PNGRoute(inFileSpec);
-        } else if (ext == ".TIF" || ext == ".TIFF") {
-            bool alpha = false;
-            ok = run.GdipRoute(inFileSpec, alpha);
-        } else if (ext == ".TGA") {
-            ok = run.TGARoute(inFileSpec);
-        } else if (ext == ".PCX") {
-            ok = run.PCXRoute(inFileSpec);
-        } else if (ext == ".BMP") {
-            ok = run.BMPRoute(inFileSpec);
-        } else if (ext == ".CUR" || ext == ".ICO" || ext == ".ANI") {
-            ok = run.IconRoute(inFileSpec, ext);
-        } else {
-            gAlphaPlane.redim(0, 0, 0, 0);
-            if (ext == ".GIF" && QFileInfo(inFileSpec).size() <= kGIFDirectLimit)
-                ok = run.GIFRoute(inFileSpec);
-            else if (metafile)
-                ok = run.MetafileRoute(inFileSpec);
-            else
-                ok = run.PictureRoute(inFileSpec);
+        const auto finish = [&](LoadRun &run) {
+            if (!inDIB.CreateBlankDIB(run.W, run.H, 32, 0xFFFFFF, false))
+                return false;
+            run.DIBtemp.PaintFromDIBtoDIB(run.DIBtemp, inDIB);
+            return true;
+        };
+        {
+            LoadRun run;
+            if (DecodeByRoute(run, inFileSpec, ext))
+                return finish(run);
         }
-        if (!ok)
+        if (!fallBack)
             return false;
-        if (!inDIB.CreateBlankDIB(run.W, run.H, 32, 0xFFFFFF, false))
-            return false;
-        run.DIBtemp.PaintFromDIBtoDIB(run.DIBtemp, inDIB);
-        return true;
+        gAlphaPlane.redim(0, 0, 0, 0);
+        LoadRun run;
+        return DecodeByRoute(run, inFileSpec, other) && finish(run);
     } catch (...) {
         return false;
     }

@@ -152,6 +152,41 @@ TEST_F(FilesTest, RGBPNGWithARedTransparentColourShowsItRed) {
     EXPECT_EQ(Get(out, 6, 1), 0x00FF00);
 }
 
+// A file whose extension lies opens by the format its first bytes name, once its extension's route
+// has refused it, as the document opens it; bytes that no route reads stay refused.
+TEST_F(FilesTest, AFileWhoseExtensionLiesLoadsByItsFirstBytes) {
+    clsDIB img, out, direct;
+    MakeColours(img, 30, 20, 50);
+    clsPal pal;
+    clsPalDither dither;
+    clsDIB copy;
+    BuildSaveCopy(img, false, 0, 0, copy, 24);
+    ASSERT_TRUE(WritePNGDirect(Path("a.png"), copy, 24, Path("t.bmp"), pal, dither));
+    ASSERT_TRUE(WriteJPEGImage(Path("a.jpg"), img, 95, QString(), Path("t.jpg")));
+    ASSERT_TRUE(img.Save_DIB_To_File(Path("a.bmp"), img));
+    const struct {
+        const char *from, *to;
+    } cases[] = {{"a.png", "png.tga"}, {"a.jpg", "jpg.png"}, {"a.bmp", "bmp.gif"}, {"a.png", "png.pcx"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.to);
+        const QString liar = Write(c.to, ReadFile(Path(c.from)));
+        ASSERT_TRUE(LoadImageFromFileToDIB(Path(c.from), direct, kAllowed + ";*.pcx"));
+        ASSERT_TRUE(LoadImageFromFileToDIB(liar, out, kAllowed + ";*.pcx"));
+        ASSERT_EQ(out.DIBWidth(), 30);
+        ASSERT_EQ(out.DIBHeight(), 20);
+        for (int y = 0; y < 20; y += 3)
+            for (int x = 0; x < 30; x += 3)
+                ASSERT_EQ(Get(out, x, y), Get(direct, x, y)) << x << "," << y;
+    }
+    // The format the bytes name must be an allowed one; text is no picture by any name.
+    clsDIB keep;
+    Make(keep, 3, 2, [](int, int) { return 0x0000FF; });
+    EXPECT_FALSE(LoadImageFromFileToDIB(Write("jpg2.png", ReadFile(Path("a.jpg"))), keep, "*.png;*.bmp"));
+    EXPECT_FALSE(
+        LoadImageFromFileToDIB(Write("notes.gif", "Hello world, these are the minutes."), keep, kAllowed));
+    EXPECT_EQ(keep.DIBWidth(), 3);
+}
+
 // ---- crops ------------------------------------------------------------------------------------------
 
 TEST(Crop, ToTheSelectionByItsKind) {
