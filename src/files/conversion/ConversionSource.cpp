@@ -347,7 +347,7 @@ bool ConversionSource::PNGDecoderBranch(const QString &inFileSpec, bool inKeepAl
     }
     cPNG.setSuspendTransparency(false);
     cPNG.setUseOwnerBkgdColor(true);
-    if (gPNGColorType == 4 || gPNGColorType == 6)
+    if (gPNGColorType == 4 || gPNGColorType == 6 || (gPNGColorType == 3 && gPNGPaletteAlpha))
         cPNG.setBKGDColorToUse(0xFFFFFF);
     else if (gPNGTransparentColor >= 0 && gPNGTransparentColor <= 0xFFFFFF)
         cPNG.setBKGDColorToUse(gPNGTransparentColor);
@@ -413,7 +413,7 @@ bool ConversionSource::TGABranch(const QString &inFileSpec) {
     }
     cTGA.DrawTGA(DIBdisp.DIBhDC());
     CopyInto(DIBdisp, DIBraw);
-    if (cTGA.BPP() == 32 && cTGA.ArrAlphaExistTGA()) {
+    if (cTGA.AlphaChannelTGA() && cTGA.ArrAlphaExistTGA()) {
         SourceBPP = 32;
         Array2D<uint8_t> arr;
         cTGA.getAlphaByteTGA(arr);
@@ -568,6 +568,22 @@ bool ConversionSource::PictureBranch(const QString &inFileSpec, const QString &i
         }
         if (!DIBdisp.CreateDIBFromPic(pic.get(), true)) {
             Fail(QStringLiteral("Failed to retrieve incoming image"), kText, ui::vbInformation);
+            return false;
+        }
+        PictureTail(inExt);
+        return true;
+    }
+    // A JPEG file goes through the graphics library's decoder, as File > Open reads it: a file cut
+    // short is refused there, where the toolkit's reader would make up the missing rows.
+    const bool jpeg = inExt == ".JPG" || inExt == ".JPEG" || inExt == ".JPE";
+    if (jpeg && gGdiPlusAvailable) {
+        bool alpha = false;
+        if (!GdipLoadFileToDIB(inFileSpec, DIBdisp, alpha, 0xFFFFFF, 25)) {
+            Fail(QStringLiteral("Failed to load this file."), kP, ui::vbInformation);
+            return false;
+        }
+        if (!WithinLimits(DIBdisp.DIBWidth(), DIBdisp.DIBHeight(), sides)) {
+            Fail(QStringLiteral("Image size exceed the max allowed"), kText, ui::vbInformation);
             return false;
         }
         PictureTail(inExt);

@@ -291,6 +291,32 @@ TEST_F(LoaderTest, PicturesAreDecodedIntoTheDisplayImageAsThePictureLoaderPaints
     EXPECT_FALSE(s.LoadImageFileToDIB(junk, keep));
 }
 
+// A JPEG cut short is refused by every variant, as File > Open refuses it (the toolkit's reader
+// alone would make up its missing rows); the single-file converter says so.
+TEST_F(LoaderTest, ACutJpegIsRefusedByEveryVariant) {
+    ASSERT_TRUE(filestest::HaveMagick());
+    const QString whole = Make("w.jpg", {"-size", "64x48", "plasma:", "-quality", "90"});
+    ASSERT_FALSE(whole.isEmpty());
+    const icotest::Bytes bytes = icotest::ReadBytes(whole);
+    for (const char *name : {"cut.jpg", "cut.jpeg", "cut.jpe"}) {
+        const QString cut =
+            WriteFile(name, icotest::Bytes(bytes.begin(), bytes.begin() + long(bytes.size() * 6 / 10)));
+        SCOPED_TRACE(name);
+        for (V v : {V::BatchConvert, V::BatchResize, V::FileConvert}) {
+            StandIn s(v);
+            ui::MsgBoxService::ClearLog();
+            bool keep = true;
+            EXPECT_FALSE(s.LoadImageFileToDIB(cut, keep)) << int(v);
+            EXPECT_EQ(ui::MsgBoxService::Prompts(), v == V::FileConvert
+                                                        ? QStringList{cut + "\r\nFailed to load this file."}
+                                                        : QStringList());
+            ASSERT_TRUE(s.LoadImageFileToDIB(whole, keep));
+            EXPECT_EQ(s.DIBdisp.DIBWidth(), 64);
+            EXPECT_EQ(s.SourceBPP, 24);
+        }
+    }
+}
+
 TEST_F(LoaderTest, IconsGiveTheirFirstImageWithTheMaskInTheAlphaAndAnimatedCursorsTheirFirstFrame) {
     using namespace icotest;
     BmpEntry e32;

@@ -388,6 +388,26 @@ TEST_F(BatchConvertTest, NamesReportTextsAndOutputsThatMayNotBeReplaced) {
     EXPECT_TRUE(QFile::exists(src + "photo_png_000_png_001.png"));
 }
 
+// A JPEG cut short among whole ones is refused as File > Open refuses it: listed among the files
+// that failed, and nothing written for it; the whole ones are converted.
+TEST_F(BatchConvertTest, ACutJpegFailsAndWritesNothing) {
+    ASSERT_TRUE(filestest::HaveMagick());
+    const QString a = Make("a.jpg", {"-size", "64x48", "plasma:", "-quality", "90"});
+    const QString b = Make("b.jpg", {"-size", "40x30", "gradient:red-blue"});
+    ASSERT_FALSE(a.isEmpty() || b.isEmpty());
+    const icotest::Bytes whole = icotest::ReadBytes(a);
+    ASSERT_GT(whole.size(), 1000u);
+    ASSERT_FALSE(WriteFile("cut.jpg", icotest::Bytes(whole.begin(), whole.begin() + long(whole.size() / 2)))
+                     .isEmpty());
+    const QString report = Convert(1, {a, src + "cut.jpg", b});
+    EXPECT_EQ(report, "Conversion completed.\r\n\r\n2 converted.  Unable to convert 1.\r\n\r\n"
+                      "File(s) failed to convert:\r\n\r\n" +
+                          (src + "cut.jpg").left(34) + " ......\r\n\r\n");
+    EXPECT_TRUE(QFile::exists(out + "a_jpg_000.png"));
+    EXPECT_FALSE(QFile::exists(out + "cut_jpg_001.png"));
+    EXPECT_TRUE(QFile::exists(out + "b_jpg_002.png"));
+}
+
 TEST_F(BatchConvertTest, AbortTheCloseBoxNoAndTheRemembered) {
     QStringList list;
     for (int i = 0; i < 10; ++i)
