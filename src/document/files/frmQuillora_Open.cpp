@@ -390,7 +390,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             }
             DIBtemp.CreateBlankDIB(cTGA_.TGAWidth(), cTGA_.TGAHeight(), 32, 0xFFFFFF);
             cTGA_.DrawTGA(DIBtemp.DIBhDC());
-            if (cTGA_.BPP() == 32 && cTGA_.ArrAlphaExistTGA()) {
+            if (cTGA_.AlphaChannelTGA() && cTGA_.ArrAlphaExistTGA()) {
                 Array2D<uint8_t> alpha;
                 cTGA_.getAlphaByteTGA(alpha);
                 DIBtemp.setDIBhasAlpha(true);
@@ -440,7 +440,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
                 int32_t key = gPNGTransparentColor;
                 if (gPNGColorType == 4 || gPNGColorType == 6)
                     key = bgd;
-                else if (key < 0 || key > 16777215 || (key == 0 && gPNGColorType == 3))
+                else if (key < 0 || key > 16777215 || (gPNGColorType == 3 && (key == 0 || gPNGPaletteAlpha)))
                     key = 0xFFFFFF;
                 cPNG_.setBKGDColorToUse(key);
                 if (cPNG_.OpenPNG(path, false) != 0) {
@@ -486,9 +486,13 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             if (auto r = gdipLoad(true, code))
                 return *r;
         } else if (road == QLatin1String(".GIF") && length <= 2000000) {
-            // I. the first frame; the logical screen and the first frame's size are tested first.
+            // I. the first frame; the logical screen and the first frame's size are tested first. A
+            // file without the GIF signature holds no screen size: it is a file that fails to load.
             QFile head(path);
             const QByteArray screen = head.open(QIODevice::ReadOnly) ? head.read(10) : QByteArray();
+            if (ImageSignatureOf(std::span(reinterpret_cast<const uint8_t *>(screen.constData()),
+                                           size_t(screen.size()))) != ImageSignature::GIF)
+                return generic();
             if (screen.size() == 10 && CheckSize(LE16(screen, 6), LE16(screen, 8)) == SizeCheck::TooLarge)
                 return fail(kTooLarge);
             cGIF_.ClearUp();

@@ -5,6 +5,7 @@
 #include "codecs/clsPCX.h"
 #include "codecs/clsTGA.h"
 #include "codecs/icons/basICOaux.h"
+#include "codecs/reference_testkit.h"
 #include "core/basFreeImage.h"
 #include "platform/gdiplus/tiff_testkit.h"
 
@@ -732,4 +733,117 @@ TEST_F(DocumentTest, APictureWhoseExtensionLiesOpensByItsFirstBytes) {
     EXPECT_FALSE(doc->LoadOpenFile(liar, 2, true));
     EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
     EXPECT_EQ(doc->Info.FileSpec, cases[4].path);
+}
+
+// Palette PNGs whose tRNS holds partial alpha, grey TGAs (8 bits, and 16 bits of grey and alpha,
+// raw and run-length coded, from either origin) and a 32-bit TGA open over white as ImageMagick
+// composes them, in the document and through the shared loader (the full-screen viewer's), by the
+// program's alpha rule. A palette PNG with one fully transparent key colour keeps that colour.
+TEST_F(DocumentTest, AlphaOfPalettePngsAndGreyTgasIsLaidOverWhiteByEveryLoader) {
+    ASSERT_TRUE(reftest::HaveMagick());
+    frmQuillora *doc = Blank();
+    clsDIB shared;
+    const auto check = [&](clsDIB &dib, const reftest::OverWhiteCase &c) {
+        ASSERT_EQ(dib.DIBWidth(), c.w);
+        ASSERT_EQ(dib.DIBHeight(), c.h);
+        EXPECT_EQ(reftest::OverWhiteMismatch([&](int x, int y) { return PixelAt(dib, x, y); }, c.w, c.h,
+                                             c.reference),
+                  "");
+    };
+    // Without the graphics library the program's own PNG reader lays PNGs over white alike.
+    const int16_t zlib = gZlibAvailable;
+    gZlibAvailable = -1;
+    for (bool library : {true, false}) {
+        gGdiPlusAvailable = library;
+        for (const auto &c : reftest::OverWhiteCases()) {
+            // (The own reader leaves the partial alpha of palettes under 8 bits unapplied.)
+            if (!library && !c.file.endsWith(QLatin1String("palette8-partial-alpha.png")))
+                continue;
+            SCOPED_TRACE(c.file.toStdString() + (library ? "" : " (own reader)"));
+            ASSERT_TRUE(doc->LoadOpenFile(c.file, 1, false))
+                << ui::MsgBoxService::Prompts().join('|').toStdString();
+            check(doc->Viewport.DIB, c);
+            ASSERT_TRUE(doc->LoadImageFromFileToDIB(c.file, shared));
+            check(shared, c);
+        }
+    }
+    gGdiPlusAvailable = true;
+    gZlibAvailable = zlib;
+
+    const QString key = reftest::Fixture(QStringLiteral("palette8-key.png"));
+    const std::vector<uint32_t> stored = reftest::StoredColours(key);
+    ASSERT_EQ(stored.size(), 20u * 12u);
+    ASSERT_TRUE(doc->LoadOpenFile(key, 1, false));
+    ASSERT_TRUE(doc->LoadImageFromFileToDIB(key, shared));
+    for (clsDIB *dib : {&doc->Viewport.DIB, &shared}) {
+        std::vector<uint32_t> got;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 20; ++x)
+                got.push_back(PixelAt(*dib, x, y));
+        EXPECT_EQ(got, stored);
+        EXPECT_EQ(PixelAt(*dib, 3, 0), 0x1E78C8u) << "the key colour itself";
+    }
+}
+
+// A file without the GIF signature named .gif is a file that fails to load; one whose bytes are
+// another format opens by them.
+TEST_F(DocumentTest, AGifNameOverOtherBytesFailsToLoadOrOpensByTheBytes) {
+    frmQuillora *doc = Blank();
+    const QString text = makeFile(QStringLiteral("notes.gif"),
+                                  QByteArray("Hello world, these are the minutes of the meeting.\n"));
+    ui::MsgBoxService::ClearLog();
+    EXPECT_FALSE(doc->LoadOpenFile(text, 1, true));
+    EXPECT_EQ(ui::MsgBoxService::Prompts(),
+              QStringList{text + kCRLF + kCRLF + QStringLiteral("Failed to load this file.") + kCRLF});
+    ui::MsgBoxService::ClearLog();
+    EXPECT_FALSE(doc->LoadOpenFile(text, 2, true));
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+    const QString png = makeFile(QStringLiteral("shot.gif"),
+                                 doctest::ReadFile(reftest::Fixture(QStringLiteral("palette8-key.png"))));
+    ui::MsgBoxService::ClearLog();
+    ASSERT_TRUE(doc->LoadOpenFile(png, 1, true)) << ui::MsgBoxService::Prompts().join('|').toStdString();
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 20);
+    EXPECT_EQ(PixelAt(doc->Viewport.DIB, 3, 0), 0x1E78C8u);
+}
+
+// Pictures show as their files store them: a photo whose EXIF data says "turn 90 degrees" and
+// TIFF pages whose Orientation tag says "turn 180 degrees" (a striped 8-bit page and a 16-bit one)
+// open with their stored rows, in the document and through the shared loader.
+TEST_F(DocumentTest, ExifAndTiffOrientationShowAsStored) {
+    ASSERT_TRUE(reftest::HaveMagick());
+    frmQuillora *doc = Blank();
+    clsDIB shared;
+    const QString photo = QStringLiteral(QUILLORA_SOURCE_DIR "/src/codecs/testdata/exif/be-app0.jpg");
+    ASSERT_EQ(doctest::RunTool(QStringLiteral("identify"),
+                               {QStringLiteral("-format"), QStringLiteral("%[EXIF:Orientation]"), photo}),
+              QStringLiteral("6"));
+    ASSERT_TRUE(doc->LoadOpenFile(photo, 1, false));
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 16);
+    EXPECT_EQ(doc->Viewport.DIB.DIBHeight(), 12);
+    ASSERT_TRUE(doc->LoadImageFromFileToDIB(photo, shared));
+    EXPECT_EQ(shared.DIBWidth(), 16);
+    EXPECT_EQ(shared.DIBHeight(), 12);
+
+    const QString src = saveImage(QStringLiteral("o.png"), doctest::Picture(40, 30), "PNG");
+    for (const char *depth : {"8", "16"}) {
+        const QString tif = gDataFolder + QStringLiteral("o%1.tif").arg(depth);
+        ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
+                                    {src, QStringLiteral("-type"), QStringLiteral("TrueColor"),
+                                     QStringLiteral("-depth"), QString::fromLatin1(depth),
+                                     QStringLiteral("-orient"), QStringLiteral("BottomRight"), tif}),
+                  0);
+        const std::vector<uint32_t> stored = reftest::StoredColours(tif);
+        ASSERT_EQ(stored.size(), 40u * 30u);
+        ui::MsgBoxService::ClearLog();
+        ASSERT_TRUE(doc->LoadOpenFile(tif, 1, false)) << ui::MsgBoxService::Prompts().join('|').toStdString();
+        ASSERT_TRUE(doc->LoadImageFromFileToDIB(tif, shared));
+        for (clsDIB *dib : {&doc->Viewport.DIB, &shared}) {
+            std::vector<uint32_t> got;
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 40; ++x)
+                    got.push_back(PixelAt(*dib, x, y));
+            EXPECT_EQ(got, stored) << depth;
+        }
+    }
 }
