@@ -2,7 +2,8 @@
 # (which has main_window, pixel, near and red_block):
 #   make_photo FILE    the test photo, red | green over blue | yellow;
 #   wait_main          waits for the main window and prints its id;
-#   wait_red_block     waits for the photo's red block on the screen and prints "W H X Y";
+#   wait_red_block [MINW MAXW MINH MAXH]  waits for the photo's red block (or a red area of that
+#                      size) on the screen and prints "W H X Y";
 #   click_at X Y       moves the pointer there, rests, clicks;
 #   pick_tool COL ROW  picks a tool on the main window's palette ($main);
 #   drag X1 Y1 X2 Y2   drags the left button;
@@ -29,11 +30,12 @@ wait_main() {
 }
 
 # Waits (up to 8 s) for the photo's red block on the screen and prints "W H X Y"; false without it.
+# With MINW MAXW MINH MAXH, for a red area of another size.
 wait_red_block() {
     local bw bh bx by
     for _ in $(seq 40); do
-        read -r bw bh bx by < <(red_block) && [ "${bw:-0}" -ge 100 ] && [ "${bw:-0}" -le 125 ] &&
-            [ "${bh:-0}" -ge 60 ] && [ "${bh:-0}" -le 85 ] && { echo "$bw $bh $bx $by"; return 0; }
+        read -r bw bh bx by < <(red_block) && [ "${bw:-0}" -ge "${1:-100}" ] && [ "${bw:-0}" -le "${2:-125}" ] &&
+            [ "${bh:-0}" -ge "${3:-60}" ] && [ "${bh:-0}" -le "${4:-85}" ] && { echo "$bw $bh $bx $by"; return 0; }
         kill -0 "$app_pid" 2>/dev/null || return 1
         sleep 0.2
     done

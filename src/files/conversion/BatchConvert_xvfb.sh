@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Starts the real program on a private X display and converts three files to PNG as a user does:
+# Starts the real program on a private X display and converts four files to PNG as a user does:
 # File > File Format Converter > Batch Convert > Convert To PNG by the keyboard; in the window the
-# user's pictures folder holds the fixtures (a black-and-white BMP, a TGA with alpha and a photo JPEG);
-# the first two are dragged from the folder's list into the list to convert, the third is added with
-# Add; the destination is chosen through the real folder chooser (typed, Enter); Proceed, Yes. The
-# report shows, and the outputs carry the numbered names and the depths the colours call for
-# (ImageMagick reads them): an 8-bit palette PNG, a 32-bit PNG with the alpha, a 24-bit PNG.
+# user's pictures folder holds the fixtures (a black-and-white BMP, a TGA with alpha, a photo JPEG
+# and a JPEG cut short); the first two are dragged from the folder's list into the list to convert,
+# the other two are added with Add; the destination is chosen through the real folder chooser
+# (typed, Enter); Proceed, Yes. The report shows, and the outputs carry the numbered names and the
+# depths the colours call for (ImageMagick reads them): an 8-bit palette PNG, a 32-bit PNG with the
+# alpha, a 24-bit PNG; the cut JPEG fails, as File > Open refuses it, and nothing is written for it.
 # Usage: BatchConvert_xvfb.sh PATH-TO-quillora [LIST.png [REPORT.png]]. Exits 77 (skipped) without
 # Xvfb, xdotool or ImageMagick. With more arguments the screens with the filled list and with the
 # report are kept there.
@@ -27,7 +28,8 @@ pictures_folder "$prog"
 mkdir -p "$dest"
 convert -size 64x32 xc:white -fill black -draw "rectangle 0,0 31,31" -type TrueColor BMP3:"$prog/a_bw.bmp" &&
     convert -size 48x40 xc:red -alpha set -channel A -fx "i<10?0:1" +channel "$prog/b_alpha.tga" &&
-    convert -seed 3 -size 120x90 plasma:fractal -quality 92 "$prog/c_photo.jpg" || fail "no fixtures"
+    convert -seed 3 -size 120x90 plasma:fractal -quality 92 "$prog/c_photo.jpg" &&
+    head -c $(($(stat -c %s "$prog/c_photo.jpg") / 2)) "$prog/c_photo.jpg" >"$prog/d_cut.jpg" || fail "no fixtures"
 
 "$program" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
@@ -71,11 +73,11 @@ done
 sleep 0.3
 xdotool mouseup 1
 sleep 0.6
-# The third file: its row by the keyboard (End), then Add (240, 332, 100 x 30).
-click_at $((wx + 300)) $((wy + 16))
-xdotool key End
-sleep 0.3
-click_at $((wx + 290)) $((wy + 347))
+# The third and the fourth file: each its row (13 pixels apart), then Add (240, 332, 100 x 30).
+for row in 2 3; do
+    click_at $((wx + 300)) $((wy + 16 + 13 * row))
+    click_at $((wx + 290)) $((wy + 347))
+done
 
 # The destination through the folder chooser (the "..." button at 700, 394, 70 x 28).
 click_at $((wx + 735)) $((wy + 408))
@@ -114,10 +116,12 @@ check c_photo_jpg_002.png "PNG 120 90 srgb 8"
     fail "the black-and-white picture is no palette PNG"
 [ "$(convert "$dest/b_alpha_tga_001.png" -format '%[fx:int(255*p{2,20}.a)] %[fx:int(255*p{40,20}.a)]' info:)" = "0 255" ] ||
     fail "the alpha of the TGA did not come through"
-# The report: the information box with its text, then OK.
+# The report: the information box with its text ("3 converted.  Unable to convert 1.", the cut
+# JPEG listed), then OK; nothing was written for the cut JPEG.
 xdotool key Return
 sleep 0.5
 [ "$(ls "$dest" | wc -l)" = 3 ] || fail "more files than the three: $(ls "$dest" | tr '\n' ' ')"
+ls "$dest" | grep -q d_cut && fail "an output was written for the cut JPEG"
 grep -q "BatchConvert=$dest" "$HOME/.local/share/Brackwell/Quillora.ini" 2>/dev/null ||
     fail "the destination was not remembered"
 
