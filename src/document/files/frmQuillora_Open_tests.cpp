@@ -829,7 +829,8 @@ TEST_F(DocumentTest, ExifAndTiffOrientationShowAsStored) {
     for (const char *depth : {"8", "16"}) {
         const QString tif = gDataFolder + QStringLiteral("o%1.tif").arg(depth);
         ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
-                                    {src, QStringLiteral("-type"), QStringLiteral("TrueColor"),
+                                    {src, QStringLiteral("-compress"), QStringLiteral("lzw"),
+                                     QStringLiteral("-type"), QStringLiteral("TrueColor"),
                                      QStringLiteral("-depth"), QString::fromLatin1(depth),
                                      QStringLiteral("-orient"), QStringLiteral("BottomRight"), tif}),
                   0);

@@ -586,6 +586,15 @@ bool ConversionSource::PictureBranch(const QString &inFileSpec, const QString &i
             Fail(QStringLiteral("Image size exceed the max allowed"), kText, ui::vbInformation);
             return false;
         }
+        // The fourth bytes zero, as the picture route leaves a picture without alpha.
+        PixelArrayView v;
+        MapDIBToPixelArray(v, DIBdisp);
+        for (int32_t y = 0; v.attached() && y < v.height(); ++y) {
+            BGRA *row = v.row(y);
+            for (int32_t x = 0; x < v.width(); ++x)
+                row[x].a = 0;
+        }
+        v.detach();
         PictureTail(inExt);
         return true;
     }

@@ -675,27 +675,25 @@ TEST_F(Session, TiffPagesShowAsStoredWhateverTheirOrientation) {
     } layouts[] = {
         {"strip8", {"-alpha", "off", "-type", "TrueColor", "-depth", "8"}},
         {"strip16", {"-alpha", "off", "-type", "TrueColor", "-depth", "16"}},
-        {"tiled",
-         {"-alpha", "off", "-type", "TrueColor", "-depth", "8", "-define", "tiff:tile-geometry=16x16"}},
+        {"tiled", {"-alpha", "off", "-type", "TrueColor", "-depth", "8"}},
         {"grey", {"-alpha", "off", "-colorspace", "gray", "-type", "Grayscale", "-depth", "8"}},
         {"palette", {"-alpha", "off", "-colors", "16", "-type", "Palette", "-depth", "8"}},
         {"alpha", {"-type", "TrueColorAlpha", "-depth", "8"}},
     };
-    // One run writes every file (each clone states all its settings, which outlive the
-    // parentheses), and one reads them all back.
-    QStringList files, args = {path("src.png")};
+    // Two runs write every file, the tiled ones in the second (each clone states all its settings,
+    // which outlive the parentheses); one run reads them all back.
+    QStringList files,
+        args[2] = {{path("src.png")}, {path("src.png"), "-define", "tiff:tile-geometry=16x16"}};
     for (const char *orient : {"TopLeft", "BottomRight", "BottomLeft", "RightTop"})
         for (const auto &l : layouts) {
             files << path(QString("%1-%2.tif").arg(l.name, orient));
-            args << "("
-                 << "+clone"
-                 << "+define"
-                 << "tiff:tile-geometry" << l.ops << "-orient" << orient << "-write" << files.back()
-                 << "+delete"
-                 << ")";
+            args[QLatin1String(l.name) == "tiled"] << "("
+                                                   << "+clone" << l.ops << "-orient" << orient << "-write"
+                                                   << files.back() << "+delete"
+                                                   << ")";
         }
-    args << "null:";
-    ASSERT_EQ(QProcess::execute("convert", args), 0) << args.join(' ').toStdString();
+    for (QStringList &a : args)
+        ASSERT_EQ(QProcess::execute("convert", a << "null:"), 0) << a.join(' ').toStdString();
     QProcess read;
     read.start("convert", QStringList(files) << "-depth"
                                              << "8"
