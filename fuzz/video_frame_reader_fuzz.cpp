@@ -10,6 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <unistd.h>
 #include <vector>
@@ -18,6 +20,18 @@ namespace {
 
 // The frame sizes the import takes; larger ones it refuses before it decodes.
 constexpr int64_t kMaxPixels = 3000000;
+// Guard bytes after the frame: more than the widest block of pixels a converter writes at once.
+constexpr size_t kGuard = 256;
+constexpr uint8_t kGuardByte = 0xA5;
+
+void CheckGuard(const std::vector<uint8_t> &pixels, size_t frameBytes) {
+    for (size_t i = frameBytes; i < pixels.size(); ++i)
+        if (pixels[i] != kGuardByte) {
+            std::fprintf(stderr, "the frame reader wrote %zu bytes or more past the frame\n",
+                         i - frameBytes + 1);
+            std::abort();
+        }
+}
 
 } // namespace
 
@@ -36,14 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         video.DurationMs();
         if (w > 0 && h > 0 && int64_t(w) * h <= kMaxPixels) {
             const int32_t stride = 4 * w;
-            std::vector<uint8_t> pixels(size_t(stride) * size_t(h));
+            const size_t frameBytes = size_t(stride) * size_t(h);
+            std::vector<uint8_t> pixels(frameBytes + kGuard, kGuardByte);
             volatile uint8_t sink = 0;
             for (int64_t i : {int64_t(0), int64_t(1), int64_t(2), int64_t(0), n - 1, n}) {
                 if (video.ReadFrame(i, pixels.data(), stride))
-                    sink = sink ^ pixels[pixels.size() - 1];
+                    sink = sink ^ pixels[frameBytes - 1];
+                CheckGuard(pixels, frameBytes);
             }
             // A stride too small for the frame is refused, not written past.
             video.ReadFrame(0, pixels.data(), stride - 1);
+            CheckGuard(pixels, frameBytes);
         }
         video.Close();
     }

@@ -212,7 +212,9 @@ TEST(DibMergeAlpha, BlendsTheImageByTheAlphaImagesRed) {
 
 TEST(DibAlphaQuery, PartialAlpha) {
     clsDIB d;
-    for (auto [a, want] : {std::pair<int, bool>{0, false}, {255, false}, {1, true}, {254, true}}) {
+    for (const auto &c : {std::pair<int, bool>{0, false}, {255, false}, {1, true}, {254, true}}) {
+        const int a = c.first;
+        const bool want = c.second;
         Make32(d, 3, 3, [&](int x, int y) { return Px(0, 0, 0, (x == 2 && y == 2) ? uint8_t(a) : 255); });
         EXPECT_EQ(d.DIB_Alpha_Over_0_Below_255(d), want) << a;
     }

@@ -236,11 +236,13 @@ TEST_F(SurfaceShellTest, OptionFramesKeepTheirChoicesConsistent) {
 
 TEST_F(NoGdiPlusShellTest, WithoutGdiPlusOpacitiesAreOneHundredAndGdiPlusChoicesFallBack) {
     frmQuillora *doc = Image();
-    for (auto [button, list] : {std::pair<int16_t, ui::ComboBox *>{8, &p().cboRectangleOpacity},
-                                {10, &p().cboOvalOpacity},
-                                {3, &p().cboPolygonOpacity},
-                                {5, &p().cboArcOpacity},
-                                {6, &p().cboBezierOpacity}}) {
+    for (const auto &c : {std::pair<int16_t, ui::ComboBox *>{8, &p().cboRectangleOpacity},
+                          {10, &p().cboOvalOpacity},
+                          {3, &p().cboPolygonOpacity},
+                          {5, &p().cboArcOpacity},
+                          {6, &p().cboBezierOpacity}}) {
+        const int16_t button = c.first;
+        ui::ComboBox *const list = c.second;
         UnderSettingControls([&] { list->setListIndex(20); });
         click(button);
         EXPECT_FALSE(list->Enabled()) << button;

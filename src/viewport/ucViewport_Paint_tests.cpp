@@ -138,7 +138,8 @@ TEST(ucViewportPaint, ScrollStepsShowTheSamePixelsAsAFullCopy) {
                                                          {mx, my},
                                                          {0, my},
                                                          {3, 5}};
-            for (const auto &[x, y] : steps) {
+            for (const auto &step : steps) {
+                const int32_t x = step.first, y = step.second;
                 p.both([&](Host &h) { h.vp.SetScrollValues(x, y); });
                 p.expectSame(name + ", scrolled to " + std::to_string(x) + ", " + std::to_string(y));
             }

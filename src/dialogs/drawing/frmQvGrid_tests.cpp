@@ -92,7 +92,8 @@ TEST_F(Grid, StartingLineAndWideLinesStopAtTheEdge) {
 }
 
 TEST_F(Grid, CountLimitsFollowTheSides) {
-    for (auto [w, most] : {std::pair{150, 74}, {250, 99}, {40, 19}}) {
+    for (const auto &c : {std::pair{150, 74}, {250, 99}, {40, 19}}) {
+        const int w = c.first, most = c.second;
         White(w, 60);
         Run([&](frmQvGrid &g) {
             EXPECT_EQ(g.hsrInterval.Max(), most) << w;

@@ -460,6 +460,23 @@ TEST_F(DocumentTest, TiffWhoseStripsDoNotDecodeIsRefusedAndTheImageStays) {
     }
 }
 
+// A 200-byte TIFF whose one page claims 65535 x 900 pixels of 65535 samples (strips of 171 GB) is
+// refused with the size message before memory is set aside for it; the image stays.
+TEST_F(DocumentTest, TiffClaimingHugeStripsIsRefusedWithoutTakingTheirMemory) {
+    frmQuillora *doc = Blank();
+    const QString path = tifftest::HugeStripFixture();
+    ASSERT_EQ(QFileInfo(path).size(), 200);
+    ui::MsgBoxService::ClearLog();
+    bool loaded = true;
+    const int64_t grown = tifftest::PeakMemoryGrowth([&] { loaded = doc->LoadOpenFile(path, 1, true); });
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(ui::MsgBoxService::Prompts(),
+              QStringList{QStringLiteral("Incoming image exceeds max size allowed.")});
+    if (grown >= 0)
+        EXPECT_LT(grown, int64_t(32) << 20) << "the refusal took " << grown / 1024 << " kB";
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 8) << "the picture stays";
+}
+
 TEST_F(DocumentTest, TiffDetailsAreResetByTheNextLoadAndTgaDetailsKept) {
     frmQuillora *doc = Blank();
     const QString tif = convertTo(QStringLiteral("t.tif"), doctest::Picture(20, 10));

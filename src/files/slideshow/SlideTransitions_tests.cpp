@@ -151,7 +151,8 @@ TEST(SlideTransitions, PortholeFramesShowEveryDiscOfTheirRadii) {
     // Odd sides: the discs are centred on half pixels, where the rounded boxes of neighbouring
     // radii are not nested; even ones: nested boxes, and the turned-round boxes of radius -1 and
     // 0. Frame i shows N inside every disc of radius -1 to L (i + 1) - 2.
-    for (const auto [W, H, L] : {std::array{121, 71, 2}, std::array{301, 211, 10}, std::array{122, 64, 2}}) {
+    for (const auto &c : {std::array{121, 71, 2}, std::array{301, 211, 10}, std::array{122, 64, 2}}) {
+        const int W = c[0], H = c[1], L = c[2];
         SCOPED_TRACE(std::to_string(W) + "x" + std::to_string(H));
         Pictures o(W, H);
         ASSERT_EQ(slides::StepFor(slides::Porthole, W, H), L);

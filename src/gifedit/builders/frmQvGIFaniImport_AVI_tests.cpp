@@ -24,6 +24,9 @@ namespace {
 // red 255, green 1 beside red 255, green 0); "tiny.avi" 4 frames of it in MJPEG at 15 x 11 (165
 // pixels: at most 165 colours a frame). "few.bgra" is every frame of few.avi as ffmpeg decodes it to
 // BGRA, and "odd.bgra" of odd.avi; "few.rgb", "bars.rgb" and "tiny.rgb" ffmpeg's decoding to RGB.
+// "y300.avi", "y426.avi", "y600.avi" and "y1000.avi": 3 frames of the moving square in yuv420p, 300 x 24,
+// 426 x 240, 600 x 40 and 1000 x 24 (widths where the converter writes past the end of a row), each
+// with its ".bgra" as ffmpeg decodes it.
 const QString &Clips() {
     static QTemporaryDir dir;
     static bool made = false;
@@ -42,7 +45,7 @@ const QString &Clips() {
         };
         struct Out {
             QString graph;
-            const char *frames, *name, *codec;
+            const char *frames, *name, *codec, *pixelFormat = nullptr;
         } outs[] = {
             {moving("48x32", "10"), "10", "few.avi", "rawvideo"},
             {moving("38x24", "10"), "5", "odd.avi", "rawvideo"},
@@ -56,6 +59,10 @@ const QString &Clips() {
             {QStringLiteral("testsrc2=size=176x144:rate=5"), "30", "mjpeg.avi", "mjpeg"},
             {QStringLiteral("testsrc=size=37x23:rate=10,format=bgr24"), "5", "bars.avi", "rawvideo"},
             {QStringLiteral("testsrc=size=15x11:rate=10,format=yuvj420p"), "4", "tiny.avi", "mjpeg"},
+            {moving("300x24", "10"), "3", "y300.avi", "rawvideo", "yuv420p"},
+            {moving("426x240", "10"), "3", "y426.avi", "rawvideo", "yuv420p"},
+            {moving("600x40", "10"), "3", "y600.avi", "rawvideo", "yuv420p"},
+            {moving("1000x24", "10"), "3", "y1000.avi", "rawvideo", "yuv420p"},
         };
         QStringList args = {"-v", "error", "-y"};
         for (const Out &o : outs)
@@ -71,6 +78,8 @@ const QString &Clips() {
         int i = 0;
         for (const Out &o : outs) {
             args << "-map" << QString::number(i++) << "-frames:v" << o.frames << "-c:v" << o.codec;
+            if (o.pixelFormat)
+                args << "-pix_fmt" << o.pixelFormat;
             if (QString::fromLatin1(o.name) == QStringLiteral("odd.avi"))
                 args << "-vf"
                      << "crop=37:23:0:0";
@@ -79,10 +88,16 @@ const QString &Clips() {
         args << "-map" << QString::number(i) << "-c:a"
              << "pcm_s16le" << d + "audio.avi";
         Tool(QStringLiteral("ffmpeg"), args);
-        Tool(QStringLiteral("ffmpeg"),
-             {"-v",   "error", "-y", "-i",       d + "few.avi", "-i",   d + "odd.avi",
-              "-map", "0:v",   "-f", "rawvideo", "-pix_fmt",    "bgra", d + "few.bgra",
-              "-map", "1:v",   "-f", "rawvideo", "-pix_fmt",    "bgra", d + "odd.bgra"});
+        const char *const toBGRA[] = {"few", "odd", "y300", "y426", "y600", "y1000"};
+        QStringList bgra = {"-v", "error", "-y"};
+        for (const char *name : toBGRA)
+            bgra << "-i" << d + QString::fromLatin1(name) + ".avi";
+        for (int k = 0; k < int(std::size(toBGRA)); ++k)
+            bgra << "-map" << QStringLiteral("%1:v").arg(k) << "-f"
+                 << "rawvideo"
+                 << "-pix_fmt"
+                 << "bgra" << d + QString::fromLatin1(toBGRA[k]) + ".bgra";
+        Tool(QStringLiteral("ffmpeg"), bgra);
         QStringList decode = {"-v", "error", "-y"};
         for (const char *name : {"few", "bars", "tiny"})
             decode << "-i" << d + QString::fromLatin1(name) + ".avi";
@@ -150,13 +165,18 @@ protected:
 };
 
 TEST_F(ImportAVITest, FramesAsFfmpegDecodesThemOnOneGlobalPalette) {
-    for (const char *name : {"few", "odd"}) {
+    const struct {
+        const char *name;
+        int w, h, n;
+    } clips[] = {{"few", 48, 32, 10},   {"odd", 37, 23, 5},   {"y300", 300, 24, 3},
+                 {"y426", 426, 240, 3}, {"y600", 600, 40, 3}, {"y1000", 1000, 24, 3}};
+    for (const auto &c : clips) {
+        const char *name = c.name;
         SCOPED_TRACE(name);
         QFile raw(Clip(name) + QStringLiteral(".bgra"));
         ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
         const QByteArray bgra = raw.readAll();
-        const bool few = QString::fromLatin1(name) == QStringLiteral("few");
-        const int w = few ? 48 : 37, h = few ? 32 : 23, n = few ? 10 : 5;
+        const int w = c.w, h = c.h, n = c.n;
         const QString path = Clip(name) + QStringLiteral(".avi");
         Show([&](frmQvGIFaniImport &win) {
             EXPECT_EQ(win.Caption(), QStringLiteral("Import Windows AVI"));

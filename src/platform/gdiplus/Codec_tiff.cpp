@@ -70,10 +70,17 @@ int Quiet(TIFF *, void *, const char *, const char *, va_list) {
     return 1;
 }
 
+// The most memory one allocation may take: the largest page the layer makes (PixelStore::sizeAllowed,
+// 2^28 pixels) at 4 bytes a pixel. A strip or tile larger than that belongs to no page the layer
+// can hold, whatever its tags claim.
+constexpr tmsize_t kMaxAllocation = tmsize_t(1) << 30;
+
 TIFF *Open(MemFile &f, const char *mode) {
     TIFFOpenOptions *opts = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(opts, Quiet, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(opts, Quiet, nullptr);
+    // libtiff refuses any single allocation beyond it (a buffer for a strip the tags make huge).
+    TIFFOpenOptionsSetMaxSingleMemAlloc(opts, kMaxAllocation);
     TIFF *t = TIFFClientOpenExt("memory", mode, &f, MemRead, MemWrite, MemSeek, MemClose, MemSize, MemMap,
                                 MemUnmap, opts);
     TIFFOpenOptionsFree(opts);
@@ -106,7 +113,7 @@ public:
         uint16_t extraCount = 0;
         uint16_t *extra = nullptr;
         TIFFGetFieldDefaulted(t, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
-        if (!PixelStore::sizeAllowed(w, h))
+        if (!PixelStore::sizeAllowed(w, h) || !BlocksAllowed(t))
             return false;
         const bool rows = !TIFFIsTiled(t) && planar == PLANARCONFIG_CONTIG && spp >= 1;
         PixelStore px;
@@ -178,6 +185,14 @@ public:
     }
 
 private:
+    // The strips or tiles of the current page (as libtiff reckons them from the tags, before
+    // anything is allocated) fit one allocation of kMaxAllocation; a size that overflows is 0.
+    static bool BlocksAllowed(TIFF *t) {
+        const uint64_t block = TIFFIsTiled(t) ? TIFFTileSize64(t) : TIFFStripSize64(t);
+        const uint64_t line = TIFFIsTiled(t) ? TIFFTileRowSize64(t) : TIFFScanlineSize64(t);
+        return block > 0 && line > 0 && block <= uint64_t(kMaxAllocation) && line <= uint64_t(kMaxAllocation);
+    }
+
     // Scanlines straight into the rows (each row needs `bytes` bytes of the store's stride).
     bool ReadRows(PixelStore &px, size_t bytes) {
         const tmsize_t line = TIFFScanlineSize(tif_.get());

@@ -546,6 +546,25 @@ TEST_F(Session, TiffPagesThatDoNotDecodeAreRefused) {
     }
 }
 
+// A page whose tags claim strips far beyond any page the layer holds (65535 x 900 pixels of 65535
+// samples, strips of 171 GB, in a file of 200 bytes) is refused before memory is set aside for it,
+// from a file and from memory.
+TEST_F(Session, TiffClaimingHugeStripsIsRefusedBeforeItsMemoryIsTaken) {
+    const QString file = tifftest::HugeStripFixture();
+    const std::vector<uint8_t> bytes = sys::ReadFileBytes(file).value_or(std::vector<uint8_t>{});
+    ASSERT_EQ(bytes.size(), 200u);
+    std::unique_ptr<Image> fromFile, fromMemory;
+    const int64_t grown = tifftest::PeakMemoryGrowth([&] {
+        fromFile = Image::FromFile(file);
+        fromMemory = Image::FromStream(*Stream::FromBytes(bytes));
+    });
+    EXPECT_EQ(fromFile, nullptr);
+    EXPECT_EQ(fromMemory, nullptr);
+    if (grown < 0)
+        GTEST_SKIP() << "the system does not tell the peak of the resident memory";
+    EXPECT_LT(grown, int64_t(32) << 20) << "the refusal took " << grown / 1024 << " kB";
+}
+
 TEST_F(Session, BmpBothWays) {
     for (PixelFormat f : {PixelFormat24bppRGB, PixelFormat32bppARGB, PixelFormat8bppIndexed}) {
         auto img = gptest::PatternImage(9, 5, f == PixelFormat8bppIndexed ? PixelFormat24bppRGB : f,

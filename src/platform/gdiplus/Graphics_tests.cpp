@@ -282,7 +282,8 @@ TEST(Resampler, AgreesWithImageMagickCatrom) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(reinterpret_cast<const char *>(rgb.data()), qint64(rgb.size()));
     f.close();
-    for (auto [nw, nh] : {std::pair{12, 8}, std::pair{96, 64}}) {
+    for (const auto &size : {std::pair{12, 8}, std::pair{96, 64}}) {
+        const int nw = size.first, nh = size.second;
         QProcess p;
         p.start("convert", {"-size", QString("%1x%2").arg(w).arg(h), "-depth", "8", "rgb:" + in, "-filter",
                             "Catrom", "-resize", QString("%1x%2!").arg(nw).arg(nh), "-depth", "8", "rgb:-"});

@@ -1,7 +1,8 @@
 #pragma once
 // TIFF fixtures written by libtiff for the tests of the layer and of the windows above it: 16 bits a
 // sample RGB pages in one strip, and the two ways such a page fails to decode - a strip whose
-// compressed bytes are broken, and a compression code no decoder knows.
+// compressed bytes are broken, and a compression code no decoder knows; the hand-made file whose
+// tags claim strips of 171 GB, and the peak of the memory a step takes.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -101,6 +102,34 @@ inline bool SetCompressionCode(const QString &path, uint16_t code) {
     b[e + 8] = char(code & 0xFF);
     b[e + 9] = char(code >> 8);
     return detail::Rewrite(path, b);
+}
+
+// A 200-byte file (testdata/make-huge-strip.py) whose one page claims 65535 x 900 pixels of 65535
+// samples each, in strips of 171 GB.
+inline QString HugeStripFixture() {
+    return QStringLiteral(QUILLORA_SOURCE_DIR "/src/platform/gdiplus/testdata/huge-strip.tif");
+}
+
+// How much the peak of this process's resident memory rose while step ran, in bytes; -1 when the
+// system neither resets nor tells the peak (/proc/self/clear_refs, VmHWM).
+template <class F> int64_t PeakMemoryGrowth(F step) {
+    auto peak = []() -> int64_t {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+        return -1;
+    };
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        return -1;
+    clear.close();
+    const int64_t before = peak();
+    step();
+    const int64_t after = peak();
+    return before < 0 || after < 0 ? -1 : after - before;
 }
 
 } // namespace tifftest

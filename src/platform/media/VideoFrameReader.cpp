@@ -11,6 +11,7 @@ extern "C" {
 
 #include <QFile>
 
+#include <cstring>
 #include <mutex>
 
 namespace media {
@@ -109,11 +110,14 @@ struct VideoFrameReader::State {
     SwsContext *sws = nullptr;
     AVFrame *frame = nullptr;
     AVPacket *packet = nullptr;
+    uint8_t *converted[4] = {nullptr, nullptr, nullptr, nullptr}; // the picture as libswscale writes it
+    int convertedStride[4] = {0, 0, 0, 0};
     bool codecFailed = false;
     bool demuxEnded = false; // the decoder has been told the stream ended
     int64_t next = 0;        // the number of the frame the decoder gives next
 
     ~State() {
+        av_freep(&converted[0]);
         sws_freeContext(sws);
         av_frame_free(&frame);
         av_packet_free(&packet);
@@ -176,14 +180,31 @@ struct VideoFrameReader::State {
         }
     }
 
+    // The converted picture, in memory laid out as libswscale wants it: its vector code writes
+    // whole blocks of pixels, so a row may be written up to a block past the picture's width. The
+    // rows are then copied into the caller's memory, which holds the picture and nothing more.
     bool Convert(uint8_t *outPixels, int32_t inStride) {
         sws = sws_getCachedContext(sws, frame->width, frame->height, AVPixelFormat(frame->format), width,
                                    height, AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr);
-        if (!sws)
+        if (!sws || !AllocateConverted())
             return false;
-        uint8_t *dst[4] = {outPixels, nullptr, nullptr, nullptr};
-        int dstStride[4] = {inStride, 0, 0, 0};
-        return sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride) == height;
+        if (sws_scale(sws, frame->data, frame->linesize, 0, frame->height, converted, convertedStride) !=
+            height)
+            return false;
+        const size_t rowBytes = size_t(4) * size_t(width);
+        for (int32_t y = 0; y < height; ++y)
+            std::memcpy(outPixels + size_t(y) * size_t(inStride),
+                        converted[0] + size_t(y) * size_t(convertedStride[0]), rowBytes);
+        return true;
+    }
+
+    // Rows whose length is a multiple of the widest block libswscale writes (64 bytes, 16 pixels),
+    // from an allocation aligned for it and padded past the last row.
+    bool AllocateConverted() {
+        if (converted[0])
+            return true;
+        return av_image_alloc(converted, convertedStride, FFALIGN(width, 16), height, AV_PIX_FMT_BGRA, 64) >=
+               0;
     }
 };
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -164,6 +165,63 @@ TEST_F(VideoFrameReaderTest, EveryFrameEqualsFfmpegsAndTheCountAndDurationFfprob
         for (int64_t i : {int64_t(3), n - 2, int64_t(0)}) {
             ASSERT_TRUE(r.ReadFrame(i, px.data(), stride)) << i;
             EXPECT_TRUE(same(i)) << "again " << i;
+        }
+    }
+}
+
+// Clips of yuv420p whose widths leave a remainder of 8 to 15 by 16 or lie under 16, where the
+// converter writes whole blocks of 16 pixels past the end of a row: each frame goes into memory of
+// exactly its size, followed by guard bytes that must stay as they were, and equals ffmpeg's BGRA.
+TEST_F(VideoFrameReaderTest, FramesOfEveryWidthStayInsideTheirMemory) {
+    const int widths[] = {300, 426, 600, 1000, 12};
+    constexpr int kHeight = 24, kFrames = 3;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList make = {"-v", "error", "-y"}, decode = {"-v", "error", "-y"};
+    for (int w : widths)
+        make << "-f"
+             << "lavfi"
+             << "-i" << QStringLiteral("testsrc2=size=%1x%2:rate=5").arg(w).arg(kHeight);
+    for (int i = 0; i < int(std::size(widths)); ++i) {
+        const QString clip = dir.filePath(QStringLiteral("w%1.avi").arg(widths[i]));
+        make << "-map" << QString::number(i) << "-frames:v" << QString::number(kFrames) << "-c:v"
+             << "rawvideo"
+             << "-pix_fmt"
+             << "yuv420p" << clip;
+        decode << "-i" << clip;
+    }
+    for (int i = 0; i < int(std::size(widths)); ++i)
+        decode << "-map" << QStringLiteral("%1:v").arg(i) << "-f"
+               << "rawvideo"
+               << "-pix_fmt"
+               << "bgra" << dir.filePath(QStringLiteral("w%1.bgra").arg(widths[i]));
+    bool made = false, decoded = false;
+    RunTool(QStringLiteral("ffmpeg"), make, &made);
+    RunTool(QStringLiteral("ffmpeg"), decode, &decoded);
+    ASSERT_TRUE(made && decoded);
+    constexpr size_t kGuard = 256;
+    constexpr uint8_t kGuardByte = 0xA5;
+    for (int w : widths) {
+        SCOPED_TRACE(w);
+        QFile raw(dir.filePath(QStringLiteral("w%1.bgra").arg(w)));
+        ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+        const QByteArray want = raw.readAll();
+        const size_t frameBytes = size_t(4) * w * kHeight;
+        ASSERT_EQ(want.size(), qsizetype(frameBytes * kFrames));
+        media::VideoFrameReader r;
+        ASSERT_TRUE(r.Open(dir.filePath(QStringLiteral("w%1.avi").arg(w))));
+        ASSERT_EQ(r.Width(), w);
+        ASSERT_EQ(r.Height(), kHeight);
+        std::vector<uint8_t> px(frameBytes + kGuard, kGuardByte);
+        for (int i = 0; i < kFrames; ++i) {
+            ASSERT_TRUE(r.ReadFrame(i, px.data(), 4 * w)) << i;
+            // How far past the frame the last changed guard byte lies.
+            size_t past = 0;
+            for (size_t k = px.size(); k > frameBytes && past == 0; --k)
+                if (px[k - 1] != kGuardByte)
+                    past = k - frameBytes;
+            EXPECT_EQ(past, 0u) << "frame " << i << " was written up to " << past << " bytes past its memory";
+            EXPECT_EQ(memcmp(px.data(), want.constData() + frameBytes * i, frameBytes), 0) << "frame " << i;
         }
     }
 }

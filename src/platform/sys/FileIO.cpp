@@ -8,9 +8,12 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -51,18 +54,42 @@ bool IsReadOnlyFile(const QString &path) {
 
 namespace {
 
-struct WriteError {
+// How the last write of each thread ended: the path and, after a failure, why. The records live in
+// memory that is never given back and hold no object whose destructor runs at exit, so a write at
+// any time of the process's life (from an exit handler too, after the thread's own objects are gone)
+// finds them intact. A few threads' records are kept; the one that wrote least recently gives way.
+struct WriteRecord {
+    std::thread::id thread;
     QString path, why;
+    uint64_t stamp = 0; // order of the writes
 };
 
-WriteError &LastWrite() {
-    thread_local WriteError e;
-    return e;
+struct WriteRecords {
+    std::mutex lock;
+    std::array<WriteRecord, 16> records;
+    uint64_t writes = 0;
+};
+
+WriteRecords &Records() {
+    static WriteRecords *const r = new WriteRecords;
+    return *r;
 }
 
 // Notes how a write to path ended: why it failed, or (empty) that it succeeded. Returns ok.
 bool Noted(const QString &path, bool ok, const QString &why) {
-    LastWrite() = {path, ok ? QString() : why};
+    WriteRecords &r = Records();
+    const std::thread::id self = std::this_thread::get_id();
+    std::lock_guard<std::mutex> hold(r.lock);
+    WriteRecord *slot = &r.records[0];
+    for (WriteRecord &e : r.records) {
+        if (e.thread == self) {
+            slot = &e;
+            break;
+        }
+        if (e.stamp < slot->stamp)
+            slot = &e;
+    }
+    *slot = {self, path, ok ? QString() : why, ++r.writes};
     return ok;
 }
 
@@ -304,8 +331,13 @@ QString WriteObstacle(const QString &path) {
 }
 
 QString LastWriteError(const QString &path) {
-    const WriteError &e = LastWrite();
-    return e.path == path ? e.why : QString();
+    WriteRecords &r = Records();
+    const std::thread::id self = std::this_thread::get_id();
+    std::lock_guard<std::mutex> hold(r.lock);
+    for (const WriteRecord &e : r.records)
+        if (e.thread == self && e.stamp != 0)
+            return e.path == path ? e.why : QString();
+    return {};
 }
 
 QString SaveFailedMessage(const QString &inMessage, const QString &path) {

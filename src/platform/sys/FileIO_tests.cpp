@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <optional>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <thread>
 
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -191,6 +193,44 @@ TEST(FileIO, AtomicWriteCutOffByTheFileSizeLimitFails) {
                 std::_Exit(3);
             const bool reported = !sys::WriteFileAtomic(path, big);
             std::_Exit(!reported ? 1 : sys::ReadFileBytes(path).value_or(big) != old ? 2 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A write at the very end of the process, from an exit handler (where the thread's own objects
+// are already destroyed), works and notes its result as any other (checked in the child process,
+// which exits 4 or 5 when not); and another thread's writes leave this thread's last result alone.
+QString gExitFolder;
+
+void WriteAtExit() {
+    const QString good = gExitFolder + "/at-exit.bin", bad = gExitFolder + "/missing/at-exit.bin";
+    const std::vector<uint8_t> bytes = {4, 5, 6};
+    if (sys::WriteFileAtomic(bad, bytes) || sys::LastWriteError(bad).isEmpty())
+        std::_Exit(4);
+    if (!sys::WriteFileAtomic(good, bytes) || !sys::LastWriteError(good).isEmpty() ||
+        sys::ReadFileBytes(good).value_or(std::vector<uint8_t>{}) != bytes)
+        std::_Exit(5);
+    // The test's folder, which the ending process leaves otherwise.
+    QDir(gExitFolder).removeRecursively();
+}
+
+TEST(FileIO, WritesWorkFromAnExitHandlerAndNoteEachThreadsOwnResult) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir dir;
+    gExitFolder = dir.path();
+    const QString bad = dir.filePath("missing/x.bin");
+    EXPECT_FALSE(sys::WriteFileAtomic(bad, {}));
+    const QString why = sys::LastWriteError(bad);
+    EXPECT_FALSE(why.isEmpty());
+    std::thread other([&] { EXPECT_TRUE(sys::WriteFileAtomic(dir.filePath("other.bin"), {})); });
+    other.join();
+    EXPECT_EQ(sys::LastWriteError(bad), why);
+    EXPECT_EXIT(
+        {
+            // The thread's record is in use before the handler runs.
+            (void)sys::WriteFileAtomic(dir.filePath("before.bin"), {});
+            std::atexit(WriteAtExit);
+            std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
 }
