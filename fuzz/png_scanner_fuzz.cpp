@@ -14,12 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         sink = sink ^ gPNGWidth ^ gPNGHeight ^ gPNGBitsPerPixel ^ gPNGTransparentColor ^ gPNGBackgroundColor;
         for (uint8_t b : gPNGTransparency)
             sink = sink ^ b;
-        sink = sink ^ int32_t(PNGPaletteIsUniform());
+        sink = sink ^ int32_t(gPNGPaletteAlpha);
     }
     const std::span<const uint8_t> head = bytes.first(size < 8 ? size : 8);
     for (int32_t type : {0, 2, 3, 4, 6})
         for (int32_t depth : {1, 8, 16})
             sink = sink ^ ColorFromTRNS(head, gPNGTransparency, type, depth);
+    sink = sink ^ int32_t(TRNSHasPartialAlpha(head, gPNGTransparency));
     sink = sink ^ ColorFromBKGD(head);
     return 0;
 }

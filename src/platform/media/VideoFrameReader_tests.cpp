@@ -25,6 +25,8 @@ QByteArray RunTool(const QString &tool, const QStringList &args, bool *ok = null
     QProcess p;
     p.setWorkingDirectory(QDir::tempPath());
     p.start(tool, args);
+    // Nothing to read: a tool that looks at its input for keys sees it closed.
+    p.closeWriteChannel();
     const bool done =
         p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (ok)
@@ -177,11 +179,11 @@ TEST_F(VideoFrameReaderTest, FramesOfEveryWidthStayInsideTheirMemory) {
     constexpr int kHeight = 24, kFrames = 3;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QStringList make = {"-v", "error", "-y"}, decode = {"-v", "error", "-y"};
+    QStringList make = {"-nostdin", "-v", "error", "-y"}, decode = {"-nostdin", "-v", "error", "-y"};
     for (int w : widths)
         make << "-f"
              << "lavfi"
-             << "-i" << QStringLiteral("testsrc2=size=%1x%2:rate=5").arg(w).arg(kHeight);
+             << "-i" << QStringLiteral("testsrc2=size=%1x%2:rate=5:duration=1").arg(w).arg(kHeight);
     for (int i = 0; i < int(std::size(widths)); ++i) {
         const QString clip = dir.filePath(QStringLiteral("w%1.avi").arg(widths[i]));
         make << "-map" << QString::number(i) << "-frames:v" << QString::number(kFrames) << "-c:v"
