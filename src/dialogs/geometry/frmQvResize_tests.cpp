@@ -265,6 +265,49 @@ TEST_F(Resize, TheBoxesTakeOnlyDigitsAndBackspace) {
     });
 }
 
+// The digits-only boxes still let the keyboard work the window: Tab from the width to the height
+// (which it selects), Enter for OK, Escape for Cancel.
+TEST_F(Resize, TabEnterAndEscapePassTheDigitBoxes) {
+    bool loadedAfterEnter = true;
+    Run([&](frmQvResize &w) {
+        w.optMethod(2).setValue(true);
+        w.ckbAutoAspectRatio->setValue(0);
+        w.txbWidth->setText(QString());
+        ASSERT_TRUE(Focus(w, *w.txbWidth));
+        for (const char *k : {"3", "2", "0"})
+            uitest::key(Qt::Key_0 + (k[0] - '0'), QString::fromLatin1(k));
+        uitest::key(Qt::Key_Tab, QStringLiteral("\t"));
+        EXPECT_EQ(QApplication::focusWidget(), w.txbHeight->widget());
+        EXPECT_EQ(w.txbWidth->Text(), QStringLiteral("320"));
+        for (const char *k : {"2", "0", "0"})
+            uitest::key(Qt::Key_0 + (k[0] - '0'), QString::fromLatin1(k));
+        EXPECT_EQ(w.txbHeight->Text(), QStringLiteral("200")) << "the height, selected by Tab, replaced";
+        uitest::key(Qt::Key_Return, QStringLiteral("\r"));
+        loadedAfterEnter = w.IsLoaded();
+        if (loadedAfterEnter)
+            w.cmdCancel_Click();
+    });
+    EXPECT_FALSE(loadedAfterEnter) << "Enter pressed OK";
+    EXPECT_EQ(gCancelFlag, 0);
+    EXPECT_EQ(gImageWidth, 320);
+    EXPECT_EQ(gImageHeight, 200);
+    EXPECT_TRUE(Prompts().isEmpty());
+
+    bool loadedAfterEscape = true;
+    Run([&](frmQvResize &w) {
+        w.optMethod(2).setValue(true);
+        ASSERT_TRUE(Focus(w, *w.txbWidth));
+        uitest::key(Qt::Key_5, QStringLiteral("5"));
+        uitest::key(Qt::Key_Escape, QString(QChar(27)));
+        loadedAfterEscape = w.IsLoaded();
+        if (loadedAfterEscape)
+            w.cmdCancel_Click();
+    });
+    EXPECT_FALSE(loadedAfterEscape) << "Escape pressed Cancel";
+    EXPECT_EQ(gCancelFlag, -1);
+    EXPECT_EQ(gImageWidth, 320);
+}
+
 TEST_F(Resize, OkWithTheCurrentSizeIsCancel) {
     for (int16_t method = 0; method < 3; ++method) {
         gImageWidth = 640;

@@ -8,12 +8,14 @@
 #include "files/files_testkit.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/ui/Constants.h"
+#include "platform/ui/UiTestInput.h"
 #include "platform/ui/painting/Pictures.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QPointer>
 #include <QTimer>
 
@@ -206,6 +208,45 @@ TEST_F(BatchConvertTest, AddRemoveAndDropWithTheirSelections) {
         EXPECT_EQ(f.lblThumbnailSize.Caption(), QString("2 x 2"));
         EXPECT_TRUE(f.lisFiles.Dragging());
         f.lisFiles.Drag(ui::vbDragCancel);
+    });
+}
+
+// A user's press on a file of the folder's list previews that file, not the one selected before.
+TEST_F(BatchConvertTest, APressedFileShowsItsOwnPreview) {
+    SavePng("a.png", 10, 6, [](int, int) { return 0xFF0000u; });
+    SavePng("b.png", 20, 12, [](int, int) { return 0x00FF00u; });
+    SavePng("c.png", 30, 18, [](int, int) { return 0x0000FFu; });
+    const QString bad = makeFile("src/d.png", "not a picture");
+    Run<frmQvBatchConvert>("frmQvBatchConvert", 0, [&](frmQvBatchConvert &f) {
+        f.FolList.setPath(src);
+        ASSERT_EQ(f.lisFiles.ListCount(), 4);
+        auto *view = static_cast<QListWidget *>(f.lisFiles.widget());
+        auto press = [&](int row) {
+            uitest::click(view->viewport(), view->visualItemRect(view->item(row)).center());
+            f.lisFiles.Drag(ui::vbDragCancel);
+        };
+        struct Want {
+            int row;
+            QString size;
+            int32_t colour; // 0x00BBGGRR in the thumbnail's middle
+        };
+        for (const Want &w : {Want{2, "30 x 18", 0xFF0000}, Want{0, "10 x 6", 0x0000FF},
+                              Want{1, "20 x 12", 0x00FF00}, Want{2, "30 x 18", 0xFF0000}}) {
+            press(w.row);
+            EXPECT_EQ(f.lisFiles.ListIndex(), w.row);
+            EXPECT_EQ(f.lblThumbnailSize.Caption(), w.size) << w.row;
+            EXPECT_EQ(f.picThumbnail.Point(f.picThumbnail.ScaleWidth() / 2, f.picThumbnail.ScaleHeight() / 2),
+                      w.colour)
+                << w.row;
+        }
+        ui::MsgBoxService::ClearLog();
+        press(3);
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{bad + "\r\nFailed to load this file.\r\n"});
+        EXPECT_EQ(f.lblThumbnailSize.Caption(), QString());
+        ui::MsgBoxService::ClearLog();
+        press(0);
+        EXPECT_EQ(f.lblThumbnailSize.Caption(), QString("10 x 6"));
+        EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
     });
 }
 

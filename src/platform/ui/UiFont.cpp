@@ -33,15 +33,24 @@ QFont DefaultUiFont() {
     return f;
 }
 
+bool IsInterfaceFace(const QString &family) {
+    for (const char *face : {"MS Sans Serif", "Microsoft Sans Serif", "Tahoma"})
+        if (family.compare(QLatin1String(face), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 QFont ScreenFont(const QFont &f) {
+    QFont out = f;
+    if (IsInterfaceFace(f.family()))
+        if (const QString standIn = DefaultUiFont().family(); !standIn.isEmpty())
+            out.setFamily(standIn);
     const QScreen *s = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
                            ? QGuiApplication::primaryScreen()
                            : nullptr;
     const double dpi = s ? s->logicalDotsPerInchY() : 96.0;
-    if (f.pointSizeF() <= 0 || dpi <= 0 || dpi == 96.0)
-        return f;
-    QFont out = f;
-    out.setPointSizeF(f.pointSizeF() * 96.0 / dpi);
+    if (f.pointSizeF() > 0 && dpi > 0 && dpi != 96.0)
+        out.setPointSizeF(f.pointSizeF() * 96.0 / dpi);
     return out;
 }
 

@@ -13,8 +13,14 @@ namespace ui {
 
 QFont DefaultUiFont();
 
-// A control's font as its widget draws it: the size in points scaled from 96 dpi to the screen's
-// logical dots per inch (the same font on a 96-dpi screen).
+// The faces windows name for their interface text: "MS Sans Serif", "Microsoft Sans Serif" and
+// "Tahoma" (letter case ignored).
+bool IsInterfaceFace(const QString &family);
+
+// A control's font as its widget draws it (and a form's or picture box's printed text): an interface
+// face drawn with the stand-in of DefaultUiFont, the size in points scaled from 96 dpi to the
+// screen's logical dots per inch (the same size on a 96-dpi screen). The control's font keeps its
+// own name.
 QFont ScreenFont(const QFont &f);
 
 } // namespace ui

@@ -43,6 +43,9 @@ public:
     Event<> Change;
     Event<> DropDown;
 
+protected:
+    bool selectsBeforeMouseDown() const override { return true; }
+
 private:
     void build(Container &parent);
     QComboBox *combo() const;

@@ -4,6 +4,7 @@
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/UiFont.h"
 #include "platform/ui/UiTestInput.h"
 #include "platform/ui/controls/CheckBox.h"
 #include "platform/ui/controls/ComboBox.h"
@@ -26,6 +27,7 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -354,6 +356,76 @@ TEST(Keys, EnterAndEscapePressTheDefaultAndCancelButtons) {
     ok.setEnabled(false);
     uitest::key(Qt::Key_Return, "\r");
     EXPECT_EQ(cOk.n, 1) << "a disabled default button is not pressed";
+    f.Unload();
+}
+
+// Tab, Shift+Tab, Enter and Escape go to the window before a text box's key filter: a box that
+// takes only digits still lets the focus leave it and the window's buttons be pressed.
+TEST(Keys, TheWindowsKeysNeverReachATextBoxsKeyFilter) {
+    uitest::TestForm f;
+    TextBox width(f, "txbWidth"), height(f, "txbHeight"), notes(f, "txbNotes", true);
+    CommandButton ok(f, "cmdOK"), cancel(f, "cmdCancel");
+    ok.setDefault(true);
+    cancel.setCancel(true);
+    Counter cOk, cCancel;
+    ok.Click.connect(cOk.fn());
+    cancel.Click.connect(cCancel.fn());
+    std::vector<int16_t> pressed, down;
+    for (TextBox *b : {&width, &height}) {
+        b->KeyPress.connect([&](int16_t &k) {
+            pressed.push_back(k);
+            if ((k < '0' || k > '9') && k != 8)
+                k = 0;
+        });
+        b->KeyDown.connect([&](int16_t &k, int16_t) { down.push_back(k); });
+    }
+    uitest::showActive(f);
+    width.SetFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), width.widget());
+    uitest::key(Qt::Key_1, "1");
+    uitest::key(Qt::Key_Tab, "\t");
+    EXPECT_EQ(QApplication::focusWidget(), height.widget()) << "Tab moves on";
+    uitest::key(Qt::Key_2, "2");
+    uitest::key(Qt::Key_Backtab, "\t", Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), width.widget()) << "Shift+Tab moves back";
+    uitest::key(Qt::Key_Return, "\r");
+    EXPECT_EQ(cOk.n, 1);
+    uitest::key(Qt::Key_Enter, "\r", Qt::KeypadModifier);
+    EXPECT_EQ(cOk.n, 2) << "the keypad's Enter too";
+    uitest::key(Qt::Key_Escape, QString(QChar(27)));
+    EXPECT_EQ(cCancel.n, 1);
+    EXPECT_EQ(width.Text(), QString("1"));
+    EXPECT_EQ(height.Text(), QString("2"));
+    EXPECT_EQ(pressed, (std::vector<int16_t>{'1', '2'})) << "the filter saw only the digits";
+    EXPECT_EQ(down, (std::vector<int16_t>{vbKey0 + 1, vbKey0 + 2}));
+
+    // A multi-line box keeps Enter for a new line; Tab still leaves it, Escape still cancels.
+    notes.SetFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), notes.widget());
+    uitest::key(Qt::Key_A, "a");
+    uitest::key(Qt::Key_Return, "\r");
+    uitest::key(Qt::Key_B, "b");
+    EXPECT_EQ(notes.Text(), QString("a\r\nb"));
+    EXPECT_EQ(cOk.n, 2);
+    uitest::key(Qt::Key_Escape, QString(QChar(27)));
+    EXPECT_EQ(cCancel.n, 2);
+    uitest::key(Qt::Key_Tab, "\t");
+    EXPECT_EQ(QApplication::focusWidget(), ok.widget()) << "Tab leaves the multi-line box";
+    EXPECT_EQ(notes.Text(), QString("a\r\nb"));
+
+    // A window without those buttons (or with them disabled): Enter and Escape reach the filter.
+    ok.setEnabled(false);
+    cancel.setCancel(false);
+    width.SetFocus();
+    QApplication::processEvents();
+    pressed.clear();
+    uitest::key(Qt::Key_Return, "\r");
+    uitest::key(Qt::Key_Escape, QString(QChar(27)));
+    EXPECT_EQ(pressed, (std::vector<int16_t>{13, 27}));
+    EXPECT_EQ(cOk.n, 2);
+    EXPECT_EQ(cCancel.n, 2);
     f.Unload();
 }
 
@@ -943,4 +1015,35 @@ TEST(Faces, FormsAndControlsStartWithTheStandInOfTheClassicFace) {
     lbl.setFontSize(12);
     EXPECT_EQ(lbl.widget()->font().family(), QStringLiteral("DejaVu Serif"));
     EXPECT_DOUBLE_EQ(lbl.FontSize(), 12);
+}
+
+// The interface faces the windows name themselves draw with the form face's stand-in, at their
+// 96-dpi size, in the controls' widgets and in text printed on picture boxes; their names stay.
+TEST(Faces, TheClassicInterfaceFacesDrawWithTheFormFacesStandIn) {
+    Form f(QStringLiteral("frmFaces"));
+    f.setScaleMode(vbPixels);
+    const QString standIn = DefaultUiFont().family();
+    ASSERT_FALSE(standIn.isEmpty());
+    Label lbl(f, QStringLiteral("lblNote"));
+    PictureBox pic(f, QStringLiteral("picFilm"));
+    pic.setScaleMode(vbPixels);
+    const QString text = QStringLiteral("Frame 12 of 40: Transparent color used");
+    QFont reference(standIn);
+    reference.setPointSizeF(8.25);
+    const double wanted = QFontMetricsF(ScreenFont(reference)).horizontalAdvance(text);
+    for (const char *face : {"Tahoma", "MS Sans Serif", "Microsoft Sans Serif", "tahoma"}) {
+        SCOPED_TRACE(face);
+        lbl.setFontName(QString::fromLatin1(face));
+        lbl.setFontSize(8.25);
+        EXPECT_EQ(lbl.FontName(), QString::fromLatin1(face));
+        EXPECT_EQ(QFontInfo(lbl.widget()->font()).family(), standIn);
+        EXPECT_EQ(QFontInfo(lbl.widget()->font()).pixelSize(), 11);
+        QFont film(QString::fromLatin1(face), 8);
+        film.setPointSizeF(8.25);
+        pic.setFont(film);
+        EXPECT_NEAR(pic.TextWidth(text), wanted, 0.5);
+    }
+    // Other faces are left to the font system.
+    lbl.setFontName(QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(lbl.widget()->font().family(), QStringLiteral("DejaVu Serif"));
 }

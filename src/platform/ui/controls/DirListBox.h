@@ -26,6 +26,9 @@ public:
 
     Event<> Change;
 
+protected:
+    bool selectsBeforeMouseDown() const override { return true; }
+
 private:
     void build(Container &parent);
     QListWidget *list() const;

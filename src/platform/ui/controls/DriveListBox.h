@@ -21,6 +21,9 @@ public:
 
     Event<> Change;
 
+protected:
+    bool selectsBeforeMouseDown() const override { return true; }
+
 private:
     void build(Container &parent);
 };

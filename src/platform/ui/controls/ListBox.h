@@ -62,6 +62,7 @@ public:
     Event<int32_t> ItemCheck; // the entry whose tick changed
 
 protected:
+    bool selectsBeforeMouseDown() const override { return true; }
     QListWidget *list() const;
 
 private:

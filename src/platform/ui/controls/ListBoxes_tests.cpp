@@ -4,8 +4,10 @@
 #include "platform/ui/controls/DriveListBox.h"
 #include "platform/ui/controls/FileListBox.h"
 #include "platform/ui/controls/ListBox.h"
+#include "platform/ui/controls/ComboBox.h"
 
 #include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QCursor>
 
 #include <QDir>
@@ -131,6 +133,73 @@ TEST(DirListBoxes, AncestorsAtNegativeIndexesSubfoldersFromZero) {
     DriveListBox drv(f, "drv");
     EXPECT_EQ(drv.Drive(), QString("/"));
     EXPECT_EQ(drv.ListCount(), 1);
+}
+
+// A press on an entry moves the selection (ListIndex, Click) before MouseDown is raised, as on the
+// desktop: a handler of MouseDown reads the entry pressed, in every kind of list.
+TEST(ListBoxes, APressSelectsTheEntryBeforeMouseDown) {
+    Folder d;
+    uitest::TestForm f;
+    f.setScaleMode(vbPixels);
+    ListBox single(f, "single"), extended(f, "extended", vbMultiSelectExtended);
+    FileListBox files(f, "files");
+    DirListBox dir(f, "dir");
+    single.Move(0, 0, 100, 100);
+    extended.Move(110, 0, 100, 100);
+    files.Move(220, 0, 100, 100);
+    dir.Move(330, 0, 100, 100);
+    for (ListBox *l : {&single, &extended})
+        for (const char *n : {"one", "two", "three"})
+            l->AddItem(n);
+    files.setPath(d.tmp.path());
+    ASSERT_GE(files.ListCount(), 2);
+    ASSERT_TRUE(dir.setPath(d.tmp.path()));
+    ASSERT_EQ(dir.ListCount(), 2);
+    uitest::showActive(f);
+    struct Case {
+        Control &c;
+        std::function<int32_t()> index;
+        std::function<QString()> text;
+        int32_t count;
+    };
+    const Case cases[] = {
+        {single, [&] { return single.ListIndex(); }, [&] { return single.Text(); }, 3},
+        {extended, [&] { return extended.ListIndex(); }, [&] { return extended.Text(); }, 3},
+        {files, [&] { return files.ListIndex(); }, [&] { return files.List(files.ListIndex()); }, files.ListCount()},
+        {dir, [&] { return dir.ListIndex(); }, [&] { return dir.List(dir.ListIndex()); }, 2},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.c.Name().toStdString());
+        auto *view = static_cast<QListWidget *>(k.c.widget());
+        std::vector<QString> seen;
+        k.c.Click.connect([&] { seen.push_back(QStringLiteral("Click ") + k.text()); });
+        k.c.MouseDown.connect([&](int16_t, int16_t, float, float) {
+            seen.push_back(QStringLiteral("MouseDown %1 ").arg(k.index()) + k.text());
+        });
+        for (int32_t row : {k.count - 1, 0, k.count - 1}) {
+            seen.clear();
+            const QPoint at = view->visualItemRect(view->item(row)).center();
+            uitest::click(view->viewport(), at);
+            const QString entry = view->item(row)->text();
+            ASSERT_EQ(seen.size(), 2u) << row;
+            EXPECT_EQ(seen[0], QStringLiteral("Click ") + k.text()) << row;
+            EXPECT_EQ(seen[1], QStringLiteral("MouseDown %1 ").arg(row) + k.text()) << row;
+            EXPECT_EQ(k.index(), row);
+            EXPECT_TRUE(k.text().endsWith(entry)) << k.text().toStdString();
+        }
+    }
+    // A combo box opens its list on the press, before MouseDown.
+    ComboBox cbo(f, "cbo", vbComboDropdownList);
+    cbo.Move(0, 120, 100, 21);
+    cbo.AddItem("a");
+    cbo.AddItem("b");
+    std::vector<QString> seen;
+    cbo.DropDown.connect([&] { seen.push_back("DropDown"); });
+    cbo.MouseDown.connect([&](int16_t, int16_t, float, float) { seen.push_back("MouseDown"); });
+    uitest::mouse(cbo.widget(), QEvent::MouseButtonPress, QPoint(50, 10));
+    static_cast<QComboBox *>(cbo.widget())->hidePopup();
+    EXPECT_EQ(seen, (std::vector<QString>{"DropDown", "MouseDown"}));
+    f.Unload();
 }
 
 } // namespace

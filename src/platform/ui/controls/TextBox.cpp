@@ -45,6 +45,7 @@ void TextBox::build(Container &parent, bool multiLine) {
     if (multiLine) {
         multi_ = new QPlainTextEdit(parent.clientWidget());
         multi_->resize(120, 60);
+        multi_->setTabChangesFocus(true);
         QObject::connect(multi_, &QPlainTextEdit::textChanged, multi_, [this] {
             if (!settingText_)
                 Change();
@@ -84,6 +85,20 @@ void TextBox::setText(const QString &t) {
     }
     settingText_ = false;
     Change();
+}
+
+bool TextBox::windowTakesKey(int qtKey) const {
+    switch (qtKey) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return !multi_; // a multi-line box starts a new line
+    default:
+        return false;
+    }
 }
 
 void TextBox::insertTypedText(const QString &t) {

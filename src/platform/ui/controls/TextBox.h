@@ -38,6 +38,7 @@ public:
 
 protected:
     void insertTypedText(const QString &t) override;
+    bool windowTakesKey(int qtKey) const override;
 
 private:
     void build(Container &parent, bool multiLine);

@@ -60,6 +60,28 @@ QHash<const Control *, Dispatching> &dispatching() {
     static auto *d = new QHash<const Control *, Dispatching>;
     return *d;
 }
+// Marks a control whose events are being delivered for as long as it lives.
+struct Dispatch {
+    const Control *c;
+    explicit Dispatch(const Control *inC) : c(inC) { ++dispatching()[c].depth; }
+    ~Dispatch() {
+        const auto it = dispatching().find(c);
+        if (--it->depth == 0)
+            dispatching().erase(it);
+    }
+    Dispatch(const Dispatch &) = delete;
+    Dispatch &operator=(const Dispatch &) = delete;
+    bool gone() const { return dispatching().value(c).dead; }
+};
+
+// Presses a window's default or cancel button; false when there is none to press.
+bool PressWindowButton(Control *b) {
+    if (!b || !b->Enabled() || !b->Visible())
+        return false;
+    b->Click();
+    return true;
+}
+
 uint32_t nextHwnd() {
     static uint32_t n = 0x100;
     return ++n;
@@ -416,6 +438,26 @@ bool Control::handleKey(QObject *, QEvent *e) {
     auto *ke = static_cast<QKeyEvent *>(e);
     Form *f = form_;
     const int16_t shift = KeyMap::Shift(ke->modifiers());
+    // The window's keys never reach the control's key events (nor the form's preview of them).
+    if (e->type() == QEvent::KeyPress && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+        windowTakesKey(ke->key())) {
+        switch (ke->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return false; // the widget moves the focus
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (f && PressWindowButton(f->defaultButton()))
+                return true;
+            break;
+        case Qt::Key_Escape:
+            if (f && PressWindowButton(f->cancelButton()))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
     if (e->type() == QEvent::KeyRelease) {
         if (ke->isAutoRepeat())
             return false;
@@ -491,6 +533,8 @@ bool Control::filter(QObject *obj, QEvent *e) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
+        if (widgetTakingPress_)
+            return false;
         auto *me = static_cast<QMouseEvent *>(e);
         const QPointF pos = me->position();
         if (!pressed_ || e->type() == QEvent::MouseButtonPress) {
@@ -502,18 +546,20 @@ bool Control::filter(QObject *obj, QEvent *e) {
         const int16_t shift = KeyMap::Shift(me->modifiers());
         const float x = float(u.x()), y = float(u.y());
         // A handler may unload this control: nothing of it is touched after that.
-        struct Dispatch {
-            const Control *c;
-            explicit Dispatch(const Control *inC) : c(inC) { ++dispatching()[c].depth; }
-            ~Dispatch() {
-                const auto it = dispatching().find(c);
-                if (--it->depth == 0)
-                    dispatching().erase(it);
-            }
-            bool gone() const { return dispatching().value(c).dead; }
-        } d(this);
+        const Dispatch d(this);
         if (e->type() == QEvent::MouseButtonPress) {
             pressed_ = true;
+            if (selectsBeforeMouseDown()) {
+                // The widget has the press first (and passes it on as it would); MouseDown follows.
+                widgetTakingPress_ = true;
+                QCoreApplication::sendEvent(part, e);
+                if (d.gone())
+                    return true;
+                widgetTakingPress_ = false;
+                e->accept();
+                MouseDown(KeyMap::Button(me->button()), shift, x, y);
+                return true;
+            }
             MouseDown(KeyMap::Button(me->button()), shift, x, y);
         } else if (e->type() == QEvent::MouseButtonRelease) {
             if (dragging_)

@@ -165,6 +165,18 @@ protected:
     // The key events of the control; the default raises KeyDown/KeyPress/KeyUp and lets a changed
     // KeyAscii through as the new character. Returns true when the event is swallowed.
     virtual bool handleKey(QObject *part, QEvent *e);
+    // Whether the window takes a key before the control's key events (with neither Ctrl nor Alt
+    // held): Tab and Shift+Tab move the focus, Enter and Escape press the window's default and
+    // cancel buttons when it has them. Text boxes give it Tab, Enter (a multi-line box keeps Enter)
+    // and Escape; no key by default.
+    virtual bool windowTakesKey(int qtKey) const {
+        (void)qtKey;
+        return false;
+    }
+    // Whether the widget takes a button press before MouseDown is raised: a list or combo box moves
+    // its selection (ListIndex, Click) first, as the desktop's do, so MouseDown reads the entry
+    // pressed.
+    virtual bool selectsBeforeMouseDown() const { return false; }
     // Inserts text typed as a replacement character (KeyPress changed KeyAscii).
     virtual void insertTypedText(const QString &) {}
     // The palette roles that colours apply to; the widget's whole palette by default.
@@ -208,6 +220,7 @@ private:
     QFont font_;
     bool hasFocus_ = false;
     bool pressed_ = false;
+    bool widgetTakingPress_ = false;
     bool dragging_ = false;
     void dropAt(QPoint inGlobal);
     uint32_t hwnd_;

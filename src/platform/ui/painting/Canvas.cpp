@@ -3,6 +3,7 @@
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/UiFont.h"
 #include "platform/ui/painting/CanvasWidget.h"
 #include "platform/ui/painting/Pictures.h"
 #include "platform/ui/painting/Raster.h"
@@ -775,7 +776,7 @@ void Canvas::PaintPicture(const gdi::Picture *pic, double x1, double y1, std::op
 
 void Canvas::Print(const QString &text, bool newLine) {
     Surface &s = target();
-    const QFont f = canvasFont();
+    const QFont f = ScreenFont(canvasFont());
     const QFontMetricsF fm(f, &s.img);
     const QStringList lines = linesOf(text);
     QRect dirty;
@@ -807,7 +808,7 @@ void Canvas::Print(const QString &text, bool newLine) {
 }
 
 double Canvas::TextWidth(const QString &text) const {
-    const QFontMetricsF fm(canvasFont(), &persistent_.img);
+    const QFontMetricsF fm(ScreenFont(canvasFont()), &persistent_.img);
     double w = 0;
     for (const QString &line : linesOf(text))
         w = std::max(w, fm.horizontalAdvance(line));
@@ -815,7 +816,7 @@ double Canvas::TextWidth(const QString &text) const {
 }
 
 double Canvas::TextHeight(const QString &text) const {
-    const QFontMetricsF fm(canvasFont(), &persistent_.img);
+    const QFontMetricsF fm(ScreenFont(canvasFont()), &persistent_.img);
     return double(linesOf(text).size()) * fm.lineSpacing() * std::fabs(unitsPerPixelYOf());
 }
 

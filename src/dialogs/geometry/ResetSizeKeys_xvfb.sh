@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Starts the real program with a photo on a private X display and sets its size by the keyboard as
+# a user does: Resize > Reset Size ...., "Set width and height values" clicked, the width box
+# clicked and emptied, 120 typed, Tab (to the height box, which it selects), 40 typed, Enter (OK).
+# The digits-only boxes let Tab and Enter through: the photo becomes 120 x 40, its red block 60 x 20.
+# Usage: ResetSizeKeys_xvfb.sh PATH-TO-quillora [DIALOG.png [RESIZED.png]]. Exits 77 (skipped)
+# without Xvfb, xdotool or ImageMagick. With more arguments the screen with the typed sizes and the
+# screen after Enter are kept there.
+set -u
+
+program=${1:?usage: $0 path-to-quillora [dialog.png [resized.png]]}
+keep_dialog=${2:-}
+keep_resized=${3:-}
+. "$(dirname "$0")/../../../scripts/xvfb-session.sh"
+. "$(dirname "$0")/../../document/document_xvfb.sh"
+require_tools Xvfb xdotool convert import
+start_private_session
+app_err="$work/app.err"
+
+start_with_photo "$work/photo.png"
+
+xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+sleep 0.3
+xdotool key --clearmodifiers alt+z
+sleep 0.6
+xdotool key r
+
+resize=""
+for _ in $(seq 40); do
+    resize=$(xdotool search --onlyvisible --name '^Resize$' 2>/dev/null | head -n1) && [ -n "$resize" ] && break
+    sleep 0.2
+done
+[ -n "$resize" ] || fail "the resize window did not open"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$resize")"
+
+# "Set width and height values" (the third method, 22, 92 in the window), then the width box
+# (100, 122, 72 x 24), emptied with End and Backspace.
+click_at $((X + 60)) $((Y + 103))
+click_at $((X + 136)) $((Y + 134))
+xdotool key End BackSpace BackSpace BackSpace BackSpace
+xdotool type --delay 120 120
+xdotool key Tab
+sleep 0.3
+xdotool type --delay 120 40
+sleep 0.4
+import -window root "$work/dialog.png" 2>/dev/null || fail "no screenshot of the window"
+[ -n "$keep_dialog" ] && cp "$work/dialog.png" "$keep_dialog"
+xdotool key Return
+
+read -r bw bh bx by < <(wait_red_block 48 57 9 16) ||
+    fail "the red block is not 60 x 20 (52 x 12 eroded) after Enter (the window $(xdotool search --onlyvisible --name '^Resize$' >/dev/null 2>&1 && echo 'is still open' || echo 'closed'))"
+[ -n "$keep_resized" ] && cp "$work/shot.png" "$keep_resized"
+xdotool search --onlyvisible --name '^Resize$' >/dev/null 2>&1 && fail "the resize window is still open"
+# The green block stands beside the red one at the same height, the blue one below it.
+near "$(pixel $((bx + bw + 20)) $((by + 8)))" "0 255 0" 40 || fail "the green block is not beside the red one"
+near "$(pixel $((bx + 10)) $((by + bh + 8)))" "0 0 255" 40 || fail "the blue block is not below the red one"
+
+exit_changed
+echo "passed"
+exit 0

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Starts the real program on a private X display and previews files in the batch converter as a
+# user does: File > File Format Converter > Batch Convert > Convert To PNG by the keyboard; the
+# user's pictures folder holds three pictures of their own colour and size (a red 200 x 100, a green
+# 60 x 150, a blue 150 x 150). Clicking the three rows of the folder's list in turn (the last, the
+# first, the middle one) shows each file's own picture at its own size in the preview, never the
+# one clicked before.
+# Usage: BatchConvertPreview_xvfb.sh PATH-TO-quillora [SHOT-PREFIX]. Exits 77 (skipped) without
+# Xvfb, xdotool or ImageMagick. With a prefix the screen after each click is kept as PREFIX-N.png.
+set -u
+
+program=${1:?usage: $0 path-to-quillora [shot-prefix]}
+keep=${2:-}
+. "$(dirname "$0")/../../../scripts/xvfb-session.sh"
+. "$(dirname "$0")/../../document/document_xvfb.sh"
+require_tools Xvfb xdotool convert import
+start_private_session
+app_err="$work/app.err"
+
+prog="$work/pictures"
+pictures_folder "$prog"
+convert -size 200x100 xc:'#ff0000' "$prog/a_red.png" &&
+    convert -size 60x150 xc:'#00ff00' "$prog/b_green.png" &&
+    convert -size 150x150 xc:'#0000ff' "$prog/c_blue.png" || fail "no fixtures"
+
+"$program" >"$work/app.out" 2>"$work/app.err" &
+app_pid=$!
+main=$(wait_main) || fail "no main window"
+sleep 1
+
+# File > File Format Converter > Batch Convert > Convert To PNG (as the batch converter's road).
+xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+sleep 0.3
+xdotool key --clearmodifiers alt+f
+sleep 0.6
+for k in m Escape Down Down Right b p; do
+    xdotool key "$k"
+    sleep 0.5
+done
+win=""
+for _ in $(seq 40); do
+    win=$(xdotool search --onlyvisible --name '^Batch convert to PNG$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
+    sleep 0.2
+done
+[ -n "$win" ] || fail "the batch converter did not open"
+sleep 0.8
+eval "$(xdotool getwindowgeometry --shell "$win")"
+wx=$X wy=$Y
+
+# The preview (10, 330, 220 x 160 in the window): the box around the pixels of one colour there,
+# as "W H" (0 0 when there are none).
+preview_block() {
+    local box
+    import -window root "$work/shot.png" 2>/dev/null || { echo "0 0"; return; }
+    box=$(convert "$work/shot.png" -crop 220x160+$((wx + 10))+$((wy + 330)) +repage -fuzz 15% \
+        -fill black +opaque "$1" -fill white -opaque "$1" -format '%@' info: 2>/dev/null)
+    box=$(sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2/p' <<<"$box")
+    # A mask without a white pixel reports a 0-wide or the whole box.
+    case "$box" in "" | "220 160" | 0\ *) echo "0 0" ;; *) echo "$box" ;; esac
+}
+# Waits (up to 6 s) for the preview to show COLOUR at W x H (within 3 pixels).
+wait_preview() {
+    local w h
+    for _ in $(seq 30); do
+        read -r w h < <(preview_block "$1")
+        [ $((w - $2)) -le 3 ] && [ $(($2 - w)) -le 3 ] && [ $((h - $3)) -le 3 ] && [ $(($3 - h)) -le 3 ] && return 0
+        sleep 0.2
+    done
+    seen="$w x $h"
+    return 1
+}
+
+# The folder's list (240, 10, 220 x 300): its rows 13 pixels apart, sorted by name.
+n=0
+for step in "2 #0000ff 150 150 blue" "0 #ff0000 200 100 red" "1 #00ff00 60 150 green" "2 #0000ff 150 150 blue"; do
+    read -r row colour w h name <<<"$step"
+    n=$((n + 1))
+    click_at $((wx + 300)) $((wy + 16 + 13 * row))
+    wait_preview "$colour" "$w" "$h" || fail "click $n (row $row): the preview does not show the $name $w x $h picture (that colour: $seen)"
+    [ -n "$keep" ] && cp "$work/shot.png" "$keep-$n.png"
+    # No other file's colour is left in the preview.
+    for other in '#ff0000' '#00ff00' '#0000ff'; do
+        [ "$other" = "$colour" ] && continue
+        read -r ow oh < <(preview_block "$other")
+        [ "$ow" -le 2 ] || [ "$oh" -le 2 ] || fail "click $n: the preview still shows $other ($ow x $oh)"
+    done
+done
+
+# Exit (the fourth button at 590, 332), then File > Exit.
+click_at $((wx + 640)) $((wy + 347))
+for _ in $(seq 25); do
+    xdotool search --onlyvisible --name '^Batch convert to PNG$' >/dev/null 2>&1 || break
+    sleep 0.2
+done
+xdotool search --onlyvisible --name '^Batch convert to PNG$' >/dev/null 2>&1 && fail "the converter is still open"
+file_exit "$main"
+wait_gone || fail "the process is still running after File > Exit"
+[ "$app_status" = 0 ] || fail "the program ended with status $app_status after File > Exit"
+echo "passed"
+exit 0
