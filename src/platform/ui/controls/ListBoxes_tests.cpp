@@ -176,11 +176,13 @@ TEST(ListBoxes, APressSelectsTheEntryBeforeMouseDown) {
         k.c.MouseDown.connect([&](int16_t, int16_t, float, float) {
             seen.push_back(QStringLiteral("MouseDown %1 ").arg(k.index()) + k.text());
         });
+        // The folder list shows the folders above its own first.
+        const int32_t first = view->count() - k.count;
         for (int32_t row : {k.count - 1, 0, k.count - 1}) {
             seen.clear();
-            const QPoint at = view->visualItemRect(view->item(row)).center();
-            uitest::click(view->viewport(), at);
-            const QString entry = view->item(row)->text();
+            QListWidgetItem *item = view->item(first + row);
+            uitest::click(view->viewport(), view->visualItemRect(item).center());
+            const QString entry = item->text().trimmed();
             ASSERT_EQ(seen.size(), 2u) << row;
             EXPECT_EQ(seen[0], QStringLiteral("Click ") + k.text()) << row;
             EXPECT_EQ(seen[1], QStringLiteral("MouseDown %1 ").arg(row) + k.text()) << row;

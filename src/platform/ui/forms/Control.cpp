@@ -48,7 +48,7 @@ void registerWidget(QWidget *w, Control *c) {
     registry().insert(w, c);
     QObject::connect(w, &QObject::destroyed, [w] { registry().remove(w); });
 }
-// The controls whose mouse events are being delivered to their handlers, and whether a handler
+// The controls whose mouse or key events are being delivered to their handlers, and whether a handler
 // has unloaded the control meanwhile.
 struct Dispatching {
     int depth = 0;
@@ -441,6 +441,8 @@ bool Control::handleKey(QObject *, QEvent *e) {
     // The window's keys never reach the control's key events (nor the form's preview of them).
     if (e->type() == QEvent::KeyPress && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
         windowTakesKey(ke->key())) {
+        // A button's handler may unload this control: its widget then goes once the key is over.
+        const Dispatch d(this);
         switch (ke->key()) {
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
