@@ -10,6 +10,7 @@
 #include "platform/ui/forms/Forms.h"
 #include "platform/ui/forms/MDIForm.h"
 #include "platform/ui/forms/Menu.h"
+#include "platform/ui/forms/PlacementFollower.h"
 #include "platform/ui/painting/CanvasWidget.h"
 #include "platform/ui/painting/PictureBox.h"
 
@@ -76,6 +77,7 @@ Form::Form(const QString &name) : name_(name), hwnd_(nextFormHwnd()) {
 }
 
 Form::~Form() {
+    follower_.reset();
     if (modalLoop_)
         modalLoop_->quit();
     if (mdiChild_)
@@ -218,6 +220,7 @@ void Form::restoreFocusTo(Form *opener, QWidget *focus) {
 }
 
 void Form::Hide() {
+    StopFollowing();
     if (!window_)
         return;
     if (sub_)
@@ -392,15 +395,50 @@ void Form::KeepInside(const QRect &area) {
 
 void Form::placeOver(const Form *opener) {
     placed_ = true;
-    if (!window_ || sub_ || !opener)
+    if (!window_ || sub_ || !opener || opener->WorkAreaOnScreen().isEmpty())
         return;
-    const QRect area = opener->WorkAreaOnScreen();
-    if (area.isEmpty())
+    FollowPlacement(opener, [this, opener] {
+        const auto &loaded = Forms::All();
+        if (std::find(loaded.begin(), loaded.end(), opener) == loaded.end())
+            return; // unloaded (perhaps gone) since
+        const QRect area = opener->WorkAreaOnScreen();
+        if (area.isEmpty() || !window_)
+            return;
+        const QSize size = window_->frameGeometry().size();
+        window_->move(area.x() + std::max(0, (area.width() - size.width()) / 2),
+                      area.y() + std::max(0, (area.height() - size.height()) / 2));
+        KeepInside(area);
+    });
+}
+
+void Form::FollowPlacement(const Form *leader, std::function<void()> place) {
+    StopFollowing();
+    if (!place)
         return;
-    const QSize size = window_->frameGeometry().size();
-    window_->move(area.x() + std::max(0, (area.width() - size.width()) / 2),
-                  area.y() + std::max(0, (area.height() - size.height()) / 2));
-    KeepInside(area);
+    QWidget *top = leader && leader != this && leader->window() ? leader->window()->window() : nullptr;
+    if (!window_ || sub_ || !top || top == window_) {
+        place();
+        return;
+    }
+    // The leader's window goes before the form (Qt may delete it first): the follower keeps a
+    // guarded pointer to it and places nothing once it has gone.
+    follower_ = std::make_unique<PlacementFollower>(window_, top, std::move(place));
+    follower_->placeNow();
+}
+
+void Form::StopFollowing() {
+    if (!follower_)
+        return;
+    follower_->stop();
+    // A placement that stops its own following (it hid the window) is still running.
+    if (follower_->placing())
+        follower_.release()->deleteLater();
+    else
+        follower_.reset();
+}
+
+bool Form::FollowsPlacement() const {
+    return follower_ && follower_->following();
 }
 
 void Form::waitForMaximised() {
@@ -428,8 +466,17 @@ void Form::waitForMaximised() {
     }
 }
 
+// A move by code to another place than the window has, outside its registered placement, takes
+// the place over from that placement.
+void Form::movedByCode(int x, int y) {
+    if (follower_ && !follower_->placing() && window_ && window_->frameGeometry().topLeft() != QPoint(x, y))
+        StopFollowing();
+}
+
 void Form::setLeft(double v) {
     placed_ = true;
+    if (!sub_ && window_)
+        movedByCode(Twips::ToPixelsX(v), window_->frameGeometry().y());
     if (sub_)
         sub_->move(Twips::ToPixelsX(v), sub_->y());
     else if (window_)
@@ -437,6 +484,8 @@ void Form::setLeft(double v) {
 }
 void Form::setTop(double v) {
     placed_ = true;
+    if (!sub_ && window_)
+        movedByCode(window_->frameGeometry().x(), Twips::ToPixelsY(v));
     if (sub_)
         sub_->move(sub_->x(), Twips::ToPixelsY(v));
     else if (window_)

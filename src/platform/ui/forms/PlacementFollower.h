@@ -1,0 +1,58 @@
+#pragma once
+// A window that places itself from another window's size (beside it, over its work area) is
+// placed again whenever that window's top-level window moves, changes its size or its window
+// state. A window manager answers a maximise some time after the request, on a busy machine a
+// good while after it: the place measured before the answer is redone once the size has come, so
+// the result does not depend on how fast the answer was. The following ends when the user moves
+// or resizes the placed window himself (then it stands where he put it), when it is stopped, or
+// when either window goes.
+//
+// Geometry changes made by code (the placement itself, or any other code of the program) come as
+// events that are not spontaneous; those from the window system are spontaneous: the window
+// manager's answers to the program's requests and the user's moves. An answer brings a place or a
+// size the program has asked for (its frame's corner, or its client's, the two a frame margin
+// apart); anything else is the user's hand.
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QSize>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace ui {
+
+class PlacementFollower : public QObject {
+public:
+    // Follows `leader` (its top-level window is watched) for `placed`, which `place` places.
+    PlacementFollower(QWidget *placed, QWidget *leader, std::function<void()> place);
+    ~PlacementFollower() override;
+
+    // Runs the placement now.
+    void placeNow();
+    // Ends the following (the window stays where it is).
+    void stop();
+    bool following() const { return following_; }
+    // True while the placement runs.
+    bool placing() const { return placing_; }
+
+    bool eventFilter(QObject *obj, QEvent *e) override;
+
+private:
+    void schedule();
+    void remember();
+    bool askedPosition(const QPoint &p) const;
+    bool askedSize(const QSize &s) const;
+
+    QPointer<QWidget> placed_, leader_;
+    std::function<void()> place_;
+    std::vector<QPoint> positions_; // frame and client corners the program has given the window
+    std::vector<QSize> sizes_;      // client sizes it has given it
+    bool following_ = true;
+    bool placing_ = false;
+    bool pending_ = false;
+};
+
+} // namespace ui
