@@ -18,6 +18,7 @@
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/forms/Forms.h"
 #include "platform/ui/forms/MDIForm.h"
+#include "platform/ui/forms/PlacementFollower.h"
 #include "platform/ui/painting/Pictures.h"
 
 #include <QApplication>
@@ -579,7 +580,7 @@ void frmQvFileBrowser::FollowMainWindow() {
     // main window's size now, and again whenever that size or place changes, until the user moves
     // the browser himself.
     MainWindowControls *c = MainControls();
-    FollowPlacement(c ? c->mainForm : nullptr, [this] { PlaceBesideMain(); });
+    ui::FollowPlacement(*this, c ? c->mainForm : nullptr, [this] { PlaceBesideMain(); });
 }
 
 void frmQvFileBrowser::PlaceBesideMain() {

@@ -8,6 +8,7 @@
 #include "core/basINI.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/forms/Menu.h"
+#include "platform/ui/forms/PlacementFollower.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -714,7 +715,7 @@ TEST_F(IconEditTest, WithoutASavedPlaceTheEditorOpensInsideTheMainWorkArea) {
     QApplication::processEvents();
     const double at = ed->ScreenPixelWidth >= 800 && ed->ScreenPixelHeight >= 600 ? left : 0;
     EXPECT_EQ(ed->Left(), at);
-    EXPECT_FALSE(ed->FollowsPlacement());
+    EXPECT_FALSE(ui::FollowsPlacement(*ed));
     main.window()->windowHandle()->setGeometry(QRect(40, 60, 1000, 800));
     QApplication::processEvents();
     QApplication::processEvents();

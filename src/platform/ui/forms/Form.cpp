@@ -77,7 +77,6 @@ Form::Form(const QString &name) : name_(name), hwnd_(nextFormHwnd()) {
 }
 
 Form::~Form() {
-    follower_.reset();
     if (modalLoop_)
         modalLoop_->quit();
     if (mdiChild_)
@@ -220,7 +219,7 @@ void Form::restoreFocusTo(Form *opener, QWidget *focus) {
 }
 
 void Form::Hide() {
-    StopFollowing();
+    StopFollowing(*this);
     if (!window_)
         return;
     if (sub_)
@@ -397,7 +396,7 @@ void Form::placeOver(const Form *opener) {
     placed_ = true;
     if (!window_ || sub_ || !opener || opener->WorkAreaOnScreen().isEmpty())
         return;
-    FollowPlacement(opener, [this, opener] {
+    FollowPlacement(*this, opener, [this, opener] {
         const auto &loaded = Forms::All();
         if (std::find(loaded.begin(), loaded.end(), opener) == loaded.end())
             return; // unloaded (perhaps gone) since
@@ -409,36 +408,6 @@ void Form::placeOver(const Form *opener) {
                       area.y() + std::max(0, (area.height() - size.height()) / 2));
         KeepInside(area);
     });
-}
-
-void Form::FollowPlacement(const Form *leader, std::function<void()> place) {
-    StopFollowing();
-    if (!place)
-        return;
-    QWidget *top = leader && leader != this && leader->window() ? leader->window()->window() : nullptr;
-    if (!window_ || sub_ || !top || top == window_) {
-        place();
-        return;
-    }
-    // The leader's window goes before the form (Qt may delete it first): the follower keeps a
-    // guarded pointer to it and places nothing once it has gone.
-    follower_ = std::make_unique<PlacementFollower>(window_, top, std::move(place));
-    follower_->placeNow();
-}
-
-void Form::StopFollowing() {
-    if (!follower_)
-        return;
-    follower_->stop();
-    // A placement that stops its own following (it hid the window) is still running.
-    if (follower_->placing())
-        follower_.release()->deleteLater();
-    else
-        follower_.reset();
-}
-
-bool Form::FollowsPlacement() const {
-    return follower_ && follower_->following();
 }
 
 void Form::waitForMaximised() {
@@ -466,17 +435,10 @@ void Form::waitForMaximised() {
     }
 }
 
-// A move by code to another place than the window has, outside its registered placement, takes
-// the place over from that placement.
-void Form::movedByCode(int x, int y) {
-    if (follower_ && !follower_->placing() && window_ && window_->frameGeometry().topLeft() != QPoint(x, y))
-        StopFollowing();
-}
-
 void Form::setLeft(double v) {
     placed_ = true;
     if (!sub_ && window_)
-        movedByCode(Twips::ToPixelsX(v), window_->frameGeometry().y());
+        MovedByCode(*this, QPoint(Twips::ToPixelsX(v), window_->frameGeometry().y()));
     if (sub_)
         sub_->move(Twips::ToPixelsX(v), sub_->y());
     else if (window_)
@@ -485,7 +447,7 @@ void Form::setLeft(double v) {
 void Form::setTop(double v) {
     placed_ = true;
     if (!sub_ && window_)
-        movedByCode(window_->frameGeometry().x(), Twips::ToPixelsY(v));
+        MovedByCode(*this, QPoint(window_->frameGeometry().x(), Twips::ToPixelsY(v)));
     if (sub_)
         sub_->move(sub_->x(), Twips::ToPixelsY(v));
     else if (window_)

@@ -26,8 +26,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -42,7 +40,6 @@ class Menu;
 class MDIForm;
 class FormWindow;
 class PictureBox;
-class PlacementFollower;
 
 class Form : public Canvas, public Container {
 public:
@@ -177,13 +174,6 @@ public:
     // Moves the top-level window so that it lies inside `area` (screen pixels) as far as its size
     // lets it: a window larger than the area keeps to the area's left or top edge.
     void KeepInside(const QRect &area);
-    // Places the window with `place` now, and again whenever `leader`'s top-level window moves,
-    // changes its size or its window state (a window manager's late answer to a maximise), until
-    // the user moves or resizes this window himself, code moves it elsewhere, or it hides. A
-    // window that places itself from the main window's size registers its placement here.
-    void FollowPlacement(const Form *leader, std::function<void()> place);
-    void StopFollowing();
-    bool FollowsPlacement() const;
 
     // ---- for the layer ------------------------------------------------------------------------
     // The form's own window (top-level, or inside its MDI sub-window).
@@ -219,12 +209,11 @@ protected:
     // Gives the activation and the keyboard focus back to the form that opened a modal form.
     void restoreFocusTo(Form *opener, QWidget *focus);
     // A top-level window shown for the first time that its code has not placed opens centred on
-    // the work area of the form that opens it, and follows that form's window (FollowPlacement).
+    // the work area of the form that opens it.
     void placeOver(const Form *opener);
     // Lets the window manager apply a maximise before the caller measures the window.
     void waitForMaximised();
     bool runUnloadHandlers(int16_t unloadMode);
-    void movedByCode(int x, int y);
     void applyWindowFlags();
 
 private:
@@ -240,7 +229,6 @@ private:
     std::vector<Menu *> menus_;
     std::vector<PictureBox *> aligned_;
     std::unique_ptr<QObject> clientFilter_;
-    std::unique_ptr<PlacementFollower> follower_;
     QEventLoop *modalLoop_ = nullptr;
     bool inModalShow_ = false;
     bool placed_ = false; // moved by code, or placed at its first show

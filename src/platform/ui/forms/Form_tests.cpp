@@ -9,6 +9,7 @@
 #include "platform/ui/forms/Forms.h"
 #include "platform/ui/forms/MDIForm.h"
 #include "platform/ui/forms/Menu.h"
+#include "platform/ui/forms/PlacementFollower.h"
 #include "platform/ui/painting/PictureBox.h"
 
 #include <QAction>
@@ -543,7 +544,7 @@ TEST(FormPlacement, AWindowFollowsItsOpenerUntilTheUserMovesIt) {
                std::abs(frame.center().y() - area.center().y()) <= 4;
     };
     ASSERT_TRUE(centred());
-    EXPECT_TRUE(tool.FollowsPlacement());
+    EXPECT_TRUE(FollowsPlacement(tool));
     // The answers, from the window system, after the tool window has been shown.
     opener.window()->windowHandle()->setGeometry(QRect(40, 60, 900, 700));
     QApplication::processEvents();
@@ -559,7 +560,7 @@ TEST(FormPlacement, AWindowFollowsItsOpenerUntilTheUserMovesIt) {
     const QPoint put = opener.WorkAreaOnScreen().topLeft() + QPoint(13, 17);
     tool.window()->windowHandle()->setFramePosition(put);
     QApplication::processEvents();
-    EXPECT_FALSE(tool.FollowsPlacement());
+    EXPECT_FALSE(FollowsPlacement(tool));
     const QPoint stood = tool.window()->frameGeometry().topLeft();
     opener.window()->setWindowState(Qt::WindowNoState);
     opener.window()->windowHandle()->setGeometry(QRect(100, 120, 700, 500));
@@ -587,7 +588,7 @@ TEST(FormPlacement, ARegisteredPlacementEndsWithACodeMoveOrTheHide) {
         side.window()->move(g.right() + 1, g.top());
         side.window()->resize(side.window()->width(), g.height());
     };
-    side.FollowPlacement(&main, beside);
+    FollowPlacement(side, &main, beside);
     EXPECT_EQ(placements, 1);
     main.window()->windowHandle()->setGeometry(QRect(30, 40, 500, 420));
     QApplication::processEvents();
@@ -595,20 +596,20 @@ TEST(FormPlacement, ARegisteredPlacementEndsWithACodeMoveOrTheHide) {
     const QRect g = main.window()->frameGeometry();
     EXPECT_EQ(side.window()->frameGeometry().topLeft(), QPoint(g.right() + 1, g.top()));
     EXPECT_EQ(side.window()->height(), g.height());
-    EXPECT_TRUE(side.FollowsPlacement()) << "its own moves and their answers are no user's";
+    EXPECT_TRUE(FollowsPlacement(side)) << "its own moves and their answers are no user's";
     // Moved by the same place again: still following; moved elsewhere by code: it stands.
     side.Move(side.Left(), side.Top());
-    EXPECT_TRUE(side.FollowsPlacement());
+    EXPECT_TRUE(FollowsPlacement(side));
     side.Move(side.Left() + 300, side.Top());
-    EXPECT_FALSE(side.FollowsPlacement());
+    EXPECT_FALSE(FollowsPlacement(side));
     const int before = placements;
     main.window()->windowHandle()->setGeometry(QRect(10, 10, 600, 400));
     QApplication::processEvents();
     EXPECT_EQ(placements, before);
     // Registered again, then hidden: no placement while hidden.
-    side.FollowPlacement(&main, beside);
+    FollowPlacement(side, &main, beside);
     side.Hide();
-    EXPECT_FALSE(side.FollowsPlacement());
+    EXPECT_FALSE(FollowsPlacement(side));
     main.window()->windowHandle()->setGeometry(QRect(20, 20, 640, 480));
     QApplication::processEvents();
     EXPECT_EQ(placements, before + 1);

@@ -1,6 +1,9 @@
 #include "platform/ui/forms/PlacementFollower.h"
 
+#include "platform/ui/forms/Form.h"
+
 #include <QEvent>
+#include <QMdiSubWindow>
 #include <QMargins>
 #include <QMetaObject>
 #include <QWidget>
@@ -15,6 +18,12 @@ namespace {
 // their way, without growing while a window follows for a long time.
 constexpr std::size_t kRemembered = 64;
 
+PlacementFollower *followerOf(const Form &f) {
+    QWidget *w = f.window();
+    return w ? w->findChild<PlacementFollower *>(QStringLiteral("uiPlacementFollower"), Qt::FindDirectChildrenOnly)
+             : nullptr;
+}
+
 template <typename T> void keep(std::vector<T> &v, const T &x) {
     if (std::find(v.begin(), v.end(), x) != v.end())
         return;
@@ -24,8 +33,47 @@ template <typename T> void keep(std::vector<T> &v, const T &x) {
 }
 } // namespace
 
+void StopFollowing(Form &placed) {
+    PlacementFollower *f = followerOf(placed);
+    if (!f)
+        return;
+    f->stop();
+    f->setObjectName(QString());
+    // A placement that ends its own following (it hid the window) is still running.
+    if (f->placing())
+        f->deleteLater();
+    else
+        delete f;
+}
+
+void FollowPlacement(Form &placed, const Form *leader, std::function<void()> place) {
+    StopFollowing(placed);
+    if (!place)
+        return;
+    QWidget *w = placed.window();
+    QWidget *top = leader && leader != &placed && leader->window() ? leader->window()->window() : nullptr;
+    if (!w || placed.subWindow() || !top || top == w) {
+        place();
+        return;
+    }
+    auto *f = new PlacementFollower(w, top, std::move(place));
+    f->placeNow();
+}
+
+bool FollowsPlacement(const Form &placed) {
+    const PlacementFollower *f = followerOf(placed);
+    return f && f->following();
+}
+
+void MovedByCode(Form &placed, const QPoint &to) {
+    const PlacementFollower *f = followerOf(placed);
+    if (f && !f->placing() && placed.window() && placed.window()->frameGeometry().topLeft() != to)
+        StopFollowing(placed);
+}
+
 PlacementFollower::PlacementFollower(QWidget *placed, QWidget *leader, std::function<void()> place)
-    : placed_(placed), leader_(leader), place_(std::move(place)) {
+    : QObject(placed), placed_(placed), leader_(leader), place_(std::move(place)) {
+    setObjectName(QStringLiteral("uiPlacementFollower"));
     if (placed_)
         placed_->installEventFilter(this);
     if (leader_)

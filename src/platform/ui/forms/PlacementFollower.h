@@ -4,8 +4,8 @@
 // state. A window manager answers a maximise some time after the request, on a busy machine a
 // good while after it: the place measured before the answer is redone once the size has come, so
 // the result does not depend on how fast the answer was. The following ends when the user moves
-// or resizes the placed window himself (then it stands where he put it), when it is stopped, or
-// when either window goes.
+// or resizes the placed window himself (then it stands where he put it), when code moves it
+// elsewhere (Form's setLeft and setTop), when it hides (Form::Hide), or when either window goes.
 //
 // Geometry changes made by code (the placement itself, or any other code of the program) come as
 // events that are not spontaneous; those from the window system are spontaneous: the window
@@ -24,13 +24,23 @@ class QWidget;
 
 namespace ui {
 
+class Form;
+
+// Places `placed` with `place` now, and again at each change of `leader`'s top-level window until
+// the following ends. Without a leader (or for a child of the MDI frame) the placement runs once.
+void FollowPlacement(Form &placed, const Form *leader, std::function<void()> place);
+void StopFollowing(Form &placed);
+bool FollowsPlacement(const Form &placed);
+// A move of the window by code to `to` (its frame's corner, screen pixels): outside the
+// registered placement, and to another place than the window has, it ends the following.
+void MovedByCode(Form &placed, const QPoint &to);
+
 class PlacementFollower : public QObject {
 public:
-    // Follows `leader` (its top-level window is watched) for `placed`, which `place` places.
+    // Follows `leader` for `placed` (the follower is a child of `placed`).
     PlacementFollower(QWidget *placed, QWidget *leader, std::function<void()> place);
     ~PlacementFollower() override;
 
-    // Runs the placement now.
     void placeNow();
     // Ends the following (the window stays where it is).
     void stop();
