@@ -100,13 +100,14 @@ tool column: at $X,$Y ${WIDTH}x$HEIGHT, the main window's client at $MX,$MY ${MW
     bh=$HEIGHT
 }
 
-# The browser's dock: the main window maximised (the browser's placement asks for it), the
-# browser's client below the main window's menu, toolbar and progress bar, and its frame reaching
-# down to the status bar (the tool column's height, less a few pixels).
+# The browser's dock: the browser's client below the main window's menu, toolbar and progress bar;
+# with a window manager the main window maximised (the browser's placement asks for it) and the
+# browser's frame reaching down to the status bar (the tool column's height, less a few pixels).
 docked_below_bars() {
     eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/M/')"
-    [ "$MWIDTH" -ge 1270 ] && [ "$Y" -ge $((MY + 60)) ] && [ $((Y + HEIGHT)) -le $((MY + MHEIGHT)) ] &&
-        [ $((Y + HEIGHT)) -ge $((MY + MHEIGHT - 48)) ]
+    [ "$Y" -ge $((MY + 60)) ] || return 1
+    [ -n "$wm_pid" ] || return 0
+    [ "$MWIDTH" -ge 1270 ] && [ $((Y + HEIGHT)) -le $((MY + MHEIGHT)) ] && [ $((Y + HEIGHT)) -ge $((MY + MHEIGHT - 48)) ]
 }
 
 browser_docked() {

@@ -94,7 +94,11 @@ void PlacementFollower::stop() {
 }
 
 void PlacementFollower::placeNow() {
-    if (!following_ || placing_ || !placed_ || !leader_ || !place_)
+    if (placing_) {
+        again_ = true; // a change came while the placement yields to the event loop
+        return;
+    }
+    if (!following_ || !placed_ || !leader_ || !place_)
         return;
     placing_ = true;
     try {
@@ -104,6 +108,10 @@ void PlacementFollower::placeNow() {
     }
     placing_ = false;
     remember();
+    if (again_) {
+        again_ = false;
+        schedule();
+    }
 }
 
 void PlacementFollower::schedule() {

@@ -63,6 +63,7 @@ private:
     bool following_ = true;
     bool placing_ = false;
     bool pending_ = false;
+    bool again_ = false;
 };
 
 } // namespace ui
