@@ -245,3 +245,28 @@ red_block() {
         -morphology Erode Square:4 -format '%@' info: 2>/dev/null)
     echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p'
 }
+
+# Placement waits
+#   wait_placed WINDOW TEST [TRIES]  waits until the window's place and size pass TEST, a shell
+#                         command run with the window's client place and size in $X $Y $WIDTH
+#                         $HEIGHT, in two readings in a row 0.3 s apart with the same geometry (a
+#                         window that places itself again once the window manager has answered
+#                         stands still only then); leaves them set. False after TRIES readings (50),
+#                         with the screen of that moment in $work/placement.png.
+wait_placed() {
+    local last="" now
+    for _ in $(seq "${3:-50}"); do
+        if eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)" && [ -n "${WIDTH:-}" ]; then
+            now="$X $Y $WIDTH $HEIGHT"
+            if eval "$2"; then
+                [ "$now" = "$last" ] && return 0
+                last=$now
+            else
+                last=""
+            fi
+        fi
+        sleep 0.3
+    done
+    import -window root "$work/placement.png" 2>/dev/null
+    return 1
+}

@@ -2,11 +2,13 @@
 # ../document/document_xvfb.sh (which have fail, wait_main and click_at):
 #   make_quarters PNG ICO     a 32 x 32 picture of red, green and blue quarters and a transparent
 #                             one, and icotool's icon of it;
-#   wait_icon_editor          waits for the editor window ("Icon Editor of Quillora"), sets $editor;
+#   wait_icon_editor          waits for the editor window ("Icon Editor of Quillora") standing at its
+#                             place (editor_placed), sets $editor and its client's corner $ex $ey;
 #   open_icon FILE [WHEN]     Icon Editor > Open ICO/CUR (Ctrl+I) on $main, FILE typed into the real
 #                             dialog; sets $editor (WHEN ends the failure message, e.g. " again");
 #   canvas_red_quarter [WHEN] waits for the canvas's red quarter, 16 blocks of 12 pixels right of the
-#                             previews (x from 420); sets rw rh rx ry (the box in the crop) and cx cy
+#                             previews (from 420 pixels right of the editor's client edge $ex); sets
+#                             rw rh rx ry (the box in the crop) and cx cy
 #                             (the canvas's top left corner on the screen); WHEN starts the failure
 #                             message (e.g. "after the restart ");
 #   start_program [FOLDER]    starts "$program" in FOLDER (default $work), waits for $main;
@@ -25,7 +27,23 @@ make_quarters() {
 }
 
 wait_icon_editor() {
-    editor=$(wait_window '^Icon Editor of Quillora$' 50)
+    editor=$(wait_window '^Icon Editor of Quillora$' 50) || return 1
+    editor_placed || fail "the icon editor does not stand ${editor_place_text:-inside the main window's work area, \
+below its bars}: at $X,$Y ${WIDTH}x$HEIGHT, the main window's client at ${MX:-?},${MY:-?} (screen: $work/placement.png)"
+}
+
+# The editor's place: where its settings put it or, without one, inside the main window's work
+# area below its menu and bars (editor_below_bars; a road names another test in $editor_place).
+# Its client's top left corner lands in $ex $ey.
+editor_placed() {
+    wait_placed "$editor" "${editor_place:-editor_below_bars}" || return 1
+    ex=$X
+    ey=$Y
+}
+
+editor_below_bars() {
+    eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/M/')"
+    [ "$Y" -ge $((MY + 60)) ] && [ "$X" -ge "$MX" ] && [ "$X" -lt $((MX + MWIDTH)) ]
 }
 
 open_icon() {
@@ -45,15 +63,15 @@ canvas_red_quarter() {
     rw=0
     for _ in $(seq 30); do
         import -window root "$work/shot.png" 2>/dev/null &&
-            box=$(convert "$work/shot.png" -crop 860x1024+420+0 +repage -fill black +opaque '#ff0000' -fill white \
+            box=$(convert "$work/shot.png" -crop 860x1024+$((ex + 420))+"$ey" +repage -fill black +opaque '#ff0000' -fill white \
                 -opaque '#ff0000' -format '%@' info: 2>/dev/null)
         read -r rw rh rx ry < <(echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
         [ "${rw:-0}" = 192 ] && break
         sleep 0.2
     done
     [ "${rw:-0}" = 192 ] || fail "${1:-}the canvas's red quarter is ${rw:-?} wide, not 192"
-    cx=$((rx + 420))
-    cy=$ry
+    cx=$((rx + ex + 420))
+    cy=$((ry + ey))
 }
 
 start_program() {

@@ -17,6 +17,7 @@ shots=${2:-}
 . "$(dirname "$0")/../../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/../../document/document_xvfb.sh"
 . "$(dirname "$0")/browser_xvfb.sh"
+. "$(dirname "$0")/viewers_xvfb.sh"
 require_tools Xvfb xdotool convert import
 start_private_session
 app_err="$work/app.err"
@@ -41,7 +42,10 @@ xdotool key b
 sleep 0.5
 xdotool key p
 wait_window '^File Browser - 4 files$' || fail "the browser did not open with its four files"
-browser=$win bx=$X by=$Y bw=$WIDTH bh=$HEIGHT
+browser=$win
+browser_docked "$browser" || fail "the browser is not docked below the main window's bars and stretched: at \
+$X,$Y ${WIDTH}x$HEIGHT, the main window's client at $MX,$MY ${MWIDTH}x$MHEIGHT (screen: $work/placement.png)"
+bx=$X by=$Y bw=$WIDTH bh=$HEIGHT
 # At the left edge (inside the window manager's border of a pixel or two), below the main window's
 # menu, toolbar and progress bar: its frame's top is under the progress bar's bottom.
 [ "$bx" -le 2 ] || fail "the browser is not at the left edge: $bx"

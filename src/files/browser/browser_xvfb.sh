@@ -1,8 +1,8 @@
 # Shared by the file browser's and the full-screen viewer's tests on a private X display; sourced
 # after xvfb-session.sh and document_xvfb.sh:
 #   make_solid FILE COLOUR      a 240 x 160 picture of one colour (the format by the extension);
-#   fill_screen                 moves the main window ($main) to the top left corner and sizes it to
-#                               the screen, as a maximised window stands (Xvfb has no window manager);
+#   fill_screen                 moves the main window ($main) to the top left corner, sizes it to
+#                               the screen and waits until it stands there;
 #   colour_box COLOUR [FUZZ]    the area of that colour in $work/shot.png (eroded, so text and small
 #                               marks do not count) as "W H X Y"; false when there is none;
 #   wait_box COLOUR MINW MAXW   waits (up to 8 s) for such an area MINW to MAXW wide, prints "W H X Y";
@@ -21,9 +21,11 @@ make_solid() {
 }
 
 fill_screen() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW
     xdotool windowmove "$main" 0 0
     xdotool windowsize "$main" 1280 1000
-    sleep 1
+    wait_placed "$main" '[ "$X" -le 4 ] && [ "$WIDTH" -ge 1200 ] && [ "$HEIGHT" -ge 900 ]' ||
+        fail "the main window does not fill the screen: at $X,$Y ${WIDTH}x$HEIGHT"
 }
 
 colour_box() {

@@ -18,6 +18,7 @@
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/forms/Forms.h"
 #include "platform/ui/forms/MDIForm.h"
+#include "platform/ui/forms/PlacementFollower.h"
 #include "platform/ui/painting/Pictures.h"
 
 #include <QApplication>
@@ -563,14 +564,27 @@ void frmQvFileBrowser::Placement() {
     if (mBusy)
         return;
     ui::Screen::setMousePointer(ui::vbHourglass);
-    const double tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
     if (WindowState() != ui::vbNormal)
         setWindowState(ui::vbNormal);
     IMenuHost *m = MainMenuHost();
     if (m && m->FrameWindowState() != ui::vbMaximized)
         m->setFrameWindowState(ui::vbMaximized);
-    // The main window has its maximised size now (the toolkit waits for the window manager), so
-    // the tool column is measured at the size the browser stands beside.
+    FollowMainWindow();
+    if (ThumbnailView() && FilList->ListCount() > 0)
+        FilList->SetFocus();
+    ui::Screen::setMousePointer(ui::vbDefault);
+}
+
+void frmQvFileBrowser::FollowMainWindow() {
+    // The window manager answers the maximise when it gets to it: the browser is placed from the
+    // main window's size now, and again whenever that size or place changes, until the user moves
+    // the browser himself.
+    MainWindowControls *c = MainControls();
+    ui::FollowPlacement(*this, c ? c->mainForm : nullptr, [this] { PlaceBesideMain(); });
+}
+
+void frmQvFileBrowser::PlaceBesideMain() {
+    const double tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
     MainWindowControls *c = MainControls();
     const double column = c && c->picContainerLeft ? TwipsH(*c->picContainerLeft) : 0;
     mBrowserHeight = int32_t(column - 6 * ty);
@@ -588,29 +602,29 @@ void frmQvFileBrowser::Placement() {
         Move(0, 0);
     }
     MoveActiveDocument();
-    if (mBrowserHeight < 7846) {
+    // A column too short for the design height leaves the browser at that height (a placement
+    // measured before the main window had its size may have stretched it: the lists go back).
+    const bool stretch = mBrowserHeight >= 7846;
+    if (!stretch)
         mBrowserHeight = kDesignHeight;
-    } else {
+    if (Height() != mBrowserHeight)
         setHeight(mBrowserHeight);
-        if (window() && window()->screen())
-            KeepInside(window()->screen()->availableGeometry());
-        const int32_t d = int32_t(std::nearbyint((mBrowserHeight - kDesignHeight) / ty));
-        FilList->setHeight(mDesignListHeight + d);
-        for (int16_t i = 0; i < 4; ++i)
-            picContainer(i).setTop(mDesignButtonsTop + d);
-        cboSlideSize->setTop(mDesignSlideCombosTop + d);
-        cboSlideStyle->setTop(mDesignSlideCombosTop + d);
-        cboSlidePace->setTop(mDesignSlideCombosTop + d);
-    }
+    if (stretch && window() && window()->screen())
+        KeepInside(window()->screen()->availableGeometry());
+    const int32_t d = stretch ? int32_t(std::nearbyint((mBrowserHeight - kDesignHeight) / ty)) : 0;
+    FilList->setHeight(mDesignListHeight + d);
+    for (int16_t i = 0; i < 4; ++i)
+        picContainer(i).setTop(mDesignButtonsTop + d);
+    cboSlideSize->setTop(mDesignSlideCombosTop + d);
+    cboSlideStyle->setTop(mDesignSlideCombosTop + d);
+    cboSlidePace->setTop(mDesignSlideCombosTop + d);
     DockToBottom();
     mDockLeft = int32_t(Left());
     mDockTop = int32_t(Top());
-    mDockWidth = int32_t(Width());
+    if (!ThumbnailView())
+        mDockWidth = int32_t(Width());
     mDockHeight = int32_t(Height());
     fraCover->Move(0, -2, fraCover->Width(), ScaleHeight() - picProgressContainer->ScaleHeight() - 2);
-    if (ThumbnailView() && FilList->ListCount() > 0)
-        FilList->SetFocus();
-    ui::Screen::setMousePointer(ui::vbDefault);
 }
 
 void frmQvFileBrowser::cmdAlign_Click() {
@@ -625,8 +639,15 @@ void frmQvFileBrowser::cmdAlign_Click() {
         cmdViewStyle_Click();
     mBusy = true;
     ui::Screen::setMousePointer(ui::vbHourglass);
-    Move(mDockLeft, mDockTop, mDockWidth, mDockHeight);
-    MoveActiveDocument();
+    // Back to the dock beside the main window as it stands now, and following it again.
+    MainWindowControls *c = MainControls();
+    if (c && c->mainForm) {
+        setWidth(mDockWidth);
+        FollowMainWindow();
+    } else {
+        Move(mDockLeft, mDockTop, mDockWidth, mDockHeight);
+        MoveActiveDocument();
+    }
     if (FilList->ListCount() > 0)
         FilList->SetFocus();
     mBusy = false;

@@ -92,6 +92,10 @@ public:
     void Form_QueryUnload(int16_t &Cancel, int16_t UnloadMode) override;
     void Form_Unload(int16_t &Cancel) override;
     void Placement();
+    // Follows the main window: PlaceBesideMain now and at each change of the main window's
+    // geometry or state, until the user moves the browser.
+    void FollowMainWindow();
+    void PlaceBesideMain();
     void cmdAlign_Click();
     void FolList_Change();
     void drvList_Change();

@@ -18,6 +18,8 @@
 #include <QImage>
 #include <QTimer>
 
+#include <QWindow>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -298,6 +300,58 @@ TEST_F(FileBrowserTest, TallMainWindowStretchesTheList) {
     EXPECT_LE(b.picContainerLeft->Height(), b.picBottom->Top());
     EXPECT_EQ(b.picBottom->Top() + b.picBottom->Height(), b.picProgressContainer->Top());
     EXPECT_EQ(b.picProgressContainer->Top() + b.picProgressContainer->Height(), b.ScaleHeight());
+}
+
+// The window manager answers the main window's maximise when it gets to it, on a busy machine
+// long after the browser has been placed from the small size: the browser is placed again from
+// the size that comes, stretched to the taller column, and again at later changes, until the user
+// moves it himself.
+TEST_F(FileBrowserTest, TheBrowserIsPlacedAgainWhenTheMainWindowsSizeComesLate) {
+    const double ty = ui::Screen::TwipsPerPixelY();
+    MainWindow main(6000);
+    main.form.Show();
+    QApplication::processEvents();
+    frmQvFileBrowser &b = open();
+    QApplication::processEvents();
+    ASSERT_EQ(b.mBrowserHeight, 7845);
+    // The maximise arrives: the main window lays out its taller column for the new size.
+    main.column.setHeight(9000);
+    main.form.window()->windowHandle()->setGeometry(QRect(30, 40, 1100, 900));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(b.mBrowserHeight, int32_t(9000 - 6 * ty));
+    EXPECT_EQ(b.Height(), b.mBrowserHeight);
+    EXPECT_EQ(b.Top(), BelowTheBars(main));
+    EXPECT_EQ(b.Left(),
+              main.form.clientWidget()->mapToGlobal(QPoint(0, 0)).x() * ui::Screen::TwipsPerPixelX());
+    const int32_t d = int32_t(std::nearbyint((9000 - 6 * ty - 7845) / ty));
+    EXPECT_EQ(b.FilList->Height(), b.mDesignListHeight + d);
+    EXPECT_EQ(b.cboSlidePace->Top(), b.mDesignSlideCombosTop + d);
+    EXPECT_EQ(b.mDockHeight, int32_t(b.Height()));
+    EXPECT_EQ(b.picBottom->Top() + b.picBottom->Height(), b.picProgressContainer->Top());
+    // Shorter again: back to the design height and the design lists.
+    main.column.setHeight(6000);
+    main.form.window()->windowHandle()->setGeometry(QRect(30, 40, 1000, 700));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(b.mBrowserHeight, 7845);
+    EXPECT_EQ(b.FilList->Height(), b.mDesignListHeight);
+    EXPECT_EQ(b.Top(), BelowTheBars(main));
+    // Moved by the user, it stands; Align docks it and it follows again.
+    b.window()->windowHandle()->setFramePosition(QPoint(400, 300));
+    QApplication::processEvents();
+    const QPoint stood = b.window()->frameGeometry().topLeft();
+    main.form.window()->windowHandle()->setGeometry(QRect(0, 0, 1000, 700));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(b.window()->frameGeometry().topLeft(), stood);
+    b.doAlign();
+    EXPECT_EQ(b.Top(), BelowTheBars(main));
+    main.form.window()->windowHandle()->setGeometry(QRect(50, 20, 1000, 700));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(b.Top(), BelowTheBars(main));
+    main.form.Unload();
 }
 
 // ---- loading into documents -----------------------------------------------------------------------

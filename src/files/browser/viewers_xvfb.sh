@@ -13,7 +13,10 @@
 #   start_in_folder FOLDER  makes FOLDER the user's pictures folder (where the browser starts),
 #                         starts "$program" and waits for the main window ($main);
 #   open_browser          File > Browse To Load Or Slide Show > the first item; waits for the browser
-#                         window: its id in $browser, its place in $bx $by, its height in $bh;
+#                         window docked (browser_docked): its id in $browser, its place in $bx $by,
+#                         its height in $bh;
+#   browser_docked WINDOW waits until the browser stands docked below the main window's bars and
+#                         stretched to its tool column ($main maximised), still for a moment;
 #   start_slide_show      the browser's Slide Show button (the first of the strip at its bottom), then
 #                         Yes to the settings question;
 #   centre_colour         the screen's colour at its centre as "R G B" (the screen in $work/shot.png);
@@ -90,11 +93,25 @@ open_browser() {
         sleep 0.2
     done
     [ -n "$browser" ] || fail "the file browser did not open"
-    sleep 0.8
-    eval "$(xdotool getwindowgeometry --shell "$browser")"
+    browser_docked "$browser" || fail "the browser is not docked below the main window's bars and stretched to its \
+tool column: at $X,$Y ${WIDTH}x$HEIGHT, the main window's client at $MX,$MY ${MWIDTH}x$MHEIGHT (screen: $work/placement.png)"
     bx=$X
     by=$Y
     bh=$HEIGHT
+}
+
+# The browser's dock: the browser's client below the main window's menu, toolbar and progress bar;
+# with a window manager the main window maximised (the browser's placement asks for it) and the
+# browser's frame reaching down to the status bar (the tool column's height, less a few pixels).
+docked_below_bars() {
+    eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/M/')"
+    [ "$Y" -ge $((MY + 60)) ] || return 1
+    [ -n "$wm_pid" ] || return 0
+    [ "$MWIDTH" -ge 1270 ] && [ $((Y + HEIGHT)) -le $((MY + MHEIGHT)) ] && [ $((Y + HEIGHT)) -ge $((MY + MHEIGHT - 48)) ]
+}
+
+browser_docked() {
+    wait_placed "$1" docked_below_bars 60
 }
 
 drag_by_steps() {

@@ -80,7 +80,10 @@ for _ in $(seq 25); do
     app_window 1280 1024 1 >/dev/null 2>&1 || break
     sleep 0.2
 done
-sleep 1
+browser_docked "$browser" || fail "after the show the browser is not docked: at $X,$Y ${WIDTH}x$HEIGHT (screen: \
+$work/placement.png)"
+bx=$X
+by=$Y
 import -window root "$work/shot.png" 2>/dev/null || fail "no screenshot after the show"
 [ -n "$keep_browser" ] && cp "$work/shot.png" "$keep_browser"
 # The list's rows are 14 pixels high, the first centred 159 below the browser's top; the selected

@@ -35,12 +35,13 @@ sleep 0.5
 # Icon Editor > Open ICO/CUR (Icon/Cursor) File .... by its shortcut; the real dialog takes the path.
 open_icon "$work/quarters.ico"
 
-# The canvas's red quarter: the pure red pixels right of the previews (x from 420), exactly 16
+# The canvas's red quarter: the pure red pixels right of the previews (from 420 pixels right of the
+# editor's client edge, $ex), exactly 16
 # blocks of 12 pixels on each side (the grid lines inside it are grey).
 canvas_red() {
     local box
     import -window root "$work/shot.png" 2>/dev/null || return 1
-    box=$(convert "$work/shot.png" -crop 860x1024+420+0 +repage -fill black +opaque '#ff0000' -fill white \
+    box=$(convert "$work/shot.png" -crop 860x1024+$((ex + 420))+"$ey" +repage -fill black +opaque '#ff0000' -fill white \
         -opaque '#ff0000' -format '%@' info: 2>/dev/null)
     echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p'
 }
@@ -51,8 +52,8 @@ for _ in $(seq 30); do
 done
 [ -n "$found" ] || fail "the canvas's red quarter is ${rw:-?} x ${rh:-?}, not 16 blocks of 12 pixels (192 x 192)"
 [ -n "$keep_editor" ] && cp "$work/shot.png" "$keep_editor"
-cx=$((rx + 420))
-cy=$ry
+cx=$((rx + ex + 420))
+cy=$((ry + ey))
 near "$(pixel $((cx + 6)) $((cy + 6)))" "255 0 0" 10 || fail "the first block is not red"
 near "$(pixel $((cx + 192 + 6)) $((cy + 6)))" "0 255 0" 10 || fail "the block right of the red quarter is not green"
 near "$(pixel $((cx + 6)) $((cy + 192 + 6)))" "0 0 255" 10 || fail "the block below the red quarter is not blue"
@@ -79,9 +80,6 @@ second_gone
 sleep 0.5
 
 # The containers: the current one's frame has a blue border; the second lies 90 pixels below it.
-eval "$(xdotool getwindowgeometry --shell "$editor")"
-ex=$X
-ey=$Y
 frame=$(convert "$work/shot.png" -crop 100x700+"$ex"+"$ey" +repage -fill black +opaque '#0000ff' \
     -fill white -opaque '#0000ff' -format '%@' info:)
 read -r fw fh fx fy < <(echo "$frame" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
@@ -96,7 +94,7 @@ read -r rw rh rx ry < <(canvas_red)
 click_at "$slot_x" "$slot0_y"
 found=""
 for _ in $(seq 20); do
-    read -r rw rh rx ry < <(canvas_red) && [ "${rw:-0}" = 192 ] && [ "$((rx + 420))" = "$cx" ] && { found=1; break; }
+    read -r rw rh rx ry < <(canvas_red) && [ "${rw:-0}" = 192 ] && [ "$((rx + ex + 420))" = "$cx" ] && { found=1; break; }
     sleep 0.2
 done
 [ -n "$found" ] || fail "back on the first container the canvas does not show the icon as before"

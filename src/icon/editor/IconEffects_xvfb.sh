@@ -33,11 +33,13 @@ sleep 0.5
 open_icon "$work/quarters.ico"
 
 # The box of a colour in the operation panel below the icon previews (in the canvas column with a
-# second argument "all"), its areas shrunk by one pixel all round so that text strokes drop out:
+# second argument "all"; both from the editor's client corner $ex $ey), its areas shrunk by one pixel all round so that text strokes drop out:
 # "w h x y".
 colour_box() {
-    local crop=420x824+0+200 ox=0 oy=200
-    [ "${2:-}" = all ] && crop=860x1024+420+0 ox=420 oy=0
+    local crop ox=$ex oy=$((ey + 200))
+    [ "${2:-}" = all ] && ox=$((ex + 420)) oy=$ey
+    crop=420x824+$ox+$oy
+    [ "${2:-}" = all ] && crop=860x1024+$ox+$oy
     import -window root "$work/shot.png" 2>/dev/null &&
         convert "$work/shot.png" -crop "$crop" +repage -fill black +opaque "$1" -fill white -opaque "$1" \
             -morphology Erode Square:1 -format '%@' info: 2>/dev/null |

@@ -20,8 +20,6 @@ keep=${2:-}
 . "$(dirname "$0")/../../document/document_xvfb.sh"
 . "$(dirname "$0")/../icon_xvfb.sh"
 require_tools Xvfb xdotool xclip convert import icotool
-# Still driven as on a bare X server: with the window manager this road does not pass yet.
-export QUILLORA_NO_WM=1
 start_private_session
 trap cleanup EXIT
 
@@ -133,10 +131,9 @@ sleep 0.5
 xdotool key n
 wait_pixel $((cx + 12)) $((cy + 6)) "255 0 0" 10 || fail "No Grid left the grid line: $seen"
 xdotool windowmove "$editor" 64 48
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$editor" | sed 's/^/ed_/')"
-moved_x=$ed_X
-moved_y=$ed_Y
+wait_placed "$editor" '[ "$X" -le 100 ] && [ "$Y" -le 100 ]' || fail "the editor did not move: at $X,$Y"
+moved_x=$X
+moved_y=$Y
 
 # File > Load Image To Paint Main Screen: Yes to its question; the main window shows the icon over
 # white as a new document "Untitled_FromIcon" and the editor closes.
@@ -183,12 +180,13 @@ app_pid=$!
 app_err="$work/app2.err"
 main=$(wait_main) || fail "no main window after the restart"
 sleep 0.5
+# Its saved place stands: the editor opens there, not in the main window's work area.
+editor_place='[ $((X - moved_x)) -ge -2 ] && [ $((X - moved_x)) -le 2 ] && [ $((Y - moved_y)) -ge -2 ] &&
+    [ $((Y - moved_y)) -le 2 ]'
+editor_place_text="at $moved_x,$moved_y, where it was moved before the restart"
 open_icon "$work/quarters.ico" " after the restart"
-eval "$(xdotool getwindowgeometry --shell "$editor" | sed 's/^/ed_/')"
-[ $((ed_X - moved_x)) -ge -2 ] && [ $((ed_X - moved_x)) -le 2 ] && [ $((ed_Y - moved_y)) -ge -2 ] &&
-    [ $((ed_Y - moved_y)) -le 2 ] || fail "the editor opened at $ed_X,$ed_Y, not at $moved_x,$moved_y"
 canvas_red_quarter "after the restart "
 [ -n "$keep" ] && cp "$work/shot.png" "${keep%.png}.restart.png"
-near "$(pixel $((rx + 420 + 12)) $((ry + 6)))" "255 0 0" 10 || fail "after the restart the canvas shows grid lines"
+near "$(pixel $((cx + 12)) $((cy + 6)))" "255 0 0" 10 || fail "after the restart the canvas shows grid lines"
 echo "painted, undone, saved, copied, pasted, handed over and restarted: $saved"
 exit 0

@@ -149,7 +149,8 @@ void frmQvIconEdit::PlaceWindowFromSettings() {
     ReadWindowPosition(l, t, w, h, s);
     LastSessionMaximized = s == QLatin1String("-1");
     double left = 0, top = 0;
-    if (!l.isEmpty() && !t.isEmpty() && !w.isEmpty() && !h.isEmpty()) {
+    const bool saved = !l.isEmpty() && !t.isEmpty() && !w.isEmpty() && !h.isEmpty();
+    if (saved) {
         const double sw = ui::Screen::Width(), sh = ui::Screen::Height();
         double lw = std::nearbyint(leadingNumber(w)), lh = std::nearbyint(leadingNumber(h));
         lw = std::min(lw, sw);
@@ -170,7 +171,14 @@ void frmQvIconEdit::PlaceWindowFromSettings() {
         LastSessionWidth = DefaultWidth;
         LastSessionHeight = DefaultHeight;
     }
-    Move(left, top, DefaultWidth, DefaultHeight);
+    if (saved) {
+        Move(left, top, DefaultWidth, DefaultHeight);
+        return;
+    }
+    // Without a place of its own the window opens inside the work area of the window that opens
+    // it, below its menu and bars, and follows that window's late changes (Form::Show).
+    setWidth(DefaultWidth);
+    setHeight(DefaultHeight);
 }
 
 void frmQvIconEdit::ApplyStartingScreen() {

@@ -7,8 +7,12 @@
 #include "core/basGlobals.h"
 #include "core/basINI.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/forms/Menu.h"
+#include "platform/ui/forms/PlacementFollower.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QWindow>
 
 using namespace icontest;
 
@@ -669,4 +673,53 @@ TEST_F(IconEditTest, TheLastFolderAndThePlacementSurviveAnUnload) {
     EXPECT_EQ(ed->LastSessionWidth, ed->DefaultWidth);
     EXPECT_EQ(ed->Left(), 0);
     EXPECT_EQ(ed->Top(), 0);
+}
+
+// Without a place of its own in the settings the editor opens inside the work area of the window
+// that opens it, below its menu, and follows that window's late maximise; a saved place stands.
+TEST_F(IconEditTest, WithoutASavedPlaceTheEditorOpensInsideTheMainWorkArea) {
+    const QString ini = gDataFolder + QStringLiteral("Quillora.ini");
+    ed->Unload();
+    ed.reset();
+    QFile::remove(ini);
+    ui::Form main(QStringLiteral("frmMainStandIn"));
+    ui::Menu mnuFile(main, QStringLiteral("mnuFile"));
+    mnuFile.setCaption(QStringLiteral("&File"));
+    main.Move(300, 300, 9000, 7000);
+    main.Show();
+    QApplication::processEvents();
+    ed = std::make_unique<frmQvIconEdit>();
+    ed->Show();
+    QApplication::processEvents();
+    // As far as its size lets it: an editor larger than the area keeps to its left and top edges.
+    const auto inside = [&] {
+        const QRect area = main.WorkAreaOnScreen(), frame = ed->window()->frameGeometry();
+        return !area.isEmpty() && frame.left() >= area.left() && frame.top() >= area.top() &&
+               (frame.right() <= area.right() || frame.left() == area.left()) &&
+               (frame.bottom() <= area.bottom() || frame.top() == area.top());
+    };
+    EXPECT_GT(main.WorkAreaOnScreen().top(), main.window()->frameGeometry().top()) << "below the menu";
+    EXPECT_TRUE(inside());
+    // The main window's maximise answered late: the editor is placed again, now wholly inside.
+    main.window()->windowHandle()->setGeometry(QRect(10, 20, 1200, 900));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(main.WorkAreaOnScreen().contains(ed->window()->frameGeometry()));
+    // Its unload saves its place; the next editor stands there, whatever the main window does.
+    ed->Unload();
+    const double left =
+        ReadIniString(QStringLiteral("Screen Pos Icon Editor"), QStringLiteral("Left"), QString(), ini).toDouble();
+    ASSERT_GT(left, 0);
+    ed = std::make_unique<frmQvIconEdit>();
+    ed->Show();
+    QApplication::processEvents();
+    const double at = ed->ScreenPixelWidth >= 800 && ed->ScreenPixelHeight >= 600 ? left : 0;
+    EXPECT_EQ(ed->Left(), at);
+    EXPECT_FALSE(ui::FollowsPlacement(*ed));
+    main.window()->windowHandle()->setGeometry(QRect(40, 60, 1000, 800));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(ed->Left(), at);
+    ed->Unload();
+    main.Unload();
 }

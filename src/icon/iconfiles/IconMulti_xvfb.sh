@@ -71,11 +71,12 @@ done
 xdotool search --onlyvisible --name 'multi3\.ico' >/dev/null 2>&1 && fail "Load && Exit left the window open"
 editor=$(xdotool search --onlyvisible --name '^Icon Editor of Quillora$' 2>/dev/null | head -n1)
 [ -n "$editor" ] || fail "no icon editor"
+editor_placed || fail "the icon editor does not stand inside the main window's work area (screen: $work/placement.png)"
 
 canvas_red() {
     local box
     import -window root "$work/shot.png" 2>/dev/null || return 1
-    box=$(convert "$work/shot.png" -crop 860x1024+420+0 +repage -fill black +opaque '#ff0000' -fill white \
+    box=$(convert "$work/shot.png" -crop 860x1024+$((ex + 420))+"$ey" +repage -fill black +opaque '#ff0000' -fill white \
         -opaque '#ff0000' -format '%@' info: 2>/dev/null)
     echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p'
 }

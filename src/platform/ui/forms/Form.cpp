@@ -10,6 +10,7 @@
 #include "platform/ui/forms/Forms.h"
 #include "platform/ui/forms/MDIForm.h"
 #include "platform/ui/forms/Menu.h"
+#include "platform/ui/forms/PlacementFollower.h"
 #include "platform/ui/painting/CanvasWidget.h"
 #include "platform/ui/painting/PictureBox.h"
 
@@ -218,6 +219,7 @@ void Form::restoreFocusTo(Form *opener, QWidget *focus) {
 }
 
 void Form::Hide() {
+    StopFollowing(*this);
     if (!window_)
         return;
     if (sub_)
@@ -392,15 +394,20 @@ void Form::KeepInside(const QRect &area) {
 
 void Form::placeOver(const Form *opener) {
     placed_ = true;
-    if (!window_ || sub_ || !opener)
+    if (!window_ || sub_ || !opener || opener->WorkAreaOnScreen().isEmpty())
         return;
-    const QRect area = opener->WorkAreaOnScreen();
-    if (area.isEmpty())
-        return;
-    const QSize size = window_->frameGeometry().size();
-    window_->move(area.x() + std::max(0, (area.width() - size.width()) / 2),
-                  area.y() + std::max(0, (area.height() - size.height()) / 2));
-    KeepInside(area);
+    FollowPlacement(*this, opener, [this, opener] {
+        const auto &loaded = Forms::All();
+        if (std::find(loaded.begin(), loaded.end(), opener) == loaded.end())
+            return; // unloaded (perhaps gone) since
+        const QRect area = opener->WorkAreaOnScreen();
+        if (area.isEmpty() || !window_)
+            return;
+        const QSize size = window_->frameGeometry().size();
+        window_->move(area.x() + std::max(0, (area.width() - size.width()) / 2),
+                      area.y() + std::max(0, (area.height() - size.height()) / 2));
+        KeepInside(area);
+    });
 }
 
 void Form::waitForMaximised() {
@@ -430,6 +437,8 @@ void Form::waitForMaximised() {
 
 void Form::setLeft(double v) {
     placed_ = true;
+    if (!sub_ && window_)
+        MovedByCode(*this, QPoint(Twips::ToPixelsX(v), window_->frameGeometry().y()));
     if (sub_)
         sub_->move(Twips::ToPixelsX(v), sub_->y());
     else if (window_)
@@ -437,6 +446,8 @@ void Form::setLeft(double v) {
 }
 void Form::setTop(double v) {
     placed_ = true;
+    if (!sub_ && window_)
+        MovedByCode(*this, QPoint(window_->frameGeometry().x(), Twips::ToPixelsY(v)));
     if (sub_)
         sub_->move(sub_->x(), Twips::ToPixelsY(v));
     else if (window_)

@@ -9,6 +9,7 @@
 #include "platform/ui/forms/Forms.h"
 #include "platform/ui/forms/MDIForm.h"
 #include "platform/ui/forms/Menu.h"
+#include "platform/ui/forms/PlacementFollower.h"
 #include "platform/ui/painting/PictureBox.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPaintEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -519,6 +521,100 @@ TEST(FormPlacement, AnUnplacedWindowOpensInsideItsOpenersWorkArea) {
     tool2.Unload();
     frame2.Unload();
     opener.Unload();
+}
+
+// The window manager answers a maximise (or a move) of the opener some time after the request: a
+// window placed over the opener's work area is placed again once the opener's new geometry has
+// come, and again at each later change, until the user moves it himself.
+TEST(FormPlacement, AWindowFollowsItsOpenerUntilTheUserMovesIt) {
+    Log log;
+    LoggingForm opener("frmOpener", &log), tool("frmTool", &log);
+    Menu mnuFile(opener, "mnuFile");
+    mnuFile.setCaption("&File");
+    opener.Move(1500, 1200, 6000, 4500);
+    opener.Show();
+    QApplication::processEvents();
+    tool.setWidth(3000);
+    tool.setHeight(2400);
+    tool.Show();
+    QApplication::processEvents();
+    const auto centred = [&] {
+        const QRect area = opener.WorkAreaOnScreen(), frame = tool.window()->frameGeometry();
+        return area.contains(frame) && std::abs(frame.center().x() - area.center().x()) <= 4 &&
+               std::abs(frame.center().y() - area.center().y()) <= 4;
+    };
+    ASSERT_TRUE(centred());
+    EXPECT_TRUE(FollowsPlacement(tool));
+    // The answers, from the window system, after the tool window has been shown.
+    opener.window()->windowHandle()->setGeometry(QRect(40, 60, 900, 700));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(opener.window()->size(), QSize(900, 700));
+    EXPECT_TRUE(centred()) << "a late new size of the opener";
+    opener.window()->setWindowState(Qt::WindowMaximized);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(opener.window()->isMaximized());
+    EXPECT_TRUE(centred()) << "a late maximise of the opener";
+    // The user moves the tool window: it stands there, whatever the opener does next.
+    const QPoint put = opener.WorkAreaOnScreen().topLeft() + QPoint(13, 17);
+    tool.window()->windowHandle()->setFramePosition(put);
+    QApplication::processEvents();
+    EXPECT_FALSE(FollowsPlacement(tool));
+    const QPoint stood = tool.window()->frameGeometry().topLeft();
+    opener.window()->setWindowState(Qt::WindowNoState);
+    opener.window()->windowHandle()->setGeometry(QRect(100, 120, 700, 500));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(tool.window()->frameGeometry().topLeft(), stood);
+    tool.Unload();
+    opener.Unload();
+}
+
+// A window that places itself from another window's size registers its placement: it runs now,
+// and again at the other window's changes until code moves the window elsewhere or it hides.
+TEST(FormPlacement, ARegisteredPlacementEndsWithACodeMoveOrTheHide) {
+    Log log;
+    LoggingForm main("frmMain", &log), side("frmSide", &log);
+    main.Move(0, 0, 9000, 6000);
+    main.Show();
+    side.Move(0, 0, 2000, 2000);
+    side.Show();
+    QApplication::processEvents();
+    int placements = 0;
+    const auto beside = [&] {
+        ++placements;
+        const QRect g = main.window()->frameGeometry();
+        side.window()->move(g.right() + 1, g.top());
+        side.window()->resize(side.window()->width(), g.height());
+    };
+    FollowPlacement(side, &main, beside);
+    EXPECT_EQ(placements, 1);
+    main.window()->windowHandle()->setGeometry(QRect(30, 40, 500, 420));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QRect g = main.window()->frameGeometry();
+    EXPECT_EQ(side.window()->frameGeometry().topLeft(), QPoint(g.right() + 1, g.top()));
+    EXPECT_EQ(side.window()->height(), g.height());
+    EXPECT_TRUE(FollowsPlacement(side)) << "its own moves and their answers are no user's";
+    // Moved by the same place again: still following; moved elsewhere by code: it stands.
+    side.Move(side.Left(), side.Top());
+    EXPECT_TRUE(FollowsPlacement(side));
+    side.Move(side.Left() + 300, side.Top());
+    EXPECT_FALSE(FollowsPlacement(side));
+    const int before = placements;
+    main.window()->windowHandle()->setGeometry(QRect(10, 10, 600, 400));
+    QApplication::processEvents();
+    EXPECT_EQ(placements, before);
+    // Registered again, then hidden: no placement while hidden.
+    FollowPlacement(side, &main, beside);
+    side.Hide();
+    EXPECT_FALSE(FollowsPlacement(side));
+    main.window()->windowHandle()->setGeometry(QRect(20, 20, 640, 480));
+    QApplication::processEvents();
+    EXPECT_EQ(placements, before + 1);
+    side.Unload();
+    main.Unload();
 }
 
 TEST(Menus, SeparatorsAreBareLinesOnlyBetweenShownItems) {

@@ -1,0 +1,177 @@
+#include "platform/ui/forms/PlacementFollower.h"
+
+#include "platform/ui/forms/Form.h"
+
+#include <QEvent>
+#include <QMdiSubWindow>
+#include <QMargins>
+#include <QMetaObject>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+// The places remembered: enough for the requests a placement makes and the answers still on
+// their way, without growing while a window follows for a long time.
+constexpr std::size_t kRemembered = 64;
+
+PlacementFollower *followerOf(const Form &f) {
+    QWidget *w = f.window();
+    return w ? w->findChild<PlacementFollower *>(QStringLiteral("uiPlacementFollower"), Qt::FindDirectChildrenOnly)
+             : nullptr;
+}
+
+template <typename T> void keep(std::vector<T> &v, const T &x) {
+    if (std::find(v.begin(), v.end(), x) != v.end())
+        return;
+    if (v.size() >= kRemembered)
+        v.erase(v.begin());
+    v.push_back(x);
+}
+} // namespace
+
+void StopFollowing(Form &placed) {
+    PlacementFollower *f = followerOf(placed);
+    if (!f)
+        return;
+    f->stop();
+    f->setObjectName(QString());
+    // A placement that ends its own following (it hid the window) is still running.
+    if (f->placing())
+        f->deleteLater();
+    else
+        delete f;
+}
+
+void FollowPlacement(Form &placed, const Form *leader, std::function<void()> place) {
+    StopFollowing(placed);
+    if (!place)
+        return;
+    QWidget *w = placed.window();
+    QWidget *top = leader && leader != &placed && leader->window() ? leader->window()->window() : nullptr;
+    if (!w || placed.subWindow() || !top || top == w) {
+        place();
+        return;
+    }
+    auto *f = new PlacementFollower(w, top, std::move(place));
+    f->placeNow();
+}
+
+bool FollowsPlacement(const Form &placed) {
+    const PlacementFollower *f = followerOf(placed);
+    return f && f->following();
+}
+
+void MovedByCode(Form &placed, const QPoint &to) {
+    const PlacementFollower *f = followerOf(placed);
+    if (f && !f->placing() && placed.window() && placed.window()->frameGeometry().topLeft() != to)
+        StopFollowing(placed);
+}
+
+PlacementFollower::PlacementFollower(QWidget *placed, QWidget *leader, std::function<void()> place)
+    : QObject(placed), placed_(placed), leader_(leader), place_(std::move(place)) {
+    setObjectName(QStringLiteral("uiPlacementFollower"));
+    if (placed_)
+        placed_->installEventFilter(this);
+    if (leader_)
+        leader_->installEventFilter(this);
+    remember();
+}
+
+PlacementFollower::~PlacementFollower() {
+    stop();
+}
+
+void PlacementFollower::stop() {
+    following_ = false;
+    if (placed_)
+        placed_->removeEventFilter(this);
+    if (leader_)
+        leader_->removeEventFilter(this);
+}
+
+void PlacementFollower::placeNow() {
+    if (placing_) {
+        again_ = true; // a change came while the placement yields to the event loop
+        return;
+    }
+    if (!following_ || !placed_ || !leader_ || !place_)
+        return;
+    placing_ = true;
+    try {
+        place_();
+    } catch (...) {
+        qWarning("ui: a window's placement failed");
+    }
+    placing_ = false;
+    remember();
+    if (again_) {
+        again_ = false;
+        schedule();
+    }
+}
+
+void PlacementFollower::schedule() {
+    if (pending_ || !following_)
+        return;
+    pending_ = true;
+    // After the events of the change: the leader lays out its bars and columns for the new size
+    // before the placed window measures them.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            pending_ = false;
+            placeNow();
+        },
+        Qt::QueuedConnection);
+}
+
+void PlacementFollower::remember() {
+    if (!placed_)
+        return;
+    keep(positions_, placed_->pos());
+    keep(positions_, placed_->geometry().topLeft());
+    keep(sizes_, placed_->size());
+}
+
+bool PlacementFollower::askedPosition(const QPoint &p) const {
+    // An answer may report the frame's corner or the client's, with or without the frame margins
+    // the window system knows at that moment.
+    QMargins m;
+    if (placed_ && placed_->windowHandle())
+        m = placed_->windowHandle()->frameMargins();
+    const QPoint d(m.left(), m.top());
+    return std::any_of(positions_.begin(), positions_.end(),
+                       [&](const QPoint &q) { return p == q || p == q + d || p == q - d; });
+}
+
+bool PlacementFollower::askedSize(const QSize &s) const {
+    return std::find(sizes_.begin(), sizes_.end(), s) != sizes_.end();
+}
+
+bool PlacementFollower::eventFilter(QObject *obj, QEvent *e) {
+    if (!following_)
+        return false;
+    const QEvent::Type t = e->type();
+    if (obj == leader_) {
+        if (t == QEvent::Move || t == QEvent::Resize || t == QEvent::WindowStateChange)
+            schedule();
+        return false;
+    }
+    if (obj != placed_ || (t != QEvent::Move && t != QEvent::Resize))
+        return false;
+    if (placing_ || !e->spontaneous()) {
+        remember(); // the program's own request
+        return false;
+    }
+    const bool asked = t == QEvent::Move ? askedPosition(placed_->pos()) || askedPosition(placed_->geometry().topLeft())
+                                         : askedSize(placed_->size());
+    if (!asked)
+        stop(); // the user's hand: the window stands where he put it
+    return false;
+}
+
+} // namespace ui

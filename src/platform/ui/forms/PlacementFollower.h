@@ -1,0 +1,69 @@
+#pragma once
+// A window that places itself from another window's size (beside it, over its work area) is
+// placed again whenever that window's top-level window moves, changes its size or its window
+// state. A window manager answers a maximise some time after the request, on a busy machine a
+// good while after it: the place measured before the answer is redone once the size has come, so
+// the result does not depend on how fast the answer was. The following ends when the user moves
+// or resizes the placed window himself (then it stands where he put it), when code moves it
+// elsewhere (Form's setLeft and setTop), when it hides (Form::Hide), or when either window goes.
+//
+// Geometry changes made by code (the placement itself, or any other code of the program) come as
+// events that are not spontaneous; those from the window system are spontaneous: the window
+// manager's answers to the program's requests and the user's moves. An answer brings a place or a
+// size the program has asked for (its frame's corner, or its client's, the two a frame margin
+// apart); anything else is the user's hand.
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QSize>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace ui {
+
+class Form;
+
+// Places `placed` with `place` now, and again at each change of `leader`'s top-level window until
+// the following ends. Without a leader (or for a child of the MDI frame) the placement runs once.
+void FollowPlacement(Form &placed, const Form *leader, std::function<void()> place);
+void StopFollowing(Form &placed);
+bool FollowsPlacement(const Form &placed);
+// A move of the window by code to `to` (its frame's corner, screen pixels): outside the
+// registered placement, and to another place than the window has, it ends the following.
+void MovedByCode(Form &placed, const QPoint &to);
+
+class PlacementFollower : public QObject {
+public:
+    // Follows `leader` for `placed` (the follower is a child of `placed`).
+    PlacementFollower(QWidget *placed, QWidget *leader, std::function<void()> place);
+    ~PlacementFollower() override;
+
+    void placeNow();
+    // Ends the following (the window stays where it is).
+    void stop();
+    bool following() const { return following_; }
+    // True while the placement runs.
+    bool placing() const { return placing_; }
+
+    bool eventFilter(QObject *obj, QEvent *e) override;
+
+private:
+    void schedule();
+    void remember();
+    bool askedPosition(const QPoint &p) const;
+    bool askedSize(const QSize &s) const;
+
+    QPointer<QWidget> placed_, leader_;
+    std::function<void()> place_;
+    std::vector<QPoint> positions_; // frame and client corners the program has given the window
+    std::vector<QSize> sizes_;      // client sizes it has given it
+    bool following_ = true;
+    bool placing_ = false;
+    bool pending_ = false;
+    bool again_ = false;
+};
+
+} // namespace ui
