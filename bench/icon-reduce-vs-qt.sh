@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The icon editor's colour reduction preview of a 128 x 128 icon to black and white (each of the four
-# dithers: Stucki, Floyd-Steinberg, Burke, ordered) against Qt's conversion of the same icon to mono
-# with error diffusion, on one core (taskset), in ROUNDS interleaved rounds (default 5), medians. The
-# ratio is ours over Qt's (aim: 2). The icon is made by the benchmark itself.
+# dithers: Stucki, Floyd-Steinberg, Burke, ordered) against Qt's conversion of the same icon to mono:
+# the three error diffusions against Qt's error diffusion (Qt::DiffuseDither), the ordered dither
+# against Qt's ordered dither (Qt::OrderedDither | Qt::MonoOnly). On one core (taskset), in ROUNDS
+# interleaved rounds (default 5), medians. The ratio is ours over Qt's (aim: 2). The icon is made by
+# the benchmark itself.
 #   bench/icon-reduce-vs-qt.sh [build folder]
 . "$(dirname "$0")/common.sh" "$@"
 bench="$build/src/icon/quillora_icon_benchmark"
@@ -13,11 +15,11 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 for round in $(seq "${ROUNDS:-5}"); do
-  taskset -c "$core" "$bench" --benchmark_filter='^BM_QtReduceReference/1$' --benchmark_format=json \
+  taskset -c "$core" "$bench" --benchmark_filter='^BM_QtReduceReference/[12]$' --benchmark_format=json \
     >"$tmp/qt-a-$round.json"
   taskset -c "$core" "$bench" --benchmark_filter='^BM_ReducePreview/[2-5]$' --benchmark_format=json \
     >"$tmp/ours-$round.json"
-  taskset -c "$core" "$bench" --benchmark_filter='^BM_QtReduceReference/1$' --benchmark_format=json \
+  taskset -c "$core" "$bench" --benchmark_filter='^BM_QtReduceReference/[12]$' --benchmark_format=json \
     >"$tmp/qt-b-$round.json"
 done
 python3 - "$tmp" "${ROUNDS:-5}" "$(uptime | sed 's/.*load average: //')" <<'PY'
@@ -29,10 +31,12 @@ for r in range(1, rounds + 1):
     for f in ("qt-a", "ours", "qt-b"):
         for b in json.load(open(f"{tmp}/{f}-{r}.json"))["benchmarks"]:
             t.setdefault(b["name"], []).append(b["real_time"] * unit[b["time_unit"]])
-qt = statistics.median(t["BM_QtReduceReference/1"])
+qt = {1: statistics.median(t["BM_QtReduceReference/1"]), 2: statistics.median(t["BM_QtReduceReference/2"])}
 print(f"128 x 128 icon to black and white, medians of {rounds} rounds; load average {load}")
-print(f"Qt mono conversion with diffusion   {qt:8.1f} us")
-for k, name in ((2, "Stucki"), (3, "Floyd-Steinberg"), (4, "Burke"), (5, "ordered")):
+print(f"Qt mono conversion, error diffusion (Qt::DiffuseDither)             {qt[1]:8.1f} us")
+print(f"Qt mono conversion, ordered dither (Qt::OrderedDither|Qt::MonoOnly) {qt[2]:8.1f} us")
+for k, name, ref in ((2, "Stucki", 1), (3, "Floyd-Steinberg", 1), (4, "Burke", 1), (5, "ordered", 2)):
     o = statistics.median(t[f"BM_ReducePreview/{k}"])
-    print(f"preview, {name:16}           {o:8.1f} us   ratio ours / Qt {o / qt:5.2f} (aim 2)")
+    against = "Qt's ordered dither" if ref == 2 else "Qt's error diffusion"
+    print(f"preview, {name:16} {o:8.1f} us   ratio ours / {against:20} {o / qt[ref]:5.2f} (aim 2)")
 PY

@@ -9,7 +9,9 @@
 # Each time runs from the call until picDisp's paintEvent has returned, the event loop running in
 # between; "update" is the time until the whole update of the window was done (the scroll bars,
 # which paint after picDisp, and the flush). Medians of five repetitions. The ratio is ours over
-# the bare widget's (below 1: we are faster).
+# the bare widget's (below 1: we are faster). Under a window manager (xcb) the two windows lie at the
+# same place: each benchmark raises its own window over the other before its rounds, so that neither
+# paints under a covering window.
 #   bench/viewport-vs-qt.sh [build folder] [inputs folder]
 # QT_QPA_PLATFORM picks the platform (default offscreen; xcb with DISPLAY set, e.g. under xvfb-run);
 # BENCH_CPU the core it runs on (default 0).

@@ -1,11 +1,14 @@
 // JPEG encoding of the standard 24-megapixel photo-like input: our writer against libjpeg(-turbo)
-// with the settings of `cjpeg -quality 75 -sample 1x1 -baseline`, once with -optimize (Huffman
-// tables from the image's own counts, as ours) and once with the standard tables, all timed in the
-// same run from pixels in memory to a file on disk, each a fresh encoder. The ratios (our time /
-// libjpeg's) are printed and reported as counters; the printed SHA-256 of our file shows a faster
-// writer still writes the same bytes. The input folder comes from QUILLORA_BENCH_INPUTS (default
-// ./bench-inputs), made by
-// ../shared/tools/make-bench-inputs.
+// with the settings of `cjpeg -quality Q -sample 1x1 -baseline` (Q 75 and 85, the benchmark's
+// argument), once with the standard tables of the JPEG standard's Annex K (one pass) and once with
+// -optimize (Huffman tables from the image's own counts, as ours), all timed in the same run from
+// pixels in memory to a file on disk, each a fresh encoder. Both ratios (our time / libjpeg's) are
+// printed, each on a row of its own named by what it compares, and reported as the counters
+// ratio_vs_libjpeg_standard_tables and ratio_vs_libjpeg_optimize; the printed SHA-256 of our file
+// shows a faster writer still writes the same bytes. QUILLORA_BENCH_JPG_KERNEL (auto, avx512, avx2,
+// sse2, portable; default auto) picks our block kernel, so that the AVX2 one can be measured on a
+// processor with AVX-512. The input folder comes from QUILLORA_BENCH_INPUTS (default
+// ./bench-inputs), made by ../shared/tools/make-bench-inputs.
 #include "codecs/clsJPG.h"
 
 #include "core/clsDIB.h"
@@ -32,7 +35,21 @@
 
 namespace {
 
-constexpr int kQuality = 75;
+int gQuality = 75;
+
+clsJPG::Kernel KernelOfEnvironment(QString &name) {
+    name = qEnvironmentVariable("QUILLORA_BENCH_JPG_KERNEL", QStringLiteral("auto")).toLower();
+    if (name == QLatin1String("avx512"))
+        return clsJPG::Kernel::Avx512;
+    if (name == QLatin1String("avx2"))
+        return clsJPG::Kernel::Avx2;
+    if (name == QLatin1String("sse2"))
+        return clsJPG::Kernel::Sse2;
+    if (name == QLatin1String("portable"))
+        return clsJPG::Kernel::Portable;
+    name = QStringLiteral("auto");
+    return clsJPG::Kernel::Auto;
+}
 
 struct Input {
     int32_t width = 0, height = 0;
@@ -105,7 +122,7 @@ const Input *TheInput() {
 }
 
 // libjpeg encodes into memory and the file is written the way ours is (a temporary file beside the
-// target, renamed over it), so that both sides pay the same for the file. Quality 75, every
+// target, renamed over it), so that both sides pay the same for the file. Quality gQuality, every
 // component at full resolution, baseline; with `optimize`, Huffman tables built from the image's own
 // symbol counts (cjpeg -optimize), which is the work our writer always does; without it, the
 // standard tables of the JPEG standard's Annex K in one pass.
@@ -122,7 +139,7 @@ bool EncodeWithLibjpeg(const Input &in, const QString &path, bool optimize) {
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, kQuality, TRUE);
+    jpeg_set_quality(&cinfo, gQuality, TRUE);
     for (int i = 0; i < cinfo.num_components; ++i)
         cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
     cinfo.optimize_coding = optimize ? TRUE : FALSE;
@@ -144,7 +161,9 @@ bool EncodeWithLibjpeg(const Input &in, const QString &path, bool optimize) {
 __attribute__((noinline)) bool EncodeOurs(const Input &in, const QString &path, double &sampleSeconds) {
     const auto t0 = std::chrono::steady_clock::now();
     clsJPG j;
-    j.setQuality(kQuality);
+    QString name;
+    j.setKernel(KernelOfEnvironment(name));
+    j.setQuality(gQuality);
     const bool sampled = j.SampleHDC(in.dib->DIBhDC(), in.width, in.height, 0, 0);
     sampleSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return sampled && j.SaveJPG(path);
@@ -173,6 +192,7 @@ void BM_JpegEncode24MP_VsLibjpeg(benchmark::State &state) {
                             "QUILLORA_BENCH_INPUTS");
         return;
     }
+    gQuality = int(state.range(0));
     const QString folder = sys::PrivateTempFolder();
     const QString ours = folder + "bench-quillora.jpg";
     const QString optimised = folder + "bench-libjpeg-optimised.jpg";
@@ -213,17 +233,18 @@ void BM_JpegEncode24MP_VsLibjpeg(benchmark::State &state) {
     state.counters["libjpeg_optimised_ms"] = ms(total[1]);
     state.counters["libjpeg_standard_ms"] = ms(total[2]);
     state.counters["sample_ms"] = ms(sampleTotal);
-    state.counters["time_ratio"] = total[0] / total[1];
-    state.counters["time_ratio_standard"] = total[0] / total[2];
-    state.counters["size_ratio"] = double(oursSize) / double(optSize);
-    std::printf("JPEG encode 24 MP, quality %d, 4:4:4, baseline, from pixels in memory to a file:\n"
-                "  quillora (tables from the image's counts) %.1f ms (sampling %.1f ms), %lld bytes, "
-                "sha256 %s\n"
-                "  libjpeg -optimize (the same work)          %.1f ms, %lld bytes, ratio %.2f\n"
-                "  libjpeg standard tables (one pass less)    %.1f ms, %lld bytes, ratio %.2f\n",
-                kQuality, ms(total[0]), ms(sampleTotal), static_cast<long long>(oursSize),
-                Sha256Of(ours).constData(), ms(total[1]), static_cast<long long>(optSize),
-                total[0] / total[1], ms(total[2]), static_cast<long long>(stdSize), total[0] / total[2]);
+    state.counters["ratio_vs_libjpeg_standard_tables"] = total[0] / total[2];
+    state.counters["ratio_vs_libjpeg_optimize"] = total[0] / total[1];
+    state.counters["size_ratio_vs_libjpeg_optimize"] = double(oursSize) / double(optSize);
+    QString kernel;
+    KernelOfEnvironment(kernel);
+    std::printf("JPEG encode 24 MP, quality %d, 4:4:4, baseline, from pixels in memory to a file; our kernel: %s\n"
+                "  quillora (tables from the image's counts)  %.1f ms (sampling %.1f ms), %lld bytes, sha256 %s\n"
+                "  libjpeg, standard tables (one pass)        %.1f ms, %lld bytes; ours / libjpeg standard tables %.2f\n"
+                "  libjpeg -optimize (tables from the counts) %.1f ms, %lld bytes; ours / libjpeg -optimize %.2f\n",
+                gQuality, qPrintable(kernel), ms(total[0]), ms(sampleTotal), static_cast<long long>(oursSize),
+                Sha256Of(ours).constData(), ms(total[2]), static_cast<long long>(stdSize), total[0] / total[2],
+                ms(total[1]), static_cast<long long>(optSize), total[0] / total[1]);
     QFile::remove(ours);
     QFile::remove(optimised);
     QFile::remove(standard);
@@ -231,4 +252,9 @@ void BM_JpegEncode24MP_VsLibjpeg(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_JpegEncode24MP_VsLibjpeg)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_JpegEncode24MP_VsLibjpeg)
+    ->Arg(75)
+    ->Arg(85)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

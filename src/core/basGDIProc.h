@@ -21,6 +21,9 @@
 #include <vector>
 
 class clsDIB;
+namespace gdiplus {
+class Image;
+}
 
 // ---- session: export probe, start and stop, encoders ------------------------------------------
 // True when the library loads and exports the function; it is unloaded again. The graphics
@@ -90,10 +93,50 @@ bool DIBAlphaInUse(clsDIB &inDIB);
 void UnpremultiplyDIB(clsDIB &inDIB, int32_t inColor);
 std::unique_ptr<gdiplus::Stream> StreamFromBytes(const std::vector<uint8_t> &inBytes);
 
+// A multi-page image file (TIFF pages, GIF frames) read from the disk once and held: a page is
+// decoded when it is selected, once, and every read of it takes the decoded page. The loads give
+// what GdipLoadFileToDIB and GdipLoadFileFrameToDIB give for that page of the file, read whole into
+// a new bitmap.
+class GdipPagedFile {
+public:
+    GdipPagedFile();
+    ~GdipPagedFile();
+    GdipPagedFile(const GdipPagedFile &) = delete;
+    GdipPagedFile &operator=(const GdipPagedFile &) = delete;
+
+    // False when the file does not read or does not decode.
+    bool Open(const QString &inFileSpec);
+    int32_t PageCount() const;
+    // Makes page inIndex (0-based) the current one; false when it does not decode.
+    bool SelectPage(int32_t inIndex);
+    int32_t PageWidth() const;
+    int32_t PageHeight() const;
+    // The current page at 32 bits composed on inBgdColor, its alpha test and threshold as the file
+    // loader's.
+    bool LoadPageToDIB(clsDIB &inDIB, bool &inAlphaInUse, int32_t inBgdColor = 0xFFFFFF,
+                       int32_t inAlphaThreshold = 25, bool inHighQuality = true);
+    // The current page with its alpha, its colours unpremultiplied where alpha is in use.
+    bool LoadPageFrameToDIB(clsDIB &inDIB, int32_t inColor);
+    // Writes the current page as a single-page TIFF with every pixel as it is, at the smallest
+    // depth that holds its colours (1 for black and white alone, 4 for up to 16 colours, 8 for up
+    // to 256, else 24): a paletted page written at its own depth keeps its palette and indices,
+    // one written at fewer bits gets its exact colours. Declined, with nothing written, for a page
+    // with an alpha channel or a palette entry that is not opaque (those go through a bitmap).
+    enum class Written { Ok, Failed, Declined };
+    Written SaveOpaquePageAsTIFF(const QString &inFileSpec);
+
+private:
+    std::unique_ptr<gdiplus::Image> m_Image;
+    QString m_FileSpec;
+};
+
 // ---- saving (format codes 0 BMP, 1 GIF, 2 JPEG, 3 PNG, 4 TIFF) -------------------------------
 bool GdipSaveDIBAs(clsDIB &inDIB, const QString &inFileSpec, int32_t inFormat);
 bool GdipSaveDIBAsJPEG(clsDIB &inDIB, const QString &inFileSpec, int32_t inFormat, int32_t inQuality);
 bool GdipSaveDIBAsPNGorTIFF(clsDIB &inDIB, const QString &inFileSpec, int32_t inFormat);
+// A paletted TIFF of 1, 4 or 8 bits holding the bitmap's exact colours when they fit in that
+// depth (a fixed palette by nearest colour when they do not).
+bool GdipSaveDIBAsTIFFAtDepth(clsDIB &inDIB, const QString &inFileSpec, int32_t inDepth);
 bool GdipSaveDIBAsFormat(clsDIB &inDIB, const QString &inFileSpec, int32_t inFormat); // 8 bits per pixel
 bool GdipSaveDIBAsPNG(clsDIB &inDIB, const QString &inFileSpec, int32_t inFormat);    // 4 bits per pixel
 bool GdipSaveDIBAsTIFF(clsDIB &inDIB, const QString &inFileSpec, int32_t inFormat);   // 1 bit per pixel

@@ -131,6 +131,36 @@ bool FrameIntoTarget(gdiplus::Image &img, clsDIB &inDIB, int32_t inFrameIndex) {
 
 } // namespace
 
+namespace {
+
+// The last steps of GdipLoadFileToDIB once the picture is in the bitmap: the alpha test (not for
+// the kinds without alpha) and the background colour under the pixels at or below the threshold.
+void FinishFileLoad(const QString &key, clsDIB &inDIB, bool &inAlphaInUse, int32_t inBgdColor,
+                    int32_t inAlphaThreshold, int32_t inOpacityPct, bool inCreate) {
+    inAlphaInUse = false;
+    if (!KeyIn(key, kKindsWithoutAlpha))
+        inAlphaInUse = DIBAlphaInUse(inDIB);
+    if (inCreate && inOpacityPct == 100 && inAlphaInUse && inAlphaThreshold > 0) {
+        PixelArrayView px;
+        MapDIBToPixelArray(px, inDIB);
+        const uint8_t r = uint8_t(inBgdColor), g = uint8_t(inBgdColor >> 8), b = uint8_t(inBgdColor >> 16);
+        for (int32_t y = 0; y < px.height(); ++y) {
+            BGRA *row = px.row(y);
+            for (int32_t x = 0; x < px.width(); ++x)
+                if (row[x].a <= inAlphaThreshold)
+                    row[x].b = b, row[x].g = g, row[x].r = r;
+        }
+    }
+}
+
+void UnpremultiplyIfAlpha(const QString &inFileSpec, clsDIB &inDIB, int32_t inColor) {
+    if (inFileSpec.size() >= 5 && !KeyIn(ExtensionKey(inFileSpec), kKindsWithoutAlpha) &&
+        DIBAlphaInUse(inDIB))
+        UnpremultiplyDIB(inDIB, inColor);
+}
+
+} // namespace
+
 bool GdipLoadFileToDIB(const QString &inFileSpec, clsDIB &inDIB, bool &inAlphaInUse, int32_t inBgdColor,
                        int32_t inAlphaThreshold, int32_t inOpacityPct, bool inCreate, int32_t inLeft,
                        int32_t inTop, int32_t inWidth, int32_t inHeight, bool inHighQuality,
@@ -160,20 +190,7 @@ bool GdipLoadFileToDIB(const QString &inFileSpec, clsDIB &inDIB, bool &inAlphaIn
                             inHighQuality, true))
             return false;
     }
-    inAlphaInUse = false;
-    if (!KeyIn(key, kKindsWithoutAlpha))
-        inAlphaInUse = DIBAlphaInUse(inDIB);
-    if (inCreate && inOpacityPct == 100 && inAlphaInUse && inAlphaThreshold > 0) {
-        PixelArrayView px;
-        MapDIBToPixelArray(px, inDIB);
-        const uint8_t r = uint8_t(inBgdColor), g = uint8_t(inBgdColor >> 8), b = uint8_t(inBgdColor >> 16);
-        for (int32_t y = 0; y < px.height(); ++y) {
-            BGRA *row = px.row(y);
-            for (int32_t x = 0; x < px.width(); ++x)
-                if (row[x].a <= inAlphaThreshold)
-                    row[x].b = b, row[x].g = g, row[x].r = r;
-        }
-    }
+    FinishFileLoad(key, inDIB, inAlphaInUse, inBgdColor, inAlphaThreshold, inOpacityPct, inCreate);
     return true;
 }
 
@@ -204,9 +221,7 @@ bool GdipLoadFileFrameToDIB(const QString &inFileSpec, clsDIB &inDIB, int32_t in
         return false;
     if (!FrameIntoTarget(*img, inDIB, inFrameIndex))
         return false;
-    if (inFileSpec.size() >= 5 && !KeyIn(ExtensionKey(inFileSpec), kKindsWithoutAlpha) &&
-        DIBAlphaInUse(inDIB))
-        UnpremultiplyDIB(inDIB, inColor);
+    UnpremultiplyIfAlpha(inFileSpec, inDIB, inColor);
     return true;
 }
 
@@ -355,4 +370,144 @@ void UnpremultiplyDIB(clsDIB &inDIB, int32_t inColor) {
 
 std::unique_ptr<gdiplus::Stream> StreamFromBytes(const std::vector<uint8_t> &inBytes) {
     return gdiplus::Stream::FromBytes(inBytes);
+}
+
+// ---- a multi-page file read once ------------------------------------------------------------
+
+namespace {
+
+// The smallest depth that holds the colours of an opaque page (the rule of
+// clsDIB::BPPperActualDIB without the 16-colour test): 1, 4, 8 or 24; 0 for a page with alpha or
+// with a palette entry in use that is not opaque.
+int32_t DepthOfColours(const gdiplus::PixelStore &px) {
+    using namespace gdiplus;
+    std::vector<uint32_t> colours;
+    const auto depth = [&] {
+        if (colours.size() <= 2 &&
+            std::all_of(colours.begin(), colours.end(), [](uint32_t c) { return c == 0 || c == 0xFFFFFF; }))
+            return 1;
+        return colours.size() <= 16 ? 4 : colours.size() <= 256 ? 8 : 24;
+    };
+    if (IsIndexed(px.format())) {
+        const size_t entries = size_t(1) << BitsOf(px.format());
+        std::vector<uint8_t> used(entries, 0);
+        for (int32_t y = 0; y < px.height(); ++y)
+            for (int32_t x = 0; x < px.width(); ++x)
+                used[px.index(x, y)] = 1;
+        for (size_t i = 0; i < entries; ++i) {
+            if (!used[i])
+                continue;
+            const ARGB c = i < px.palette.size() ? px.palette[i] : MakeARGB(255, 0, 0, 0);
+            if ((c >> 24) != 255)
+                return 0;
+            if (std::find(colours.begin(), colours.end(), c & 0xFFFFFF) == colours.end())
+                colours.push_back(c & 0xFFFFFF);
+        }
+        return depth();
+    }
+    if (px.format() != PixelFormat24bppRGB)
+        return 0;
+    // Presence tables as BPPperActualDIB keeps them: a pair number for each (blue, red) met and a
+    // flag for each (green, pair number); 257 colours settle it.
+    constexpr size_t kMax = 256;
+    std::vector<uint16_t> pairOf(256 * 256, 0);
+    std::vector<uint8_t> seen(256 * (kMax + 2), 0);
+    uint16_t pairs = 0;
+    for (int32_t y = 0; y < px.height(); ++y) {
+        const uint8_t *p = px.row(y);
+        for (int32_t x = 0; x < px.width(); ++x, p += 3) {
+            uint16_t &pair = pairOf[size_t(p[0]) * 256 + p[2]];
+            if (pair == 0) {
+                if (colours.size() == kMax)
+                    return 24;
+                pair = ++pairs;
+            }
+            uint8_t &flag = seen[size_t(p[1]) * (kMax + 2) + pair];
+            if (flag)
+                continue;
+            if (colours.size() == kMax)
+                return 24;
+            flag = 1;
+            colours.push_back(uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
+        }
+    }
+    return depth();
+}
+
+} // namespace
+
+GdipPagedFile::GdipPagedFile() = default;
+GdipPagedFile::~GdipPagedFile() = default;
+
+bool GdipPagedFile::Open(const QString &inFileSpec) {
+    m_Image.reset();
+    m_FileSpec.clear();
+    if (!QFileInfo(inFileSpec).isFile())
+        return false;
+    auto bytes = sys::ReadFileBytes(inFileSpec);
+    if (!bytes)
+        return false;
+    auto stream = gdiplus::Stream::Adopt(std::move(*bytes));
+    m_Image = stream ? gdiplus::Image::FromStream(*stream) : nullptr;
+    if (!m_Image)
+        return false;
+    m_FileSpec = inFileSpec;
+    return true;
+}
+
+int32_t GdipPagedFile::PageCount() const {
+    uint32_t n = 0;
+    if (m_Image)
+        m_Image->GetFrameCount(m_Image->FrameDimension(), &n);
+    return int32_t(n);
+}
+
+bool GdipPagedFile::SelectPage(int32_t inIndex) {
+    return m_Image && inIndex >= 0 &&
+           m_Image->SelectActiveFrame(m_Image->FrameDimension(), uint32_t(inIndex)) == gdiplus::Status::Ok;
+}
+
+int32_t GdipPagedFile::PageWidth() const {
+    return m_Image ? int32_t(m_Image->GetWidth()) : 0;
+}
+
+int32_t GdipPagedFile::PageHeight() const {
+    return m_Image ? int32_t(m_Image->GetHeight()) : 0;
+}
+
+bool GdipPagedFile::LoadPageToDIB(clsDIB &inDIB, bool &inAlphaInUse, int32_t inBgdColor,
+                                  int32_t inAlphaThreshold, bool inHighQuality) {
+    if (!m_Image)
+        return false;
+    bool create = true;
+    if (!DrawIntoTarget(*m_Image, inDIB, inBgdColor, create, 0, 0, -1, -1, inHighQuality, true))
+        return false;
+    FinishFileLoad(ExtensionKey(m_FileSpec), inDIB, inAlphaInUse, inBgdColor, inAlphaThreshold, 100, create);
+    return true;
+}
+
+bool GdipPagedFile::LoadPageFrameToDIB(clsDIB &inDIB, int32_t inColor) {
+    if (!m_Image || !FrameIntoTarget(*m_Image, inDIB, 0))
+        return false;
+    UnpremultiplyIfAlpha(m_FileSpec, inDIB, inColor);
+    return true;
+}
+
+GdipPagedFile::Written GdipPagedFile::SaveOpaquePageAsTIFF(const QString &inFileSpec) {
+    if (!m_Image)
+        return Written::Failed;
+    const int32_t depth = DepthOfColours(m_Image->pixels());
+    if (depth == 0)
+        return Written::Declined;
+    gdiplus::CLSID clsid;
+    if (GetEncoderClsid(QStringLiteral("image/tiff"), clsid) < 0)
+        return Written::Failed;
+    int32_t value = depth;
+    gdiplus::EncoderParameters params;
+    params.Count = 1;
+    params.Parameter[0].Guid = gdiplus::EncoderColorDepth;
+    params.Parameter[0].NumberOfValues = 1;
+    params.Parameter[0].Type = gdiplus::EncoderParameterValueType::Long;
+    params.Parameter[0].Value = &value;
+    return m_Image->Save(inFileSpec, clsid, &params) == gdiplus::Status::Ok ? Written::Ok : Written::Failed;
 }

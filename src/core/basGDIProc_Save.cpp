@@ -103,6 +103,12 @@ bool GdipSaveDIBAsPNGorTIFF(clsDIB &inDIB, const QString &inFileSpec, int32_t in
                 inFormat == 4 ? &gdiplus::EncoderColorDepth : nullptr, 24);
 }
 
+bool GdipSaveDIBAsTIFFAtDepth(clsDIB &inDIB, const QString &inFileSpec, int32_t inDepth) {
+    if (inDIB.DIBhDIB() == 0 || (inDepth != 1 && inDepth != 4 && inDepth != 8))
+        return false;
+    return Save(inDIB, inFileSpec, 4, Pixels::Copy, Flip::None, &gdiplus::EncoderColorDepth, inDepth);
+}
+
 bool GdipSaveDIBAsFormat(clsDIB &inDIB, const QString &inFileSpec, int32_t inFormat) {
     if (inDIB.DIBhDIB() == 0 || Depth(inDIB) != 8 ||
         !(inFormat == 0 || inFormat == 1 || inFormat == 3 || inFormat == 4))

@@ -94,6 +94,15 @@ void Settle() {
         QCoreApplication::processEvents();
 }
 
+// Brings a top-level window over every other before a benchmark's rounds: under a window manager
+// the canvas window and the bare widget's window lie at the same place, and the one below paints
+// only what is uncovered, which makes its paint cheaper than the other's.
+void Raise(QWidget *top) {
+    top->raise();
+    top->activateWindow();
+    Settle();
+}
+
 struct Bench {
     uitest::TestForm form{QStringLiteral("frmBench")};
     ucViewport vp{form, QStringLiteral("Viewport")};
@@ -147,9 +156,11 @@ void SetUpdateCounter(benchmark::State &state, double update) {
     state.counters["update_ms"] = state.iterations() ? update / double(state.iterations()) : 0.0;
 }
 
+// The canvas window, raised over the bare widget's.
 Bench &B() {
     App();
     static Bench *b = new Bench;
+    Raise(b->form.window());
     return *b;
 }
 
@@ -212,6 +223,7 @@ void BM_BareWidgetScrollStep(benchmark::State &state) {
     int32_t mx = 0, my = 0;
     b.vp.GetScrollMaxInfo(mx, my);
     static Bare *bare = new Bare(b);
+    Raise(&bare->view);
     bare->view.resize(b.vp.picDisp.clientWidthPx(), b.vp.picDisp.clientHeightPx());
     bare->view.factor = m;
     bare->view.scrollY = my / 2;

@@ -167,8 +167,6 @@ void frmQvSplitSaveTIFF::Form_Unload(int16_t &) {
     DIBload.ClearUp();
     DIBunpremul.ClearUp();
     DIBconv.ClearUp();
-    cPal.ClearUp();
-    cPalDither.ClearUp();
     AlphaPlane.clear();
     AlphaPlaneOut.clear();
     if (!FullViewTempFile.isEmpty() && QFile::exists(FullViewTempFile))
@@ -368,41 +366,14 @@ bool frmQvSplitSaveTIFF::SavePageAsTIFF(const QString &FileSpec, bool UseAlpha, 
         return GdipSaveDIBAs(SourceDIB, FileSpec, 4);
     }
     const int32_t d = SourceDIB.BPPperActualDIB(SourceDIB, false);
-    bool ok = false;
-    if (d <= 8) {
-        if (!DIBconv.CreateBlankDIB(w, h, 32, 0xFFFFFF))
-            return false;
-        DIBconv.PaintFromDIBtoDIB(SourceDIB, DIBconv);
-        bool reduced = false;
-        if (d == 8) {
-            cPal.CreateOptimal(DIBconv, 256, 8, -1);
-            reduced = cPalDither.DitherToPalette256(DIBconv, cPal, true);
-        } else if (d == 4) {
-            cPal.CreateOptimal(DIBconv, 16, 8, -1);
-            reduced = cPalDither.DitherToPalette16(DIBconv, cPal, true);
-        } else {
-            // The image read back from the scratch file has its rows turned; each of the paletted
-            // TIFF writers, the 1-bit one included, turns them back, so no page is flipped first.
-            cPal.CreatePalette2();
-            reduced = cPalDither.DitherToPalette01(DIBconv, cPal);
-        }
-        const QString tmp = TempFolder() + QStringLiteral("xxConv256.bmp");
-        if (reduced && DIBconv.Save_DIB_To_File_Paletted(tmp, DIBconv, cPal, cPalDither, d)) {
-            clsDIB image;
-            if (image.CreateDIBFromFile(tmp, true, false))
-                ok = d == 8   ? GdipSaveDIBAsFormat(image, FileSpec, 4)
-                     : d == 4 ? GdipSaveDIBAsPNG(image, FileSpec, 4)
-                              : GdipSaveDIBAsTIFF(image, FileSpec, 4);
-            image.ClearUp();
-        }
-        cPal.ClearUp();
-        cPalDither.ClearUp();
-    } else {
-        if (!DIBconv.CreateBlankDIB(w, h, 24, 0xFFFFFF))
-            return false;
-        DIBconv.PaintFromDIBtoDIB(SourceDIB, DIBconv);
-        ok = GdipSaveDIBAsPNGorTIFF(DIBconv, FileSpec, 4);
-    }
+    // A page of 256 colours or fewer is written paletted at the depth that holds them, with its
+    // exact colours: the page loses no pixel (a palette built again by reduction would move colours).
+    if (d <= 8)
+        return GdipSaveDIBAsTIFFAtDepth(SourceDIB, FileSpec, d);
+    if (!DIBconv.CreateBlankDIB(w, h, 24, 0xFFFFFF))
+        return false;
+    DIBconv.PaintFromDIBtoDIB(SourceDIB, DIBconv);
+    const bool ok = GdipSaveDIBAsPNGorTIFF(DIBconv, FileSpec, 4);
     DIBconv.ClearUp();
     return ok;
 }
@@ -550,6 +521,10 @@ int32_t frmQvSplitSaveTIFF::SplitSaveAllPages(const QString &TIFFFile) {
     if (!prefix.endsWith(u'/'))
         prefix += u'/';
     prefix += ParseFilePath(TIFFFile, 5) + u'_';
+    // The file is read once and each page decoded once; a page without alpha is written from its
+    // decoded pixels, its palette and indices kept where its depth is kept.
+    GdipPagedFile file;
+    const bool opened = file.Open(TIFFFileSpec);
     clsDIB local;
     int32_t written = 0;
     for (int32_t p = 0; p < TIFFPageCount; ++p) {
@@ -570,27 +545,34 @@ int32_t frmQvSplitSaveTIFF::SplitSaveAllPages(const QString &TIFFFile) {
                 QStringLiteral("Image size exceeded max limit allowed."));
             break;
         }
-        bool alpha = false;
-        if (!GdipLoadFileToDIB(TIFFFileSpec, local, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, p)) {
+        if (!opened || !file.SelectPage(p)) {
             Msg(page + QStringLiteral("Failed to read this page."), ui::vbInformation);
             break;
         }
-        if (local.DIBWidth() != w || local.DIBHeight() != h) {
+        if (file.PageWidth() != w || file.PageHeight() != h) {
             Msg(page + QStringLiteral("Discrepancy found in width/height data."), ui::vbInformation);
             break;
         }
-        bool ok = false;
-        if (alpha) {
-            TakeAlpha(local, AlphaPlaneOut);
-            AlphaOutW = w;
-            AlphaOutH = h;
-            if (!GdipLoadFileFrameToDIB(TIFFFileSpec, DIBunpremul, 0xFFFFFF, p)) {
-                Msg(page + QStringLiteral("Failed to obtain unpremultiplied image."), ui::vbInformation);
+        const GdipPagedFile::Written direct = file.SaveOpaquePageAsTIFF(path);
+        bool ok = direct == GdipPagedFile::Written::Ok;
+        if (direct == GdipPagedFile::Written::Declined) {
+            bool alpha = false;
+            if (!file.LoadPageToDIB(local, alpha, 0xFFFFFF, 25, true)) {
+                Msg(page + QStringLiteral("Failed to read this page."), ui::vbInformation);
                 break;
             }
-            ok = SavePageAsTIFF(path, true, DIBunpremul);
-        } else {
-            ok = SavePageAsTIFF(path, false, local);
+            if (alpha) {
+                TakeAlpha(local, AlphaPlaneOut);
+                AlphaOutW = w;
+                AlphaOutH = h;
+                if (!file.LoadPageFrameToDIB(DIBunpremul, 0xFFFFFF)) {
+                    Msg(page + QStringLiteral("Failed to obtain unpremultiplied image."), ui::vbInformation);
+                    break;
+                }
+                ok = SavePageAsTIFF(path, true, DIBunpremul);
+            } else {
+                ok = SavePageAsTIFF(path, false, local);
+            }
         }
         if (!ok) {
             Msg(page + QStringLiteral("Failed to save this page."), ui::vbInformation);

@@ -8,11 +8,12 @@
 // Page sizes come from the TIFF probe and are tested against the limits before any page is read.
 // No save deletes its target first: the writers replace an existing file whole once the new one is
 // complete. Save Page refuses the open file itself, however it is spelled (a link, another path).
+// No save alters a pixel: a page of 256 colours or fewer is written paletted with its exact colours,
+// and Split-Save All, which reads the file once and decodes each page once, keeps a paletted page's
+// own palette and indices where its depth is kept.
 #include "codecs/clsTIFFsupp.h"
 #include "controls/clsQvDialog.h"
 #include "core/clsDIB.h"
-#include "core/clsPal.h"
-#include "core/clsPalDither.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/CommandButton.h"
@@ -35,8 +36,6 @@ public:
     clsTIFFsupp cTIFF;
     clsQvDialog cDialog;
     clsDIB DIBpage, DIBload, DIBunpremul, DIBconv;
-    clsPal cPal;
-    clsPalDither cPalDither;
     QString TIFFFileSpec;
     int32_t TIFFPageCount = 0;
     int16_t PageBPP = 0;

@@ -2,14 +2,17 @@
 // 2-megapixel pages of mixed depths and compares with ImageMagick's convert +adjoin in the same
 // run): the whole run from the probed file to the last page written, one page in memory at a time.
 // The file comes in QUILLORA_BENCH_TIFF, the pages go to QUILLORA_BENCH_OUT (a temporary folder by
-// default).
+// default). After the timed runs every page written is checked against libtiff's tiffsplit of the
+// file, pixel for pixel and, for a paletted page kept at its depth, palette and indices.
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
+#include "files/conversion/SplitSaveTIFF_check.h"
 #include "files/conversion/frmQvSplitSaveTIFF.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -62,9 +65,31 @@ void BM_SplitSaveAll(benchmark::State &state) {
         n = w.SplitSaveAllPages(path);
         benchmark::DoNotOptimize(n);
     }
-    if (n != w.TIFFPageCount)
+    if (n != w.TIFFPageCount) {
         state.SkipWithError("not every page was written");
+        return;
+    }
     state.counters["pages"] = n;
+    QTemporaryDir split;
+    const QStringList theirs = splitcheck::TiffSplit(path, split.path());
+    if (theirs.size() != n) {
+        state.SkipWithError("tiffsplit did not split the file into as many pages");
+        return;
+    }
+    const QString name = QFileInfo(path).completeBaseName() + u'_';
+    int32_t equal = 0;
+    for (int32_t p = 0; p < n; ++p) {
+        const QString ours = out + name + frmQvSplitSaveTIFF::PageNumberText(p + 1) + QStringLiteral(".tiff");
+        const QString why = splitcheck::Differences(ours, theirs[p]);
+        if (!why.isEmpty()) {
+            static std::string error;
+            error = "page " + std::to_string(p + 1) + " differs from tiffsplit's: " + why.toStdString();
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        ++equal;
+    }
+    state.counters["pages_equal_to_tiffsplit"] = equal;
 }
 BENCHMARK(BM_SplitSaveAll)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -5,6 +5,7 @@
 #include "files/conversion/frmQvSplitSaveTIFF.h"
 
 #include "app/basQvMainProState.h"
+#include "files/conversion/SplitSaveTIFF_check.h"
 #include "files/files_testkit.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/dialogs/MsgBox.h"
@@ -227,6 +228,60 @@ TEST_F(SplitSaveTIFFTest, SplitSaveWritesNumberedUprightPagesAtTheirDepthsAndRep
         EXPECT_EQ(Differing(page, src + QString("p%1.png").arg(p)), QString("0")) << p;
     }
     EXPECT_FALSE(QFile::exists(out + "three_004.tiff"));
+}
+
+// A split alters no pixel: every page written equals libtiff's own split of the file, and a
+// paletted page kept at its depth keeps its palette and indices (a palette built again by colour
+// reduction moved the colours of an 8-bit page by a level).
+TEST_F(SplitSaveTIFFTest, SplitSaveAltersNoPixelAndKeepsEachPagesOwnPalette) {
+    struct Made {
+        const char *name;
+        QStringList args;
+    };
+    const Made pages[] = {
+        {"pal200.tif", {"-seed", "5", "-size", "48x32", "plasma:fractal", "-depth", "8", "-colors", "200",
+                        "-type", "Palette"}},
+        {"pal12.tif", {"-seed", "6", "-size", "20x18", "plasma:fractal", "-depth", "8", "-colors", "12",
+                       "-type", "Palette"}},
+        {"grey.tif", {"-seed", "7", "-size", "33x21", "plasma:fractal", "-colorspace", "gray", "-depth", "8",
+                      "-type", "Grayscale"}},
+        {"few.tif", {"-size", "17x9", "xc:#102030", "-fill", "#A0B0C1", "-draw", "rectangle 0,0 5,4", "-depth",
+                     "8", "-type", "TrueColor"}},
+        {"rgb.tif", {"-seed", "8", "-size", "40x30", "plasma:fractal", "-depth", "8", "-type", "TrueColor"}},
+        {"bw.tif", {"-size", "19x7", "xc:black", "-fill", "white", "-draw", "rectangle 0,0 8,3", "-type",
+                    "Bilevel"}},
+    };
+    QStringList join{"-c", "lzw"};
+    for (const Made &m : pages) {
+        QStringList args = m.args;
+        ASSERT_TRUE(filestest::Magick("convert", args << src + m.name)) << m.name;
+        join << src + m.name;
+    }
+    const QString file = src + "mixed.tif";
+    ASSERT_TRUE(filestest::Magick("tiffcp", join << file));
+    const QStringList theirs = splitcheck::TiffSplit(file, src + "theirs");
+    ASSERT_EQ(theirs.size(), 6);
+    ASSERT_EQ(splitcheck::ReadPage(theirs[0]).bits, 8); // the 8-bit palette the reduction moved
+    Window([&](frmQvSplitSaveTIFF &w) {
+        Open(w, file);
+        w.txbSaveToFolder.setText(out);
+        ui::MsgBoxService::ClearLog();
+        ui::MsgBoxService::PushAnswer(ui::vbYes);
+        w.cmdSplitSave_Click();
+        EXPECT_EQ(ui::MsgBoxService::Prompts().value(1), QString("Total of 6 single-page TIFF files saved."));
+    });
+    for (int p = 0; p < 6; ++p) {
+        const QString ours = out + QString("mixed_%1.tiff").arg(p + 1, 3, 10, QChar('0'));
+        EXPECT_EQ(splitcheck::Differences(ours, theirs[p]), QString()) << pages[p].name;
+    }
+    // The depths: each page at the smallest that holds its colours.
+    const int bits[] = {8, 4, 8, 4, 8, 1};
+    const int samples[] = {1, 1, 1, 1, 3, 1};
+    for (int p = 0; p < 6; ++p) {
+        const splitcheck::Page t = splitcheck::ReadPage(out + QString("mixed_%1.tiff").arg(p + 1, 3, 10, QChar('0')));
+        EXPECT_EQ(t.bits, bits[p]) << pages[p].name;
+        EXPECT_EQ(t.samples, samples[p]) << pages[p].name;
+    }
 }
 
 TEST_F(SplitSaveTIFFTest, SavePageRefusesTheOpenFileHoweverSpelledAndSelectHandsThePageOver) {

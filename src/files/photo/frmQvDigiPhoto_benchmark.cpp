@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -34,11 +35,26 @@ QApplication &BenchApp() {
     return *app;
 }
 
-// The window loaded in a batch mode, its set-up run on an empty folder.
-std::unique_ptr<frmQvDigiPhoto> BatchWindow(int16_t mode, const QString &emptyFolder) {
+// The pictures folder the window lists when it loads, made the benchmark's own (the user's own
+// folder may hold anything, or nothing the benchmark needs): a user-dirs file in a configuration
+// folder of the benchmark names it.
+void UsePicturesFolder(const QString &folder) {
+    static QTemporaryDir config;
+    QFile dirs(config.path() + QStringLiteral("/user-dirs.dirs"));
+    if (dirs.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        dirs.write("XDG_PICTURES_DIR=\"" + QDir(folder).absolutePath().toUtf8() + "\"\n");
+        dirs.close();
+    }
+    setenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()).constData(), 1);
+}
+
+// The window loaded in a batch mode, its set-up run on `folder`, which is also the pictures folder
+// it lists first.
+std::unique_ptr<frmQvDigiPhoto> BatchWindow(int16_t mode, const QString &folder) {
     BenchApp();
+    UsePicturesFolder(folder);
     gDialogMode = mode;
-    gProgramFolder = emptyFolder;
+    gProgramFolder = folder;
     auto w = std::make_unique<frmQvDigiPhoto>();
     w->Form_Load();
     w->Form_Activate();

@@ -185,7 +185,8 @@ void BM_ReducePreview(benchmark::State &state) {
     for (auto _ : state)
         ed.PreviewReduceColors(int16_t(k < 2 ? k : 2));
     // The ratio to Qt's reduction of the same icon (to 256 colours, 16 or black and white), both
-    // timed here over the same number of runs.
+    // timed here over the same number of runs; the ordered preview against Qt's ordered dither,
+    // the others against its error diffusion.
     const QImage icon = ReferenceIcon();
     const QImage::Format f = k <= 1 ? QImage::Format_Indexed8 : QImage::Format_Mono;
     // For the 16 colours, Qt maps to the same standard table.
@@ -201,8 +202,9 @@ void BM_ReducePreview(benchmark::State &state) {
         ed.PreviewReduceColors(int16_t(k < 2 ? k : 2));
     const Clock::time_point t1 = Clock::now();
     for (int i = 0; i < kRuns; ++i) {
-        const QImage reduced = k == 1 ? icon.convertToFormat(f, standard16, Qt::DiffuseDither)
-                                      : icon.convertToFormat(f, Qt::DiffuseDither);
+        const QImage reduced = k == 1   ? icon.convertToFormat(f, standard16, Qt::DiffuseDither)
+                               : k == 5 ? icon.convertToFormat(f, Qt::OrderedDither | Qt::MonoOnly)
+                                        : icon.convertToFormat(f, Qt::DiffuseDither);
         benchmark::DoNotOptimize(reduced.constBits());
     }
     const Clock::time_point t2 = Clock::now();
@@ -297,12 +299,15 @@ void BM_ShiftStep(benchmark::State &state) {
     ed.ShowPanel(0);
 }
 
-// Qt reducing the same icon to 256 colours (0) and to black and white (1), with error diffusion.
+// Qt reducing the same icon to 256 colours (0) and to black and white (1), with error diffusion,
+// and to black and white with its ordered dither (2), the reference of the ordered preview.
 void BM_QtReduceReference(benchmark::State &state) {
     const QImage icon = ReferenceIcon();
     const QImage::Format f = state.range(0) == 0 ? QImage::Format_Indexed8 : QImage::Format_Mono;
+    const Qt::ImageConversionFlags how =
+        state.range(0) == 2 ? Qt::OrderedDither | Qt::MonoOnly : Qt::ImageConversionFlags(Qt::DiffuseDither);
     for (auto _ : state) {
-        const QImage reduced = icon.convertToFormat(f, Qt::DiffuseDither);
+        const QImage reduced = icon.convertToFormat(f, how);
         benchmark::DoNotOptimize(reduced.constBits());
     }
 }
@@ -361,4 +366,4 @@ BENCHMARK(BM_CircleBorderPreview)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_DisabledButtonPreview)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ButtonizeProceed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShiftStep)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtReduceReference)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtReduceReference)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

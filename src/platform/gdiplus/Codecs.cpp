@@ -2,6 +2,7 @@
 // TIFF encoder at 1, 4 and 8 bits need.
 #include "platform/gdiplus/Codecs.h"
 
+#include <cstring>
 #include <unordered_map>
 
 namespace gdiplus {
@@ -66,6 +67,70 @@ uint32_t Nearest(const std::vector<ARGB> &pal, size_t from, uint8_t r, uint8_t g
     return best;
 }
 
+// ToIndexed of an indexed image into fewer bits (dst allocated at room entries): what the pixel
+// by pixel way below makes, with each palette entry looked at once, when first met.
+bool IndexedToFewerBits(const PixelStore &px, size_t room, PixelStore &dst, PixelStore &out) {
+    const size_t entries = size_t(1) << BitsOf(px.format());
+    const auto colour = [&](uint32_t i) { return i < px.palette.size() ? px.palette[i] : MakeARGB(255, 0, 0, 0); };
+    // Pass 1: the entries in the order their pixels first occur, and whether they fit.
+    std::vector<int32_t> met(entries, -1);
+    std::vector<uint32_t> order;
+    std::unordered_map<uint32_t, uint32_t> exact;
+    std::vector<ARGB> pal;
+    bool clear = false, fits = true;
+    for (int32_t y = 0; y < px.height() && fits; ++y)
+        for (int32_t x = 0; x < px.width(); ++x) {
+            const uint32_t i = px.index(x, y);
+            if (met[i] >= 0)
+                continue;
+            met[i] = 0;
+            order.push_back(i);
+            const ARGB c = colour(i);
+            if ((c >> 24) == 0) {
+                clear = true;
+                continue;
+            }
+            const uint32_t rgb = c & 0xFFFFFF;
+            if (exact.count(rgb))
+                continue;
+            if (exact.size() + (clear ? 1 : 0) >= room) {
+                fits = false;
+                break;
+            }
+            exact.emplace(rgb, uint32_t(pal.size()));
+            pal.push_back(0xFF000000 | rgb);
+        }
+    size_t from = 0;
+    if (fits && exact.size() + (clear ? 1 : 0) <= room) {
+        if (clear)
+            pal.push_back(0x00000000);
+    } else {
+        pal = FixedPalette(int32_t(room == 2 ? 1 : room == 16 ? 4 : 8));
+        exact.clear();
+        clear = false;
+    }
+    const uint32_t clearIndex = clear ? uint32_t(pal.size() - 1) : 0;
+    std::vector<uint32_t> to(entries, 0);
+    for (uint32_t i = 0; i < entries; ++i) {
+        const ARGB c = colour(i);
+        if (clear && (c >> 24) == 0) {
+            to[i] = clearIndex;
+        } else {
+            const auto it = exact.find(c & 0xFFFFFF);
+            to[i] = it != exact.end() ? it->second
+                                      : Nearest(pal, from, uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c));
+        }
+    }
+    for (int32_t y = 0; y < px.height(); ++y)
+        for (int32_t x = 0; x < px.width(); ++x)
+            dst.setIndex(x, y, to[px.index(x, y)]);
+    dst.palette.assign(room, MakeARGB(255, 0, 0, 0));
+    for (size_t k = 0; k < pal.size() && k < room; ++k)
+        dst.palette[k] = pal[k];
+    out = std::move(dst);
+    return true;
+}
+
 } // namespace
 
 bool ToIndexed(const PixelStore &px, int32_t bits, PixelStore &out) {
@@ -81,12 +146,20 @@ bool ToIndexed(const PixelStore &px, int32_t bits, PixelStore &out) {
         dst.palette.assign(room, MakeARGB(255, 0, 0, 0));
         for (size_t k = 0; k < px.palette.size() && k < room; ++k)
             dst.palette[k] = px.palette[k];
-        for (int32_t y = 0; y < px.height(); ++y)
-            for (int32_t x = 0; x < px.width(); ++x)
-                dst.setIndex(x, y, px.index(x, y));
+        if (BitsOf(px.format()) == bits) { // the same rows: copied whole
+            const size_t n = (size_t(px.width()) * size_t(bits) + 7) / 8;
+            for (int32_t y = 0; y < px.height(); ++y)
+                std::memcpy(dst.row(y), px.row(y), n);
+        } else {
+            for (int32_t y = 0; y < px.height(); ++y)
+                for (int32_t x = 0; x < px.width(); ++x)
+                    dst.setIndex(x, y, px.index(x, y));
+        }
         out = std::move(dst);
         return true;
     }
+    if (IsIndexed(px.format()))
+        return IndexedToFewerBits(px, room, dst, out);
     // The exact colours when they fit (with one entry for transparency when some pixel is clear).
     const bool alpha = HasAlpha(px.format()) || IsIndexed(px.format());
     std::vector<uint8_t> row(size_t(px.width()) * 4);
