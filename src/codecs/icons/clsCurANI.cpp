@@ -301,6 +301,7 @@ int32_t clsCurANI::OpenANI(const QString &inFileSpec) {
 int32_t clsCurANI::GetFrameCount(const QString &inFileSpec) {
     try {
         m_Cursor.reset();
+        m_CursorSpec = inFileSpec;
         if (ReadFile(inFileSpec))
             m_Cursor = LoadCursorFromBytes(m_FileBytes);
         if (!m_Cursor) {
@@ -556,6 +557,14 @@ bool clsCurANI::OneImageData(std::span<const uint8_t> inFrame, int32_t inGroup, 
     out[18] = 22, out[19] = 0, out[20] = 0, out[21] = 0;
     out.insert(out.end(), inFrame.begin() + off, inFrame.begin() + off + n);
     return true;
+}
+
+bool clsCurANI::ExtractStep(const QString &inDestFileSpec, const QString &inFileSpec, int32_t inStep,
+                            int32_t inGroupIndex) {
+    if (!m_Cursor || m_CursorSpec != inFileSpec)
+        GetFrameCount(inFileSpec);
+    const int32_t frame = StepFrame(inStep);
+    return frame >= 0 && ExtractFrame(inDestFileSpec, inFileSpec, frame, inGroupIndex);
 }
 
 bool clsCurANI::ExtractFrame(const QString &inDestFileSpec, const QString &inFileSpec, int32_t inFrameIndex,

@@ -697,13 +697,7 @@ bool ConversionSource::SaveDIBAsJPEG(const QString &inFileSpec, clsDIB &inDIB, b
 }
 
 QString ConversionSource::TypedDestinationFolder(const QString &inText) {
-    const QString typed = inText.trimmed();
-    if (typed.isEmpty())
-        return QString();
-    QString folder = QDir::cleanPath(QFileInfo(typed).absoluteFilePath());
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder;
+    return TypedFolderPath(inText);
 }
 
 QString ConversionSource::ChooseDestinationFolder(uint32_t inOwner) {

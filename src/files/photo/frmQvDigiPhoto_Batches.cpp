@@ -119,7 +119,7 @@ void frmQvDigiPhoto::EndOfBatch(int32_t inCount, const QString &inDone) {
 }
 
 bool frmQvDigiPhoto::RefusePhotoFolderTarget() {
-    SaveToFolder = txbSaveToFolder->Text().trimmed();
+    SaveToFolder = TypedFolderPath(txbSaveToFolder->Text());
     const QString folder = PhotoFolder();
     // The same folder by its spelling, or through "./", a link or another spelling of it.
     const QString canonical = QFileInfo(SaveToFolder).canonicalFilePath();

@@ -132,7 +132,8 @@ bool frmQvGIFaniImport::ReadANIFrames(const QString &inFileSpec, int32_t inCount
     DrawFilmCells();
     FramePictures.assign(size_t(inCount) + 1, nullptr);
     for (int32_t i = 0; i < inCount; ++i) {
-        if (!cANI.ExtractFrame(tmp, inFileSpec, i, -1))
+        // The frame of step i (through the "seq " chunk), as FrameDraw draws step i.
+        if (!cANI.ExtractStep(tmp, inFileSpec, i, -1))
             return stop();
         ICONDIR header{};
         std::vector<ICONDIRENTRY> entries;
@@ -380,7 +381,7 @@ void frmQvGIFaniImport::OpenANIorAVIFile() {
         lblAVI(0).setCaption(QStringLiteral("Total frames:  ") + QString::number(ImportFrameCount));
         lblAVI(1).setCaption(QStringLiteral("Global palette:  ") +
                              (AllOnGlobalPalette ? QStringLiteral("Yes") : QStringLiteral("No")));
-        lblAVI(2).setCaption(QStringLiteral("Transparent color used:  Yes"));
+        ShowTransparentColorUsed();
         lblAVI(3).setCaption(QStringLiteral("Delay intervals:  ") + QString::number(AVIDelay));
         lblAVI(4).setCaption(QStringLiteral("Palette"));
         lblAVI(5).setCaption(QStringLiteral("Transparent color, if any"));
@@ -431,7 +432,7 @@ void frmQvGIFaniImport::OpenANIorAVIFile() {
     lblANI(0).setCaption(QStringLiteral("Total frames:  ") + QString::number(ImportFrameCount));
     lblANI(1).setCaption(QStringLiteral("Global palette:  ") +
                          (AllOnGlobalPalette ? QStringLiteral("Yes") : QStringLiteral("No")));
-    lblANI(2).setCaption(QStringLiteral("Transparent color used:  Yes"));
+    ShowTransparentColorUsed();
     lblANI(3).setCaption(QStringLiteral("Delay intervals:  Per original jiffies"));
     lblANI(4).setCaption(QStringLiteral("Global palette if any"));
     lblANI(5).setCaption(QStringLiteral("Transparent color, if any"));

@@ -220,7 +220,8 @@ bool frmQvIconEdit::OpenANIFile(const QString &inFileSpec) {
     ResetProgressBar(*picProgressContainerANI, *picProgressANI, true, true);
     int y = 8;
     for (int32_t k = 0; k < n; ++k) {
-        if (!reader.ExtractFrame(temp, inFileSpec, k, group))
+        // Step k's image: through the "seq " chunk, as its rate is step k's.
+        if (!reader.ExtractStep(temp, inFileSpec, k, group))
             return fail();
         ICONDIR hdr{};
         std::vector<ICONDIRENTRY> entries;
@@ -407,8 +408,8 @@ bool frmQvIconEdit::SaveANIFile(const QString &inPath, int16_t hotspotX, int16_t
     const bool ok = WriteANIFile(inPath, gAniTitle, gAniAuthor, frames, rates);
     DeleteAniTempFiles();
     if (!ok)
-        ui::MsgBox(inPath + QStringLiteral("\r\nFailed to save this file."), ui::vbOKOnly | ui::vbExclamation,
-                   kTitle);
+        ui::MsgBox(sys::SaveFailedMessage(inPath + QStringLiteral("\r\nFailed to save this file."), inPath),
+                   ui::vbOKOnly | ui::vbExclamation, kTitle);
     return ok;
 }
 
