@@ -222,16 +222,6 @@ QString GetUserPicturesFolder() {
     return QDir::rootPath();
 }
 
-QString TypedFolderPath(const QString &inText) {
-    const QString typed = inText.trimmed();
-    if (typed.isEmpty())
-        return QString();
-    QString folder = QDir::cleanPath(QFileInfo(typed).absoluteFilePath());
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
-
 QString GetLoginUserName() {
     QString name;
     if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_name)

@@ -17,7 +17,4 @@ QString GetLocalAppDataFolder();
 // Where a browse starts that would start in the program's own folder: the user's pictures folder
 // (XDG) when it exists, else the home folder (without a trailing "/").
 QString GetUserPicturesFolder();
-// A folder as the user typed it into a box: trimmed, made absolute and clean, ending with "/";
-// empty when nothing was typed.
-QString TypedFolderPath(const QString &inText);
 QString GetLoginUserName();

@@ -356,6 +356,15 @@ TEST_F(AniTest, OddFramesPadBytesAndTheStepsFrames) {
         }
         EXPECT_EQ(ani.StepFrame(c.steps), -1);
         EXPECT_EQ(ani.StepFrame(-1), -1);
+        // ExtractStep writes the frame of a step, loading the file itself when another is loaded.
+        ASSERT_EQ(ani.GetFrameCount(Write("other.ani", Riff({Anih(1, 1, 6), FrameList(Frames(1))}))), 1);
+        for (int32_t k = 0; k < c.steps; ++k) {
+            const QString out = dir.filePath(QStringLiteral("step%1.cur").arg(k));
+            ASSERT_TRUE(ani.ExtractStep(out, p, k, -1)) << k;
+            EXPECT_EQ(ReadBytes(out), frames[size_t(c.steps == 5 ? seq[size_t(k)] : k)]) << k;
+        }
+        EXPECT_FALSE(ani.ExtractStep(dir.filePath("x.cur"), p, c.steps, -1));
+        EXPECT_FALSE(QFile::exists(dir.filePath("x.cur")));
     }
     // Every rewritten frame of a group extraction stays reachable after odd frames.
     std::vector<Bytes> two = Frames(3, true);

@@ -5,9 +5,9 @@
 #     ~/Pictures beside their sources, where the user finds them, and nothing lies in the program's
 #     private runtime folder.
 #  2. with "/sys/" typed into "Save to folder" (a folder no one may write): Proceed, Yes. The report
-#     keeps its text and names the first output and the system's reason on a line of its own; the
-#     message is read from the desktop's clipboard (Ctrl+C in a message box copies its text).
-# Every step waits for what it needs: a window shown, a message box, a file written.
+#     keeps its text and names the first output and the system's reason on a line of its own.
+# Every step waits for what it needs: a window shown, a message box, a file written; the messages are
+# read from the desktop's clipboard.
 # Usage: BatchResizeFolders_xvfb.sh PATH-TO-quillora [WINDOW.png [FAILED.png]]. Exits 77 (skipped)
 # without Xvfb, xdotool, xclip or ImageMagick.
 set -u
@@ -16,6 +16,7 @@ program=${1:?usage: $0 path-to-quillora [window.png [failed.png]]}
 keep_window=${2:-}
 keep_failed=${3:-}
 . "$(dirname "$0")/../../../scripts/xvfb-session.sh"
+. "$(dirname "$0")/../../../scripts/xvfb-messages.sh"
 . "$(dirname "$0")/../../document/document_xvfb.sh"
 require_tools Xvfb xdotool xclip convert import identify
 start_private_session
@@ -25,85 +26,32 @@ mkdir -p "$pictures"
 convert -seed 5 -size 200x100 plasma:fractal -quality 92 "$pictures/holiday.jpg" &&
     convert -size 160x120 gradient:red-blue -quality 92 "$pictures/sunset.jpg" || fail "no fixtures"
 
-# The program's visible windows, one id a line.
-windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | sort; }
-# Waits (up to 10 s) until the program shows a window it did not show in the list $1, and prints it.
-wait_new_window() {
-    local w
-    for _ in $(seq 100); do
-        w=$(comm -13 <(echo "$1") <(windows) | head -n1)
-        [ -n "$w" ] && { echo "$w"; return 0; }
-        kill -0 "$app_pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-# Waits (up to 10 s) until window $1 is no longer shown.
-wait_hidden() {
-    for _ in $(seq 100); do
-        windows | grep -qx "$1" || return 0
-        sleep 0.1
-    done
-    return 1
-}
-# Waits until window $1 keeps the same place and size for half a second; sets X Y WIDTH HEIGHT.
-wait_settled() {
-    local last="" now
-    for _ in $(seq 50); do
-        now=$(xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -v '^WINDOW\|^SCREEN' | tr '\n' ' ')
-        [ -n "$now" ] && [ "$now" = "$last" ] && { eval "$(xdotool getwindowgeometry --shell "$1")"; return 0; }
-        last=$now
-        sleep 0.25
-    done
-    return 1
-}
-# Gives window $1 the keyboard.
-focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; }
-# The text of message box $1, from the clipboard after Ctrl+C in it (empty when none came).
-box_text() {
-    local text=""
-    focus "$1"
-    printf '' | xclip -selection clipboard
-    for _ in $(seq 20); do
-        xdotool key --clearmodifiers ctrl+c
-        text=$(xclip -selection clipboard -o 2>/dev/null)
-        [ -n "$text" ] && break
-        sleep 0.25
-    done
-    printf '%s' "$text"
-}
-# Presses Return in window $1 and waits for it to go.
-answer() {
-    focus "$1"
-    xdotool key Return
-    wait_hidden "$1"
-}
 # Presses Proceed and answers Yes to the question; prints the report box that follows.
 proceed() {
     local before question report
-    before=$(windows)
+    before=$(program_windows)
     click_at $((wx + 620)) $((wy + 475))
-    question=$(wait_new_window "$before") || fail "no question after Proceed"
-    box_text "$question" | grep -q 'Proceed to streamline image size to 640 x 480 ?' ||
-        fail "the question is not the one expected: $(box_text "$question")"
-    answer "$question" || fail "the question stays"
-    report=$(wait_new_window "$before") || fail "no report after the run"
+    question=$(await_new_window "$before") || fail "no question after Proceed"
+    message_text "$question" | grep -q 'Proceed to streamline image size to 640 x 480 ?' ||
+        fail "not the question expected: $(message_text "$question")"
+    press_return_in "$question" || fail "the question stays"
+    report=$(await_new_window "$before") || fail "no report after the run"
     echo "$report"
 }
 
 "$program" >"$work/app.out" 2>"$app_err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window"
-wait_settled "$main" || fail "the main window does not settle"
+await_settled "$main" || fail "the main window does not settle"
 
 # Resize > Streamline Image Size > Batch Resize, each menu waited for.
-focus "$main"
-shown=$(windows)
+focus_window "$main"
+shown=$(program_windows)
 xdotool key --clearmodifiers alt+z
-wait_new_window "$shown" >/dev/null || fail "the Resize menu did not open"
-shown=$(windows)
+await_new_window "$shown" >/dev/null || fail "the Resize menu did not open"
+shown=$(program_windows)
 xdotool key u
-wait_new_window "$shown" >/dev/null || fail "the Streamline Image Size menu did not open"
+await_new_window "$shown" >/dev/null || fail "the Streamline Image Size menu did not open"
 xdotool key b
 win=""
 for _ in $(seq 100); do
@@ -112,7 +60,7 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -n "$win" ] || fail "the resize window did not open"
-wait_settled "$win" || fail "the resize window does not settle"
+await_settled "$win" || fail "the resize window does not settle"
 wx=$X wy=$Y
 import -window root "$work/window.png" 2>/dev/null || fail "no screenshot of the window"
 [ -n "$keep_window" ] && cp "$work/window.png" "$keep_window"
@@ -133,27 +81,28 @@ for f in $outs; do
 done
 stray=$(find "$work/run" "$HOME" -name '*_640x480.*' -not -path "$pictures/*")
 [ -z "$stray" ] || fail "outputs outside the pictures folder: $stray"
-box_text "$report" | grep -q '2 files files processed' || fail "the report: $(box_text "$report")"
-answer "$report" || fail "the report stays"
+text=$(message_text "$report")
+echo "$text" | grep -q '2 files files processed' || fail "the report: $text"
+press_return_in "$report" || fail "the report stays"
 
 # 2. A typed folder no one may write: the box selected whole and typed over.
 click_at $((wx + 310)) $((wy + 474))
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 40 '/sys/'
 report=$(proceed)
-text=$(box_text "$report")
+text=$(message_text "$report")
 import -window root "$work/failed.png" 2>/dev/null || fail "no screenshot of the report"
 [ -n "$keep_failed" ] && cp "$work/failed.png" "$keep_failed"
-# (The first run's outputs are listed and ticked now too: they are the same size and skipped.)
+# (The first run's outputs are listed and ticked now too: they are the new size already, skipped.)
 echo "$text" | grep -q 'Unprocessed count: ' || fail "the report lost its text: $text"
 echo "$text" | grep -q '^/sys/holiday_640x480.jpg: Permission denied' ||
     fail "the report does not name the file and the reason: $text"
 [ -e /sys/holiday_640x480.jpg ] && fail "a file was written into /sys"
-answer "$report" || fail "the report stays"
+press_return_in "$report" || fail "the report stays"
 
 # Exit (670, 460, 80 x 30); then File > Exit.
 click_at $((wx + 710)) $((wy + 475))
-wait_hidden "$win" || fail "the resize window is still open"
+await_window_gone "$win" || fail "the resize window is still open"
 file_exit "$main"
 wait_gone || fail "the process is still running after File > Exit"
 [ "$app_status" = 0 ] || fail "the program ended with status $app_status after File > Exit"

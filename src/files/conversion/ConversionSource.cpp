@@ -697,7 +697,13 @@ bool ConversionSource::SaveDIBAsJPEG(const QString &inFileSpec, clsDIB &inDIB, b
 }
 
 QString ConversionSource::TypedDestinationFolder(const QString &inText) {
-    return TypedFolderPath(inText);
+    const QString typed = inText.trimmed();
+    if (typed.isEmpty())
+        return QString();
+    QString folder = QDir::cleanPath(QFileInfo(typed).absoluteFilePath());
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
 }
 
 QString ConversionSource::ChooseDestinationFolder(uint32_t inOwner) {

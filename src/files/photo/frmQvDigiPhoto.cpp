@@ -8,6 +8,7 @@
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
+#include "files/conversion/ConversionSource.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/dialogs/MsgBox.h"
@@ -491,7 +492,7 @@ void frmQvDigiPhoto::cmdProceed_Click() {
         ui::MsgBox(QStringLiteral("No file with tick yet."), ui::vbOKOnly);
         return;
     }
-    SaveToFolder = TypedFolderPath(txbSaveToFolder->Text());
+    SaveToFolder = ConversionSource::TypedDestinationFolder(txbSaveToFolder->Text());
     if (SaveToFolder.isEmpty()) {
         ui::MsgBox(QStringLiteral("Folder to save to not selected yet."), ui::vbOKOnly);
         txbSaveToFolder->SetFocus();
