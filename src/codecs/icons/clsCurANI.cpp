@@ -1,5 +1,7 @@
 #include "codecs/icons/clsCurANI.h"
 
+#include "codecs/icons/AniSteps.h"
+
 #include "codecs/basCodecMessage.h"
 #include "codecs/icons/IconDrawing.h"
 #include "codecs/icons/RiffChunks.h"
@@ -301,7 +303,6 @@ int32_t clsCurANI::OpenANI(const QString &inFileSpec) {
 int32_t clsCurANI::GetFrameCount(const QString &inFileSpec) {
     try {
         m_Cursor.reset();
-        m_CursorSpec = inFileSpec;
         if (ReadFile(inFileSpec))
             m_Cursor = LoadCursorFromBytes(m_FileBytes);
         if (!m_Cursor) {
@@ -559,14 +560,6 @@ bool clsCurANI::OneImageData(std::span<const uint8_t> inFrame, int32_t inGroup, 
     return true;
 }
 
-bool clsCurANI::ExtractStep(const QString &inDestFileSpec, const QString &inFileSpec, int32_t inStep,
-                            int32_t inGroupIndex) {
-    if (!m_Cursor || m_CursorSpec != inFileSpec)
-        GetFrameCount(inFileSpec);
-    const int32_t frame = StepFrame(inStep);
-    return frame >= 0 && ExtractFrame(inDestFileSpec, inFileSpec, frame, inGroupIndex);
-}
-
 bool clsCurANI::ExtractFrame(const QString &inDestFileSpec, const QString &inFileSpec, int32_t inFrameIndex,
                              int32_t inGroupIndex) {
     try {
@@ -653,4 +646,17 @@ bool clsCurANI::ExtractGroup(const QString &inDestFileSpec, const QString &inFil
     } catch (...) {
         return false;
     }
+}
+
+std::vector<int32_t> AniStepFrames(clsCurANI &ioANI, const QString &inFileSpec) {
+    const int32_t steps = ioANI.GetFrameCount(inFileSpec);
+    std::vector<int32_t> frames;
+    frames.reserve(size_t(std::max(steps, 0)));
+    for (int32_t k = 0; k < steps; ++k) {
+        const int32_t f = ioANI.StepFrame(k);
+        if (f < 0)
+            return {};
+        frames.push_back(f);
+    }
+    return frames;
 }

@@ -98,11 +98,6 @@ public:
     bool ExtractFrame(const QString &inDestFileSpec, const QString &inFileSpec, int32_t inFrameIndex,
                       int32_t inGroupIndex);
     bool ExtractGroup(const QString &inDestFileSpec, const QString &inFileSpec, int32_t inGroupIndex);
-    // As ExtractFrame for the frame that step inStep shows (StepFrame): the lists, film strips and
-    // rates (GetJiffies) count steps, the file's frame list frames. Loads the animation of
-    // inFileSpec first unless it is the loaded one. False for a step that shows no frame.
-    bool ExtractStep(const QString &inDestFileSpec, const QString &inFileSpec, int32_t inStep,
-                     int32_t inGroupIndex);
 
     // ---- properties -------------------------------------------------------------------------------
     int32_t GroupCount() const { return m_GroupCount; }
@@ -155,7 +150,6 @@ private:
     int32_t m_FrameCount = 0;
     QString m_FileSpec;
     std::unique_ptr<LoadedCursor> m_Cursor;
-    QString m_CursorSpec; // the path m_Cursor was loaded from
     std::vector<uint8_t> m_FileBytes;
     ANIHeaderRecord m_Header;
     QString m_RunSpec;           // the open run's path, empty without a run

@@ -6,6 +6,7 @@
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
+#include "codecs/icons/AniSteps.h"
 #include "codecs/icons/RiffChunks.h"
 #include "codecs/icons/basICOaaa.h"
 #include "codecs/icons/basICOaux.h"
@@ -131,9 +132,12 @@ bool frmQvGIFaniImport::ReadANIFrames(const QString &inFileSpec, int32_t inCount
     LayoutFilmScroll();
     DrawFilmCells();
     FramePictures.assign(size_t(inCount) + 1, nullptr);
+    // Step i's frame (through the "seq " chunk), as FrameDraw draws step i.
+    const std::vector<int32_t> shown = AniStepFrames(cANI, inFileSpec);
+    if (shown.size() < size_t(inCount))
+        return stop();
     for (int32_t i = 0; i < inCount; ++i) {
-        // The frame of step i (through the "seq " chunk), as FrameDraw draws step i.
-        if (!cANI.ExtractStep(tmp, inFileSpec, i, -1))
+        if (!cANI.ExtractFrame(tmp, inFileSpec, shown[size_t(i)], -1))
             return stop();
         ICONDIR header{};
         std::vector<ICONDIRENTRY> entries;

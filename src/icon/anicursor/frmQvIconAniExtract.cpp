@@ -450,7 +450,8 @@ bool frmQvIconAniExtract::ExtractStep(const QString &inDest, const QString &inSo
                                       int32_t inGroup) {
     // The lists and the film strip count steps, the file's frame list frames: a "seq " chunk maps
     // one onto the other, and a step that shows no frame is refused.
-    return cANI.ExtractStep(inDest, inSource, inStep, inGroup);
+    const int32_t frame = cANI.StepFrame(inStep);
+    return frame >= 0 && cANI.ExtractFrame(inDest, inSource, frame, inGroup);
 }
 
 void frmQvIconAniExtract::cmdSelect_Click() {

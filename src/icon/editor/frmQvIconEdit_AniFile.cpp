@@ -6,6 +6,7 @@
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
+#include "codecs/icons/AniSteps.h"
 #include "codecs/icons/AniWriter.h"
 #include "codecs/icons/basICOaaa.h"
 #include "controls/clsQvDialog.h"
@@ -218,10 +219,13 @@ bool frmQvIconEdit::OpenANIFile(const QString &inFileSpec) {
         return fail();
     }
     ResetProgressBar(*picProgressContainerANI, *picProgressANI, true, true);
+    // Step k's image is the frame the "seq " chunk names for it, as its rate is step k's.
+    const std::vector<int32_t> shown = AniStepFrames(reader, inFileSpec);
+    if (shown.size() != size_t(n))
+        return fail();
     int y = 8;
     for (int32_t k = 0; k < n; ++k) {
-        // Step k's image: through the "seq " chunk, as its rate is step k's.
-        if (!reader.ExtractStep(temp, inFileSpec, k, group))
+        if (!reader.ExtractFrame(temp, inFileSpec, shown[size_t(k)], group))
             return fail();
         ICONDIR hdr{};
         std::vector<ICONDIRENTRY> entries;

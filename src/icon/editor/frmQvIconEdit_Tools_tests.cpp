@@ -596,7 +596,8 @@ TEST_F(IconToolsTest, BitmapSavesWriteTheDepthOfTheirColoursAndAlpha) {
     ASSERT_TRUE(QDir().mkpath(blocked));
     ui::DialogService::PushPath(blocked);
     ed->mnuFileSub_Click(16);
-    EXPECT_EQ(ui::MsgBoxService::Prompts().last(), QStringLiteral("Failed to save this file."));
+    EXPECT_EQ(ui::MsgBoxService::Prompts().last(),
+              QStringLiteral("Failed to save this file.\r\n") + blocked + QStringLiteral(": Is a directory"));
     EXPECT_TRUE(ed->Containers[0].Changed);
 }
 
