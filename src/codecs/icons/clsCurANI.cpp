@@ -1,5 +1,7 @@
 #include "codecs/icons/clsCurANI.h"
 
+#include "codecs/icons/AniSteps.h"
+
 #include "codecs/basCodecMessage.h"
 #include "codecs/icons/IconDrawing.h"
 #include "codecs/icons/RiffChunks.h"
@@ -644,4 +646,17 @@ bool clsCurANI::ExtractGroup(const QString &inDestFileSpec, const QString &inFil
     } catch (...) {
         return false;
     }
+}
+
+std::vector<int32_t> AniStepFrames(clsCurANI &ioANI, const QString &inFileSpec) {
+    const int32_t steps = ioANI.GetFrameCount(inFileSpec);
+    std::vector<int32_t> frames;
+    frames.reserve(size_t(std::max(steps, 0)));
+    for (int32_t k = 0; k < steps; ++k) {
+        const int32_t f = ioANI.StepFrame(k);
+        if (f < 0)
+            return {};
+        frames.push_back(f);
+    }
+    return frames;
 }

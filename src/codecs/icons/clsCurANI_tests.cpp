@@ -1,6 +1,7 @@
 // Animated cursors built from known parts: frames of one or more images, rates, a sequence, an
 // information list; every step, rate, group and frame the reader reports, the drawing of steps,
 // the reports and messages, the extraction of frames and groups, and refusals of broken files.
+#include "codecs/icons/AniSteps.h"
 #include "codecs/icons/clsCurANI.h"
 
 #include "codecs/basCodecMessage.h"
@@ -356,6 +357,12 @@ TEST_F(AniTest, OddFramesPadBytesAndTheStepsFrames) {
         }
         EXPECT_EQ(ani.StepFrame(c.steps), -1);
         EXPECT_EQ(ani.StepFrame(-1), -1);
+        // The frames of all steps at once, loading the file itself when another is loaded.
+        ASSERT_EQ(ani.GetFrameCount(Write("other.ani", Riff({Anih(1, 1, 6), FrameList(Frames(1))}))), 1);
+        const std::vector<int32_t> shown = AniStepFrames(ani, p);
+        ASSERT_EQ(shown.size(), size_t(c.steps));
+        for (int32_t k = 0; k < c.steps; ++k)
+            EXPECT_EQ(shown[size_t(k)], c.steps == 5 ? int32_t(seq[size_t(k)]) : k) << k;
     }
     // Every rewritten frame of a group extraction stays reachable after odd frames.
     std::vector<Bytes> two = Frames(3, true);
@@ -376,6 +383,7 @@ TEST_F(AniTest, OddFramesPadBytesAndTheStepsFrames) {
         Write("bad.ani", Riff({Anih(2, 3, 6, 3), Chunk("seq ", U32s({0, 2, 1})), FrameList(Frames(2))}));
     EXPECT_EQ(ani.OpenANI(bad), clsCurANI::ErrFrameCount);
     EXPECT_EQ(ani.StepFrame(0), -1);
+    EXPECT_TRUE(AniStepFrames(ani, bad).empty());
     ani.ClearUp();
     EXPECT_EQ(ani.StepFrame(0), -1);
 }

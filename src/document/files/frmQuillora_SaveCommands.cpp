@@ -102,12 +102,12 @@ void clsDocumentSaver::mnuFileSaveBMPSubSub_Click(int16_t Index) {
     int32_t w = 0, h = 0;
     m_Host.DisplayedSize(w, h);
     clsDIB &copy = m_Host.SaveCopy();
-    const bool ok = BuildSaveCopy(m_Host.SaveImage(), m_Host.SaveFitted(), w, h, copy) &&
-                    WriteBMPFile(path, copy, Index, *m_Pal, *m_PalDither);
+    const bool built = BuildSaveCopy(m_Host.SaveImage(), m_Host.SaveFitted(), w, h, copy);
+    const bool ok = built && WriteBMPFile(path, copy, Index, *m_Pal, *m_PalDither);
     if (ok)
         Succeeded(path);
     else
-        Failed(savetext::FailedThisFile());
+        Failed(built ? sys::SaveFailedMessage(savetext::FailedThisFile(), path) : savetext::FailedThisFile());
 }
 
 void clsDocumentSaver::SaveAsTGA() {
@@ -184,8 +184,10 @@ void clsDocumentSaver::SaveAsJPG(int32_t inQuality, bool inAddBack) {
     m_Host.DoEvents();
     if (ok)
         Succeeded(path);
+    else if (!built)
+        Failed(savetext::FailedJPEG());
     else
-        Failed(exifFailed ? savetext::FailedEXIF() : savetext::FailedJPEG());
+        Failed(sys::SaveFailedMessage(exifFailed ? savetext::FailedEXIF() : savetext::FailedJPEG(), path));
 }
 
 // ---- GIF -----------------------------------------------------------------------------------------
@@ -256,7 +258,7 @@ void clsDocumentSaver::SaveGIF(int16_t Index) {
     if (ok)
         Succeeded(gFileToOpen);
     else
-        Failed(savetext::FailedThisFile());
+        Failed(sys::SaveFailedMessage(savetext::FailedThisFile(), gFileToOpen));
 }
 
 // ---- PNG -----------------------------------------------------------------------------------------

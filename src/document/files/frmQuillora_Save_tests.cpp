@@ -375,15 +375,23 @@ TEST_F(SaveTest, FailureOrCancelKeepsTheHistoryAndTheChangedFlag) {
     const struct {
         QString path, why;
         std::function<void()> save;
+        QString message = savetext::FailedToFile();
     } cases[] = {
         {Path("no/such/folder/a.pcx"), "No such file or directory", [&] { saver.SaveAsPCX(); }},
         {host.chosen + "/a.tga", "Not a directory", [&] { saver.SaveAsTGA(); }},
+        // The other writers keep their own messages and add the same line.
+        {Path("no/such/folder/a.bmp"), "No such file or directory",
+         [&] { saver.mnuFileSaveBMPSubSub_Click(4); }, savetext::FailedThisFile()},
+        {Path("no/such/folder/a.jpg"), "No such file or directory", [&] { saver.SaveAsJPG(85, false); },
+         savetext::FailedJPEG()},
+        {"/sys/a.jpg", "Permission denied", [&] { saver.SaveAsJPG(85, false); }, savetext::FailedJPEG()},
+        {host.chosen + "/a.gif", "Not a directory", [&] { saver.mnuFileSaveGIFSub_Click(2); },
+         savetext::FailedThisFile()},
     };
     for (const auto &c : cases) {
         host.chosen = c.path;
         c.save();
-        EXPECT_EQ(ui::MsgBoxService::Log().back().prompt,
-                  savetext::FailedToFile() + "\r\n" + c.path + ": " + c.why);
+        EXPECT_EQ(ui::MsgBoxService::Log().back().prompt, c.message + "\r\n" + c.path + ": " + c.why);
         EXPECT_FALSE(host.Called("restart"));
     }
 }

@@ -2,8 +2,8 @@
 # Starts the real program on a private X display and resizes the photos of the user's pictures folder to half their
 # size as a user does: Resize > Streamline Image Size > Batch Resize by the keyboard; 50 chosen in
 # the percentage box by the keyboard and Set pressed (the sizes of the previewed photo); Proceed, Yes.
-# The outputs carry the size suffix, lie in the destination (the program's private temporary folder,
-# where the window starts) and measure the new size with the photo centred on white.
+# The outputs carry the size suffix, lie in the destination (the pictures folder, where the window
+# starts) and measure the new size with the photo centred on white.
 # Usage: BatchResize_xvfb.sh PATH-TO-quillora [WINDOW.png [REPORT.png]]. Exits 77 (skipped) without
 # Xvfb, xdotool or ImageMagick.
 set -u
@@ -67,7 +67,7 @@ sleep 1
 xdotool key Return
 outs=""
 for _ in $(seq 50); do
-    outs=$(find "$work/run" "$HOME" -name '*_100x50.*' 2>/dev/null | sort)
+    outs=$(find "$prog" -name '*_100x50.*' 2>/dev/null | sort)
     [ "$(echo "$outs" | grep -c .)" -ge 2 ] && break
     sleep 0.2
 done

@@ -108,6 +108,9 @@ public:
     void RunBatchConversion();
     // The output path of list position inIndex for a source.
     QString OutputFileName(const QString &inSource, int32_t inIndex) const;
+    // A failed source as the closing report lists it: up to 34 characters of the path as they stand;
+    // a longer path keeps its end (the file name) and its beginning, cut in the middle with "...".
+    static QString FailedPathLine(const QString &inPath);
     // Converts the loaded image to the output path by the target's branch; False on failure.
     bool ConvertLoaded(const QString &inOutput, bool inNotSaveAs32BPP);
 

@@ -15,6 +15,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -42,6 +43,23 @@ bool PlainOpaque(const clsDIB &inDIB) {
 }
 
 } // namespace
+
+QString frmQvBatchConvert::FailedPathLine(const QString &inPath) {
+    constexpr qsizetype kWidth = 34, kMinHead = 8;
+    const QString p = inPath.trimmed();
+    if (p.size() <= kWidth)
+        return p;
+    // The file name with its "/" when it fits beside a short beginning, else the name's last part.
+    const qsizetype slash = p.lastIndexOf(u'/');
+    qsizetype tail = std::min(slash >= 0 ? p.size() - slash : p.size(), kWidth - kMinHead);
+    qsizetype head = kWidth - tail;
+    // Never half a character made of two UTF-16 units.
+    if (p.at(head - 1).isHighSurrogate())
+        --head;
+    if (p.at(p.size() - tail).isLowSurrogate())
+        --tail;
+    return p.left(head) + QStringLiteral("...") + p.right(tail);
+}
 
 QString frmQvBatchConvert::OutputFileName(const QString &inSource, int32_t inIndex) const {
     const int t = TargetIndex();
@@ -272,6 +290,7 @@ void frmQvBatchConvert::RunBatchConversion() {
     ui::Screen::setMousePointer(ui::vbHourglass);
     int32_t processed = 0, failures = 0;
     QString failed[6];
+    QString unwritten;
     const bool notAs32 = ckbNotSaveAs32BPP->Value() == 1;
     QStringList sources;
     for (int32_t i = 0; i < count; ++i)
@@ -287,10 +306,10 @@ void frmQvBatchConvert::RunBatchConversion() {
             break;
         const QString src = sources[i];
         const QString out = OutputFileName(src, i);
-        bool ok = false;
+        bool ok = false, loaded = false;
         try {
             bool keep = keepAlpha;
-            ok = LoadImageFileToDIB(src, keep);
+            ok = loaded = LoadImageFileToDIB(src, keep);
             Busy = true; // the loader clears it on return
             // A protected output or one of the run's own sources fails this source and stays.
             if (ok)
@@ -298,6 +317,9 @@ void frmQvBatchConvert::RunBatchConversion() {
         } catch (const std::exception &) {
             ok = false;
         }
+        // The first output that could not be written is named with the reason in the report.
+        if (!ok && loaded && unwritten.isEmpty())
+            unwritten = out;
         if (!ok) {
             ++failures;
             if (failures <= 6)
@@ -336,16 +358,16 @@ void frmQvBatchConvert::RunBatchConversion() {
         for (const QString &f : failed) {
             if (f.isEmpty())
                 break;
-            const QString p = f.trimmed();
-            list += (p.size() > 34 ? p.left(34) + QStringLiteral(" ......") : p) + kCRLF;
+            list += FailedPathLine(f) + kCRLF;
         }
         if (failures > 6)
             list += QStringLiteral("....") + kCRLF;
-        ui::MsgBox(QStringLiteral("Conversion completed.") + kCRLF + kCRLF +
-                       QString::number(processed - failures) +
-                       QStringLiteral(" converted.  Unable to convert ") + QString::number(failures) +
-                       QStringLiteral(".") + kCRLF + kCRLF + QStringLiteral("File(s) failed to convert:") +
-                       kCRLF + kCRLF + list + kCRLF,
+        const QString report = QStringLiteral("Conversion completed.") + kCRLF + kCRLF +
+                               QString::number(processed - failures) +
+                               QStringLiteral(" converted.  Unable to convert ") + QString::number(failures) +
+                               QStringLiteral(".") + kCRLF + kCRLF +
+                               QStringLiteral("File(s) failed to convert:") + kCRLF + kCRLF + list + kCRLF;
+        ui::MsgBox(unwritten.isEmpty() ? report : sys::SaveFailedMessage(report, unwritten),
                    ui::vbInformation);
     }
     WriteLastFolder(DestinationFolder);

@@ -431,6 +431,30 @@ TEST_F(BatchConvertTest, NamesReportTextsAndOutputsThatMayNotBeReplaced) {
 
 // A JPEG cut short among whole ones is refused as File > Open refuses it: listed among the files
 // that failed, and nothing written for it; the whole ones are converted.
+TEST(BatchConvertReport, AFailedPathKeepsItsNameAndItsBeginning) {
+    const QString folder = "/home/someone/Pictures/holiday-2026/"; // 36 characters
+    struct Case {
+        QString path, line;
+    };
+    const Case cases[] = {
+        {"/home/someone/Pictures/a/short.png", "/home/someone/Pictures/a/short.png"}, // 34: as it stands
+        {"  /srv/x.png  ", "/srv/x.png"},
+        {folder + "IMG_0001.JPG", "/home/someone/Picture.../IMG_0001.JPG"},
+        {folder + "IMG_0002.JPG", "/home/someone/Picture.../IMG_0002.JPG"},
+        // A name longer than the width keeps the path's first 8 characters and the name's end.
+        {folder + "a-very-long-name-of-a-holiday-photo.jpeg", "/home/so...me-of-a-holiday-photo.jpeg"},
+        {QString(40, u'x'), "xxxxxxxx..." + QString(26, u'x')},
+        // A character of two UTF-16 units is never cut in half.
+        {"/home/someone/Pictures/hol" + QString::fromUtf8("\xF0\x9F\x93\xB7") + "iday/pq.png",
+         "/home/someone/Pictures/hol.../pq.png"},
+    };
+    for (const Case &c : cases) {
+        const QString line = frmQvBatchConvert::FailedPathLine(c.path);
+        EXPECT_EQ(line, c.line) << c.path.toStdString();
+        EXPECT_LE(line.size(), 37);
+    }
+}
+
 TEST_F(BatchConvertTest, ACutJpegFailsAndWritesNothing) {
     ASSERT_TRUE(filestest::HaveMagick());
     const QString a = Make("a.jpg", {"-size", "64x48", "plasma:", "-quality", "90"});
@@ -441,12 +465,26 @@ TEST_F(BatchConvertTest, ACutJpegFailsAndWritesNothing) {
     ASSERT_FALSE(WriteFile("cut.jpg", icotest::Bytes(whole.begin(), whole.begin() + long(whole.size() / 2)))
                      .isEmpty());
     const QString report = Convert(1, {a, src + "cut.jpg", b});
+    // The path, longer than the report's 34 characters, is cut in the middle: the name stays.
+    ASSERT_GT((src + "cut.jpg").size(), 34);
     EXPECT_EQ(report, "Conversion completed.\r\n\r\n2 converted.  Unable to convert 1.\r\n\r\n"
                       "File(s) failed to convert:\r\n\r\n" +
-                          (src + "cut.jpg").left(34) + " ......\r\n\r\n");
+                          src.left(26) + ".../cut.jpg\r\n\r\n");
     EXPECT_TRUE(QFile::exists(out + "a_jpg_000.png"));
     EXPECT_FALSE(QFile::exists(out + "cut_jpg_001.png"));
     EXPECT_TRUE(QFile::exists(out + "b_jpg_002.png"));
+}
+
+// Outputs that cannot be written: the report lists the sources as always and names the first output
+// with the system's reason on a line of its own.
+TEST_F(BatchConvertTest, OutputsThatCannotBeWrittenNameTheFirstAndTheReason) {
+    const QString a = SavePng("a.png", 8, 6, [](int x, int) { return uint32_t(x * 30); });
+    const QString b = SavePng("b.png", 8, 6, [](int, int y) { return uint32_t(y * 40); });
+    const QString report = Convert(1, {a, b}, [](frmQvBatchConvert &f) { f.DestinationFolder = "/sys/"; });
+    EXPECT_EQ(report, "Conversion completed.\r\n\r\n0 converted.  Unable to convert 2.\r\n\r\n"
+                      "File(s) failed to convert:\r\n\r\n" +
+                          frmQvBatchConvert::FailedPathLine(a) + "\r\n" + frmQvBatchConvert::FailedPathLine(b) +
+                          "\r\n\r\n/sys/a_png_000.png: Permission denied");
 }
 
 TEST_F(BatchConvertTest, AbortTheCloseBoxNoAndTheRemembered) {

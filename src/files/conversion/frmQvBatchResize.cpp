@@ -212,11 +212,13 @@ void frmQvBatchResize::Form_Activate() {
             ckbUseGDIplus.setValue(0);
             ckbUseGDIplus.setEnabled(false);
         }
-        QString t = gTempFolder.isEmpty() ? ProgramTempFolder() : gTempFolder;
-        while (t.endsWith(u'/') && t.size() > 1)
-            t.chop(1);
-        txbSaveToFolder.setText(t + u'/');
-        DestinationFolder = t + u'/';
+        // The resized files go where the user finds them again after the session: the pictures
+        // folder (else the home folder), never the program's private temporary folder.
+        QString t = GetUserPicturesFolder();
+        if (!t.endsWith(u'/'))
+            t += u'/';
+        txbSaveToFolder.setText(t);
+        DestinationFolder = t;
         lblProgressReport.setVisible(false);
         cmdAbort.setVisible(false);
         lblSize.setCaption(QString());

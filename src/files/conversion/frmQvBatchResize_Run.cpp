@@ -370,6 +370,7 @@ void frmQvBatchResize::RunBatchResize() {
             sources << folder + l.List(i).trimmed();
     const OutputGuard guard(sources);
     int32_t handled = 0, unprocessed = 0, same = 0;
+    QString unwritten;
     for (int32_t i = 0; i < l.ListCount() && !AbortRequested; ++i) {
         if (l.Selected(i)) {
             ui::Screen::setMousePointer(ui::vbHourglass);
@@ -383,8 +384,12 @@ void frmQvBatchResize::RunBatchResize() {
                 if (LoadImageFileToDIB(folder + name, keep)) {
                     if (DIBdisp.DIBWidth() == NW && DIBdisp.DIBHeight() == NH)
                         ++same;
-                    else
-                        ok = ResizeKeepingAspect() && guard.MayWrite(out) && WriteResized(out, ext);
+                    else if (ResizeKeepingAspect()) {
+                        ok = guard.MayWrite(out) && WriteResized(out, ext);
+                        // The first output that could not be written is named with the reason.
+                        if (!ok && unwritten.isEmpty())
+                            unwritten = out;
+                    }
                 }
             } catch (const std::exception &) {
                 ok = false;
@@ -416,7 +421,8 @@ void frmQvBatchResize::RunBatchResize() {
         if (same > 0)
             text += kCRLF + QStringLiteral("Including ") + QString::number(same) +
                     QStringLiteral(" originally the same size (no change needed)") + kCRLF;
-        ui::MsgBox(text + kCRLF, ui::vbInformation);
+        text += kCRLF;
+        ui::MsgBox(unwritten.isEmpty() ? text : sys::SaveFailedMessage(text, unwritten), ui::vbInformation);
     } else {
         ui::MsgBox(QStringLiteral("Streamline image size completed.") + kCRLF + kCRLF +
                        QString::number(handled) + QStringLiteral(" files files processed.") + kCRLF,

@@ -227,6 +227,16 @@ TEST_F(BatchResizeTest, SkippedSameSizeUnreadableFilesAbortAndSuffix) {
     EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 2);
 }
 
+// An output that cannot be written: the Part's report, then the first such output and the system's
+// reason on a line of its own; the single run's message likewise.
+TEST_F(BatchResizeTest, AnOutputThatCannotBeWrittenIsNamedWithTheReason) {
+    SavePng("a.png", 40, 20, [](int, int) { return 0x808080u; });
+    SavePng("b.png", 40, 20, [](int, int) { return 0x404040u; });
+    const QString report = Batch(20, 10, [](frmQvBatchResize &f) { f.DestinationFolder = "/sys/"; });
+    EXPECT_EQ(report, QString("Streamline image size completed.\r\n\r\n0 files processed.\r\n\r\n"
+                              "Unprocessed count: 2\r\n/sys/a_20x10.png: Permission denied"));
+}
+
 TEST_F(BatchResizeTest, SizeBoxesPercentageTicksAndMessages) {
     SavePng("a.png", 100, 80, [](int, int) { return 0x808080u; });
     Open(1, [&](frmQvBatchResize &f) {
@@ -325,6 +335,53 @@ TEST_F(BatchResizeTest, TheSingleRunProposesTheNameAndWritesTheSourcesFormat) {
     gDialog = nullptr;
     EXPECT_EQ(filestest::Identify(out + "chosen.png", "%m %w %h"), QString("JPEG 40 40"))
         << "JPEG whatever the extension typed";
+}
+
+} // namespace
+
+namespace {
+
+// The default "Save to folder" is the pictures folder of the start-folder rule, and a run with it
+// writes there, never into the program's private temporary folder.
+TEST_F(BatchResizeTest, TheDefaultFolderIsThePicturesFolderAndTheRunWritesThere) {
+    SavePng("a.png", 40, 20, [](int, int) { return 0x336699u; });
+    const QString home = QDir::cleanPath(gDataFolder);
+    struct Case {
+        const char *make;    // a folder made in the home first, if any
+        const char *dirs;    // the line of user-dirs.dirs, if any
+        const char *expect;  // the folder expected, below the home
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, ""},                                  // no pictures folder: the home
+        {"Pictures", nullptr, "/Pictures"},                      // ~/Pictures when it exists
+        {"Fotos", "XDG_PICTURES_DIR=\"$HOME/Fotos\"", "/Fotos"}, // the XDG pictures folder
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expect);
+        if (c.make)
+            ASSERT_TRUE(QDir().mkpath(home + "/" + c.make));
+        if (c.dirs) {
+            QDir().mkpath(home + "/.config");
+            QFile f(home + "/.config/user-dirs.dirs");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(c.dirs) + "\n");
+        }
+        const QString expected = home + c.expect + "/";
+        QString report;
+        Open(1, [&](frmQvBatchResize &f) {
+            EXPECT_EQ(f.txbSaveToFolder.Text(), expected);
+            EXPECT_EQ(f.DestinationFolder, expected);
+            f.txbWidth->setText("20");
+            f.txbHeight->setText("10");
+            ui::MsgBoxService::ClearLog();
+            ui::MsgBoxService::PushAnswer(ui::vbYes);
+            f.cmdProceed_Click();
+            report = ui::MsgBoxService::Prompts().join('|');
+        });
+        EXPECT_TRUE(QFile::exists(expected + "a_20x10.png")) << report.toStdString();
+        EXPECT_FALSE(QFile::exists(gTempFolder + "a_20x10.png"));
+        QFile::remove(expected + "a_20x10.png");
+    }
 }
 
 } // namespace

@@ -100,7 +100,9 @@ private:
     void SaveJPEGWithGdiplus(int16_t Index);
     void SaveJPEGWithEncoder(int16_t Index);
     void SaveAsGIF();
-    void Result(bool inOk, const QString &inFailText,
+    // The end of a save: inOkText, or inFailText with the file and the system's reason on a second
+    // line (none when inPath is empty: no file was named).
+    void Result(bool inOk, const QString &inFailText, const QString &inPath,
                 const QString &inOkText = QStringLiteral("Successfully saved the file"));
     int32_t errNumber_ = 0;
     QString errDescription_;

@@ -12,6 +12,7 @@
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 #include "platform/gdi/gdi.h"
+#include "platform/sys/FileIO.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Screen.h"
@@ -48,9 +49,11 @@ QString frmQvFileConvert::AskSavePath(const QString &inFilter, const QString &in
                              QString());
 }
 
-void frmQvFileConvert::Result(bool inOk, const QString &inFailText, const QString &inOkText) {
+void frmQvFileConvert::Result(bool inOk, const QString &inFailText, const QString &inPath,
+                              const QString &inOkText) {
     ui::Screen::setMousePointer(ui::vbDefault);
-    ui::MsgBox(inOk ? inOkText : inFailText, ui::vbOKOnly, kTitle);
+    const QString failed = inPath.isEmpty() ? inFailText : sys::SaveFailedMessage(inFailText, inPath);
+    ui::MsgBox(inOk ? inOkText : failed, ui::vbOKOnly, kTitle);
 }
 
 bool frmQvFileConvert::KeepsAlpha() {
@@ -142,7 +145,7 @@ void frmQvFileConvert::mnuFileSaveBMP_Click() {
         }
         DIBwork.ClearUp();
     }
-    Result(ok, kFailedThis);
+    Result(ok, kFailedThis, path);
 }
 
 // ---- TGA and PCX -----------------------------------------------------------------------------------------
@@ -172,7 +175,7 @@ void frmQvFileConvert::mnuFileSaveTGA_Click() {
         ok = cTGA.SaveTGA(path, Viewport.DIB.DIBhDC(), w, h);
     }
     cTGA.ClearUp();
-    Result(ok, kFailed);
+    Result(ok, kFailed, path);
 }
 
 void frmQvFileConvert::mnuFileSavePCX_Click() {
@@ -190,7 +193,7 @@ void frmQvFileConvert::mnuFileSavePCX_Click() {
                     : d <= 8 ? cPCX.SavePCX08(path, Viewport.DIB.DIBhDC(), w, h)
                              : cPCX.SavePCX24(path, Viewport.DIB.DIBhDC(), w, h);
     cPCX.ClearUp();
-    Result(ok, kFailed);
+    Result(ok, kFailed, path);
 }
 
 // ---- JPEG
@@ -213,7 +216,7 @@ void frmQvFileConvert::SaveJPEGWithGdiplus(int16_t Index) {
         AskSavePath(QStringLiteral("(*.jpg, *.jpeg, *.jpe)|*.jpg;*.jpeg;*.jpe|"), QStringLiteral("jpg"));
     if (path.isEmpty())
         return;
-    Result(SaveDIBAsJPEG(path, Viewport.DIB, true, q), kFailed);
+    Result(SaveDIBAsJPEG(path, Viewport.DIB, true, q), kFailed, path);
 }
 
 void frmQvFileConvert::SaveJPEGWithEncoder(int16_t Index) {
@@ -223,7 +226,7 @@ void frmQvFileConvert::SaveJPEGWithEncoder(int16_t Index) {
     if (path.isEmpty())
         return;
     BusyPointer busy;
-    Result(SaveDIBAsJPEG(path, Viewport.DIB, false, q), kFailedThis);
+    Result(SaveDIBAsJPEG(path, Viewport.DIB, false, q), kFailedThis, path);
 }
 
 // ---- GIF
@@ -281,7 +284,7 @@ void frmQvFileConvert::SaveAsGIF() {
                 ok =
                     cGIF.SaveGIFFrom_BPP8_DIB(gFileToOpen, DIBwork, cPal, false, -1, false, QString(), false);
         }
-        msg = ok ? QStringLiteral("Successfully saved the file") : kFailed;
+        msg = ok ? QStringLiteral("Successfully saved the file") : sys::SaveFailedMessage(kFailed, gFileToOpen);
     }
     ui::Screen::setMousePointer(ui::vbDefault);
     ui::MsgBox(msg, ui::vbOKOnly, kTitle);
@@ -312,14 +315,15 @@ void frmQvFileConvert::mnuFileSavePNG_Click() {
             return;
         const bool ok = AlphaFill() && GdipSaveDIBAs(DIBwork, path, 3);
         DIBwork.ClearUp();
-        Result(ok, kFailed, QStringLiteral("Successfully saved the file."));
+        Result(ok, kFailed, path, QStringLiteral("Successfully saved the file."));
         return;
     }
     gDialogMode = Viewport.DIB.BPPperActualDIB(Viewport.DIB, false) <= 8 ? 3 : 2;
     WindowRegistry::ShowModal(QStringLiteral("frmQvFileSaveGIForPNG"));
     if (gDialogFlag == 0)
         return;
-    Result(!gFileToOpen.isEmpty(), kFailed, QStringLiteral("Successfully saved the file."));
+    // The options window hands back the file it could not write in gDialogString.
+    Result(!gFileToOpen.isEmpty(), kFailed, gDialogString, QStringLiteral("Successfully saved the file."));
 }
 
 void frmQvFileConvert::mnuFileSaveTIF_Click() {
@@ -367,5 +371,5 @@ void frmQvFileConvert::mnuFileSaveTIF_Click() {
             DIBwork.ClearUp();
         }
     }
-    Result(ok, kFailed, QStringLiteral("Successfully saved the file."));
+    Result(ok, kFailed, path, QStringLiteral("Successfully saved the file."));
 }

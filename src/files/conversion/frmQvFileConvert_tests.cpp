@@ -375,6 +375,45 @@ TEST_F(FileConvertTest, JpegQualitiesAndAFailedSaveKeepsTheOldFile) {
     }
 }
 
+// A save that cannot be written keeps its message and names the file and the system's reason on a
+// line of its own: a missing folder, a folder this user may not write, a file standing as a folder.
+TEST_F(FileConvertTest, AFailedSaveNamesTheFileAndTheReason) {
+    const QString g = MakeAs("g.png", "PNG24:", {"-size", "40x30", "gradient:red-blue"});
+    const QString missing = out + "no/such/", plain = src + "g.png/";
+    struct Case {
+        QString path, message, why;
+        std::function<void(frmQvFileConvert &)> save;
+    };
+    const std::vector<Case> cases = {
+        {missing + "a.bmp", "Failed to save this file.", "No such file or directory",
+         [](frmQvFileConvert &w) { w.mnuFileSaveBMP_Click(); }},
+        {missing + "a.tga", "Failed to save file.", "No such file or directory",
+         [](frmQvFileConvert &w) { w.mnuFileSaveTGA_Click(); }},
+        {plain + "a.pcx", "Failed to save file.", "Not a directory",
+         [](frmQvFileConvert &w) { w.mnuFileSavePCX_Click(); }},
+        {"/sys/a.jpg", "Failed to save file.", "Permission denied",
+         [](frmQvFileConvert &w) { w.mnuFileSaveJPGSub_Click(1); }},
+        {missing + "b.jpg", "Failed to save this file.", "No such file or directory",
+         [](frmQvFileConvert &w) {
+             gGdiPlusAvailable = false;
+             w.mnuFileSaveJPGSub_Click(1);
+             gGdiPlusAvailable = true;
+         }},
+        {missing + "a.tif", "Failed to save file.", "No such file or directory",
+         [](frmQvFileConvert &w) { w.mnuFileSaveTIF_Click(); }},
+    };
+    Open([&](frmQvFileConvert &w) {
+        ASSERT_TRUE(w.LoadImageFile(g));
+        for (const Case &c : cases) {
+            ui::DialogService::PushPath(c.path);
+            ui::MsgBoxService::ClearLog();
+            c.save(w);
+            EXPECT_EQ(ui::MsgBoxService::Prompts().value(0), c.message + "\r\n" + c.path + ": " + c.why);
+            EXPECT_FALSE(QFile::exists(c.path));
+        }
+    });
+}
+
 // GIF through the options window: the transparent colour of the top-left pixel when none was
 // picked, interlace by the program's own writer, the preserved colour kept exactly; a cancel
 // writes nothing and shows nothing.

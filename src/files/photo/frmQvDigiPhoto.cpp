@@ -8,6 +8,7 @@
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
+#include "files/conversion/ConversionSource.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/dialogs/MsgBox.h"
@@ -239,7 +240,7 @@ frmQvDigiPhoto::frmQvDigiPhoto() : Form(QStringLiteral("frmQvDigiPhoto")) {
     saveLabel->Move(8, 488, 90, 20);
     stampLabels_.push_back(std::move(saveLabel));
     txbSaveToFolder = std::make_unique<ui::TextBox>(batch, QStringLiteral("txbSaveToFolder"));
-    txbSaveToFolder->setLocked(true);
+    // A folder typed into the box counts as much as one chosen with the button.
     txbSaveToFolder->Move(100, 484, 520, 24);
     cmdSaveToFolder = button(batch, QStringLiteral("cmdSaveToFolder"), QStringLiteral("..."),
                              QStringLiteral("Select folder to save to"));
@@ -491,7 +492,7 @@ void frmQvDigiPhoto::cmdProceed_Click() {
         ui::MsgBox(QStringLiteral("No file with tick yet."), ui::vbOKOnly);
         return;
     }
-    SaveToFolder = txbSaveToFolder->Text().trimmed();
+    SaveToFolder = ConversionSource::TypedDestinationFolder(txbSaveToFolder->Text());
     if (SaveToFolder.isEmpty()) {
         ui::MsgBox(QStringLiteral("Folder to save to not selected yet."), ui::vbOKOnly);
         txbSaveToFolder->SetFocus();

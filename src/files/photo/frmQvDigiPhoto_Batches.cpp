@@ -7,6 +7,7 @@
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 #include "files/conversion/OutputGuard.h"
+#include "files/conversion/ConversionSource.h"
 #include "files/photo/frmQvDigiPhoto.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/FileTimes.h"
@@ -119,7 +120,7 @@ void frmQvDigiPhoto::EndOfBatch(int32_t inCount, const QString &inDone) {
 }
 
 bool frmQvDigiPhoto::RefusePhotoFolderTarget() {
-    SaveToFolder = txbSaveToFolder->Text().trimmed();
+    SaveToFolder = ConversionSource::TypedDestinationFolder(txbSaveToFolder->Text());
     const QString folder = PhotoFolder();
     // The same folder by its spelling, or through "./", a link or another spelling of it.
     const QString canonical = QFileInfo(SaveToFolder).canonicalFilePath();

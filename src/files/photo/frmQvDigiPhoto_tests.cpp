@@ -641,6 +641,33 @@ TEST_F(DigiPhotoTest, EraseWritesCopiesWithoutEXIF) {
     EXPECT_EQ(QImage(target + QStringLiteral("a_R.jpg")).size(), QSize(400, 320));
 }
 
+// The note under "Save to folder" asks the user to enter a folder: the box takes typing, and a folder
+// typed without its final "/" is the folder itself; the photo folder stays refused, typed as well.
+TEST_F(DigiPhotoTest, EraseTakesATypedFolderAndStillRefusesThePhotoFolder) {
+    NEED_FIXTURE();
+    const QString typed = out.path() + QStringLiteral("/typed");
+    QDir().mkpath(typed);
+    OpenOnPhotos(2, [&](frmQvDigiPhoto &w) {
+        EXPECT_FALSE(w.txbSaveToFolder->Locked());
+        ui::MsgBoxService::ClearLog();
+        w.txbSaveToFolder->setText(QDir::cleanPath(Fixture().folder));
+        w.cmdProceed_Click();
+        EXPECT_EQ(ui::MsgBoxService::Prompts(),
+                  QStringList{"Please select a folder other than original file folder."});
+        w.txbSaveToFolder->setText(QStringLiteral("  ") + typed + QStringLiteral("  "));
+        TickOnly(w, {QStringLiteral("a.jpg")});
+        ui::MsgBoxService::ClearLog();
+        ui::MsgBoxService::PushAnswer(ui::vbYes);
+        w.cmdProceed_Click();
+        EXPECT_TRUE(ui::MsgBoxService::Prompts().value(0).startsWith(QStringLiteral("Save to folder: ") +
+                                                                     typed + QStringLiteral("/\r\n")));
+        EXPECT_EQ(ui::MsgBoxService::Prompts().value(1), QStringLiteral("1 EXIF erased."));
+    });
+    EXPECT_TRUE(QFileInfo::exists(typed + QStringLiteral("/a_R.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(typed + QStringLiteral("a_R.jpg")));
+    EXPECT_EQ(QDir(Fixture().folder).entryList(QDir::Files).filter(QStringLiteral("_R")), QStringList());
+}
+
 TEST_F(DigiPhotoTest, SyncCopiesAndRetimesAndRefusesThePhotoFolder) {
     NEED_FIXTURE();
     const char *old = std::getenv("TZ");

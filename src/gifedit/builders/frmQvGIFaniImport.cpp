@@ -9,6 +9,7 @@
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 #include "platform/sys/Numbers.h"
+#include "platform/sys/FileIO.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/dialogs/MsgBox.h"
@@ -457,7 +458,8 @@ void frmQvGIFaniImport::cmdImport_Click(int16_t Index) {
             if (saved)
                 Message(QStringLiteral("File saved to ") + path);
             else
-                Message(QStringLiteral("Failed to convert ") + path + QStringLiteral(" to animated GIF."));
+                Message(sys::SaveFailedMessage(
+                    QStringLiteral("Failed to convert ") + path + QStringLiteral(" to animated GIF."), path));
             break;
         }
         case 3:
@@ -578,6 +580,16 @@ void frmQvGIFaniImport::SetTransparentIndexEverywhere(uint8_t inIndex) {
         cGIF.FrameMask(f, cGIF.FrameTransparentColorIndex(f));
     ui::PictureBox &swatch = ImportMode == 0 ? picANItranspColor : picAVITranspColor;
     swatch.setBackColor(cGIF.GlobalPaletteColor(inIndex));
+    ShowTransparentColorUsed();
+}
+
+void frmQvGIFaniImport::ShowTransparentColorUsed() {
+    bool used = false;
+    for (int16_t f = 1; f <= cGIF.FramesCount() && !used; ++f)
+        used = cGIF.FrameUseTransparentColor(f);
+    (ImportMode == 0 ? lblANI(2) : lblAVI(2))
+        .setCaption(QStringLiteral("Transparent color used:  ") +
+                    (used ? QStringLiteral("Yes") : QStringLiteral("No")));
 }
 
 void frmQvGIFaniImport::picPalette_MouseUp(int16_t Index, int16_t Button, float X, float Y) {

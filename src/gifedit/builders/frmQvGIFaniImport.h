@@ -148,4 +148,7 @@ private:
     void SuccessEnding();
     void DrawFrameInto(gdi::HDC inDC, int16_t inFrame, int32_t inLeft, int32_t inTop, bool inOpaque);
     void SetTransparentIndexEverywhere(uint8_t inIndex);
+    // The panel's "Transparent color used" line as the imported frames hold it: Yes when any frame
+    // has a transparent colour.
+    void ShowTransparentColorUsed();
 };

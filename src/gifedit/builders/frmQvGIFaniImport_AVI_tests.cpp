@@ -253,6 +253,8 @@ TEST_F(ImportAVITest, SavedFramesAreOpaqueAndAsFfmpegDecodesThem) {
             ASSERT_EQ(w.cGIF.BgdWidth(), c.w);
             for (int16_t f = 1; f <= c.n; ++f)
                 EXPECT_FALSE(w.cGIF.FrameUseTransparentColor(f)) << "frame " << f;
+            // The panel says what the frames hold.
+            EXPECT_EQ(w.lblAVI(2).Caption(), QStringLiteral("Transparent color used:  No"));
             const QString out = gDataFolder + QString::fromLatin1(c.name) + QStringLiteral(".gif");
             ui::DialogService::PushPath(out);
             w.cmdImport_Click(2);
@@ -274,6 +276,7 @@ TEST_F(ImportAVITest, SavedFramesAreOpaqueAndAsFfmpegDecodesThem) {
         ui::MsgBoxService::PushAnswer(ui::vbNo);
         w.picAVIDisp_MouseUp(ui::vbRightButton, float(left + 40), float(top + 20));
         EXPECT_FALSE(w.cGIF.FrameUseTransparentColor(1));
+        EXPECT_EQ(w.lblAVI(2).Caption(), QStringLiteral("Transparent color used:  No"));
         // The grid's right click on red: red, and nothing else, is clear in every frame.
         const int16_t red = w.cGIF.GlobalPaletteR_G_B_Find(255, 0, 0);
         ASSERT_GE(red, 0);
@@ -282,6 +285,7 @@ TEST_F(ImportAVITest, SavedFramesAreOpaqueAndAsFfmpegDecodesThem) {
             EXPECT_TRUE(w.cGIF.FrameUseTransparentColor(f));
             EXPECT_EQ(w.cGIF.FrameTransparentColorIndex(f), red);
         }
+        EXPECT_EQ(w.lblAVI(2).Caption(), QStringLiteral("Transparent color used:  Yes"));
         const QString out = gDataFolder + QStringLiteral("clear.gif");
         ui::DialogService::PushPath(out);
         w.cmdImport_Click(2);

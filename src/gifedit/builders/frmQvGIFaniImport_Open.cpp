@@ -6,6 +6,7 @@
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
+#include "codecs/icons/AniSteps.h"
 #include "codecs/icons/RiffChunks.h"
 #include "codecs/icons/basICOaaa.h"
 #include "codecs/icons/basICOaux.h"
@@ -131,8 +132,12 @@ bool frmQvGIFaniImport::ReadANIFrames(const QString &inFileSpec, int32_t inCount
     LayoutFilmScroll();
     DrawFilmCells();
     FramePictures.assign(size_t(inCount) + 1, nullptr);
+    // Step i's frame (through the "seq " chunk), as FrameDraw draws step i.
+    const std::vector<int32_t> shown = AniStepFrames(cANI, inFileSpec);
+    if (shown.size() < size_t(inCount))
+        return stop();
     for (int32_t i = 0; i < inCount; ++i) {
-        if (!cANI.ExtractFrame(tmp, inFileSpec, i, -1))
+        if (!cANI.ExtractFrame(tmp, inFileSpec, shown[size_t(i)], -1))
             return stop();
         ICONDIR header{};
         std::vector<ICONDIRENTRY> entries;
@@ -380,7 +385,7 @@ void frmQvGIFaniImport::OpenANIorAVIFile() {
         lblAVI(0).setCaption(QStringLiteral("Total frames:  ") + QString::number(ImportFrameCount));
         lblAVI(1).setCaption(QStringLiteral("Global palette:  ") +
                              (AllOnGlobalPalette ? QStringLiteral("Yes") : QStringLiteral("No")));
-        lblAVI(2).setCaption(QStringLiteral("Transparent color used:  Yes"));
+        ShowTransparentColorUsed();
         lblAVI(3).setCaption(QStringLiteral("Delay intervals:  ") + QString::number(AVIDelay));
         lblAVI(4).setCaption(QStringLiteral("Palette"));
         lblAVI(5).setCaption(QStringLiteral("Transparent color, if any"));
@@ -431,7 +436,7 @@ void frmQvGIFaniImport::OpenANIorAVIFile() {
     lblANI(0).setCaption(QStringLiteral("Total frames:  ") + QString::number(ImportFrameCount));
     lblANI(1).setCaption(QStringLiteral("Global palette:  ") +
                          (AllOnGlobalPalette ? QStringLiteral("Yes") : QStringLiteral("No")));
-    lblANI(2).setCaption(QStringLiteral("Transparent color used:  Yes"));
+    ShowTransparentColorUsed();
     lblANI(3).setCaption(QStringLiteral("Delay intervals:  Per original jiffies"));
     lblANI(4).setCaption(QStringLiteral("Global palette if any"));
     lblANI(5).setCaption(QStringLiteral("Transparent color, if any"));

@@ -243,6 +243,43 @@ TEST_F(ImportTest, ACursorBecomesFramesWithItsJiffiesFactsAndOneGlobalPalette) {
     EXPECT_EQ(wrong, 0);
 }
 
+// Two frames shown by a "seq " chunk as 1, 0, 1 with the rates 6, 12, 18: three frames, each the
+// step's picture with the step's delay.
+TEST_F(ImportTest, ASequencedCursorImportsItsStepsWithTheirRates) {
+    const QString path = Write(QStringLiteral("seq.ani"),
+                               Riff({Anih(2, 3, 10), Chunk("rate", U32s({6, 12, 18})),
+                                     Chunk("seq ", U32s({1, 0, 1})), FrameList(Frames(2))}));
+    Show(1, [&](frmQvGIFaniImport &w) {
+        Open(w, path);
+        ASSERT_EQ(w.ImportFrameCount, 3) << Prompts().join('|').toStdString();
+        EXPECT_EQ(w.FrameJiffies, (std::vector<int16_t>{6, 12, 18}));
+        EXPECT_EQ(w.lblANI(2).Caption(), QStringLiteral("Transparent color used:  Yes"));
+        const int source[3] = {1, 0, 1};
+        for (int16_t f = 1; f <= 3; ++f) {
+            SCOPED_TRACE(f);
+            EXPECT_EQ(w.cGIF.FrameDelay(f), 60 * w.FrameJiffies[size_t(f - 1)]);
+            clsDIB d;
+            ASSERT_TRUE(d.CreateBlankDIB(32, 32, 32, 0x808080));
+            w.cGIF.FrameDraw(d.DIBhDC(), f, 0, 0, true, false);
+            int wrong = 0;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    const QColor s = SourcePixel(source[f - 1], x, y);
+                    wrong += icotest::Px(d, x, y) != (s.red() | s.green() << 8 | s.blue() << 16);
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+        // A save into a missing folder names the file and the reason.
+        const QString lost = gDataFolder + QStringLiteral("no/such/seq.gif");
+        ui::DialogService::PushPath(lost);
+        ui::MsgBoxService::ClearLog();
+        w.cmdImport_Click(2);
+        EXPECT_EQ(Prompts().last(), QStringLiteral("Failed to convert ") + lost +
+                                        QStringLiteral(" to animated GIF.\r\n") + lost +
+                                        QStringLiteral(": No such file or directory"));
+    });
+}
+
 TEST_F(ImportTest, CursorsTheImportRefusesOrEndsEmpty) {
     struct Case {
         const char *name;

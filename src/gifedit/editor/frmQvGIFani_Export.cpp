@@ -11,6 +11,7 @@
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 #include "gif/basGIFaniChangePal.h"
+#include "platform/sys/FileIO.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/dialogs/MsgBox.h"
@@ -174,7 +175,8 @@ void frmQvGIFani::ExtractSelectedFrame() {
     if (answer.isEmpty())
         return;
     if (!ExtractFrameToFile(answer, n, ckbAtFullFrameSize->Value() == 1, ckbSaveAsTransparent->Value() == 1))
-        ui::MsgBox(QStringLiteral("Failed to select this frame."), ui::vbOKOnly, kTitle);
+        ui::MsgBox(sys::SaveFailedMessage(QStringLiteral("Failed to select this frame."), answer), ui::vbOKOnly,
+                   kTitle);
 }
 
 void frmQvGIFani::ExtractAllFrames() {
@@ -219,8 +221,9 @@ void frmQvGIFani::ExtractAllFrames() {
             ui::Screen::setMousePointer(ui::vbDefault);
             lblFileSpec.setVisible(true);
             ResetProgressBar(picProgressContainer, picProgress, false, true);
-            ui::MsgBox(QStringLiteral("Failed to extract frame ") + QString::number(i) +
-                           QStringLiteral(" to file.\r\nOperation aborted."),
+            ui::MsgBox(sys::SaveFailedMessage(QStringLiteral("Failed to extract frame ") + QString::number(i) +
+                                                  QStringLiteral(" to file.\r\nOperation aborted."),
+                                              name),
                        ui::vbOKOnly, kTitle);
             return;
         }

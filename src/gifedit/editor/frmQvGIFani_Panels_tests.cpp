@@ -505,7 +505,8 @@ TEST_F(PanelsTest, ExtractOneFrameByItsNameSizeAndTransparency) {
         ui::DialogService::PushPath(blocked);
         ui::MsgBoxService::ClearLog();
         e.cmdGIFaniMain_Click(1);
-        EXPECT_EQ(Prompts(), QStringList{QStringLiteral("Failed to select this frame.")});
+        EXPECT_EQ(Prompts(), QStringList{QStringLiteral("Failed to select this frame.\r\n") + blocked +
+                                         QStringLiteral(": Is a directory")});
         // A step of the pipeline that fails (here the scratch file cannot be written) is a failure,
         // not a blank frame reported as written.
         const QString temp = gTempFolder;
@@ -514,7 +515,8 @@ TEST_F(PanelsTest, ExtractOneFrameByItsNameSizeAndTransparency) {
         ui::DialogService::PushPath(lost);
         ui::MsgBoxService::ClearLog();
         e.cmdGIFaniMain_Click(1);
-        EXPECT_EQ(Prompts(), QStringList{QStringLiteral("Failed to select this frame.")});
+        EXPECT_EQ(Prompts(), QStringList{QStringLiteral("Failed to select this frame.\r\n") + lost +
+                                         QStringLiteral(": the file could not be written")});
         EXPECT_FALSE(QFileInfo::exists(lost));
         gTempFolder = temp;
         // An untitled animation proposes the data folder's Untitled name.
@@ -559,8 +561,8 @@ TEST_F(PanelsTest, ExtractAllWritesNumberedFilesAsStoredOrAsShown) {
         Answer({ui::vbYes});
         ui::MsgBoxService::ClearLog();
         e.cmdGIFaniMain_Click(2);
-        EXPECT_EQ(Prompts().value(1),
-                  QStringLiteral("Failed to extract frame 3 to file.\r\nOperation aborted."));
+        EXPECT_EQ(Prompts().value(1), QStringLiteral("Failed to extract frame 3 to file.\r\nOperation aborted.\r\n") +
+                                          folder + QStringLiteral("/disposals_03.gif: Is a directory"));
         EXPECT_TRUE(Info(folder + "/disposals_02.gif").contains(QStringLiteral("logical screen 20x10")));
         EXPECT_FALSE(e.mBusy);
         EXPECT_TRUE(e.lblFileSpec.Visible());

@@ -13,6 +13,7 @@
 #include "dialogs/colour/IDesignateColorWindow.h"
 #include "gif/basGIFaniChangePal.h"
 #include "platform/gdi/gdi.h"
+#include "platform/sys/FileIO.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/dialogs/MsgBox.h"
@@ -517,7 +518,7 @@ void frmQvGIFaniEditImage::mnuFileSaveFrame_Click() {
         }
         ui::Screen::setMousePointer(ui::vbDefault);
         ui::MsgBox(ok ? QStringLiteral("Frame saved to file successfully")
-                      : QStringLiteral("Failed to save this file."),
+                      : sys::SaveFailedMessage(QStringLiteral("Failed to save this file."), file),
                    ui::vbOKOnly, kTitle);
     }
     DIBtemp.ClearUp();

@@ -411,6 +411,13 @@ TEST_F(EditImageTest, SaveFrameWritesAOneFrameFileGifsicleReads) {
             ui::DialogService::LastFileRequest().fileName.endsWith(QStringLiteral("ten_Frame_3.gif")));
         EXPECT_FALSE(QFile::exists(gTempFolder + QStringLiteral("tmpSaveFrame.tmp")));
         saved = gDataFolder + QStringLiteral("out.gif");
+        // Into a missing folder: the message, then the file and the reason.
+        const QString lost = gDataFolder + QStringLiteral("no/such/f.gif");
+        ui::DialogService::PushPath(lost);
+        ui::MsgBoxService::ClearLog();
+        d.mnuFileSaveFrame_Click();
+        EXPECT_EQ(Prompts(), QStringList{QStringLiteral("Failed to save this file.\r\n") + lost +
+                                         QStringLiteral(": No such file or directory")});
         d.mnuFileClose_Click();
     });
     bool ok = false;

@@ -6,6 +6,7 @@
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
+#include "codecs/icons/AniSteps.h"
 #include "codecs/icons/AniWriter.h"
 #include "codecs/icons/basICOaaa.h"
 #include "controls/clsQvDialog.h"
@@ -218,9 +219,13 @@ bool frmQvIconEdit::OpenANIFile(const QString &inFileSpec) {
         return fail();
     }
     ResetProgressBar(*picProgressContainerANI, *picProgressANI, true, true);
+    // Step k's image is the frame the "seq " chunk names for it, as its rate is step k's.
+    const std::vector<int32_t> shown = AniStepFrames(reader, inFileSpec);
+    if (shown.size() != size_t(n))
+        return fail();
     int y = 8;
     for (int32_t k = 0; k < n; ++k) {
-        if (!reader.ExtractFrame(temp, inFileSpec, k, group))
+        if (!reader.ExtractFrame(temp, inFileSpec, shown[size_t(k)], group))
             return fail();
         ICONDIR hdr{};
         std::vector<ICONDIRENTRY> entries;
@@ -407,8 +412,8 @@ bool frmQvIconEdit::SaveANIFile(const QString &inPath, int16_t hotspotX, int16_t
     const bool ok = WriteANIFile(inPath, gAniTitle, gAniAuthor, frames, rates);
     DeleteAniTempFiles();
     if (!ok)
-        ui::MsgBox(inPath + QStringLiteral("\r\nFailed to save this file."), ui::vbOKOnly | ui::vbExclamation,
-                   kTitle);
+        ui::MsgBox(sys::SaveFailedMessage(inPath + QStringLiteral("\r\nFailed to save this file."), inPath),
+                   ui::vbOKOnly | ui::vbExclamation, kTitle);
     return ok;
 }
 

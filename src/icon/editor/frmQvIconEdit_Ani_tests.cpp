@@ -7,6 +7,7 @@
 #include "app/basQvMainProState.h"
 #include "codecs/icons/AniWriter.h"
 #include "codecs/icons/clsCurANI.h"
+#include "codecs/icons/clsICO_testkit.h"
 #include "core/basGlobals.h"
 #include "core/basINI.h"
 #include "platform/sys/FileIO.h"
@@ -551,3 +552,37 @@ TEST(AniFindHexPattern, FirstMatchToTheLastByte) {
 }
 
 } // namespace
+
+// A cursor whose "seq " chunk shows its two frames as blue, red, blue with the rates 10, 20, 30: each
+// step of the film strip holds the frame that step shows, beside that step's rate.
+TEST_F(AniPanelTest, ASequencedCursorOpensStepByStepWithEachStepsRate) {
+    const QString icotool = QStandardPaths::findExecutable(QStringLiteral("icotool"));
+    if (icotool.isEmpty())
+        GTEST_SKIP() << "icotool (icoutils) makes the frames";
+    QTemporaryDir tmp;
+    auto frame = [&](QRgb colour, const char *name) {
+        QImage im(32, 32, QImage::Format_ARGB32);
+        im.fill(colour);
+        const QString png = tmp.path() + QStringLiteral("/f.png"), cur = tmp.path() + "/" + name;
+        EXPECT_TRUE(im.save(png, "PNG"));
+        QProcess p;
+        p.start(icotool, {"-c", "--cursor", "-X", "1", "-Y", "2", "-b", "32", "-o", cur, png});
+        EXPECT_TRUE(p.waitForFinished() && p.exitCode() == 0);
+        return sys::ReadFileBytes(cur).value_or(Bytes{});
+    };
+    const Bytes red = frame(qRgb(255, 0, 0), "red.cur"), blue = frame(qRgb(0, 0, 255), "blue.cur");
+    ASSERT_FALSE(red.empty() || blue.empty());
+    const QString path = tmp.path() + QStringLiteral("/seq.ani");
+    ASSERT_TRUE(sys::WriteFileAtomic(
+        path, icotest::Riff({icotest::Anih(2, 3, 5), icotest::Chunk("rate", icotest::U32s({10, 20, 30})),
+                             icotest::Chunk("seq ", icotest::U32s({1, 0, 1})), icotest::FrameList({red, blue})})));
+    ASSERT_TRUE(ed->OpenANIFile(path)) << LastPrompt().toStdString();
+    ASSERT_EQ(ed->AniFrameCount(), 3);
+    const uint32_t shown[3] = {0xFF0000, 0x0000FF, 0xFF0000}; // blue, red, blue as 0xBBGGRR
+    const int jiffies[3] = {10, 20, 30};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(FramePixel(k + 1, 10, 10), shown[k]) << "step " << k;
+        EXPECT_EQ(ed->AniFrameInfo[size_t(k)].Jiffies, jiffies[k]) << "step " << k;
+    }
+    Invariants();
+}

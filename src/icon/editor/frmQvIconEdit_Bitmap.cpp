@@ -11,6 +11,7 @@
 #include "core/clsPal.h"
 #include "core/clsPalDither.h"
 #include "platform/sys/Numbers.h"
+#include "platform/sys/FileIO.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/painting/Pictures.h"
@@ -30,8 +31,9 @@ uint32_t px(ui::PictureBox &b, int x, int y) {
     return gdi::GetPixel(b.hDC(), x, y) & 0xFFFFFF;
 }
 
-void reportFailedFile() {
-    ui::MsgBox(QStringLiteral("Failed to save this file."), ui::vbOKOnly, kTitle);
+void reportFailedFile(const QString &inFileSpec) {
+    ui::MsgBox(sys::SaveFailedMessage(QStringLiteral("Failed to save this file."), inFileSpec), ui::vbOKOnly,
+               kTitle);
 }
 
 } // namespace
@@ -85,7 +87,7 @@ bool frmQvIconEdit::SaveAsBitmap(ui::PictureBox &inBox, const QString &inFileSpe
         if (colors != 2 && colors != 16 && colors != 256) {
             const gdi::PicturePtr pic = inBox.Image();
             if (!ui::Pictures::SavePicture(pic.get(), inFileSpec)) {
-                reportFailedFile();
+                reportFailedFile(inFileSpec);
                 return false;
             }
             return true;
@@ -115,7 +117,7 @@ bool frmQvIconEdit::SaveAsBitmap(ui::PictureBox &inBox, const QString &inFileSpe
         ok = ok && dib.Save_DIB_To_File_Paletted(inFileSpec, dib, pal, dither, bpp);
         ui::Screen::setMousePointer(pointer);
         if (!ok) {
-            reportFailedFile();
+            reportFailedFile(inFileSpec);
             return false;
         }
         r.Changed = false;
@@ -125,7 +127,7 @@ bool frmQvIconEdit::SaveAsBitmap(ui::PictureBox &inBox, const QString &inFileSpe
     const Array2D<uint8_t> &wa = WorkingAlpha[c];
     if (!wa.dimensioned() || wa.lbound(1) != 0 || wa.lbound(2) != 0 || wa.ubound(1) + 1 != w ||
         wa.ubound(2) + 1 != h) {
-        reportFailedFile();
+        reportFailedFile(inFileSpec);
         return false;
     }
     Array2D<uint8_t> alpha;
@@ -155,7 +157,7 @@ bool frmQvIconEdit::SaveAsBitmap(ui::PictureBox &inBox, const QString &inFileSpe
     picTemp2.setPicture(nullptr);
     if (!ok) {
         // The write's result counts: a failed write keeps the change mark and says so.
-        reportFailedFile();
+        reportFailedFile(inFileSpec);
         return false;
     }
     r.Changed = false;

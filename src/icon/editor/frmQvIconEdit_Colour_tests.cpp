@@ -417,7 +417,8 @@ TEST_F(CustomPaletteTest, AFailedLoadOrSaveKeepsWhatWasThere) {
     ui::DialogService::PushPath(good + QStringLiteral("/inside.pal"));
     ed->imgPalette_PAL_Click(1);
     ASSERT_FALSE(ui::MsgBoxService::Log().empty());
-    EXPECT_EQ(ui::MsgBoxService::Prompts().last(), QStringLiteral("Failed to save this file."));
+    EXPECT_EQ(ui::MsgBoxService::Prompts().last(), QStringLiteral("Failed to save this file.\r\n") + good +
+                                                       QStringLiteral("/inside.pal: Not a directory"));
     QFile f(good);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);

@@ -15,6 +15,7 @@
 #include "core/clsPalDither.h"
 #include "gif/clsGIF.h"
 #include "platform/sys/Numbers.h"
+#include "platform/sys/FileIO.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
 namespace {
@@ -186,5 +187,5 @@ void frmQvIconEdit::mnuFileExportSub_Click(int16_t Index) {
     if (ok)
         ui::MsgBox(QStringLiteral("Export successful."), ui::vbOKOnly | ui::vbInformation, kTitle);
     else
-        ui::MsgBox(QStringLiteral("Failed to export to file."), ui::vbOKOnly);
+        ui::MsgBox(sys::SaveFailedMessage(QStringLiteral("Failed to export to file."), path), ui::vbOKOnly);
 }

@@ -244,8 +244,10 @@ bool frmQvIconEdit::WriteMultiIconFile(int16_t position, const QString &tempPath
     IcoRawHeader.idCount = int16_t(count + 1);
     if (!WriteIconFileRaw(targetPath)) {
         ui::Screen::setMousePointer(ui::vbDefault);
-        warn(IsFileProtected(targetPath) ? QStringLiteral("File is read-only")
-                                         : QStringLiteral("Failed to save current icon - writing"));
+        warn(sys::SaveFailedMessage(IsFileProtected(targetPath)
+                                        ? QStringLiteral("File is read-only")
+                                        : QStringLiteral("Failed to save current icon - writing"),
+                                    targetPath));
         EmptyRawIconArrays();
         IcoNewItem.clear();
         return false;
@@ -428,7 +430,7 @@ void frmQvIconEdit::doMnuFileSaveMultiIconReplace() {
         EmptyRawIconArrays();
         IcoNewItem.clear();
     } else {
-        warn(QStringLiteral("Failed to save current icon to designated file."));
+        warn(sys::SaveFailedMessage(QStringLiteral("Failed to save current icon to designated file."), path));
         EmptyRawIconArrays();
     }
     DeleteFileIfAllowed(temp);
@@ -506,7 +508,8 @@ void frmQvIconEdit::doMnuFileSaveMultiIconAddTo() {
         ChoosePaletteForIcon();
         AddToIconFileHistory(gFileToOpen);
     } else {
-        warn(QStringLiteral("Failed to save current icon to designated file."));
+        warn(sys::SaveFailedMessage(QStringLiteral("Failed to save current icon to designated file."),
+                                    gFileToOpen));
     }
     EmptyRawIconArrays();
     DeleteFileIfAllowed(temp);
@@ -569,7 +572,8 @@ void frmQvIconEdit::cmdAddToCurFile_Click() {
     }
     const bool ok = AppendCursorToFile(temp, target, int32_t(picImage.ScaleWidth()),
                                        int32_t(picImage.ScaleHeight()), colours, x, y);
-    ui::MsgBox((ok ? QStringLiteral("Save to ") : QStringLiteral("Failed to save to ")) + target,
+    ui::MsgBox(ok ? QStringLiteral("Save to ") + target
+                  : sys::SaveFailedMessage(QStringLiteral("Failed to save to ") + target, target),
                ui::vbOKOnly, kTitle);
     if (ok) {
         r.Changed = false;
@@ -605,8 +609,10 @@ bool frmQvIconEdit::AppendCursorToFile(const QString &inTempFile, const QString 
     const bool ok = WriteIconFileRaw(inTarget);
     ui::Screen::setMousePointer(ui::vbDefault);
     if (!ok)
-        warn(IsFileProtected(inTarget) ? QStringLiteral("File is read-only")
-                                       : QStringLiteral("Failed to save current icon - writing"));
+        warn(sys::SaveFailedMessage(IsFileProtected(inTarget)
+                                        ? QStringLiteral("File is read-only")
+                                        : QStringLiteral("Failed to save current icon - writing"),
+                                    inTarget));
     EmptyRawIconArrays();
     IcoNewItem.clear();
     return ok;

@@ -227,7 +227,7 @@ TEST_F(MultiSaveTest, TheRewritesRefuseWhatTheyCannotDo) {
     ASSERT_TRUE(QFile::copy(Fx().path("b4.ico"), temp));
     EXPECT_FALSE(ed->WriteMultiIconFile(1, temp, target, 32, 32, 16, 4));
     EXPECT_EQ(ui::MsgBoxService::Prompts().value(ui::MsgBoxService::Prompts().size() - 1),
-              QStringLiteral("File is read-only"));
+              QStringLiteral("File is read-only\r\n") + target + QStringLiteral(": the file is read-only"));
     EXPECT_EQ(readAll(target), good);
 
     // The bitmap-header look-up.

@@ -7,6 +7,7 @@
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 #include "core/clsPal.h"
+#include "platform/sys/FileIO.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
 #include <QDir>
@@ -237,7 +238,8 @@ void frmQvIconEdit::imgPalette_PAL_Click(int16_t Index) {
         if (path.isEmpty())
             return;
         if (!WritePaletteFile(path, CustomPaletteRGB))
-            ui::MsgBox(QStringLiteral("Failed to save this file."), ui::vbExclamation, kTitle);
+            ui::MsgBox(sys::SaveFailedMessage(QStringLiteral("Failed to save this file."), path),
+                       ui::vbExclamation, kTitle);
         break;
     }
     case 2: {

@@ -12,6 +12,7 @@
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 #include "icon/PictureBoxIconPicture.h"
+#include "platform/sys/FileIO.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
 namespace {
@@ -45,7 +46,8 @@ void frmQvIconEdit::SaveCurrentIcon() {
             if (SaveCursorFile(spec, r.HotspotX, r.HotspotY)) {
                 LastSaveWritten = true;
             } else {
-                ui::MsgBox(QStringLiteral("Failed to save curosr"), ui::vbExclamation, kTitle);
+                ui::MsgBox(sys::SaveFailedMessage(QStringLiteral("Failed to save curosr"), spec),
+                           ui::vbExclamation, kTitle);
             }
             UpdateToolbarState();
             return;
@@ -140,7 +142,8 @@ void frmQvIconEdit::SaveCurrentIconAs(int16_t inMode) {
         const int16_t x = int16_t(cboCursorHotSpot(0).Text().toInt());
         const int16_t y = int16_t(cboCursorHotSpot(1).Text().toInt());
         if (!SaveCursorFile(LastIconFile, x, y)) {
-            ui::MsgBox(QStringLiteral("Failed to save curosr"), ui::vbExclamation, kTitle);
+            ui::MsgBox(sys::SaveFailedMessage(QStringLiteral("Failed to save curosr"), LastIconFile),
+                       ui::vbExclamation, kTitle);
             break;
         }
         LastSaveWritten = true;
@@ -190,12 +193,14 @@ bool frmQvIconEdit::SaveIconFile(const QString &inFileSpec) {
         colors = -1;
     PictureBoxIconPicture mask(picMask);
     if (!ICO.SaveIcon(picImage, mask, inFileSpec, as32)) {
-        if (IsFileProtected(inFileSpec))
-            ui::MsgBox(QStringLiteral("File is read-only\r\n\r\nYou may save it under") +
-                           QStringLiteral(" a different file name or reset the file attributes."),
-                       ui::vbExclamation, kTitle);
-        else
-            ui::MsgBox(QStringLiteral("Failed to save this icon"), ui::vbExclamation, kTitle);
+        // The message as it stands, then the file and the system's own reason: a new file in a
+        // missing or unwritable folder counts as protected, but is not a read-only file.
+        const QString text =
+            IsFileProtected(inFileSpec)
+                ? QStringLiteral("File is read-only\r\n\r\nYou may save it under") +
+                      QStringLiteral(" a different file name or reset the file attributes.")
+                : QStringLiteral("Failed to save this icon");
+        ui::MsgBox(sys::SaveFailedMessage(text, inFileSpec), ui::vbExclamation, kTitle);
         return false;
     }
     r.FileSpec = inFileSpec;

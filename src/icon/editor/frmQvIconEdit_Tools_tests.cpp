@@ -419,6 +419,36 @@ TEST_F(IconToolsTest, AFailedSaveKeepsTheOldFileTheChangeAndTheQuestionsAnswer) 
     EXPECT_TRUE(QFileInfo::exists(blocked + QStringLiteral("/inside")));
 }
 
+// A new icon saved into a folder that cannot be written: the message as it stands, then the file and
+// the real reason (a missing folder is no read-only file); the cursor and bitmap saves likewise.
+TEST_F(IconToolsTest, ASaveIntoAFolderThatCannotBeWrittenNamesTheRealReason) {
+    REQUIRE_FIXTURES();
+    QTemporaryDir dir;
+    ed->mnuFileNewSub_Click(3);
+    const QString missing = dir.path() + QStringLiteral("/no/such/");
+    const QString readOnly =
+        QStringLiteral("File is read-only\r\n\r\nYou may save it under a different file name or reset the "
+                       "file attributes.");
+    struct Case {
+        int16_t mode;
+        QString path, message, why;
+    };
+    const Case cases[] = {
+        {1, missing + "new.ico", readOnly, "No such file or directory"},
+        {1, "/sys/new.ico", readOnly, "Permission denied"},
+        {2, missing + "new.cur", "Failed to save curosr", "No such file or directory"},
+        {3, missing + "new.bmp", "Failed to save this file.", "No such file or directory"},
+    };
+    for (const Case &c : cases) {
+        ui::DialogService::PushPath(c.path);
+        ui::MsgBoxService::ClearLog();
+        ed->SaveCurrentIconAs(c.mode);
+        EXPECT_EQ(ui::MsgBoxService::Prompts().value(0), c.message + "\r\n" + c.path + ": " + c.why);
+        EXPECT_FALSE(ed->LastSaveWritten);
+        EXPECT_FALSE(QFileInfo::exists(c.path));
+    }
+}
+
 TEST_F(IconToolsTest, SavingACursorKeepsItACursorWithItsHotspot) {
     REQUIRE_FIXTURES();
     QTemporaryDir dir;
@@ -570,7 +600,8 @@ TEST_F(IconToolsTest, BitmapSavesWriteTheDepthOfTheirColoursAndAlpha) {
     ASSERT_TRUE(QDir().mkpath(blocked));
     ui::DialogService::PushPath(blocked);
     ed->mnuFileSub_Click(16);
-    EXPECT_EQ(ui::MsgBoxService::Prompts().last(), QStringLiteral("Failed to save this file."));
+    EXPECT_EQ(ui::MsgBoxService::Prompts().last(),
+              QStringLiteral("Failed to save this file.\r\n") + blocked + QStringLiteral(": Is a directory"));
     EXPECT_TRUE(ed->Containers[0].Changed);
 }
 
