@@ -1,17 +1,38 @@
-# Shared by the tests that start the real program on a private X display; sourced, not run.
+# Shared by the tests that start the real program on a private X display (roads); sourced, not run.
 #   require_tools TOOL...   exits 77 (skipped) when one of them is not installed;
 #   start_private_session   makes $work, gives the program a fresh home and runtime folder, starts
-#                           Xvfb on a free display with the openbox window manager (QUILLORA_NO_WM=1
-#                           or no openbox installed: none), and removes them all on exit;
+#                           Xvfb on a free display with the openbox window manager (none when openbox
+#                           is not installed), and removes them all on exit;
 #   pictures_folder DIR     makes DIR the private account's pictures folder (XDG), where the
 #                           program's batch windows and browser start;
-#   fail TEXT               reports a failure with the standard error kept in $app_err, exits 1;
+#   fail TEXT               reports a failure with the standard error kept in $app_err and a
+#                           screenshot of the moment (its path printed), exits 1;
 #   file_exit WINDOW        File > Exit through the keyboard;
-#   wait_gone               waits up to 5 s for $app_pid to end; its exit status lands in $app_status.
+#   wait_gone               waits for $app_pid to end; its exit status lands in $app_status.
 #   main_window             prints the program's visible window wider than 600 pixels (none: fails);
 #   pixel X Y               the colour of a pixel of $work/shot.png as "R G B";
 #   near GOT WANT [LIMIT]   true when each channel of GOT is within LIMIT (48) of WANT;
 #   red_block               takes $work/shot.png and prints the eroded red area as "W H X Y".
+# Waits for a state: each ends as soon as the state is there and gives up after one deadline,
+# $road_deadline seconds (QUILLORA_ROAD_DEADLINE, 30 by default); false (nothing printed) then.
+#   wait_until CMD...       runs CMD until it succeeds; false also once the program has ended;
+#   wait_for_window NAME [GEOMETRY]  prints the visible window named NAME (exactly), at GEOMETRY
+#                           when given ("WxH" or "WxH+X+Y", the client's place on the screen);
+#   window_named NAME [GEOMETRY]     the same without waiting;
+#   window_geometry WIN     prints the place of a window's client as "WxH+X+Y";
+#   wait_settled WIN        waits until the window has kept its place and size for half a second;
+#   focus_window WIN        activates the window and waits until it has the keyboard focus;
+#   open_menu WIN KEY       Alt+KEY on the window and waits for the menu to be shown;
+#   wait_menu, wait_menu_closed      waits for a menu of the program to be shown / gone;
+#   wait_dialog TITLE [GEOMETRY]     waits for the window TITLE to be mapped, settled and focused
+#                           and prints its id (for typing into it);
+#   wait_closed_window NAME waits until no visible window is named NAME;
+#   wait_file PATH          waits for PATH to exist with something in it;
+#   wait_colour X Y RGB [LIMIT]      waits for the screen's pixel X Y within LIMIT (40) of "R G B"
+#                           ($work/shot.png the screen then, $seen the last colour seen);
+#   wait_picture FILE X Y [FUZZ]     waits for the screen's area at X Y to equal FILE (3%);
+#   wait_screen_still       waits until two screenshots a moment apart are the same
+#                           ($work/shot.png the screen then).
 
 # xdotool's getwindowgeometry adds a decorated window's offset inside its frame to the window's
 # place a second time (the client of a window with a 20-pixel title bar is reported 20 pixels lower
@@ -86,12 +107,29 @@ display_unlock() {
     display_lock_fd=""
 }
 
+# The failure's screenshot lands beside the test's other output (ctest runs each test in its build
+# folder): ROAD-failed.png, ROAD the script's name.
+road_dir=$PWD
+road_name=$(basename "$0" .sh)
+
 fail() {
+    local shot
     echo "FAILED: $*"
     [ -n "$app_err" ] && [ -f "$app_err" ] && sed 's/^/  stderr: /' "$app_err"
     if [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
         echo "  the X server ($DISPLAY) has ended:"
         [ -f "$work/xvfb.log" ] && sed 's/^/  xvfb: /' "$work/xvfb.log"
+    elif [ -n "$xvfb_pid" ]; then
+        shot="$road_dir/$road_name-failed.png"
+        if import -window root "$shot" 2>/dev/null || { shot="$work/failed.png"; KEEP_WORK=1;
+            import -window root "$shot" 2>/dev/null; }; then
+            echo "  the screen at the failure: $shot"
+            echo "  visible windows:"
+            local w
+            for w in $(command xdotool search --onlyvisible --name . 2>/dev/null); do
+                echo "    $w $(window_geometry "$w") \"$(command xdotool getwindowname "$w" 2>/dev/null)\""
+            done
+        fi
     fi
     exit 1
 }
@@ -138,7 +176,7 @@ start_private_session() {
                 kill -0 "$xvfb_pid" 2>/dev/null || break
                 sleep 0.1
             done
-            if [ -n "$ready" ] && [ -z "${QUILLORA_NO_WM:-}" ]; then
+            if [ -n "$ready" ]; then
                 # The window manager: decorated, placed and focused windows as on a desktop.
                 start_window_manager || ready=""
             fi
@@ -192,25 +230,18 @@ pictures_folder() {
 }
 
 file_exit() {
-    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
-    sleep 0.2
-    xdotool key --clearmodifiers alt+f
-    sleep 0.4
+    open_menu "$1" f || fail "the File menu did not open"
     xdotool key x
 }
 
 wait_gone() {
-    for _ in $(seq 50); do
-        if ! kill -0 "$app_pid" 2>/dev/null; then
-            wait "$app_pid" 2>/dev/null
-            app_status=$?
-            app_pid=""
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
+    wait_until _app_ended || return 1
+    wait "$app_pid" 2>/dev/null
+    app_status=$?
+    app_pid=""
+    return 0
 }
+_app_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
 
 main_window() {
     local w width
@@ -244,4 +275,148 @@ red_block() {
     box=$(convert "$work/shot.png" -fuzz 20% -fill black +opaque '#ff0000' -fill white -opaque '#ff0000' \
         -morphology Erode Square:4 -format '%@' info: 2>/dev/null)
     echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p'
+}
+
+road_deadline=${QUILLORA_ROAD_DEADLINE:-30}
+
+wait_until() {
+    local end=$((SECONDS + road_deadline))
+    while :; do
+        "$@" && return 0
+        [ "$SECONDS" -ge "$end" ] && return 1
+        # A program that has ended brings no further state; the last look decides.
+        if [ -n "$app_pid" ] && ! kill -0 "$app_pid" 2>/dev/null; then
+            "$@"
+            return
+        fi
+        sleep 0.1
+    done
+}
+
+window_geometry() {
+    local info x y w h
+    info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+    x=$(sed -n 's/^ *Absolute upper-left X: *\(-\{0,1\}[0-9]*\).*/\1/p' <<<"$info")
+    y=$(sed -n 's/^ *Absolute upper-left Y: *\(-\{0,1\}[0-9]*\).*/\1/p' <<<"$info")
+    w=$(sed -n 's/^ *Width: *\([0-9]*\).*/\1/p' <<<"$info")
+    h=$(sed -n 's/^ *Height: *\([0-9]*\).*/\1/p' <<<"$info")
+    grep -q 'Map State: IsViewable' <<<"$info" || return 1
+    echo "${w}x${h}+${x}+${y}"
+}
+
+# NAME as an exact, literal window name for xdotool's pattern.
+_name_pattern() { printf '^%s$' "$(sed 's/[][\.*^$(){}?+|/]/\\&/g' <<<"$1")"; }
+
+window_named() {
+    local w g
+    for w in $(command xdotool search --onlyvisible --name "$(_name_pattern "$1")" 2>/dev/null); do
+        g=$(window_geometry "$w") || continue
+        case "${2:-}" in
+        "") ;;
+        *+*) [ "$g" = "$2" ] || continue ;;
+        *) [ "${g%%+*}" = "$2" ] || continue ;;
+        esac
+        echo "$w"
+        return 0
+    done
+    return 1
+}
+
+wait_for_window() { wait_until window_named "$@"; }
+
+_no_window_named() { ! window_named "$1" >/dev/null; }
+wait_closed_window() { wait_until _no_window_named "$1"; }
+
+_settle_seen=""
+_settle_count=0
+_settled() {
+    local now
+    now=$(window_geometry "$1") || { _settle_count=0; return 1; }
+    if [ "$now" = "$_settle_seen" ]; then
+        _settle_count=$((_settle_count + 1))
+    else
+        _settle_seen=$now
+        _settle_count=0
+    fi
+    [ "$_settle_count" -ge 5 ]
+}
+wait_settled() {
+    _settle_seen=""
+    _settle_count=0
+    wait_until _settled "$1"
+}
+
+# The window with the keyboard focus is the client itself or (a toolkit's focus proxy) a child of it.
+_has_focus() {
+    local f
+    f=$(command xdotool getwindowfocus 2>/dev/null) || return 1
+    [ "$f" = "$1" ] && return 0
+    xwininfo -children -id "$1" 2>/dev/null | grep -q "^ *$(printf '0x%x' "$f") "
+}
+_focus_step() {
+    _has_focus "$1" && return 0
+    command xdotool windowactivate "$1" 2>/dev/null || command xdotool windowfocus "$1" 2>/dev/null
+    return 1
+}
+focus_window() { wait_until _focus_step "$1"; }
+
+# A menu shown by the program: a mapped window of its own whose type is a menu.
+_menu_shown() {
+    local w
+    for w in $(command xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_MENU' && return 0
+    done
+    return 1
+}
+_no_menu_shown() { ! _menu_shown; }
+wait_menu() { wait_until _menu_shown; }
+wait_menu_closed() { wait_until _no_menu_shown; }
+
+open_menu() {
+    focus_window "$1" || return 1
+    xdotool key --clearmodifiers "alt+$2"
+    wait_menu
+}
+
+wait_dialog() {
+    local w
+    w=$(wait_for_window "$@") || return 1
+    wait_settled "$w" && focus_window "$w" || return 1
+    echo "$w"
+}
+
+wait_file() { wait_until test -s "$1"; }
+
+_colour_at() {
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    seen=$(pixel "$1" "$2")
+    near "$seen" "$3" "${4:-40}"
+}
+wait_colour() {
+    seen=""
+    wait_until _colour_at "$@"
+}
+
+_picture_at() {
+    local size
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    size=$(identify -format '%wx%h' "$1" 2>/dev/null) || return 1
+    convert "$work/shot.png" -crop "$size+$2+$3" +repage "$work/area.png" 2>/dev/null || return 1
+    [ "$(compare -metric AE -fuzz "${4:-3%}" "$work/area.png" "$1" null: 2>&1)" = 0 ]
+}
+wait_picture() { wait_until _picture_at "$@"; }
+
+_still_seen=""
+_screen_still() {
+    local now
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    now=$(convert "$work/shot.png" -format '%#' info: 2>/dev/null) || return 1
+    [ "$now" = "$_still_seen" ] && return 0
+    _still_seen=$now
+    sleep 0.2
+    return 1
+}
+wait_screen_still() {
+    _still_seen=""
+    wait_until _screen_still
 }
