@@ -23,16 +23,28 @@
 #   wait_settled WIN        waits until the window has kept its place and size for half a second;
 #   focus_window WIN        activates the window and waits until it has the keyboard focus;
 #   open_menu WIN KEY       Alt+KEY on the window and waits for the menu to be shown;
-#   wait_menu, wait_menu_closed      waits for a menu of the program to be shown / gone;
+#   wait_menu, wait_menu_closed      waits for a menu or drop-down list of the program to be
+#                           shown / gone;
 #   wait_dialog TITLE [GEOMETRY]     waits for the window TITLE to be mapped, settled and focused
 #                           and prints its id (for typing into it);
 #   wait_closed_window NAME waits until no visible window is named NAME;
+#   mark_windows            notes the program's visible windows, before a command that opens one;
+#   wait_new_window         waits for a window of the program not noted by mark_windows (no menu,
+#                           tip or list), settled and with the keyboard, and prints its id;
+#   type_into_new_dialog TEXT  waits for the new window (a file dialog; its id in $dialog), types
+#                           TEXT over its name box and takes it with Return;
+#   wait_window_gone WIN    waits until the window is no longer mapped;
 #   wait_file PATH          waits for PATH to exist with something in it;
 #   wait_colour X Y RGB [LIMIT]      waits for the screen's pixel X Y within LIMIT (40) of "R G B"
 #                           ($work/shot.png the screen then, $seen the last colour seen);
 #   wait_picture FILE X Y [FUZZ]     waits for the screen's area at X Y to equal FILE (3%);
 #   wait_screen_still       waits until two screenshots a moment apart are the same
 #                           ($work/shot.png the screen then).
+#   root_picture FILE       makes FILE the root window's background (beneath every window, kept
+#                           when windows go, never framed by the window manager) and waits until the
+#                           screen shows it; what it shows lands in $work/root-shown.png (the server's
+#                           visual may round colours);
+#   root_black              the root's background black again (shown where no window covers it).
 
 # xdotool's getwindowgeometry adds a decorated window's offset inside its frame to the window's
 # place a second time (the client of a window with a 20-pixel title bar is reported 20 pixels lower
@@ -364,7 +376,7 @@ focus_window() { wait_until _focus_step "$1"; }
 _menu_shown() {
     local w
     for w in $(command xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_MENU' && return 0
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -Eq '_MENU|_COMBO' && return 0
     done
     return 1
 }
@@ -420,3 +432,48 @@ wait_screen_still() {
     _still_seen=""
     wait_until _screen_still
 }
+
+_marked=" "
+mark_windows() { _marked=" $(command xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | tr '\n' ' ') "; }
+_new_window() {
+    local w
+    for w in $(command xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+        [[ "$_marked" == *" $w "* ]] && continue
+        window_geometry "$w" >/dev/null || continue
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -Eq '_(MENU|TOOLTIP|COMBO|POPUP_MENU|DND|NOTIFICATION)' &&
+            continue
+        echo "$w"
+        return 0
+    done
+    return 1
+}
+wait_new_window() {
+    local w
+    w=$(wait_until _new_window) || return 1
+    wait_settled "$w" && focus_window "$w" || return 1
+    echo "$w"
+}
+type_into_new_dialog() {
+    dialog=$(wait_new_window) || fail "no new dialog took the keyboard"
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+}
+
+_root_shows() {
+    import -window root "$work/root-shown.png" 2>/dev/null &&
+        [ "$(compare -metric AE -fuzz 3% "$work/root-shown.png" "$1" null: 2>&1)" = 0 ]
+}
+root_picture() {
+    # display sets the background and exits (with status 1, having no window to wait for).
+    display -window root "$1" 2>/dev/null
+    wait_until _root_shows "$1" || fail "the screen does not show the root picture $1"
+}
+root_black() {
+    convert -size "$(command xdotool getdisplaygeometry | tr ' ' x)" xc:black "$work/root-black.png" &&
+        display -window root "$work/root-black.png" 2>/dev/null
+    return 0
+}
+
+_window_unmapped() { ! window_geometry "$1" >/dev/null; }
+wait_window_gone() { wait_until _window_unmapped "$1"; }
