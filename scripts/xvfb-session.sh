@@ -25,6 +25,7 @@
 #   open_menu WIN KEY       Alt+KEY on the window and waits for the menu to be shown;
 #   wait_menu, wait_menu_closed      waits for a menu or drop-down list of the program to be
 #                           shown / gone;
+#   wait_submenu            waits for a second menu (a submenu) to be shown beside the first;
 #   wait_dialog TITLE [GEOMETRY]     waits for the window TITLE to be mapped, settled and focused
 #                           and prints its id (for typing into it);
 #   wait_closed_window NAME waits until no visible window is named NAME;
@@ -372,14 +373,15 @@ _focus_step() {
 }
 focus_window() { wait_until _focus_step "$1"; }
 
-# A menu shown by the program: a mapped window of its own whose type is a menu.
+# A menu shown by the program: a mapped window of its own whose type is a menu (at least N of them).
 _menu_shown() {
-    local w
+    local w n=0
     for w in $(command xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -Eq '_MENU|_COMBO' && return 0
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -Eq '_MENU|_COMBO' && n=$((n + 1))
     done
-    return 1
+    [ "$n" -ge "${1:-1}" ]
 }
+wait_submenu() { wait_until _menu_shown 2; }
 _no_menu_shown() { ! _menu_shown; }
 wait_menu() { wait_until _menu_shown; }
 wait_menu_closed() { wait_until _no_menu_shown; }

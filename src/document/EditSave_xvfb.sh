@@ -21,7 +21,7 @@ saved="$work/saved.png"
 start_with_photo "$work/photo.jpg"
 
 keys() {
-    xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+    focus_window "$main" || fail "the window $main does not take the keyboard"
     local k
     for k in "$@"; do
         xdotool key --clearmodifiers "$k"
@@ -78,13 +78,10 @@ xdotool type --delay 20 "$saved"
 sleep 0.2
 xdotool key --clearmodifiers Return
 # "Load the saved file?": No.
-for _ in $(seq 30); do
-    [ -s "$saved" ] && break
-    sleep 0.2
-done
+wait_file "$saved"
 [ -s "$saved" ] || fail "no file was written at $saved"
-sleep 0.6
-import -window root "$work/question.png" 2>/dev/null
+wait_screen_still || fail "the screen does not keep still"
+cp "$work/shot.png" "$work/question.png"
 xdotool key --clearmodifiers n # the question box has the focus
 sleep 0.5
 

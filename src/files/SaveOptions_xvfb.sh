@@ -23,10 +23,9 @@ start_with_photo "$work/photo.jpg"
 # save_panel DOWNS TITLE: File > the save item DOWNS steps down > Select Option From Panel; waits
 # for the options window titled TITLE ($win, its client corner $wx $wy).
 save_panel() {
-    xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-    sleep 0.2
+    focus_window "$main" || fail "the window $main does not take the keyboard"
     xdotool key --clearmodifiers alt+f
-    sleep 0.4
+    wait_menu || fail "the menu of alt+f did not open"
     for _ in $(seq "$1"); do
         xdotool key --clearmodifiers Down
         sleep 0.1
@@ -63,8 +62,8 @@ save_dialog() {
     sleep 0.2
     xdotool key --clearmodifiers Return
     # The dialog's question about the existing file: Yes.
-    sleep 1
-    import -window root "$work/replace.png" 2>/dev/null
+    wait_screen_still || fail "the screen does not keep still"
+    cp "$work/shot.png" "$work/replace.png"
     xdotool key --clearmodifiers alt+y
     for _ in $(seq 40); do
         [ "$(head -c 3 "$1" 2>/dev/null)" != old ] && break
@@ -86,8 +85,8 @@ xdotool click 3
 sleep 0.5
 click_at $((wx + 204)) $((wy + 438)) # Set Transparency
 click_at $((wx + 24)) $((wy + 550))  # Show chessboard bkgd
-sleep 0.5
-import -window root "$work/preview.png" 2>/dev/null || fail "no screenshot of the window"
+wait_screen_still || fail "the screen does not keep still"
+cp "$work/shot.png" "$work/preview.png"
 [ -n "$keep_preview" ] && cp "$work/preview.png" "$keep_preview"
 # The preview box (18, 382, 157 x 157): the photo fitted, its green quarter top right.
 convert "$work/preview.png" -crop "157x157+$((wx + 18))+$((wy + 382))" +repage "$work/box.png"

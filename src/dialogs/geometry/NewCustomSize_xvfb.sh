@@ -23,19 +23,13 @@ main=$(wait_main) || fail "no main window"
 sleep 1
 
 # File > New ....: Alt+F opens the menu, N picks the item.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+f
-sleep 0.6
+wait_menu || fail "the menu of alt+f did not open"
 xdotool key n
 
-new=""
-for _ in $(seq 40); do
-    new=$(xdotool search --onlyvisible --name '^New$' 2>/dev/null | head -n1) && [ -n "$new" ] && break
-    sleep 0.2
-done
+new=$(wait_dialog 'New')
 [ -n "$new" ] || fail "the new image size window did not open"
-sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$new")"
 # Into the width box, its text erased and replaced; then into the height box (the width box is left).
 click_at $((X + 111)) $((Y + 217))
@@ -44,8 +38,8 @@ xdotool type --delay 120 3a00
 click_at $((X + 219)) $((Y + 217))
 xdotool key End BackSpace BackSpace BackSpace BackSpace
 xdotool type --delay 120 200
-sleep 0.4
-import -window root "$work/dialog.png" 2>/dev/null || fail "no screenshot of the window"
+wait_screen_still || fail "the screen does not keep still"
+cp "$work/shot.png" "$work/dialog.png"
 [ -n "$keep_dialog" ] && cp "$work/dialog.png" "$keep_dialog"
 click_at $((X + 127)) $((Y + 264))
 

@@ -23,10 +23,9 @@ read -r bw bh bx by < <(red_block)
 corner_x=$((bx + 2)) corner_y=$((by + 2))
 
 # Rotate > Rotate At Any Angle: Alt+R opens the menu, A picks the item.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+r
-sleep 0.6
+wait_menu || fail "the menu of alt+r did not open"
 xdotool key a
 
 win=""
@@ -40,8 +39,8 @@ sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$win")"
 # "+ 45 °" (58 x 26 at 14, 48 of the client area).
 click_at $((X + 43)) $((Y + 61))
-sleep 0.8
-import -window root "$work/dialog.png" 2>/dev/null || fail "no screenshot of the window"
+wait_screen_still || fail "the screen does not keep still"
+cp "$work/shot.png" "$work/dialog.png"
 [ -n "$keep_dialog" ] && cp "$work/dialog.png" "$keep_dialog"
 # The preview (the photo fitted at 234 x 156 into the 242 x 242 frame at 300, 12) shows it turned
 # on white: its top left corner is white, its left middle red.
@@ -67,8 +66,7 @@ read -r tw th tx ty < <(red_block)
 [ "${tw:-0}" -ge 100 ] && [ "${tw:-0}" -le 125 ] && [ "${th:-0}" -ge 60 ] && [ "${th:-0}" -le 85 ] &&
     near "$(pixel "$corner_x" "$corner_y")" "255 0 0" 40 && fail "the photo was not turned"
 
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.2
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers ctrl+u
 wait_red_block >/dev/null || fail "Undo did not bring back the upright red block"
 wait_pixel "$corner_x" "$corner_y" "255 0 0" 40 || fail "the corner is ${seen:-?} after Undo, not red"

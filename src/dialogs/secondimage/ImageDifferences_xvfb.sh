@@ -26,10 +26,9 @@ convert -size 160x100 xc:'#c0e0ff' -fill '#008000' -draw 'rectangle 10,10 60,60'
 start_with_photo "$work/photo.png"
 
 # The document's File menu: "Find Differences Bet&ween Two Images ....".
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+f
-sleep 0.6
+wait_menu || fail "the menu of alt+f did not open"
 xdotool key w
 win=""
 for _ in $(seq 40); do
@@ -68,8 +67,8 @@ load_pic 454 "$pic2"
 # Find Diff.
 eval "$(xdotool getwindowgeometry --shell "$win")"
 click_at $((X + 457)) $((Y + 509))
-sleep 0.6
-import -window root "$work/window.png" 2>/dev/null || fail "no screenshot of the comparison window"
+wait_screen_still || fail "the screen does not keep still"
+cp "$work/shot.png" "$work/window.png"
 [ -n "$keep_window" ] && cp "$work/window.png" "$keep_window"
 # The difference viewer (under Pic 1) shows the magenta square on white.
 box=$(convert "$work/window.png" -crop "340x230+$((X + 12))+$((Y + 294))" +repage -fuzz 10% -fill black \

@@ -29,10 +29,9 @@ dark_pixels() {
 [ "$(dark_pixels "$x0" "$y0" 200 60)" -lt 5 ] || fail "the photo has dark pixels before the text"
 
 # Text > Ordinary ....: the menu's first item.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+x
-sleep 0.8
+wait_menu || fail "the menu of alt+x did not open"
 xdotool key Return
 text_window
 # The word into the text box, then 10 points up in the size list (its frame's list, 20 points).
@@ -43,7 +42,6 @@ small=$(dark_pixels "$((X + 10))" "$((Y + 26))" 300 24)
 click_at $((X + 125)) $((Y + 177))
 for _ in $(seq 10); do
     xdotool key Down
-    sleep 0.05
 done
 xdotool key Return
 sleep 0.6
@@ -60,8 +58,7 @@ placed=$(dark_pixels "$x0" "$y0" 200 60)
 
 # A right click on the floating text: the window again, with the word; Proceed lays it back.
 click_at_right() {
-    xdotool mousemove "$1" "$2"
-    sleep 0.3
+    xdotool mousemove --sync "$1" "$2"
     xdotool click 3
     sleep 0.5
 }
@@ -77,8 +74,7 @@ again=$(dark_pixels "$x0" "$y0" 200 60)
 # The paint brush commits the text; Undo takes it away.
 pick_tool 1 1
 sleep 0.5
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.2
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers ctrl+u
 for _ in $(seq 20); do
     left=$(dark_pixels "$x0" "$y0" 200 60)

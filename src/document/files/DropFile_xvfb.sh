@@ -46,8 +46,7 @@ drag_file() {
         eval "$(xdotool getwindowgeometry --shell "$win")"
         sx=$((X + 60)) sy=$((Y + 40))
     fi
-    xdotool mousemove "$sx" "$sy"
-    sleep 0.2
+    xdotool mousemove --sync "$sx" "$sy"
     xdotool mousedown 1
     sleep 0.2
     for i in $(seq "$steps"); do

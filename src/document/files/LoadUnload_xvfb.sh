@@ -34,7 +34,7 @@ hand_over() {
 }
 
 for round in 1 2 3 4; do
-    xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+    focus_window "$main" || fail "the window $main does not take the keyboard"
     xdotool key --clearmodifiers ctrl+t
     wait_no_photo || fail "round $round: the document window did not close"
     hand_over
@@ -44,10 +44,9 @@ done
 hand_over
 sleep 1
 kill -0 "$app_pid" 2>/dev/null || fail "the program died with two documents open"
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.2
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+f
-sleep 0.4
+wait_menu || fail "the menu of alt+f did not open"
 xdotool key a
 wait_no_photo || fail "Close All Windows left a document on the screen"
 

@@ -56,8 +56,7 @@ open_and_check() {
 
     # F8: the picture at its own size in the middle of the band from 28 pixels below the top to 22
     # above the bottom of the 1280 x 1024 screen: its top left at 520, 435.
-    xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-    sleep 0.3
+    focus_window "$main" || fail "the window $main does not take the keyboard"
     xdotool key --clearmodifiers F8
     wait_screen_pixel 100 600 "128 128 128" || fail "no full-screen viewer for $name: $seen"
     wait_screen_pixel 640 515 "$3" || fail "the viewer does not show $name: $seen"

@@ -19,10 +19,9 @@ saved="$work/saved.gif"
 start_with_photo "$work/photo.jpg"
 
 # File > Save As GIF (the twelfth item, nine steps down past the separators) > Non-Transparent.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.2
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+f
-sleep 0.4
+wait_menu || fail "the menu of alt+f did not open"
 for _ in $(seq 8); do
     xdotool key --clearmodifiers Down
     sleep 0.1
@@ -43,10 +42,7 @@ xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 "$saved"
 sleep 0.2
 xdotool key --clearmodifiers Return
-for _ in $(seq 30); do
-    [ -s "$saved" ] && break
-    sleep 0.2
-done
+wait_file "$saved"
 [ -s "$saved" ] || fail "no file was written at $saved"
 sleep 0.6
 

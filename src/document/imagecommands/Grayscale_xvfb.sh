@@ -52,13 +52,11 @@ x0=$((bx - 4))
 y0=$((by - 4))
 
 # Effects > Grayscale > ITU 601-1, by the keyboard: the eighth item that can be chosen is Grayscale.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+c
-sleep 0.8
+wait_menu || fail "the menu of alt+c did not open"
 for _ in 1 2 3 4 5 6 7; do
     xdotool key Down
-    sleep 0.15
 done
 xdotool key Right
 sleep 0.6
@@ -78,8 +76,7 @@ for probe in "180 40 150 green" "60 120 29 blue" "180 120 226 yellow"; do
 done
 
 # Edit > Undo by its key: every block has its colour again.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.2
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers ctrl+u
 ok=""
 for _ in $(seq 20); do

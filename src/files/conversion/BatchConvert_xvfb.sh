@@ -37,23 +37,17 @@ main=$(wait_main) || fail "no main window"
 sleep 1
 
 # File > File Format Converter > Batch Convert > Convert To PNG.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+f
-sleep 0.6
+wait_menu || fail "the menu of alt+f did not open"
 # "&Multi-Page TIFF" shares the letter m and opens first: Escape leaves it, two rows down lies the
 # converter, Right opens it.
 for k in m Escape Down Down Right b p; do
     xdotool key "$k"
     sleep 0.5
 done
-win=""
-for _ in $(seq 40); do
-    win=$(xdotool search --onlyvisible --name '^Batch convert to PNG$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
-    sleep 0.2
-done
+win=$(wait_dialog 'Batch convert to PNG')
 [ -n "$win" ] || fail "the batch converter did not open"
-sleep 0.8
 eval "$(xdotool getwindowgeometry --shell "$win")"
 wx=$X wy=$Y
 
@@ -86,8 +80,8 @@ xdotool key ctrl+a
 xdotool type --delay 30 "$dest"
 sleep 0.3
 xdotool key Return
-sleep 1
-import -window root "$work/list.png" 2>/dev/null || fail "no screenshot of the list"
+wait_screen_still || fail "the screen does not keep still"
+cp "$work/shot.png" "$work/list.png"
 [ -n "$keep_list" ] && cp "$work/list.png" "$keep_list"
 
 # Proceed (480, 332, 100 x 30), Yes to the question.
@@ -99,8 +93,8 @@ for _ in $(seq 50); do
     [ "$(ls "$dest" | wc -l)" -ge 3 ] && report=yes && break
     sleep 0.2
 done
-sleep 1
-import -window root "$work/report.png" 2>/dev/null || fail "no screenshot of the report"
+wait_screen_still || fail "the screen does not keep still"
+cp "$work/shot.png" "$work/report.png"
 [ -n "$keep_report" ] && cp "$work/report.png" "$keep_report"
 [ -n "$report" ] || fail "the outputs did not come: $(ls "$dest" | tr '\n' ' ')"
 

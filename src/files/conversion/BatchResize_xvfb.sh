@@ -29,36 +29,31 @@ main=$(wait_main) || fail "no main window"
 sleep 1
 
 # Resize > Streamline Image Size > Batch Resize.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+z
-sleep 0.6
+wait_menu || fail "the menu of alt+z did not open"
 for k in u b; do
     xdotool key "$k"
     sleep 0.5
 done
-win=""
-for _ in $(seq 40); do
-    win=$(xdotool search --onlyvisible --name '^Batch Resize \(Upto 32-BPP\)$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
-    sleep 0.2
-done
+win=$(wait_dialog 'Batch Resize \(Upto 32-BPP\)')
 [ -n "$win" ] || fail "the resize window did not open"
-sleep 0.8
 eval "$(xdotool getwindowgeometry --shell "$win")"
 wx=$X wy=$Y
 
 # The percentage box (in the size frame at 10, 340: the box at 10, 84, 80 x 24): Home, then 5 picks
 # "50"; then Set (100, 82, 60 x 28).
 click_at $((wx + 60)) $((wy + 436))
+wait_menu || fail "the list did not open"
 xdotool key Escape
-sleep 0.2
+wait_menu_closed || fail "the list did not close"
 xdotool key Home
 sleep 0.2
 xdotool key 5
 sleep 0.3
 click_at $((wx + 140)) $((wy + 436))
-sleep 0.3
-import -window root "$work/window.png" 2>/dev/null || fail "no screenshot of the window"
+wait_screen_still || fail "the screen does not keep still"
+cp "$work/shot.png" "$work/window.png"
 [ -n "$keep_window" ] && cp "$work/window.png" "$keep_window"
 
 # Proceed (580, 460, 80 x 30), Yes to the question.
@@ -71,8 +66,8 @@ for _ in $(seq 50); do
     [ "$(echo "$outs" | grep -c .)" -ge 2 ] && break
     sleep 0.2
 done
-sleep 1
-import -window root "$work/report.png" 2>/dev/null || fail "no screenshot of the report"
+wait_screen_still || fail "the screen does not keep still"
+cp "$work/shot.png" "$work/report.png"
 [ -n "$keep_report" ] && cp "$work/report.png" "$keep_report"
 [ "$(echo "$outs" | grep -c .)" = 2 ] || fail "the outputs did not come: $outs"
 echo "$outs" | grep -q '/holiday_100x50\.jpg$' || fail "no holiday_100x50.jpg: $outs"

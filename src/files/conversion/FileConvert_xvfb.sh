@@ -25,35 +25,28 @@ main=$(wait_main) || fail "no main window"
 sleep 1
 
 # File > File Format Converter > Convert Single File.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+f
-sleep 0.6
+wait_menu || fail "the menu of alt+f did not open"
 for k in m Escape Down Down Right c; do
     xdotool key "$k"
     sleep 0.5
 done
-conv=""
-for _ in $(seq 40); do
-    conv=$(xdotool search --onlyvisible --name '^File Format Converter$' 2>/dev/null | head -n1) && [ -n "$conv" ] && break
-    sleep 0.2
-done
+conv=$(wait_dialog 'File Format Converter')
 [ -n "$conv" ] || fail "the converter did not open"
-sleep 0.8
 eval "$(xdotool getwindowgeometry --shell "$conv")"
 cx=$X cy=$Y
 
 # File > Open .... : the real open dialog, the photo's path typed.
 xdotool windowfocus --sync "$conv" 2>/dev/null
 xdotool key --clearmodifiers alt+f
-sleep 0.5
+wait_menu || fail "the menu of alt+f did not open"
 xdotool key --clearmodifiers o
 sleep 1.5
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 "$work/photo.png"
 sleep 0.2
 xdotool key --clearmodifiers Return
-sleep 1
 # The viewer shows the photo at actual size (centred in it): the red block 120 x 80, the green one
 # beside it.
 block=$(wait_red_block) || fail "the converter does not show the photo's red block at actual size"
@@ -67,15 +60,10 @@ png="$work/saved.png"
 echo "old" >"$png"
 xdotool windowfocus --sync "$conv" 2>/dev/null
 xdotool key --clearmodifiers alt+f
-sleep 0.5
+wait_menu || fail "the menu of alt+f did not open"
 xdotool key --clearmodifiers p
-win=""
-for _ in $(seq 40); do
-    win=$(xdotool search --onlyvisible --name '^PNG file save options$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
-    sleep 0.2
-done
+win=$(wait_dialog 'PNG file save options')
 [ -n "$win" ] || fail "the options window did not open"
-sleep 0.8
 eval "$(xdotool getwindowgeometry --shell "$win")"
 wx=$X wy=$Y
 # The viewport (12, 4, 659 x 370) shows the image at 1:1 in its middle: a right click in the green
@@ -86,8 +74,8 @@ xdotool click 3
 sleep 0.5
 click_at $((wx + 204)) $((wy + 438)) # Set Transparency
 click_at $((wx + 24)) $((wy + 550))  # Show chessboard bkgd
-sleep 0.5
-import -window root "$work/preview.png" 2>/dev/null || fail "no screenshot of the window"
+wait_screen_still || fail "the screen does not keep still"
+cp "$work/shot.png" "$work/preview.png"
 [ -n "$keep_preview" ] && cp "$work/preview.png" "$keep_preview"
 convert "$work/preview.png" -crop "157x157+$((wx + 18))+$((wy + 382))" +repage "$work/shot.png"
 chess=0 green=0
@@ -134,7 +122,7 @@ xdotool key --clearmodifiers Return
 sleep 0.6
 xdotool windowfocus --sync "$conv" 2>/dev/null
 xdotool key --clearmodifiers alt+f
-sleep 0.4
+wait_menu || fail "the menu of alt+f did not open"
 xdotool key --clearmodifiers x
 sleep 0.8
 xdotool search --onlyvisible --name '^File Format Converter$' >/dev/null 2>&1 && fail "the converter is still open"

@@ -31,10 +31,9 @@ main=$(wait_main) || fail "no main window"
 sleep 1.5
 
 # File > Multi-Page TIFF (the 13th item) > Select Or Split-Save Multi-Page TIFF.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+f
-sleep 0.5
+wait_menu || fail "the menu of alt+f did not open"
 for _ in $(seq 12); do
     xdotool key --clearmodifiers Down
     sleep 0.1
@@ -101,22 +100,16 @@ done
 # screenshot shows it.)
 
 # File > Print (the 16th item): the print setup window.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+f
-sleep 0.5
+wait_menu || fail "the menu of alt+f did not open"
 for _ in $(seq 15); do
     xdotool key --clearmodifiers Down
     sleep 0.1
 done
 xdotool key --clearmodifiers Return
-win=""
-for _ in $(seq 40); do
-    win=$(xdotool search --onlyvisible --name '^Print$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
-    sleep 0.2
-done
+win=$(wait_dialog 'Print')
 [ -n "$win" ] || fail "File > Print did not open the print setup window (no printer installed: $(grep -c . "$app_err") lines of errors)"
-sleep 0.8
 eval "$(xdotool getwindowgeometry --shell "$win")"
 wx=$X wy=$Y
 click_at $((wx + 64)) $((wy + 131)) # Size at (area %)
@@ -126,8 +119,7 @@ sleep 0.2
 xdotool key --clearmodifiers Return
 sleep 0.4
 click_at $((wx + 78)) $((wy + 291)) # Center
-sleep 0.6
-import -window root "$work/shot.png" 2>/dev/null || fail "no screenshot of the print setup"
+wait_screen_still || fail "the screen does not keep still"
 [ -n "$keep_shot" ] && cp "$work/shot.png" "${keep_shot%.png}-print.png"
 # The paper (white) in the grey preview box (280, 68, 300 x 300) and the red picture on it.
 convert "$work/shot.png" -crop "300x300+$((wx + 280))+$((wy + 68))" +repage "$work/box.png"

@@ -52,10 +52,9 @@ sleep 1
 # Opens DigiPhoto's item by its letter and waits for the window whose title matches $2; its id in
 # $win, its place in $X $Y.
 digiphoto() {
-    xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-    sleep 0.3
+    focus_window "$main" || fail "the window $main does not take the keyboard"
     xdotool key --clearmodifiers alt+p
-    sleep 0.8
+    wait_menu || fail "the menu of alt+p did not open"
     xdotool key "$1"
     win=""
     for _ in $(seq 40); do
@@ -167,7 +166,6 @@ read -r bw bh bx by < <(wait_red_photo 200) || { keep load-failed.png; fail "the
 import -window root "$work/shot.png" 2>/dev/null && keep loaded.png
 xdotool search --onlyvisible --name '^EXIF Data$' >/dev/null 2>&1 && fail "the EXIF window is still open"
 file_exit "$main"
-sleep 0.6
 wait_gone || { xdotool key --clearmodifiers n; wait_gone; } || fail "the process is still running after File > Exit"
 
 # The stamped copy in a document: its date at the lower left shows on the screen.
@@ -177,14 +175,12 @@ main=$(wait_main) || fail "no main window for the copy"
 read -r bw bh bx by < <(wait_red_photo 200) || fail "the stamped copy did not open"
 # The document window maximised (a double click on its title bar) shows the whole photo.
 xdotool mousemove $((bx + 60)) $((by - 16)) click --repeat 2 --delay 120 1
-sleep 0.8
 read -r bw bh bx by < <(wait_red_photo 390) || { import -window root "$work/shot.png"; keep copy-failed.png; fail "the whole copy does not show"; }
 sleep 0.5
 import -window root "$work/shot.png" 2>/dev/null && keep copy-opened.png
 shown=$(white_at "$work/shot.png" "150x40+$((bx + 6))+$((by + bh - 56))")
 [ "${shown:-0}" -ge 40 ] || fail "the copy's date does not show at its lower left ($shown white pixels)"
 file_exit "$main"
-sleep 0.6
 wait_gone || { xdotool key --clearmodifiers n; wait_gone; } || fail "the process is still running after File > Exit"
 echo "passed"
 exit 0

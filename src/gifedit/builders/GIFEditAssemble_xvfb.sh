@@ -30,10 +30,9 @@ saved="$work/assembled.gif"
 app_pid=$!
 main=$(wait_main) || fail "no main window"
 
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.5
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+a
-sleep 0.6
+wait_menu || fail "the menu of alt+a did not open"
 xdotool key a
 sleep 0.6
 xdotool key a
@@ -96,7 +95,6 @@ done
 xdotool search --onlyvisible --name '^Animated GIF Main Screen$' >/dev/null 2>&1 && fail "the editor is still open"
 
 file_exit "$main"
-sleep 0.5
 wait_gone || fail "the process is still running after File > Exit"
 [ "$app_status" = 0 ] || fail "the program ended with status $app_status"
 echo "passed"

@@ -22,10 +22,9 @@ saved="$work/blank_first.gif"
 app_pid=$!
 main=$(wait_main) || fail "no main window"
 
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.5
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+a
-sleep 0.6
+wait_menu || fail "the menu of alt+a did not open"
 xdotool key a
 sleep 0.6
 xdotool key c
@@ -76,7 +75,6 @@ echo "$info" | grep -q "local color table" || fail "the new frame has no palette
 if command -v giftext >/dev/null; then giftext "$saved" >/dev/null || fail "giftext cannot read the new file"; fi
 
 file_exit "$main"
-sleep 0.5
 wait_gone || fail "the process is still running after File > Exit"
 [ "$app_status" = 0 ] || fail "the program ended with status $app_status"
 echo "passed"

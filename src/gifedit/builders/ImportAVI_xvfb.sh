@@ -28,10 +28,9 @@ saved="$work/imported.gif"
 "$program" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window"
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.5
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+a
-sleep 0.6
+wait_menu || fail "the menu of alt+a did not open"
 xdotool key i
 sleep 0.6
 xdotool key w

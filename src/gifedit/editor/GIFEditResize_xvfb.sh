@@ -90,10 +90,7 @@ xdotool key ctrl+a
 xdotool type --delay 20 "$frames"
 sleep 0.3
 xdotool key Return
-for _ in $(seq 50); do
-    [ -s "$frames/anim6_resized_06.gif" ] && break
-    sleep 0.2
-done
+wait_file "$frames/anim6_resized_06.gif"
 sleep 1
 shot 9-extracted
 xdotool key Return
@@ -127,7 +124,6 @@ for _ in $(seq 25); do
 done
 xdotool search --onlyvisible --name '^Animated GIF Main Screen$' >/dev/null 2>&1 && fail "the editor is still open"
 file_exit "$main"
-sleep 0.5
 wait_gone || fail "the process is still running after File > Exit"
 [ "$app_status" = 0 ] || fail "the program ended with status $app_status"
 echo "passed"

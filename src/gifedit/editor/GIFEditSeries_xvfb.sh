@@ -55,7 +55,6 @@ shot 2-series-panel
 # "+ Dup After": seven frames, the copy (red) selected as frame 2.
 read -r bx by < <(series 3)
 click_at "$bx" "$by"
-sleep 0.8
 wait_pixel "$disp_x" "$disp_y" "255 0 0" || fail "the duplicate is not shown, saw $seen"
 shot 3-dup-after
 
@@ -71,14 +70,12 @@ click_at $((px + 380 + 15)) $((py + 2 + 56 + 12))
 sleep 0.8
 shot 5-move-question
 xdotool key Return
-sleep 0.8
 # Frame 2 is now lime, the old frame 2.
 wait_pixel "$disp_x" "$disp_y" "0 255 0" || fail "after the move frame 2 is not lime, saw $seen"
 
 # "Delete": frame 2 (lime) goes, blue takes its place.
 read -r bx by < <(series 8)
 click_at "$bx" "$by"
-sleep 0.8
 wait_pixel "$disp_x" "$disp_y" "0 0 255" || fail "after Delete frame 2 is not blue, saw $seen"
 shot 6-deleted
 
@@ -95,8 +92,9 @@ done
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$dlg" | sed 's/^/D/')"
 click_at $((DX + 116 + 40)) $((DY + 34 + 11))
+wait_menu || fail "the list did not open"
 xdotool key Escape
-sleep 0.2
+wait_menu_closed || fail "the list did not close"
 xdotool key Home
 sleep 0.3
 xdotool type --delay 120 55
@@ -148,7 +146,6 @@ done
 if command -v giftext >/dev/null; then giftext "$saved" >/dev/null || fail "giftext cannot read the saved file"; fi
 
 file_exit "$main"
-sleep 0.5
 wait_gone || fail "the process is still running after File > Exit"
 [ "$app_status" = 0 ] || fail "the program ended with status $app_status"
 echo "passed"

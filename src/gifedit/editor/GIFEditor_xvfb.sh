@@ -69,8 +69,9 @@ sleep 0.5
 px=$((X + 219))
 py=$((cy + 367 + 16 + 2))
 click_at $((px + 38 + 28)) $((py + 28 + 11))
+wait_menu || fail "the list did not open"
 xdotool key Escape
-sleep 0.2
+wait_menu_closed || fail "the list did not close"
 xdotool key Home
 sleep 0.3
 xdotool type --delay 120 55
@@ -106,16 +107,14 @@ delays=$(echo "$info" | sed -n 's/.*delay \([0-9.]*\)s.*/\1/p' | tr '\n' ' ')
 # The main window's Animated GIF menu lists the saved file first.
 ini="$HOME/.local/share/Brackwell/Quillora.ini"
 grep -A1 -F '[File History GIFani]' "$ini" | grep -q -F "1.=$saved" || fail "the recent GIF list does not name $saved"
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+a
-sleep 0.8
+wait_menu || fail "the menu of alt+a did not open"
 shot 7-recent-menu
 xdotool key Escape
 sleep 0.3
 
 file_exit "$main"
-sleep 0.5
 wait_gone || fail "the process is still running after File > Exit"
 [ "$app_status" = 0 ] || fail "the program ended with status $app_status"
 echo "passed"

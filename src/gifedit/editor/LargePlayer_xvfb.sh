@@ -35,13 +35,8 @@ wait_pixel "$disp_x" "$disp_y" "255 0 0" || fail "the editor does not show frame
 # "Large" (main command button 15).
 read -r bx by < <(button 15)
 click_at "$bx" "$by"
-player=""
-for _ in $(seq 50); do
-    player=$(xdotool search --onlyvisible --name '^Animate$' 2>/dev/null | head -n1) && [ -n "$player" ] && break
-    sleep 0.2
-done
+player=$(wait_dialog 'Animate')
 [ -n "$player" ] || fail "the large-screen player did not open"
-sleep 0.8
 eval "$(xdotool getwindowgeometry --shell "$player")"
 PX=$X
 PY=$Y

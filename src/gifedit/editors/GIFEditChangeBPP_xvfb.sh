@@ -43,7 +43,6 @@ click_at $((CX + 8 + 572 + 60)) $((CY + 434 + 12 + 11))
 sleep 0.5
 for _ in 1 2 3; do
     xdotool key Down
-    sleep 0.15
 done
 xdotool key Return
 sleep 0.5

@@ -63,13 +63,8 @@ sleep 0.6
 px=$((X + 219))
 py=$((cy + 367 + 16 + 2))
 click_at $((px + 174 + 42)) $((py + 2 + 28 + 13))
-win=""
-for _ in $(seq 50); do
-    win=$(xdotool search --onlyvisible --name '^Edit Image$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
-    sleep 0.2
-done
+win=$(wait_dialog 'Edit Image')
 [ -n "$win" ] || fail "the frame image editor did not open"
-sleep 1.5
 eval "$(xdotool getwindowgeometry --shell "$win")"
 shot 2-edit-image
 # The client area's origin from the palette grid: its first cell holds the frame's blue (entry 0)
@@ -97,15 +92,12 @@ sleep 0.3
 shot 3-tools
 # A stroke across the blue, from (20, 30) to (50, 30) of the frame.
 drag $((cx + 20)) $((cy0 + 30)) $((cx + 50)) $((cy0 + 30))
-sleep 0.5
 wait_pixel $((cx + 35)) $((cy0 + 30)) "255 255 255" 10 || fail "the stroke is not on the canvas, saw $seen"
 shot 4-stroke
 xdotool key ctrl+u
-sleep 0.8
 wait_pixel $((cx + 35)) $((cy0 + 30)) "0 0 255" 10 || fail "Ctrl+U did not take the stroke back, saw $seen"
 shot 5-undo
 xdotool key ctrl+r
-sleep 0.8
 wait_pixel $((cx + 35)) $((cy0 + 30)) "255 255 255" 10 || fail "Ctrl+R did not bring the stroke back, saw $seen"
 shot 6-redo
 # "Apply Edit To Current Frame": the second tool-bar button.
@@ -148,7 +140,6 @@ for i in 1 2; do
 done
 
 file_exit "$main"
-sleep 0.5
 wait_gone || fail "the process is still running after File > Exit"
 echo "passed"
 exit 0

@@ -36,13 +36,8 @@ shot 1-opened
 # View / edit palette (main command button 10).
 read -r bx by < <(button 10)
 click_at "$bx" "$by"
-pal=""
-for _ in $(seq 50); do
-    pal=$(xdotool search --onlyvisible --name '^View / Edit Palette$' 2>/dev/null | head -n1) && [ -n "$pal" ] && break
-    sleep 0.2
-done
+pal=$(wait_dialog 'View / Edit Palette')
 [ -n "$pal" ] || fail "the palette window did not open"
-sleep 1
 eval "$(xdotool getwindowgeometry --shell "$pal" | sed 's/^/P/')"
 # The grid: picPalette at (4, 38) inside the palette view at (460, 40), whose border is 2 pixels.
 gx=$((PX + 460 + 2 + 4))
@@ -61,13 +56,8 @@ read -r cx cyy < <(cell "$red")
 click_at "$cx" "$cyy"
 sleep 0.4
 xdotool mousemove "$cx" "$cyy" click 3
-dlg=""
-for _ in $(seq 30); do
-    dlg=$(xdotool search --onlyvisible --name '^Select Color$' 2>/dev/null | head -n1) && [ -n "$dlg" ] && break
-    sleep 0.2
-done
+dlg=$(wait_dialog 'Select Color')
 [ -n "$dlg" ] || fail "the colour dialog did not open"
-sleep 0.8
 shot 3-colour-dialog
 # The dialog's HTML field, reached by its access key as a user does.
 xdotool key alt+h
@@ -123,7 +113,6 @@ done
 if command -v giftext >/dev/null; then giftext "$saved" >/dev/null || fail "giftext cannot read the saved file"; fi
 
 file_exit "$main"
-sleep 0.5
 wait_gone || fail "the process is still running after File > Exit"
 [ "$app_status" = 0 ] || fail "the program ended with status $app_status"
 echo "passed"
