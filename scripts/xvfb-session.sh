@@ -35,6 +35,8 @@
 #   type_into_new_dialog TEXT  waits for the new window (a file dialog; its id in $dialog), types
 #                           TEXT over its name box and takes it with Return;
 #   wait_window_gone WIN    waits until the window is no longer mapped;
+#   type_into_dialog PATTERN TEXT  the same for the visible window whose name matches PATTERN
+#                           (xdotool's pattern), once settled with the keyboard;
 #   wait_file PATH          waits for PATH to exist with something in it;
 #   wait_colour X Y RGB [LIMIT]      waits for the screen's pixel X Y within LIMIT (40) of "R G B"
 #                           ($work/shot.png the screen then, $seen the last colour seen);
@@ -479,3 +481,18 @@ root_black() {
 
 _window_unmapped() { ! window_geometry "$1" >/dev/null; }
 wait_window_gone() { wait_until _window_unmapped "$1"; }
+
+_window_matching() {
+    local w
+    for w in $(command xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+        window_geometry "$w" >/dev/null && { echo "$w"; return 0; }
+    done
+    return 1
+}
+type_into_dialog() {
+    dialog=$(wait_until _window_matching "$1") || fail "no dialog \"$1\""
+    wait_settled "$dialog" && focus_window "$dialog" || fail "the dialog \"$1\" does not take the keyboard"
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "$2"
+    xdotool key --clearmodifiers Return
+}

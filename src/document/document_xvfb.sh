@@ -9,6 +9,7 @@
 #   drag X1 Y1 X2 Y2   drags the left button;
 #   wait_pixel X Y RGB [LIMIT]  waits for a screen pixel to show a colour (last one seen: $seen);
 #   wait_question      waits for the program's question (the window in front with the keyboard);
+#   answer_question KEY [WHEN]  answers it with KEY and waits for it to go;
 #   start_with_photo FILE  makes the photo, starts "$program" with it, sets $main, $x0 and $y0;
 #   exit_changed       File > Exit answering Yes to the question about the changed picture.
 
@@ -87,8 +88,7 @@ start_with_photo() {
 # File > Exit on a changed picture: its question is answered Yes and the program must end with 0.
 exit_changed() {
     file_exit "$main"
-    wait_question
-    xdotool key --clearmodifiers Return
+    answer_question Return "on File > Exit"
     wait_gone || fail "the process is still running after File > Exit"
     [ "$app_status" = 0 ] || fail "the program ended with status $app_status after File > Exit"
 }
@@ -115,3 +115,11 @@ _question_shown() {
         xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _DIALOG && echo "$w"
 }
 wait_question() { wait_until _question_shown; }
+
+# Waits for the program's question, answers it with KEY and waits for it to go.
+answer_question() {
+    local q
+    q=$(wait_question) || fail "no question came${2:+ $2}"
+    xdotool key --clearmodifiers "$1"
+    wait_window_gone "$q" || fail "the question stays open${2:+ $2}"
+}

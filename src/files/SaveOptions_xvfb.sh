@@ -48,19 +48,7 @@ save_panel() {
 # save_dialog PATH: types PATH into the real save dialog and accepts it; waits for the new file
 # in place of the old one ("old").
 save_dialog() {
-    local dialog=""
-    for _ in $(seq 30); do
-        dialog=$(xdotool search --onlyvisible --name "Save As" 2>/dev/null | head -n1)
-        [ -n "$dialog" ] && break
-        sleep 0.2
-    done
-    [ -n "$dialog" ] || fail "no save dialog"
-    xdotool windowfocus --sync "$dialog" 2>/dev/null
-    sleep 0.3
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 "$1"
-    sleep 0.2
-    xdotool key --clearmodifiers Return
+    type_into_dialog 'Save As' "$1"
     # The dialog's question about the existing file: Yes.
     wait_screen_still || fail "the screen does not keep still"
     cp "$work/shot.png" "$work/replace.png"

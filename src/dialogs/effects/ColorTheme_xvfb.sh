@@ -23,15 +23,13 @@ effects_window 16 'Set Color Theme'
 # The hue strip stands at the right edge of the "Use HLS" frame; its row 120 is green.
 strip_x=$((X + 250))
 strip_y=$((Y + 36 + 120))
-xdotool mousemove --sync "$strip_x" "$strip_y"
 click_at "$strip_x" "$strip_y"
-sleep 0.8
-if [ -n "$keep" ]; then
-    mkdir -p "$keep"
-    import -window root "$keep/colortheme-window.png"
-fi
 # The preview shows the photo green.
 wait_pixel $((X + 284 + 60)) $((Y + 12 + 80)) "0 255 0" 40 || fail "the preview is $seen after the pick"
+if [ -n "$keep" ]; then
+    mkdir -p "$keep"
+    cp "$work/shot.png" "$keep/colortheme-window.png"
+fi
 click_at $((X + 500)) $((Y + 348))
 
 wait_pixel $((x0 + 60)) $((y0 + 40)) "0 255 0" 20 ||

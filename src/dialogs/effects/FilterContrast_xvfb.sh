@@ -49,9 +49,9 @@ near "$(pixel $((org_x + 180)) $((org_y + 40)))" "100 100 100" 3 || fail "the or
 # The document is unchanged: its grey block, in sight once the window stands below it.
 if [ $((y0 + 8)) -ge $((Y - 32)) ]; then
     xdotool windowmove "$win" "$X" $((y0 + 40))
-    sleep 0.6
+    wait_settled "$win" || fail "the contrast window does not keep still"
     eval "$(xdotool getwindowgeometry --shell "$win")"
-    import -window root "$work/shot.png" 2>/dev/null
+    wait_screen_still || fail "the screen does not keep still"
 fi
 near "$(pixel $((x0 + 180)) $((y0 + 8)))" "100 100 100" 3 || fail "the document changed before Proceed"
 

@@ -25,7 +25,6 @@ wait_menu || fail "the list did not open"
 xdotool key Escape
 wait_menu_closed || fail "the list did not close"
 xdotool key Down
-sleep 0.4
 click_at $((X + 457)) $((Y + 278))
 
 wait_pixel $((x0 + 60)) $((y0 + 40)) "0 0 255" 20 ||

@@ -20,7 +20,6 @@ app_err="$work/app.err"
 "$program" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window"
-sleep 1
 
 # File > New ....: Alt+F opens the menu, N picks the item.
 focus_window "$main" || fail "the window $main does not take the keyboard"
@@ -62,9 +61,8 @@ done
 xdotool search --onlyvisible --name '^New$' >/dev/null 2>&1 && fail "the new image size window is still open"
 
 file_exit "$main"
-sleep 0.6
 # A new image counts as changed: the question about it is answered No.
-xdotool key --clearmodifiers n
+answer_question n "on File > Exit"
 wait_gone || fail "the process is still running after File > Exit"
 [ "$app_status" = 0 ] || fail "the program ended with status $app_status after File > Exit"
 echo "passed"

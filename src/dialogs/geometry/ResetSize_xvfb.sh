@@ -35,7 +35,6 @@ xdotool key Escape
 wait_menu_closed || fail "the list did not close"
 # Home goes to the first entry, "10"; typing 5 then finds "50".
 xdotool key Home
-sleep 0.3
 xdotool type --delay 150 5
 wait_screen_still || fail "the screen does not keep still"
 cp "$work/shot.png" "$work/dialog.png"

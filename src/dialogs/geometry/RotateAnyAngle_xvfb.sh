@@ -28,18 +28,12 @@ xdotool key --clearmodifiers alt+r
 wait_menu || fail "the menu of alt+r did not open"
 xdotool key a
 
-win=""
-for _ in $(seq 40); do
-    win=$(xdotool search --onlyvisible --name '^Rotate At Any Chosen Angle$' 2>/dev/null | head -n1) &&
-        [ -n "$win" ] && break
-    sleep 0.2
-done
+win=$(wait_dialog 'Rotate At Any Chosen Angle')
 [ -n "$win" ] || fail "the rotation window did not open"
-sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$win")"
 # "+ 45 °" (58 x 26 at 14, 48 of the client area).
 click_at $((X + 43)) $((Y + 61))
-wait_screen_still || fail "the screen does not keep still"
+wait_pixel $((X + 306)) $((Y + 57)) "255 255 255" 30 || fail "the preview's corner is $seen, not white"
 cp "$work/shot.png" "$work/dialog.png"
 [ -n "$keep_dialog" ] && cp "$work/dialog.png" "$keep_dialog"
 # The preview (the photo fitted at 234 x 156 into the 242 x 242 frame at 300, 12) shows it turned

@@ -27,19 +27,9 @@ effects_window 17 'Tile'
 tile=$win
 # Open File, then the path typed into the open dialog's name box.
 click_at $((X + 405)) $((Y + 26))
-dialog=$(wait_for_window 'Open')
-[ -n "$dialog" ] || fail "no open dialog"
-xdotool windowfocus --sync "$dialog" 2>/dev/null
-sleep 0.4
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$source_file"
-sleep 0.3
-xdotool key --clearmodifiers Return
+type_into_dialog '^Open$' "$source_file"
 # The source shows in the window's viewer and its size beside it.
-for _ in $(seq 30); do
-    xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1 || break
-    sleep 0.2
-done
+wait_window_gone "$dialog" || fail "the dialog stays open"
 wait_screen_still || fail "the screen does not keep still"
 cp "$work/shot.png" "$work/dialog.png"
 [ -n "$keep_dialog" ] && cp "$work/dialog.png" "$keep_dialog"

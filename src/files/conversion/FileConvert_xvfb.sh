@@ -89,19 +89,7 @@ done
 [ "$chess" -ge 2 ] && [ "$green" = 0 ] || fail "no chessboard where the green was ($chess chess, $green green)"
 click_at $((wx + 586)) $((wy + 549)) # Proceed
 
-dialog=""
-for _ in $(seq 30); do
-    dialog=$(xdotool search --onlyvisible --name "Save As" 2>/dev/null | head -n1)
-    [ -n "$dialog" ] && break
-    sleep 0.2
-done
-[ -n "$dialog" ] || fail "no save dialog"
-xdotool windowfocus --sync "$dialog" 2>/dev/null
-sleep 0.3
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$png"
-sleep 0.2
-xdotool key --clearmodifiers Return
+type_into_dialog 'Save As' "$png"
 sleep 1
 xdotool key --clearmodifiers alt+y # replace the old file
 for _ in $(seq 40); do

@@ -41,32 +41,14 @@ done
 xdotool key --clearmodifiers Right
 sleep 0.4
 xdotool key --clearmodifiers s
-win=""
-for _ in $(seq 40); do
-    win=$(xdotool search --onlyvisible --name '^Select Or Split-Save Multi-Page TIFF$' 2>/dev/null | head -n1) &&
-        [ -n "$win" ] && break
-    sleep 0.2
-done
+win=$(wait_dialog 'Select Or Split-Save Multi-Page TIFF')
 [ -n "$win" ] || fail "the multi-page TIFF window did not open"
-sleep 0.8
 eval "$(xdotool getwindowgeometry --shell "$win")"
 wx=$X wy=$Y
 
 # Open (the button right of the file box): the real open dialog, the fixture's path typed.
 click_at $((wx + 574)) $((wy + 38))
-dialog=""
-for _ in $(seq 30); do
-    dialog=$(xdotool search --onlyvisible --name "Open" 2>/dev/null | head -n1)
-    [ -n "$dialog" ] && break
-    sleep 0.2
-done
-[ -n "$dialog" ] || fail "no open dialog"
-xdotool windowfocus --sync "$dialog" 2>/dev/null
-sleep 0.4
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$work/three.tif"
-sleep 0.2
-xdotool key --clearmodifiers Return
+type_into_dialog 'Open' "$work/three.tif"
 # The preview shows page 1 (blue) at its own size.
 wait_pixel $((wx + 196 + 206)) $((wy + 130 + 140)) "0 0 255" || fail "the preview does not show page 1 (blue): $seen"
 
@@ -81,10 +63,7 @@ wait_pixel $((wx + 196 + 206)) $((wy + 130 + 140)) "255 0 0" || fail "the previe
 
 # Select: the window closes and a new document shows page 2 at actual size.
 click_at $((wx + 12 + 85)) $((wy + 360 + 15))
-for _ in $(seq 30); do
-    xdotool search --onlyvisible --name '^Select Or Split-Save Multi-Page TIFF$' >/dev/null 2>&1 || break
-    sleep 0.2
-done
+wait_window_gone "$dialog" || fail "the dialog stays open"
 xdotool search --onlyvisible --name '^Select Or Split-Save Multi-Page TIFF$' >/dev/null 2>&1 &&
     fail "the window is still open after Select"
 bw=0 bh=0

@@ -36,14 +36,8 @@ wait_menu || fail "the menu of alt+a did not open"
 xdotool key a
 sleep 0.6
 xdotool key a
-win=""
-for _ in $(seq 30); do
-    win=$(xdotool search --onlyvisible --name '^Assemble Frames From Files Into Animated GIF$' 2>/dev/null | head -n1) &&
-        [ -n "$win" ] && break
-    sleep 0.2
-done
+win=$(wait_dialog 'Assemble Frames From Files Into Animated GIF')
 [ -n "$win" ] || fail "the assembler did not open"
-sleep 1
 shot 1-assembler
 eval "$(xdotool getwindowgeometry --shell "$win" | sed 's/^/W/')"
 # The file list lies at (8, 214), 200 wide: press the first file, then shift-press the third and

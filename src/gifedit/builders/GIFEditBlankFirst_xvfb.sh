@@ -28,14 +28,8 @@ wait_menu || fail "the menu of alt+a did not open"
 xdotool key a
 sleep 0.6
 xdotool key c
-win=""
-for _ in $(seq 30); do
-    win=$(xdotool search --onlyvisible --name '^Create Blank First Frame$' 2>/dev/null | head -n1) &&
-        [ -n "$win" ] && break
-    sleep 0.2
-done
+win=$(wait_dialog 'Create Blank First Frame')
 [ -n "$win" ] || fail "the Create Blank First Frame window did not open"
-sleep 0.5
 shot 1-blank-first
 eval "$(xdotool getwindowgeometry --shell "$win" | sed 's/^/W/')"
 click_at $((WX + 280 + 42)) $((WY + 288 + 14))

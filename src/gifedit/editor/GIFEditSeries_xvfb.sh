@@ -82,14 +82,8 @@ shot 6-deleted
 # "Edit Setting": the dialog, its delay list set to 55, Proceed, Yes.
 read -r bx by < <(series 4)
 click_at "$bx" "$by"
-dlg=""
-for _ in $(seq 30); do
-    dlg=$(xdotool search --onlyvisible --name '^Edit settings of current frame$' 2>/dev/null | head -n1) &&
-        [ -n "$dlg" ] && break
-    sleep 0.2
-done
+dlg=$(wait_dialog 'Edit settings of current frame')
 [ -n "$dlg" ] || fail "the settings dialog did not open"
-sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$dlg" | sed 's/^/D/')"
 click_at $((DX + 116 + 40)) $((DY + 34 + 11))
 wait_menu || fail "the list did not open"
