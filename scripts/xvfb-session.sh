@@ -7,7 +7,8 @@
 #                           program's batch windows and browser start;
 #   fail TEXT               reports a failure with the standard error kept in $app_err and a
 #                           screenshot of the moment (its path printed), exits 1;
-#   file_exit WINDOW        File > Exit through the keyboard;
+#   file_exit WINDOW        File > Exit through the keyboard (the windows shown before it noted by
+#                           mark_windows, so that its question is found as a new window);
 #   wait_gone               waits for $app_pid to end; its exit status lands in $app_status.
 #   main_window             prints the program's visible window wider than 600 pixels (none: fails);
 #   pixel X Y               the colour of a pixel of $work/shot.png as "R G B";
@@ -26,10 +27,12 @@
 #   wait_menu, wait_menu_closed      waits for a menu or drop-down list of the program to be
 #                           shown / gone;
 #   wait_submenu            waits for a second menu (a submenu) to be shown beside the first;
+#   _menu_count_is N        true when exactly N menus are shown (for wait_until);
 #   wait_dialog TITLE [GEOMETRY]     waits for the window TITLE to be mapped, settled and focused
 #                           and prints its id (for typing into it);
 #   wait_closed_window NAME waits until no visible window is named NAME;
 #   mark_windows            notes the program's visible windows, before a command that opens one;
+#   also_marked WIN         adds a window to those noted;
 #   wait_new_window         waits for a window of the program not noted by mark_windows (no menu,
 #                           tip or list), settled and with the keyboard, and prints its id;
 #   type_into_new_dialog TEXT  waits for the new window (a file dialog; its id in $dialog), types
@@ -246,6 +249,7 @@ pictures_folder() {
 
 file_exit() {
     open_menu "$1" f || fail "the File menu did not open"
+    mark_windows
     xdotool key x
 }
 
@@ -384,6 +388,7 @@ _menu_shown() {
     [ "$n" -ge "${1:-1}" ]
 }
 wait_submenu() { wait_until _menu_shown 2; }
+_menu_count_is() { _menu_shown "$1" && ! _menu_shown $(($1 + 1)); }
 _no_menu_shown() { ! _menu_shown; }
 wait_menu() { wait_until _menu_shown; }
 wait_menu_closed() { wait_until _no_menu_shown; }
@@ -438,6 +443,7 @@ wait_screen_still() {
 }
 
 _marked=" "
+also_marked() { _marked="$_marked$1 "; }
 mark_windows() { _marked=" $(command xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | tr '\n' ' ') "; }
 _new_window() {
     local w

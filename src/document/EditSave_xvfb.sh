@@ -61,7 +61,9 @@ xdotool key --clearmodifiers Right
 wait_submenu || fail "the Save As PNG menu did not open"
 xdotool key --clearmodifiers n
 # The save dialog: its name box has the focus with the proposed name selected.
+mark_windows
 type_into_dialog 'Save' "$saved"
+wait_window_gone "$dialog" || fail "the save dialog stays open"
 # "Load the saved file?": No.
 wait_file "$saved" || fail "no file was written at $saved"
 wait_question >/dev/null || fail "no question about loading the saved file"

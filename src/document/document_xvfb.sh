@@ -8,8 +8,10 @@
 #   pick_tool COL ROW  picks a tool on the main window's palette ($main);
 #   drag X1 Y1 X2 Y2   drags the left button;
 #   wait_pixel X Y RGB [LIMIT]  waits for a screen pixel to show a colour (last one seen: $seen);
-#   wait_question      waits for the program's question (the window in front with the keyboard);
+#   wait_question      waits for the program's question (the new window in front with the
+#                      keyboard; mark_windows before the command that asks it);
 #   answer_question KEY [WHEN]  answers it with KEY and waits for it to go;
+#   answer_until_gone KEY  answers every question with KEY until the program has ended;
 #   start_with_photo FILE  makes the photo, starts "$program" with it, sets $main, $x0 and $y0;
 #   exit_changed       File > Exit answering Yes to the question about the changed picture.
 
@@ -107,14 +109,29 @@ effects_window() {
     eval "$(xdotool getwindowgeometry --shell "$win")"
 }
 
-# Waits for the program's question (a dialog in front, with the keyboard) and prints its id.
+# Waits for the program's question (a dialog in front, with the keyboard, not among the windows
+# noted by mark_windows before the command that asks it) and prints its id.
 _question_shown() {
     local w
     w=$(command xdotool getwindowfocus 2>/dev/null) || return 1
-    [ "$w" != "$main" ] && [ -n "$(window_geometry "$w")" ] &&
+    [ "$w" != "$main" ] && [[ "$_marked" != *" $w "* ]] && [ -n "$(window_geometry "$w")" ] &&
         xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _DIALOG && echo "$w"
 }
 wait_question() { wait_until _question_shown; }
+
+# Answers each question the program asks with KEY until it has ended (File > Exit with changed
+# documents); false when it is still running at the deadline.
+_question_or_end() { ! kill -0 "$app_pid" 2>/dev/null || _question_shown >/dev/null; }
+answer_until_gone() {
+    local q
+    while wait_until _question_or_end && kill -0 "$app_pid" 2>/dev/null; do
+        q=$(_question_shown) || continue
+        xdotool key --clearmodifiers "$1"
+        wait_until _gone_or_ended "$q" || return 1
+    done
+    wait_gone
+}
+_gone_or_ended() { ! kill -0 "$app_pid" 2>/dev/null || ! window_geometry "$1" >/dev/null; }
 
 # Waits for the program's question, answers it with KEY and waits for it to go.
 answer_question() {

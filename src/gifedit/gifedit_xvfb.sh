@@ -97,6 +97,7 @@ save_as() {
 exit_editor() {
     local bx by
     read -r bx by < <(button 19)
+    mark_windows
     click_at "$bx" "$by"
     wait_question >/dev/null || fail "the editor's Exit asks nothing"
     xdotool key Return

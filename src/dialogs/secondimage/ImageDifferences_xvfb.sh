@@ -57,6 +57,7 @@ wait_until _square_shown || fail "the difference viewer does not show the 40 x 3
 [ -n "$keep_window" ] && cp "$work/window.png" "$keep_window"
 
 # "Load image to main screen & exit ", the question answered Yes.
+mark_windows
 click_at $((X + 374)) $((Y + 404))
 answer_question Return "on the hand-over"
 wait_window_gone "$win" || fail "the comparison window stays open"

@@ -28,7 +28,9 @@ done
 xdotool key --clearmodifiers Right
 wait_submenu || fail "the Save As GIF menu did not open"
 xdotool key --clearmodifiers n
+mark_windows
 type_into_dialog 'Save' "$saved"
+wait_window_gone "$dialog" || fail "the save dialog stays open"
 wait_file "$saved" || fail "no file was written at $saved"
 wait_question >/dev/null || fail "no question about loading the saved file"
 
