@@ -37,6 +37,7 @@
 #                           tip or list), settled and with the keyboard, and prints its id;
 #   type_into_new_dialog TEXT  waits for the new window (a file dialog; its id in $dialog), types
 #                           TEXT over its name box and takes it with Return;
+#   type_over TEXT          types TEXT over the name box of the dialog in front and takes it;
 #   wait_window_gone WIN    waits until the window is no longer mapped;
 #   type_into_dialog PATTERN TEXT  the same for the visible window whose name matches PATTERN
 #                           (xdotool's pattern), once settled with the keyboard;
@@ -465,9 +466,12 @@ wait_new_window() {
 }
 type_into_new_dialog() {
     dialog=$(wait_new_window) || fail "no new dialog took the keyboard"
+    type_over "$1"
+}
+type_over() {
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 20 "$1"
-    xdotool key Return
+    xdotool key --clearmodifiers Return
 }
 
 _root_shows() {

@@ -9,7 +9,9 @@
 #   editor_layout        sets X, Y (the editor's place), cy (the top of its client area), disp_x and
 #                        disp_y (the display's centre) and box_x (the film strip's selection box);
 #   cell_y I, box_y I    the film strip's cell I: its middle row, the top edge of its selection box;
-#   button N             the centre of the editor's main command button N.
+#   button N             the centre of the editor's main command button N;
+#   wait_colours X Y N   waits until the screen's pixel X Y has shown N different colours (an
+#                        animation that plays); the colours seen in $colours.
 # The steps of the editor's dialogs:
 #   start_editor_on FILE starts "$program" ($main), opens FILE in the editor and lays it out;
 #   wait_window TITLE P  waits for the visible window TITLE, settled with the keyboard: its id in
@@ -56,6 +58,15 @@ editor_layout() {
     disp_x=$((X + 214 + 285))
     disp_y=$((cy + 68 + 134))
     box_x=$((X + 4 + 1 + 7 + 40))
+}
+
+_colours_seen() {
+    import -window root "$work/shot.png" 2>/dev/null && colours="$colours $(pixel "$1" "$2" | tr ' ' ',')"
+    [ "$(echo "$colours" | tr ' ' '\n' | sed '/^$/d' | sort -u | wc -l)" -ge "$3" ]
+}
+wait_colours() {
+    colours=""
+    wait_until _colours_seen "$@"
 }
 
 cell_y() { echo $((cy + 38 + 1 + ($1 - 1) * 116 + 58)); }

@@ -26,24 +26,19 @@ focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+a
 wait_menu || fail "the menu of alt+a did not open"
 xdotool key a
-sleep 0.6
 xdotool key c
 win=$(wait_dialog 'Create Blank First Frame')
 [ -n "$win" ] || fail "the Create Blank First Frame window did not open"
 shot 1-blank-first
 eval "$(xdotool getwindowgeometry --shell "$win" | sed 's/^/W/')"
+mark_windows
 click_at $((WX + 280 + 42)) $((WY + 288 + 14))
-sleep 0.8
+wait_question >/dev/null || fail "no question came"
 shot 2-question
-xdotool key Return
-sleep 1.5
-xdotool key ctrl+a
-xdotool type --delay 20 "$saved"
-sleep 0.3
-xdotool key Return
+answer_question Return
+type_into_new_dialog "$saved"
 wait_editor || fail "the editor did not open the new file"
 [ -s "$saved" ] || fail "nothing was written"
-sleep 1
 editor_layout
 
 wait_pixel "$disp_x" "$disp_y" "255 255 255" || fail "the blank frame (white) is not shown, saw $seen"
@@ -51,13 +46,11 @@ shot 3-editor
 
 # Exit: "Exit the Animated GIF Main Screen?" answered Yes.
 read -r bx by < <(button 19)
+mark_windows
 click_at "$bx" "$by"
-sleep 0.8
-xdotool key Return
-for _ in $(seq 25); do
-    xdotool search --onlyvisible --name '^Animated GIF Main Screen$' >/dev/null 2>&1 || break
-    sleep 0.2
-done
+wait_question >/dev/null || fail "no question came"
+answer_question Return
+wait_closed_window 'Animated GIF Main Screen'
 xdotool search --onlyvisible --name '^Animated GIF Main Screen$' >/dev/null 2>&1 && fail "the editor is still open"
 
 info=$(gifsicle --info "$saved") || fail "gifsicle cannot read the new file"
