@@ -44,18 +44,19 @@ click_at $((X + 127)) $((Y + 264))
 
 # The white image: the pure white area right of the tool palette and below the toolbar.
 size=""
-for _ in $(seq 30); do
-    if import -window root "$work/shot.png" 2>/dev/null; then
-        size=$(convert "$work/shot.png" -crop 900x800+300+200 +repage -fill black +opaque '#ffffff' \
-            -morphology Erode Square:3 -format '%@' info: 2>/dev/null |
-            sed -n 's/^\([0-9]*\)x\([0-9]*\)+.*$/\1 \2/p')
-        read -r iw ih <<<"${size:-0 0}"
-        [ "$((iw + 6))" -ge 296 ] && [ "$((iw + 6))" -le 304 ] && [ "$((ih + 6))" -ge 196 ] &&
-            [ "$((ih + 6))" -le 204 ] && break
-    fi
+_white_image() {
     size=""
-    sleep 0.2
-done
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    size=$(convert "$work/shot.png" -crop 900x800+300+200 +repage -fill black +opaque '#ffffff' \
+        -morphology Erode Square:3 -format '%@' info: 2>/dev/null |
+        sed -n 's/^\([0-9]*\)x\([0-9]*\)+.*$/\1 \2/p')
+    read -r iw ih <<<"${size:-0 0}"
+    [ "$((iw + 6))" -ge 296 ] && [ "$((iw + 6))" -le 304 ] && [ "$((ih + 6))" -ge 196 ] &&
+        [ "$((ih + 6))" -le 204 ] && return 0
+    size=""
+    return 1
+}
+wait_until _white_image
 [ -n "$size" ] || fail "no white image of 300 x 200 on the screen (the white area is ${iw:-?} x ${ih:-?} less the erosion)"
 [ -n "$keep_new" ] && cp "$work/shot.png" "$keep_new"
 xdotool search --onlyvisible --name '^New$' >/dev/null 2>&1 && fail "the new image size window is still open"

@@ -42,11 +42,11 @@ cp "$work/shot.png" "$work/dialog.png"
 click_at $((X + 323)) $((Y + 384))
 
 halved=""
-for _ in $(seq 30); do
+_halved() {
     read -r bw bh bx by < <(red_block) && [ "${bw:-0}" -ge 50 ] && [ "${bw:-0}" -le 64 ] &&
-        [ "${bh:-0}" -ge 30 ] && [ "${bh:-0}" -le 44 ] && { halved="$bw $bh"; break; }
-    sleep 0.2
-done
+        [ "${bh:-0}" -ge 30 ] && [ "${bh:-0}" -le 44 ] && halved="$bw $bh"
+}
+wait_until _halved
 [ -n "$halved" ] || fail "the red block is ${bw:-?} x ${bh:-?} after OK, not half of 120 x 80"
 [ -n "$keep_halved" ] && cp "$work/shot.png" "$keep_halved"
 xdotool search --onlyvisible --name '^Resize$' >/dev/null 2>&1 && fail "the resize window is still open"

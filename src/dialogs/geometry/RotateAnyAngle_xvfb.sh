@@ -45,14 +45,7 @@ near "$(pixel $((X + 310)) $((Y + 135)))" "255 0 0" 40 || fail "the preview does
 click_at $((X + 59)) $((Y + 240))
 
 turned=""
-for _ in $(seq 30); do
-    if ! xdotool search --onlyvisible --name '^Rotate At Any Chosen Angle$' >/dev/null 2>&1 &&
-        wait_pixel "$corner_x" "$corner_y" "255 255 255" 30; then
-        turned=yes
-        break
-    fi
-    sleep 0.2
-done
+wait_window_gone "$win" && wait_pixel "$corner_x" "$corner_y" "255 255 255" 30 && turned=yes
 [ -n "$turned" ] || fail "the photo's corner is ${seen:-?} after Proceed, not white"
 [ -n "$keep_turned" ] && cp "$work/shot.png" "$keep_turned"
 # The canvas keeps its size: the red block is tilted, so no upright 120 x 80 red box remains.

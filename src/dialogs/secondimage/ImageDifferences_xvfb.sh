@@ -66,16 +66,15 @@ xdotool search --onlyvisible --name '^Find differences between two pictures$' >/
 
 # The new document: a 160 x 100 white picture with the magenta square 90 pixels in.
 found=""
-for _ in $(seq 30); do
-    import -window root "$work/shot.png" 2>/dev/null
+_difference_shown() {
+    import -window root "$work/shot.png" 2>/dev/null || return 1
     white=$(convert "$work/shot.png" -fuzz 2% -fill black +opaque white -fill white -opaque white \
         -morphology Erode Square:3 -format '%@' info: 2>/dev/null)
     magenta=$(convert "$work/shot.png" -fuzz 10% -fill black +opaque '#ff00ff' -fill white -opaque '#ff00ff' \
         -format '%@' info: 2>/dev/null)
-    case "$magenta" in 40x30+*) found=1 ;; esac
-    [ -n "$found" ] && break
-    sleep 0.3
-done
+    case "$magenta" in 40x30+*) found=1 ;; *) return 1 ;; esac
+}
+wait_until _difference_shown
 [ -n "$found" ] || fail "no document shows the difference image ($magenta)"
 [ -n "$keep_shot" ] && cp "$work/shot.png" "$keep_shot"
 read -r mx my < <(echo "$magenta" | sed -n 's/^40x30+\([0-9]*\)+\([0-9]*\)$/\1 \2/p')
