@@ -46,7 +46,7 @@
 #                           ($work/shot.png the screen then, $seen the last colour seen);
 #   wait_picture FILE X Y [FUZZ]     waits for the screen's area at X Y to equal FILE (3%);
 #   wait_screen_still       waits until two screenshots a moment apart are the same
-#                           ($work/shot.png the screen then).
+#                           ($work/shot.png the screen then; never while an animation plays).
 #   root_picture FILE       makes FILE the root window's background (beneath every window, kept
 #                           when windows go, never framed by the window manager) and waits until the
 #                           screen shows it; what it shows lands in $work/root-shown.png (the server's
@@ -502,7 +502,5 @@ _window_matching() {
 type_into_dialog() {
     dialog=$(wait_until _window_matching "$1") || fail "no dialog \"$1\""
     wait_settled "$dialog" && focus_window "$dialog" || fail "the dialog \"$1\" does not take the keyboard"
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 "$2"
-    xdotool key --clearmodifiers Return
+    type_over "$2"
 }

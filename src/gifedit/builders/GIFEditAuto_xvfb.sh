@@ -79,7 +79,6 @@ wait_until _plays || fail "the player's display does not change: it does not pla
 # New delay list (the frame list stays at "All"), then the adjust button.
 pick_entry $((PX + 538)) $((PY + 21)) 25
 click_at $((PX + 581)) $((PY + 21))
-wait_screen_still
 shot 5-delays
 click_at $((PX + 176 + 40)) $((PY + 61))
 wait_window_gone "$player" || fail "the player is still open after Exit"

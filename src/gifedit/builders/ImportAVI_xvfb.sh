@@ -54,7 +54,6 @@ cx=$((WX + 16 + 176)) cy=$((WY + 80 + 176 - 16))
 wait_pixel "$cx" "$cy" "255 0 0" 10 || fail "the display does not show the clip's first frame (saw $seen)"
 shot 4-imported
 button 1
-wait_screen_still
 shot 5-animating
 button 1
 wait_screen_still

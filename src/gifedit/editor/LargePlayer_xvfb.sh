@@ -54,7 +54,6 @@ _b_two_shown() {
     near "$c" "255 165 0" 40 || near "$c" "0 0 128" 40
 }
 wait_until _b_two_shown || fail "Next does not show b_two.gif: $c"
-wait_screen_still
 seen_orange=0
 # Twenty looks while it plays: only its two colours.
 for _ in $(seq 20); do
