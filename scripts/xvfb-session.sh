@@ -58,14 +58,13 @@
 # than it is); the place comes from xwininfo here, in the same two forms (plain and --shell).
 xdotool() {
     if [ "${1:-}" = getwindowgeometry ]; then
-        local as_shell="" info x y w h
+        local as_shell="" g x y w h
         shift
         [ "${1:-}" = --shell ] && { as_shell=1; shift; }
-        info=$(xwininfo -id "$1" 2>/dev/null) || { command xdotool getwindowgeometry ${as_shell:+--shell} "$1"; return; }
-        x=$(sed -n 's/^ *Absolute upper-left X: *\(-\{0,1\}[0-9]*\).*/\1/p' <<<"$info")
-        y=$(sed -n 's/^ *Absolute upper-left Y: *\(-\{0,1\}[0-9]*\).*/\1/p' <<<"$info")
-        w=$(sed -n 's/^ *Width: *\([0-9]*\).*/\1/p' <<<"$info")
-        h=$(sed -n 's/^ *Height: *\([0-9]*\).*/\1/p' <<<"$info")
+        g=$(window_geometry "$1") || { command xdotool getwindowgeometry ${as_shell:+--shell} "$1"; return; }
+        w=${g%%x*} g=${g#*x}
+        h=${g%%+*} g=${g#*+}
+        x=${g%%+*} y=${g#*+}
         if [ -n "$as_shell" ]; then
             printf 'WINDOW=%s\nX=%s\nY=%s\nWIDTH=%s\nHEIGHT=%s\nSCREEN=0\n' "$1" "$x" "$y" "$w" "$h"
         else
@@ -264,10 +263,10 @@ wait_gone() {
 _app_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
 
 main_window() {
-    local w width
-    for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-        width=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
-        [ "${width:-0}" -gt 600 ] && { echo "$w"; return 0; }
+    local w g
+    for w in $(command xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+        g=$(window_geometry "$w") || continue
+        [ "${g%%x*}" -gt 600 ] && { echo "$w"; return 0; }
     done
     return 1
 }
@@ -313,15 +312,27 @@ wait_until() {
     done
 }
 
+# (Parsed in the shell itself: on a loaded machine every process started costs.) A popup (a menu,
+# a drop-down list, a tip) is a window the window manager does not manage: $window_popup is 1 for
+# one, empty else; $window_geom the place printed (both set only when not run in a subshell).
+window_popup=""
+window_geom=""
 window_geometry() {
-    local info x y w h
-    info=$(xwininfo -id "$1" 2>/dev/null) || return 1
-    x=$(sed -n 's/^ *Absolute upper-left X: *\(-\{0,1\}[0-9]*\).*/\1/p' <<<"$info")
-    y=$(sed -n 's/^ *Absolute upper-left Y: *\(-\{0,1\}[0-9]*\).*/\1/p' <<<"$info")
-    w=$(sed -n 's/^ *Width: *\([0-9]*\).*/\1/p' <<<"$info")
-    h=$(sed -n 's/^ *Height: *\([0-9]*\).*/\1/p' <<<"$info")
-    grep -q 'Map State: IsViewable' <<<"$info" || return 1
-    echo "${w}x${h}+${x}+${y}"
+    local line x="" y="" w="" h="" viewable=""
+    window_popup=""
+    while IFS= read -r line; do
+        case "$line" in
+        *"Absolute upper-left X:"*) x=${line##*: } ;;
+        *"Absolute upper-left Y:"*) y=${line##*: } ;;
+        *"Width:"*) w=${line##*: } ;;
+        *"Height:"*) h=${line##*: } ;;
+        *"Map State: IsViewable"*) viewable=1 ;;
+        *"Override Redirect State: yes"*) window_popup=1 ;;
+        esac
+    done < <(xwininfo -id "$1" 2>/dev/null)
+    [ -n "$viewable" ] && [ -n "$w" ] || return 1
+    window_geom="${w// /}x${h// /}+${x// /}+${y// /}"
+    echo "$window_geom"
 }
 
 # NAME as an exact, literal window name for xdotool's pattern.
@@ -347,22 +358,23 @@ wait_for_window() { wait_until window_named "$@"; }
 _no_window_named() { ! window_named "$1" >/dev/null; }
 wait_closed_window() { wait_until _no_window_named "$1"; }
 
+# Microseconds since the epoch.
+_now_us() { local t=${EPOCHREALTIME/./}; echo "${t#0}"; }
+
 _settle_seen=""
-_settle_count=0
+_settle_since=0
 _settled() {
     local now
-    now=$(window_geometry "$1") || { _settle_count=0; return 1; }
-    if [ "$now" = "$_settle_seen" ]; then
-        _settle_count=$((_settle_count + 1))
-    else
+    now=$(window_geometry "$1") || { _settle_seen=""; return 1; }
+    if [ "$now" != "$_settle_seen" ]; then
         _settle_seen=$now
-        _settle_count=0
+        _settle_since=$(_now_us)
+        return 1
     fi
-    [ "$_settle_count" -ge 5 ]
+    [ $(($(_now_us) - _settle_since)) -ge 500000 ]
 }
 wait_settled() {
     _settle_seen=""
-    _settle_count=0
     wait_until _settled "$1"
 }
 
@@ -380,11 +392,14 @@ _focus_step() {
 }
 focus_window() { wait_until _focus_step "$1"; }
 
-# A menu shown by the program: a mapped window of its own whose type is a menu (at least N of them).
+# A menu shown by the program: a mapped popup of its own that is not a tip (at least N of them;
+# the toolkit does not give every menu's window its type, but a tip's).
 _menu_shown() {
     local w n=0
     for w in $(command xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -Eq '_MENU|_COMBO' && n=$((n + 1))
+        window_geometry "$w" >/dev/null || continue
+        [ -n "$window_popup" ] || continue
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _TOOLTIP || n=$((n + 1))
     done
     [ "$n" -ge "${1:-1}" ]
 }
@@ -451,8 +466,7 @@ _new_window() {
     for w in $(command xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
         [[ "$_marked" == *" $w "* ]] && continue
         window_geometry "$w" >/dev/null || continue
-        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -Eq '_(MENU|TOOLTIP|COMBO|POPUP_MENU|DND|NOTIFICATION)' &&
-            continue
+        [ -n "$window_popup" ] && continue
         echo "$w"
         return 0
     done
