@@ -1,31 +1,70 @@
-# Shared by the tests that start the real program on a private X display; sourced, not run.
+# Shared by the tests that start the real program on a private X display (roads); sourced, not run.
 #   require_tools TOOL...   exits 77 (skipped) when one of them is not installed;
 #   start_private_session   makes $work, gives the program a fresh home and runtime folder, starts
-#                           Xvfb on a free display with the openbox window manager (QUILLORA_NO_WM=1
-#                           or no openbox installed: none), and removes them all on exit;
+#                           Xvfb on a free display with the openbox window manager (none when openbox
+#                           is not installed), and removes them all on exit;
 #   pictures_folder DIR     makes DIR the private account's pictures folder (XDG), where the
 #                           program's batch windows and browser start;
-#   fail TEXT               reports a failure with the standard error kept in $app_err, exits 1;
-#   file_exit WINDOW        File > Exit through the keyboard;
-#   wait_gone               waits up to 5 s for $app_pid to end; its exit status lands in $app_status.
+#   fail TEXT               reports a failure with the standard error kept in $app_err and a
+#                           screenshot of the moment (its path printed), exits 1;
+#   file_exit WINDOW        File > Exit through the keyboard (the windows shown before it noted by
+#                           mark_windows, so that its question is found as a new window);
+#   wait_gone               waits for $app_pid to end; its exit status lands in $app_status.
 #   main_window             prints the program's visible window wider than 600 pixels (none: fails);
 #   pixel X Y               the colour of a pixel of $work/shot.png as "R G B";
 #   near GOT WANT [LIMIT]   true when each channel of GOT is within LIMIT (48) of WANT;
 #   red_block               takes $work/shot.png and prints the eroded red area as "W H X Y".
+# Waits for a state: each ends as soon as the state is there and gives up after one deadline,
+# $road_deadline seconds (QUILLORA_ROAD_DEADLINE, 30 by default); false (nothing printed) then.
+#   wait_until CMD...       runs CMD until it succeeds; false also once the program has ended;
+#   wait_for_window NAME [GEOMETRY]  prints the visible window named NAME (exactly), at GEOMETRY
+#                           when given ("WxH" or "WxH+X+Y", the client's place on the screen);
+#   window_named NAME [GEOMETRY]     the same without waiting;
+#   window_geometry WIN     prints the place of a window's client as "WxH+X+Y";
+#   wait_settled WIN        waits until the window has kept its place and size for half a second;
+#   focus_window WIN        activates the window and waits until it has the keyboard focus;
+#   open_menu WIN KEY       Alt+KEY on the window and waits for the menu to be shown;
+#   wait_menu, wait_menu_closed      waits for a menu or drop-down list of the program to be
+#                           shown / gone;
+#   wait_submenu            waits for a second menu (a submenu) to be shown beside the first;
+#   _menu_count_is N        true when exactly N menus are shown (for wait_until);
+#   wait_dialog TITLE [GEOMETRY]     waits for the window TITLE to be mapped, settled and focused
+#                           and prints its id (for typing into it);
+#   wait_closed_window NAME waits until no visible window is named NAME;
+#   mark_windows            notes the program's visible windows, before a command that opens one;
+#   also_marked WIN         adds a window to those noted;
+#   wait_new_window         waits for a window of the program not noted by mark_windows (no menu,
+#                           tip or list), settled and with the keyboard, and prints its id;
+#   type_into_new_dialog TEXT  waits for the new window (a file dialog; its id in $dialog), types
+#                           TEXT over its name box and takes it with Return;
+#   type_over TEXT          types TEXT over the name box of the dialog in front and takes it;
+#   wait_window_gone WIN    waits until the window is no longer mapped;
+#   type_into_dialog PATTERN TEXT  the same for the visible window whose name matches PATTERN
+#                           (xdotool's pattern), once settled with the keyboard;
+#   wait_file PATH          waits for PATH to exist with something in it;
+#   wait_colour X Y RGB [LIMIT]      waits for the screen's pixel X Y within LIMIT (40) of "R G B"
+#                           ($work/shot.png the screen then, $seen the last colour seen);
+#   wait_picture FILE X Y [FUZZ]     waits for the screen's area at X Y to equal FILE (3%);
+#   wait_screen_still       waits until two screenshots a moment apart are the same
+#                           ($work/shot.png the screen then; never while an animation plays).
+#   root_picture FILE       makes FILE the root window's background (beneath every window, kept
+#                           when windows go, never framed by the window manager) and waits until the
+#                           screen shows it; what it shows lands in $work/root-shown.png (the server's
+#                           visual may round colours);
+#   root_black              the root's background black again (shown where no window covers it).
 
 # xdotool's getwindowgeometry adds a decorated window's offset inside its frame to the window's
 # place a second time (the client of a window with a 20-pixel title bar is reported 20 pixels lower
 # than it is); the place comes from xwininfo here, in the same two forms (plain and --shell).
 xdotool() {
     if [ "${1:-}" = getwindowgeometry ]; then
-        local as_shell="" info x y w h
+        local as_shell="" g x y w h
         shift
         [ "${1:-}" = --shell ] && { as_shell=1; shift; }
-        info=$(xwininfo -id "$1" 2>/dev/null) || { command xdotool getwindowgeometry ${as_shell:+--shell} "$1"; return; }
-        x=$(sed -n 's/^ *Absolute upper-left X: *\(-\{0,1\}[0-9]*\).*/\1/p' <<<"$info")
-        y=$(sed -n 's/^ *Absolute upper-left Y: *\(-\{0,1\}[0-9]*\).*/\1/p' <<<"$info")
-        w=$(sed -n 's/^ *Width: *\([0-9]*\).*/\1/p' <<<"$info")
-        h=$(sed -n 's/^ *Height: *\([0-9]*\).*/\1/p' <<<"$info")
+        g=$(window_geometry "$1") || { command xdotool getwindowgeometry ${as_shell:+--shell} "$1"; return; }
+        w=${g%%x*} g=${g#*x}
+        h=${g%%+*} g=${g#*+}
+        x=${g%%+*} y=${g#*+}
         if [ -n "$as_shell" ]; then
             printf 'WINDOW=%s\nX=%s\nY=%s\nWIDTH=%s\nHEIGHT=%s\nSCREEN=0\n' "$1" "$x" "$y" "$w" "$h"
         else
@@ -86,12 +125,29 @@ display_unlock() {
     display_lock_fd=""
 }
 
+# The failure's screenshot lands beside the test's other output (ctest runs each test in its build
+# folder): ROAD-failed.png, ROAD the script's name.
+road_dir=$PWD
+road_name=$(basename "$0" .sh)
+
 fail() {
+    local shot
     echo "FAILED: $*"
     [ -n "$app_err" ] && [ -f "$app_err" ] && sed 's/^/  stderr: /' "$app_err"
     if [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
         echo "  the X server ($DISPLAY) has ended:"
         [ -f "$work/xvfb.log" ] && sed 's/^/  xvfb: /' "$work/xvfb.log"
+    elif [ -n "$xvfb_pid" ]; then
+        shot="$road_dir/$road_name-failed.png"
+        if import -window root "$shot" 2>/dev/null || { shot="$work/failed.png"; KEEP_WORK=1;
+            import -window root "$shot" 2>/dev/null; }; then
+            echo "  the screen at the failure: $shot"
+            echo "  visible windows:"
+            local w
+            for w in $(command xdotool search --onlyvisible --name . 2>/dev/null); do
+                echo "    $w $(window_geometry "$w") \"$(command xdotool getwindowname "$w" 2>/dev/null)\""
+            done
+        fi
     fi
     exit 1
 }
@@ -138,7 +194,7 @@ start_private_session() {
                 kill -0 "$xvfb_pid" 2>/dev/null || break
                 sleep 0.1
             done
-            if [ -n "$ready" ] && [ -z "${QUILLORA_NO_WM:-}" ]; then
+            if [ -n "$ready" ]; then
                 # The window manager: decorated, placed and focused windows as on a desktop.
                 start_window_manager || ready=""
             fi
@@ -192,31 +248,25 @@ pictures_folder() {
 }
 
 file_exit() {
-    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
-    sleep 0.2
-    xdotool key --clearmodifiers alt+f
-    sleep 0.4
+    open_menu "$1" f || fail "the File menu did not open"
+    mark_windows
     xdotool key x
 }
 
 wait_gone() {
-    for _ in $(seq 50); do
-        if ! kill -0 "$app_pid" 2>/dev/null; then
-            wait "$app_pid" 2>/dev/null
-            app_status=$?
-            app_pid=""
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
+    wait_until _app_ended || return 1
+    wait "$app_pid" 2>/dev/null
+    app_status=$?
+    app_pid=""
+    return 0
 }
+_app_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
 
 main_window() {
-    local w width
-    for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-        width=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
-        [ "${width:-0}" -gt 600 ] && { echo "$w"; return 0; }
+    local w g
+    for w in $(command xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+        g=$(window_geometry "$w") || continue
+        [ "${g%%x*}" -gt 600 ] && { echo "$w"; return 0; }
     done
     return 1
 }
@@ -269,4 +319,226 @@ wait_placed() {
     done
     import -window root "$work/placement.png" 2>/dev/null
     return 1
+}
+road_deadline=${QUILLORA_ROAD_DEADLINE:-30}
+
+wait_until() {
+    local end=$((SECONDS + road_deadline))
+    while :; do
+        "$@" && return 0
+        [ "$SECONDS" -ge "$end" ] && return 1
+        # A program that has ended brings no further state; the last look decides.
+        if [ -n "$app_pid" ] && ! kill -0 "$app_pid" 2>/dev/null; then
+            "$@"
+            return
+        fi
+        sleep 0.1
+    done
+}
+
+# (Parsed in the shell itself: on a loaded machine every process started costs.) A popup (a menu,
+# a drop-down list, a tip) is a window the window manager does not manage: $window_popup is 1 for
+# one, empty else; $window_geom the place printed (both set only when not run in a subshell).
+window_popup=""
+window_geom=""
+window_geometry() {
+    local line x="" y="" w="" h="" viewable=""
+    window_popup=""
+    while IFS= read -r line; do
+        case "$line" in
+        *"Absolute upper-left X:"*) x=${line##*: } ;;
+        *"Absolute upper-left Y:"*) y=${line##*: } ;;
+        *"Width:"*) w=${line##*: } ;;
+        *"Height:"*) h=${line##*: } ;;
+        *"Map State: IsViewable"*) viewable=1 ;;
+        *"Override Redirect State: yes"*) window_popup=1 ;;
+        esac
+    done < <(xwininfo -id "$1" 2>/dev/null)
+    [ -n "$viewable" ] && [ -n "$w" ] || return 1
+    window_geom="${w// /}x${h// /}+${x// /}+${y// /}"
+    echo "$window_geom"
+}
+
+# NAME as an exact, literal window name for xdotool's pattern.
+_name_pattern() { printf '^%s$' "$(sed 's/[][\.*^$(){}?+|/]/\\&/g' <<<"$1")"; }
+
+window_named() {
+    local w g
+    for w in $(command xdotool search --onlyvisible --name "$(_name_pattern "$1")" 2>/dev/null); do
+        g=$(window_geometry "$w") || continue
+        case "${2:-}" in
+        "") ;;
+        *+*) [ "$g" = "$2" ] || continue ;;
+        *) [ "${g%%+*}" = "$2" ] || continue ;;
+        esac
+        echo "$w"
+        return 0
+    done
+    return 1
+}
+
+wait_for_window() { wait_until window_named "$@"; }
+
+_no_window_named() { ! window_named "$1" >/dev/null; }
+wait_closed_window() { wait_until _no_window_named "$1"; }
+
+# Microseconds since the epoch.
+_now_us() { local t=${EPOCHREALTIME/./}; echo "${t#0}"; }
+
+_settle_seen=""
+_settle_since=0
+_settled() {
+    local now
+    now=$(window_geometry "$1") || { _settle_seen=""; return 1; }
+    if [ "$now" != "$_settle_seen" ]; then
+        _settle_seen=$now
+        _settle_since=$(_now_us)
+        return 1
+    fi
+    [ $(($(_now_us) - _settle_since)) -ge 500000 ]
+}
+wait_settled() {
+    _settle_seen=""
+    wait_until _settled "$1"
+}
+
+# The window with the keyboard focus is the client itself or (a toolkit's focus proxy) a child of it.
+_has_focus() {
+    local f
+    f=$(command xdotool getwindowfocus 2>/dev/null) || return 1
+    [ "$f" = "$1" ] && return 0
+    xwininfo -children -id "$1" 2>/dev/null | grep -q "^ *$(printf '0x%x' "$f") "
+}
+_focus_step() {
+    _has_focus "$1" && return 0
+    command xdotool windowactivate "$1" 2>/dev/null || command xdotool windowfocus "$1" 2>/dev/null
+    return 1
+}
+focus_window() { wait_until _focus_step "$1"; }
+
+# A menu shown by the program: a mapped popup of its own that is not a tip (at least N of them;
+# the toolkit does not give every menu's window its type, but a tip's).
+_menu_shown() {
+    local w n=0
+    for w in $(command xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+        window_geometry "$w" >/dev/null || continue
+        [ -n "$window_popup" ] || continue
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _TOOLTIP || n=$((n + 1))
+    done
+    [ "$n" -ge "${1:-1}" ]
+}
+wait_submenu() { wait_until _menu_shown 2; }
+_menu_count_is() { _menu_shown "$1" && ! _menu_shown $(($1 + 1)); }
+_no_menu_shown() { ! _menu_shown; }
+wait_menu() { wait_until _menu_shown; }
+wait_menu_closed() { wait_until _no_menu_shown; }
+
+open_menu() {
+    focus_window "$1" || return 1
+    xdotool key --clearmodifiers "alt+$2"
+    wait_menu
+}
+
+wait_dialog() {
+    local w
+    w=$(wait_for_window "$@") || return 1
+    wait_settled "$w" && focus_window "$w" || return 1
+    echo "$w"
+}
+
+wait_file() { wait_until test -s "$1"; }
+
+_colour_at() {
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    seen=$(pixel "$1" "$2")
+    near "$seen" "$3" "${4:-40}"
+}
+wait_colour() {
+    seen=""
+    wait_until _colour_at "$@"
+}
+
+_picture_at() {
+    local size
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    size=$(identify -format '%wx%h' "$1" 2>/dev/null) || return 1
+    convert "$work/shot.png" -crop "$size+$2+$3" +repage "$work/area.png" 2>/dev/null || return 1
+    [ "$(compare -metric AE -fuzz "${4:-3%}" "$work/area.png" "$1" null: 2>&1)" = 0 ]
+}
+wait_picture() { wait_until _picture_at "$@"; }
+
+_still_seen=""
+_screen_still() {
+    local now
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    now=$(convert "$work/shot.png" -format '%#' info: 2>/dev/null) || return 1
+    [ "$now" = "$_still_seen" ] && return 0
+    _still_seen=$now
+    sleep 0.2
+    return 1
+}
+wait_screen_still() {
+    _still_seen=""
+    wait_until _screen_still
+}
+
+_marked=" "
+also_marked() { _marked="$_marked$1 "; }
+mark_windows() { _marked=" $(command xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | tr '\n' ' ') "; }
+_new_window() {
+    local w
+    for w in $(command xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+        [[ "$_marked" == *" $w "* ]] && continue
+        window_geometry "$w" >/dev/null || continue
+        [ -n "$window_popup" ] && continue
+        echo "$w"
+        return 0
+    done
+    return 1
+}
+wait_new_window() {
+    local w
+    w=$(wait_until _new_window) || return 1
+    wait_settled "$w" && focus_window "$w" || return 1
+    echo "$w"
+}
+type_into_new_dialog() {
+    dialog=$(wait_new_window) || fail "no new dialog took the keyboard"
+    type_over "$1"
+}
+type_over() {
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "$1"
+    xdotool key --clearmodifiers Return
+}
+
+_root_shows() {
+    import -window root "$work/root-shown.png" 2>/dev/null &&
+        [ "$(compare -metric AE -fuzz 3% "$work/root-shown.png" "$1" null: 2>&1)" = 0 ]
+}
+root_picture() {
+    # display sets the background and exits (with status 1, having no window to wait for).
+    display -window root "$1" 2>/dev/null
+    wait_until _root_shows "$1" || fail "the screen does not show the root picture $1"
+}
+root_black() {
+    convert -size "$(command xdotool getdisplaygeometry | tr ' ' x)" xc:black "$work/root-black.png" &&
+        display -window root "$work/root-black.png" 2>/dev/null
+    return 0
+}
+
+_window_unmapped() { ! window_geometry "$1" >/dev/null; }
+wait_window_gone() { wait_until _window_unmapped "$1"; }
+
+_window_matching() {
+    local w
+    for w in $(command xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+        window_geometry "$w" >/dev/null && { echo "$w"; return 0; }
+    done
+    return 1
+}
+type_into_dialog() {
+    dialog=$(wait_until _window_matching "$1") || fail "no dialog \"$1\""
+    wait_settled "$dialog" && focus_window "$dialog" || fail "the dialog \"$1\" does not take the keyboard"
+    type_over "$2"
 }

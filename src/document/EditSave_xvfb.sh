@@ -21,24 +21,20 @@ saved="$work/saved.png"
 start_with_photo "$work/photo.jpg"
 
 keys() {
-    xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+    focus_window "$main" || fail "the window $main does not take the keyboard"
     local k
     for k in "$@"; do
         xdotool key --clearmodifiers "$k"
-        sleep 0.4
     done
 }
 
-# True when the red block is gone from the screen (looked at for up to 4 s).
-red_gone() {
+# True once the red block is gone from the screen.
+_red_gone() {
     local bw
-    for _ in $(seq 20); do
-        read -r bw _ < <(red_block)
-        [ "${bw:-0}" -lt 100 ] && return 0
-        sleep 0.2
-    done
-    return 1
+    read -r bw _ < <(red_block)
+    [ "${bw:-0}" -lt 100 ]
 }
+red_gone() { wait_until _red_gone; }
 
 # The stroke, in the first colour, across the red and the green block 40 pixels down.
 stroke="255 128 128"
@@ -57,36 +53,23 @@ wait_pixel $((x0 + 180)) $((y0 + 40)) "$stroke" || fail "Redo brought only part 
 import -window root "$work/edited.png" 2>/dev/null
 
 # File > Save As PNG (the thirteenth item, ten steps down past the separators) > Non-Transparent.
-keys alt+f
+open_menu "$main" f || fail "the File menu did not open"
 for _ in $(seq 9); do
     xdotool key --clearmodifiers Down
-    sleep 0.1
 done
-keys Right n
+xdotool key --clearmodifiers Right
+wait_submenu || fail "the Save As PNG menu did not open"
+xdotool key --clearmodifiers n
 # The save dialog: its name box has the focus with the proposed name selected.
-for _ in $(seq 30); do
-    dialog=$(xdotool search --onlyvisible --name "Save" 2>/dev/null | head -n1)
-    [ -n "$dialog" ] && break
-    sleep 0.2
-done
-[ -n "$dialog" ] || fail "no save dialog"
-import -window root "$work/dialog.png" 2>/dev/null
-xdotool windowfocus --sync "$dialog" 2>/dev/null
-sleep 0.3
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$saved"
-sleep 0.2
-xdotool key --clearmodifiers Return
+mark_windows
+type_into_dialog 'Save' "$saved"
+wait_window_gone "$dialog" || fail "the save dialog stays open"
 # "Load the saved file?": No.
-for _ in $(seq 30); do
-    [ -s "$saved" ] && break
-    sleep 0.2
-done
-[ -s "$saved" ] || fail "no file was written at $saved"
-sleep 0.6
-import -window root "$work/question.png" 2>/dev/null
-xdotool key --clearmodifiers n # the question box has the focus
-sleep 0.5
+wait_file "$saved" || fail "no file was written at $saved"
+wait_question >/dev/null || fail "no question about loading the saved file"
+wait_screen_still || fail "the screen does not keep still"
+cp "$work/shot.png" "$work/question.png"
+answer_question n "about loading the saved file"
 
 # The written file, read through libpng.
 [ "$(identify -format '%m %w %h' "$saved" 2>/dev/null)" = "PNG 240 160" ] ||
@@ -102,7 +85,10 @@ for probe in "60 40 255 128 128 stroke-on-red" "180 40 255 128 128 stroke-on-gre
 done
 
 # Cleanse Whole whitens the saved picture; Undo brings it back with the stroke.
-keys alt+e v w
+open_menu "$main" e || fail "the Edit menu did not open"
+xdotool key v
+wait_submenu || fail "the Cleanse menu did not open"
+xdotool key w
 red_gone || fail "Cleanse Whole left the photo on the screen"
 keys ctrl+u
 wait_red_block >/dev/null || fail "Undo did not bring the photo back after Cleanse Whole"

@@ -25,29 +25,19 @@ pick_tool 1 1 # the paint brush
 
 # A stroke across the middle of the red block.
 drag $((x0 + 20)) $((y0 + 40)) $((x0 + 100)) $((y0 + 40))
-sleep 0.2
-shot
-got=$(pixel $((x0 + 60)) $((y0 + 40)))
-near "$got" "255 128 128" 40 || fail "the stroke is not in the first colour: $got"
+wait_pixel $((x0 + 60)) $((y0 + 40)) "255 128 128" 40 || fail "the stroke is not in the first colour: $seen"
 got=$(pixel $((x0 + 60)) $((y0 + 15)))
 near "$got" "255 0 0" 40 || fail "the red block beside the stroke changed: $got"
 cp "$work/shot.png" "${SHOT_DIR:-$work}/paint.png" 2>/dev/null
 
 # Zoom in with the toolbar's first zoom button: the red block doubles.
 click_at $((mx + 295)) $((my + 37))
-zoomed=""
-for _ in $(seq 20); do
-    read -r bw bh bx by < <(red_block) && [ "${bw:-0}" -ge 200 ] && { zoomed=1; break; }
-    sleep 0.2
-done
-[ -n "$zoomed" ] || fail "the picture did not grow after zooming in (red block ${bw:-0} wide)"
+read -r bw bh bx by < <(wait_red_block 200 100000 0 100000) ||
+    fail "the picture did not grow after zooming in (red block $(red_block | cut -d' ' -f1) wide)"
 cp "$work/shot.png" "${SHOT_DIR:-$work}/zoomed.png" 2>/dev/null
 # The stroke is still there, twice as thick, and the brush stays chosen: a second stroke paints.
 drag $((bx + 20)) $((by + 20)) $((bx + 80)) $((by + 20))
-sleep 0.2
-shot
-got=$(pixel $((bx + 50)) $((by + 20)))
-near "$got" "255 128 128" 40 || fail "the brush is no longer chosen after the zoom: $got"
+wait_pixel $((bx + 50)) $((by + 20)) "255 128 128" 40 || fail "the brush is no longer chosen after the zoom: $seen"
 
 # File > Exit asks about the changed picture; Yes ends the program.
 exit_changed

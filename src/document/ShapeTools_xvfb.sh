@@ -33,8 +33,7 @@ probes() {
             near "$got" "$r $g $b" 40 || { bad="$what at $dx,$dy is $got"; break; }
         done
         [ -z "$bad" ] && return 0
-        sleep 0.3
-        import -window root "$work/shot.png" 2>/dev/null
+        wait_screen_still || fail "the screen does not keep still"
     done
     fail "$bad"
 }

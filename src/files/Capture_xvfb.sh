@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # The desktop capture in the real program on a private X display, driven with real input. The root
-# screen shows a fixture picture beneath every window (ImageMagick's display -backdrop). With a
-# photo open, Edit >
+# window shows a fixture picture beneath every window (its background). With a photo open, Edit >
 # Capture Region From Desktop freezes the screen; a rectangle dragged over the fixture's red block,
 # the format switched to BMP and Save through the real save dialog write a region that equals the
 # fixture's crop at the same place (compare -metric AE: 0). A second rectangle, Load to canvas: the
@@ -17,8 +16,6 @@ keep_loaded=${3:-}
 . "$(dirname "$0")/../document/document_xvfb.sh"
 . "$(dirname "$0")/browser/viewers_xvfb.sh"
 require_tools Xvfb xdotool convert import display compare
-# Still driven as on a bare X server: with the window manager this road does not pass yet.
-export QUILLORA_NO_WM=1
 start_private_session
 app_err="$work/app.err"
 
@@ -27,20 +24,22 @@ fixture="$work/root.png"
 convert -size 1280x1024 xc: -sparse-color bilinear '0,0 #203040 1279,0 #40c080 0,1023 #8040c0 1279,1023 #c0c040' \
     -fill '#ff0000' -draw 'rectangle 300,400 409,469' -type TrueColor "$fixture" || fail "could not make the fixture"
 # What the screen shows is the oracle (the server's visual may round the fixture's colours).
-show_backdrop "$fixture"
-shown="$work/backdrop-shown.png"
+root_picture "$fixture"
+shown="$work/fixture-shown.png"
+cp "$work/root-shown.png" "$shown"
 
 start_with_photo "$work/photo.png"
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
-xdotool key --clearmodifiers alt+e
-sleep 0.5
+open_menu "$main" e || fail "the Edit menu did not open"
 xdotool key d
 # The capture window covers the whole screen with the frozen picture of it, its toolbar across
 # the top.
-cap=$(app_window 1280 1024) || fail "no capture window"
-sleep 0.8
-import -window root "$work/frozen.png" 2>/dev/null || fail "no screenshot of the frozen screen"
+cap=$(wait_until app_window 1280 1024 1) || fail "no capture window"
+wait_settled "$cap" || fail "the capture window does not keep still"
+[ "$(window_geometry "$cap")" = 1280x1024+0+0 ] || fail "the capture window is at $(window_geometry "$cap"), not over the screen"
+# The toolbar across the top, its grey to the screen's right end.
+wait_colour 1270 40 "192 192 192" 8 || fail "the toolbar does not span the screen at x 1270 ($seen)"
+wait_screen_still
+cp "$work/shot.png" "$work/frozen.png"
 [ -n "$keep_frozen" ] && cp "$work/frozen.png" "$keep_frozen"
 convert "$shown" -crop 1280x970+0+54 +repage "$work/below-toolbar.png"
 convert "$work/frozen.png" -crop 1280x970+0+54 +repage "$work/frozen-below.png"
@@ -56,25 +55,14 @@ drag 300 400 409 469
 # The format list (the toolbar's buttons end 15 pixels before the screen's right edge): BMP.
 fx=$((1280 - 237 - 15))
 click_at $((fx + 52 + 26)) $((2 + 10 + 10))
+wait_menu || fail "the format list did not open"
 xdotool key --clearmodifiers Down Return
-sleep 0.4
+wait_menu_closed || fail "the format list did not close"
+mark_windows
 click_at $((fx + 106 + 12)) $((2 + 8 + 11))
-dialog=""
-for _ in $(seq 40); do
-    dialog=$(xdotool search --onlyvisible --name '^Save As$|^Save$' 2>/dev/null | head -n1) && [ -n "$dialog" ] && break
-    sleep 0.2
-done
-[ -n "$dialog" ] || { import -window root "$work/nodialog.png"; [ -n "${KEEP_WORK:-}" ] && xdotool search --onlyvisible --name . getwindowname %@ > "$work/names.txt" 2>/dev/null; fail "no save dialog"; }
-xdotool windowfocus --sync "$dialog" 2>/dev/null
-sleep 0.4
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$work/region.bmp"
-xdotool key --clearmodifiers Return
-for _ in $(seq 30); do
-    [ -s "$work/region.bmp" ] && break
-    sleep 0.2
-done
-[ -s "$work/region.bmp" ] || fail "the region was not saved"
+type_into_new_dialog "$work/region.bmp"
+wait_file "$work/region.bmp" || fail "the region was not saved"
+wait_window_gone "$dialog" || fail "the save dialog stays open"
 size=$(identify -format '%w %h' "$work/region.bmp")
 [ "$size" = "111 71" ] || fail "the saved region is $size, not 111 x 71"
 convert "$shown" -crop 111x71+300+400 +repage "$work/crop.png"
@@ -83,7 +71,7 @@ ae=$(compare -metric AE "$work/region.bmp" "$work/crop.png" null: 2>&1)
 
 # The backdrop goes (the bare root is black), so the only red block left is the one the document
 # shows.
-hide_backdrop
+root_black
 drag 300 400 409 469
 click_at $((fx + 184 + 12)) $((2 + 8 + 11))
 read -r bw bh bx by < <(wait_red_block) || fail "the document does not show the captured region"

@@ -23,55 +23,35 @@ start_with_photo "$work/photo.jpg"
 # save_panel DOWNS TITLE: File > the save item DOWNS steps down > Select Option From Panel; waits
 # for the options window titled TITLE ($win, its client corner $wx $wy).
 save_panel() {
-    xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-    sleep 0.2
+    focus_window "$main" || fail "the window $main does not take the keyboard"
     xdotool key --clearmodifiers alt+f
-    sleep 0.4
+    wait_menu || fail "the menu of alt+f did not open"
     for _ in $(seq "$1"); do
         xdotool key --clearmodifiers Down
-        sleep 0.1
     done
     xdotool key --clearmodifiers Right
-    sleep 0.4
+    wait_submenu || fail "the save item's menu did not open"
     xdotool key --clearmodifiers s
-    win=""
-    for _ in $(seq 40); do
-        win=$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | head -n1) && [ -n "$win" ] && break
-        sleep 0.2
-    done
-    [ -n "$win" ] || fail "the window '$2' did not open"
-    sleep 0.8
+    win=$(wait_dialog "$2") || fail "the window '$2' did not open"
     local X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$win")"
     wx=$X wy=$Y
 }
 
 # save_dialog PATH: types PATH into the real save dialog and accepts it; waits for the new file
-# in place of the old one ("old").
+# in place of the old one ("old") and for the question "Load the saved file?". The windows shown
+# before the command that opened the dialog are noted (mark_windows).
+_replaced() { [ "$(head -c 3 "$1" 2>/dev/null)" != old ]; }
 save_dialog() {
-    local dialog=""
-    for _ in $(seq 30); do
-        dialog=$(xdotool search --onlyvisible --name "Save As" 2>/dev/null | head -n1)
-        [ -n "$dialog" ] && break
-        sleep 0.2
-    done
-    [ -n "$dialog" ] || fail "no save dialog"
-    xdotool windowfocus --sync "$dialog" 2>/dev/null
-    sleep 0.3
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 "$1"
-    sleep 0.2
-    xdotool key --clearmodifiers Return
+    type_into_dialog 'Save As' "$1"
+    also_marked "$dialog"
     # The dialog's question about the existing file: Yes.
-    sleep 1
-    import -window root "$work/replace.png" 2>/dev/null
-    xdotool key --clearmodifiers alt+y
-    for _ in $(seq 40); do
-        [ "$(head -c 3 "$1" 2>/dev/null)" != old ] && break
-        sleep 0.2
-    done
-    [ "$(head -c 3 "$1" 2>/dev/null)" != old ] || fail "no file was written at $1 (the old one is there)"
-    sleep 0.8
+    wait_question >/dev/null || fail "no question about the existing $1"
+    wait_screen_still || fail "the screen does not keep still"
+    cp "$work/shot.png" "$work/replace.png"
+    answer_question alt+y "about the existing $1"
+    wait_until _replaced "$1" || fail "no file was written at $1 (the old one is there)"
+    wait_question >/dev/null || fail "no question about loading $1"
 }
 
 # ---- PNG ------------------------------------------------------------------------------------------
@@ -80,14 +60,13 @@ echo "old" >"$png"
 save_panel 9 "PNG file save options"
 # The viewport (12, 4, 659 x 370) shows the image at 1:1 in its middle: a right click in the green
 # block (image 180, 40).
-xdotool mousemove $((wx + 12 + (659 - 240) / 2 + 180)) $((wy + 4 + (370 - 160) / 2 + 40))
-sleep 0.3
+xdotool mousemove --sync $((wx + 12 + (659 - 240) / 2 + 180)) $((wy + 4 + (370 - 160) / 2 + 40))
 xdotool click 3
-sleep 0.5
+wait_screen_still
 click_at $((wx + 204)) $((wy + 438)) # Set Transparency
 click_at $((wx + 24)) $((wy + 550))  # Show chessboard bkgd
-sleep 0.5
-import -window root "$work/preview.png" 2>/dev/null || fail "no screenshot of the window"
+wait_screen_still || fail "the screen does not keep still"
+cp "$work/shot.png" "$work/preview.png"
 [ -n "$keep_preview" ] && cp "$work/preview.png" "$keep_preview"
 # The preview box (18, 382, 157 x 157): the photo fitted, its green quarter top right.
 convert "$work/preview.png" -crop "157x157+$((wx + 18))+$((wy + 382))" +repage "$work/box.png"
@@ -103,6 +82,7 @@ done
 [ "$chess" -ge 2 ] && [ "$green" = 0 ] || fail "no chessboard where the green was ($chess chess, $green green)"
 red=$(pixel 30 50)
 near "$red" "255 0 0" 60 || fail "the red quarter is not in the preview: $red"
+mark_windows
 click_at $((wx + 586)) $((wy + 549)) # Proceed
 save_dialog "$png"
 report=$(pngcheck -v "$png" 2>&1) || fail "pngcheck refuses the PNG: $report"
@@ -113,25 +93,20 @@ for probe in "180 40 0 green" "60 40 1 red" "60 120 1 blue" "180 120 1 yellow"; 
     a=$(convert "$png" -format "%[fx:int(p{$x,$y}.a+0.5)]" info:)
     [ "$a" = "$want" ] || fail "the saved PNG's $name block has alpha $a"
 done
-xdotool key --clearmodifiers n # "Load the saved file?": No
-sleep 0.6
+answer_question n "about loading the PNG" # "Load the saved file?": No
 
 # ---- GIF ------------------------------------------------------------------------------------------
 gif="$work/saved.gif"
 echo "old" >"$gif"
 save_panel 8 "GIF file save options"
 click_at $((wx + 574)) $((wy + 438)) # Set Interlaced
+mark_windows
 click_at $((wx + 586)) $((wy + 549)) # Proceed
 save_dialog "$gif"
-for _ in $(seq 20); do
-    gifsicle --info "$gif" >/dev/null 2>&1 && break
-    sleep 0.2
-done
 info=$(gifsicle --info "$gif" 2>&1) || fail "gifsicle refuses the GIF: $info"
 echo "$info" | grep -q interlaced || fail "the GIF is not interlaced: $info"
 [ "$(identify -format '%w %h' "$gif[0]")" = "240 160" ] || fail "the GIF is not 240 x 160"
-xdotool key --clearmodifiers n
-sleep 0.5
+answer_question n "about loading the GIF"
 
 file_exit "$main"
 wait_gone || fail "the process is still running after File > Exit"

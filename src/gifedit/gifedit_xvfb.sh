@@ -2,18 +2,21 @@
 # ../document/document_xvfb.sh (which have fail, pixel, near, click_at, wait_main and wait_pixel):
 #   shot NAME            a screenshot in $work/shot.png, kept as NAME.png in $keep when that is set;
 #   make_anim6 FILE      six frames of 64 x 48 (red, lime, blue, yellow, magenta, cyan), delay 10;
-#   wait_editor          waits for the editor window ("Animated GIF Main Screen") and sets $editor;
+#   wait_editor          waits for the editor window ("Animated GIF Main Screen") to be settled and
+#                        sets $editor;
 #   open_in_editor FILE  Animated GIF > Open (Ctrl+G) on $main, FILE typed into the real dialog;
 #                        sets $editor;
 #   editor_layout        sets X, Y (the editor's place), cy (the top of its client area), disp_x and
 #                        disp_y (the display's centre) and box_x (the film strip's selection box);
 #   cell_y I, box_y I    the film strip's cell I: its middle row, the top edge of its selection box;
-#   button N             the centre of the editor's main command button N.
+#   button N             the centre of the editor's main command button N;
+#   wait_colours X Y N   waits until the screen's pixel X Y has shown N different colours (an
+#                        animation that plays); the colours seen in $colours.
 # The steps of the editor's dialogs:
 #   start_editor_on FILE starts "$program" ($main), opens FILE in the editor and lays it out;
-#   wait_window TITLE P  waits (up to 10 s) for the visible window TITLE: its id in $win, its place
-#                        and size in ${P}X ${P}Y ${P}WIDTH ${P}HEIGHT;
-#   wait_closed TITLE    waits (up to 5 s) until no visible window is titled TITLE;
+#   wait_window TITLE P  waits for the visible window TITLE, settled with the keyboard: its id in
+#                        $win, its place and size in ${P}X ${P}Y ${P}WIDTH ${P}HEIGHT;
+#   wait_closed TITLE    waits until no visible window is titled TITLE;
 #   save_as FILE         the editor's Save through the real dialog, FILE typed into it;
 #   exit_editor          the editor's Exit, then File > Exit of the program, which must end with 0.
 
@@ -29,26 +32,18 @@ make_anim6() {
 }
 
 wait_editor() {
-    editor=""
-    for _ in $(seq 50); do
-        editor=$(xdotool search --onlyvisible --name '^Animated GIF Main Screen$' 2>/dev/null | head -n1) &&
-            [ -n "$editor" ] && return 0
-        sleep 0.2
-    done
-    return 1
+    editor=$(wait_for_window 'Animated GIF Main Screen') && wait_settled "$editor"
 }
 
 open_in_editor() {
-    xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-    sleep 0.5
+    focus_window "$main" || fail "the main window does not take the keyboard"
+    mark_windows
     xdotool key --clearmodifiers ctrl+g
-    sleep 1.5
-    xdotool type --delay 20 "$1"
-    sleep 0.3
-    xdotool key Return
+    type_into_new_dialog "$1"
     wait_editor || fail "the editor did not open"
-    sleep 1
+    wait_screen_still
 }
+
 
 # The client area starts below the editor's menu bar: found from the film strip's first divider, a
 # black line 116 rows below the top of the strip's client area (38 + 1 below the client's top).
@@ -63,6 +58,15 @@ editor_layout() {
     disp_x=$((X + 214 + 285))
     disp_y=$((cy + 68 + 134))
     box_x=$((X + 4 + 1 + 7 + 40))
+}
+
+_colours_seen() {
+    import -window root "$work/shot.png" 2>/dev/null && colours="$colours $(pixel "$1" "$2" | tr ' ' ',')"
+    [ "$(echo "$colours" | tr ' ' '\n' | sed '/^$/d' | sort -u | wc -l)" -ge "$3" ]
+}
+wait_colours() {
+    colours=""
+    wait_until _colours_seen "$@"
 }
 
 cell_y() { echo $((cy + 38 + 1 + ($1 - 1) * 116 + 58)); }
@@ -83,50 +87,33 @@ start_editor_on() {
 }
 
 wait_window() {
-    win=""
-    for _ in $(seq 50); do
-        win=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) && [ -n "$win" ] && break
-        sleep 0.2
-    done
-    [ -n "$win" ] || fail "the window \"$1\" did not open"
-    sleep 1
+    win=$(wait_dialog "$1") || fail "the window \"$1\" did not open"
     eval "$(xdotool getwindowgeometry --shell "$win" | sed "s/^/$2/")"
 }
 
 wait_closed() {
-    for _ in $(seq 25); do
-        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-        sleep 0.2
-    done
-    fail "the window \"$1\" is still open"
+    wait_closed_window "$1" || fail "the window \"$1\" is still open"
 }
 
 save_as() {
     local bx by
     read -r bx by < <(button 18)
+    mark_windows
     click_at "$bx" "$by"
-    sleep 1.5
-    xdotool key ctrl+a
-    xdotool type --delay 20 "$1"
-    sleep 0.3
-    xdotool key Return
-    for _ in $(seq 40); do
-        [ -s "$1" ] && break
-        sleep 0.2
-    done
-    [ -s "$1" ] || fail "nothing was saved"
-    sleep 1
+    type_into_new_dialog "$1"
+    wait_file "$1" || fail "nothing was saved"
+    wait_window_gone "$dialog" || fail "the save dialog stays open"
 }
 
 exit_editor() {
     local bx by
     read -r bx by < <(button 19)
+    mark_windows
     click_at "$bx" "$by"
-    sleep 0.8
+    wait_question >/dev/null || fail "the editor's Exit asks nothing"
     xdotool key Return
     wait_closed 'Animated GIF Main Screen'
     file_exit "$main"
-    sleep 0.5
     wait_gone || fail "the process is still running after File > Exit"
     [ "$app_status" = 0 ] || fail "the program ended with status $app_status"
 }

@@ -32,20 +32,13 @@ windows() {
 
 # Waits until the main window (the one wider than 600 pixels) is on screen; prints its id and the
 # number of visible windows then.
-wait_main_window() {
+_main_up() {
     local list main
-    for _ in $(seq 150); do
-        list=$(windows)
-        main=$(echo "$list" | awk '$2 > 600 { print $1; exit }')
-        if [ -n "$main" ]; then
-            echo "$main $(echo "$list" | grep -c .)"
-            return 0
-        fi
-        kill -0 "$app_pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
+    list=$(windows)
+    main=$(echo "$list" | awk '$2 > 600 { print $1; exit }')
+    [ -n "$main" ] && echo "$main $(echo "$list" | grep -c .)"
 }
+wait_main_window() { wait_until _main_up && kill -0 "$app_pid" 2>/dev/null; }
 
 # 0. The display keeps its state when its last client leaves: a server that starts over then turns
 #    the next client away for a moment, and a start at that moment aborted before its window showed.
@@ -58,10 +51,9 @@ fi
 # 1. File > Exit with the main window up, the splash gone.
 start_program
 read -r main count < <(wait_main_window) || fail "the first start showed no main window"
-for _ in $(seq 40); do
-    [ "$(windows | grep -c .)" -le 1 ] && break
-    sleep 0.1
-done
+# The splash goes.
+_one_window() { [ "$(windows | grep -c .)" -le 1 ]; }
+wait_until _one_window
 # The main window carries the program's icon for the desktop's task list.
 if command -v xprop >/dev/null 2>&1; then
     xprop -id "$main" _NET_WM_ICON 2>/dev/null | grep -q "_NET_WM_ICON(CARDINAL)" ||

@@ -21,13 +21,8 @@ want="176 64 0"
 
 # wait_chart: waits for the colour chart; its place lands in $CX $CY.
 wait_chart() {
-    local w="" X Y WIDTH HEIGHT SCREEN WINDOW
-    for _ in $(seq 40); do
-        w=$(xdotool search --onlyvisible --name '^Color Chart$' 2>/dev/null | head -n1) && [ -n "$w" ] && break
-        sleep 0.2
-    done
-    [ -n "$w" ] || fail "the colour chart did not open"
-    sleep 0.6
+    local w X Y WIDTH HEIGHT SCREEN WINDOW
+    w=$(wait_dialog 'Color Chart') || fail "the colour chart did not open"
     eval "$(xdotool getwindowgeometry --shell "$w")"
     CX=$X
     CY=$Y
@@ -53,7 +48,7 @@ near "$(pixel $((CX + 91)) $((CY + 20)))" "$want" 12 || fail "the chart's curren
 
 # The chart stays on top where it opened, over the tool palette: the user moves it aside first.
 xdotool windowmove "$chart" 1060 0
-sleep 0.5
+wait_settled "$chart" || fail "the chart does not keep still"
 # A stroke of the paint brush across the blue block paints in the chosen colour.
 pick_tool 1 1
 drag $((x0 + 20)) $((y0 + 120)) $((x0 + 100)) $((y0 + 120))
@@ -61,8 +56,7 @@ wait_pixel $((x0 + 60)) $((y0 + 120)) "$want" 24 || fail "the stroke is $seen, n
 [ -n "$shots" ] && cp "$work/shot.png" "$shots/stroke.png"
 near "$(pixel $((x0 + 60)) $((y0 + 100)))" "0 0 255" 20 || fail "the stroke is wider than the brush"
 
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.2
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers ctrl+u
 wait_pixel $((x0 + 60)) $((y0 + 120)) "0 0 255" 20 || fail "the stroke is still there after Undo ($seen)"
 

@@ -19,32 +19,26 @@ app_err="$work/app.err"
 start_with_photo "$work/photo.png"
 
 # Effects > Gradient (the eighteenth item that can be chosen), then its first item.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+c
-sleep 0.8
+wait_menu || fail "the menu of alt+c did not open"
 for _ in $(seq 17); do
     xdotool key Down
-    sleep 0.1
 done
 xdotool key Right
-sleep 0.5
+wait_submenu || fail "the Gradient menu did not open"
 xdotool key Return
-win=""
-for _ in $(seq 40); do
-    win=$(xdotool search --onlyvisible --name '^Gradient$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
-    sleep 0.2
-done
+win=$(wait_dialog 'Gradient')
 [ -n "$win" ] || fail "the gradient window did not open"
-sleep 1
 eval "$(xdotool getwindowgeometry --shell "$win")"
 
 # The Linear type's angle list (from "90"): a click on it, the list closed, Home takes "0".
 click_at $((X + 181)) $((Y + 94))
+wait_menu || fail "the list did not open"
 xdotool key Escape
-sleep 0.2
+wait_menu_closed || fail "the list did not close"
 xdotool key Home
-sleep 0.6
+wait_screen_still || fail "the screen does not keep still"
 [ -n "${DEBUG_SHOTS:-}" ] && import -window root "$DEBUG_SHOTS/gradient-whole.png"
 # Proceed, beside Cancel at the bottom left of the widened window.
 click_at $((X + 164)) $((Y + 426))
@@ -57,8 +51,7 @@ near "$(pixel $((x0 + 237)) $((y0 + 150)))" "255 255 255" 12 || fail "the lower 
 near "$(pixel $((x0 + 2)) $((y0 + 150)))" "255 128 128" 12 || fail "the lower left is not the first colour"
 near "$(pixel $((x0 + 120)) $((y0 + 80)))" "255 192 192" 12 || fail "the middle is not halfway"
 
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.2
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers ctrl+u
 wait_pixel $((x0 + 60)) $((y0 + 40)) "255 0 0" 20 || fail "the red block is $seen after Undo"
 near "$(pixel $((x0 + 180)) $((y0 + 120)))" "255 255 0" 20 || fail "the yellow block is not back"

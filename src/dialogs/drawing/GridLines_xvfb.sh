@@ -23,7 +23,7 @@ effects_window 23 'Add Grid Lines'
 [ -n "${DEBUG_SHOTS:-}" ] && import -window root "$DEBUG_SHOTS/grid.png"
 # The right arrow of the across scroll bar under the preview (10 -> 11), then Proceed.
 click_at $((X + 431)) $((Y + 410))
-sleep 0.5
+wait_screen_still || fail "the screen does not keep still"
 [ -n "${DEBUG_SHOTS:-}" ] && import -window root "$DEBUG_SHOTS/grid2.png"
 click_at $((X + 635)) $((Y + 416))
 
@@ -37,8 +37,7 @@ near "$(pixel $((x0 + 10)) $((y0 + 0)))" "255 0 0" 12 || fail "row 0 carries a l
 near "$(pixel $((x0 + 0)) $((y0 + 10)))" "255 0 0" 12 || fail "column 0 carries a line"
 near "$(pixel $((x0 + 200)) $((y0 + 130)))" "255 255 0" 12 || fail "the yellow block changed between the lines"
 
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.2
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers ctrl+u
 wait_pixel $((x0 + 23)) $((y0 + 10)) "255 0 0" 12 || fail "column 23 is $seen after Undo"
 near "$(pixel $((x0 + 10)) $((y0 + 17)))" "255 0 0" 12 || fail "row 17 still carries a line after Undo"

@@ -21,23 +21,17 @@ eval "$(xdotool getwindowgeometry --shell "$main")"
 mx=$X
 my=$Y
 
-# waits (up to 8 s) for a window titled TITLE; its place lands in $X $Y
+# waits for a window titled TITLE, settled with the keyboard; its place lands in $X $Y
 wait_window() {
-    win=""
-    for _ in $(seq 40); do
-        win=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) && [ -n "$win" ] && break
-        sleep 0.2
-    done
-    [ -n "$win" ] || fail "the window \"$1\" did not open"
-    sleep 1
+    win=$(wait_dialog "$1") || fail "the window \"$1\" did not open"
     eval "$(xdotool getwindowgeometry --shell "$win")"
 }
 
 # The rectangular region tool, dragged from (20, 20) to (220, 140) of the photo.
 pick_tool 5 3
 drag $((x0 + 20)) $((y0 + 20)) $((x0 + 220)) $((y0 + 140))
-sleep 0.5
-import -window root "$work/shot-region.png"
+wait_screen_still || fail "the screen does not keep still after the region's drag"
+cp "$work/shot.png" "$work/shot-region.png"
 [ -n "${DEBUG_SHOTS:-}" ] && cp "$work/shot-region.png" "$DEBUG_SHOTS/region.png"
 
 # "Fill gradient" in the region option frame, then Proceed in the gradient window (mode 4).

@@ -24,10 +24,10 @@ start_with_photo "$work/photo.png"
 effects_window 14 'Adjust Elements of Pixels'
 # Blue's list (the third), to its last item "100" by the keyboard after a click on it.
 click_at $((X + 112)) $((Y + 134))
+wait_menu || fail "the list did not open"
 xdotool key Escape
-sleep 0.2
+wait_menu_closed || fail "the list did not close"
 xdotool key End
-sleep 0.5
 # The previews: the photo at its own size, centred in each 242-pixel frame; the red block of the
 # result at (589, 93) of the window.
 wait_pixel $((X + 589)) $((Y + 93)) "255 0 255" 1 || fail "at 100 % the result preview's red block is $seen"
@@ -49,8 +49,7 @@ near "$(pixel $((x0 + 180)) $((y0 + 40)))" "0 255 255" 10 || fail "the green blo
 near "$(pixel $((x0 + 180)) $((y0 + 120)))" "255 255 255" 10 || fail "the yellow block did not turn white"
 near "$(pixel $((x0 + 60)) $((y0 + 120)))" "0 0 255" 10 || fail "the blue block changed"
 
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.2
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers ctrl+u
 wait_pixel $((x0 + 60)) $((y0 + 40)) "255 0 0" 10 || fail "the red block is $seen after Undo"
 near "$(pixel $((x0 + 180)) $((y0 + 120)))" "255 255 0" 10 || fail "the yellow block is not back after Undo"

@@ -23,16 +23,13 @@ effects_window 16 'Set Color Theme'
 # The hue strip stands at the right edge of the "Use HLS" frame; its row 120 is green.
 strip_x=$((X + 250))
 strip_y=$((Y + 36 + 120))
-xdotool mousemove "$strip_x" "$strip_y"
-sleep 0.3
 click_at "$strip_x" "$strip_y"
-sleep 0.8
-if [ -n "$keep" ]; then
-    mkdir -p "$keep"
-    import -window root "$keep/colortheme-window.png"
-fi
 # The preview shows the photo green.
 wait_pixel $((X + 284 + 60)) $((Y + 12 + 80)) "0 255 0" 40 || fail "the preview is $seen after the pick"
+if [ -n "$keep" ]; then
+    mkdir -p "$keep"
+    cp "$work/shot.png" "$keep/colortheme-window.png"
+fi
 click_at $((X + 500)) $((Y + 348))
 
 wait_pixel $((x0 + 60)) $((y0 + 40)) "0 255 0" 20 ||
@@ -41,8 +38,7 @@ wait_pixel $((x0 + 60)) $((y0 + 40)) "0 255 0" 20 ||
 near "$(pixel $((x0 + 60)) $((y0 + 120)))" "0 255 0" 20 || fail "the blue block did not turn green"
 near "$(pixel $((x0 + 180)) $((y0 + 120)))" "0 255 0" 20 || fail "the yellow block did not turn green"
 
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.2
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers ctrl+u
 wait_pixel $((x0 + 60)) $((y0 + 40)) "255 0 0" 20 || fail "the red block is $seen after Undo"
 

@@ -34,13 +34,12 @@ wait_pixel $((res_x + 180)) $((res_y + 40)) "100 100 100" 6 || fail "the result 
 
 # The contrast list: a click on it, then nine entries down by the keyboard (0 to 0.9).
 click_at $((X + 461)) $((Y + 306))
+wait_menu || fail "the list did not open"
 xdotool key Escape
-sleep 0.2
+wait_menu_closed || fail "the list did not close"
 for _ in $(seq 9); do
     xdotool key Down
-    sleep 0.15
 done
-sleep 0.4
 
 wait_pixel $((res_x + 180)) $((res_y + 40)) "75 75 75" 3 || fail "the preview's grey 100 is $seen at 0.9"
 [ -n "$keep_shot" ] && cp "$work/shot.png" "$keep_shot"
@@ -50,9 +49,9 @@ near "$(pixel $((org_x + 180)) $((org_y + 40)))" "100 100 100" 3 || fail "the or
 # The document is unchanged: its grey block, in sight once the window stands below it.
 if [ $((y0 + 8)) -ge $((Y - 32)) ]; then
     xdotool windowmove "$win" "$X" $((y0 + 40))
-    sleep 0.6
+    wait_settled "$win" || fail "the contrast window does not keep still"
     eval "$(xdotool getwindowgeometry --shell "$win")"
-    import -window root "$work/shot.png" 2>/dev/null
+    wait_screen_still || fail "the screen does not keep still"
 fi
 near "$(pixel $((x0 + 180)) $((y0 + 8)))" "100 100 100" 3 || fail "the document changed before Proceed"
 
@@ -61,8 +60,7 @@ click_at $((X + 224)) $((Y + 418))
 wait_pixel $((x0 + 180)) $((y0 + 40)) "75 75 75" 3 || fail "the document's grey 100 is $seen after Proceed"
 near "$(pixel $((x0 + 60)) $((y0 + 120)))" "189 189 189" 3 || fail "the document's grey 160 did not turn 189"
 
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.2
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers ctrl+u
 wait_pixel $((x0 + 180)) $((y0 + 40)) "100 100 100" 3 || fail "the grey is $seen after Undo"
 

@@ -21,10 +21,10 @@ start_with_photo "$work/photo.png"
 effects_window 15 'Swap Elements Of Pixels'
 # The list is the first control: the second item ("B.G.R.") by the keyboard, after a click on it.
 click_at $((X + 60)) $((Y + 75))
+wait_menu || fail "the list did not open"
 xdotool key Escape
-sleep 0.2
+wait_menu_closed || fail "the list did not close"
 xdotool key Down
-sleep 0.4
 click_at $((X + 457)) $((Y + 278))
 
 wait_pixel $((x0 + 60)) $((y0 + 40)) "0 0 255" 20 ||
@@ -33,8 +33,7 @@ wait_pixel $((x0 + 60)) $((y0 + 40)) "0 0 255" 20 ||
 near "$(pixel $((x0 + 60)) $((y0 + 120)))" "255 0 0" 20 || fail "the blue block did not turn red"
 near "$(pixel $((x0 + 180)) $((y0 + 40)))" "0 255 0" 20 || fail "the green block changed"
 
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.2
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers ctrl+u
 wait_pixel $((x0 + 60)) $((y0 + 40)) "255 0 0" 20 || fail "the red block is $seen after Undo"
 

@@ -20,22 +20,15 @@ app_err="$work/app.err"
 "$program" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window"
-sleep 1
 
 # File > New ....: Alt+F opens the menu, N picks the item.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+f
-sleep 0.6
+wait_menu || fail "the menu of alt+f did not open"
 xdotool key n
 
-new=""
-for _ in $(seq 40); do
-    new=$(xdotool search --onlyvisible --name '^New$' 2>/dev/null | head -n1) && [ -n "$new" ] && break
-    sleep 0.2
-done
+new=$(wait_dialog 'New')
 [ -n "$new" ] || fail "the new image size window did not open"
-sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$new")"
 # Into the width box, its text erased and replaced; then into the height box (the width box is left).
 click_at $((X + 111)) $((Y + 217))
@@ -44,33 +37,33 @@ xdotool type --delay 120 3a00
 click_at $((X + 219)) $((Y + 217))
 xdotool key End BackSpace BackSpace BackSpace BackSpace
 xdotool type --delay 120 200
-sleep 0.4
-import -window root "$work/dialog.png" 2>/dev/null || fail "no screenshot of the window"
+wait_screen_still || fail "the screen does not keep still"
+cp "$work/shot.png" "$work/dialog.png"
 [ -n "$keep_dialog" ] && cp "$work/dialog.png" "$keep_dialog"
 click_at $((X + 127)) $((Y + 264))
 
 # The white image: the pure white area right of the tool palette and below the toolbar.
 size=""
-for _ in $(seq 30); do
-    if import -window root "$work/shot.png" 2>/dev/null; then
-        size=$(convert "$work/shot.png" -crop 900x800+300+200 +repage -fill black +opaque '#ffffff' \
-            -morphology Erode Square:3 -format '%@' info: 2>/dev/null |
-            sed -n 's/^\([0-9]*\)x\([0-9]*\)+.*$/\1 \2/p')
-        read -r iw ih <<<"${size:-0 0}"
-        [ "$((iw + 6))" -ge 296 ] && [ "$((iw + 6))" -le 304 ] && [ "$((ih + 6))" -ge 196 ] &&
-            [ "$((ih + 6))" -le 204 ] && break
-    fi
+_white_image() {
     size=""
-    sleep 0.2
-done
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    size=$(convert "$work/shot.png" -crop 900x800+300+200 +repage -fill black +opaque '#ffffff' \
+        -morphology Erode Square:3 -format '%@' info: 2>/dev/null |
+        sed -n 's/^\([0-9]*\)x\([0-9]*\)+.*$/\1 \2/p')
+    read -r iw ih <<<"${size:-0 0}"
+    [ "$((iw + 6))" -ge 296 ] && [ "$((iw + 6))" -le 304 ] && [ "$((ih + 6))" -ge 196 ] &&
+        [ "$((ih + 6))" -le 204 ] && return 0
+    size=""
+    return 1
+}
+wait_until _white_image
 [ -n "$size" ] || fail "no white image of 300 x 200 on the screen (the white area is ${iw:-?} x ${ih:-?} less the erosion)"
 [ -n "$keep_new" ] && cp "$work/shot.png" "$keep_new"
 xdotool search --onlyvisible --name '^New$' >/dev/null 2>&1 && fail "the new image size window is still open"
 
 file_exit "$main"
-sleep 0.6
 # A new image counts as changed: the question about it is answered No.
-xdotool key --clearmodifiers n
+answer_question n "on File > Exit"
 wait_gone || fail "the process is still running after File > Exit"
 [ "$app_status" = 0 ] || fail "the program ended with status $app_status after File > Exit"
 echo "passed"

@@ -19,40 +19,34 @@ app_err="$work/app.err"
 start_with_photo "$work/photo.png"
 
 # Resize > Reset Size ....: Alt+Z opens the menu, R picks the item.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+z
-sleep 0.6
+wait_menu || fail "the menu of alt+z did not open"
 xdotool key r
 
-resize=""
-for _ in $(seq 40); do
-    resize=$(xdotool search --onlyvisible --name '^Resize$' 2>/dev/null | head -n1) && [ -n "$resize" ] && break
-    sleep 0.2
-done
+resize=$(wait_dialog 'Resize')
 [ -n "$resize" ] || fail "the resize window did not open"
-sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$resize")"
 # The first percent list: a click opens it, Escape closes it with the focus on it, and typing 5
 # picks the first entry that begins with it, "50".
 click_at $((X + 306)) $((Y + 43))
+wait_menu || fail "the list did not open"
 xdotool key Escape
-sleep 0.2
+wait_menu_closed || fail "the list did not close"
 # Home goes to the first entry, "10"; typing 5 then finds "50".
 xdotool key Home
-sleep 0.3
 xdotool type --delay 150 5
-sleep 0.6
-import -window root "$work/dialog.png" 2>/dev/null || fail "no screenshot of the window"
+wait_screen_still || fail "the screen does not keep still"
+cp "$work/shot.png" "$work/dialog.png"
 [ -n "$keep_dialog" ] && cp "$work/dialog.png" "$keep_dialog"
 click_at $((X + 323)) $((Y + 384))
 
 halved=""
-for _ in $(seq 30); do
+_halved() {
     read -r bw bh bx by < <(red_block) && [ "${bw:-0}" -ge 50 ] && [ "${bw:-0}" -le 64 ] &&
-        [ "${bh:-0}" -ge 30 ] && [ "${bh:-0}" -le 44 ] && { halved="$bw $bh"; break; }
-    sleep 0.2
-done
+        [ "${bh:-0}" -ge 30 ] && [ "${bh:-0}" -le 44 ] && halved="$bw $bh"
+}
+wait_until _halved
 [ -n "$halved" ] || fail "the red block is ${bw:-?} x ${bh:-?} after OK, not half of 120 x 80"
 [ -n "$keep_halved" ] && cp "$work/shot.png" "$keep_halved"
 xdotool search --onlyvisible --name '^Resize$' >/dev/null 2>&1 && fail "the resize window is still open"
@@ -60,8 +54,7 @@ xdotool search --onlyvisible --name '^Resize$' >/dev/null 2>&1 && fail "the resi
 near "$(pixel $((bx + bw + 20)) $((by + 10)))" "0 255 0" 40 || fail "the green block is not beside the halved red one"
 near "$(pixel $((bx + 10)) $((by + bh + 20)))" "0 0 255" 40 || fail "the blue block is not below the halved red one"
 
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.2
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers ctrl+u
 wait_red_block >/dev/null || fail "Undo did not bring back the red block at full size"
 

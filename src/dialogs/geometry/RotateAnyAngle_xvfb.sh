@@ -23,25 +23,18 @@ read -r bw bh bx by < <(red_block)
 corner_x=$((bx + 2)) corner_y=$((by + 2))
 
 # Rotate > Rotate At Any Angle: Alt+R opens the menu, A picks the item.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+r
-sleep 0.6
+wait_menu || fail "the menu of alt+r did not open"
 xdotool key a
 
-win=""
-for _ in $(seq 40); do
-    win=$(xdotool search --onlyvisible --name '^Rotate At Any Chosen Angle$' 2>/dev/null | head -n1) &&
-        [ -n "$win" ] && break
-    sleep 0.2
-done
+win=$(wait_dialog 'Rotate At Any Chosen Angle')
 [ -n "$win" ] || fail "the rotation window did not open"
-sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$win")"
 # "+ 45 °" (58 x 26 at 14, 48 of the client area).
 click_at $((X + 43)) $((Y + 61))
-sleep 0.8
-import -window root "$work/dialog.png" 2>/dev/null || fail "no screenshot of the window"
+wait_pixel $((X + 306)) $((Y + 57)) "255 255 255" 30 || fail "the preview's corner is $seen, not white"
+cp "$work/shot.png" "$work/dialog.png"
 [ -n "$keep_dialog" ] && cp "$work/dialog.png" "$keep_dialog"
 # The preview (the photo fitted at 234 x 156 into the 242 x 242 frame at 300, 12) shows it turned
 # on white: its top left corner is white, its left middle red.
@@ -52,14 +45,7 @@ near "$(pixel $((X + 310)) $((Y + 135)))" "255 0 0" 40 || fail "the preview does
 click_at $((X + 59)) $((Y + 240))
 
 turned=""
-for _ in $(seq 30); do
-    if ! xdotool search --onlyvisible --name '^Rotate At Any Chosen Angle$' >/dev/null 2>&1 &&
-        wait_pixel "$corner_x" "$corner_y" "255 255 255" 30; then
-        turned=yes
-        break
-    fi
-    sleep 0.2
-done
+wait_window_gone "$win" && wait_pixel "$corner_x" "$corner_y" "255 255 255" 30 && turned=yes
 [ -n "$turned" ] || fail "the photo's corner is ${seen:-?} after Proceed, not white"
 [ -n "$keep_turned" ] && cp "$work/shot.png" "$keep_turned"
 # The canvas keeps its size: the red block is tilted, so no upright 120 x 80 red box remains.
@@ -67,8 +53,7 @@ read -r tw th tx ty < <(red_block)
 [ "${tw:-0}" -ge 100 ] && [ "${tw:-0}" -le 125 ] && [ "${th:-0}" -ge 60 ] && [ "${th:-0}" -le 85 ] &&
     near "$(pixel "$corner_x" "$corner_y")" "255 0 0" 40 && fail "the photo was not turned"
 
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.2
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers ctrl+u
 wait_red_block >/dev/null || fail "Undo did not bring back the upright red block"
 wait_pixel "$corner_x" "$corner_y" "255 0 0" 40 || fail "the corner is ${seen:-?} after Undo, not red"

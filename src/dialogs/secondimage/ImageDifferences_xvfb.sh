@@ -26,41 +26,18 @@ convert -size 160x100 xc:'#c0e0ff' -fill '#008000' -draw 'rectangle 10,10 60,60'
 start_with_photo "$work/photo.png"
 
 # The document's File menu: "Find Differences Bet&ween Two Images ....".
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+f
-sleep 0.6
+wait_menu || fail "the menu of alt+f did not open"
 xdotool key w
-win=""
-for _ in $(seq 40); do
-    win=$(xdotool search --onlyvisible --name '^Find differences between two pictures$' 2>/dev/null | head -n1)
-    [ -n "$win" ] && break
-    sleep 0.2
-done
-[ -n "$win" ] || fail "the comparison window did not open"
-sleep 0.5
+win=$(wait_dialog 'Find differences between two pictures') || fail "the comparison window did not open"
 
 # Load Pic N: the button clicked, the path typed into the open dialog's name box.
 load_pic() {
     eval "$(xdotool getwindowgeometry --shell "$win")"
     click_at $((X + $1)) $((Y + 18))
-    local dialog=""
-    for _ in $(seq 40); do
-        dialog=$(xdotool search --onlyvisible --name '^Open$' 2>/dev/null | head -n1) && [ -n "$dialog" ] && break
-        sleep 0.2
-    done
-    [ -n "$dialog" ] || fail "no open dialog for $2"
-    xdotool windowfocus --sync "$dialog" 2>/dev/null
-    sleep 0.4
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 "$2"
-    sleep 0.3
-    xdotool key --clearmodifiers Return
-    for _ in $(seq 30); do
-        xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1 || break
-        sleep 0.2
-    done
-    sleep 0.6
+    type_into_dialog '^Open$' "$2"
+    wait_window_gone "$dialog" || fail "the dialog stays open"
 }
 load_pic 62 "$pic1"
 load_pic 454 "$pic2"
@@ -68,37 +45,36 @@ load_pic 454 "$pic2"
 # Find Diff.
 eval "$(xdotool getwindowgeometry --shell "$win")"
 click_at $((X + 457)) $((Y + 509))
-sleep 0.6
-import -window root "$work/window.png" 2>/dev/null || fail "no screenshot of the comparison window"
-[ -n "$keep_window" ] && cp "$work/window.png" "$keep_window"
 # The difference viewer (under Pic 1) shows the magenta square on white.
-box=$(convert "$work/window.png" -crop "340x230+$((X + 12))+$((Y + 294))" +repage -fuzz 10% -fill black \
-    +opaque '#ff00ff' -fill white -opaque '#ff00ff' -format '%@' info: 2>/dev/null)
-case "$box" in 40x30+*) ;; *) fail "the difference viewer does not show the 40 x 30 square: $box" ;; esac
+_square_shown() {
+    import -window root "$work/window.png" 2>/dev/null || return 1
+    box=$(convert "$work/window.png" -crop "340x230+$((X + 12))+$((Y + 294))" +repage -fuzz 10% -fill black \
+        +opaque '#ff00ff' -fill white -opaque '#ff00ff' -format '%@' info: 2>/dev/null)
+    case "$box" in 40x30+*) return 0 ;; esac
+    return 1
+}
+wait_until _square_shown || fail "the difference viewer does not show the 40 x 30 square: $box"
+[ -n "$keep_window" ] && cp "$work/window.png" "$keep_window"
 
 # "Load image to main screen & exit ", the question answered Yes.
+mark_windows
 click_at $((X + 374)) $((Y + 404))
-sleep 0.6
-xdotool key --clearmodifiers Return
-for _ in $(seq 30); do
-    xdotool search --onlyvisible --name '^Find differences between two pictures$' >/dev/null 2>&1 || break
-    sleep 0.2
-done
+answer_question Return "on the hand-over"
+wait_window_gone "$win" || fail "the comparison window stays open"
 xdotool search --onlyvisible --name '^Find differences between two pictures$' >/dev/null 2>&1 &&
     fail "the comparison window is still open after the hand-over"
 
 # The new document: a 160 x 100 white picture with the magenta square 90 pixels in.
 found=""
-for _ in $(seq 30); do
-    import -window root "$work/shot.png" 2>/dev/null
+_difference_shown() {
+    import -window root "$work/shot.png" 2>/dev/null || return 1
     white=$(convert "$work/shot.png" -fuzz 2% -fill black +opaque white -fill white -opaque white \
         -morphology Erode Square:3 -format '%@' info: 2>/dev/null)
     magenta=$(convert "$work/shot.png" -fuzz 10% -fill black +opaque '#ff00ff' -fill white -opaque '#ff00ff' \
         -format '%@' info: 2>/dev/null)
-    case "$magenta" in 40x30+*) found=1 ;; esac
-    [ -n "$found" ] && break
-    sleep 0.3
-done
+    case "$magenta" in 40x30+*) found=1 ;; *) return 1 ;; esac
+}
+wait_until _difference_shown
 [ -n "$found" ] || fail "no document shows the difference image ($magenta)"
 [ -n "$keep_shot" ] && cp "$work/shot.png" "$keep_shot"
 read -r mx my < <(echo "$magenta" | sed -n 's/^40x30+\([0-9]*\)+\([0-9]*\)$/\1 \2/p')
@@ -108,10 +84,8 @@ near "$(pixel $((mx - 60)) $((my - 20)))" "255 255 255" 10 || fail "the pictures
 
 # Two documents are changed now (the photo is not): the new one asks on Exit.
 file_exit "$main"
-sleep 0.6
-xdotool key --clearmodifiers Return
-sleep 0.6
-xdotool key --clearmodifiers Return
+answer_question Return "on File > Exit"
+answer_question Return "on File > Exit about the second document"
 wait_gone || fail "the process is still running after File > Exit"
 echo "passed"
 exit 0

@@ -27,25 +27,11 @@ effects_window 17 'Tile'
 tile=$win
 # Open File, then the path typed into the open dialog's name box.
 click_at $((X + 405)) $((Y + 26))
-dialog=""
-for _ in $(seq 40); do
-    dialog=$(xdotool search --onlyvisible --name '^Open$' 2>/dev/null | head -n1) && [ -n "$dialog" ] && break
-    sleep 0.2
-done
-[ -n "$dialog" ] || fail "no open dialog"
-xdotool windowfocus --sync "$dialog" 2>/dev/null
-sleep 0.4
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$source_file"
-sleep 0.3
-xdotool key --clearmodifiers Return
+type_into_dialog '^Open$' "$source_file"
 # The source shows in the window's viewer and its size beside it.
-for _ in $(seq 30); do
-    xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1 || break
-    sleep 0.2
-done
-sleep 0.6
-import -window root "$work/dialog.png" 2>/dev/null || fail "no screenshot of the tile window"
+wait_window_gone "$dialog" || fail "the dialog stays open"
+wait_screen_still || fail "the screen does not keep still"
+cp "$work/shot.png" "$work/dialog.png"
 [ -n "$keep_dialog" ] && cp "$work/dialog.png" "$keep_dialog"
 # Proceed.
 eval "$(xdotool getwindowgeometry --shell "$tile")"
@@ -57,8 +43,7 @@ near "$(pixel $((x0 + 22)) $((y0 + 5)))" "0 0 0" 20 || fail "the first tile's ri
 near "$(pixel $((x0 + 35)) $((y0 + 25)))" "255 0 255" 20 || fail "the tiles do not repeat across and down"
 near "$(pixel $((x0 + 200)) $((y0 + 130)))" "0 0 0" 20 || fail "the tiles do not reach the yellow block"
 
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.2
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers ctrl+u
 wait_pixel $((x0 + 60)) $((y0 + 40)) "255 0 0" 20 || fail "the red block is $seen after Undo"
 near "$(pixel $((x0 + 200)) $((y0 + 130)))" "255 255 0" 30 || fail "Undo did not bring the yellow block back"

@@ -25,34 +25,38 @@ dark_pixels() {
     convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -fx '(r<0.3&&g<0.3&&b<0.3)?1:0' \
         -format "%[fx:int(mean*w*h+0.5)]" info:
 }
+# ink_between MIN MAX X Y W H: true when the area holds MIN to MAX dark pixels ($ink the count).
+ink_between() {
+    ink=$(dark_pixels "$3" "$4" "$5" "$6")
+    [ "$ink" -ge "$1" ] && [ "$ink" -le "$2" ]
+}
 
 [ "$(dark_pixels "$x0" "$y0" 200 60)" -lt 5 ] || fail "the photo has dark pixels before the text"
 
 # Text > Ordinary ....: the menu's first item.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+x
-sleep 0.8
+wait_menu || fail "the menu of alt+x did not open"
 xdotool key Return
 text_window
 # The word into the text box, then 10 points up in the size list (its frame's list, 20 points).
 click_at $((X + 100)) $((Y + 38))
 xdotool type --delay 80 "Hello"
-sleep 0.3
+wait_until ink_between 10 100000 "$((X + 10))" "$((Y + 26))" 300 24 || fail "the box does not show the word ($ink dark pixels)"
+wait_screen_still
 small=$(dark_pixels "$((X + 10))" "$((Y + 26))" 300 24)
 click_at $((X + 125)) $((Y + 177))
+wait_menu || fail "the size list did not open"
 for _ in $(seq 10); do
     xdotool key Down
-    sleep 0.05
 done
 xdotool key Return
-sleep 0.6
+wait_menu_closed || fail "the size list did not close"
 click_at $((X + 545)) $((Y + 359))
 text_window_gone
-sleep 0.8
-
+wait_until ink_between 60 100000 "$x0" "$y0" 200 60 || fail "no text at the top-left of the image ($ink dark pixels)"
+wait_screen_still
 placed=$(dark_pixels "$x0" "$y0" 200 60)
-[ "$placed" -ge 60 ] || fail "no text at the top-left of the image ($placed dark pixels)"
 # The 20-point word has far more ink than the 10-point one the box shows.
 [ "$placed" -ge $((3 * small)) ] || fail "the text is not bigger: $placed dark pixels, $small in the box"
 [ "$(dark_pixels "$((x0 + 120))" "$((y0 + 85))" 110 70)" -lt 5 ] || fail "dark pixels far from the text"
@@ -60,32 +64,21 @@ placed=$(dark_pixels "$x0" "$y0" 200 60)
 
 # A right click on the floating text: the window again, with the word; Proceed lays it back.
 click_at_right() {
-    xdotool mousemove "$1" "$2"
-    sleep 0.3
+    xdotool mousemove --sync "$1" "$2"
     xdotool click 3
-    sleep 0.5
 }
 click_at_right $((x0 + 20)) $((y0 + 16))
 text_window
 click_at $((X + 545)) $((Y + 359))
 text_window_gone
-sleep 0.8
-again=$(dark_pixels "$x0" "$y0" 200 60)
-[ $((again > placed ? again - placed : placed - again)) -le $((placed / 20)) ] ||
-    fail "the re-edited text differs: $again dark pixels in place of $placed"
+wait_until ink_between $((placed - placed / 20)) $((placed + placed / 20)) "$x0" "$y0" 200 60 ||
+    fail "the re-edited text differs: $ink dark pixels in place of $placed"
 
 # The paint brush commits the text; Undo takes it away.
 pick_tool 1 1
-sleep 0.5
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.2
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers ctrl+u
-for _ in $(seq 20); do
-    left=$(dark_pixels "$x0" "$y0" 200 60)
-    [ "$left" -lt 5 ] && break
-    sleep 0.2
-done
-[ "$left" -lt 5 ] || fail "$left dark pixels of the text are left after Undo"
+wait_until ink_between 0 4 "$x0" "$y0" 200 60 || fail "$ink dark pixels of the text are left after Undo"
 
 exit_changed
 echo "passed"

@@ -32,37 +32,25 @@ drag_file() {
     local pid i steps=12 sx=$((src_x + 60)) sy=$((src_y + 40))
     "$source_program" "$src_x" "$src_y" "$3" >"$work/source.out" 2>"$work/source.err" &
     pid=$!
-    local win="" X Y WIDTH HEIGHT SCREEN WINDOW
-    for _ in $(seq 50); do
-        win=$(xdotool search --onlyvisible --name '^Quillora drag source$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
-        sleep 0.1
-    done
-    sleep 0.3
+    local win X Y WIDTH HEIGHT SCREEN WINDOW
     # The press lands inside the source's window, raised above the program's (a window manager
     # keeps a window that did not take the focus below the active one), wherever it stands.
-    if [ -n "$win" ]; then
-        xdotool windowactivate "$win" 2>/dev/null || xdotool windowraise "$win" 2>/dev/null
-        sleep 0.3
-        eval "$(xdotool getwindowgeometry --shell "$win")"
-        sx=$((X + 60)) sy=$((Y + 40))
-    fi
-    xdotool mousemove "$sx" "$sy"
-    sleep 0.2
+    win=$(wait_for_window 'Quillora drag source') || fail "the drag source did not open"
+    wait_settled "$win" && focus_window "$win" || fail "the drag source does not take the keyboard"
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    sx=$((X + 60)) sy=$((Y + 40))
+    xdotool mousemove --sync "$sx" "$sy"
     xdotool mousedown 1
-    sleep 0.2
     for i in $(seq "$steps"); do
-        xdotool mousemove $((sx + ($1 - sx) * i / steps)) $((sy + ($2 - sy) * i / steps))
+        # The pace of a hand: each move reaches the programs as a move of its own.
+        xdotool mousemove --sync $((sx + ($1 - sx) * i / steps)) $((sy + ($2 - sy) * i / steps))
         sleep 0.03
     done
     # A small move over the target, as a hand that comes to rest.
-    sleep 0.1
-    xdotool mousemove $(($1 + 1)) "$2"
-    sleep 0.2
+    xdotool mousemove --sync $(($1 + 1)) "$2"
     xdotool mouseup 1
-    for _ in $(seq 80); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
+    # The source ends once the drag has its verdict.
+    wait_until _source_ended "$pid" || echo "the drag source did not end" >&2
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     cat "$work/source.out"
@@ -71,6 +59,7 @@ drag_file() {
 alive() {
     kill -0 "$app_pid" 2>/dev/null
 }
+_source_ended() { ! kill -0 "$1" 2>/dev/null; }
 
 echo "not an image" >"$work/notes.txt"
 echo "no extension" >"$work/README"
@@ -82,7 +71,7 @@ for file in "$work/notes.txt" "$work/README"; do
     for where in image margin; do
         if [ "$where" = image ]; then set -- $on_image; else set -- $on_margin; fi
         verdict=$(drag_file "$1" "$2" "$file")
-        sleep 0.5
+        wait_red_block >/dev/null
         alive || fail "the program died after $file was dragged over the $where"
         [ "$verdict" = refused ] || fail "the drag of $file over the $where was \"$verdict\", not refused"
     done

@@ -16,17 +16,13 @@ app_err="$work/app.err"
 
 start_with_photo "$work/photo.jpg"
 
-# Waits (up to 8 s) until no red block is on the screen: the document window has gone.
-wait_no_photo() {
+# Waits until no red block is on the screen: the document window has gone.
+_no_photo() {
     local bw bh bx by
-    for _ in $(seq 40); do
-        read -r bw bh bx by < <(red_block)
-        [ "${bw:-0}" -lt 60 ] && return 0
-        kill -0 "$app_pid" 2>/dev/null || return 1
-        sleep 0.2
-    done
-    return 1
+    read -r bw bh bx by < <(red_block)
+    [ "${bw:-0}" -lt 60 ]
 }
+wait_no_photo() { wait_until _no_photo && kill -0 "$app_pid" 2>/dev/null; }
 
 # A second start with the photo hands it over to the running program and ends.
 hand_over() {
@@ -34,7 +30,7 @@ hand_over() {
 }
 
 for round in 1 2 3 4; do
-    xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+    focus_window "$main" || fail "the window $main does not take the keyboard"
     xdotool key --clearmodifiers ctrl+t
     wait_no_photo || fail "round $round: the document window did not close"
     hand_over
@@ -42,12 +38,12 @@ for round in 1 2 3 4; do
 done
 
 hand_over
-sleep 1
+wait_red_block >/dev/null
+wait_screen_still
 kill -0 "$app_pid" 2>/dev/null || fail "the program died with two documents open"
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.2
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+f
-sleep 0.4
+wait_menu || fail "the menu of alt+f did not open"
 xdotool key a
 wait_no_photo || fail "Close All Windows left a document on the screen"
 

@@ -47,15 +47,14 @@ for dy in $(seq 2 80); do
     if [ "$b" -gt 150 ] && [ "$r" -lt 100 ]; then bar_y=$((y0 - dy)); break; fi
 done
 [ -n "$bar_y" ] || fail "no title bar above the document's canvas"
-xdotool mousemove $((x0 + 100)) "$bar_y"
-sleep 0.3
+xdotool mousemove --sync $((x0 + 100)) "$bar_y"
 xdotool click --repeat 2 --delay 80 1
 # The caption is the path shortened to 80 characters (a shorter path stands whole).
-for _ in $(seq 30); do
+_title_changed() {
     title=$(xdotool getwindowname "$main" 2>/dev/null)
-    [ "$title" != "Quillora" ] && break
-    sleep 0.1
-done
+    [ "$title" != "Quillora" ]
+}
+wait_until _title_changed
 if [ ${#photo} -le 80 ]; then
     [ "$title" = "Quillora - [$photo]" ] || fail "the maximised document's title is \"$title\""
 else

@@ -33,6 +33,9 @@ check_bands() {
     done
 }
 
+# The full-screen viewer's grey band has gone.
+_viewer_gone() { ! near "$(shot_pixel 100 600)" "128 128 128" 8; }
+
 # open_and_check FILE FRAME-RGB "band colours" ...: the program started with FILE; the picture's top
 # left found by its frame (the palette PNG's red one; the TGA's black frame where the PNG stood), the
 # bands checked in the document and in the full-screen viewer; then Escape and File > Exit.
@@ -56,18 +59,14 @@ open_and_check() {
 
     # F8: the picture at its own size in the middle of the band from 28 pixels below the top to 22
     # above the bottom of the 1280 x 1024 screen: its top left at 520, 435.
-    xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-    sleep 0.3
+    focus_window "$main" || fail "the window $main does not take the keyboard"
     xdotool key --clearmodifiers F8
     wait_screen_pixel 100 600 "128 128 128" || fail "no full-screen viewer for $name: $seen"
     wait_screen_pixel 640 515 "$3" || fail "the viewer does not show $name: $seen"
     check_bands 520 435 "$name in the full-screen viewer" "$@"
     keep "viewer-$name.png"
     xdotool key --clearmodifiers Escape
-    for _ in $(seq 30); do
-        near "$(shot_pixel 100 600)" "128 128 128" 8 || break
-        sleep 0.2
-    done
+    wait_until _viewer_gone || fail "the full-screen viewer stays after Escape"
     file_exit "$main"
     wait_gone || fail "the process is still running after File > Exit"
     [ "$app_status" = 0 ] || fail "the program ended with status $app_status after File > Exit"

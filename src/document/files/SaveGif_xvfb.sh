@@ -19,36 +19,20 @@ saved="$work/saved.gif"
 start_with_photo "$work/photo.jpg"
 
 # File > Save As GIF (the twelfth item, nine steps down past the separators) > Non-Transparent.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.2
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+f
-sleep 0.4
+wait_menu || fail "the menu of alt+f did not open"
 for _ in $(seq 8); do
     xdotool key --clearmodifiers Down
-    sleep 0.1
 done
 xdotool key --clearmodifiers Right
-sleep 0.4
+wait_submenu || fail "the Save As GIF menu did not open"
 xdotool key --clearmodifiers n
-dialog=""
-for _ in $(seq 30); do
-    dialog=$(xdotool search --onlyvisible --name "Save" 2>/dev/null | head -n1)
-    [ -n "$dialog" ] && break
-    sleep 0.2
-done
-[ -n "$dialog" ] || fail "no save dialog"
-xdotool windowfocus --sync "$dialog" 2>/dev/null
-sleep 0.3
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$saved"
-sleep 0.2
-xdotool key --clearmodifiers Return
-for _ in $(seq 30); do
-    [ -s "$saved" ] && break
-    sleep 0.2
-done
-[ -s "$saved" ] || fail "no file was written at $saved"
-sleep 0.6
+mark_windows
+type_into_dialog 'Save' "$saved"
+wait_window_gone "$dialog" || fail "the save dialog stays open"
+wait_file "$saved" || fail "no file was written at $saved"
+wait_question >/dev/null || fail "no question about loading the saved file"
 
 [ "$(identify -format '%m %w %h' "$saved" 2>/dev/null)" = "GIF 240 160" ] ||
     fail "the saved file is not a 240 x 160 GIF: $(identify "$saved" 2>&1)"
@@ -60,8 +44,7 @@ for probe in "60 20 255 0 0 red" "180 20 0 255 0 green" "60 140 0 0 255 blue" "1
 done
 
 import -window root "$work/question.png" 2>/dev/null
-xdotool key --clearmodifiers n # "Load the saved file?": No
-sleep 0.5
+answer_question n "about loading the saved file" # "Load the saved file?": No
 
 file_exit "$main"
 wait_gone || fail "the process is still running after File > Exit"

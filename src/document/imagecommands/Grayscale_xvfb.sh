@@ -32,45 +32,30 @@ block() {
     echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p'
 }
 
-main=""
-for _ in $(seq 150); do
-    main=$(main_window) && break
-    kill -0 "$app_pid" 2>/dev/null || fail "the program ended before showing its main window"
-    sleep 0.1
-done
-[ -n "$main" ] || fail "no main window"
+main=$(wait_main) || fail "no main window"
 
-box=""
-for _ in $(seq 40); do
+_red_shown() {
     read -r bw bh bx by < <(block '#ff0000') && [ "${bw:-0}" -ge 100 ] && [ "${bw:-0}" -le 125 ] &&
-        [ "${bh:-0}" -ge 60 ] && [ "${bh:-0}" -le 85 ] && { box="$bw $bh $bx $by"; break; }
-    kill -0 "$app_pid" 2>/dev/null || fail "the program ended while opening the photo"
-    sleep 0.2
-done
-[ -n "$box" ] || fail "the photo's red block is not on the screen"
+        [ "${bh:-0}" -ge 60 ] && [ "${bh:-0}" -le 85 ]
+}
+wait_until _red_shown || fail "the photo's red block is not on the screen"
 x0=$((bx - 4))
 y0=$((by - 4))
 
 # Effects > Grayscale > ITU 601-1, by the keyboard: the eighth item that can be chosen is Grayscale.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+c
-sleep 0.8
+wait_menu || fail "the menu of alt+c did not open"
 for _ in 1 2 3 4 5 6 7; do
     xdotool key Down
-    sleep 0.15
 done
 xdotool key Right
-sleep 0.6
+wait_submenu || fail "the Grayscale menu did not open"
 xdotool key Return
 ok=""
-for _ in $(seq 30); do
-    sleep 0.2
-    import -window root "$work/shot.png" 2>/dev/null || continue
-    near "$(pixel $((x0 + 60)) $((y0 + 40)))" "76 76 76" 12 && { ok=1; break; }
-done
+wait_pixel $((x0 + 60)) $((y0 + 40)) "76 76 76" 12 && ok=1
 [ -n "$keep_shot" ] && cp "$work/shot.png" "$keep_shot"
-[ -n "$ok" ] || fail "the red block is $(pixel $((x0 + 60)) $((y0 + 40))) after Effects > Grayscale"
+[ -n "$ok" ] || fail "the red block is $seen after Effects > Grayscale"
 for probe in "180 40 150 green" "60 120 29 blue" "180 120 226 yellow"; do
     read -r dx dy grey name <<<"$probe"
     got=$(pixel $((x0 + dx)) $((y0 + dy)))
@@ -78,16 +63,9 @@ for probe in "180 40 150 green" "60 120 29 blue" "180 120 226 yellow"; do
 done
 
 # Edit > Undo by its key: every block has its colour again.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.2
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers ctrl+u
-ok=""
-for _ in $(seq 20); do
-    sleep 0.2
-    import -window root "$work/shot.png" 2>/dev/null || continue
-    near "$(pixel $((x0 + 60)) $((y0 + 40)))" "255 0 0" 12 && { ok=1; break; }
-done
-[ -n "$ok" ] || fail "the red block is $(pixel $((x0 + 60)) $((y0 + 40))) after Undo"
+wait_pixel $((x0 + 60)) $((y0 + 40)) "255 0 0" 12 || fail "the red block is $seen after Undo"
 for probe in "180 40 0 255 0 green" "60 120 0 0 255 blue" "180 120 255 255 0 yellow"; do
     read -r dx dy er eg eb name <<<"$probe"
     got=$(pixel $((x0 + dx)) $((y0 + dy)))
@@ -96,8 +74,7 @@ done
 
 # The changed document: File > Exit asks once about unsaved changes; Yes ends the program.
 file_exit "$main"
-sleep 0.6
-xdotool key Return
-wait_gone || { sleep 0.5; xdotool key y; wait_gone; } || fail "the process is still running after File > Exit"
+answer_question Return "on File > Exit"
+wait_gone || fail "the process is still running after File > Exit"
 echo "passed"
 exit 0

@@ -16,8 +16,6 @@ keep_after=${3:-}
 . "$(dirname "$0")/../../document/document_xvfb.sh"
 . "$(dirname "$0")/viewers_xvfb.sh"
 require_tools Xvfb xdotool convert import
-# Still driven as on a bare X server: with the window manager this road does not pass yet.
-export QUILLORA_NO_WM=1
 start_private_session
 app_err="$work/app.err"
 
@@ -37,20 +35,23 @@ vy=$((my + 187))
 wait_pixel "$vx" "$vy" "255 255 255" 8 || fail "the photo's white quarter is not shown ($seen)"
 
 # Zoom 4 in the magnification list of the toolbar (its fourth entry).
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+focus_window "$main" || fail "the main window does not take the keyboard"
 click_at $((mx + 245)) $((my + 37))
+wait_menu || fail "the magnification list did not open"
 xdotool key Down Down Down Return
-sleep 1
+wait_menu_closed || fail "the magnification list did not close"
 # The panoramic button, the last picture of the toolbar.
 click_at $((mx + 948)) $((my + 36))
-nav=$(app_window 251 189) || fail "the navigator did not open"
+nav=$(wait_until app_window 251 189 1) || fail "the navigator did not open"
+wait_settled "$nav" || fail "the navigator does not keep still"
 eval "$(xdotool getwindowgeometry --shell "$nav")"
 nx=$X
 ny=$Y
 [ "$((nx + 251))" -le 1280 ] && [ "$nx" -ge 1000 ] && [ "$ny" -ge 780 ] ||
     fail "the navigator is not at the bottom right ($nx, $ny)"
-sleep 0.5
-import -window root "$work/shot.png" 2>/dev/null || fail "no screenshot"
+# The navigator has drawn the photo: its bottom right is yellow.
+wait_colour $((nx + 240)) $((ny + 170)) "255 255 0" 8 || fail "the navigator does not show the photo ($seen)"
+wait_screen_still || fail "the screen does not keep still"
 [ -n "$keep_before" ] && cp "$work/shot.png" "$keep_before"
 near "$(pixel "$vx" "$vy")" "255 255 255" 8 || fail "at zoom 4 the view left the white quarter"
 # The rectangle at the navigator's top left: red where the photo is white.
@@ -63,10 +64,9 @@ esac
 # Drag the rectangle from its middle towards the bottom right, slowly: the pointer must stay on
 # the rectangle (7 x 5 pixels here) for each move to scroll.
 drag_by_steps $((nx + 4)) $((ny + 3)) $((nx + 170)) $((ny + 130)) 1
-sleep 1
-import -window root "$work/shot.png" 2>/dev/null || fail "no screenshot after the drag"
+wait_colour "$vx" "$vy" "255 255 0" 8 || fail "the document did not scroll into the yellow quarter ($seen)"
+wait_screen_still || fail "the screen does not keep still after the drag"
 [ -n "$keep_after" ] && cp "$work/shot.png" "$keep_after"
-near "$(pixel "$vx" "$vy")" "255 255 0" 8 || fail "the document did not scroll into the yellow quarter ($(pixel "$vx" "$vy"))"
 red=$(convert "$work/shot.png" -crop 251x189+"$nx"+"$ny" +repage -fuzz 20% -fill black +opaque '#ff0000' \
     -fill white -opaque '#ff0000' -format '%@' info:)
 # The rectangle's top left follows the pointer (the drag's end, 170 x 130, less the grip 4 x 3).

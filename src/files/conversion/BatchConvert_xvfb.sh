@@ -34,26 +34,24 @@ convert -size 64x32 xc:white -fill black -draw "rectangle 0,0 31,31" -type TrueC
 "$program" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window"
-sleep 1
 
 # File > File Format Converter > Batch Convert > Convert To PNG.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+f
-sleep 0.6
+wait_menu || fail "the menu of alt+f did not open"
 # "&Multi-Page TIFF" shares the letter m and opens first: Escape leaves it, two rows down lies the
 # converter, Right opens it.
-for k in m Escape Down Down Right b p; do
-    xdotool key "$k"
-    sleep 0.5
-done
-win=""
-for _ in $(seq 40); do
-    win=$(xdotool search --onlyvisible --name '^Batch convert to PNG$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
-    sleep 0.2
-done
+xdotool key m
+wait_submenu || fail "the Multi-Page TIFF menu did not open"
+xdotool key Escape
+wait_until _menu_count_is 1 || fail "the Multi-Page TIFF menu did not close"
+xdotool key Down Down Right
+wait_submenu || fail "the converter's menu did not open"
+xdotool key b
+wait_until _menu_count_is 3 || fail "the Batch Convert menu did not open"
+xdotool key p
+win=$(wait_dialog 'Batch convert to PNG')
 [ -n "$win" ] || fail "the batch converter did not open"
-sleep 0.8
 eval "$(xdotool getwindowgeometry --shell "$win")"
 wx=$X wy=$Y
 
@@ -61,18 +59,16 @@ wx=$X wy=$Y
 # and dragged into the list to convert (470, 10, 300 x 310).
 click_at $((wx + 300)) $((wy + 16))
 xdotool keydown shift
-xdotool mousemove $((wx + 300)) $((wy + 34))
-sleep 0.3
+xdotool mousemove --sync $((wx + 300)) $((wy + 34))
 xdotool mousedown 1
-sleep 0.3
 xdotool keyup shift
 for step in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove $((wx + 300 + step * 35)) $((wy + 34 + step * 10))
+    # The pace of a hand: each move reaches the program as a move of its own.
+    xdotool mousemove --sync $((wx + 300 + step * 35)) $((wy + 34 + step * 10))
     sleep 0.05
 done
-sleep 0.3
 xdotool mouseup 1
-sleep 0.6
+wait_screen_still
 # The third and the fourth file: each its row (13 pixels apart), then Add (240, 332, 100 x 30).
 for row in 2 3; do
     click_at $((wx + 300)) $((wy + 16 + 13 * row))
@@ -80,27 +76,24 @@ for row in 2 3; do
 done
 
 # The destination through the folder chooser (the "..." button at 700, 394, 70 x 28).
+mark_windows
 click_at $((wx + 735)) $((wy + 408))
-sleep 1.2
-xdotool key ctrl+a
-xdotool type --delay 30 "$dest"
-sleep 0.3
-xdotool key Return
-sleep 1
-import -window root "$work/list.png" 2>/dev/null || fail "no screenshot of the list"
+type_into_new_dialog "$dest"
+wait_window_gone "$dialog" || fail "the folder chooser stays open"
+wait_screen_still || fail "the screen does not keep still"
+cp "$work/shot.png" "$work/list.png"
 [ -n "$keep_list" ] && cp "$work/list.png" "$keep_list"
 
 # Proceed (480, 332, 100 x 30), Yes to the question.
+mark_windows
 click_at $((wx + 530)) $((wy + 347))
-sleep 1
-xdotool key Return
+answer_question Return "before the conversion"
+_three_written() { [ "$(ls "$dest" | wc -l)" -ge 3 ]; }
 report=""
-for _ in $(seq 50); do
-    [ "$(ls "$dest" | wc -l)" -ge 3 ] && report=yes && break
-    sleep 0.2
-done
-sleep 1
-import -window root "$work/report.png" 2>/dev/null || fail "no screenshot of the report"
+wait_until _three_written && report=yes
+box=$(wait_question) || fail "no report after the conversion"
+wait_screen_still || fail "the screen does not keep still"
+cp "$work/shot.png" "$work/report.png"
 [ -n "$keep_report" ] && cp "$work/report.png" "$keep_report"
 [ -n "$report" ] || fail "the outputs did not come: $(ls "$dest" | tr '\n' ' ')"
 
@@ -119,7 +112,7 @@ check c_photo_jpg_002.png "PNG 120 90 srgb 8"
 # The report: the information box with its text ("3 converted.  Unable to convert 1.", the cut
 # JPEG listed), then OK; nothing was written for the cut JPEG.
 xdotool key Return
-sleep 0.5
+wait_window_gone "$box" || fail "the report stays open"
 [ "$(ls "$dest" | wc -l)" = 3 ] || fail "more files than the three: $(ls "$dest" | tr '\n' ' ')"
 ls "$dest" | grep -q d_cut && fail "an output was written for the cut JPEG"
 grep -q "BatchConvert=$dest" "$HOME/.local/share/Brackwell/Quillora.ini" 2>/dev/null ||
@@ -127,7 +120,7 @@ grep -q "BatchConvert=$dest" "$HOME/.local/share/Brackwell/Quillora.ini" 2>/dev/
 
 # The window closes with Exit (the fourth button at 590, 332); then File > Exit.
 click_at $((wx + 640)) $((wy + 347))
-sleep 0.5
+wait_window_gone "$win"
 xdotool search --onlyvisible --name '^Batch convert to PNG$' >/dev/null 2>&1 && fail "the converter is still open"
 file_exit "$main"
 wait_gone || fail "the process is still running after File > Exit"

@@ -26,53 +26,43 @@ convert -seed 5 -size 200x100 plasma:fractal -quality 92 "$prog/holiday.jpg" &&
 "$program" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window"
-sleep 1
 
 # Resize > Streamline Image Size > Batch Resize.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+z
-sleep 0.6
-for k in u b; do
-    xdotool key "$k"
-    sleep 0.5
-done
-win=""
-for _ in $(seq 40); do
-    win=$(xdotool search --onlyvisible --name '^Batch Resize \(Upto 32-BPP\)$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
-    sleep 0.2
-done
+wait_menu || fail "the menu of alt+z did not open"
+xdotool key u
+wait_submenu || fail "the Streamline Image Size menu did not open"
+xdotool key b
+win=$(wait_dialog 'Batch Resize (Upto 32-BPP)')
 [ -n "$win" ] || fail "the resize window did not open"
-sleep 0.8
 eval "$(xdotool getwindowgeometry --shell "$win")"
 wx=$X wy=$Y
 
 # The percentage box (in the size frame at 10, 340: the box at 10, 84, 80 x 24): Home, then 5 picks
 # "50"; then Set (100, 82, 60 x 28).
 click_at $((wx + 60)) $((wy + 436))
+wait_menu || fail "the list did not open"
 xdotool key Escape
-sleep 0.2
-xdotool key Home
-sleep 0.2
-xdotool key 5
-sleep 0.3
+wait_menu_closed || fail "the list did not close"
+xdotool key Home 5
 click_at $((wx + 140)) $((wy + 436))
-sleep 0.3
-import -window root "$work/window.png" 2>/dev/null || fail "no screenshot of the window"
+wait_screen_still || fail "the screen does not keep still"
+cp "$work/shot.png" "$work/window.png"
 [ -n "$keep_window" ] && cp "$work/window.png" "$keep_window"
 
 # Proceed (580, 460, 80 x 30), Yes to the question.
+mark_windows
 click_at $((wx + 620)) $((wy + 475))
-sleep 1
-xdotool key Return
-outs=""
-for _ in $(seq 50); do
+answer_question Return "before the resize"
+_outputs_written() {
     outs=$(find "$prog" -name '*_100x50.*' 2>/dev/null | sort)
-    [ "$(echo "$outs" | grep -c .)" -ge 2 ] && break
-    sleep 0.2
-done
-sleep 1
-import -window root "$work/report.png" 2>/dev/null || fail "no screenshot of the report"
+    [ "$(echo "$outs" | grep -c .)" -ge 2 ]
+}
+wait_until _outputs_written
+report=$(wait_question) || fail "no report after the resize"
+wait_screen_still || fail "the screen does not keep still"
+cp "$work/shot.png" "$work/report.png"
 [ -n "$keep_report" ] && cp "$work/report.png" "$keep_report"
 [ "$(echo "$outs" | grep -c .)" = 2 ] || fail "the outputs did not come: $outs"
 echo "$outs" | grep -q '/holiday_100x50\.jpg$' || fail "no holiday_100x50.jpg: $outs"
@@ -82,11 +72,11 @@ for f in $outs; do
     [ "$got" = "JPEG 100 50" ] || fail "$f: identify says '$got'"
 done
 xdotool key Return
-sleep 0.5
+wait_window_gone "$report" || fail "the report stays open"
 
 # Exit (670, 460, 80 x 30); then File > Exit.
 click_at $((wx + 710)) $((wy + 475))
-sleep 0.5
+wait_window_gone "$win"
 xdotool search --onlyvisible --name '^Batch Resize' >/dev/null 2>&1 && fail "the resize window is still open"
 file_exit "$main"
 wait_gone || fail "the process is still running after File > Exit"

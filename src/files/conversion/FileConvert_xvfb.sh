@@ -22,38 +22,30 @@ make_photo "$work/photo.png" || fail "no photo"
 "$program" >"$work/app.out" 2>"$app_err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window"
-sleep 1
 
 # File > File Format Converter > Convert Single File.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+f
-sleep 0.6
-for k in m Escape Down Down Right c; do
-    xdotool key "$k"
-    sleep 0.5
-done
-conv=""
-for _ in $(seq 40); do
-    conv=$(xdotool search --onlyvisible --name '^File Format Converter$' 2>/dev/null | head -n1) && [ -n "$conv" ] && break
-    sleep 0.2
-done
+wait_menu || fail "the menu of alt+f did not open"
+xdotool key m
+wait_submenu || fail "the Multi-Page TIFF menu did not open"
+xdotool key Escape
+wait_until _menu_count_is 1 || fail "the Multi-Page TIFF menu did not close"
+xdotool key Down Down Right
+wait_submenu || fail "the converter's menu did not open"
+xdotool key c
+conv=$(wait_dialog 'File Format Converter')
 [ -n "$conv" ] || fail "the converter did not open"
-sleep 0.8
 eval "$(xdotool getwindowgeometry --shell "$conv")"
 cx=$X cy=$Y
 
 # File > Open .... : the real open dialog, the photo's path typed.
-xdotool windowfocus --sync "$conv" 2>/dev/null
+focus_window "$conv" || fail "the converter does not take the keyboard"
 xdotool key --clearmodifiers alt+f
-sleep 0.5
+wait_menu || fail "the menu of alt+f did not open"
+mark_windows
 xdotool key --clearmodifiers o
-sleep 1.5
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$work/photo.png"
-sleep 0.2
-xdotool key --clearmodifiers Return
-sleep 1
+type_into_new_dialog "$work/photo.png"
 # The viewer shows the photo at actual size (centred in it): the red block 120 x 80, the green one
 # beside it.
 block=$(wait_red_block) || fail "the converter does not show the photo's red block at actual size"
@@ -65,29 +57,23 @@ near "$c" "0 255 0" 40 || fail "the converter does not show the photo's green bl
 # File > Save As PNG: the options window.
 png="$work/saved.png"
 echo "old" >"$png"
-xdotool windowfocus --sync "$conv" 2>/dev/null
+focus_window "$conv" || fail "the converter does not take the keyboard"
 xdotool key --clearmodifiers alt+f
-sleep 0.5
+wait_menu || fail "the menu of alt+f did not open"
 xdotool key --clearmodifiers p
-win=""
-for _ in $(seq 40); do
-    win=$(xdotool search --onlyvisible --name '^PNG file save options$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
-    sleep 0.2
-done
+win=$(wait_dialog 'PNG file save options')
 [ -n "$win" ] || fail "the options window did not open"
-sleep 0.8
 eval "$(xdotool getwindowgeometry --shell "$win")"
 wx=$X wy=$Y
 # The viewport (12, 4, 659 x 370) shows the image at 1:1 in its middle: a right click in the green
 # block (image 180, 40).
-xdotool mousemove $((wx + 12 + (659 - 240) / 2 + 180)) $((wy + 4 + (370 - 160) / 2 + 40))
-sleep 0.3
+xdotool mousemove --sync $((wx + 12 + (659 - 240) / 2 + 180)) $((wy + 4 + (370 - 160) / 2 + 40))
 xdotool click 3
-sleep 0.5
+wait_screen_still
 click_at $((wx + 204)) $((wy + 438)) # Set Transparency
 click_at $((wx + 24)) $((wy + 550))  # Show chessboard bkgd
-sleep 0.5
-import -window root "$work/preview.png" 2>/dev/null || fail "no screenshot of the window"
+wait_screen_still || fail "the screen does not keep still"
+cp "$work/shot.png" "$work/preview.png"
 [ -n "$keep_preview" ] && cp "$work/preview.png" "$keep_preview"
 convert "$work/preview.png" -crop "157x157+$((wx + 18))+$((wy + 382))" +repage "$work/shot.png"
 chess=0 green=0
@@ -99,29 +85,15 @@ for py in 40 50 60; do
     done
 done
 [ "$chess" -ge 2 ] && [ "$green" = 0 ] || fail "no chessboard where the green was ($chess chess, $green green)"
+mark_windows
 click_at $((wx + 586)) $((wy + 549)) # Proceed
 
-dialog=""
-for _ in $(seq 30); do
-    dialog=$(xdotool search --onlyvisible --name "Save As" 2>/dev/null | head -n1)
-    [ -n "$dialog" ] && break
-    sleep 0.2
-done
-[ -n "$dialog" ] || fail "no save dialog"
-xdotool windowfocus --sync "$dialog" 2>/dev/null
-sleep 0.3
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$png"
-sleep 0.2
-xdotool key --clearmodifiers Return
-sleep 1
-xdotool key --clearmodifiers alt+y # replace the old file
-for _ in $(seq 40); do
-    [ "$(head -c 3 "$png" 2>/dev/null)" != old ] && break
-    sleep 0.2
-done
-[ "$(head -c 3 "$png" 2>/dev/null)" != old ] || fail "no file was written at $png (the old one is there)"
-sleep 1
+type_into_dialog 'Save As' "$png"
+also_marked "$dialog"
+answer_question alt+y "about the existing file" # replace the old file
+_replaced() { [ "$(head -c 3 "$png" 2>/dev/null)" != old ]; }
+wait_until _replaced || fail "no file was written at $png (the old one is there)"
+message=$(wait_question) || fail "no message of the converter after the save"
 report=$(pngcheck -v "$png" 2>&1) || fail "pngcheck refuses the PNG: $report"
 echo "$report" | grep -q 'chunk tRNS' || fail "no tRNS in the PNG: $report"
 for probe in "180 40 0 green" "60 40 1 red" "60 120 1 blue" "180 120 1 yellow"; do
@@ -131,12 +103,12 @@ for probe in "180 40 0 green" "60 40 1 red" "60 120 1 blue" "180 120 1 yellow"; 
 done
 # The converter's message, then File > Exit of the converter and of the program.
 xdotool key --clearmodifiers Return
-sleep 0.6
-xdotool windowfocus --sync "$conv" 2>/dev/null
+wait_window_gone "$message" || fail "the converter's message stays open"
+focus_window "$conv" || fail "the converter does not take the keyboard"
 xdotool key --clearmodifiers alt+f
-sleep 0.4
+wait_menu || fail "the menu of alt+f did not open"
 xdotool key --clearmodifiers x
-sleep 0.8
+wait_window_gone "$conv"
 xdotool search --onlyvisible --name '^File Format Converter$' >/dev/null 2>&1 && fail "the converter is still open"
 
 file_exit "$main"

@@ -28,72 +28,47 @@ cd "$work" # the print dialog's PDF goes to the home folder, outside the working
 "$program" "$work/start.png" >"$work/app.out" 2>"$app_err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window"
-sleep 1.5
 
 # File > Multi-Page TIFF (the 13th item) > Select Or Split-Save Multi-Page TIFF.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+f
-sleep 0.5
+wait_menu || fail "the menu of alt+f did not open"
 for _ in $(seq 12); do
     xdotool key --clearmodifiers Down
-    sleep 0.1
 done
 xdotool key --clearmodifiers Right
-sleep 0.4
+wait_submenu || fail "the Multi-Page TIFF menu did not open"
 xdotool key --clearmodifiers s
-win=""
-for _ in $(seq 40); do
-    win=$(xdotool search --onlyvisible --name '^Select Or Split-Save Multi-Page TIFF$' 2>/dev/null | head -n1) &&
-        [ -n "$win" ] && break
-    sleep 0.2
-done
+win=$(wait_dialog 'Select Or Split-Save Multi-Page TIFF')
 [ -n "$win" ] || fail "the multi-page TIFF window did not open"
-sleep 0.8
 eval "$(xdotool getwindowgeometry --shell "$win")"
 wx=$X wy=$Y
 
 # Open (the button right of the file box): the real open dialog, the fixture's path typed.
 click_at $((wx + 574)) $((wy + 38))
-dialog=""
-for _ in $(seq 30); do
-    dialog=$(xdotool search --onlyvisible --name "Open" 2>/dev/null | head -n1)
-    [ -n "$dialog" ] && break
-    sleep 0.2
-done
-[ -n "$dialog" ] || fail "no open dialog"
-xdotool windowfocus --sync "$dialog" 2>/dev/null
-sleep 0.4
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$work/three.tif"
-sleep 0.2
-xdotool key --clearmodifiers Return
+type_into_dialog 'Open' "$work/three.tif"
 # The preview shows page 1 (blue) at its own size.
 wait_pixel $((wx + 196 + 206)) $((wy + 130 + 140)) "0 0 255" || fail "the preview does not show page 1 (blue): $seen"
 
 # The page list: page 2.
 click_at $((wx + 12 + 56 + 50)) $((wy + 124 + 22 + 10))
-sleep 0.4
-xdotool key --clearmodifiers Down
-sleep 0.2
-xdotool key --clearmodifiers Return
+wait_menu || fail "the page list did not open"
+xdotool key --clearmodifiers Down Return
+wait_menu_closed || fail "the page list did not close"
 wait_pixel $((wx + 196 + 206)) $((wy + 130 + 140)) "255 0 0" || fail "the preview does not show page 2 (red): $seen"
 [ -n "$keep_shot" ] && cp "$work/shot.png" "${keep_shot%.png}-window.png"
 
 # Select: the window closes and a new document shows page 2 at actual size.
 click_at $((wx + 12 + 85)) $((wy + 360 + 15))
-for _ in $(seq 30); do
-    xdotool search --onlyvisible --name '^Select Or Split-Save Multi-Page TIFF$' >/dev/null 2>&1 || break
-    sleep 0.2
-done
+wait_window_gone "$win" || fail "the window is still open after Select"
 xdotool search --onlyvisible --name '^Select Or Split-Save Multi-Page TIFF$' >/dev/null 2>&1 &&
     fail "the window is still open after Select"
 bw=0 bh=0
-for _ in $(seq 40); do
+_page2_shown() {
     read -r bw bh bx by < <(red_block) && [ "${bw:-0}" -ge 150 ] && [ "${bw:-0}" -le 405 ] &&
-        [ "${bh:-0}" -ge 100 ] && [ "${bh:-0}" -le 305 ] && break
-    sleep 0.2
-done
+        [ "${bh:-0}" -ge 100 ] && [ "${bh:-0}" -le 305 ]
+}
+wait_until _page2_shown
 # (At actual size in the document's view, which may show only part of it.)
 [ "${bw:-0}" -ge 150 ] && [ "${bh:-0}" -ge 100 ] || fail "no document shows page 2 (red 400 x 300): ${bw:-0} x ${bh:-0}"
 [ -n "$keep_shot" ] && cp "$work/shot.png" "$keep_shot"
@@ -101,33 +76,25 @@ done
 # screenshot shows it.)
 
 # File > Print (the 16th item): the print setup window.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+f
-sleep 0.5
+wait_menu || fail "the menu of alt+f did not open"
 for _ in $(seq 15); do
     xdotool key --clearmodifiers Down
-    sleep 0.1
 done
 xdotool key --clearmodifiers Return
-win=""
-for _ in $(seq 40); do
-    win=$(xdotool search --onlyvisible --name '^Print$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
-    sleep 0.2
-done
+win=$(wait_dialog 'Print')
 [ -n "$win" ] || fail "File > Print did not open the print setup window (no printer installed: $(grep -c . "$app_err") lines of errors)"
-sleep 0.8
 eval "$(xdotool getwindowgeometry --shell "$win")"
 wx=$X wy=$Y
 click_at $((wx + 64)) $((wy + 131)) # Size at (area %)
 click_at $((wx + 190)) $((wy + 128)) # the size list
+wait_menu || fail "the size list did not open"
 xdotool key --clearmodifiers 5      # 50
-sleep 0.2
 xdotool key --clearmodifiers Return
-sleep 0.4
+wait_menu_closed || fail "the size list did not close"
 click_at $((wx + 78)) $((wy + 291)) # Center
-sleep 0.6
-import -window root "$work/shot.png" 2>/dev/null || fail "no screenshot of the print setup"
+wait_screen_still || fail "the screen does not keep still"
 [ -n "$keep_shot" ] && cp "$work/shot.png" "${keep_shot%.png}-print.png"
 # The paper (white) in the grey preview box (280, 68, 300 x 300) and the red picture on it.
 convert "$work/shot.png" -crop "300x300+$((wx + 280))+$((wy + 68))" +repage "$work/box.png"
@@ -144,24 +111,23 @@ read -r piw pih pix piy < <(echo "$pic" | sed 's/[x+]/ /g')
 click_at $((wx + 186)) $((wy + 365)) # Proceed
 
 # The real print dialog: the PDF printer is the only one; Print.
-dialog=""
-for _ in $(seq 40); do
-    dialog=$(xdotool search --onlyvisible --name '^Print' 2>/dev/null | grep -v "^$win\$" | head -n1)
-    [ -n "$dialog" ] && break
-    sleep 0.2
-done
-[ -n "$dialog" ] || fail "no print dialog"
-sleep 0.8
-xdotool windowfocus --sync "$dialog" 2>/dev/null
+_print_dialog() {
+    local w
+    for w in $(xdotool search --onlyvisible --name '^Print' 2>/dev/null); do
+        [ "$w" != "$win" ] && window_geometry "$w" >/dev/null && { echo "$w"; return 0; }
+    done
+    return 1
+}
+dialog=$(wait_until _print_dialog) || fail "no print dialog"
+wait_settled "$dialog" && focus_window "$dialog" || fail "the print dialog does not take the keyboard"
 xdotool key --clearmodifiers Return
-pdf=""
-for _ in $(seq 50); do
+# The PDF, once written whole (its reader takes it).
+_pdf_printed() {
     pdf=$(find "$HOME" "$work" -maxdepth 2 -name '*.pdf' -size +0 2>/dev/null | head -n1)
-    [ -n "$pdf" ] && break
-    sleep 0.2
-done
-[ -n "$pdf" ] || fail "no PDF was printed: $(cat "$app_err")"
-sleep 1
+    [ -n "$pdf" ] && pdfinfo "$pdf" >/dev/null 2>&1
+}
+pdf=""
+wait_until _pdf_printed || fail "no PDF was printed: $(cat "$app_err")"
 pdftoppm -r 96 -png -singlefile "$pdf" "$work/page" || fail "pdftoppm refuses the PDF"
 pbox=$(convert "$work/page.png" -fill black -fuzz 20% +opaque '#ff0000' -fill white -opaque '#ff0000' -format '%@ %w %h' info:)
 read -r bw bh bx by pgw pgh < <(echo "$pbox" | sed 's/[x+]/ /g')
@@ -178,12 +144,7 @@ echo "$ok"
 
 # File > Exit: the question about leaving is answered with its default button.
 file_exit "$main"
-for _ in 1 2 3; do
-    sleep 0.8
-    kill -0 "$app_pid" 2>/dev/null || break
-    xdotool key --clearmodifiers Return
-done
-wait_gone || fail "the process is still running after File > Exit"
+answer_until_gone Return || fail "the process is still running after File > Exit"
 [ "$app_status" = 0 ] || fail "the program ended with status $app_status after File > Exit"
 echo "passed"
 exit 0

@@ -18,17 +18,13 @@ require_tools Xvfb xdotool convert import exiftool
 start_private_session
 app_err="$work/app.err"
 keep() { [ -n "$shots" ] && cp "$work/shot.png" "$shots/$1"; }
-# Waits (up to 8 s) for a red photo on the screen at least W wide and prints "W H X Y".
-wait_red_photo() {
+# Waits for a red photo on the screen at least W wide and prints "W H X Y".
+_red_photo() {
     local bw bh bx by
-    for _ in $(seq 40); do
-        read -r bw bh bx by < <(red_block) && [ "${bw:-0}" -ge "$1" ] && [ "${bw:-0}" -lt 1200 ] &&
-            { echo "$bw $bh $bx $by"; return 0; }
-        kill -0 "$app_pid" 2>/dev/null || return 1
-        sleep 0.2
-    done
-    return 1
+    read -r bw bh bx by < <(red_block) && [ "${bw:-0}" -ge "$1" ] && [ "${bw:-0}" -lt 1200 ] &&
+        echo "$bw $bh $bx $by"
 }
+wait_red_photo() { wait_until _red_photo "$1"; }
 
 # The fixture folder: two dated red photos and one without EXIF; it is the user's pictures folder,
 # so the windows start there.
@@ -47,45 +43,33 @@ pictures_folder "$photos"
 "$program" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window"
-sleep 1
 
 # Opens DigiPhoto's item by its letter and waits for the window whose title matches $2; its id in
 # $win, its place in $X $Y.
 digiphoto() {
-    xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-    sleep 0.3
+    focus_window "$main" || fail "the window $main does not take the keyboard"
     xdotool key --clearmodifiers alt+p
-    sleep 0.8
+    wait_menu || fail "the menu of alt+p did not open"
     xdotool key "$1"
-    win=""
-    for _ in $(seq 40); do
-        win=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -n1) && [ -n "$win" ] && break
-        sleep 0.2
-    done
-    [ -n "$win" ] || fail "the window \"$2\" did not open"
-    sleep 1
+    win=$(wait_until _window_matching "$2") || fail "the window \"$2\" did not open"
+    wait_settled "$win" && focus_window "$win" || fail "the window \"$2\" does not take the keyboard"
     eval "$(xdotool getwindowgeometry --shell "$win")"
 }
 
 # The target through the real folder chooser of the window at $wx $wy: its path typed into the
 # name box, Return to enter it, Return again to choose it.
 choose_target() {
+    mark_windows
     click_at $((wx + 646)) $((wy + 496))
-    chooser=""
-    for _ in $(seq 40); do
-        chooser=$(xdotool search --onlyvisible --name 'Select|Choose|Folder|Directory' 2>/dev/null | grep -v "^$win\$" | head -n1)
-        [ -n "$chooser" ] && break
-        sleep 0.2
-    done
-    [ -n "$chooser" ] || fail "the folder chooser did not open"
-    sleep 0.6
+    chooser=$(wait_new_window) || fail "the folder chooser did not open"
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 30 "$1"
     xdotool key Return
-    sleep 0.8
-    xdotool search --onlyvisible --name 'Select|Choose|Folder|Directory' 2>/dev/null | grep -qx "$chooser" &&
-        xdotool key Return
-    sleep 0.8
+    # Return enters the folder (the chooser stays) or chooses it (the chooser goes).
+    wait_screen_still
+    window_geometry "$chooser" >/dev/null && xdotool key Return
+    wait_window_gone "$chooser" || fail "the folder chooser stays open"
+    focus_window "$win" || fail "the window does not take the keyboard after the folder chooser"
 }
 
 # Bulk Erase into the photo folder itself, where a dated photo bears the name of one.jpg's output:
@@ -96,40 +80,31 @@ digiphoto k '^Bulk Erase EXIF Data$'
 wx=$X
 wy=$Y
 choose_target "$photos"
-before=$(xdotool search --onlyvisible --name '.' 2>/dev/null | sort)
+mark_windows
 click_at $((wx + 525)) $((wy + 552)) # Proceed
-message=""
-for _ in $(seq 40); do
-    message=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --name '.' 2>/dev/null | sort) | head -n1)
-    [ -n "$message" ] && break
-    sleep 0.2
-done
-sleep 0.5
-import -window root "$work/shot.png" 2>/dev/null && keep erase-refused.png
-[ -n "$message" ] || fail "Proceed into the photo folder showed no message"
+message=$(wait_new_window) || fail "Proceed into the photo folder showed no message"
+wait_screen_still && keep erase-refused.png
 xdotool key --clearmodifiers Return # the refusal's OK (a question's Yes, were one asked instead)
-sleep 1.5
+wait_window_gone "$message" || fail "the refusal stays open"
 [ "$(cd "$photos" && md5sum ./*.jpg)" = "$sums" ] || fail "a photo of the photo folder changed: $(ls "$photos")"
 xdotool search --onlyvisible --name '^Bulk Erase EXIF Data$' >/dev/null 2>&1 || fail "the erase window closed"
 click_at $((wx + 621)) $((wy + 552)) # Exit
-sleep 0.6
+wait_window_gone "$win" || fail "the erase window stays open after Exit"
 rm -f "$photos/one_R.jpg"
 
 digiphoto s '^Stamp Photos With EXIF Dates'
 wx=$X
 wy=$Y
 choose_target "$target"
-import -window root "$work/shot.png" 2>/dev/null && keep stamp-window.png
+wait_screen_still && keep stamp-window.png
 # Proceed, then Yes to the question.
+mark_windows
 click_at $((wx + 525)) $((wy + 552))
-sleep 0.8
-xdotool key --clearmodifiers Return
-for _ in $(seq 50); do
-    ls "$target"/*_S.jpg >/dev/null 2>&1 && [ "$(ls "$target" | wc -l)" -ge 2 ] && break
-    sleep 0.2
-done
-sleep 0.6
-import -window root "$work/shot.png" 2>/dev/null && keep stamp-done.png
+answer_question Return "before the stamping"
+_stamped() { ls "$target"/*_S.jpg >/dev/null 2>&1 && [ "$(ls "$target" | wc -l)" -ge 2 ]; }
+wait_until _stamped
+count_box=$(wait_question) || fail "no message counting the stamps"
+wait_screen_still && keep stamp-done.png
 [ -f "$target/one_S.jpg" ] && [ -f "$target/two_S.jpg" ] || fail "the stamped copies were not written: $(ls "$target")"
 [ -f "$target/plain_S.jpg" ] && fail "the photo without EXIF was stamped"
 for name in one two; do
@@ -144,10 +119,10 @@ low=$(white_at "$target/one_S.jpg" 150x40+10+240)
 high=$(white_at "$target/one_S.jpg" 380x200+10+10)
 [ "${low:-0}" -ge 40 ] && [ "${high:-1}" -eq 0 ] || fail "no date at the lower left of one_S.jpg ($low white pixels there, $high above)"
 xdotool key --clearmodifiers Return # the message counting the stamps
-sleep 0.6
+wait_window_gone "$count_box" || fail "the message counting the stamps stays open"
 xdotool search --onlyvisible --name 'Stamp Photos With' >/dev/null 2>&1 || fail "the window closed with the message"
 click_at $((wx + 621)) $((wy + 552)) # Exit
-sleep 0.6
+wait_window_gone "$win" || fail "the stamp window stays open after Exit"
 
 # Read EXIF Data: the browser lists the pictures folder; the first photo is chosen with a click
 # on the file list, its tags show, then Load hands it to a document.
@@ -156,19 +131,21 @@ wx=$X
 wy=$Y
 # The file list holds one.jpg, plain.jpg, two.jpg: the first row.
 click_at $((wx + 60)) $((wy + 190))
-sleep 0.8
-import -window root "$work/shot.png" 2>/dev/null && keep exif-data.png
 # The tag list must show dark text (the tags) in its area.
-dark=$(convert "$work/shot.png" -crop "420x200+$((wx + 240))+$((wy + 12))" +repage -colorspace gray \
-    -threshold 50% -negate -format '%[fx:int(mean*w*h+0.5)]' info:)
-[ "${dark:-0}" -ge 200 ] || fail "the EXIF list shows no tags ($dark dark pixels)"
+_tags_shown() {
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    dark=$(convert "$work/shot.png" -crop "420x200+$((wx + 240))+$((wy + 12))" +repage -colorspace gray \
+        -threshold 50% -negate -format '%[fx:int(mean*w*h+0.5)]' info:)
+    [ "${dark:-0}" -ge 200 ]
+}
+wait_until _tags_shown || fail "the EXIF list shows no tags ($dark dark pixels)"
+wait_screen_still && keep exif-data.png
 click_at $((wx + 120)) $((wy + 316)) # Load to editing screen and exit
 read -r bw bh bx by < <(wait_red_photo 200) || { keep load-failed.png; fail "the photo did not open in a document"; }
 import -window root "$work/shot.png" 2>/dev/null && keep loaded.png
 xdotool search --onlyvisible --name '^EXIF Data$' >/dev/null 2>&1 && fail "the EXIF window is still open"
 file_exit "$main"
-sleep 0.6
-wait_gone || { xdotool key --clearmodifiers n; wait_gone; } || fail "the process is still running after File > Exit"
+answer_until_gone n || fail "the process is still running after File > Exit"
 
 # The stamped copy in a document: its date at the lower left shows on the screen.
 "$program" "$target/one_S.jpg" >"$work/app.out" 2>"$work/app.err" &
@@ -177,14 +154,11 @@ main=$(wait_main) || fail "no main window for the copy"
 read -r bw bh bx by < <(wait_red_photo 200) || fail "the stamped copy did not open"
 # The document window maximised (a double click on its title bar) shows the whole photo.
 xdotool mousemove $((bx + 60)) $((by - 16)) click --repeat 2 --delay 120 1
-sleep 0.8
 read -r bw bh bx by < <(wait_red_photo 390) || { import -window root "$work/shot.png"; keep copy-failed.png; fail "the whole copy does not show"; }
-sleep 0.5
-import -window root "$work/shot.png" 2>/dev/null && keep copy-opened.png
+wait_screen_still && keep copy-opened.png
 shown=$(white_at "$work/shot.png" "150x40+$((bx + 6))+$((by + bh - 56))")
 [ "${shown:-0}" -ge 40 ] || fail "the copy's date does not show at its lower left ($shown white pixels)"
 file_exit "$main"
-sleep 0.6
-wait_gone || { xdotool key --clearmodifiers n; wait_gone; } || fail "the process is still running after File > Exit"
+answer_until_gone n || fail "the process is still running after File > Exit"
 echo "passed"
 exit 0

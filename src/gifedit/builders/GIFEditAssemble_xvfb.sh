@@ -30,21 +30,13 @@ saved="$work/assembled.gif"
 app_pid=$!
 main=$(wait_main) || fail "no main window"
 
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.5
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+a
-sleep 0.6
+wait_menu || fail "the menu of alt+a did not open"
 xdotool key a
-sleep 0.6
 xdotool key a
-win=""
-for _ in $(seq 30); do
-    win=$(xdotool search --onlyvisible --name '^Assemble Frames From Files Into Animated GIF$' 2>/dev/null | head -n1) &&
-        [ -n "$win" ] && break
-    sleep 0.2
-done
+win=$(wait_dialog 'Assemble Frames From Files Into Animated GIF')
 [ -n "$win" ] || fail "the assembler did not open"
-sleep 1
 shot 1-assembler
 eval "$(xdotool getwindowgeometry --shell "$win" | sed 's/^/W/')"
 # The file list lies at (8, 214), 200 wide: press the first file, then shift-press the third and
@@ -53,27 +45,25 @@ click_at $((WX + 60)) $((WY + 219))
 xdotool keydown shift
 drag $((WX + 60)) $((WY + 246)) $((WX + 340)) $((WY + 200))
 xdotool keyup shift
-sleep 1
+wait_screen_still
 shot 2-dragged
 # Build, at (640, 520): the background-size prompt (Yes: 40 x 30), the confirmation (Yes).
+mark_windows
 click_at $((WX + 678)) $((WY + 534))
-sleep 1
+wait_question >/dev/null || fail "no question came"
 shot 3-prompt
-xdotool key Return
-sleep 0.8
-xdotool key Return
-sleep 1.5
+answer_question Return "on the background size"
+answer_question Return "on the build"
+dialog=$(wait_new_window) || fail "no save dialog"
 shot 4-save
-xdotool key ctrl+a
-xdotool type --delay 20 "$saved"
-sleep 0.3
-xdotool key Return
-sleep 1.5
+type_over "$saved"
+wait_window_gone "$dialog" || fail "the save dialog stays open"
+wait_question >/dev/null || fail "no message after the build"
 shot 5-created
-xdotool key Return
+answer_question Return "after the build"
 wait_editor || fail "the editor did not open the new file"
 [ -s "$saved" ] || fail "nothing was written"
-sleep 1
+wait_screen_still
 shot 6-editor
 
 info=$(gifsicle --info "$saved") || fail "gifsicle cannot read the new file"
@@ -86,17 +76,14 @@ if command -v giftext >/dev/null; then giftext "$saved" >/dev/null || fail "gift
 # The editor's Exit button, "Exit the Animated GIF Main Screen?" answered Yes.
 editor_layout
 read -r bx by < <(button 19)
+mark_windows
 click_at "$bx" "$by"
-sleep 0.8
-xdotool key Return
-for _ in $(seq 25); do
-    xdotool search --onlyvisible --name '^Animated GIF Main Screen$' >/dev/null 2>&1 || break
-    sleep 0.2
-done
+wait_question >/dev/null || fail "no question came"
+answer_question Return
+wait_closed_window 'Animated GIF Main Screen'
 xdotool search --onlyvisible --name '^Animated GIF Main Screen$' >/dev/null 2>&1 && fail "the editor is still open"
 
 file_exit "$main"
-sleep 0.5
 wait_gone || fail "the process is still running after File > Exit"
 [ "$app_status" = 0 ] || fail "the program ended with status $app_status"
 echo "passed"

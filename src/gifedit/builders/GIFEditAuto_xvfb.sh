@@ -12,32 +12,20 @@ set -u
 program=${1:?usage: $0 path-to-quillora [shots-folder]}
 keep=${2:-}
 . "$(dirname "$0")/../../../scripts/xvfb-session.sh"
-# Without the window manager for now: under it, on a loaded machine, the open dialog now and then
-# does not take the typed path.
-export QUILLORA_NO_WM=1
 . "$(dirname "$0")/../../document/document_xvfb.sh"
 . "$(dirname "$0")/../gifedit_xvfb.sh"
 require_tools Xvfb xdotool convert import gifsicle
 start_private_session
 app_err="$work/app.err"
 
-wait_window() { # NAME: the visible window of that exact name (5 s)
-    local w=""
-    for _ in $(seq 25); do
-        w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) && [ -n "$w" ] && break
-        sleep 0.2
-    done
-    echo "$w"
-}
 # Picks the entry TEXT of the drop-down list whose middle is X Y: the list opens, the typed text
 # finds the entry, Return takes it.
 pick_entry() {
     click_at "$1" "$2"
-    sleep 0.4
+    wait_menu || fail "the list at $1, $2 did not open"
     xdotool type --delay 60 "$3"
-    sleep 0.3
     xdotool key Return
-    sleep 0.4
+    wait_menu_closed || fail "the list at $1, $2 did not close"
 }
 
 base="$work/base.gif"
@@ -47,37 +35,29 @@ convert -size 120x90 xc:blue -fill red -draw "rectangle 10,10 109,79" "$base" ||
 "$program" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window"
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.5
-xdotool key --clearmodifiers alt+a
-sleep 0.6
+open_menu "$main" a || fail "the Animated GIF menu did not open"
 xdotool key f
-win=$(wait_window 'Animated GIF - Auto Generate Frame Series')
-[ -n "$win" ] || fail "the builder did not open"
-sleep 0.8
+win=$(wait_dialog 'Animated GIF - Auto Generate Frame Series') || fail "the builder did not open"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 shot 1-builder
 
 # Load Base (centred under the viewport), the real Open dialog.
+mark_windows
 click_at $((X + 498)) $((Y + 355))
-# Time for the dialog to come up and take the keyboard, also on a loaded machine.
-sleep 3
-shot 1-open-dialog
-xdotool key ctrl+a
-xdotool type --delay 20 "$base"
-sleep 0.3
-xdotool key Return
+type_into_new_dialog "$base"
 # The base shows in the middle of the viewport: red inside its blue border.
-wait_pixel $((X + 216 + 287)) $((Y + 44 + 145)) "255 0 0" || wait_pixel $((X + 216 + 287)) $((Y + 44 + 145)) "255 0 0" ||
-    wait_pixel $((X + 216 + 287)) $((Y + 44 + 145)) "255 0 0" || fail "the base is not shown, saw $seen"
+wait_pixel $((X + 216 + 287)) $((Y + 44 + 145)) "255 0 0" || fail "the base is not shown, saw $seen"
 shot 2-base
 
 pick_entry $((X + 745)) $((Y + 397)) 10
 click_at $((X + 280)) $((Y + 482))
-sleep 2.5
+# The film strip fills: the fourth cell's thumbnail shows its red middle.
+cell_h=$(((456 - 4) / 4))
+wait_pixel $((X + 107)) $((Y + 44 + 2 + 3 * (cell_h + 1) + 57)) "255 0 0" 60 ||
+    fail "the film strip's fourth cell does not show a frame ($seen)"
+wait_screen_still
 shot 3-created
 # The film strip: cell k (frames 1 .. 4) has its thumbnail's middle red and its corner film grey.
-cell_h=$(((456 - 4) / 4))
 for k in 1 2 3 4; do
     mid=$(pixel $((X + 107)) $((Y + 44 + 2 + (k - 1) * (cell_h + 1) + 57)))
     near "$mid" "255 0 0" 60 || fail "film cell $k does not show the frame's red middle ($mid)"
@@ -87,57 +67,36 @@ done
 
 # Test run: the player plays (two moments differ), "All" frames get delay 25, Exit.
 click_at $((X + 549)) $((Y + 482))
-player=$(wait_window 'Auto Generate Frame Series -- Test animation')
-[ -n "$player" ] || fail "the test player did not open"
-sleep 0.6
+player=$(wait_dialog 'Auto Generate Frame Series -- Test animation') || fail "the test player did not open"
 eval "$(xdotool getwindowgeometry --shell "$player" | sed 's/^/P/')"
 shot 4-player
 a=$(convert "$work/shot.png" -crop 300x200+$((PX + 220))+$((PY + 180)) +repage -format '%#' info:)
-sleep 0.4
-import -window root "$work/shot.png" 2>/dev/null
-b=$(convert "$work/shot.png" -crop 300x200+$((PX + 220))+$((PY + 180)) +repage -format '%#' info:)
-c=$b
-for _ in $(seq 6); do
-    [ "$a" != "$c" ] && break
-    sleep 0.3
-    import -window root "$work/shot.png" 2>/dev/null
-    c=$(convert "$work/shot.png" -crop 300x200+$((PX + 220))+$((PY + 180)) +repage -format '%#' info:)
-done
-[ "$a" != "$c" ] || fail "the player's display does not change: it does not play"
+_plays() {
+    import -window root "$work/shot.png" 2>/dev/null &&
+        [ "$(convert "$work/shot.png" -crop 300x200+$((PX + 220))+$((PY + 180)) +repage -format '%#' info:)" != "$a" ]
+}
+wait_until _plays || fail "the player's display does not change: it does not play"
 # New delay list (the frame list stays at "All"), then the adjust button.
 pick_entry $((PX + 538)) $((PY + 21)) 25
 click_at $((PX + 581)) $((PY + 21))
-sleep 0.5
 shot 5-delays
 click_at $((PX + 176 + 40)) $((PY + 61))
-for _ in $(seq 25); do
-    xdotool search --onlyvisible --name '^Auto Generate Frame Series -- Test animation$' >/dev/null 2>&1 || break
-    sleep 0.2
-done
-xdotool search --onlyvisible --name '^Auto Generate Frame Series -- Test animation$' >/dev/null 2>&1 &&
-    fail "the player is still open after Exit"
+wait_window_gone "$player" || fail "the player is still open after Exit"
 
 # Save through the real dialog; "Saved to ..." answered with Return.
+mark_windows
 click_at $((X + 583)) $((Y + 482))
-sleep 1.5
-xdotool key ctrl+a
-xdotool type --delay 20 "$saved"
-sleep 0.3
-xdotool key Return
-sleep 1.2
+type_into_new_dialog "$saved"
+wait_file "$saved" || fail "nothing was written"
+wait_window_gone "$dialog" || fail "the save dialog stays open"
+saved_box=$(wait_new_window) || fail "no \"Saved to\" message"
 shot 6-saved
 xdotool key Return
-sleep 0.5
-[ -s "$saved" ] || fail "nothing was written"
+wait_window_gone "$saved_box" || fail "the \"Saved to\" message stays open"
 
 # Exit: no question, the series is saved.
 click_at $((X + 726)) $((Y + 482))
-for _ in $(seq 25); do
-    xdotool search --onlyvisible --name '^Animated GIF - Auto Generate Frame Series$' >/dev/null 2>&1 || break
-    sleep 0.2
-done
-xdotool search --onlyvisible --name '^Animated GIF - Auto Generate Frame Series$' >/dev/null 2>&1 &&
-    fail "the builder is still open after Exit"
+wait_window_gone "$win" || fail "the builder is still open after Exit"
 
 info=$(gifsicle --info "$saved") || fail "gifsicle cannot read the series"
 echo "$info" | grep -q -i warning && fail "gifsicle warns about the series: $info"
@@ -151,7 +110,6 @@ done
 if command -v giftext >/dev/null; then giftext "$saved" >/dev/null || fail "giftext cannot read the series"; fi
 
 file_exit "$main"
-sleep 0.5
 wait_gone || fail "the process is still running after File > Exit"
 [ "$app_status" = 0 ] || fail "the program ended with status $app_status"
 echo "passed"

@@ -22,35 +22,23 @@ saved="$work/blank_first.gif"
 app_pid=$!
 main=$(wait_main) || fail "no main window"
 
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.5
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+a
-sleep 0.6
+wait_menu || fail "the menu of alt+a did not open"
 xdotool key a
-sleep 0.6
 xdotool key c
-win=""
-for _ in $(seq 30); do
-    win=$(xdotool search --onlyvisible --name '^Create Blank First Frame$' 2>/dev/null | head -n1) &&
-        [ -n "$win" ] && break
-    sleep 0.2
-done
+win=$(wait_dialog 'Create Blank First Frame')
 [ -n "$win" ] || fail "the Create Blank First Frame window did not open"
-sleep 0.5
 shot 1-blank-first
 eval "$(xdotool getwindowgeometry --shell "$win" | sed 's/^/W/')"
+mark_windows
 click_at $((WX + 280 + 42)) $((WY + 288 + 14))
-sleep 0.8
+wait_question >/dev/null || fail "no question came"
 shot 2-question
-xdotool key Return
-sleep 1.5
-xdotool key ctrl+a
-xdotool type --delay 20 "$saved"
-sleep 0.3
-xdotool key Return
+answer_question Return
+type_into_new_dialog "$saved"
 wait_editor || fail "the editor did not open the new file"
 [ -s "$saved" ] || fail "nothing was written"
-sleep 1
 editor_layout
 
 wait_pixel "$disp_x" "$disp_y" "255 255 255" || fail "the blank frame (white) is not shown, saw $seen"
@@ -58,13 +46,11 @@ shot 3-editor
 
 # Exit: "Exit the Animated GIF Main Screen?" answered Yes.
 read -r bx by < <(button 19)
+mark_windows
 click_at "$bx" "$by"
-sleep 0.8
-xdotool key Return
-for _ in $(seq 25); do
-    xdotool search --onlyvisible --name '^Animated GIF Main Screen$' >/dev/null 2>&1 || break
-    sleep 0.2
-done
+wait_question >/dev/null || fail "no question came"
+answer_question Return
+wait_closed_window 'Animated GIF Main Screen'
 xdotool search --onlyvisible --name '^Animated GIF Main Screen$' >/dev/null 2>&1 && fail "the editor is still open"
 
 info=$(gifsicle --info "$saved") || fail "gifsicle cannot read the new file"
@@ -76,7 +62,6 @@ echo "$info" | grep -q "local color table" || fail "the new frame has no palette
 if command -v giftext >/dev/null; then giftext "$saved" >/dev/null || fail "giftext cannot read the new file"; fi
 
 file_exit "$main"
-sleep 0.5
 wait_gone || fail "the process is still running after File > Exit"
 [ "$app_status" = 0 ] || fail "the program ended with status $app_status"
 echo "passed"

@@ -28,12 +28,10 @@ saved="$work/imported.gif"
 "$program" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window"
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.5
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+a
-sleep 0.6
+wait_menu || fail "the menu of alt+a did not open"
 xdotool key i
-sleep 0.6
 xdotool key w
 wait_window 'Import Windows AVI' W
 shot 1-window
@@ -41,71 +39,68 @@ shot 1-window
 # 136 wide and 146 apart from x 8.
 button() { click_at $((WX + 8 + 146 * $1 + 68)) $((WY + 546)); }
 
+mark_windows
 button 0
-sleep 1.5
+dialog=$(wait_new_window) || fail "no open dialog"
 shot 2-open
-xdotool key ctrl+a
-xdotool type --delay 20 "$clip"
-sleep 0.3
-xdotool key Return
-sleep 1
+type_over "$clip"
+wait_window_gone "$dialog" || fail "the open dialog stays open"
+wait_question >/dev/null || fail "no question after the open"
 shot 3-question
-xdotool key Return
+answer_question Return "after the open"
 # The display (at 8 + 8, 44 + 36 in the window, 352 x 352) shows the 64 x 48 frame centred: red
 # around the moving square.
 cx=$((WX + 16 + 176)) cy=$((WY + 80 + 176 - 16))
 wait_pixel "$cx" "$cy" "255 0 0" 10 || fail "the display does not show the clip's first frame (saw $seen)"
 shot 4-imported
 button 1
-sleep 1.2
 shot 5-animating
 button 1
-sleep 0.5
+wait_screen_still
+mark_windows
 button 2
-sleep 1.5
+dialog=$(wait_new_window) || fail "no save dialog"
 shot 6-save
-xdotool key ctrl+a
-xdotool type --delay 20 "$saved"
-sleep 0.3
-xdotool key Return
-sleep 1.5
+type_over "$saved"
+wait_window_gone "$dialog" || fail "the save dialog stays open"
+wait_question >/dev/null || fail "no message after the save"
 shot 7-saved
-xdotool key Return
-# A loaded machine may still be closing the message when the next click comes: give it time.
-sleep 1.5
+# The message closed before the next click.
+answer_question Return "after the save"
 [ -s "$saved" ] || fail "nothing was written"
 # Next twice (the ">" beside the frame list, at 160 + 8, 6 + 44, 26 x 22) chooses frame 3; Select,
 # the question answered Yes: the window closes and the paint program opens the frame.
-# The pause between the two clicks keeps them two clicks, not one double click.
 click_at $((WX + 8 + 160 + 13)) $((WY + 44 + 6 + 11))
-sleep 0.8
-click_at $((WX + 8 + 160 + 13)) $((WY + 44 + 6 + 11))
+wait_screen_still
+# Past the double-click time: two clicks, not one double click.
 sleep 0.5
+click_at $((WX + 8 + 160 + 13)) $((WY + 44 + 6 + 11))
+wait_screen_still
 shot 8-frame3
+mark_windows
 button 3
-sleep 1
+wait_question >/dev/null || fail "no question on Select"
 shot 9-select
-xdotool key Return
-for _ in $(seq 25); do
-    xdotool search --onlyvisible --name '^Import Windows AVI$' >/dev/null 2>&1 || break
-    sleep 0.2
-done
+answer_question Return "on Select"
+wait_closed_window 'Import Windows AVI'
 xdotool search --onlyvisible --name '^Import Windows AVI$' >/dev/null 2>&1 && fail "the import window is still open"
 # The document shows the 64 x 48 frame: its red area (eroded by the screen search) on the screen.
 # Frame 3, not frame 1: its square covers x 18 to 29 (frame 1's 6 to 17); the red area found lies 4
 # pixels inside the frame. The area is searched again until both points agree: on a loaded machine
 # the closing import window's own red frame can still be on the screen for a moment.
 found="" framed=""
-for _ in $(seq 40); do
+_frame3_shown() {
     if read -r bw bh bx by < <(red_block) && [ "${bw:-0}" -ge 50 ] && [ "${bw:-0}" -le 64 ] &&
         [ "${bh:-0}" -ge 34 ] && [ "${bh:-0}" -le 48 ]; then
         found=1
         fx=$((bx - 4)) fy=$((by - 4))
         near "$(pixel $((fx + 24)) $((fy + 12)))" "0 0 255" 40 &&
-            near "$(pixel $((fx + 10)) $((fy + 12)))" "255 0 0" 40 && { framed=1; break; }
+            near "$(pixel $((fx + 10)) $((fy + 12)))" "255 0 0" 40 && framed=1
+    else
+        return 1
     fi
-    sleep 0.2
-done
+}
+wait_until _frame3_shown
 shot 10-document
 [ -n "$found" ] || fail "no document shows the selected frame (red area ${bw:-?}x${bh:-?})"
 near "$(pixel $((fx + 24)) $((fy + 12)))" "0 0 255" 40 || fail "frame 3's square is not where it belongs"
@@ -127,10 +122,8 @@ convert "$saved" -coalesce -background magenta -alpha remove -bordercolor white 
 [ -n "${keep:-}" ] && cp "$work/coalesced.png" "$keep/11-coalesced.png"
 
 file_exit "$main"
-sleep 1
 # A question about the new document's unsaved picture, when one comes, answered with its default.
-kill -0 "$app_pid" 2>/dev/null && xdotool key --clearmodifiers Return
-wait_gone || fail "the process is still running after File > Exit"
+answer_until_gone Return || fail "the process is still running after File > Exit"
 [ "$app_status" = 0 ] || fail "the program ended with status $app_status"
 echo "passed"
 exit 0

@@ -49,31 +49,32 @@ shot 1-opened
 # Resize: the panel's controls in its inner picture.
 read -r bx by < <(button 6)
 click_at "$bx" "$by"
-sleep 0.8
+wait_screen_still
 px=$((X + 219))
 py=$((cy + 367 + 16 + 2))
 shot 2-resize-panel
 # The percentage list: focused, its popup closed, "6" selects 60.
 click_at $((px + 64 + 20)) $((py + 2 + 11))
-sleep 0.4
+wait_menu || fail "the list did not open"
 xdotool key Escape
-sleep 0.2
+wait_menu_closed || fail "the list did not close"
 xdotool type --delay 100 6
-sleep 0.6
+wait_screen_still
 shot 3-sixty-percent
 # Proceed, "Proceed to resize frame series?" Yes, "Resize operation completed." OK.
+mark_windows
 click_at $((px + 470 + 42)) $((py + 2 + 13))
-sleep 1
+wait_question >/dev/null || fail "no question came"
 shot 4-question
-xdotool key Return
-sleep 1.5
+answer_question Return "on Proceed"
+wait_question >/dev/null || fail "no message after the resize"
 shot 5-completed
-xdotool key Return
-sleep 0.8
+answer_question Return "after the resize"
+wait_screen_still
 shot 6-resized
 # Close the panel.
 click_at $((px + 470 + 42)) $((py + 86 + 13))
-sleep 0.6
+wait_screen_still
 
 # Save through the real dialog.
 save_as "$saved"
@@ -81,23 +82,17 @@ shot 7-saved
 
 # Extract All: Yes (as stored), the real folder dialog, then the closing message.
 read -r bx by < <(button 2)
+mark_windows
 click_at "$bx" "$by"
-sleep 1
+wait_question >/dev/null || fail "no question came"
 shot 8-extract-question
-xdotool key Return
-sleep 1.5
-xdotool key ctrl+a
-xdotool type --delay 20 "$frames"
-sleep 0.3
-xdotool key Return
-for _ in $(seq 50); do
-    [ -s "$frames/anim6_resized_06.gif" ] && break
-    sleep 0.2
-done
-sleep 1
+answer_question Return "on Extract All"
+type_into_new_dialog "$frames"
+wait_window_gone "$dialog" || fail "the folder dialog stays open"
+wait_file "$frames/anim6_resized_06.gif" || fail "the frames were not extracted"
+wait_question >/dev/null || fail "no message after Extract All"
 shot 9-extracted
-xdotool key Return
-sleep 0.5
+answer_question Return "after Extract All"
 
 info=$(gifsicle --info "$saved") || fail "gifsicle cannot read the saved file"
 echo "$info" | grep -q -i warning && fail "gifsicle warns about the saved file: $info"
@@ -118,16 +113,13 @@ done
 
 # Exit, the editor's change answered, then the program.
 read -r bx by < <(button 19)
+mark_windows
 click_at "$bx" "$by"
-sleep 0.8
-xdotool key Return
-for _ in $(seq 25); do
-    xdotool search --onlyvisible --name '^Animated GIF Main Screen$' >/dev/null 2>&1 || break
-    sleep 0.2
-done
+wait_question >/dev/null || fail "no question came"
+answer_question Return
+wait_closed_window 'Animated GIF Main Screen'
 xdotool search --onlyvisible --name '^Animated GIF Main Screen$' >/dev/null 2>&1 && fail "the editor is still open"
 file_exit "$main"
-sleep 0.5
 wait_gone || fail "the process is still running after File > Exit"
 [ "$app_status" = 0 ] || fail "the program ended with status $app_status"
 echo "passed"

@@ -38,7 +38,7 @@ shot 1-opened
 # Edit frame series: the panel's buttons in its inner picture (pixels from its top left corner).
 read -r bx by < <(button 11)
 click_at "$bx" "$by"
-sleep 0.6
+wait_screen_still
 px=$((X + 219))
 py=$((cy + 367 + 16 + 2))
 series() { # series button N: its centre
@@ -55,69 +55,59 @@ shot 2-series-panel
 # "+ Dup After": seven frames, the copy (red) selected as frame 2.
 read -r bx by < <(series 3)
 click_at "$bx" "$by"
-sleep 0.8
 wait_pixel "$disp_x" "$disp_y" "255 0 0" || fail "the duplicate is not shown, saw $seen"
 shot 3-dup-after
 
 # "Move to": the row's list set to its last entry, 7, then its button; Yes.
 click_at $((px + 324 + 20)) $((py + 2 + 56 + 11))
-sleep 0.4
+wait_menu || fail "the list did not open"
 xdotool key Escape
-sleep 0.2
+wait_menu_closed || fail "the list did not close"
 xdotool key End
-sleep 0.4
+wait_screen_still
 shot 4-move-to-7
+mark_windows
 click_at $((px + 380 + 15)) $((py + 2 + 56 + 12))
-sleep 0.8
+wait_question >/dev/null || fail "no question came"
 shot 5-move-question
-xdotool key Return
-sleep 0.8
+answer_question Return
 # Frame 2 is now lime, the old frame 2.
 wait_pixel "$disp_x" "$disp_y" "0 255 0" || fail "after the move frame 2 is not lime, saw $seen"
 
 # "Delete": frame 2 (lime) goes, blue takes its place.
 read -r bx by < <(series 8)
 click_at "$bx" "$by"
-sleep 0.8
 wait_pixel "$disp_x" "$disp_y" "0 0 255" || fail "after Delete frame 2 is not blue, saw $seen"
 shot 6-deleted
 
 # "Edit Setting": the dialog, its delay list set to 55, Proceed, Yes.
 read -r bx by < <(series 4)
 click_at "$bx" "$by"
-dlg=""
-for _ in $(seq 30); do
-    dlg=$(xdotool search --onlyvisible --name '^Edit settings of current frame$' 2>/dev/null | head -n1) &&
-        [ -n "$dlg" ] && break
-    sleep 0.2
-done
+dlg=$(wait_dialog 'Edit settings of current frame')
 [ -n "$dlg" ] || fail "the settings dialog did not open"
-sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$dlg" | sed 's/^/D/')"
 click_at $((DX + 116 + 40)) $((DY + 34 + 11))
+wait_menu || fail "the list did not open"
 xdotool key Escape
-sleep 0.2
+wait_menu_closed || fail "the list did not close"
 xdotool key Home
-sleep 0.3
 xdotool type --delay 120 55
-sleep 0.5
+wait_screen_still
 shot 7-edit-setting
+mark_windows
 click_at $((DX + 12 + 46)) $((DY + 234 + 13))
-sleep 0.8
-xdotool key Return
-for _ in $(seq 25); do
-    xdotool search --onlyvisible --name '^Edit settings of current frame$' >/dev/null 2>&1 || break
-    sleep 0.2
-done
+wait_question >/dev/null || fail "no question came"
+answer_question Return
+wait_closed_window 'Edit settings of current frame'
 xdotool search --onlyvisible --name '^Edit settings of current frame$' >/dev/null 2>&1 &&
     fail "the settings dialog is still open"
-sleep 0.5
+wait_screen_still
 shot 8-after-setting
 
 # Close the panel.
 read -r bx by < <(series 13)
 click_at "$bx" "$by"
-sleep 0.6
+wait_screen_still
 shot 9-closed
 
 # Save through the real dialog: the suggested name replaced by the full path.
@@ -126,13 +116,11 @@ shot 10-saved
 
 # Exit: "Exit the Animated GIF Main Screen?" answered Yes.
 read -r bx by < <(button 19)
+mark_windows
 click_at "$bx" "$by"
-sleep 0.8
-xdotool key Return
-for _ in $(seq 25); do
-    xdotool search --onlyvisible --name '^Animated GIF Main Screen$' >/dev/null 2>&1 || break
-    sleep 0.2
-done
+wait_question >/dev/null || fail "no question came"
+answer_question Return
+wait_closed_window 'Animated GIF Main Screen'
 xdotool search --onlyvisible --name '^Animated GIF Main Screen$' >/dev/null 2>&1 && fail "the editor is still open"
 
 info=$(gifsicle --info "$saved") || fail "gifsicle cannot read the saved file"
@@ -148,7 +136,6 @@ done
 if command -v giftext >/dev/null; then giftext "$saved" >/dev/null || fail "giftext cannot read the saved file"; fi
 
 file_exit "$main"
-sleep 0.5
 wait_gone || fail "the process is still running after File > Exit"
 [ "$app_status" = 0 ] || fail "the program ended with status $app_status"
 echo "passed"

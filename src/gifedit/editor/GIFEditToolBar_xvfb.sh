@@ -46,8 +46,7 @@ greyed() {
 }
 
 read -r mx my < <(tb 104)
-xdotool mousemove "$mx" "$my"
-sleep 0.4
+xdotool mousemove --sync "$mx" "$my"
 read -r bw bh bx _ < <(lit_box)
 [ "$bw" = 24 ] && [ "$bh" = 24 ] && [ $((bx - X)) -ge 104 ] && [ $((bx - X)) -le 108 ] ||
     fail "the pointer over Darken lit $bw x $bh at $((bx - X)), not its 24 x 24 picture"
@@ -60,8 +59,7 @@ wait_pixel "$disp_x" "$disp_y" "0 255 0" || fail "the down arrow did not show fr
 click_at "$mx" "$my"
 wait_pixel "$disp_x" "$disp_y" "0 229 0" 6 || fail "Darken did not darken frame 2, saw $seen"
 xdotool mousemove $((X + 400)) $((cy + 200))
-sleep 0.4
-import -window root "$work/shot.png" 2>/dev/null
+wait_screen_still || fail "the screen does not keep still"
 greyed 134 && fail "Undo brighten/darken is still greyed after Darken"
 shot 3-darkened
 
@@ -70,8 +68,7 @@ read -r ux uy < <(tb 134)
 click_at "$ux" "$uy"
 wait_pixel "$disp_x" "$disp_y" "0 255 0" 6 || fail "Undo did not bring lime back, saw $seen"
 xdotool mousemove $((X + 400)) $((cy + 200))
-sleep 0.4
-import -window root "$work/shot.png" 2>/dev/null
+wait_screen_still || fail "the screen does not keep still"
 greyed 134 || fail "Undo brighten/darken is not greyed again after Undo"
 shot 4-undone
 echo "tool bar lit under the pointer; Darken and Undo worked by real clicks"

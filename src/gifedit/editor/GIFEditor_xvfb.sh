@@ -51,12 +51,7 @@ shot 3-film-click
 # Animate: the display runs through the colours; Stop brings frame 3 back.
 read -r bx by < <(button 16)
 click_at "$bx" "$by"
-colours=""
-for _ in $(seq 12); do
-    import -window root "$work/shot.png" 2>/dev/null && colours="$colours $(pixel "$disp_x" "$disp_y" | tr ' ' ',')"
-    sleep 0.1
-done
-[ "$(echo "$colours" | tr ' ' '\n' | sed '/^$/d' | sort -u | wc -l)" -ge 3 ] || fail "Animate did not play:$colours"
+wait_colours "$disp_x" "$disp_y" 3 || fail "Animate did not play:$colours"
 shot 4-playing
 read -r bx by < <(button 17)
 click_at "$bx" "$by"
@@ -65,23 +60,22 @@ wait_pixel "$disp_x" "$disp_y" "0 0 255" || fail "Stop did not show frame 3 agai
 # Modify settings: delay 55 for the current frame, Set (Yes), Close.
 read -r bx by < <(button 9)
 click_at "$bx" "$by"
-sleep 0.5
+wait_screen_still
 px=$((X + 219))
 py=$((cy + 367 + 16 + 2))
 click_at $((px + 38 + 28)) $((py + 28 + 11))
+wait_menu || fail "the list did not open"
 xdotool key Escape
-sleep 0.2
+wait_menu_closed || fail "the list did not close"
 xdotool key Home
-sleep 0.3
 xdotool type --delay 120 55
-sleep 0.5
+wait_screen_still
 shot 5-settings
+mark_windows
 click_at $((px + 488 + 34)) $((py + 2 + 11))
-sleep 0.8
-xdotool key Return
-sleep 0.8
+answer_question Return "on Set"
 click_at $((px + 488 + 34)) $((py + 2 + 23 * 4 + 11))
-sleep 0.5
+wait_screen_still
 
 # Save through the real dialog: the suggested name replaced by the full path.
 save_as "$saved"
@@ -89,13 +83,10 @@ shot 6-saved
 
 # Exit: "Exit the Animated GIF Main Screen?" answered Yes.
 read -r bx by < <(button 19)
+mark_windows
 click_at "$bx" "$by"
-sleep 0.8
-xdotool key Return
-for _ in $(seq 25); do
-    xdotool search --onlyvisible --name '^Animated GIF Main Screen$' >/dev/null 2>&1 || break
-    sleep 0.2
-done
+answer_question Return "on the editor's Exit"
+wait_window_gone "$editor"
 xdotool search --onlyvisible --name '^Animated GIF Main Screen$' >/dev/null 2>&1 && fail "the editor is still open"
 
 info=$(gifsicle --info "$saved") || fail "gifsicle cannot read the saved file"
@@ -106,16 +97,14 @@ delays=$(echo "$info" | sed -n 's/.*delay \([0-9.]*\)s.*/\1/p' | tr '\n' ' ')
 # The main window's Animated GIF menu lists the saved file first.
 ini="$HOME/.local/share/Brackwell/Quillora.ini"
 grep -A1 -F '[File History GIFani]' "$ini" | grep -q -F "1.=$saved" || fail "the recent GIF list does not name $saved"
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+a
-sleep 0.8
+wait_menu || fail "the menu of alt+a did not open"
 shot 7-recent-menu
 xdotool key Escape
-sleep 0.3
+wait_menu_closed || fail "the Animated GIF menu did not close"
 
 file_exit "$main"
-sleep 0.5
 wait_gone || fail "the process is still running after File > Exit"
 [ "$app_status" = 0 ] || fail "the program ended with status $app_status"
 echo "passed"

@@ -35,47 +35,39 @@ wait_pixel "$disp_x" "$disp_y" "255 0 0" || fail "the editor does not show frame
 # "Large" (main command button 15).
 read -r bx by < <(button 15)
 click_at "$bx" "$by"
-player=""
-for _ in $(seq 50); do
-    player=$(xdotool search --onlyvisible --name '^Animate$' 2>/dev/null | head -n1) && [ -n "$player" ] && break
-    sleep 0.2
-done
+player=$(wait_dialog 'Animate')
 [ -n "$player" ] || fail "the large-screen player did not open"
-sleep 0.8
 eval "$(xdotool getwindowgeometry --shell "$player")"
 PX=$X
 PY=$Y
 # The display's centre: the display area is 715 x 454 at (4, 72), the picture centred in it.
 dx=$((PX + 4 + 357 - 3))
 dy=$((PY + 72 + 227 - 3))
-colours=""
-for _ in $(seq 14); do
-    import -window root "$work/shot.png" 2>/dev/null && colours="$colours $(pixel "$dx" "$dy" | tr ' ' ',')"
-    sleep 0.1
-done
-[ "$(echo "$colours" | tr ' ' '\n' | sed '/^$/d' | sort -u | wc -l)" -ge 3 ] || fail "the player does not play:$colours"
+wait_colours "$dx" "$dy" 3 || fail "the player does not play:$colours"
 shot 1-player-playing
 
 # Next in folder: the two-frame animation plays (orange and navy only).
 click_at $((PX + 517 + 22 + 10)) $((PY + 6 + 14))
-sleep 1
+_b_two_shown() {
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    c=$(pixel "$dx" "$dy")
+    near "$c" "255 165 0" 40 || near "$c" "0 0 128" 40
+}
+wait_until _b_two_shown || fail "Next does not show b_two.gif: $c"
 seen_orange=0
+# Twenty looks while it plays: only its two colours.
 for _ in $(seq 20); do
     import -window root "$work/shot.png" 2>/dev/null || continue
     c=$(pixel "$dx" "$dy")
     near "$c" "255 165 0" 40 && seen_orange=1
     near "$c" "255 165 0" 40 || near "$c" "0 0 128" 40 || fail "Next shows a colour not of b_two.gif: $c"
-    sleep 0.07
 done
 [ "$seen_orange" = 1 ] || fail "Next did not play b_two.gif"
 shot 2-player-next
 
 # Exit: the player closes, the editor shows its animation again.
 click_at $((PX + 517 + 124 + 36)) $((PY + 6 + 14))
-for _ in $(seq 25); do
-    xdotool search --onlyvisible --name '^Animate$' >/dev/null 2>&1 || break
-    sleep 0.2
-done
+wait_window_gone "$player"
 xdotool search --onlyvisible --name '^Animate$' >/dev/null 2>&1 && fail "the player is still open"
 xdotool search --onlyvisible --name '^Animated GIF Main Screen$' >/dev/null 2>&1 || fail "the editor is gone"
 shot 3-back-in-editor

@@ -40,20 +40,17 @@ shot 2-colour-window
 # (572, 12), Set at (8, 66); Close at (752, 334) of the client area.
 click_at $((CX + 8 + 14)) $((CY + 434 + 16 + 10))
 click_at $((CX + 8 + 572 + 60)) $((CY + 434 + 12 + 11))
-sleep 0.5
-for _ in 1 2 3; do
-    xdotool key Down
-    sleep 0.15
-done
-xdotool key Return
-sleep 0.5
+wait_menu || fail "the BPP list did not open"
+xdotool key Down Down Down Return
+wait_menu_closed || fail "the BPP list did not close"
+wait_screen_still
 shot 3-options
 click_at $((CX + 8 + 8 + 35)) $((CY + 434 + 66 + 13))
-sleep 3
+wait_screen_still
 shot 4-after-set
 click_at $((CX + 752 + 65)) $((CY + 334 + 14))
 wait_closed 'Optimize, change BPP or set max  No. of colors'
-sleep 1
+wait_screen_still
 shot 5-editor-after-close
 
 save_as "$saved"

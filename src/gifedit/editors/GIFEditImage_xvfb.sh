@@ -59,17 +59,12 @@ shot 1-opened
 # Edit frame series, then its "Edit Image".
 read -r bx by < <(button 11)
 click_at "$bx" "$by"
-sleep 0.6
+wait_screen_still
 px=$((X + 219))
 py=$((cy + 367 + 16 + 2))
 click_at $((px + 174 + 42)) $((py + 2 + 28 + 13))
-win=""
-for _ in $(seq 50); do
-    win=$(xdotool search --onlyvisible --name '^Edit Image$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
-    sleep 0.2
-done
+win=$(wait_dialog 'Edit Image')
 [ -n "$win" ] || fail "the frame image editor did not open"
-sleep 1.5
 eval "$(xdotool getwindowgeometry --shell "$win")"
 shot 2-edit-image
 # The client area's origin from the palette grid: its first cell holds the frame's blue (entry 0)
@@ -89,33 +84,26 @@ click_at $((wx + 3)) $((wy + 2))
 click_at $((ox + 30)) $((oy + 460))
 # A brush of 5 pixels: the brush list's fifth entry.
 click_at $((ox + 70 + 10 + 40)) $((oy + 46 + 332 + 16 + 11))
-sleep 0.4
-xdotool key Home
-for _ in 1 2 3 4; do xdotool key Down; sleep 0.1; done
-xdotool key Return
-sleep 0.3
+wait_menu || fail "the brush list did not open"
+xdotool key Home Down Down Down Down Return
+wait_menu_closed || fail "the brush list did not close"
+wait_screen_still
 shot 3-tools
 # A stroke across the blue, from (20, 30) to (50, 30) of the frame.
 drag $((cx + 20)) $((cy0 + 30)) $((cx + 50)) $((cy0 + 30))
-sleep 0.5
 wait_pixel $((cx + 35)) $((cy0 + 30)) "255 255 255" 10 || fail "the stroke is not on the canvas, saw $seen"
 shot 4-stroke
 xdotool key ctrl+u
-sleep 0.8
 wait_pixel $((cx + 35)) $((cy0 + 30)) "0 0 255" 10 || fail "Ctrl+U did not take the stroke back, saw $seen"
 shot 5-undo
 xdotool key ctrl+r
-sleep 0.8
 wait_pixel $((cx + 35)) $((cy0 + 30)) "255 255 255" 10 || fail "Ctrl+R did not bring the stroke back, saw $seen"
 shot 6-redo
 # "Apply Edit To Current Frame": the second tool-bar button.
 click_at $((ox + 2 + 33 + 16)) $((oy + 2 + 1 + 14))
-for _ in $(seq 25); do
-    xdotool search --onlyvisible --name '^Edit Image$' >/dev/null 2>&1 || break
-    sleep 0.2
-done
+wait_closed_window 'Edit Image'
 xdotool search --onlyvisible --name '^Edit Image$' >/dev/null 2>&1 && fail "the frame image editor is still open"
-sleep 0.8
+wait_screen_still
 shot 7-applied
 # The editor's display shows frame 1 with a white stroke across its middle row.
 import -window root "$work/shot.png" 2>/dev/null
@@ -126,14 +114,15 @@ strip=$(convert "$work/shot.png" -crop 500x300+$((X + 214))+$((cy + 68)) +repage
 
 # Close the series panel; Save through the real dialog.
 click_at $((px + 470 + 42)) $((py + 86 + 13))
-sleep 0.6
+wait_screen_still
 save_as "$saved"
 shot 8-saved
 read -r bx by < <(button 19)
+mark_windows
 click_at "$bx" "$by"
-sleep 0.8
-xdotool key Return
-sleep 0.8
+wait_question >/dev/null || fail "no question came"
+answer_question Return "on the editor's Exit"
+wait_window_gone "$editor" || fail "the editor stays open after Exit"
 
 info=$(gifsicle --info "$saved") || fail "gifsicle cannot read the saved file"
 echo "$info" | grep -q -i warning && fail "gifsicle warns about the saved file: $info"
@@ -148,7 +137,6 @@ for i in 1 2; do
 done
 
 file_exit "$main"
-sleep 0.5
 wait_gone || fail "the process is still running after File > Exit"
 echo "passed"
 exit 0

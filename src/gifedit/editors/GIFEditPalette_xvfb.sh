@@ -36,13 +36,8 @@ shot 1-opened
 # View / edit palette (main command button 10).
 read -r bx by < <(button 10)
 click_at "$bx" "$by"
-pal=""
-for _ in $(seq 50); do
-    pal=$(xdotool search --onlyvisible --name '^View / Edit Palette$' 2>/dev/null | head -n1) && [ -n "$pal" ] && break
-    sleep 0.2
-done
+pal=$(wait_dialog 'View / Edit Palette')
 [ -n "$pal" ] || fail "the palette window did not open"
-sleep 1
 eval "$(xdotool getwindowgeometry --shell "$pal" | sed 's/^/P/')"
 # The grid: picPalette at (4, 38) inside the palette view at (460, 40), whose border is 2 pixels.
 gx=$((PX + 460 + 2 + 4))
@@ -59,28 +54,19 @@ done
 [ -n "$red" ] || fail "no red entry in the grid"
 read -r cx cyy < <(cell "$red")
 click_at "$cx" "$cyy"
-sleep 0.4
-xdotool mousemove "$cx" "$cyy" click 3
-dlg=""
-for _ in $(seq 30); do
-    dlg=$(xdotool search --onlyvisible --name '^Select Color$' 2>/dev/null | head -n1) && [ -n "$dlg" ] && break
-    sleep 0.2
-done
+wait_screen_still
+xdotool mousemove --sync "$cx" "$cyy" click 3
+dlg=$(wait_dialog 'Select Color')
 [ -n "$dlg" ] || fail "the colour dialog did not open"
-sleep 0.8
 shot 3-colour-dialog
 # The dialog's HTML field, reached by its access key as a user does.
 xdotool key alt+h
-sleep 0.2
 xdotool key ctrl+a
 xdotool type --delay 40 "#0080ff"
-sleep 0.3
+wait_screen_still
 shot 4-colour-typed
 xdotool key Return
-for _ in $(seq 25); do
-    xdotool search --onlyvisible --name '^Select Color$' >/dev/null 2>&1 || break
-    sleep 0.2
-done
+wait_closed_window 'Select Color'
 xdotool search --onlyvisible --name '^Select Color$' >/dev/null 2>&1 && fail "the colour dialog is still open"
 wait_pixel "$cx" "$cyy" "0 128 255" || fail "the grid does not show the new colour, saw $seen"
 # The frame display: the viewer centres the 64 x 48 frame in its 440 x 440 area at (8, 8).
@@ -89,10 +75,7 @@ shot 5-new-colour
 
 # Close: the editor reloads the handed-back animation.
 click_at $((PX + 772 + 37)) $((PY + 560 + 14))
-for _ in $(seq 25); do
-    xdotool search --onlyvisible --name '^View / Edit Palette$' >/dev/null 2>&1 || break
-    sleep 0.2
-done
+wait_closed_window 'View / Edit Palette'
 xdotool search --onlyvisible --name '^View / Edit Palette$' >/dev/null 2>&1 && fail "the palette window is still open"
 wait_pixel "$disp_x" "$disp_y" "0 128 255" || fail "the editor does not show the new colour, saw $seen"
 shot 6-editor-after-close
@@ -101,13 +84,11 @@ save_as "$saved"
 shot 7-saved
 
 read -r bx by < <(button 19)
+mark_windows
 click_at "$bx" "$by"
-sleep 0.8
-xdotool key Return
-for _ in $(seq 25); do
-    xdotool search --onlyvisible --name '^Animated GIF Main Screen$' >/dev/null 2>&1 || break
-    sleep 0.2
-done
+wait_question >/dev/null || fail "no question came"
+answer_question Return
+wait_closed_window 'Animated GIF Main Screen'
 xdotool search --onlyvisible --name '^Animated GIF Main Screen$' >/dev/null 2>&1 && fail "the editor is still open"
 
 info=$(gifsicle --info --color-info "$saved") || fail "gifsicle cannot read the saved file"
@@ -123,7 +104,6 @@ done
 if command -v giftext >/dev/null; then giftext "$saved" >/dev/null || fail "giftext cannot read the saved file"; fi
 
 file_exit "$main"
-sleep 0.5
 wait_gone || fail "the process is still running after File > Exit"
 [ "$app_status" = 0 ] || fail "the program ended with status $app_status"
 echo "passed"

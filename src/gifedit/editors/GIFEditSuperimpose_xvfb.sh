@@ -46,33 +46,35 @@ shot 2-superimpose-window
 # 31 high; Close at (356, 80) of the panel.
 gx=$((SX + 312 + 4 + 4 + 2))
 gy=$((SY + 340 + 6 + 48 + 2))
+mark_windows
 click_at $((gx + 110 + 48)) $((gy + 48 + 15))
-sleep 1.5
-xdotool type --delay 20 "$overlay"
-sleep 0.3
-xdotool key Return
+type_into_new_dialog "$overlay"
+wait_window_gone "$dialog" || fail "the open dialog stays open"
 box=""
-for _ in $(seq 30); do
-    sleep 0.3
-    shot 3-floating
+_floating() {
+    import -window root "$work/shot.png" 2>/dev/null || return 1
     read -r w h x y < <(magenta_box)
-    [ "${w:-0}" -ge 10 ] && [ "${w:-0}" -le 14 ] && { box="$w $h $x $y"; break; }
-done
+    [ "${w:-0}" -ge 10 ] && [ "${w:-0}" -le 14 ] && box="$w $h $x $y"
+}
+wait_until _floating
+wait_screen_still
+shot 3-floating
 [ -n "$box" ] || fail "the incoming image does not float on the canvas"
 read -r w h x y <<<"$box"
 drag $((x + 5)) $((y + 4)) $((x + 25)) $((y + 16))
+wait_screen_still
 shot 4-dragged
 read -r w2 h2 x2 y2 < <(magenta_box)
 [ "$x2" = $((x + 20)) ] && [ "$y2" = $((y + 12)) ] || fail "the image went to $x2,$y2 from $x,$y"
 click_at $((gx + 209 + 10)) $((gy + 48 + 15))
-sleep 2
+wait_screen_still
 shot 5-fixed
 # Frame 1 on the canvas now holds the image at the place it was dropped.
 wait_pixel $((x2 + 5)) $((y2 + 4)) "255 0 255" 10 || fail "the fixed image is not on the canvas, saw $seen"
 wait_pixel $((x2 - 3)) $((y2 + 4)) "255 0 0" 10 || fail "frame 1 is not around the image, saw $seen"
 click_at $((gx - 4 + 356 + 47)) $((gy - 48 + 80 + 15))
 wait_closed 'Superimpose image on frames'
-sleep 1
+wait_screen_still
 shot 6-editor-after-close
 
 save_as "$saved"
