@@ -272,7 +272,7 @@ TEST_F(SplitSaveTIFFTest, SplitSaveAltersNoPixelAndKeepsEachPagesOwnPalette) {
     });
     for (int p = 0; p < 6; ++p) {
         const QString ours = out + QString("mixed_%1.tiff").arg(p + 1, 3, 10, QChar('0'));
-        EXPECT_EQ(splitcheck::Differences(ours, theirs[p]), QString()) << pages[p].name;
+        EXPECT_EQ(splitcheck::Differences(ours, theirs[p]).toStdString(), "") << pages[p].name;
     }
     // The depths: each page at the smallest that holds its colours.
     const int bits[] = {8, 4, 8, 4, 8, 1};
