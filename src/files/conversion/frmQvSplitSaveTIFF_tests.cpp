@@ -243,6 +243,9 @@ TEST_F(SplitSaveTIFFTest, SplitSaveAltersNoPixelAndKeepsEachPagesOwnPalette) {
                         "-type", "Palette"}},
         {"pal12.tif", {"-seed", "6", "-size", "20x18", "plasma:fractal", "-depth", "8", "-colors", "12",
                        "-type", "Palette"}},
+        // An 8-bit palette of which three entries are in use: written at 4 bits.
+        {"fewpal.tif", {"-size", "20x18", "xc:red", "-fill", "blue", "-draw", "rectangle 0,0 9,8", "-fill", "lime",
+                        "-draw", "point 19,17", "+dither", "-remap", "netscape:", "-type", "Palette"}},
         {"grey.tif", {"-seed", "7", "-size", "33x21", "plasma:fractal", "-colorspace", "gray", "-depth", "8",
                       "-type", "Grayscale"}},
         {"few.tif", {"-size", "17x9", "xc:#102030", "-fill", "#A0B0C1", "-draw", "rectangle 0,0 5,4", "-depth",
@@ -260,7 +263,7 @@ TEST_F(SplitSaveTIFFTest, SplitSaveAltersNoPixelAndKeepsEachPagesOwnPalette) {
     const QString file = src + "mixed.tif";
     ASSERT_TRUE(filestest::Magick("tiffcp", join << file));
     const QStringList theirs = splitcheck::TiffSplit(file, src + "theirs");
-    ASSERT_EQ(theirs.size(), 6);
+    ASSERT_EQ(theirs.size(), 7);
     ASSERT_EQ(splitcheck::ReadPage(theirs[0]).bits, 8); // the 8-bit palette the reduction moved
     Window([&](frmQvSplitSaveTIFF &w) {
         Open(w, file);
@@ -268,16 +271,16 @@ TEST_F(SplitSaveTIFFTest, SplitSaveAltersNoPixelAndKeepsEachPagesOwnPalette) {
         ui::MsgBoxService::ClearLog();
         ui::MsgBoxService::PushAnswer(ui::vbYes);
         w.cmdSplitSave_Click();
-        EXPECT_EQ(ui::MsgBoxService::Prompts().value(1), QString("Total of 6 single-page TIFF files saved."));
+        EXPECT_EQ(ui::MsgBoxService::Prompts().value(1), QString("Total of 7 single-page TIFF files saved."));
     });
-    for (int p = 0; p < 6; ++p) {
+    for (int p = 0; p < 7; ++p) {
         const QString ours = out + QString("mixed_%1.tiff").arg(p + 1, 3, 10, QChar('0'));
-        EXPECT_EQ(splitcheck::Differences(ours, theirs[p]), QString()) << pages[p].name;
+        EXPECT_EQ(splitcheck::Differences(ours, theirs[p]).toStdString(), "") << pages[p].name;
     }
     // The depths: each page at the smallest that holds its colours.
-    const int bits[] = {8, 4, 8, 4, 8, 1};
-    const int samples[] = {1, 1, 1, 1, 3, 1};
-    for (int p = 0; p < 6; ++p) {
+    const int bits[] = {8, 4, 4, 8, 4, 8, 1};
+    const int samples[] = {1, 1, 1, 1, 1, 3, 1};
+    for (int p = 0; p < 7; ++p) {
         const splitcheck::Page t = splitcheck::ReadPage(out + QString("mixed_%1.tiff").arg(p + 1, 3, 10, QChar('0')));
         EXPECT_EQ(t.bits, bits[p]) << pages[p].name;
         EXPECT_EQ(t.samples, samples[p]) << pages[p].name;
