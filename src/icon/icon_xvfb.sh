@@ -28,8 +28,10 @@ make_quarters() {
 
 wait_icon_editor() {
     editor=$(wait_window '^Icon Editor of Quillora$' 50) || return 1
-    editor_placed || fail "the icon editor does not stand ${editor_place_text:-inside the main window's work area, \
-below its bars}: at $X,$Y ${WIDTH}x$HEIGHT, the main window's client at ${MX:-?},${MY:-?} (screen: $work/placement.png)"
+    local where="inside the main window's work area, below its bars"
+    [ -n "${editor_place_text:-}" ] && where=$editor_place_text
+    editor_placed || fail "the icon editor does not stand $where: at $X,$Y ${WIDTH}x$HEIGHT, the main window's \
+client at ${MX:-?},${MY:-?} (screen: $work/placement.png)"
 }
 
 # The editor's place: where its settings put it or, without one, inside the main window's work

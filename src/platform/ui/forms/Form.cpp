@@ -699,26 +699,33 @@ void Form::layoutAligned() {
     if (!client_)
         return;
     QRect r = client_->rect();
+    // A hidden box takes no room but keeps the size it has in the layout, so that what measures it
+    // (a window placed beside the form's column) gets the form's present size.
     for (PictureBox *p : aligned_) {
         QWidget *w = p->widget();
-        if (!w || w->isHidden())
+        if (!w)
             continue;
+        const bool shown = !w->isHidden();
         switch (p->Align()) {
         case vbAlignTop:
             w->setGeometry(r.left(), r.top(), r.width(), w->height());
-            r.setTop(r.top() + w->height());
+            if (shown)
+                r.setTop(r.top() + w->height());
             break;
         case vbAlignBottom:
             w->setGeometry(r.left(), r.bottom() + 1 - w->height(), r.width(), w->height());
-            r.setBottom(r.bottom() - w->height());
+            if (shown)
+                r.setBottom(r.bottom() - w->height());
             break;
         case vbAlignLeft:
             w->setGeometry(r.left(), r.top(), w->width(), r.height());
-            r.setLeft(r.left() + w->width());
+            if (shown)
+                r.setLeft(r.left() + w->width());
             break;
         case vbAlignRight:
             w->setGeometry(r.right() + 1 - w->width(), r.top(), w->width(), r.height());
-            r.setRight(r.right() - w->width());
+            if (shown)
+                r.setRight(r.right() - w->width());
             break;
         default:
             break;

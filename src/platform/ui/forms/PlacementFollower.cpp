@@ -56,7 +56,7 @@ void FollowPlacement(Form &placed, const Form *leader, std::function<void()> pla
         place();
         return;
     }
-    auto *f = new PlacementFollower(w, top, std::move(place));
+    auto *f = new PlacementFollower(w, top, leader->clientWidget(), std::move(place));
     f->placeNow();
 }
 
@@ -71,13 +71,16 @@ void MovedByCode(Form &placed, const QPoint &to) {
         StopFollowing(placed);
 }
 
-PlacementFollower::PlacementFollower(QWidget *placed, QWidget *leader, std::function<void()> place)
-    : QObject(placed), placed_(placed), leader_(leader), place_(std::move(place)) {
+PlacementFollower::PlacementFollower(QWidget *placed, QWidget *leader, QWidget *leaderClient,
+                                     std::function<void()> place)
+    : QObject(placed), placed_(placed), leader_(leader), leaderClient_(leaderClient), place_(std::move(place)) {
     setObjectName(QStringLiteral("uiPlacementFollower"));
     if (placed_)
         placed_->installEventFilter(this);
     if (leader_)
         leader_->installEventFilter(this);
+    if (leaderClient_ && leaderClient_ != leader_)
+        leaderClient_->installEventFilter(this);
     remember();
 }
 
@@ -91,6 +94,8 @@ void PlacementFollower::stop() {
         placed_->removeEventFilter(this);
     if (leader_)
         leader_->removeEventFilter(this);
+    if (leaderClient_)
+        leaderClient_->removeEventFilter(this);
 }
 
 void PlacementFollower::placeNow() {
@@ -156,7 +161,7 @@ bool PlacementFollower::eventFilter(QObject *obj, QEvent *e) {
     if (!following_)
         return false;
     const QEvent::Type t = e->type();
-    if (obj == leader_) {
+    if (obj == leader_ || obj == leaderClient_) {
         if (t == QEvent::Move || t == QEvent::Resize || t == QEvent::WindowStateChange)
             schedule();
         return false;

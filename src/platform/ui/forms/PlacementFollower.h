@@ -37,8 +37,10 @@ void MovedByCode(Form &placed, const QPoint &to);
 
 class PlacementFollower : public QObject {
 public:
-    // Follows `leader` for `placed` (the follower is a child of `placed`).
-    PlacementFollower(QWidget *placed, QWidget *leader, std::function<void()> place);
+    // Follows `leader` (a top-level window) for `placed` (the follower is a child of `placed`);
+    // `leaderClient`, the leader's client area, lays out its bars and columns after the window's
+    // own change: its changes place the window again too.
+    PlacementFollower(QWidget *placed, QWidget *leader, QWidget *leaderClient, std::function<void()> place);
     ~PlacementFollower() override;
 
     void placeNow();
@@ -56,7 +58,7 @@ private:
     bool askedPosition(const QPoint &p) const;
     bool askedSize(const QSize &s) const;
 
-    QPointer<QWidget> placed_, leader_;
+    QPointer<QWidget> placed_, leader_, leaderClient_;
     std::function<void()> place_;
     std::vector<QPoint> positions_; // frame and client corners the program has given the window
     std::vector<QSize> sizes_;      // client sizes it has given it
