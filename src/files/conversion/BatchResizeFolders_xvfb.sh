@@ -8,7 +8,7 @@
 #     keeps its text and names the first output and the system's reason on a line of its own.
 # Every step waits for what it needs: a window shown, a message box, a file written.
 # Usage: BatchResizeFolders_xvfb.sh PATH-TO-quillora [WINDOW.png [FAILED.png]]. Exits 77 (skipped)
-# without Xvfb, xdotool, xclip or ImageMagick.
+# without Xvfb, xdotool or ImageMagick.
 set -u
 
 program=${1:?usage: $0 path-to-quillora [window.png [failed.png]]}
@@ -17,7 +17,7 @@ keep_failed=${3:-}
 . "$(dirname "$0")/../../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/../../../scripts/xvfb-messages.sh"
 . "$(dirname "$0")/../../document/document_xvfb.sh"
-require_tools Xvfb xdotool xclip convert import identify
+require_tools Xvfb xdotool convert import identify
 start_private_session
 
 pictures="$HOME/Pictures"
