@@ -5,8 +5,8 @@
 # own "Failed to save this file." and names, on a line of its own, the file and the system's reason;
 # nothing is written, and File > Exit then ends the program without a question (nothing changed).
 # Every step waits for a window or a message.
-# Usage: SaveFailed_xvfb.sh PATH-TO-quillora [MESSAGE.png]. Exits 77 (skipped) without Xvfb, xdotool,
-# xclip or ImageMagick.
+# Usage: SaveFailed_xvfb.sh PATH-TO-quillora [MESSAGE.png]. Exits 77 (skipped) without Xvfb, xdotool or
+# ImageMagick.
 set -u
 
 program=${1:?usage: $0 path-to-quillora [message.png]}
