@@ -1,5 +1,5 @@
-# Waiting for the program's windows and reading its message boxes on a private X display; sourced
-# after xvfb-session.sh by the roads that check what a message says ($app_pid is the program).
+# Waiting for the program's windows and message boxes on a private X display; sourced after
+# xvfb-session.sh ($app_pid is the program).
 #   program_windows            the program's visible windows, one id a line, sorted;
 #   await_new_window LIST      waits (up to 10 s) for a visible window of the program that is not in
 #                              LIST (an earlier program_windows) and prints it;
@@ -7,8 +7,6 @@
 #   await_settled ID           waits until window ID keeps its place and size for half a second and
 #                              sets X Y WIDTH HEIGHT (the client area on the screen);
 #   focus_window ID            gives window ID the keyboard;
-#   message_text ID            the text of message box ID, read from the desktop's clipboard after
-#                              Ctrl+C in the box (which copies its title, text and buttons);
 #   press_return_in ID         presses Return in window ID and waits for it to go.
 
 program_windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | sort; }
@@ -47,19 +45,6 @@ await_settled() {
 }
 
 focus_window() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; }
-
-message_text() {
-    local text=""
-    focus_window "$1"
-    printf '' | xclip -selection clipboard
-    for _ in $(seq 20); do
-        xdotool key --clearmodifiers ctrl+c
-        text=$(xclip -selection clipboard -o 2>/dev/null | tr -d '\r')
-        [ -n "$text" ] && break
-        sleep 0.25
-    done
-    printf '%s' "$text"
-}
 
 press_return_in() {
     focus_window "$1"

@@ -395,8 +395,9 @@ TEST_F(BatchConvertTest, NamesReportTextsAndOutputsThatMayNotBeReplaced) {
     EXPECT_TRUE(QFile::exists(out + "photo_png_007.gif"));
     QString expected = "Conversion completed.\r\n\r\n1 converted.  Unable to convert 7.\r\n\r\n"
                        "File(s) failed to convert:\r\n\r\n";
+    // Names longer than the report's width keep the path's first 8 characters and their own end.
     for (int i = 0; i < 6; ++i)
-        expected += (list[i].size() > 34 ? list[i].left(34) + " ......" : list[i]) + "\r\n";
+        expected += list[i].left(8) + "..." + list[i].right(26) + "\r\n";
     expected += "....\r\n\r\n";
     EXPECT_EQ(report, expected);
     Run<frmQvBatchConvert>("frmQvBatchConvert", 4, [&](frmQvBatchConvert &f) {
