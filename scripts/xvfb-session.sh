@@ -467,13 +467,15 @@ _picture_at() {
 }
 wait_picture() { wait_until _picture_at "$@"; }
 
+# Still: the screen is one it showed a moment before (of the last three looks, so that a blinking
+# text cursor, two pictures in turn, counts as still).
 _still_seen=""
 _screen_still() {
     local now
     import -window root "$work/shot.png" 2>/dev/null || return 1
     now=$(convert "$work/shot.png" -format '%#' info: 2>/dev/null) || return 1
-    [ "$now" = "$_still_seen" ] && return 0
-    _still_seen=$now
+    [[ " $_still_seen " == *" $now "* ]] && return 0
+    _still_seen="$now ${_still_seen%% *}"
     sleep 0.2
     return 1
 }

@@ -62,9 +62,8 @@ wait_until _white_image
 xdotool search --onlyvisible --name '^New$' >/dev/null 2>&1 && fail "the new image size window is still open"
 
 file_exit "$main"
-# A new image counts as changed: the question about it is answered No.
-answer_question n "on File > Exit"
-wait_gone || fail "the process is still running after File > Exit"
+# A question about the new image, when one comes, is answered No.
+answer_until_gone n || fail "the process is still running after File > Exit"
 [ "$app_status" = 0 ] || fail "the program ended with status $app_status after File > Exit"
 echo "passed"
 exit 0

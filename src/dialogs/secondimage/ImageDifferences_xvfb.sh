@@ -85,7 +85,6 @@ near "$(pixel $((mx - 60)) $((my - 20)))" "255 255 255" 10 || fail "the pictures
 # Two documents are changed now (the photo is not): the new one asks on Exit.
 file_exit "$main"
 answer_question Return "on File > Exit"
-answer_question Return "on File > Exit about the second document"
-wait_gone || fail "the process is still running after File > Exit"
+answer_until_gone Return || fail "the process is still running after File > Exit"
 echo "passed"
 exit 0

@@ -11,6 +11,7 @@ set -u
 program=${1:?usage: $0 path-to-quillora [shot.png]}
 keep_shot=${2:-}
 . "$(dirname "$0")/../../../scripts/xvfb-session.sh"
+. "$(dirname "$0")/../document_xvfb.sh"
 require_tools Xvfb xdotool convert import
 start_private_session
 app_err="$work/app.err"
