@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program on a private X display and previews files in the batch converter as a
 # user does: File > File Format Converter > Batch Convert > Convert To PNG by the keyboard; the
-# user's pictures folder holds three pictures of their own colour and size (a red 200 x 100, a green
+# user's pictures folder holds three BMPs of their own colour and size (a red 200 x 100, a green
 # 60 x 150, a blue 150 x 150). Clicking the three rows of the folder's list in turn (the last, the
 # first, the middle one) shows each file's own picture at its own size in the preview, never the
 # one clicked before.
@@ -19,9 +19,9 @@ app_err="$work/app.err"
 
 prog="$work/pictures"
 pictures_folder "$prog"
-convert -size 200x100 xc:'#ff0000' "$prog/a_red.png" &&
-    convert -size 60x150 xc:'#00ff00' "$prog/b_green.png" &&
-    convert -size 150x150 xc:'#0000ff' "$prog/c_blue.png" || fail "no fixtures"
+convert -size 200x100 xc:"#ff0000" -type TrueColor BMP3:"$prog/a_red.bmp" &&
+    convert -size 60x150 xc:"#00ff00" -type TrueColor BMP3:"$prog/b_green.bmp" &&
+    convert -size 150x150 xc:"#0000ff" -type TrueColor BMP3:"$prog/c_blue.bmp" || fail "no fixtures"
 
 "$program" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
