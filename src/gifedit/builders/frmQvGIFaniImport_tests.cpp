@@ -295,8 +295,10 @@ TEST_F(ImportTest, CursorsTheImportRefusesOrEndsEmpty) {
          Riff({Anih(2, 2, 5), FrameList({CursorBytes("small.cur"), CursorBytes("small.cur")})}),
          {},
          true},
-        // A sequence of more steps than frames: the third step's frame cannot be extracted.
-        {"seq.ani", Riff({Anih(2, 3, 5), Chunk("seq ", U32s({0, 1, 0})), FrameList(Frames(2))}), {}, true},
+        // A sequence whose third step names a frame the file lacks: no animation to import. (A
+        // sequence of more steps than frames that names only frames it has imports every step.)
+        {"seq.ani", Riff({Anih(2, 3, 5), Chunk("seq ", U32s({0, 1, 5})), FrameList(Frames(2))}),
+         QStringLiteral("Not a valid ANI or frame count greater than 128."), false},
         // A rate chunk of fewer values than steps.
         {"cut.ani", Riff({Anih(2, 2, 5), Chunk("rate", U32s({5})), FrameList(Frames(2))}),
          QStringLiteral("\r\nFailed to read jiffies info of file."), true},
@@ -312,7 +314,7 @@ TEST_F(ImportTest, CursorsTheImportRefusesOrEndsEmpty) {
             const QString path = Write(QString::fromLatin1(c.name), c.bytes);
             Open(w, path);
             const QStringList p = Prompts();
-            ASSERT_EQ(p.size(), (c.asked ? 1 : 0) + (c.message.isEmpty() ? 0 : 1));
+            ASSERT_EQ(p.size(), (c.asked ? 1 : 0) + (c.message.isEmpty() ? 0 : 1)) << p.join(QStringLiteral(" | ")).toStdString();
             if (!c.message.isEmpty()) {
                 EXPECT_TRUE(p.last().endsWith(c.message)) << p.last().toStdString();
             }
