@@ -15,6 +15,7 @@ keep_window=${2:-}
 keep_listing=${3:-}
 . "$(dirname "$0")/../../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/../../document/document_xvfb.sh"
+. "$(dirname "$0")/../icon_xvfb.sh"
 require_tools Xvfb xdotool convert import icotool
 start_private_session
 app_err="$work/app.err"
