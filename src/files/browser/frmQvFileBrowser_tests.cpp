@@ -14,6 +14,7 @@
 #include "platform/ui/forms/Forms.h"
 #include "platform/ui/painting/Pictures.h"
 
+#include <QCursor>
 #include <QFile>
 #include <QImage>
 #include <QTimer>
@@ -337,7 +338,9 @@ TEST_F(FileBrowserTest, TheBrowserIsPlacedAgainWhenTheMainWindowsSizeComesLate) 
     EXPECT_EQ(b.mBrowserHeight, 7845);
     EXPECT_EQ(b.FilList->Height(), b.mDesignListHeight);
     EXPECT_EQ(b.Top(), BelowTheBars(main));
-    // Moved by the user, it stands; Align docks it and it follows again.
+    // Moved by the user (the pointer on its title bar), it stands; Align docks it and it follows
+    // again.
+    QCursor::setPos(QPoint(410, 305));
     b.window()->windowHandle()->setFramePosition(QPoint(400, 300));
     QApplication::processEvents();
     const QPoint stood = b.window()->frameGeometry().topLeft();

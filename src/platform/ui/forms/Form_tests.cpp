@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -556,8 +557,18 @@ TEST(FormPlacement, AWindowFollowsItsOpenerUntilTheUserMovesIt) {
     QApplication::processEvents();
     EXPECT_TRUE(opener.window()->isMaximized());
     EXPECT_TRUE(centred()) << "a late maximise of the opener";
-    // The user moves the tool window: it stands there, whatever the opener does next.
+    // The window manager puts the tool window at a place of its own, the pointer elsewhere (its
+    // placement of a window it has just mapped): the window is placed again and still follows.
+    QCursor::setPos(opener.window()->frameGeometry().topLeft() + QPoint(2, 2));
+    tool.window()->windowHandle()->setFramePosition(opener.WorkAreaOnScreen().topLeft() + QPoint(3, 4));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(centred()) << "a place the window manager chose";
+    EXPECT_TRUE(FollowsPlacement(tool));
+    // The user moves the tool window, the pointer on it: it stands there, whatever the opener does
+    // next.
     const QPoint put = opener.WorkAreaOnScreen().topLeft() + QPoint(13, 17);
+    QCursor::setPos(put + QPoint(10, 5));
     tool.window()->windowHandle()->setFramePosition(put);
     QApplication::processEvents();
     EXPECT_FALSE(FollowsPlacement(tool));

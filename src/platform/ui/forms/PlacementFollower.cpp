@@ -2,6 +2,7 @@
 
 #include "platform/ui/forms/Form.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QMargins>
@@ -17,6 +18,10 @@ namespace {
 // The places remembered: enough for the requests a placement makes and the answers still on
 // their way, without growing while a window follows for a long time.
 constexpr std::size_t kRemembered = 64;
+// Rounds of the window manager's own placement taken before it has the last word; the margin
+// around the frame within which the pointer counts as on the window.
+constexpr int kOverridesTaken = 3;
+constexpr int kHandMargin = 8;
 
 PlacementFollower *followerOf(const Form &f) {
     QWidget *w = f.window();
@@ -153,6 +158,14 @@ bool PlacementFollower::askedPosition(const QPoint &p) const {
                        [&](const QPoint &q) { return p == q || p == q + d || p == q - d; });
 }
 
+bool PlacementFollower::UserHand() const {
+    // A window the user moves or sizes has the pointer on it: on its title bar or border while he
+    // drags, and a window manager's keyboard move brings the pointer to the window too.
+    if (!placed_)
+        return false;
+    return placed_->frameGeometry().adjusted(-kHandMargin, -kHandMargin, kHandMargin, kHandMargin).contains(QCursor::pos());
+}
+
 bool PlacementFollower::askedSize(const QSize &s) const {
     return std::find(sizes_.begin(), sizes_.end(), s) != sizes_.end();
 }
@@ -168,14 +181,33 @@ bool PlacementFollower::eventFilter(QObject *obj, QEvent *e) {
     }
     if (obj != placed_ || (t != QEvent::Move && t != QEvent::Resize))
         return false;
-    if (placing_ || !e->spontaneous()) {
+    if (!e->spontaneous()) {
         remember(); // the program's own request
         return false;
     }
     const bool asked = t == QEvent::Move ? askedPosition(placed_->pos()) || askedPosition(placed_->geometry().topLeft())
                                          : askedSize(placed_->size());
-    if (!asked)
-        stop(); // the user's hand: the window stands where he put it
+    if (asked) {
+        overrides_ = 0;
+        return false;
+    }
+    if (placing_) {
+        // The window system put the window elsewhere while the placement ran (a window manager
+        // placing a window it has just mapped): placed again once this placement is over.
+        again_ = true;
+        return false;
+    }
+    if (!UserHand()) {
+        // Nobody's hand is on the window: the window manager chose another place or size than the
+        // program asked for (its own placement of a new window). The placement is made again; a
+        // window manager that keeps refusing it has the last word after a few rounds.
+        if (++overrides_ <= kOverridesTaken)
+            schedule();
+        else
+            stop();
+        return false;
+    }
+    stop(); // the user's hand: the window stands where he put it
     return false;
 }
 

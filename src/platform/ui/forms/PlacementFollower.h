@@ -11,7 +11,9 @@
 // events that are not spontaneous; those from the window system are spontaneous: the window
 // manager's answers to the program's requests and the user's moves. An answer brings a place or a
 // size the program has asked for (its frame's corner, or its client's, the two a frame margin
-// apart); anything else is the user's hand.
+// apart). Anything else is the user's hand when the pointer lies on the window (he drags its title
+// bar or border); else it is the window manager's own choice (its placement of a window it has just
+// mapped), and the window is placed again.
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -57,6 +59,8 @@ private:
     void remember();
     bool askedPosition(const QPoint &p) const;
     bool askedSize(const QSize &s) const;
+    // True when the pointer lies on the placed window (its frame, with a small margin).
+    bool UserHand() const;
 
     QPointer<QWidget> placed_, leader_, leaderClient_;
     std::function<void()> place_;
@@ -66,6 +70,7 @@ private:
     bool placing_ = false;
     bool pending_ = false;
     bool again_ = false;
+    int overrides_ = 0; // the window manager's own places in a row since the last asked one
 };
 
 } // namespace ui
