@@ -31,8 +31,13 @@ xprop -id "$main" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_VERT' || fail
 [ $((bx - MX)) -ge -4 ] && [ $((bx - MX)) -le 4 ] || fail "the browser (x $bx) is not at the main window's client edge ($MX)"
 echo "browser docked at $bx,$by, ${bh} high; the main window's client at $MX,$MY ${MWIDTH}x$MHEIGHT"
 
-# The user moves it: it stands there, and the main window's later changes no longer move it.
-xdotool windowmove "$browser" 500 300
+# The user drags it by its title bar: it stands there, and the main window's later changes no
+# longer move it.
+xdotool mousemove $((bx + 100)) $((by - 8)) mousedown 1
+for step in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove $((bx + 100 + step * 50)) $((by - 8 + step * 20))
+done
+xdotool mouseup 1
 wait_placed "$browser" '[ "$X" -ge 480 ] && [ "$X" -le 520 ] && [ "$Y" -ge 290 ] && [ "$Y" -le 340 ]' ||
     fail "the moved browser does not stand where it was put: at $X,$Y"
 moved="$X $Y"
