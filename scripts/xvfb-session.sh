@@ -544,3 +544,19 @@ type_into_dialog() {
     wait_settled "$dialog" && focus_window "$dialog" || fail "the dialog \"$1\" does not take the keyboard"
     type_over "$2"
 }
+
+# user_move WINDOW X Y: the user drags the window by its title bar with the real pointer (pressed
+# on the title, moved in steps, released), so that its client's top left corner comes to X Y as far
+# as the screen lets the pointer go. (A move asked of the window manager by another client, as
+# xdotool's windowmove, has nobody's hand on the window, and the program may place it again.)
+user_move() {
+    local X Y WIDTH HEIGHT px py step
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    px=$((X + (WIDTH < 160 ? WIDTH / 2 : 60)))
+    py=$((Y - 8))
+    xdotool mousemove "$px" "$py" mousedown 1
+    for step in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool mousemove $((px + ($2 - X) * step / 10)) $((py + ($3 - Y) * step / 10))
+    done
+    xdotool mouseup 1
+}

@@ -47,7 +47,7 @@ wait_pixel "$swatch_x" "$swatch_y" "$want" 12 || fail "the first swatch is $seen
 near "$(pixel $((CX + 91)) $((CY + 20)))" "$want" 12 || fail "the chart's current colour did not follow"
 
 # The chart stays on top where it opened, over the tool palette: the user moves it aside first.
-xdotool windowmove "$chart" 1060 0
+user_move "$chart" 1060 0
 wait_settled "$chart" || fail "the chart does not keep still"
 # A stroke of the paint brush across the blue block paints in the chosen colour.
 pick_tool 1 1

@@ -48,7 +48,7 @@ near "$(pixel $((res_x + 60)) $((res_y + 40)))" "255 0 0" 3 || fail "the preview
 near "$(pixel $((org_x + 180)) $((org_y + 40)))" "100 100 100" 3 || fail "the original preview changed"
 # The document is unchanged: its grey block, in sight once the window stands below it.
 if [ $((y0 + 8)) -ge $((Y - 32)) ]; then
-    xdotool windowmove "$win" "$X" $((y0 + 40))
+    user_move "$win" "$X" $((y0 + 40))
     wait_settled "$win" || fail "the contrast window does not keep still"
     eval "$(xdotool getwindowgeometry --shell "$win")"
     wait_screen_still || fail "the screen does not keep still"

@@ -130,7 +130,7 @@ xdotool key g
 sleep 0.5
 xdotool key n
 wait_pixel $((cx + 12)) $((cy + 6)) "255 0 0" 10 || fail "No Grid left the grid line: $seen"
-xdotool windowmove "$editor" 64 48
+user_move "$editor" 64 48
 wait_placed "$editor" '[ "$X" -le 100 ] && [ "$Y" -le 100 ]' || fail "the editor did not move: at $X,$Y"
 moved_x=$X
 moved_y=$Y
