@@ -358,7 +358,10 @@ void frmQvGIFaniAuto::Form_Resize() {
     }
     const double tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
     const int32_t dx = int32_t(std::floor((Width() - kMinWidthTwips) / tx)) - 6;
-    const int32_t dy = int32_t(std::floor((Height() - kMinHeightTwips) / ty));
+    // The growth below the design height, measured on the client: the window was given its design
+    // height before the window manager framed it, and a title bar that arrives later (or not yet)
+    // must not move the panels.
+    const int32_t dy = int32_t(std::floor(ScaleHeight() - kMinHeightTwips / ty));
     picDispBase.setWidth(std::max(40, DispDesignWidth + dx));
     picDispBase.setHeight(std::max(40, DispDesignHeight + dy));
     ui::DoEvents();
