@@ -72,6 +72,16 @@ xdotool() {
         fi
         return 0
     fi
+    if [ "${1:-}" = mousemove ] && [ "${2:-}" = --sync ] && [ $# -ge 4 ]; then
+        # --sync waits for the pointer to move, which it never does when it stands there already
+        # (xdotool then gives up only after many seconds): such a move is made without it.
+        local here
+        here=$(command xdotool getmouselocation 2>/dev/null)
+        if [ "${here%% screen:*}" = "x:$3 y:$4" ]; then
+            shift 2
+            set -- mousemove "$@"
+        fi
+    fi
     command xdotool "$@"
 }
 
