@@ -141,21 +141,47 @@ inline __m128 ConvertSse(__m128 r, __m128 g, __m128 b, __m128 kr, __m128 kg, __m
 #define QUILLORA_JPG_AVX2 1
 // The block kernel eight lanes at a time, for processors with AVX2 (chosen at run time). The same
 // operations in the same order and precision as the kernels above: the planes come out identical.
-#define AVX2_FN __attribute__((target("avx2"))) inline
-AVX2_FN __m256 MulD8(__m256 a, __m256d c) {
-    const __m256d lo = _mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(a)), c);
-    const __m256d hi = _mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(a, 1)), c);
-    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(lo)), _mm256_cvtpd_ps(hi), 1);
+// The plain products float(double(a) * c) are formed in single precision with fused multiply-adds:
+// with ch = float(c) and cl = float(c - ch), p = a * ch rounded, its error e = fma(a, ch, -p) exact,
+// and float(p + fma(a, cl, e)) is the same float as the product rounded through double for every
+// float a from 2^-90 up in magnitude (checked for every one of them with each constant used; only a
+// zero may come out with the other sign, which no later sum, difference or rounding to an integer
+// tells apart). The transform's inputs are multiples of 2^-27, so every non-zero value a product
+// meets is far above 2^-90. The products followed by a difference stay in double.
+#define AVX2_FN __attribute__((target("avx2,fma"), always_inline)) inline
+#define AVX2_OUTER_FN __attribute__((target("avx2,fma")))
+// With fused multiply-adds at hand the compiler may fuse a product into a following sum, which
+// would round them once together; a product that a sum or a difference follows is passed through
+// Held, which the compiler cannot see through.
+AVX2_FN __m256 Held(__m256 x) {
+    __asm__("" : "+x"(x));
+    return x;
+}
+AVX2_FN __m256d Held(__m256d x) {
+    __asm__("" : "+x"(x));
+    return x;
+}
+struct SplitConstant {
+    __m256 hi, lo;
+};
+AVX2_FN SplitConstant Split8(double c) {
+    const float hi = static_cast<float>(c);
+    return {_mm256_set1_ps(hi), _mm256_set1_ps(static_cast<float>(c - double(hi)))};
+}
+AVX2_FN __m256 MulD8(__m256 a, SplitConstant c) {
+    const __m256 p = Held(_mm256_mul_ps(a, c.hi));
+    const __m256 e = _mm256_fmsub_ps(a, c.hi, p);
+    return _mm256_add_ps(p, _mm256_fmadd_ps(a, c.lo, e));
 }
 AVX2_FN __m256 MulSubD8(__m256 a, __m256d c, __m256 b) {
-    const __m256d lo = _mm256_sub_pd(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(a)), c),
+    const __m256d lo = _mm256_sub_pd(Held(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(a)), c)),
                                      _mm256_cvtps_pd(_mm256_castps256_ps128(b)));
-    const __m256d hi = _mm256_sub_pd(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(a, 1)), c),
+    const __m256d hi = _mm256_sub_pd(Held(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(a, 1)), c)),
                                      _mm256_cvtps_pd(_mm256_extractf128_ps(b, 1)));
     return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(lo)), _mm256_cvtpd_ps(hi), 1);
 }
 AVX2_FN void DctPassAvx2(__m256 (&v)[8]) {
-    const __m256d c4 = _mm256_set1_pd(kC4), c6 = _mm256_set1_pd(kC6);
+    const SplitConstant c4 = Split8(kC4), c6 = Split8(kC6);
     const __m256d c2m6 = _mm256_set1_pd(kC2m6), c2p6 = _mm256_set1_pd(kC2p6);
     const __m256 t0 = _mm256_add_ps(v[0], v[7]), t7 = _mm256_sub_ps(v[0], v[7]),
                  t1 = _mm256_add_ps(v[1], v[6]);
@@ -204,7 +230,7 @@ AVX2_FN __m256d CvtHi(__m256 a) {
     return _mm256_cvtps_pd(_mm256_extractf128_ps(a, 1));
 }
 // Eight whole 4-byte pixels of each of eight rows to blue, green and red lanes.
-AVX2_FN void GatherAvx2(const uint8_t *const *rp, size_t byteOffset, float *blue, float *green, float *red) {
+AVX2_OUTER_FN void GatherAvx2(const uint8_t *const *rp, size_t byteOffset, float *blue, float *green, float *red) {
     const __m256i low = _mm256_set1_epi32(0xFF);
     for (int r = 0; r < 8; ++r) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(rp[r] + byteOffset));
@@ -213,18 +239,19 @@ AVX2_FN void GatherAvx2(const uint8_t *const *rp, size_t byteOffset, float *blue
         _mm256_store_ps(red + r * 8, _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(v, 16), low)));
     }
 }
-// Colour conversion, both passes and quantisation of one component of one block; z (32-byte
-// aligned) receives the 64 coefficients in zig-zag order (zz maps the transposed positions to
-// zig-zag indices).
-AVX2_FN void BlockAvx2(const float *red, const float *green, const float *blue, const float *conv,
-                       const float *div, const uint8_t *zz, int16_t *z) {
+// Colour conversion, both passes and quantisation of one component of one block. q (32-byte
+// aligned) receives the 64 coefficients in transposed order (entry u * 8 + r: natural position
+// r * 8 + u); returns the mask of the non-zero AC coefficients by zig-zag index, found from the
+// non-zero entries alone (bitToZz: the zig-zag index of each bit of the compared halves below).
+AVX2_OUTER_FN uint64_t BlockAvx2(const float *red, const float *green, const float *blue, const float *conv,
+                                 const float *div, const uint8_t *bitToZz, int16_t *q) {
     __m256 v[8];
     const __m256 kr = _mm256_set1_ps(conv[0]), kg = _mm256_set1_ps(conv[1]), kb = _mm256_set1_ps(conv[2]);
     const __m256d off = _mm256_set1_pd(double(conv[3]));
     for (int r = 0; r < 8; ++r) {
-        const __m256 pr = _mm256_mul_ps(_mm256_load_ps(red + r * 8), kr);
-        const __m256 pg = _mm256_mul_ps(_mm256_load_ps(green + r * 8), kg);
-        const __m256 pb = _mm256_mul_ps(_mm256_load_ps(blue + r * 8), kb);
+        const __m256 pr = Held(_mm256_mul_ps(_mm256_load_ps(red + r * 8), kr));
+        const __m256 pg = Held(_mm256_mul_ps(_mm256_load_ps(green + r * 8), kg));
+        const __m256 pb = Held(_mm256_mul_ps(_mm256_load_ps(blue + r * 8), kb));
         const __m256d lo = _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(CvtLo(pr), CvtLo(pg)), CvtLo(pb)), off);
         const __m256d hi = _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(CvtHi(pr), CvtHi(pg)), CvtHi(pb)), off);
         v[r] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(lo)), _mm256_cvtpd_ps(hi), 1);
@@ -233,19 +260,32 @@ AVX2_FN void BlockAvx2(const float *red, const float *green, const float *blue, 
     TransposeAvx2(v);
     DctPassAvx2(v); // rows; v[u] lane r now holds natural position r * 8 + u
     const __m256 magic = _mm256_set1_ps(12582912.0f);
-    alignas(32) int16_t q[64];
-    for (int i = 0; i < 8; i += 2) {
-        const __m256 a = _mm256_mul_ps(v[i], _mm256_loadu_ps(div + i * 8));
-        const __m256 b = _mm256_mul_ps(v[i + 1], _mm256_loadu_ps(div + i * 8 + 8));
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i w[4];
+    for (int i = 0; i < 4; ++i) {
+        const __m256 a = Held(_mm256_mul_ps(v[2 * i], _mm256_loadu_ps(div + i * 16)));
+        const __m256 b = Held(_mm256_mul_ps(v[2 * i + 1], _mm256_loadu_ps(div + i * 16 + 8)));
         const __m256i ia = _mm256_cvttps_epi32(_mm256_sub_ps(_mm256_add_ps(a, magic), magic));
         const __m256i ib = _mm256_cvttps_epi32(_mm256_sub_ps(_mm256_add_ps(b, magic), magic));
-        _mm256_store_si256(reinterpret_cast<__m256i *>(q + i * 8),
-                           _mm256_permute4x64_epi64(_mm256_packs_epi32(ia, ib), 0xD8));
+        w[i] = _mm256_permute4x64_epi64(_mm256_packs_epi32(ia, ib), 0xD8);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(q + i * 16), w[i]);
     }
-    for (int i = 0; i < 64; ++i)
-        z[zz[i]] = q[i];
+    // Bit b of each half: entry b (0-7), 16 + b - 8 (8-15), 8 + b - 16 (16-23), b (24-31) of its 32.
+    const uint64_t isZero =
+        uint64_t(uint32_t(_mm256_movemask_epi8(
+            _mm256_packs_epi16(_mm256_cmpeq_epi16(w[0], zero), _mm256_cmpeq_epi16(w[1], zero))))) |
+        uint64_t(uint32_t(_mm256_movemask_epi8(
+            _mm256_packs_epi16(_mm256_cmpeq_epi16(w[2], zero), _mm256_cmpeq_epi16(w[3], zero)))))
+            << 32;
+    uint64_t bits = ~isZero & ~uint64_t(1), nz = 0;
+    while (bits) {
+        nz |= uint64_t(1) << bitToZz[__builtin_ctzll(bits)];
+        bits &= bits - 1;
+    }
+    return nz;
 }
 #undef AVX2_FN
+#undef AVX2_OUTER_FN
 
 // The block kernel for processors with AVX-512 (F, BW and VL; chosen at run time): the same
 // operations in the same order and precision once more, on two horizontally adjacent blocks side by
@@ -419,34 +459,43 @@ inline uint64_t NonZeroAC(const int16_t *blk) {
 #endif
 }
 
-// Counts the symbols of one block (zig-zag order): the size of its DC difference, and its AC
-// run/size symbols with ZRL for every 16 zeros and EOB after a last zero; and writes its packed
-// record at `out` (see m_Packed), returning the end of the record. `nz` is NonZeroAC(blk).
-inline uint8_t *PackBlock(const int16_t *blk, uint64_t nz, int32_t &pred, std::array<int64_t, 257> &dc,
-                          std::array<int64_t, 257> &ac, uint8_t *out) {
+// Counts the symbols of one block: the size of its DC difference, and its AC run/size symbols with
+// ZRL for every 16 zeros and EOB after a last zero; and writes its packed record at `out` (see
+// m_Packed), returning the end of the record. at(k) is the coefficient of zig-zag index k, `nz`
+// the mask of the non-zero AC ones.
+template <typename At>
+inline uint8_t *PackBlockOf(At at, uint64_t nz, int32_t &pred, std::array<int64_t, 257> &dc,
+                            std::array<int64_t, 257> &ac, uint8_t *out) {
+    const int16_t dcValue = at(0);
     std::memcpy(out, &nz, 8);
-    std::memcpy(out + 8, blk, 2);
+    std::memcpy(out + 8, &dcValue, 2);
     out += 10;
-    const int32_t diff = blk[0] - pred;
-    pred = blk[0];
+    const int32_t diff = dcValue - pred;
+    pred = dcValue;
     ++dc[size_t(BitSize(diff))];
     int32_t last = 0;
     while (nz) {
         const int32_t k = __builtin_ctzll(nz);
         nz &= nz - 1;
-        std::memcpy(out, blk + k, 2);
+        const int16_t value = at(k);
+        std::memcpy(out, &value, 2);
         out += 2;
         int32_t r = k - last - 1;
         while (r > 15) {
             ++ac[0xF0];
             r -= 16;
         }
-        ++ac[size_t(r * 16 + BitSize(blk[k]))];
+        ++ac[size_t(r * 16 + BitSize(value))];
         last = k;
     }
     if (last != 63)
         ++ac[0x00];
     return out;
+}
+// The same for a block in zig-zag order; `nz` is NonZeroAC(blk).
+inline uint8_t *PackBlock(const int16_t *blk, uint64_t nz, int32_t &pred, std::array<int64_t, 257> &dc,
+                          std::array<int64_t, 257> &ac, uint8_t *out) {
+    return PackBlockOf([blk](int32_t k) { return blk[k]; }, nz, pred, dc, ac, out);
 }
 
 // Writes bits most significant first, with a 0x00 after every 0xFF byte, into a buffer of fixed
@@ -537,7 +586,7 @@ clsJPG::~clsJPG() {
 
 bool clsJPG::HasAvx2() {
 #if defined(QUILLORA_JPG_AVX2)
-    static const bool has = __builtin_cpu_supports("avx2");
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     return has;
 #else
     return false;
@@ -804,6 +853,13 @@ bool clsJPG::SampleRows(const uint8_t *const *rows, int32_t bpp) {
     alignas(64) std::array<uint16_t, 64> fromZz{};
     for (int i = 0; i < 64; ++i)
         fromZz[zz[size_t(i)]] = uint16_t(i);
+    // For the AVX2 kernel: the zig-zag index of each bit of its non-zero masks (see BlockAvx2).
+    std::array<uint8_t, 64> bitToZz{};
+    for (int b = 0; b < 64; ++b) {
+        const int bb = b % 32;
+        const int entry = b / 32 * 32 + (bb < 8 || bb >= 24 ? bb : bb < 16 ? bb + 8 : bb - 8);
+        bitToZz[size_t(b)] = zz[size_t(entry)];
+    }
 #endif
 #if defined(__SSE2__)
     const bool useSse2 = m_Kernel != Kernel::Portable;
@@ -859,10 +915,10 @@ bool clsJPG::SampleRows(const uint8_t *const *rows, int32_t bpp) {
                         }
                 }
                 for (size_t ci = 0; ci < nc; ++ci) {
-                    alignas(32) int16_t z[64];
-                    BlockAvx2(red, green, blue, kConv[ci], div[ci].data(), zz.data(), z);
-                    rec = PackBlock(z, NonZeroAC(z), pred[ci], m_DcCount[ci ? 1 : 0], m_AcCount[ci ? 1 : 0],
-                                    rec);
+                    alignas(32) int16_t q[64];
+                    const uint64_t nz = BlockAvx2(red, green, blue, kConv[ci], div[ci].data(), bitToZz.data(), q);
+                    rec = PackBlockOf([&q, &fromZz](int32_t k) { return q[fromZz[size_t(k)]]; }, nz, pred[ci],
+                                      m_DcCount[ci ? 1 : 0], m_AcCount[ci ? 1 : 0], rec);
                 }
                 continue;
             }
