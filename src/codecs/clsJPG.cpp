@@ -223,12 +223,6 @@ AVX2_FN void TransposeAvx2(__m256 (&v)[8]) {
     v[6] = _mm256_permute2f128_ps(b2, b6, 0x31);
     v[7] = _mm256_permute2f128_ps(b3, b7, 0x31);
 }
-AVX2_FN __m256d CvtLo(__m256 a) {
-    return _mm256_cvtps_pd(_mm256_castps256_ps128(a));
-}
-AVX2_FN __m256d CvtHi(__m256 a) {
-    return _mm256_cvtps_pd(_mm256_extractf128_ps(a, 1));
-}
 // Eight whole 4-byte pixels of each of eight rows to blue, green and red lanes.
 AVX2_OUTER_FN void GatherAvx2(const uint8_t *const *rp, size_t byteOffset, float *blue, float *green, float *red) {
     const __m256i low = _mm256_set1_epi32(0xFF);
@@ -245,16 +239,25 @@ AVX2_OUTER_FN void GatherAvx2(const uint8_t *const *rp, size_t byteOffset, float
 // non-zero entries alone (bitToZz: the zig-zag index of each bit of the compared halves below).
 AVX2_OUTER_FN uint64_t BlockAvx2(const float *red, const float *green, const float *blue, const float *conv,
                                  const float *div, const uint8_t *bitToZz, int16_t *q) {
+    // The colour sum float(double(r * kr) + double(g * kg) + double(b * kb) + off) is exact in double
+    // (the products are multiples of 2^-27 below 2^8), so it is the true sum rounded once. In single
+    // precision: each product splits exactly into a multiple of 2^-8 and a rest below 2^-9; the
+    // first parts and the offset sum exactly, and so do the rests, and the two sums are added with
+    // one rounding. (The same floats for every pixel value, checked for all of them.)
     __m256 v[8];
     const __m256 kr = _mm256_set1_ps(conv[0]), kg = _mm256_set1_ps(conv[1]), kb = _mm256_set1_ps(conv[2]);
-    const __m256d off = _mm256_set1_pd(double(conv[3]));
+    const __m256 off = _mm256_set1_ps(conv[3]), grid = _mm256_set1_ps(49152.0f); // 1.5 * 2^15
     for (int r = 0; r < 8; ++r) {
         const __m256 pr = Held(_mm256_mul_ps(_mm256_load_ps(red + r * 8), kr));
         const __m256 pg = Held(_mm256_mul_ps(_mm256_load_ps(green + r * 8), kg));
         const __m256 pb = Held(_mm256_mul_ps(_mm256_load_ps(blue + r * 8), kb));
-        const __m256d lo = _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(CvtLo(pr), CvtLo(pg)), CvtLo(pb)), off);
-        const __m256d hi = _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(CvtHi(pr), CvtHi(pg)), CvtHi(pb)), off);
-        v[r] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(lo)), _mm256_cvtpd_ps(hi), 1);
+        const __m256 hr = _mm256_sub_ps(_mm256_add_ps(pr, grid), grid);
+        const __m256 hg = _mm256_sub_ps(_mm256_add_ps(pg, grid), grid);
+        const __m256 hb = _mm256_sub_ps(_mm256_add_ps(pb, grid), grid);
+        const __m256 high = _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(hr, hg), hb), off);
+        const __m256 rest =
+            _mm256_add_ps(_mm256_add_ps(_mm256_sub_ps(pr, hr), _mm256_sub_ps(pg, hg)), _mm256_sub_ps(pb, hb));
+        v[r] = _mm256_add_ps(high, rest);
     }
     DctPassAvx2(v); // columns
     TransposeAvx2(v);
