@@ -247,6 +247,7 @@ AVX2_OUTER_FN uint64_t BlockAvx2(const float *red, const float *green, const flo
     __m256 v[8];
     const __m256 kr = _mm256_set1_ps(conv[0]), kg = _mm256_set1_ps(conv[1]), kb = _mm256_set1_ps(conv[2]);
     const __m256 off = _mm256_set1_ps(conv[3]), grid = _mm256_set1_ps(49152.0f); // 1.5 * 2^15
+#pragma GCC unroll 8
     for (int r = 0; r < 8; ++r) {
         const __m256 pr = Held(_mm256_mul_ps(_mm256_load_ps(red + r * 8), kr));
         const __m256 pg = Held(_mm256_mul_ps(_mm256_load_ps(green + r * 8), kg));
@@ -265,6 +266,7 @@ AVX2_OUTER_FN uint64_t BlockAvx2(const float *red, const float *green, const flo
     const __m256 magic = _mm256_set1_ps(12582912.0f);
     const __m256i zero = _mm256_setzero_si256();
     __m256i w[4];
+#pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
         const __m256 a = Held(_mm256_mul_ps(v[2 * i], _mm256_loadu_ps(div + i * 16)));
         const __m256 b = Held(_mm256_mul_ps(v[2 * i + 1], _mm256_loadu_ps(div + i * 16 + 8)));
@@ -383,6 +385,7 @@ AVX512_FN uint64_t QuantiseAvx512(const __m512 (&q)[4], const float *div, const 
                                   int16_t *z) {
     const __m512 magic = _mm512_set1_ps(12582912.0f);
     __m256i w[4];
+#pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
         const __m512 a = _mm512_mul_round_ps(q[i], _mm512_loadu_ps(div + i * 16), kNearest);
         w[i] = _mm512_cvtsepi32_epi16(_mm512_cvttps_epi32(_mm512_sub_ps(_mm512_add_ps(a, magic), magic)));
@@ -462,6 +465,15 @@ inline uint64_t NonZeroAC(const int16_t *blk) {
 #endif
 }
 
+// The low s bits of v (of v - 1 when v is negative): the bits that follow a symbol of size s.
+inline uint32_t ExtraBits(int32_t v, int32_t s) {
+    return uint32_t(v < 0 ? v - 1 : v) & ((1u << s) - 1u);
+}
+// The value of size s whose extra bits are `bits`.
+inline int32_t FromExtraBits(uint32_t bits, int32_t s) {
+    return s == 0 ? 0 : bits < (1u << (s - 1)) ? int32_t(bits) - int32_t((1u << s) - 1u) : int32_t(bits);
+}
+
 // Counts the symbols of one block: the size of its DC difference, and its AC run/size symbols with
 // ZRL for every 16 zeros and EOB after a last zero; and writes its packed record at `out` (see
 // m_Packed), returning the end of the record. at(k) is the coefficient of zig-zag index k, `nz`
@@ -469,31 +481,45 @@ inline uint64_t NonZeroAC(const int16_t *blk) {
 template <typename At>
 inline uint8_t *PackBlockOf(At at, uint64_t nz, int32_t &pred, std::array<int64_t, 257> &dc,
                             std::array<int64_t, 257> &ac, uint8_t *out) {
-    const int16_t dcValue = at(0);
-    std::memcpy(out, &nz, 8);
-    std::memcpy(out + 8, &dcValue, 2);
-    out += 10;
+    const int32_t dcValue = at(0);
     const int32_t diff = dcValue - pred;
     pred = dcValue;
-    ++dc[size_t(BitSize(diff))];
-    int32_t last = 0;
+    const int32_t ds = BitSize(diff);
+    ++dc[size_t(ds)];
+    const uint16_t dcBits = uint16_t(ExtraBits(diff, ds));
+    out[1] = uint8_t(ds);
+    std::memcpy(out + 2, &dcBits, 2);
+    uint8_t *p = out + 4;
+    int32_t last = 0, symbols = 0;
     while (nz) {
         const int32_t k = __builtin_ctzll(nz);
         nz &= nz - 1;
-        const int16_t value = at(k);
-        std::memcpy(out, &value, 2);
-        out += 2;
+        const int32_t value = at(k);
         int32_t r = k - last - 1;
         while (r > 15) {
             ++ac[0xF0];
+            *p++ = 0xF0;
+            ++symbols;
             r -= 16;
         }
-        ++ac[size_t(r * 16 + BitSize(value))];
+        const int32_t sz = BitSize(value);
+        const uint8_t sym = uint8_t(r * 16 + sz);
+        ++ac[sym];
+        const uint16_t bits = uint16_t(ExtraBits(value, sz));
+        p[0] = sym;
+        std::memcpy(p + 1, &bits, 2);
+        p += 3;
+        ++symbols;
         last = k;
     }
-    if (last != 63)
+    if (last != 63) {
         ++ac[0x00];
-    return out;
+        *p++ = 0x00;
+        ++symbols;
+    }
+    // At most 64: one for each coefficient, each ZRL for sixteen of them, and EOB after a zero.
+    out[0] = uint8_t(symbols);
+    return p;
 }
 // The same for a block in zig-zag order; `nz` is NonZeroAC(blk).
 inline uint8_t *PackBlock(const int16_t *blk, uint64_t nz, int32_t &pred, std::array<int64_t, 257> &dc,
@@ -702,17 +728,31 @@ std::span<const int16_t> clsJPG::CoefficientPlane(int32_t comp) const {
         const size_t blocks = size_t(m_PlaneBlocksX) * size_t(m_PlaneBlocksY);
         m_Unpacked.assign(nc, std::vector<int16_t>(blocks * 64));
         const uint8_t *rec = m_Packed.get();
+        std::array<int32_t, 3> pred{};
         for (size_t b = 0; b < blocks; ++b) {
             for (size_t ci = 0; ci < nc; ++ci) {
                 int16_t *blk = m_Unpacked[ci].data() + b * 64;
-                uint64_t nz;
-                std::memcpy(&nz, rec, 8);
-                std::memcpy(blk, rec + 8, 2);
-                rec += 10;
-                while (nz) {
-                    std::memcpy(blk + __builtin_ctzll(nz), rec, 2);
+                const int32_t symbols = rec[0];
+                uint16_t bits;
+                std::memcpy(&bits, rec + 2, 2);
+                pred[ci] += FromExtraBits(bits, rec[1]);
+                blk[0] = static_cast<int16_t>(pred[ci]);
+                rec += 4;
+                int32_t k = 1;
+                for (int32_t n = 0; n < symbols; ++n) {
+                    const uint8_t sym = *rec++;
+                    if (sym == 0x00)
+                        break; // EOB, the record's last symbol
+                    k += sym >> 4;
+                    if (sym == 0xF0) {
+                        ++k;
+                        continue;
+                    }
+                    std::memcpy(&bits, rec, 2);
                     rec += 2;
-                    nz &= nz - 1;
+                    if (k < 64)
+                        blk[k] = static_cast<int16_t>(FromExtraBits(bits, sym & 15));
+                    ++k;
                 }
             }
         }
@@ -812,7 +852,7 @@ bool clsJPG::SampleRows(const uint8_t *const *rows, int32_t bpp) {
     // Room for every block at its largest; only what the records fill is ever touched. Room of the
     // right size is used again (an object often saves images of one size in turn).
     m_Unpacked.clear();
-    const size_t capacity = blocks * nc * kMaxRecord;
+    const size_t capacity = blocks * nc * kMaxRecord + kRecordSlack;
     if (!m_Packed || m_PackedCapacity != capacity) {
         m_Packed.reset();
         m_PackedCapacity = 0;
@@ -1122,7 +1162,7 @@ bool clsJPG::SaveJPG(const QString &FileName) {
             m_FrameH > 65535 || bx != m_PlaneBlocksX || by != m_PlaneBlocksY)
             return false;
         const size_t blocks = size_t(bx) * size_t(by);
-        if (!m_Packed || m_PackedSize < blocks * size_t(nc) * 10 || m_PackedSize > m_PackedCapacity)
+        if (!m_Packed || m_PackedSize < blocks * size_t(nc) * 5 || m_PackedSize > m_PackedCapacity)
             return false;
 
         // 1. The symbol counts of the planes (taken block by block as they were sampled).
@@ -1225,46 +1265,24 @@ bool clsJPG::SaveJPG(const QString &FileName) {
             std::memcpy(m_Out.get(), w.buffer().data(), start);
             uint8_t *const buf = m_Out.get();
             BitWriter bw(buf, size, start);
-            std::array<int32_t, 3> pred{};
             const uint8_t *rec = m_Packed.get();
             for (size_t b = 0; b < blocks; ++b) {
                 for (int32_t ci = 0; ci < nc; ++ci) {
                     const HuffTable &hd = dc[ci == 0 ? 0 : 1];
                     const HuffTable &ha = ac[ci == 0 ? 0 : 1];
-                    uint64_t nz;
-                    int16_t dcValue;
-                    std::memcpy(&nz, rec, 8);
-                    std::memcpy(&dcValue, rec + 8, 2);
-                    rec += 10;
-                    const int32_t diff = dcValue - pred[size_t(ci)];
-                    pred[size_t(ci)] = dcValue;
-                    const int32_t s = BitSize(diff);
-                    // The code, then the low s bits of the value (of value - 1 when negative).
-                    bw.put((uint32_t(hd.code[size_t(s)]) << s) |
-                               (uint32_t(diff < 0 ? diff - 1 : diff) & ((1u << s) - 1u)),
-                           hd.len[size_t(s)] + s);
-                    int32_t last = 0;
-                    while (nz) {
-                        const int32_t k = __builtin_ctzll(nz);
-                        nz &= nz - 1;
-                        int32_t r = k - last - 1;
-                        while (r > 15) {
-                            bw.put(ha.code[0xF0], ha.len[0xF0]);
-                            r -= 16;
-                        }
-                        int16_t value;
-                        std::memcpy(&value, rec, 2);
-                        rec += 2;
-                        const int32_t v = value;
-                        const int32_t sz = BitSize(v);
-                        const size_t sym = size_t(r * 16 + sz);
-                        bw.put((uint32_t(ha.code[sym]) << sz) |
-                                   (uint32_t(v < 0 ? v - 1 : v) & ((1u << sz) - 1u)),
-                               ha.len[sym] + sz);
-                        last = k;
+                    const int32_t symbols = rec[0], s = rec[1];
+                    uint16_t bits;
+                    std::memcpy(&bits, rec + 2, 2);
+                    rec += 4;
+                    // The code, then the low s bits of the difference.
+                    bw.put((uint32_t(hd.code[size_t(s)]) << s) | bits, hd.len[size_t(s)] + s);
+                    for (int32_t n = 0; n < symbols; ++n) {
+                        const uint8_t sym = rec[0];
+                        const int32_t sz = sym & 15;
+                        std::memcpy(&bits, rec + 1, 2); // (past ZRL and EOB: bits not used)
+                        rec += sz ? 3 : 1;
+                        bw.put((uint32_t(ha.code[sym]) << sz) | (bits & ((1u << sz) - 1u)), ha.len[sym] + sz);
                     }
-                    if (last != 63)
-                        bw.put(ha.code[0], ha.len[0]);
                 }
             }
             if (rec != m_Packed.get() + m_PackedSize)
