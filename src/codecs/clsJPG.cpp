@@ -237,13 +237,15 @@ AVX2_OUTER_FN void GatherAvx2(const uint8_t *const *rp, size_t byteOffset, float
 // aligned) receives the 64 coefficients in transposed order (entry u * 8 + r: natural position
 // r * 8 + u); returns the mask of the non-zero AC coefficients by zig-zag index, found from the
 // non-zero entries alone (bitToZz: the zig-zag index of each bit of the compared halves below).
+template <int Half>
 AVX2_OUTER_FN uint64_t BlockAvx2(const float *red, const float *green, const float *blue, const float *conv,
                                  const float *div, const uint8_t *bitToZz, int16_t *q) {
     // The colour sum float(double(r * kr) + double(g * kg) + double(b * kb) + off) is exact in double
     // (the products are multiples of 2^-27 below 2^8), so it is the true sum rounded once. In single
     // precision: each product splits exactly into a multiple of 2^-8 and a rest below 2^-9; the
     // first parts and the offset sum exactly, and so do the rests, and the two sums are added with
-    // one rounding. (The same floats for every pixel value, checked for all of them.)
+    // one rounding. A product by 0.5 (`Half`: 0 red, 2 blue, -1 none) is a multiple of 0.5 and goes
+    // into the first sum whole. (The same floats for every pixel value, checked for all of them.)
     __m256 v[8];
     const __m256 kr = _mm256_set1_ps(conv[0]), kg = _mm256_set1_ps(conv[1]), kb = _mm256_set1_ps(conv[2]);
     const __m256 off = _mm256_set1_ps(conv[3]), grid = _mm256_set1_ps(49152.0f); // 1.5 * 2^15
@@ -252,13 +254,23 @@ AVX2_OUTER_FN uint64_t BlockAvx2(const float *red, const float *green, const flo
         const __m256 pr = Held(_mm256_mul_ps(_mm256_load_ps(red + r * 8), kr));
         const __m256 pg = Held(_mm256_mul_ps(_mm256_load_ps(green + r * 8), kg));
         const __m256 pb = Held(_mm256_mul_ps(_mm256_load_ps(blue + r * 8), kb));
-        const __m256 hr = _mm256_sub_ps(_mm256_add_ps(pr, grid), grid);
         const __m256 hg = _mm256_sub_ps(_mm256_add_ps(pg, grid), grid);
-        const __m256 hb = _mm256_sub_ps(_mm256_add_ps(pb, grid), grid);
-        const __m256 high = _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(hr, hg), hb), off);
-        const __m256 rest =
-            _mm256_add_ps(_mm256_add_ps(_mm256_sub_ps(pr, hr), _mm256_sub_ps(pg, hg)), _mm256_sub_ps(pb, hb));
-        v[r] = _mm256_add_ps(high, rest);
+        if constexpr (Half == 0) {
+            const __m256 hb = _mm256_sub_ps(_mm256_add_ps(pb, grid), grid);
+            const __m256 high = _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(pr, hg), hb), off);
+            v[r] = _mm256_add_ps(high, _mm256_add_ps(_mm256_sub_ps(pg, hg), _mm256_sub_ps(pb, hb)));
+        } else if constexpr (Half == 2) {
+            const __m256 hr = _mm256_sub_ps(_mm256_add_ps(pr, grid), grid);
+            const __m256 high = _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(hr, hg), pb), off);
+            v[r] = _mm256_add_ps(high, _mm256_add_ps(_mm256_sub_ps(pr, hr), _mm256_sub_ps(pg, hg)));
+        } else {
+            const __m256 hr = _mm256_sub_ps(_mm256_add_ps(pr, grid), grid);
+            const __m256 hb = _mm256_sub_ps(_mm256_add_ps(pb, grid), grid);
+            const __m256 high = _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(hr, hg), hb), off);
+            const __m256 rest = _mm256_add_ps(_mm256_add_ps(_mm256_sub_ps(pr, hr), _mm256_sub_ps(pg, hg)),
+                                              _mm256_sub_ps(pb, hb));
+            v[r] = _mm256_add_ps(high, rest);
+        }
     }
     DctPassAvx2(v); // columns
     TransposeAvx2(v);
@@ -469,6 +481,16 @@ inline uint64_t NonZeroAC(const int16_t *blk) {
 inline uint32_t ExtraBits(int32_t v, int32_t s) {
     return uint32_t(v < 0 ? v - 1 : v) & ((1u << s) - 1u);
 }
+// The bytes that hold the extra bits of a symbol of size s in a packed record.
+inline int32_t ExtraBytes(int32_t s) {
+    return (s > 0) + (s > 8);
+}
+// The extra bits of size s at p in a packed record (whose room reaches two bytes past it).
+inline uint32_t ReadExtraBits(const uint8_t *p, int32_t s) {
+    uint16_t bits;
+    std::memcpy(&bits, p, 2);
+    return bits & ((1u << s) - 1u);
+}
 // The value of size s whose extra bits are `bits`.
 inline int32_t FromExtraBits(uint32_t bits, int32_t s) {
     return s == 0 ? 0 : bits < (1u << (s - 1)) ? int32_t(bits) - int32_t((1u << s) - 1u) : int32_t(bits);
@@ -489,7 +511,7 @@ inline uint8_t *PackBlockOf(At at, uint64_t nz, int32_t &pred, std::array<int64_
     const uint16_t dcBits = uint16_t(ExtraBits(diff, ds));
     out[1] = uint8_t(ds);
     std::memcpy(out + 2, &dcBits, 2);
-    uint8_t *p = out + 4;
+    uint8_t *p = out + 2 + ExtraBytes(ds);
     int32_t last = 0, symbols = 0;
     while (nz) {
         const int32_t k = __builtin_ctzll(nz);
@@ -508,7 +530,7 @@ inline uint8_t *PackBlockOf(At at, uint64_t nz, int32_t &pred, std::array<int64_
         const uint16_t bits = uint16_t(ExtraBits(value, sz));
         p[0] = sym;
         std::memcpy(p + 1, &bits, 2);
-        p += 3;
+        p += 1 + ExtraBytes(sz);
         ++symbols;
         last = k;
     }
@@ -732,12 +754,10 @@ std::span<const int16_t> clsJPG::CoefficientPlane(int32_t comp) const {
         for (size_t b = 0; b < blocks; ++b) {
             for (size_t ci = 0; ci < nc; ++ci) {
                 int16_t *blk = m_Unpacked[ci].data() + b * 64;
-                const int32_t symbols = rec[0];
-                uint16_t bits;
-                std::memcpy(&bits, rec + 2, 2);
-                pred[ci] += FromExtraBits(bits, rec[1]);
+                const int32_t symbols = rec[0], s = rec[1];
+                pred[ci] += FromExtraBits(ReadExtraBits(rec + 2, s), s);
                 blk[0] = static_cast<int16_t>(pred[ci]);
-                rec += 4;
+                rec += 2 + ExtraBytes(s);
                 int32_t k = 1;
                 for (int32_t n = 0; n < symbols; ++n) {
                     const uint8_t sym = *rec++;
@@ -748,10 +768,10 @@ std::span<const int16_t> clsJPG::CoefficientPlane(int32_t comp) const {
                         ++k;
                         continue;
                     }
-                    std::memcpy(&bits, rec, 2);
-                    rec += 2;
+                    const int32_t sz = sym & 15;
                     if (k < 64)
-                        blk[k] = static_cast<int16_t>(FromExtraBits(bits, sym & 15));
+                        blk[k] = static_cast<int16_t>(FromExtraBits(ReadExtraBits(rec, sz), sz));
+                    rec += ExtraBytes(sz);
                     ++k;
                 }
             }
@@ -959,7 +979,9 @@ bool clsJPG::SampleRows(const uint8_t *const *rows, int32_t bpp) {
                 }
                 for (size_t ci = 0; ci < nc; ++ci) {
                     alignas(32) int16_t q[64];
-                    const uint64_t nz = BlockAvx2(red, green, blue, kConv[ci], div[ci].data(), bitToZz.data(), q);
+                    static_assert(kConv[1][2] == 0.5f && kConv[2][0] == 0.5f);
+                    const auto block = ci == 0 ? BlockAvx2<-1> : ci == 1 ? BlockAvx2<2> : BlockAvx2<0>;
+                    const uint64_t nz = block(red, green, blue, kConv[ci], div[ci].data(), bitToZz.data(), q);
                     rec = PackBlockOf([&q, &fromZz](int32_t k) { return q[fromZz[size_t(k)]]; }, nz, pred[ci],
                                       m_DcCount[ci ? 1 : 0], m_AcCount[ci ? 1 : 0], rec);
                 }
@@ -1162,7 +1184,7 @@ bool clsJPG::SaveJPG(const QString &FileName) {
             m_FrameH > 65535 || bx != m_PlaneBlocksX || by != m_PlaneBlocksY)
             return false;
         const size_t blocks = size_t(bx) * size_t(by);
-        if (!m_Packed || m_PackedSize < blocks * size_t(nc) * 5 || m_PackedSize > m_PackedCapacity)
+        if (!m_Packed || m_PackedSize < blocks * size_t(nc) * 3 || m_PackedSize > m_PackedCapacity)
             return false;
 
         // 1. The symbol counts of the planes (taken block by block as they were sampled).
@@ -1271,17 +1293,14 @@ bool clsJPG::SaveJPG(const QString &FileName) {
                     const HuffTable &hd = dc[ci == 0 ? 0 : 1];
                     const HuffTable &ha = ac[ci == 0 ? 0 : 1];
                     const int32_t symbols = rec[0], s = rec[1];
-                    uint16_t bits;
-                    std::memcpy(&bits, rec + 2, 2);
-                    rec += 4;
                     // The code, then the low s bits of the difference.
-                    bw.put((uint32_t(hd.code[size_t(s)]) << s) | bits, hd.len[size_t(s)] + s);
+                    bw.put((uint32_t(hd.code[size_t(s)]) << s) | ReadExtraBits(rec + 2, s), hd.len[size_t(s)] + s);
+                    rec += 2 + ExtraBytes(s);
                     for (int32_t n = 0; n < symbols; ++n) {
                         const uint8_t sym = rec[0];
                         const int32_t sz = sym & 15;
-                        std::memcpy(&bits, rec + 1, 2); // (past ZRL and EOB: bits not used)
-                        rec += sz ? 3 : 1;
-                        bw.put((uint32_t(ha.code[sym]) << sz) | (bits & ((1u << sz) - 1u)), ha.len[sym] + sz);
+                        bw.put((uint32_t(ha.code[sym]) << sz) | ReadExtraBits(rec + 1, sz), ha.len[sym] + sz);
+                        rec += 1 + ExtraBytes(sz);
                     }
                 }
             }

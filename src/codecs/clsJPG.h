@@ -132,12 +132,12 @@ private:
     // The planes, packed as the scan's symbols: one record per block of each component, in the order
     // the scan codes them (block by block, each block's components in turn). A record is the number
     // of its AC symbols (1 byte), the size of its DC difference (1 byte) and that difference's extra
-    // bits (2 bytes, in the processor's byte order), then the AC symbols in zig-zag order, each a
-    // run/size byte followed by its extra bits (2 bytes) when its size is not 0 (ZRL and EOB stand
-    // alone). Most blocks of a photo hold a few coefficients, so this is a fraction of the plain
-    // planes' memory, and the scan only looks up the codes.
+    // bits, then the AC symbols in zig-zag order, each a run/size byte followed by its extra bits.
+    // Extra bits take no byte for size 0 (ZRL and EOB stand alone), one for sizes up to 8 and two
+    // (in the processor's byte order) above. Most blocks of a photo hold a few coefficients, so this
+    // is a fraction of the plain planes' memory, and the scan only looks up the codes.
     static constexpr size_t kMaxRecord = 4 + 64 + 2 * 63;
-    // Room after the last record: the scan reads two bytes after every symbol.
+    // Room after the last record: extra bits are written and read two bytes at a time.
     static constexpr size_t kRecordSlack = 2;
     LargeMemory<uint8_t> m_Packed;
     size_t m_PackedCapacity = 0, m_PackedSize = 0;
