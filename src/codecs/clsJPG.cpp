@@ -139,8 +139,9 @@ inline __m128 ConvertSse(__m128 r, __m128 g, __m128 b, __m128 kr, __m128 kg, __m
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define QUILLORA_JPG_AVX2 1
-// The block kernel eight lanes at a time, for processors with AVX2 (chosen at run time). The same
-// operations in the same order and precision as the kernels above: the planes come out identical.
+// The block kernel eight lanes at a time, for processors with AVX2 and FMA (chosen at run time).
+// The same floats at every step as the kernels above, some by other operations (below and in
+// BlockAvx2): the planes come out identical.
 // The plain products float(double(a) * c) are formed in single precision with fused multiply-adds:
 // with ch = float(c) and cl = float(c - ch), p = a * ch rounded, its error e = fma(a, ch, -p) exact,
 // and float(p + fma(a, cl, e)) is the same float as the product rounded through double for every
@@ -242,7 +243,7 @@ AVX2_OUTER_FN uint64_t BlockAvx2(const float *red, const float *green, const flo
                                  const float *div, const uint8_t *bitToZz, int16_t *q) {
     // The colour sum float(double(r * kr) + double(g * kg) + double(b * kb) + off) is exact in double
     // (the products are multiples of 2^-27 below 2^8), so it is the true sum rounded once. In single
-    // precision: each product splits exactly into a multiple of 2^-8 and a rest below 2^-9; the
+    // precision: each product splits exactly into a multiple of 2^-8 and a rest of at most 2^-9; the
     // first parts and the offset sum exactly, and so do the rests, and the two sums are added with
     // one rounding. A product by 0.5 (`Half`: 0 red, 2 blue, -1 none) is a multiple of 0.5 and goes
     // into the first sum whole. (The same floats for every pixel value, checked for all of them.)
@@ -564,8 +565,13 @@ public:
         const uint32_t w = static_cast<uint32_t>(acc_ >> count_);
         const uint32_t x = ~w; // a zero byte of x is a 0xFF byte of w
         if (pos_ + 8 <= size_ && ((x - 0x01010101u) & ~x & 0x80808080u) == 0) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            const uint32_t bigEndian = __builtin_bswap32(w);
+            std::memcpy(buf_ + pos_, &bigEndian, 4);
+#else
             buf_[pos_] = uint8_t(w >> 24), buf_[pos_ + 1] = uint8_t(w >> 16),
             buf_[pos_ + 2] = uint8_t(w >> 8), buf_[pos_ + 3] = uint8_t(w);
+#endif
             pos_ += 4;
             return;
         }
@@ -1287,19 +1293,28 @@ bool clsJPG::SaveJPG(const QString &FileName) {
             std::memcpy(m_Out.get(), w.buffer().data(), start);
             uint8_t *const buf = m_Out.get();
             BitWriter bw(buf, size, start);
+            // Each symbol's code and length in one entry (code << 8 | length), per table.
+            std::array<std::array<uint32_t, 256>, 2> dcCode{}, acCode{};
+            for (int t = 0; t < tables; ++t)
+                for (int sym = 0; sym < 256; ++sym) {
+                    dcCode[size_t(t)][size_t(sym)] = uint32_t(dc[t].code[size_t(sym)]) << 8 | dc[t].len[size_t(sym)];
+                    acCode[size_t(t)][size_t(sym)] = uint32_t(ac[t].code[size_t(sym)]) << 8 | ac[t].len[size_t(sym)];
+                }
             const uint8_t *rec = m_Packed.get();
             for (size_t b = 0; b < blocks; ++b) {
                 for (int32_t ci = 0; ci < nc; ++ci) {
-                    const HuffTable &hd = dc[ci == 0 ? 0 : 1];
-                    const HuffTable &ha = ac[ci == 0 ? 0 : 1];
+                    const uint32_t *hd = dcCode[ci == 0 ? 0 : 1].data();
+                    const uint32_t *ha = acCode[ci == 0 ? 0 : 1].data();
                     const int32_t symbols = rec[0], s = rec[1];
                     // The code, then the low s bits of the difference.
-                    bw.put((uint32_t(hd.code[size_t(s)]) << s) | ReadExtraBits(rec + 2, s), hd.len[size_t(s)] + s);
+                    const uint32_t d = hd[s];
+                    bw.put((d >> 8 << s) | ReadExtraBits(rec + 2, s), int32_t(d & 0xFF) + s);
                     rec += 2 + ExtraBytes(s);
                     for (int32_t n = 0; n < symbols; ++n) {
                         const uint8_t sym = rec[0];
                         const int32_t sz = sym & 15;
-                        bw.put((uint32_t(ha.code[sym]) << sz) | ReadExtraBits(rec + 1, sz), ha.len[sym] + sz);
+                        const uint32_t a = ha[sym];
+                        bw.put((a >> 8 << sz) | ReadExtraBits(rec + 1, sz), int32_t(a & 0xFF) + sz);
                         rec += 1 + ExtraBytes(sz);
                     }
                 }
