@@ -147,8 +147,10 @@ inline __m128 ConvertSse(__m128 r, __m128 g, __m128 b, __m128 kr, __m128 kg, __m
 // and float(p + fma(a, cl, e)) is the same float as the product rounded through double for every
 // float a from 2^-90 up in magnitude (checked for every one of them with each constant used; only a
 // zero may come out with the other sign, which no later sum, difference or rounding to an integer
-// tells apart). The transform's inputs are multiples of 2^-27, so every non-zero value a product
-// meets is far above 2^-90. The products followed by a difference stay in double.
+// tells apart). Every value a product meets is a multiple of 2^-80, so at least that when not zero:
+// the colour values are multiples of 2^-27, a plain product of a non-zero one is at least 2^-29, so
+// a multiple of 2^-53, and a product in double of such a value has its last bit at 2^-80 or above;
+// sums and differences keep the grid. The products followed by a difference stay in double.
 #define AVX2_FN __attribute__((target("avx2,fma"), always_inline)) inline
 #define AVX2_OUTER_FN __attribute__((target("avx2,fma")))
 // With fused multiply-adds at hand the compiler may fuse a product into a following sum, which
