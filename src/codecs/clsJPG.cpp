@@ -226,10 +226,12 @@ AVX2_FN void TransposeAvx2(__m256 (&v)[8]) {
     v[6] = _mm256_permute2f128_ps(b2, b6, 0x31);
     v[7] = _mm256_permute2f128_ps(b3, b7, 0x31);
 }
-// Eight whole 4-byte pixels of each of eight rows to blue, green and red lanes.
+// Eight whole 4-byte pixels of each of eight rows to blue, green and red lanes. The eight rows lie
+// far apart, so the pixels a few blocks on are asked for ahead (a hint that never faults).
 AVX2_OUTER_FN void GatherAvx2(const uint8_t *const *rp, size_t byteOffset, float *blue, float *green, float *red) {
     const __m256i low = _mm256_set1_epi32(0xFF);
     for (int r = 0; r < 8; ++r) {
+        _mm_prefetch(reinterpret_cast<const char *>(rp[r] + byteOffset + 512), _MM_HINT_T0);
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(rp[r] + byteOffset));
         _mm256_store_ps(blue + r * 8, _mm256_cvtepi32_ps(_mm256_and_si256(v, low)));
         _mm256_store_ps(green + r * 8, _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(v, 8), low)));
