@@ -139,23 +139,52 @@ inline __m128 ConvertSse(__m128 r, __m128 g, __m128 b, __m128 kr, __m128 kg, __m
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define QUILLORA_JPG_AVX2 1
-// The block kernel eight lanes at a time, for processors with AVX2 (chosen at run time). The same
-// operations in the same order and precision as the kernels above: the planes come out identical.
-#define AVX2_FN __attribute__((target("avx2"))) inline
-AVX2_FN __m256 MulD8(__m256 a, __m256d c) {
-    const __m256d lo = _mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(a)), c);
-    const __m256d hi = _mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(a, 1)), c);
-    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(lo)), _mm256_cvtpd_ps(hi), 1);
+// The block kernel eight lanes at a time, for processors with AVX2 and FMA (chosen at run time).
+// The same floats at every step as the kernels above, some by other operations (below and in
+// BlockAvx2): the planes come out identical.
+// The plain products float(double(a) * c) are formed in single precision with fused multiply-adds:
+// with ch = float(c) and cl = float(c - ch), p = a * ch rounded, its error e = fma(a, ch, -p) exact,
+// and float(p + fma(a, cl, e)) is the same float as the product rounded through double for every
+// float a from 2^-90 up in magnitude (checked for every one of them with each constant used; only a
+// zero may come out with the other sign, which no later sum, difference or rounding to an integer
+// tells apart). Every value a product meets is a multiple of 2^-80, so at least that when not zero:
+// the colour values are multiples of 2^-27, a plain product of a non-zero one is at least 2^-29, so
+// a multiple of 2^-53, and a product in double of such a value has its last bit at 2^-80 or above;
+// sums and differences keep the grid. The products followed by a difference stay in double.
+#define AVX2_FN __attribute__((target("avx2,fma"), always_inline)) inline
+#define AVX2_OUTER_FN __attribute__((target("avx2,fma")))
+// With fused multiply-adds at hand the compiler may fuse a product into a following sum, which
+// would round them once together; a product that a sum or a difference follows is passed through
+// Held, which the compiler cannot see through.
+AVX2_FN __m256 Held(__m256 x) {
+    __asm__("" : "+x"(x));
+    return x;
+}
+AVX2_FN __m256d Held(__m256d x) {
+    __asm__("" : "+x"(x));
+    return x;
+}
+struct SplitConstant {
+    __m256 hi, lo;
+};
+AVX2_FN SplitConstant Split8(double c) {
+    const float hi = static_cast<float>(c);
+    return {_mm256_set1_ps(hi), _mm256_set1_ps(static_cast<float>(c - double(hi)))};
+}
+AVX2_FN __m256 MulD8(__m256 a, SplitConstant c) {
+    const __m256 p = Held(_mm256_mul_ps(a, c.hi));
+    const __m256 e = _mm256_fmsub_ps(a, c.hi, p);
+    return _mm256_add_ps(p, _mm256_fmadd_ps(a, c.lo, e));
 }
 AVX2_FN __m256 MulSubD8(__m256 a, __m256d c, __m256 b) {
-    const __m256d lo = _mm256_sub_pd(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(a)), c),
+    const __m256d lo = _mm256_sub_pd(Held(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(a)), c)),
                                      _mm256_cvtps_pd(_mm256_castps256_ps128(b)));
-    const __m256d hi = _mm256_sub_pd(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(a, 1)), c),
+    const __m256d hi = _mm256_sub_pd(Held(_mm256_mul_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(a, 1)), c)),
                                      _mm256_cvtps_pd(_mm256_extractf128_ps(b, 1)));
     return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(lo)), _mm256_cvtpd_ps(hi), 1);
 }
 AVX2_FN void DctPassAvx2(__m256 (&v)[8]) {
-    const __m256d c4 = _mm256_set1_pd(kC4), c6 = _mm256_set1_pd(kC6);
+    const SplitConstant c4 = Split8(kC4), c6 = Split8(kC6);
     const __m256d c2m6 = _mm256_set1_pd(kC2m6), c2p6 = _mm256_set1_pd(kC2p6);
     const __m256 t0 = _mm256_add_ps(v[0], v[7]), t7 = _mm256_sub_ps(v[0], v[7]),
                  t1 = _mm256_add_ps(v[1], v[6]);
@@ -197,55 +226,88 @@ AVX2_FN void TransposeAvx2(__m256 (&v)[8]) {
     v[6] = _mm256_permute2f128_ps(b2, b6, 0x31);
     v[7] = _mm256_permute2f128_ps(b3, b7, 0x31);
 }
-AVX2_FN __m256d CvtLo(__m256 a) {
-    return _mm256_cvtps_pd(_mm256_castps256_ps128(a));
-}
-AVX2_FN __m256d CvtHi(__m256 a) {
-    return _mm256_cvtps_pd(_mm256_extractf128_ps(a, 1));
-}
-// Eight whole 4-byte pixels of each of eight rows to blue, green and red lanes.
-AVX2_FN void GatherAvx2(const uint8_t *const *rp, size_t byteOffset, float *blue, float *green, float *red) {
+// Eight whole 4-byte pixels of each of eight rows to blue, green and red lanes. The eight rows lie
+// far apart, so the pixels a few blocks on are asked for ahead (a hint that never faults).
+AVX2_OUTER_FN void GatherAvx2(const uint8_t *const *rp, size_t byteOffset, float *blue, float *green, float *red) {
     const __m256i low = _mm256_set1_epi32(0xFF);
     for (int r = 0; r < 8; ++r) {
+        _mm_prefetch(reinterpret_cast<const char *>(rp[r] + byteOffset + 512), _MM_HINT_T0);
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(rp[r] + byteOffset));
         _mm256_store_ps(blue + r * 8, _mm256_cvtepi32_ps(_mm256_and_si256(v, low)));
         _mm256_store_ps(green + r * 8, _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(v, 8), low)));
         _mm256_store_ps(red + r * 8, _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(v, 16), low)));
     }
 }
-// Colour conversion, both passes and quantisation of one component of one block; z (32-byte
-// aligned) receives the 64 coefficients in zig-zag order (zz maps the transposed positions to
-// zig-zag indices).
-AVX2_FN void BlockAvx2(const float *red, const float *green, const float *blue, const float *conv,
-                       const float *div, const uint8_t *zz, int16_t *z) {
+// Colour conversion, both passes and quantisation of one component of one block. q (32-byte
+// aligned) receives the 64 coefficients in transposed order (entry u * 8 + r: natural position
+// r * 8 + u); returns the mask of the non-zero AC coefficients by zig-zag index, found from the
+// non-zero entries alone (bitToZz: the zig-zag index of each bit of the compared halves below).
+template <int Half>
+AVX2_OUTER_FN uint64_t BlockAvx2(const float *red, const float *green, const float *blue, const float *conv,
+                                 const float *div, const uint8_t *bitToZz, int16_t *q) {
+    // The colour sum float(double(r * kr) + double(g * kg) + double(b * kb) + off) is exact in double
+    // (the products are multiples of 2^-27 below 2^8), so it is the true sum rounded once. In single
+    // precision: each product splits exactly into a multiple of 2^-8 and a rest of at most 2^-9; the
+    // first parts and the offset sum exactly, and so do the rests, and the two sums are added with
+    // one rounding. A product by 0.5 (`Half`: 0 red, 2 blue, -1 none) is a multiple of 0.5 and goes
+    // into the first sum whole. (The same floats for every pixel value, checked for all of them.)
     __m256 v[8];
     const __m256 kr = _mm256_set1_ps(conv[0]), kg = _mm256_set1_ps(conv[1]), kb = _mm256_set1_ps(conv[2]);
-    const __m256d off = _mm256_set1_pd(double(conv[3]));
+    const __m256 off = _mm256_set1_ps(conv[3]), grid = _mm256_set1_ps(49152.0f); // 1.5 * 2^15
+#pragma GCC unroll 8
     for (int r = 0; r < 8; ++r) {
-        const __m256 pr = _mm256_mul_ps(_mm256_load_ps(red + r * 8), kr);
-        const __m256 pg = _mm256_mul_ps(_mm256_load_ps(green + r * 8), kg);
-        const __m256 pb = _mm256_mul_ps(_mm256_load_ps(blue + r * 8), kb);
-        const __m256d lo = _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(CvtLo(pr), CvtLo(pg)), CvtLo(pb)), off);
-        const __m256d hi = _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(CvtHi(pr), CvtHi(pg)), CvtHi(pb)), off);
-        v[r] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(lo)), _mm256_cvtpd_ps(hi), 1);
+        const __m256 pr = Held(_mm256_mul_ps(_mm256_load_ps(red + r * 8), kr));
+        const __m256 pg = Held(_mm256_mul_ps(_mm256_load_ps(green + r * 8), kg));
+        const __m256 pb = Held(_mm256_mul_ps(_mm256_load_ps(blue + r * 8), kb));
+        const __m256 hg = _mm256_sub_ps(_mm256_add_ps(pg, grid), grid);
+        if constexpr (Half == 0) {
+            const __m256 hb = _mm256_sub_ps(_mm256_add_ps(pb, grid), grid);
+            const __m256 high = _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(pr, hg), hb), off);
+            v[r] = _mm256_add_ps(high, _mm256_add_ps(_mm256_sub_ps(pg, hg), _mm256_sub_ps(pb, hb)));
+        } else if constexpr (Half == 2) {
+            const __m256 hr = _mm256_sub_ps(_mm256_add_ps(pr, grid), grid);
+            const __m256 high = _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(hr, hg), pb), off);
+            v[r] = _mm256_add_ps(high, _mm256_add_ps(_mm256_sub_ps(pr, hr), _mm256_sub_ps(pg, hg)));
+        } else {
+            const __m256 hr = _mm256_sub_ps(_mm256_add_ps(pr, grid), grid);
+            const __m256 hb = _mm256_sub_ps(_mm256_add_ps(pb, grid), grid);
+            const __m256 high = _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(hr, hg), hb), off);
+            const __m256 rest = _mm256_add_ps(_mm256_add_ps(_mm256_sub_ps(pr, hr), _mm256_sub_ps(pg, hg)),
+                                              _mm256_sub_ps(pb, hb));
+            v[r] = _mm256_add_ps(high, rest);
+        }
     }
     DctPassAvx2(v); // columns
     TransposeAvx2(v);
     DctPassAvx2(v); // rows; v[u] lane r now holds natural position r * 8 + u
     const __m256 magic = _mm256_set1_ps(12582912.0f);
-    alignas(32) int16_t q[64];
-    for (int i = 0; i < 8; i += 2) {
-        const __m256 a = _mm256_mul_ps(v[i], _mm256_loadu_ps(div + i * 8));
-        const __m256 b = _mm256_mul_ps(v[i + 1], _mm256_loadu_ps(div + i * 8 + 8));
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i w[4];
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i) {
+        const __m256 a = Held(_mm256_mul_ps(v[2 * i], _mm256_loadu_ps(div + i * 16)));
+        const __m256 b = Held(_mm256_mul_ps(v[2 * i + 1], _mm256_loadu_ps(div + i * 16 + 8)));
         const __m256i ia = _mm256_cvttps_epi32(_mm256_sub_ps(_mm256_add_ps(a, magic), magic));
         const __m256i ib = _mm256_cvttps_epi32(_mm256_sub_ps(_mm256_add_ps(b, magic), magic));
-        _mm256_store_si256(reinterpret_cast<__m256i *>(q + i * 8),
-                           _mm256_permute4x64_epi64(_mm256_packs_epi32(ia, ib), 0xD8));
+        w[i] = _mm256_permute4x64_epi64(_mm256_packs_epi32(ia, ib), 0xD8);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(q + i * 16), w[i]);
     }
-    for (int i = 0; i < 64; ++i)
-        z[zz[i]] = q[i];
+    // Bit b of each half: entry b (0-7), 16 + b - 8 (8-15), 8 + b - 16 (16-23), b (24-31) of its 32.
+    const uint64_t isZero =
+        uint64_t(uint32_t(_mm256_movemask_epi8(
+            _mm256_packs_epi16(_mm256_cmpeq_epi16(w[0], zero), _mm256_cmpeq_epi16(w[1], zero))))) |
+        uint64_t(uint32_t(_mm256_movemask_epi8(
+            _mm256_packs_epi16(_mm256_cmpeq_epi16(w[2], zero), _mm256_cmpeq_epi16(w[3], zero)))))
+            << 32;
+    uint64_t bits = ~isZero & ~uint64_t(1), nz = 0;
+    while (bits) {
+        nz |= uint64_t(1) << bitToZz[__builtin_ctzll(bits)];
+        bits &= bits - 1;
+    }
+    return nz;
 }
 #undef AVX2_FN
+#undef AVX2_OUTER_FN
 
 // The block kernel for processors with AVX-512 (F, BW and VL; chosen at run time): the same
 // operations in the same order and precision once more, on two horizontally adjacent blocks side by
@@ -340,6 +402,7 @@ AVX512_FN uint64_t QuantiseAvx512(const __m512 (&q)[4], const float *div, const 
                                   int16_t *z) {
     const __m512 magic = _mm512_set1_ps(12582912.0f);
     __m256i w[4];
+#pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
         const __m512 a = _mm512_mul_round_ps(q[i], _mm512_loadu_ps(div + i * 16), kNearest);
         w[i] = _mm512_cvtsepi32_epi16(_mm512_cvttps_epi32(_mm512_sub_ps(_mm512_add_ps(a, magic), magic)));
@@ -419,34 +482,76 @@ inline uint64_t NonZeroAC(const int16_t *blk) {
 #endif
 }
 
-// Counts the symbols of one block (zig-zag order): the size of its DC difference, and its AC
-// run/size symbols with ZRL for every 16 zeros and EOB after a last zero; and writes its packed
-// record at `out` (see m_Packed), returning the end of the record. `nz` is NonZeroAC(blk).
-inline uint8_t *PackBlock(const int16_t *blk, uint64_t nz, int32_t &pred, std::array<int64_t, 257> &dc,
-                          std::array<int64_t, 257> &ac, uint8_t *out) {
-    std::memcpy(out, &nz, 8);
-    std::memcpy(out + 8, blk, 2);
-    out += 10;
-    const int32_t diff = blk[0] - pred;
-    pred = blk[0];
-    ++dc[size_t(BitSize(diff))];
-    int32_t last = 0;
+// The low s bits of v (of v - 1 when v is negative): the bits that follow a symbol of size s.
+inline uint32_t ExtraBits(int32_t v, int32_t s) {
+    return uint32_t(v < 0 ? v - 1 : v) & ((1u << s) - 1u);
+}
+// The bytes that hold the extra bits of a symbol of size s in a packed record.
+inline int32_t ExtraBytes(int32_t s) {
+    return (s > 0) + (s > 8);
+}
+// The extra bits of size s at p in a packed record (whose room reaches two bytes past it).
+inline uint32_t ReadExtraBits(const uint8_t *p, int32_t s) {
+    uint16_t bits;
+    std::memcpy(&bits, p, 2);
+    return bits & ((1u << s) - 1u);
+}
+// The value of size s whose extra bits are `bits`.
+inline int32_t FromExtraBits(uint32_t bits, int32_t s) {
+    return s == 0 ? 0 : bits < (1u << (s - 1)) ? int32_t(bits) - int32_t((1u << s) - 1u) : int32_t(bits);
+}
+
+// Counts the symbols of one block: the size of its DC difference, and its AC run/size symbols with
+// ZRL for every 16 zeros and EOB after a last zero; and writes its packed record at `out` (see
+// m_Packed), returning the end of the record. at(k) is the coefficient of zig-zag index k, `nz`
+// the mask of the non-zero AC ones.
+template <typename At>
+inline uint8_t *PackBlockOf(At at, uint64_t nz, int32_t &pred, std::array<int64_t, 257> &dc,
+                            std::array<int64_t, 257> &ac, uint8_t *out) {
+    const int32_t dcValue = at(0);
+    const int32_t diff = dcValue - pred;
+    pred = dcValue;
+    const int32_t ds = BitSize(diff);
+    ++dc[size_t(ds)];
+    const uint16_t dcBits = uint16_t(ExtraBits(diff, ds));
+    out[1] = uint8_t(ds);
+    std::memcpy(out + 2, &dcBits, 2);
+    uint8_t *p = out + 2 + ExtraBytes(ds);
+    int32_t last = 0, symbols = 0;
     while (nz) {
         const int32_t k = __builtin_ctzll(nz);
         nz &= nz - 1;
-        std::memcpy(out, blk + k, 2);
-        out += 2;
+        const int32_t value = at(k);
         int32_t r = k - last - 1;
         while (r > 15) {
             ++ac[0xF0];
+            *p++ = 0xF0;
+            ++symbols;
             r -= 16;
         }
-        ++ac[size_t(r * 16 + BitSize(blk[k]))];
+        const int32_t sz = BitSize(value);
+        const uint8_t sym = uint8_t(r * 16 + sz);
+        ++ac[sym];
+        const uint16_t bits = uint16_t(ExtraBits(value, sz));
+        p[0] = sym;
+        std::memcpy(p + 1, &bits, 2);
+        p += 1 + ExtraBytes(sz);
+        ++symbols;
         last = k;
     }
-    if (last != 63)
+    if (last != 63) {
         ++ac[0x00];
-    return out;
+        *p++ = 0x00;
+        ++symbols;
+    }
+    // At most 64: one for each coefficient, each ZRL for sixteen of them, and EOB after a zero.
+    out[0] = uint8_t(symbols);
+    return p;
+}
+// The same for a block in zig-zag order; `nz` is NonZeroAC(blk).
+inline uint8_t *PackBlock(const int16_t *blk, uint64_t nz, int32_t &pred, std::array<int64_t, 257> &dc,
+                          std::array<int64_t, 257> &ac, uint8_t *out) {
+    return PackBlockOf([blk](int32_t k) { return blk[k]; }, nz, pred, dc, ac, out);
 }
 
 // Writes bits most significant first, with a 0x00 after every 0xFF byte, into a buffer of fixed
@@ -464,8 +569,13 @@ public:
         const uint32_t w = static_cast<uint32_t>(acc_ >> count_);
         const uint32_t x = ~w; // a zero byte of x is a 0xFF byte of w
         if (pos_ + 8 <= size_ && ((x - 0x01010101u) & ~x & 0x80808080u) == 0) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            const uint32_t bigEndian = __builtin_bswap32(w);
+            std::memcpy(buf_ + pos_, &bigEndian, 4);
+#else
             buf_[pos_] = uint8_t(w >> 24), buf_[pos_ + 1] = uint8_t(w >> 16),
             buf_[pos_ + 2] = uint8_t(w >> 8), buf_[pos_ + 3] = uint8_t(w);
+#endif
             pos_ += 4;
             return;
         }
@@ -537,7 +647,7 @@ clsJPG::~clsJPG() {
 
 bool clsJPG::HasAvx2() {
 #if defined(QUILLORA_JPG_AVX2)
-    static const bool has = __builtin_cpu_supports("avx2");
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     return has;
 #else
     return false;
@@ -650,17 +760,29 @@ std::span<const int16_t> clsJPG::CoefficientPlane(int32_t comp) const {
         const size_t blocks = size_t(m_PlaneBlocksX) * size_t(m_PlaneBlocksY);
         m_Unpacked.assign(nc, std::vector<int16_t>(blocks * 64));
         const uint8_t *rec = m_Packed.get();
+        std::array<int32_t, 3> pred{};
         for (size_t b = 0; b < blocks; ++b) {
             for (size_t ci = 0; ci < nc; ++ci) {
                 int16_t *blk = m_Unpacked[ci].data() + b * 64;
-                uint64_t nz;
-                std::memcpy(&nz, rec, 8);
-                std::memcpy(blk, rec + 8, 2);
-                rec += 10;
-                while (nz) {
-                    std::memcpy(blk + __builtin_ctzll(nz), rec, 2);
-                    rec += 2;
-                    nz &= nz - 1;
+                const int32_t symbols = rec[0], s = rec[1];
+                pred[ci] += FromExtraBits(ReadExtraBits(rec + 2, s), s);
+                blk[0] = static_cast<int16_t>(pred[ci]);
+                rec += 2 + ExtraBytes(s);
+                int32_t k = 1;
+                for (int32_t n = 0; n < symbols; ++n) {
+                    const uint8_t sym = *rec++;
+                    if (sym == 0x00)
+                        break; // EOB, the record's last symbol
+                    k += sym >> 4;
+                    if (sym == 0xF0) {
+                        ++k;
+                        continue;
+                    }
+                    const int32_t sz = sym & 15;
+                    if (k < 64)
+                        blk[k] = static_cast<int16_t>(FromExtraBits(ReadExtraBits(rec, sz), sz));
+                    rec += ExtraBytes(sz);
+                    ++k;
                 }
             }
         }
@@ -760,7 +882,7 @@ bool clsJPG::SampleRows(const uint8_t *const *rows, int32_t bpp) {
     // Room for every block at its largest; only what the records fill is ever touched. Room of the
     // right size is used again (an object often saves images of one size in turn).
     m_Unpacked.clear();
-    const size_t capacity = blocks * nc * kMaxRecord;
+    const size_t capacity = blocks * nc * kMaxRecord + kRecordSlack;
     if (!m_Packed || m_PackedCapacity != capacity) {
         m_Packed.reset();
         m_PackedCapacity = 0;
@@ -804,6 +926,13 @@ bool clsJPG::SampleRows(const uint8_t *const *rows, int32_t bpp) {
     alignas(64) std::array<uint16_t, 64> fromZz{};
     for (int i = 0; i < 64; ++i)
         fromZz[zz[size_t(i)]] = uint16_t(i);
+    // For the AVX2 kernel: the zig-zag index of each bit of its non-zero masks (see BlockAvx2).
+    std::array<uint8_t, 64> bitToZz{};
+    for (int b = 0; b < 64; ++b) {
+        const int bb = b % 32;
+        const int entry = b / 32 * 32 + (bb < 8 || bb >= 24 ? bb : bb < 16 ? bb + 8 : bb - 8);
+        bitToZz[size_t(b)] = zz[size_t(entry)];
+    }
 #endif
 #if defined(__SSE2__)
     const bool useSse2 = m_Kernel != Kernel::Portable;
@@ -859,10 +988,12 @@ bool clsJPG::SampleRows(const uint8_t *const *rows, int32_t bpp) {
                         }
                 }
                 for (size_t ci = 0; ci < nc; ++ci) {
-                    alignas(32) int16_t z[64];
-                    BlockAvx2(red, green, blue, kConv[ci], div[ci].data(), zz.data(), z);
-                    rec = PackBlock(z, NonZeroAC(z), pred[ci], m_DcCount[ci ? 1 : 0], m_AcCount[ci ? 1 : 0],
-                                    rec);
+                    alignas(32) int16_t q[64];
+                    static_assert(kConv[1][2] == 0.5f && kConv[2][0] == 0.5f);
+                    const auto block = ci == 0 ? BlockAvx2<-1> : ci == 1 ? BlockAvx2<2> : BlockAvx2<0>;
+                    const uint64_t nz = block(red, green, blue, kConv[ci], div[ci].data(), bitToZz.data(), q);
+                    rec = PackBlockOf([&q, &fromZz](int32_t k) { return q[fromZz[size_t(k)]]; }, nz, pred[ci],
+                                      m_DcCount[ci ? 1 : 0], m_AcCount[ci ? 1 : 0], rec);
                 }
                 continue;
             }
@@ -1063,7 +1194,7 @@ bool clsJPG::SaveJPG(const QString &FileName) {
             m_FrameH > 65535 || bx != m_PlaneBlocksX || by != m_PlaneBlocksY)
             return false;
         const size_t blocks = size_t(bx) * size_t(by);
-        if (!m_Packed || m_PackedSize < blocks * size_t(nc) * 10 || m_PackedSize > m_PackedCapacity)
+        if (!m_Packed || m_PackedSize < blocks * size_t(nc) * 3 || m_PackedSize > m_PackedCapacity)
             return false;
 
         // 1. The symbol counts of the planes (taken block by block as they were sampled).
@@ -1166,46 +1297,30 @@ bool clsJPG::SaveJPG(const QString &FileName) {
             std::memcpy(m_Out.get(), w.buffer().data(), start);
             uint8_t *const buf = m_Out.get();
             BitWriter bw(buf, size, start);
-            std::array<int32_t, 3> pred{};
+            // Each symbol's code and length in one entry (code << 8 | length), per table.
+            std::array<std::array<uint32_t, 256>, 2> dcCode{}, acCode{};
+            for (int t = 0; t < tables; ++t)
+                for (int sym = 0; sym < 256; ++sym) {
+                    dcCode[size_t(t)][size_t(sym)] = uint32_t(dc[t].code[size_t(sym)]) << 8 | dc[t].len[size_t(sym)];
+                    acCode[size_t(t)][size_t(sym)] = uint32_t(ac[t].code[size_t(sym)]) << 8 | ac[t].len[size_t(sym)];
+                }
             const uint8_t *rec = m_Packed.get();
             for (size_t b = 0; b < blocks; ++b) {
                 for (int32_t ci = 0; ci < nc; ++ci) {
-                    const HuffTable &hd = dc[ci == 0 ? 0 : 1];
-                    const HuffTable &ha = ac[ci == 0 ? 0 : 1];
-                    uint64_t nz;
-                    int16_t dcValue;
-                    std::memcpy(&nz, rec, 8);
-                    std::memcpy(&dcValue, rec + 8, 2);
-                    rec += 10;
-                    const int32_t diff = dcValue - pred[size_t(ci)];
-                    pred[size_t(ci)] = dcValue;
-                    const int32_t s = BitSize(diff);
-                    // The code, then the low s bits of the value (of value - 1 when negative).
-                    bw.put((uint32_t(hd.code[size_t(s)]) << s) |
-                               (uint32_t(diff < 0 ? diff - 1 : diff) & ((1u << s) - 1u)),
-                           hd.len[size_t(s)] + s);
-                    int32_t last = 0;
-                    while (nz) {
-                        const int32_t k = __builtin_ctzll(nz);
-                        nz &= nz - 1;
-                        int32_t r = k - last - 1;
-                        while (r > 15) {
-                            bw.put(ha.code[0xF0], ha.len[0xF0]);
-                            r -= 16;
-                        }
-                        int16_t value;
-                        std::memcpy(&value, rec, 2);
-                        rec += 2;
-                        const int32_t v = value;
-                        const int32_t sz = BitSize(v);
-                        const size_t sym = size_t(r * 16 + sz);
-                        bw.put((uint32_t(ha.code[sym]) << sz) |
-                                   (uint32_t(v < 0 ? v - 1 : v) & ((1u << sz) - 1u)),
-                               ha.len[sym] + sz);
-                        last = k;
+                    const uint32_t *hd = dcCode[ci == 0 ? 0 : 1].data();
+                    const uint32_t *ha = acCode[ci == 0 ? 0 : 1].data();
+                    const int32_t symbols = rec[0], s = rec[1];
+                    // The code, then the low s bits of the difference.
+                    const uint32_t d = hd[s];
+                    bw.put((d >> 8 << s) | ReadExtraBits(rec + 2, s), int32_t(d & 0xFF) + s);
+                    rec += 2 + ExtraBytes(s);
+                    for (int32_t n = 0; n < symbols; ++n) {
+                        const uint8_t sym = rec[0];
+                        const int32_t sz = sym & 15;
+                        const uint32_t a = ha[sym];
+                        bw.put((a >> 8 << sz) | ReadExtraBits(rec + 1, sz), int32_t(a & 0xFF) + sz);
+                        rec += 1 + ExtraBytes(sz);
                     }
-                    if (last != 63)
-                        bw.put(ha.code[0], ha.len[0]);
                 }
             }
             if (rec != m_Packed.get() + m_PackedSize)

@@ -129,12 +129,16 @@ private:
     int32_t m_Precision = 8;
     int32_t m_FrameW = 0, m_FrameH = 0;
     std::vector<Component> m_Comp;
-    // The planes, packed: one record per block of each component, in the order the scan codes them
-    // (block by block, each block's components in turn). A record is the mask of its non-zero AC
-    // coefficients (8 bytes, bit k for zig-zag index k), the DC coefficient, then the non-zero AC
-    // coefficients in zig-zag order (2 bytes each, in the processor's byte order). Most blocks of a
-    // photo hold a few coefficients, so this is a fraction of the plain planes' memory.
-    static constexpr size_t kMaxRecord = 8 + 2 * 64;
+    // The planes, packed as the scan's symbols: one record per block of each component, in the order
+    // the scan codes them (block by block, each block's components in turn). A record is the number
+    // of its AC symbols (1 byte), the size of its DC difference (1 byte) and that difference's extra
+    // bits, then the AC symbols in zig-zag order, each a run/size byte followed by its extra bits.
+    // Extra bits take no byte for size 0 (ZRL and EOB stand alone), one for sizes up to 8 and two
+    // (in the processor's byte order) above. Most blocks of a photo hold a few coefficients, so this
+    // is a fraction of the plain planes' memory, and the scan only looks up the codes.
+    static constexpr size_t kMaxRecord = 4 + 64 + 2 * 63;
+    // Room after the last record: extra bits are written and read two bytes at a time.
+    static constexpr size_t kRecordSlack = 2;
     LargeMemory<uint8_t> m_Packed;
     size_t m_PackedCapacity = 0, m_PackedSize = 0;
     // Block grid of the planes held, and whether they belong to the current frame size.

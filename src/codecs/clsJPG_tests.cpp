@@ -386,6 +386,42 @@ TEST(JpgSample, EveryKernelGivesTheSamePlanes) {
     }
 }
 
+TEST(JpgSample, EveryColourGivesTheSamePlanesOnEveryKernel) {
+    // The vector kernels form the colour sums their own way: every one of the 2^24 colours, in
+    // sixteen pictures of 1024 x 1024 (4-byte pixels read in place) in a scrambled order (an odd
+    // multiplier permutes the 24-bit numbers), so that the blocks' coefficients fall everywhere, at
+    // quality 100, where they keep the most of the sums.
+    constexpr int32_t side = 1024;
+    std::vector<uint8_t> px(size_t(side) * side * 4);
+    std::vector<const uint8_t *> rows(side);
+    for (int32_t y = 0; y < side; ++y)
+        rows[size_t(y)] = px.data() + size_t(y) * side * 4;
+    std::vector<clsJPG::Kernel> kernels = {clsJPG::Kernel::Sse2};
+    if (clsJPG::HasAvx2())
+        kernels.push_back(clsJPG::Kernel::Avx2);
+    if (clsJPG::HasAvx512())
+        kernels.push_back(clsJPG::Kernel::Avx512);
+    for (uint32_t slice = 0; slice < 16; ++slice) {
+        for (uint32_t i = 0; i < uint32_t(side * side); ++i) {
+            const uint32_t colour = ((slice << 20 | i) * 0x9E3779u) & 0xFFFFFFu;
+            px[size_t(i) * 4] = uint8_t(colour), px[size_t(i) * 4 + 1] = uint8_t(colour >> 8);
+            px[size_t(i) * 4 + 2] = uint8_t(colour >> 16);
+        }
+        clsJPG ref;
+        ref.setQuality(100);
+        ref.setKernel(clsJPG::Kernel::Portable);
+        ASSERT_TRUE(ref.SamplePixels(rows.data(), 4, side, side));
+        for (auto k : kernels) {
+            clsJPG j;
+            j.setQuality(100);
+            j.setKernel(k);
+            ASSERT_TRUE(j.SamplePixels(rows.data(), 4, side, side));
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(Plane(j, c), Plane(ref, c)) << "kernel " << int(k) << " slice " << slice;
+        }
+    }
+}
+
 TEST(JpgSample, KernelsRoundEveryProductOnItsOwn) {
     // A block of a photo (red, green, blue by rows) where a multiply fused with the addition after
     // it gives a different coefficient: every kernel must round the product first.
