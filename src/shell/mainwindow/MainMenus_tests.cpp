@@ -99,6 +99,9 @@ protected:
         gRulerUnit = 0;
         gThumbnailsInPanel = 0;
         gCancelFlag = 0;
+        // The toggles start from the options' values, which other tests of this program change.
+        gSecondColorAsBkgd = 0;
+        gAltRegionMarquee = gSuspendCanvasDrag = gSuspendRegionDrag = gSharpRoundRectCorners = 0;
         form = std::make_unique<ui::Form>(QStringLiteral("frmMenuHost"));
         menus = std::make_unique<MainMenus>(*form, host);
     }
