@@ -49,6 +49,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
         gDataFolder = dir.path() + QStringLiteral("/");
         gProgramFolder = gDataFolder;
+        // A test may point the temporary folder into its own folder, which goes with the test:
+        // the next test starts from the folder this one started from.
+        savedTemp_ = gTempFolder;
         // The windows start browsing in the user's pictures folder: the test's folder here.
         savedHome_ = qgetenv("HOME");
         // The private temporary folder stays where the program made it (under the real cache home):
@@ -79,6 +82,7 @@ protected:
         ClearDocumentRegistry();
         WindowRegistry::Clear();
         ui::MsgBoxService::Reset();
+        gTempFolder = savedTemp_;
         qputenv("HOME", savedHome_);
         if (savedCache_.isEmpty())
             qunsetenv("XDG_CACHE_HOME");
@@ -100,6 +104,7 @@ protected:
 
 private:
     QByteArray savedHome_, savedCache_;
+    QString savedTemp_;
 };
 
 } // namespace apptest
