@@ -49,6 +49,33 @@ uint32_t nextFormHwnd() {
     return ++n;
 }
 
+// The room the window manager's frame takes round the client of the last framed window (its
+// width and height). A window the window manager has not framed yet - before it is shown, or just
+// after - is measured and sized with it, so that its outer size, and a layout made from it, is the
+// same before and after its frame comes. Without a window manager nothing is ever framed and the
+// room stays empty; a full-screen or frameless window has none.
+QSize gKnownFrameRoom(0, 0);
+
+QSize FrameRoom(const QWidget *w) {
+    if (w->isFullScreen())
+        return QSize(0, 0);
+    const QSize room = w->frameGeometry().size() - w->size();
+    if (!room.isNull()) {
+        // (Only a window manager's frame is learnt: the offscreen platform's margins come with the
+        // show itself, so no window there is ever measured before its frame.)
+        static const bool real = QGuiApplication::platformName() != QLatin1String("offscreen") &&
+                                 QGuiApplication::platformName() != QLatin1String("minimal");
+        if (real && room.width() >= 0 && room.height() >= 0)
+            gKnownFrameRoom = room;
+        return room;
+    }
+    const Qt::WindowType type = w->windowType();
+    if ((w->windowFlags() & Qt::FramelessWindowHint) || type == Qt::Popup || type == Qt::ToolTip ||
+        type == Qt::SplashScreen || type == Qt::Desktop)
+        return QSize(0, 0);
+    return gKnownFrameRoom;
+}
+
 Control *controlOf(const QWidget *w) {
     for (; w; w = w->parentWidget())
         if (Control *c = Control::FromWidget(w))
@@ -368,12 +395,12 @@ double Form::Top() const {
 double Form::Width() const {
     if (sub_)
         return Twips::FromPixelsX(sub_->width());
-    return window_ ? Twips::FromPixelsX(window_->frameGeometry().width()) : 0.0;
+    return window_ ? Twips::FromPixelsX(window_->width() + FrameRoom(window_).width()) : 0.0;
 }
 double Form::Height() const {
     if (sub_)
         return Twips::FromPixelsY(sub_->height());
-    return window_ ? Twips::FromPixelsY(window_->frameGeometry().height()) : 0.0;
+    return window_ ? Twips::FromPixelsY(window_->height() + FrameRoom(window_).height()) : 0.0;
 }
 QRect Form::WorkAreaOnScreen() const {
     if (!client_ || !client_->isVisible())
@@ -458,8 +485,7 @@ void Form::setWidth(double v) {
     if (sub_) {
         sub_->resize(px, sub_->height());
     } else if (window_) {
-        const int extra = window_->frameGeometry().width() - window_->width();
-        window_->resize(std::max(1, px - extra), window_->height());
+        window_->resize(std::max(1, px - FrameRoom(window_).width()), window_->height());
         window_->relayout();
     }
 }
@@ -468,8 +494,7 @@ void Form::setHeight(double v) {
     if (sub_) {
         sub_->resize(sub_->width(), px);
     } else if (window_) {
-        const int extra = window_->frameGeometry().height() - window_->height();
-        window_->resize(window_->width(), std::max(1, px - extra));
+        window_->resize(window_->width(), std::max(1, px - FrameRoom(window_).height()));
         window_->relayout();
     }
 }
@@ -853,6 +878,10 @@ bool Form::handleClientEvent(QObject *obj, QEvent *e) {
     default:
         return false;
     }
+}
+
+void Form::SetKnownFrameRoomForTests(QSize room) {
+    gKnownFrameRoom = room;
 }
 
 } // namespace ui

@@ -45,6 +45,9 @@ class Form : public Canvas, public Container {
 public:
     explicit Form(const QString &name);
     ~Form() override;
+    // The room a window manager's frame took round the last framed window, as the windows not
+    // framed yet are measured with (tests stand in for a window manager with it).
+    static void SetKnownFrameRoomForTests(QSize room);
 
     QString Name() const { return name_; }
     QString Caption() const;

@@ -123,6 +123,22 @@ TEST(FormLifeCycle, ResizeAfterLoadAndSizesInTwips) {
     a.Unload();
 }
 
+TEST(FormLifeCycle, AWindowNotFramedYetHasTheOuterSizeItWillHaveFramed) {
+    // A window manager framed an earlier window with 2 + 24 pixels; this one has no frame yet, as
+    // a new window has before its frame arrives. Its outer size, and so a layout made from it, is
+    // the same before and after the frame comes.
+    Form::SetKnownFrameRoomForTests(QSize(2, 24));
+    Log log;
+    LoggingForm a("frmA", &log);
+    a.setWidth(Twips::FromPixelsX(400));
+    a.setHeight(Twips::FromPixelsY(300));
+    EXPECT_EQ(a.window()->size(), QSize(398, 276));
+    EXPECT_DOUBLE_EQ(a.Width(), Twips::FromPixelsX(400));
+    EXPECT_DOUBLE_EQ(a.Height(), Twips::FromPixelsY(300));
+    Form::SetKnownFrameRoomForTests(QSize(0, 0));
+    a.Unload();
+}
+
 TEST(FormLifeCycle, MinimisingRaisesResize) {
     Log log;
     LoggingForm a("frmA", &log);
