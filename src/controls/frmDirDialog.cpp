@@ -1,5 +1,6 @@
 // The program's own folder window.
 #include "controls/frmDirDialog.h"
+#include "core/ProgramText.h"
 
 #include "core/basGlobals.h"
 #include "platform/ui/Constants.h"
@@ -15,7 +16,6 @@
 using namespace ui;
 
 namespace {
-const QString kCRLF = QStringLiteral("\r\n");
 }
 
 frmDirDialog::frmDirDialog()
@@ -165,7 +165,7 @@ void frmDirDialog::cmdOK_Click() {
         else if (gDialogString.size() > 3)
             prompt = QStringLiteral("There is no ") + gDialogString.mid(2) +
                      QStringLiteral(" files directly in selected folder.");
-        if (!prompt.isEmpty() && MsgBox(prompt + kCRLF + QStringLiteral("Proceed still?"),
+        if (!prompt.isEmpty() && MsgBox(prompt + kCrLf + QStringLiteral("Proceed still?"),
                                         vbYesNo | vbQuestion, QStringLiteral("Quillora")) == vbNo)
             return;
     }

@@ -1,6 +1,7 @@
 // The document window's life cycle: load, activation, creation by mode, close question, unload,
 // resize, progress forwarding, the document record's small operations and the undo snapshots.
 #include "document/frmQuillora.h"
+#include "core/ProgramText.h"
 #include "document/files/basLoadImage.h"
 
 #include "document/imagecommands/frmQvStampOrBrush.h"
@@ -27,7 +28,6 @@
 #include <QFileInfo>
 
 namespace {
-const QString kTitle = QStringLiteral("Quillora");
 }
 
 frmQuillora::frmQuillora()

@@ -2,6 +2,7 @@
 // 2, the undo snapshot after each change, the picked colours, a dropped file, the pixel magnifier,
 // and the main window's buttons after a region or Bezier change.
 #include "document/frmQuillora.h"
+#include "core/ProgramText.h"
 
 #include "app/IMainWindowHost.h"
 #include "app/MainWindowControls.h"
@@ -16,8 +17,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 QString ColorText(int32_t c) {
     return QStringLiteral("RGB(") + QString::number(c & 0xFF) + QStringLiteral(", ") +

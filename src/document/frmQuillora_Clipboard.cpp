@@ -3,6 +3,7 @@
 // or as a floating region over the image, opaque, with one colour transparent, or translucent.
 // Pictures travel through the desktop's clipboard, so other programs exchange them with ours.
 #include "document/frmQuillora.h"
+#include "core/ProgramText.h"
 
 #include "app/IMainWindowHost.h"
 #include "app/IMenuHost.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 constexpr int32_t kWhite = 0xFFFFFF;
 
 // The region's shape, from the region tool that made it.

@@ -2,6 +2,7 @@
 // (Undo, Redo, Undo All, Purge Undo and the snapshot push), the edit toolbar's state, cleansing the
 // canvas, clearing the tool choice, the desktop capture and the two crops.
 #include "document/frmQuillora.h"
+#include "core/ProgramText.h"
 #include "document/frmQuillora_MenuItems.h"
 
 #include "app/IMainWindowHost.h"
@@ -24,8 +25,6 @@
 #include <QKeySequence>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 using docmenu::ctrl;
 using docmenu::items;

@@ -1,6 +1,7 @@
 // The Inquiry menu (properties report, colour count, palette, EXIF, animation, sizes, path) and
 // the Save As BMP submenu.
 #include "document/frmQuillora.h"
+#include "core/ProgramText.h"
 
 #include "app/IMainWindowHost.h"
 #include "app/WindowRegistry.h"
@@ -23,9 +24,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
-const QString kCRLF = QStringLiteral("\r\n");
 
 QString DepthName(int32_t bpp) {
     switch (bpp) {
@@ -103,15 +101,15 @@ QString frmQuillora::GeneralPropertiesText() {
         loadedDepth = DepthName(Details.LoadedBPP);
     }
     const QString currentDepth = DepthName(Viewport.DIB.BPPperActualDIB(Viewport.DIB, false));
-    QString r = source + kCRLF + kCRLF + QStringLiteral("File Size:   ") + size + kCRLF + kCRLF +
-                QStringLiteral("File Date (C):   ") + created + kCRLF + QStringLiteral("File Date (M):   ") +
-                modified + kCRLF + kCRLF + QStringLiteral("Original Image Size:   ") +
+    QString r = source + kCrLf + kCrLf + QStringLiteral("File Size:   ") + size + kCrLf + kCrLf +
+                QStringLiteral("File Date (C):   ") + created + kCrLf + QStringLiteral("File Date (M):   ") +
+                modified + kCrLf + kCrLf + QStringLiteral("Original Image Size:   ") +
                 QString::number(Info.LoadedWidth) + QStringLiteral(" x ") +
-                QString::number(Info.LoadedHeight) + QStringLiteral("  pixels      ") + kCRLF +
+                QString::number(Info.LoadedHeight) + QStringLiteral("  pixels      ") + kCrLf +
                 QStringLiteral("Current Actual Size:   ") + QString::number(w) + QStringLiteral(" x ") +
-                QString::number(h) + QStringLiteral("  pixels") + kCRLF + kCRLF +
+                QString::number(h) + QStringLiteral("  pixels") + kCrLf + kCrLf +
                 QStringLiteral("Original image color depth:   ") + loadedDepth + QStringLiteral("   ") +
-                kCRLF + QStringLiteral("Current color depth:   ") + currentDepth;
+                kCrLf + QStringLiteral("Current color depth:   ") + currentDepth;
     if (!notFromFile) {
         const QString ext = Info.FileExt.trimmed().toUpper();
         QString sec;
@@ -120,21 +118,21 @@ QString frmQuillora::GeneralPropertiesText() {
             if (f.open(QIODevice::ReadOnly) && f.seek(14)) {
                 const QByteArray b = f.read(40);
                 const int bits = b.size() >= 16 ? int(uint8_t(b[14])) | int(uint8_t(b[15])) << 8 : 0;
-                sec = QStringLiteral("(BMP)  BPP coded in original file:   ") + QString::number(bits) + kCRLF;
+                sec = QStringLiteral("(BMP)  BPP coded in original file:   ") + QString::number(bits) + kCrLf;
             } else {
-                sec = QStringLiteral("(BMP)  BPP coded in original file:  (Unknown)  ") + kCRLF;
+                sec = QStringLiteral("(BMP)  BPP coded in original file:  (Unknown)  ") + kCrLf;
             }
         } else if (ext == QLatin1String("GIF")) {
             sec = QStringLiteral("(GIF Orig)  Palette Entries:   ") +
                   QString::number(Details.GIFPaletteEntries);
             if (!Details.GIFTransparent.isEmpty() && !Details.GIFInterlaced.isEmpty() &&
                 !Details.GIFAnimated.isEmpty()) {
-                sec += kCRLF + QStringLiteral("(GIF Orig)  Transparent:   ") + Details.GIFTransparent;
+                sec += kCrLf + QStringLiteral("(GIF Orig)  Transparent:   ") + Details.GIFTransparent;
                 if (Details.GIFTransparent == QLatin1String("Yes") && Details.GIFTransparentColor >= 0 &&
                     Details.GIFTransparentColor <= 16777215)
                     sec += QStringLiteral("    ") + RGBText(Details.GIFTransparentColor);
-                sec += kCRLF + QStringLiteral("(GIF Orig)  Interlaced:   ") + Details.GIFInterlaced + kCRLF +
-                       QStringLiteral("(GIF Orig)  Animated GIF file:   ") + Details.GIFAnimated + kCRLF;
+                sec += kCrLf + QStringLiteral("(GIF Orig)  Interlaced:   ") + Details.GIFInterlaced + kCrLf +
+                       QStringLiteral("(GIF Orig)  Animated GIF file:   ") + Details.GIFAnimated + kCrLf;
             }
         } else if (ext == QLatin1String("JPG") || ext == QLatin1String("JPEG") ||
                    ext == QLatin1String("JPE")) {
@@ -158,13 +156,13 @@ QString frmQuillora::GeneralPropertiesText() {
                 const bool multi = count > 1;
                 if (multi)
                     sec = QStringLiteral("BPP of current frame coded in orig file:   ") +
-                          QString::number(Details.LoadedBPP) + kCRLF + kCRLF +
-                          QStringLiteral("Multi-image file:  ") + YesNo(true) + kCRLF;
+                          QString::number(Details.LoadedBPP) + kCrLf + kCrLf +
+                          QStringLiteral("Multi-image file:  ") + YesNo(true) + kCrLf;
                 else
                     sec = QStringLiteral("BPP coded in orig file:   ") + QString::number(Details.LoadedBPP) +
-                          kCRLF + QStringLiteral("Multi-image file:  ") + YesNo(false) + kCRLF;
+                          kCrLf + QStringLiteral("Multi-image file:  ") + YesNo(false) + kCrLf;
             } else {
-                sec = QStringLiteral("Multi-icon file:  (Unknown) ") + kCRLF;
+                sec = QStringLiteral("Multi-icon file:  (Unknown) ") + kCrLf;
             }
         } else if (ext == QLatin1String("PNG")) {
             // This document's own facts, not those of whichever PNG was scanned last.
@@ -178,34 +176,34 @@ QString frmQuillora::GeneralPropertiesText() {
                 t = QStringLiteral("(PNG orig)   Transparency:  No");
             sec = QStringLiteral("(PNG Orig)   Bit Depth:  ") + QString::number(Details.PNGBitDepth) +
                   QStringLiteral("     Color Type:  ") + QString::number(Details.PNGColorType) +
-                  QStringLiteral("   ") + kCRLF + t;
+                  QStringLiteral("   ") + kCrLf + t;
         } else if (ext == QLatin1String("TGA")) {
-            sec = QStringLiteral("(TGA Orig)  Compressed:   ") + YesNo(Details.TGACompressed) + kCRLF +
+            sec = QStringLiteral("(TGA Orig)  Compressed:   ") + YesNo(Details.TGACompressed) + kCrLf +
                   QStringLiteral("(TGA Orig)  ColorType:   ") + QString::number(Details.TGAColorType) +
-                  kCRLF + QStringLiteral("(TGA Orig)  ImageType:   ") +
-                  QString::number(Details.TGAImageType) + kCRLF +
-                  QStringLiteral("(TGA Orig)  PixelSize:   ") + QString::number(Details.TGAPixelSize) + kCRLF;
+                  kCrLf + QStringLiteral("(TGA Orig)  ImageType:   ") +
+                  QString::number(Details.TGAImageType) + kCrLf +
+                  QStringLiteral("(TGA Orig)  PixelSize:   ") + QString::number(Details.TGAPixelSize) + kCrLf;
         } else if (ext == QLatin1String("PCX")) {
-            sec = QStringLiteral("(PCX Orig)  Compressed:   ") + YesNo(Details.PCXCompressed) + kCRLF +
+            sec = QStringLiteral("(PCX Orig)  Compressed:   ") + YesNo(Details.PCXCompressed) + kCrLf +
                   QStringLiteral("(PCX Orig)  BitsPP:   ") + QString::number(Details.PCXBitsPerPixel) +
-                  kCRLF + QStringLiteral("(PCX Orig)  Planes:   ") + QString::number(Details.PCXPlanes) +
-                  kCRLF;
+                  kCrLf + QStringLiteral("(PCX Orig)  Planes:   ") + QString::number(Details.PCXPlanes) +
+                  kCrLf;
         } else if (ext == QLatin1String("TIF") || ext == QLatin1String("TIFF")) {
             if (Details.LoadedBPP < 1)
-                sec = QStringLiteral("Multi-page TIFF:   ") + YesNo(Details.TIFFMultiPage) + kCRLF;
+                sec = QStringLiteral("Multi-page TIFF:   ") + YesNo(Details.TIFFMultiPage) + kCrLf;
             else
                 sec = QStringLiteral("(TIFF)  BPP coded in original file:   ") +
-                      QString::number(Details.LoadedBPP) + kCRLF + QStringLiteral("(TIFF)  Compression:   ") +
-                      Details.TIFFCompressionName + kCRLF + QStringLiteral("(TIFF)  Color space:   ") +
-                      Details.TIFFColorSpaceName + kCRLF + QStringLiteral("(TIFF)  Multi-page TIFF:   ") +
-                      YesNo(Details.TIFFMultiPage) + kCRLF;
+                      QString::number(Details.LoadedBPP) + kCrLf + QStringLiteral("(TIFF)  Compression:   ") +
+                      Details.TIFFCompressionName + kCrLf + QStringLiteral("(TIFF)  Color space:   ") +
+                      Details.TIFFColorSpaceName + kCrLf + QStringLiteral("(TIFF)  Multi-page TIFF:   ") +
+                      YesNo(Details.TIFFMultiPage) + kCrLf;
         }
         if (!sec.isEmpty())
-            r += kCRLF + kCRLF + sec;
+            r += kCrLf + kCrLf + sec;
     }
-    r += kCRLF + kCRLF + QStringLiteral("Change made:  ") + YesNo(Info.Changed);
+    r += kCrLf + kCrLf + QStringLiteral("Change made:  ") + YesNo(Info.Changed);
     ui::Screen::setMousePointer(ui::vbDefault);
-    return r + kCRLF + kCRLF;
+    return r + kCrLf + kCrLf;
 }
 
 void frmQuillora::mnuInquiryOriginal_Click() {
@@ -220,7 +218,7 @@ void frmQuillora::mnuInquiryColorCount_Click() {
     ui::Screen::setMousePointer(ui::vbHourglass);
     const int32_t n = Viewport.DIB.CountColorsDIB(Viewport.DIB);
     ui::Screen::setMousePointer(ui::vbDefault);
-    ui::MsgBox(QStringLiteral("Color Count: ") + QString::number(n) + QStringLiteral("    ") + kCRLF,
+    ui::MsgBox(QStringLiteral("Color Count: ") + QString::number(n) + QStringLiteral("    ") + kCrLf,
                ui::vbInformation, kTitle);
 }
 
@@ -277,30 +275,30 @@ QString frmQuillora::CurrentScreenInfoText() {
     if (Viewport.FitInView() == 1)
         fitted = QStringLiteral("      [ Fit-In View:    w = ") + num(Viewport.picDispScaleWidth()) +
                  QStringLiteral("   h = ") + num(Viewport.picDispScaleHeight()) + QStringLiteral(" ]");
-    return QStringLiteral("CURRENT SCREEN INFO") + kCRLF + kCRLF + kCRLF +
-           QStringLiteral("Program window size:  ") + kCRLF + kCRLF + QStringLiteral("    w = ") +
-           num(mainW) + QStringLiteral("   h = ") + num(mainH) + QStringLiteral("  pixels") + kCRLF + kCRLF +
-           kCRLF + QStringLiteral("Document window size:  ") + kCRLF + kCRLF +
+    return QStringLiteral("CURRENT SCREEN INFO") + kCrLf + kCrLf + kCrLf +
+           QStringLiteral("Program window size:  ") + kCrLf + kCrLf + QStringLiteral("    w = ") +
+           num(mainW) + QStringLiteral("   h = ") + num(mainH) + QStringLiteral("  pixels") + kCrLf + kCrLf +
+           kCrLf + QStringLiteral("Document window size:  ") + kCrLf + kCrLf +
            QStringLiteral("    Gross:   ") + num(round(Width() / tx)) + QStringLiteral(" x ") +
-           num(round(Height() / ty)) + kCRLF + kCRLF + kCRLF + QStringLiteral("Viewport size:  ") + kCRLF +
-           kCRLF + QStringLiteral("    Gross:   ") + num(round(Viewport.ViewportWidth() / tx)) +
-           QStringLiteral(" x ") + num(round(Viewport.ViewportHeight() / ty)) + kCRLF + kCRLF +
+           num(round(Height() / ty)) + kCrLf + kCrLf + kCrLf + QStringLiteral("Viewport size:  ") + kCrLf +
+           kCrLf + QStringLiteral("    Gross:   ") + num(round(Viewport.ViewportWidth() / tx)) +
+           QStringLiteral(" x ") + num(round(Viewport.ViewportHeight() / ty)) + kCrLf + kCrLf +
            QStringLiteral("    ") + QStringLiteral("Net of borders:   ") +
            num(Viewport.ViewportScaleWidth()) + QStringLiteral(" x ") + num(Viewport.ViewportScaleHeight()) +
-           kCRLF + kCRLF + QStringLiteral("    ") +
+           kCrLf + kCrLf + QStringLiteral("    ") +
            QStringLiteral("Net of borders, scrollbars, rulers & margins:   ") +
            num(Viewport.ViewportNetScaleWidth()) + QStringLiteral(" x ") +
-           num(Viewport.ViewportNetScaleHeight()) + kCRLF + kCRLF + kCRLF +
-           QStringLiteral("Picture size:   ") + kCRLF + kCRLF + QStringLiteral("    w = ") +
+           num(Viewport.ViewportNetScaleHeight()) + kCrLf + kCrLf + kCrLf +
+           QStringLiteral("Picture size:   ") + kCrLf + kCrLf + QStringLiteral("    w = ") +
            num(Viewport.DIB.DIBWidth()) + QStringLiteral("   h = ") + num(Viewport.DIB.DIBHeight()) + fitted +
-           kCRLF + kCRLF + QStringLiteral("    Viewport space reserved for display:   ") +
+           kCrLf + kCrLf + QStringLiteral("    Viewport space reserved for display:   ") +
            QStringLiteral("w = ") + num(Viewport.picDispScaleWidth()) + QStringLiteral("   h = ") +
-           num(Viewport.picDispScaleHeight()) + QStringLiteral("     ") + kCRLF + kCRLF +
+           num(Viewport.picDispScaleHeight()) + QStringLiteral("     ") + kCrLf + kCrLf +
            QStringLiteral("    Size of unmagnified pixels displayed:   ") + QStringLiteral("w = ") +
-           num(x2 - x1 + 1) + QStringLiteral("   h = ") + num(y2 - y1 + 1) + QStringLiteral("     ") + kCRLF +
-           kCRLF + QStringLiteral("    Current display starts at:   ") + QStringLiteral("[ ") + num(x1) +
+           num(x2 - x1 + 1) + QStringLiteral("   h = ") + num(y2 - y1 + 1) + QStringLiteral("     ") + kCrLf +
+           kCrLf + QStringLiteral("    Current display starts at:   ") + QStringLiteral("[ ") + num(x1) +
            QStringLiteral(",  ") + num(y1) + QStringLiteral(" ]") + QStringLiteral("  in memory         ") +
-           kCRLF + kCRLF + kCRLF + kCRLF;
+           kCrLf + kCrLf + kCrLf + kCrLf;
 }
 
 void frmQuillora::mnuInquiryStartPosCurrentScreen_Click() {

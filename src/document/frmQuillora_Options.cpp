@@ -2,6 +2,7 @@
 // settings file, shows their check marks, passes those that concern the canvas to it, and refuses
 // the three changes that the present state does not allow.
 #include "document/frmQuillora.h"
+#include "core/ProgramText.h"
 
 #include "app/IMainWindowHost.h"
 #include "app/IMenuHost.h"
@@ -14,8 +15,6 @@
 #include <QKeySequence>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 int16_t flag(bool on) {
     return on ? int16_t(-1) : int16_t(0);

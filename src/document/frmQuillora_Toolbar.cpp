@@ -2,6 +2,7 @@
 // the extra operations on a floating region, quick scrolling, the panoramic and full-screen views
 // and the switch between view and paint mode.
 #include "document/frmQuillora.h"
+#include "core/ProgramText.h"
 
 #include "app/FullScreenViewBitmap.h"
 #include "app/IMainWindowHost.h"
@@ -20,9 +21,6 @@
 #include "platform/ui/forms/Forms.h"
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
-const QString kCrLf = QStringLiteral("\r\n");
 
 void Refuse(const char *text) {
     ui::MsgBox(QString::fromLatin1(text), ui::vbOKOnly, kTitle);

@@ -1,6 +1,7 @@
 // The document's view: zoom by the buttons and the list, fit-in, the magnifying glass, and the main
 // window's zoom, glass, quick-scroll, edit and rotate buttons brought into line with the canvas.
 #include "document/frmQuillora.h"
+#include "core/ProgramText.h"
 
 #include "document/frmQuillora_SurfaceHelpers.h"
 
@@ -22,7 +23,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 constexpr int64_t kMaxDisplayedSide = 32760;
 
 void ShowTooLarge() {

@@ -1,4 +1,5 @@
 #include "files/frmDesktop.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 constexpr int32_t kLightGrey = 0xC0C0C0;
 
 // The pictures of the toolbar's buttons, drawn here: 0 down arrow, 1 up arrow, 2 save, 3 clipboard,

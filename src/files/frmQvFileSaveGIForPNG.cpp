@@ -1,5 +1,6 @@
 // The GIF/PNG save options window.
 #include "files/frmQvFileSaveGIForPNG.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -20,7 +21,6 @@
 
 namespace {
 constexpr int32_t kChessCell = 14869232; // red 240, green 226, blue 226
-const QString kTitle = QStringLiteral("Quillora");
 } // namespace
 
 frmQvFileSaveGIForPNG::frmQvFileSaveGIForPNG()

@@ -1,6 +1,7 @@
 // The print setup window: its lists, the 3,000,000-pixel rule and its messages, the Letter sheet to
 // scale with the preview and its overflow warning, and the answers at Proceed.
 #include "files/frmQvPrint.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "core/basGDIProc.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 constexpr int64_t kMaxPixels = 3000000;
 
 int32_t Round(double v) {

@@ -1,5 +1,6 @@
 // The start-up routine.
 #include "shell/basStartup.h"
+#include "core/ProgramText.h"
 
 #include "shell/mainwindow/MainFrameHost.h"
 
@@ -50,7 +51,6 @@ int16_t gWindowTitleCount = 0;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 double sFirstWait = 2.0, sSecondWait = 1.0;
 bool sEndRequested = false;
 

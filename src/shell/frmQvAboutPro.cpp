@@ -1,5 +1,6 @@
 // The about window and start-up splash, and the system-information report.
 #include "shell/frmQvAboutPro.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -28,8 +29,6 @@
 #include <QScreen>
 
 namespace {
-
-const QString kCRLF = QStringLiteral("\r\n");
 
 // The design pictures, drawn here: the two banners and the lower panel of the splash.
 QImage BannerImage(bool splash) {
@@ -311,30 +310,30 @@ QString frmQvAboutPro::ReportTitle() const {
 QString frmQvAboutPro::ReportBody() const {
     const QString sep = QStringLiteral(" -- ");
     QString b;
-    b += kCRLF + mWinName + sep + mWinNumber + sep + mSuite + sep + mSuite2 + sep + mServicePack + kCRLF +
-         kCRLF;
+    b += kCrLf + mWinName + sep + mWinNumber + sep + mSuite + sep + mSuite2 + sep + mServicePack + kCrLf +
+         kCrLf;
     b += QStringLiteral("Total RAM (MB):   ") + FormatMB(mTotalPhys) + QStringLiteral("   ") +
          QStringLiteral(" (") + QString::number(GetPercentFree(mTotalPhys, mAvailPhys)) +
-         QStringLiteral(" %  free)    ") + kCRLF + kCRLF;
+         QStringLiteral(" %  free)    ") + kCrLf + kCrLf;
     b += QStringLiteral("Virtual Memory (MB):   ") + FormatMB(mTotalVirtual) + QStringLiteral("   ") +
          QStringLiteral(" (") + QString::number(GetPercentFree(mTotalVirtual, mAvailVirtual)) +
-         QStringLiteral(" %  free)    ") + kCRLF + kCRLF;
+         QStringLiteral(" %  free)    ") + kCrLf + kCrLf;
     b += QStringLiteral("Screen Resolution (Pixel):   ") + QString::number(mScreenWidth) +
-         QStringLiteral(" x ") + QString::number(mScreenHeight) + kCRLF + kCRLF;
-    b += QStringLiteral("BPP Set:   ") + mColorDepthText + QStringLiteral("     ") + kCRLF + kCRLF;
-    b += QStringLiteral("Pixels/Inch Set:   ") + QString::number(gScreenDpiX) + kCRLF + kCRLF;
-    b += QStringLiteral("Prog Path:   ") + gProgramFolder + kCRLF + kCRLF;
-    b += QStringLiteral("Prog Data Path:   ") + gDataFolder + kCRLF + kCRLF;
-    b += QStringLiteral("WD:   ") + gWindowsFolder + kCRLF + kCRLF;
-    b += QStringLiteral("WSD:   ") + gSystemFolder + kCRLF + kCRLF;
-    b += QStringLiteral("DD Format:   ") + GetDateOrderPattern() + kCRLF + kCRLF;
-    b += QStringLiteral("User:   ") + GetLoginUserName() + kCRLF + kCRLF;
+         QStringLiteral(" x ") + QString::number(mScreenHeight) + kCrLf + kCrLf;
+    b += QStringLiteral("BPP Set:   ") + mColorDepthText + QStringLiteral("     ") + kCrLf + kCrLf;
+    b += QStringLiteral("Pixels/Inch Set:   ") + QString::number(gScreenDpiX) + kCrLf + kCrLf;
+    b += QStringLiteral("Prog Path:   ") + gProgramFolder + kCrLf + kCrLf;
+    b += QStringLiteral("Prog Data Path:   ") + gDataFolder + kCrLf + kCrLf;
+    b += QStringLiteral("WD:   ") + gWindowsFolder + kCrLf + kCrLf;
+    b += QStringLiteral("WSD:   ") + gSystemFolder + kCrLf + kCrLf;
+    b += QStringLiteral("DD Format:   ") + GetDateOrderPattern() + kCrLf + kCrLf;
+    b += QStringLiteral("User:   ") + GetLoginUserName() + kCrLf + kCrLf;
     return b;
 }
 
 QString frmQvAboutPro::ReportFileText(const QString &inDate) const {
-    return QStringLiteral("----------") + kCRLF + inDate + kCRLF + kCRLF + ReportTitle() + kCRLF +
-           ReportBody() + kCRLF + QStringLiteral("----------") + kCRLF;
+    return QStringLiteral("----------") + kCrLf + inDate + kCrLf + kCrLf + ReportTitle() + kCrLf +
+           ReportBody() + kCrLf + QStringLiteral("----------") + kCrLf;
 }
 
 void frmQvAboutPro::CmdSystemInfo_Click() {

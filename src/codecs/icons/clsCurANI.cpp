@@ -1,4 +1,5 @@
 #include "codecs/icons/clsCurANI.h"
+#include "core/ProgramText.h"
 
 #include "codecs/icons/AniSteps.h"
 
@@ -19,8 +20,6 @@
 #include <cstring>
 
 namespace {
-
-const QString kCRLF = QStringLiteral("\r\n");
 
 int32_t I32(std::span<const uint8_t> f, int64_t at) {
     if (at < 0 || at + 4 > int64_t(f.size()))
@@ -472,12 +471,12 @@ QString clsCurANI::ANIHeaderText(const ANIHeaderRecord &h) {
                                .arg(h.Height)
                                .arg(h.BitCount)
                                .arg(h.Planes);
-    return QStringLiteral("ANI HEADER:") + kCRLF + kCRLF + QStringLiteral("Construc Size:  ") +
-           QString::number(h.cbSize) + kCRLF + QStringLiteral("Header Size:  ") +
-           QString::number(h.HeaderSize) + kCRLF + QStringLiteral("Frames:  ") + QString::number(h.Frames) +
-           kCRLF + QStringLiteral("Steps:  ") + QString::number(h.Steps) + kCRLF +
-           QStringLiteral("Planes:  ") + planes + kCRLF + QStringLiteral("Jiffies:  ") +
-           QString::number(h.JifRate) + kCRLF + QStringLiteral("Type:  ") + QString::number(h.Flags);
+    return QStringLiteral("ANI HEADER:") + kCrLf + kCrLf + QStringLiteral("Construc Size:  ") +
+           QString::number(h.cbSize) + kCrLf + QStringLiteral("Header Size:  ") +
+           QString::number(h.HeaderSize) + kCrLf + QStringLiteral("Frames:  ") + QString::number(h.Frames) +
+           kCrLf + QStringLiteral("Steps:  ") + QString::number(h.Steps) + kCrLf +
+           QStringLiteral("Planes:  ") + planes + kCrLf + QStringLiteral("Jiffies:  ") +
+           QString::number(h.JifRate) + kCrLf + QStringLiteral("Type:  ") + QString::number(h.Flags);
 }
 
 QString clsCurANI::FrameBitmapInfoText(int32_t inIndex, const gdi::BITMAPINFOHEADER &b) {
@@ -488,14 +487,14 @@ QString clsCurANI::FrameBitmapInfoText(int32_t inIndex, const gdi::BITMAPINFOHEA
     int64_t total = 0;
     if (__builtin_mul_overflow(h, perLine, &total))
         return QString();
-    return QStringLiteral("Bitmap info of Frame ") + QString::number(int64_t(inIndex) + 1) + kCRLF + kCRLF +
-           QStringLiteral("BIH size:   ") + QString::number(b.biSize) + kCRLF + QStringLiteral("Width:   ") +
-           QString::number(b.biWidth) + kCRLF + QStringLiteral("Height:   ") + QString::number(b.biHeight) +
-           QStringLiteral("   (height x 2)") + kCRLF + QStringLiteral("BPP (BitCount):   ") +
-           QString::number(bits) + kCRLF + QStringLiteral("Planes:   ") +
-           QString::number(int16_t(b.biPlanes)) + kCRLF + QStringLiteral("SizeImage:   ") +
+    return QStringLiteral("Bitmap info of Frame ") + QString::number(int64_t(inIndex) + 1) + kCrLf + kCrLf +
+           QStringLiteral("BIH size:   ") + QString::number(b.biSize) + kCrLf + QStringLiteral("Width:   ") +
+           QString::number(b.biWidth) + kCrLf + QStringLiteral("Height:   ") + QString::number(b.biHeight) +
+           QStringLiteral("   (height x 2)") + kCrLf + QStringLiteral("BPP (BitCount):   ") +
+           QString::number(bits) + kCrLf + QStringLiteral("Planes:   ") +
+           QString::number(int16_t(b.biPlanes)) + kCrLf + QStringLiteral("SizeImage:   ") +
            QString::number(b.biSizeImage) +
-           QStringLiteral("   (Be left 0 if uncompressed.   If calculated,  ") + kCRLF +
+           QStringLiteral("   (Be left 0 if uncompressed.   If calculated,  ") + kCrLf +
            QStringLiteral("  then  Bytes Per Scanline  ") + QString::number(perLine) +
            QStringLiteral("  x  ") + QStringLiteral(" Height  ") + QString::number(h) +
            QStringLiteral("  =  ") + QStringLiteral(" ") + QString::number(total) + QStringLiteral(")");

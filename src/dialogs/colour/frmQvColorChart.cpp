@@ -1,6 +1,7 @@
 // The colour chart window: its layout, loading and unloading, the 48- and 16-colour charts, the
 // panel navigation, the sending of a colour and the colour report.
 #include "dialogs/colour/frmQvColorChart.h"
+#include "core/ProgramText.h"
 
 #include "app/IMainWindowHost.h"
 #include "app/SwatchColorHook.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 const QString kCurrentTip = QStringLiteral("Currently Selected Color (Click to display values)");
 
 constexpr int32_t Rgb(int32_t r, int32_t g, int32_t b) {

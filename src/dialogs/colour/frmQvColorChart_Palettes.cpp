@@ -1,6 +1,7 @@
 // The colour chart's grey-scale, web-safe and custom palettes, with the palette files they read and
 // write (JASC-PAL text, Windows-1252 bytes, CR LF line ends).
 #include "dialogs/colour/frmQvColorChart.h"
+#include "core/ProgramText.h"
 
 #include "app/SwatchColorHook.h"
 #include "app/basQvMainProState.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 const QString kFilter = QStringLiteral("Palette file (*.pal)|*.pal|");
 // Blocks in which the lines of a palette file are counted.
 constexpr int64_t kBlock = 10240;

@@ -1,5 +1,6 @@
 // The resize window: three ways to give the new size, its checks and the resize mode.
 #include "dialogs/geometry/frmQvResize.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr int32_t kMaxSide = 32760;
 constexpr int64_t kMaxArea = 25000000;
 constexpr int32_t kHundredIndex = 90;
-
-const QString kTitle = QStringLiteral("Quillora");
 
 void Tell(const QString &inPrompt) {
     ui::MsgBox(inPrompt, ui::vbOKOnly, kTitle);

@@ -1,5 +1,6 @@
 // The rotation window: any angle, three canvas types, antialiasing and centring.
 #include "dialogs/geometry/frmQvRotatePro.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr int32_t kBox = 242;
 constexpr int32_t kMaxSide = 32760;
 constexpr double kMaxArea = 25000000;
-const QString kTitle = QStringLiteral("Quillora");
 const char *const kCanvasTypes[] = {"1. Canvas size to remain", "2. Resize canvas to take whole",
                                     "3. Resize image to fit in canvas"};
 

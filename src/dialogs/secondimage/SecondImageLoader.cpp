@@ -1,5 +1,6 @@
 // The second-image loader of the tile, layer and comparison windows.
 #include "dialogs/secondimage/SecondImageLoader.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
@@ -25,9 +26,6 @@
 #include <vector>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
-const QString kCRLF = QStringLiteral("\r\n");
 
 // The first bytes of a file (fewer when it is shorter).
 std::vector<uint8_t> Head(const QString &path, int64_t n) {
@@ -130,7 +128,7 @@ bool SecondImageLoader::RefusalMessage(Refusal inWhy, const QString &inFileSpec,
                                        QString &outTitle, int32_t &outIcon) const {
     const bool tile = window_ == Window::Tile, layer = window_ == Window::Layer;
     const QString failedFile =
-        inFileSpec + kCRLF + kCRLF + QStringLiteral("Failed to load this file.") + kCRLF;
+        inFileSpec + kCrLf + kCrLf + QStringLiteral("Failed to load this file.") + kCrLf;
     const QString retrieve = QStringLiteral("Failed to retrieve incoming image");
     const QString failedDot = QStringLiteral("Failed to load this file.");
     const QString failed = QStringLiteral("Failed to load this file");
@@ -153,10 +151,10 @@ bool SecondImageLoader::RefusalMessage(Refusal inWhy, const QString &inFileSpec,
     case Refusal::ChooserCancelled:
         if (tile) {
             outIcon = ui::vbExclamation;
-            return quill(inFileSpec + kCRLF + kCRLF +
+            return quill(inFileSpec + kCrLf + kCrLf +
                          (inWhy == Refusal::InvalidCursor ? QStringLiteral("Invalid cursor file")
                                                           : QStringLiteral("Invalid icon file")) +
-                         kCRLF + kCRLF);
+                         kCrLf + kCrLf);
         }
         return app(QStringLiteral("Invalid icon/cursor file."));
     case Refusal::NotTGA:
@@ -253,13 +251,13 @@ bool SecondImageLoader::LoadFile(const QString &inFileSpec) {
     const QString ext = ParseFilePath(inFileSpec, 6).toUpper();
     if (window_ == Window::Tile) {
         if (ext.size() <= 3) {
-            ui::MsgBox(inFileSpec + kCRLF +
+            ui::MsgBox(inFileSpec + kCrLf +
                            QStringLiteral("File does not have file extension/file format unknown."),
                        ui::vbOKOnly, kTitle);
             return false;
         }
         if (!AllowedExt.toUpper().contains(ext)) {
-            ui::MsgBox(inFileSpec + kCRLF + QStringLiteral("File format not allowed for"), ui::vbOKOnly,
+            ui::MsgBox(inFileSpec + kCrLf + QStringLiteral("File format not allowed for"), ui::vbOKOnly,
                        kTitle);
             return false;
         }

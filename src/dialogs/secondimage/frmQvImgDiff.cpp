@@ -1,5 +1,6 @@
 // The image comparison window.
 #include "dialogs/secondimage/frmQvImgDiff.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
-const QString kCRLF = QStringLiteral("\r\n");
 constexpr int64_t kMaxSide = 32760, kMaxPixels = 25000000;
 
 QString RGBText(int32_t c) {
@@ -427,8 +426,8 @@ void frmQvImgDiff::cmdImgDiff_Click(int16_t Index) {
         }
         ui::MsgBox(QStringLiteral("Image 1 has ") + QString::number(ColorCount1) +
                        QStringLiteral(" colors and Image 2 has ") + QString::number(ColorCount2) +
-                       QStringLiteral(" colors.") + kCRLF + kCRLF + QStringLiteral("Diff in color count: ") +
-                       QString::number(ColorCountDiff) + kCRLF + kCRLF + QStringLiteral("Diff found at:  ") +
+                       QStringLiteral(" colors.") + kCrLf + kCrLf + QStringLiteral("Diff in color count: ") +
+                       QString::number(ColorCountDiff) + kCrLf + kCrLf + QStringLiteral("Diff found at:  ") +
                        QString::number(DiffPixelCount) + QStringLiteral(" pixels."),
                    ui::vbOKOnly | ui::vbInformation, kTitle);
         return;
@@ -478,16 +477,16 @@ void frmQvImgDiff::cmdImageDiff_Click(int16_t Index) {
     }
     const int32_t n = ViewportA2.DIB.CountColorsDIB(ViewportA2.DIB);
     if (Index == 0) {
-        ui::MsgBox(QStringLiteral("Color Count on the image showing diff  (incl container") + kCRLF +
-                       QStringLiteral("background color of white):    ") + QString::number(n) + kCRLF +
-                       kCRLF + QStringLiteral("Note: You may swap the base to further exame the fiff."),
+        ui::MsgBox(QStringLiteral("Color Count on the image showing diff  (incl container") + kCrLf +
+                       QStringLiteral("background color of white):    ") + QString::number(n) + kCrLf +
+                       kCrLf + QStringLiteral("Note: You may swap the base to further exame the fiff."),
                    ui::vbOKOnly | ui::vbInformation, kTitle);
         return;
     }
     if (n == 1) {
-        ui::MsgBox(QStringLiteral("The image showing diff has only a single color,") + kCRLF +
-                       QStringLiteral("i.e. its own background color.  Please swap the") + kCRLF +
-                       QStringLiteral("base to try to make pixel diff visible on image.") + kCRLF,
+        ui::MsgBox(QStringLiteral("The image showing diff has only a single color,") + kCrLf +
+                       QStringLiteral("i.e. its own background color.  Please swap the") + kCrLf +
+                       QStringLiteral("base to try to make pixel diff visible on image.") + kCrLf,
                    ui::vbOKOnly);
         return;
     }

@@ -1,5 +1,6 @@
 // The layer operation window.
 #include "dialogs/secondimage/frmQvLayerOp.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -16,8 +17,6 @@
 #include <QDir>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 // A copy of a whole bitmap into a new one of its size; false when it cannot be made.
 bool CopyOf(clsDIB &inSource, clsDIB &outCopy) {

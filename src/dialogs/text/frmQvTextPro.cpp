@@ -1,5 +1,6 @@
 // The single-line text window: its settings, its two samples and the final render.
 #include "dialogs/text/frmQvTextPro.h"
+#include "core/ProgramText.h"
 
 #include "app/IMainWindowHost.h"
 #include "app/basQvMainProState.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kGrey = 0x808080;
 constexpr int32_t kHighlight = 0xFFEEFF;

@@ -1,6 +1,7 @@
 // The multi-line text window: the box in the render's face, the six-line limit, the line slots
 // and the render of the slots into the text picture and mask.
 #include "dialogs/text/frmQvTextPro2.h"
+#include "core/ProgramText.h"
 
 #include "app/IMainWindowHost.h"
 #include "app/basQvMainProState.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 constexpr int32_t kWhite = 0xFFFFFF;
 
 int32_t ListNumber(const ui::ComboBox &inList) {

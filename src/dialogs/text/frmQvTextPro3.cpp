@@ -1,5 +1,6 @@
 // The Unicode text window: the Unicode box's font choices and the render of its line.
 #include "dialogs/text/frmQvTextPro3.h"
+#include "core/ProgramText.h"
 
 #include "app/IMainWindowHost.h"
 #include "app/basQvMainProState.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 constexpr int32_t kWhite = 0xFFFFFF;
 
 const char *const kCharSets[] = {"1  Font Default",

@@ -1,6 +1,7 @@
 // The Digital Photo menu: the EXIF browser on the document's photo (a photo picked there opens for
 // editing), the copy of the document's photo without its EXIF block, and the digital-photo tools.
 #include "document/frmQuillora.h"
+#include "core/ProgramText.h"
 
 #include "app/IMainWindowHost.h"
 #include "app/WindowRegistry.h"
@@ -19,9 +20,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
-const QString kCRLF = QStringLiteral("\r\n");
 
 bool IsUntitled(const QString &spec) {
     const QString s = spec.trimmed();
@@ -105,14 +103,14 @@ void frmQuillora::EraseEXIFData() {
     bool fromCamera = false;
     if (!IsUntitled(source)) {
         if (!FileExists(source)) {
-            ui::MsgBox(source + kCRLF + QStringLiteral("File not found."), ui::vbExclamation, kTitle);
+            ui::MsgBox(source + kCrLf + QStringLiteral("File not found."), ui::vbExclamation, kTitle);
             return;
         }
         clsEXIF exif;
         fromCamera = exif.IsFromDigitalCamera(source);
     }
     if (!fromCamera) {
-        ui::MsgBox(source + kCRLF + QStringLiteral("Current file not from a digital camera."),
+        ui::MsgBox(source + kCrLf + QStringLiteral("Current file not from a digital camera."),
                    ui::vbExclamation, kTitle);
         return;
     }
@@ -130,7 +128,7 @@ void frmQuillora::EraseEXIFData() {
         if (!SameFileOnDisk(target, source))
             break;
         ui::MsgBox(QStringLiteral("Due to possible variation in EXIF version/format, for safety reasons") +
-                       kCRLF + QStringLiteral("we will save to a different file name.") + kCRLF + kCRLF,
+                       kCrLf + QStringLiteral("we will save to a different file name.") + kCrLf + kCrLf,
                    ui::vbInformation, kTitle);
     }
     // The image is not touched, so its undo history stays as it is.

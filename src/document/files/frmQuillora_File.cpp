@@ -1,6 +1,7 @@
 // The document window's menus: File (new, open, browse, recent files, converters, multi-page TIFF,
 // close, exit), Icon Editor and Animated GIF (hand-over to the editors), Help.
 #include "document/files/frmQuillora_History.h"
+#include "core/ProgramText.h"
 #include "document/frmQuillora.h"
 #include "document/frmQuillora_MenuItems.h"
 
@@ -22,7 +23,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 const QString kIconFilter = QStringLiteral("(ico,cur)|*.ico;*.cur|(ico)|*.ico|(cur)|*.cur|");
 const QString kGIFFilter = QStringLiteral("(gif)|*.gif|");
 

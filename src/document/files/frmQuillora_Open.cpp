@@ -1,6 +1,7 @@
 // The open dispatcher: an image file becomes this document's image, decoded by its upper-case
 // extension, within the size limits, with the document record and the load details filled.
 #include "document/frmQuillora.h"
+#include "core/ProgramText.h"
 
 #include "app/IMainWindowHost.h"
 #include "app/basQvMainProState.h"
@@ -27,8 +28,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
-const QString kCRLF = QStringLiteral("\r\n");
 const QString kFreeImageList = QStringLiteral(".JP2/.J2K/.PSD/.PICT/.PCT/.JNG/.PBM/.PGM/.PPM/.HDR/.EXR");
 const QString kRetrieveFailed = QStringLiteral("Failed to retrieve incoming image");
 const QString kTooLarge = QStringLiteral("Incoming image exceeds max size allowed.");
@@ -173,7 +172,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
     auto generic = [&] {
         ui::DoEvents();
         endQuietly();
-        say(path + kCRLF + kCRLF + QStringLiteral("Failed to load this file.") + kCRLF);
+        say(path + kCrLf + kCrLf + QStringLiteral("Failed to load this file.") + kCrLf);
         DIBtemp.ClearUp();
         return false;
     };
@@ -190,7 +189,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
 
     UnloadPanoramicAndColorChart();
     if (!FileExists(path)) {
-        say(path + kCRLF + QStringLiteral("File not found"));
+        say(path + kCrLf + QStringLiteral("File not found"));
         return false;
     }
     ui::DoEvents();
@@ -202,14 +201,14 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
         return false;
     const QString ext = ParseFilePath(path, 6).toUpper();
     if (ext.size() < 4) {
-        say(path + kCRLF + QStringLiteral("File does not have file extension/file format unknown."));
+        say(path + kCrLf + QStringLiteral("File does not have file extension/file format unknown."));
         return false;
     }
     if (!AllowedExtensions.toUpper().contains(ext)) {
         if (!In(ext, kFreeImageList))
-            say(path + kCRLF + QStringLiteral("File format not allowed for"));
+            say(path + kCrLf + QStringLiteral("File format not allowed for"));
         else if (gWinVersion >= 5)
-            say(path + kCRLF + kCRLF +
+            say(path + kCrLf + kCrLf +
                 QStringLiteral(
                     "To open file with ext JP2, J2K, PSD, PICT, PCT, JNG, PBM, PGM, PPM, HDR or EXR, "
                     "please download free supplement Ploverkit first."));
@@ -272,7 +271,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             return fail(QStringLiteral("This file uses an unknown compression code ") + codeText +
                         QStringLiteral(".  ") + QStringLiteral(" Try to run ") + QLatin1Char('"') +
                         QStringLiteral("Convert TIFF File To LZW Compression") + QLatin1Char('"') +
-                        QStringLiteral(" submenu in free supplement program Ploverkit.") + kCRLF);
+                        QStringLiteral(" submenu in free supplement program Ploverkit.") + kCrLf);
         }
         if (alpha)
             Details.LoadedBPP = 32;
@@ -286,7 +285,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
                                ".  To ensure the image is correctly displayed in general systems, it is ") +
                            QStringLiteral("advisable to run ") + QLatin1Char('"') +
                            QStringLiteral("Convert TIFF File To RGB Color Space") + QLatin1Char('"') +
-                           QStringLiteral(" in free supplement program Ploverkit.") + kCRLF + kCRLF,
+                           QStringLiteral(" in free supplement program Ploverkit.") + kCrLf + kCrLf,
                        ui::vbOKOnly | ui::vbInformation | ui::vbSystemModal, kTitle);
         if (!isTIFF && gPNGBitsPerPixel != 32 && gPNGBitsPerPixel != 1 && gPNGTransparentColor >= 0 &&
             gPNGTransparentColor <= 16777214) {
@@ -331,7 +330,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
                 LoadIconFileToDIB(cICO, path, DIBtemp, isICO ? 1 : 2, interactive,
                                   isICO && interactive && gGdiPlusAvailable, 0, true, false, bgd);
             if (r == -1)
-                return fail(path + kCRLF + kCRLF + QStringLiteral("Invalid icon/cursor file") + kCRLF + kCRLF,
+                return fail(path + kCrLf + kCrLf + QStringLiteral("Invalid icon/cursor file") + kCrLf + kCrLf,
                             ui::vbExclamation);
             if (r < 0) {
                 endQuietly();
@@ -350,8 +349,8 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             const QString tmp = ProgramTempFolder() + QStringLiteral("ANI_Tmp_00");
             auto aniFail = [&] {
                 QFile::remove(tmp);
-                return fail(path + kCRLF + kCRLF + QStringLiteral("Invalid animated cursor file") + kCRLF +
-                                kCRLF,
+                return fail(path + kCrLf + kCrLf + QStringLiteral("Invalid animated cursor file") + kCrLf +
+                                kCrLf,
                             ui::vbExclamation);
             };
             const bool extracted = cANI_.ExtractFrame(tmp, path, 0, -1);
@@ -461,7 +460,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
                 cPNG_.ClearUp();
             } else {
                 return fail(QStringLiteral("zLIB.dll missing in program folder or incorrect version.") +
-                            kCRLF + QStringLiteral("Cannot load PNG.") + kCRLF);
+                            kCrLf + QStringLiteral("Cannot load PNG.") + kCrLf);
             }
         } else if (In(road, QStringLiteral(".TIF/.TIFF"))) {
             // H.
@@ -482,7 +481,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
                 return fail(QStringLiteral("This file uses obsolete JPEG/ZIP compression.  You may ") +
                             QStringLiteral("try to run ") + QLatin1Char('"') +
                             QStringLiteral("Convert TIFF File To LZW Compression") + QLatin1Char('"') +
-                            QStringLiteral(" submenu in free supplement program Ploverkit.") + kCRLF);
+                            QStringLiteral(" submenu in free supplement program Ploverkit.") + kCrLf);
             if (auto r = gdipLoad(true, code))
                 return *r;
         } else if (road == QLatin1String(".GIF") && length <= 2000000) {

@@ -1,5 +1,6 @@
 // The open dispatcher: every route with a fixture file, the size limits, the messages, the record.
 #include "document/document_testkit.h"
+#include "core/ProgramText.h"
 #include "document/frmQuillora_testkit.h"
 
 #include "codecs/clsPCX.h"
@@ -20,7 +21,6 @@
 using doctest::DocumentTest;
 
 namespace {
-const QString kCRLF = QStringLiteral("\r\n");
 
 // Headers that announce w x h over a few bytes of data: run-length coded files this small can
 // expand to the whole picture, so the size must be refused before anything is decoded.
@@ -216,17 +216,17 @@ TEST_F(DocumentTest, RefusalsGiveTheirMessagesAndLeaveTheImage) {
         QString path;
         QString message;
     } cases[] = {
-        {missing, missing + kCRLF + QStringLiteral("File not found")},
-        {noExt, noExt + kCRLF + QStringLiteral("File does not have file extension/file format unknown.")},
-        {xyz, xyz + kCRLF + QStringLiteral("File format not allowed for")},
+        {missing, missing + kCrLf + QStringLiteral("File not found")},
+        {noExt, noExt + kCrLf + QStringLiteral("File does not have file extension/file format unknown.")},
+        {xyz, xyz + kCrLf + QStringLiteral("File format not allowed for")},
         {psd,
-         psd + kCRLF + kCRLF +
+         psd + kCrLf + kCrLf +
              QStringLiteral("To open file with ext JP2, J2K, PSD, PICT, PCT, JNG, PBM, PGM, PPM, HDR or EXR, "
                             "please download free supplement Ploverkit first.")},
         {badGif, QStringLiteral("Failed to retrieve incoming image")},
-        {badIco, badIco + kCRLF + kCRLF + QStringLiteral("Invalid icon/cursor file") + kCRLF + kCRLF},
-        {badAni, badAni + kCRLF + kCRLF + QStringLiteral("Invalid animated cursor file") + kCRLF + kCRLF},
-        {badPng, badPng + kCRLF + kCRLF + QStringLiteral("Failed to load this file.") + kCRLF},
+        {badIco, badIco + kCrLf + kCrLf + QStringLiteral("Invalid icon/cursor file") + kCrLf + kCrLf},
+        {badAni, badAni + kCrLf + kCrLf + QStringLiteral("Invalid animated cursor file") + kCrLf + kCrLf},
+        {badPng, badPng + kCrLf + kCrLf + QStringLiteral("Failed to load this file.") + kCrLf},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -375,7 +375,7 @@ TEST_F(DocumentTest, TiffWithJpegOrDeflateCompressionIsRefusedWithItsHint) {
     const QString hint = QStringLiteral("This file uses obsolete JPEG/ZIP compression.  You may try to run "
                                         "\"Convert TIFF File To LZW Compression\" submenu in free supplement "
                                         "program Ploverkit.") +
-                         kCRLF;
+                         kCrLf;
     for (const char *compression : {"JPEG", "Zip"}) {
         SCOPED_TRACE(compression);
         const QString tif = gDataFolder + QString::fromLatin1(compression) + QStringLiteral(".tif");
@@ -402,7 +402,7 @@ TEST_F(DocumentTest, TiffWhoseStripsDoNotDecodeIsRefusedAndTheImageStays) {
         return QStringLiteral("This file uses an unknown compression code ") + code +
                QStringLiteral(".   Try to run \"Convert TIFF File To LZW Compression\" submenu in free "
                               "supplement program Ploverkit.") +
-               kCRLF;
+               kCrLf;
     };
     auto fixture = [&](const char *name, uint16_t compression) {
         const QString p = gDataFolder + QString::fromLatin1(name);
@@ -441,7 +441,7 @@ TEST_F(DocumentTest, TiffWhoseStripsDoNotDecodeIsRefusedAndTheImageStays) {
     const struct {
         QString path, message;
     } cases[] = {
-        {brokenLZW, brokenLZW + kCRLF + kCRLF + QStringLiteral("Failed to load this file.") + kCRLF},
+        {brokenLZW, brokenLZW + kCrLf + kCrLf + QStringLiteral("Failed to load this file.") + kCrLf},
         {brokenDeflate, hint(QStringLiteral("32946"))},
         {unknown, hint(QStringLiteral("33000"))},
     };
@@ -681,7 +681,7 @@ TEST_F(DocumentTest, TruncatedJpegAndPngAreRefusedAlike) {
         ui::MsgBoxService::ClearLog();
         EXPECT_FALSE(doc->LoadOpenFile(p, 1, true));
         EXPECT_EQ(ui::MsgBoxService::Prompts(),
-                  QStringList{p + kCRLF + kCRLF + QStringLiteral("Failed to load this file.") + kCRLF});
+                  QStringList{p + kCrLf + kCrLf + QStringLiteral("Failed to load this file.") + kCrLf});
         EXPECT_EQ(doc->Info.FileSpec, noEnd);
         EXPECT_EQ(PixelAt(doc->Viewport.DIB, 40, 40), kept) << "the image stays";
         ui::MsgBoxService::ClearLog();
@@ -745,7 +745,7 @@ TEST_F(DocumentTest, APictureWhoseExtensionLiesOpensByItsFirstBytes) {
     ui::MsgBoxService::ClearLog();
     EXPECT_FALSE(doc->LoadOpenFile(liar, 1, true));
     EXPECT_EQ(ui::MsgBoxService::Prompts(),
-              QStringList{liar + kCRLF + kCRLF + QStringLiteral("Failed to load this file.") + kCRLF});
+              QStringList{liar + kCrLf + kCrLf + QStringLiteral("Failed to load this file.") + kCrLf});
     ui::MsgBoxService::ClearLog();
     EXPECT_FALSE(doc->LoadOpenFile(liar, 2, true));
     EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
@@ -811,7 +811,7 @@ TEST_F(DocumentTest, AGifNameOverOtherBytesFailsToLoadOrOpensByTheBytes) {
     ui::MsgBoxService::ClearLog();
     EXPECT_FALSE(doc->LoadOpenFile(text, 1, true));
     EXPECT_EQ(ui::MsgBoxService::Prompts(),
-              QStringList{text + kCRLF + kCRLF + QStringLiteral("Failed to load this file.") + kCRLF});
+              QStringList{text + kCrLf + kCrLf + QStringLiteral("Failed to load this file.") + kCrLf});
     ui::MsgBoxService::ClearLog();
     EXPECT_FALSE(doc->LoadOpenFile(text, 2, true));
     EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());

@@ -1,6 +1,7 @@
 // Printing the document's image on one page: fitted to the paper, or at an area percentage of its
 // screen size, centred or at margins, with the document's caption in a line above.
 #include "document/frmQuillora.h"
+#include "core/ProgramText.h"
 
 #include "app/IMainWindowHost.h"
 #include "app/WindowRegistry.h"
@@ -26,8 +27,6 @@
 #include <cstring>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 frmQuillora::PrinterDialog &printerDialog() {
     static frmQuillora::PrinterDialog d;

@@ -1,6 +1,7 @@
 // The image's own colours handed to the colour chart as a palette file, when the image has 256
 // colours or fewer.
 #include "document/frmQuillora.h"
+#include "core/ProgramText.h"
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
@@ -14,7 +15,6 @@
 #include <QSaveFile>
 
 namespace {
-const QString kTitle = QStringLiteral("Quillora");
 const QString kChart = QStringLiteral("frmQvColorChart");
 } // namespace
 

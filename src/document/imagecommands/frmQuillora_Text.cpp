@@ -3,6 +3,7 @@
 // picTempMask floats on the canvas as a translucent region marked as placed text, and a right
 // click on it reopens the window that made it to replace it in place.
 #include "document/frmQuillora.h"
+#include "core/ProgramText.h"
 
 #include "app/IMainWindowHost.h"
 #include "app/IMenuHost.h"
@@ -17,8 +18,6 @@
 #include "platform/ui/dialogs/MsgBox.h"
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 bool holdsPicture(const ui::PictureBox &b) {
     return b.Picture() != nullptr;

@@ -1,5 +1,6 @@
 // The custom brush, pattern and stamp loader window.
 #include "document/imagecommands/frmQvStampOrBrush.h"
+#include "core/ProgramText.h"
 
 #include "app/IMainWindowHost.h"
 #include "app/basQvMainProState.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 const QString kSection = QStringLiteral("Last Folder");
 constexpr int32_t kWhite = 0xFFFFFF;
 

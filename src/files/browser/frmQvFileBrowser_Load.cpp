@@ -1,6 +1,7 @@
 // The file browser's loading of the listed files: into the active document or a new one, the
 // row tool tips, the popup menu, and the slide show and full-screen launchers.
 #include "files/browser/frmQvFileBrowser.h"
+#include "core/ProgramText.h"
 
 #include "app/DocumentWindow.h"
 #include "app/IMainWindowHost.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kMusic = QStringLiteral("QvSlide.vrm");
 
 // The number at the start of a text (0 when there is none), as the toolkit's Val reads it.

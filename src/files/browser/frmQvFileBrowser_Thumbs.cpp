@@ -2,6 +2,7 @@
 // browse loader (JPEG tiles decoded ahead on worker threads), the panel navigation and the tiles'
 // mouse handling.
 #include "files/browser/frmQvFileBrowser.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 constexpr int32_t kHighlight = 0xC0C000;
 
 // The toolkit's Val of a text: the leading number, 0 for none.

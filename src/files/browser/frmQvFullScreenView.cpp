@@ -1,6 +1,7 @@
 // The full-screen viewer: start-up by opener, layout by size mode, painting, stepping with its
 // prompts, turns, the half-tone switch, keys and the hand-backs.
 #include "files/browser/frmQvFullScreenView.h"
+#include "core/ProgramText.h"
 
 #include "app/DocumentWindow.h"
 #include "app/basQvMDIPublicPro.h"
@@ -27,9 +28,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
-const QString kCrLf = QStringLiteral("\r\n");
 
 frmQvFileBrowser *Browser() {
     for (ui::Form *f : ui::Forms::All())

@@ -1,6 +1,7 @@
 // The conversion windows' loader: the dispatch by extension, the size limits from the header, and
 // the branches that fill the display image, the raw image, the judged depth and the alpha plane.
 #include "files/conversion/ConversionSource.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "codecs/basImageSize.h"
@@ -29,8 +30,6 @@
 #include <exception>
 
 namespace {
-
-const QString kCRLF = QStringLiteral("\r\n");
 
 enum Form { kText = 0, kP = 1, kP2 = 2 };
 
@@ -130,9 +129,9 @@ void ConversionSource::Fail(const QString &inText, int inForm, int32_t inIcon) {
     ui::Screen::setMousePointer(ui::vbDefault);
     QString prompt = inText;
     if (inForm == kP)
-        prompt = path_ + kCRLF + inText;
+        prompt = path_ + kCrLf + inText;
     else if (inForm == kP2)
-        prompt = path_ + kCRLF + kCRLF + inText + kCRLF + kCRLF;
+        prompt = path_ + kCrLf + kCrLf + inText + kCrLf + kCrLf;
     ui::MsgBox(prompt, inIcon | ui::vbSystemModal, QStringLiteral("Quillora"));
 }
 
@@ -240,8 +239,8 @@ bool ConversionSource::Dispatch(const QString &inFileSpec, const QString &inExt,
             return GdipBranch(inFileSpec, inExt, inKeepAlpha);
         if (gZlibAvailable)
             return PNGDecoderBranch(inFileSpec, inKeepAlpha);
-        Fail(QStringLiteral("zLIB.dll missing in program folder or incorrect version.") + kCRLF +
-                 QStringLiteral("Cannot load PNG.") + kCRLF,
+        Fail(QStringLiteral("zLIB.dll missing in program folder or incorrect version.") + kCrLf +
+                 QStringLiteral("Cannot load PNG.") + kCrLf,
              kText, ui::vbInformation);
         return false;
     }

@@ -1,6 +1,7 @@
 // The batch converter's window: its lists, browsing, preview, the list buttons, the drag into the
 // list, the destination and the settings.
 #include "files/conversion/frmQvBatchConvert.h"
+#include "core/ProgramText.h"
 
 #include "app/IMainWindowHost.h"
 #include "app/basQvMainProState.h"
@@ -41,8 +42,6 @@ const char *const kAllSupported[7][2] = {
     {"*.bmp;*.jpg;*.jpeg;*.jpe;*.png;*.apng;*.tif;*.tiff;*.tga;*.pcx",
      "*.bmp;*.jpg;*.jpeg;*.jpe;*.png;*.apng;*.tga;*.pcx"},
 };
-
-const QString kCRLF = QStringLiteral("\r\n");
 
 } // namespace
 
@@ -413,12 +412,12 @@ bool frmQvBatchConvert::ShowSourcePreview() {
         return false;
     const QString path = BrowsedFolder() + u'/' + lisFiles.List(cur).trimmed();
     if (!FileExists(path)) {
-        ui::MsgBox(path + kCRLF + QStringLiteral("File not found") + kCRLF);
+        ui::MsgBox(path + kCrLf + QStringLiteral("File not found") + kCrLf);
         return false;
     }
     bool keep = false;
     if (!LoadImageFileToDIB(path, keep)) {
-        ui::MsgBox(path + kCRLF + QStringLiteral("Failed to load this file.") + kCRLF);
+        ui::MsgBox(path + kCrLf + QStringLiteral("Failed to load this file.") + kCrLf);
         Busy = true;
         if (lisFiles.SelCount() > 0)
             for (int32_t i = 0; i < lisFiles.ListCount(); ++i)

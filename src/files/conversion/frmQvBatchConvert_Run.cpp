@@ -2,6 +2,7 @@
 // depth its colours and alpha call for, and written under its numbered name; the counts and the
 // report at the end.
 #include "files/conversion/frmQvBatchConvert.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "codecs/icons/basICOaaa.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
 const char *const kTargetExt[] = {".bmp", ".png", ".tiff", ".tga", ".pcx", ".jpg", ".gif"};
 
 QString Number3(int32_t i) {
@@ -268,10 +268,10 @@ void frmQvBatchConvert::RunBatchConversion() {
     const int32_t count = lisEntries.ListCount();
     const QString question =
         QStringLiteral("Batch convert file formaat for ") + QString::number(count) +
-        QStringLiteral(" files.") + kCRLF + kCRLF +
+        QStringLiteral(" files.") + kCrLf + kCrLf +
         QStringLiteral(
             "Saved files will be the original file names plus source file ext and a numerical ref. ") +
-        kCRLF + kCRLF + QStringLiteral("Proceed?") + kCRLF + kCRLF;
+        kCrLf + kCrLf + QStringLiteral("Proceed?") + kCrLf + kCrLf;
     if (ui::MsgBox(question, ui::vbQuestion | ui::vbYesNo) != ui::vbYes)
         return;
 
@@ -350,23 +350,23 @@ void frmQvBatchConvert::RunBatchConversion() {
         AbortRequested = false;
         ui::MsgBox(QStringLiteral("Process aborted"), ui::vbExclamation);
     } else if (failures == 0) {
-        ui::MsgBox(QStringLiteral("Conversion completed.") + kCRLF + kCRLF + QString::number(processed) +
-                       QStringLiteral(" files converted.") + kCRLF,
+        ui::MsgBox(QStringLiteral("Conversion completed.") + kCrLf + kCrLf + QString::number(processed) +
+                       QStringLiteral(" files converted.") + kCrLf,
                    ui::vbInformation);
     } else {
         QString list;
         for (const QString &f : failed) {
             if (f.isEmpty())
                 break;
-            list += FailedPathLine(f) + kCRLF;
+            list += FailedPathLine(f) + kCrLf;
         }
         if (failures > 6)
-            list += QStringLiteral("....") + kCRLF;
-        const QString report = QStringLiteral("Conversion completed.") + kCRLF + kCRLF +
+            list += QStringLiteral("....") + kCrLf;
+        const QString report = QStringLiteral("Conversion completed.") + kCrLf + kCrLf +
                                QString::number(processed - failures) +
                                QStringLiteral(" converted.  Unable to convert ") + QString::number(failures) +
-                               QStringLiteral(".") + kCRLF + kCRLF +
-                               QStringLiteral("File(s) failed to convert:") + kCRLF + kCRLF + list + kCRLF;
+                               QStringLiteral(".") + kCrLf + kCrLf +
+                               QStringLiteral("File(s) failed to convert:") + kCrLf + kCrLf + list + kCrLf;
         ui::MsgBox(unwritten.isEmpty() ? report : sys::SaveFailedMessage(report, unwritten),
                    ui::vbInformation);
     }

@@ -1,6 +1,7 @@
 // The resize window's working operations: the fit, the resize with its margins and alpha cutoff,
 // the writers by the source's format, and the single and batch runs.
 #include "files/conversion/frmQvBatchResize.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "codecs/icons/basICOaaa.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
 const QString kAlphaKept = QStringLiteral(".PNG/.APNG/.TIF/.TIFF/.TGA/.BMP");
 
 bool KeepsAlpha(const QString &inExt) {
@@ -346,9 +346,9 @@ void frmQvBatchResize::RunBatchResize() {
     const QString suffix = u'_' + txbWidth->Text() + u'x' + txbHeight->Text();
     const QString question =
         QStringLiteral("Streamline image size for ") + QString::number(ticked) + QStringLiteral(" files.") +
-        kCRLF + kCRLF + QStringLiteral("Saved files will be the original file names with suffix ") + suffix +
-        kCRLF + QStringLiteral("If original size and new size are the same, item will be skipped.") + kCRLF +
-        kCRLF + QStringLiteral("Proceed to streamline image size to ") + QString::number(NW) +
+        kCrLf + kCrLf + QStringLiteral("Saved files will be the original file names with suffix ") + suffix +
+        kCrLf + QStringLiteral("If original size and new size are the same, item will be skipped.") + kCrLf +
+        kCrLf + QStringLiteral("Proceed to streamline image size to ") + QString::number(NW) +
         QStringLiteral(" x ") + QString::number(NH) + QStringLiteral(" ?");
     if (ui::MsgBox(question, ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
         return;
@@ -415,17 +415,17 @@ void frmQvBatchResize::RunBatchResize() {
         AbortRequested = false;
         ui::MsgBox(QStringLiteral("Process aborted"), ui::vbExclamation);
     } else if (unprocessed > 0) {
-        QString text = QStringLiteral("Streamline image size completed.") + kCRLF + kCRLF +
-                       QString::number(handled - unprocessed) + QStringLiteral(" files processed.") + kCRLF +
-                       kCRLF + QStringLiteral("Unprocessed count: ") + QString::number(unprocessed);
+        QString text = QStringLiteral("Streamline image size completed.") + kCrLf + kCrLf +
+                       QString::number(handled - unprocessed) + QStringLiteral(" files processed.") + kCrLf +
+                       kCrLf + QStringLiteral("Unprocessed count: ") + QString::number(unprocessed);
         if (same > 0)
-            text += kCRLF + QStringLiteral("Including ") + QString::number(same) +
-                    QStringLiteral(" originally the same size (no change needed)") + kCRLF;
-        text += kCRLF;
+            text += kCrLf + QStringLiteral("Including ") + QString::number(same) +
+                    QStringLiteral(" originally the same size (no change needed)") + kCrLf;
+        text += kCrLf;
         ui::MsgBox(unwritten.isEmpty() ? text : sys::SaveFailedMessage(text, unwritten), ui::vbInformation);
     } else {
-        ui::MsgBox(QStringLiteral("Streamline image size completed.") + kCRLF + kCRLF +
-                       QString::number(handled) + QStringLiteral(" files files processed.") + kCRLF,
+        ui::MsgBox(QStringLiteral("Streamline image size completed.") + kCrLf + kCrLf +
+                       QString::number(handled) + QStringLiteral(" files files processed.") + kCrLf,
                    ui::vbInformation);
     }
     Busy = false;

@@ -2,6 +2,7 @@
 // colours, with alpha where the source had a usable alpha plane and the format carries it. The
 // loaded image is never changed; only DIBwork and private copies are reduced.
 #include "files/conversion/frmQvFileConvert.h"
+#include "core/ProgramText.h"
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 const QString kFailed = QStringLiteral("Failed to save file.");
 const QString kFailedThis = QStringLiteral("Failed to save this file.");
 

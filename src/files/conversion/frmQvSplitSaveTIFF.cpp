@@ -1,6 +1,7 @@
 // The multi-page TIFF window: the probe of all pages, the page list, preview and facts, Full Page
 // View, Save Page, Select and Split-Save All.
 #include "files/conversion/frmQvSplitSaveTIFF.h"
+#include "core/ProgramText.h"
 
 #include "app/FullScreenViewBitmap.h"
 #include "app/WindowRegistry.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
-const QString kCRLF = QStringLiteral("\r\n");
 constexpr int64_t kMaxPixels = 25000000;
 constexpr int32_t kMaxSide = 32760;
 
@@ -214,9 +213,9 @@ void frmQvSplitSaveTIFF::cmdOpen_Click() {
     cmdExit.setEnabled(false);
     bool ok = false;
     if (!cTIFF.TestTIFF(path, true)) {
-        Msg(path + kCRLF + QStringLiteral("Failed to load this file."));
+        Msg(path + kCrLf + QStringLiteral("Failed to load this file."));
     } else if (cTIFF.PageCount() == 0) {
-        Msg(path + kCRLF + QStringLiteral("Failed to obtain a page count from file."));
+        Msg(path + kCrLf + QStringLiteral("Failed to obtain a page count from file."));
     } else if (cTIFF.Compression(0) == 7 || cTIFF.Compression(0) == 8) {
         Msg(QStringLiteral("Cannot load a TIFF with JPEG/ZIP compression. ") +
                 QStringLiteral("Please use free supplement Ploverkit."),
@@ -265,7 +264,7 @@ void frmQvSplitSaveTIFF::cmdOpen_Click() {
 bool frmQvSplitSaveTIFF::LoadTIFFPage(int32_t PageIndex) {
     Pointer pointer(*this);
     const int32_t w = cTIFF.Width(PageIndex), h = cTIFF.Height(PageIndex);
-    const QString page = QStringLiteral("Page:  ") + QString::number(PageIndex + 1) + kCRLF;
+    const QString page = QStringLiteral("Page:  ") + QString::number(PageIndex + 1) + kCrLf;
     auto fail = [&](const QString &text, int16_t buttons) {
         Msg(text, buttons);
         DIBload.ClearUp();
@@ -487,7 +486,7 @@ void frmQvSplitSaveTIFF::cmdSplitSave_Click() {
         return;
     }
     if (TIFFPageCount <= 1) {
-        Msg(QStringLiteral("Current TIFF file does not contain multi-page images.") + kCRLF +
+        Msg(QStringLiteral("Current TIFF file does not contain multi-page images.") + kCrLf +
             QStringLiteral("You may run Save Page instead."));
         txbTIFFfile.SetFocus();
         return;
@@ -498,7 +497,7 @@ void frmQvSplitSaveTIFF::cmdSplitSave_Click() {
         return;
     }
     if (ui::MsgBox(
-            QStringLiteral("Proceed to split-save the multi-page TIFF file?") + kCRLF + kCRLF +
+            QStringLiteral("Proceed to split-save the multi-page TIFF file?") + kCrLf + kCrLf +
                 QStringLiteral("(Saved file names will be the original plus running numerical suffices)"),
             int16_t(ui::vbYesNo | ui::vbQuestion), kTitle) == ui::vbNo)
         return;
@@ -532,16 +531,16 @@ int32_t frmQvSplitSaveTIFF::SplitSaveAllPages(const QString &TIFFFile) {
         // An existing file of the name is replaced by the writer once the new page is complete;
         // nothing is deleted first, so a failed page leaves the old file as it was.
         const QString path = prefix + PageNumberText(n) + QStringLiteral(".tiff");
-        const QString page = QStringLiteral("Page:  ") + QString::number(n) + kCRLF;
+        const QString page = QStringLiteral("Page:  ") + QString::number(n) + kCrLf;
         const int32_t w = cTIFF.Width(p), h = cTIFF.Height(p);
         if (w < 1 || h < 1) {
-            Msg(QStringLiteral("Page ") + QString::number(n) + kCRLF +
+            Msg(QStringLiteral("Page ") + QString::number(n) + kCrLf +
                     QStringLiteral("Failed to load this file."),
                 ui::vbInformation);
             break;
         }
         if (TooLarge(w, h)) {
-            Msg(QStringLiteral("Page ") + QString::number(n) + kCRLF +
+            Msg(QStringLiteral("Page ") + QString::number(n) + kCrLf +
                 QStringLiteral("Image size exceeded max limit allowed."));
             break;
         }

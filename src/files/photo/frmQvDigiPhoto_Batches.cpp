@@ -3,6 +3,7 @@
 // may not be the photo folder, and replaces an existing file only once it is written whole; a listed
 // photo or an earlier output of the run is never written to.
 #include "app/basQvMainProState.h"
+#include "core/ProgramText.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
@@ -23,8 +24,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kCRLF = QStringLiteral("\r\n");
 
 // The output name: the target folder, the name without extension, the suffix, the extension.
 QString SuffixedName(const QString &folder, const QString &photo, const QString &suffix) {
@@ -161,16 +160,16 @@ void frmQvDigiPhoto::StampPhotosBatch() {
     }
     const QString Q = QStringLiteral("\"");
     const QString question =
-        QStringLiteral("Remarks:  (A) Font size and stamp position should have taken into") + kCRLF +
-        QStringLiteral("consideration of the picture size/resolution.  (B) Empty destination") + kCRLF +
-        QStringLiteral("folder is advisable.") + kCRLF + kCRLF + kCRLF + QStringLiteral("Save to folder: ") +
-        SaveToFolder + kCRLF + kCRLF + QStringLiteral("Keep EXIF data in files") + kCRLF +
-        QStringLiteral("Selected text:    ") + cboTextChoice->Text() + kCRLF +
-        QStringLiteral("Stamp position:  ") + cboStampPosition->Text() + kCRLF + kCRLF +
+        QStringLiteral("Remarks:  (A) Font size and stamp position should have taken into") + kCrLf +
+        QStringLiteral("consideration of the picture size/resolution.  (B) Empty destination") + kCrLf +
+        QStringLiteral("folder is advisable.") + kCrLf + kCrLf + kCrLf + QStringLiteral("Save to folder: ") +
+        SaveToFolder + kCrLf + kCrLf + QStringLiteral("Keep EXIF data in files") + kCrLf +
+        QStringLiteral("Selected text:    ") + cboTextChoice->Text() + kCrLf +
+        QStringLiteral("Stamp position:  ") + cboStampPosition->Text() + kCrLf + kCrLf +
         QStringLiteral("(i)   File names saved will have a suffix ") + Q + QStringLiteral("_S") + Q +
-        QStringLiteral(" added.") + kCRLF +
-        QStringLiteral("(ii)  Files not from digital camera, if any, will not be processed.  ") + kCRLF +
-        kCRLF + kCRLF + QStringLiteral("Proceed to add stamp?") + kCRLF + kCRLF;
+        QStringLiteral(" added.") + kCrLf +
+        QStringLiteral("(ii)  Files not from digital camera, if any, will not be processed.  ") + kCrLf +
+        kCrLf + kCrLf + QStringLiteral("Proceed to add stamp?") + kCrLf + kCrLf;
     if (ui::MsgBox(question, ui::vbQuestion | ui::vbYesNo) != ui::vbYes)
         return;
     setMousePointer(ui::vbHourglass);
@@ -282,12 +281,12 @@ void frmQvDigiPhoto::EraseEXIFBatch() {
     const QString folder = PhotoFolder();
     const QString Q = QStringLiteral("\"");
     const QString question =
-        QStringLiteral("Save to folder: ") + SaveToFolder + kCRLF + kCRLF +
+        QStringLiteral("Save to folder: ") + SaveToFolder + kCrLf + kCrLf +
         QStringLiteral("(i)   File names saved will have a suffix ") + Q + QStringLiteral("_R") + Q +
-        QStringLiteral(" added.") + kCRLF +
-        QStringLiteral("(ii)  Files not from digital camera, if any, will not be processed.  ") + kCRLF +
-        kCRLF + QStringLiteral("Empty destination folder is advisable.") + kCRLF +
-        QStringLiteral("Proceed to erase EXIF data?") + kCRLF + kCRLF;
+        QStringLiteral(" added.") + kCrLf +
+        QStringLiteral("(ii)  Files not from digital camera, if any, will not be processed.  ") + kCrLf +
+        kCrLf + QStringLiteral("Empty destination folder is advisable.") + kCrLf +
+        QStringLiteral("Proceed to erase EXIF data?") + kCrLf + kCrLf;
     if (ui::MsgBox(question, ui::vbQuestion | ui::vbYesNo) != ui::vbYes)
         return;
     setMousePointer(ui::vbHourglass);
@@ -339,12 +338,12 @@ void frmQvDigiPhoto::SyncFileTimesBatch() {
     }
     const QString tail = QStringLiteral("Files not from digital camera, if any, are listed, but will not be "
                                         "processed.  ") +
-                         kCRLF + kCRLF + QStringLiteral("Empty destination folder is advisable.") + kCRLF +
-                         QStringLiteral("Proceed to synchronize?") + kCRLF + kCRLF;
+                         kCrLf + kCrLf + QStringLiteral("Empty destination folder is advisable.") + kCrLf +
+                         QStringLiteral("Proceed to synchronize?") + kCrLf + kCrLf;
     const QString question =
-        oneDay ? QStringLiteral("Synchronize file date with that of EXIF date") + kCRLF +
-                     QStringLiteral("(For photos of the specified date only).") + kCRLF + kCRLF + tail
-               : QStringLiteral("Synchronize file dates with that of EXIF dates") + kCRLF + kCRLF + tail;
+        oneDay ? QStringLiteral("Synchronize file date with that of EXIF date") + kCrLf +
+                     QStringLiteral("(For photos of the specified date only).") + kCrLf + kCrLf + tail
+               : QStringLiteral("Synchronize file dates with that of EXIF dates") + kCrLf + kCrLf + tail;
     if (ui::MsgBox(question, ui::vbQuestion | ui::vbYesNo) != ui::vbYes)
         return;
     setMousePointer(ui::vbHourglass);

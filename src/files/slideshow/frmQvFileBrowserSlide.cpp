@@ -1,4 +1,5 @@
 #include "files/slideshow/frmQvFileBrowserSlide.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -32,7 +33,6 @@ ISlideShowSource *LoadedSlideShowSource() {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 constexpr int kButtonW = 25, kButtonH = 23, kButtons = 7;
 
 // The pictures of the slide-control buttons, drawn here (white on dark grey): 0 previous, 1 pause,

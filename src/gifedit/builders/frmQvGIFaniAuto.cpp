@@ -1,6 +1,7 @@
 // The automatic animation builder: controls, loading and swapping the bases, their viewports, the
 // film strip, Create with its refusals, the test run, saving, Undo, closing and the layout.
 #include "gifedit/builders/frmQvGIFaniAuto.h"
+#include "core/ProgramText.h"
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProUI.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr double kMinWidthTwips = 12015;
 constexpr double kMinHeightTwips = 9000;
 constexpr int32_t kWhite = 0xFFFFFF;

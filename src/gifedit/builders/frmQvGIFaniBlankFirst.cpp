@@ -1,5 +1,6 @@
 // The new-animation window: one blank frame built through a one-image GIF, then saved whole.
 #include "gifedit/builders/frmQvGIFaniBlankFirst.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -15,9 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
-const QString kCrLf = QStringLiteral("\r\n");
 
 int32_t NumericValue(const QString &inText) {
     const QString t = inText.trimmed();

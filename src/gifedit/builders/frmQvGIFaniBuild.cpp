@@ -1,6 +1,7 @@
 // The assembler window: its controls, the settings panel and the per-position slots, the folder and
 // file lists, the frame list with its commands, drags and drops, and the last folder.
 #include "gifedit/builders/frmQvGIFaniBuild.h"
+#include "core/ProgramText.h"
 
 #include "app/IMainWindowHost.h"
 #include "app/basQvMainProState.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kAllGdi = QStringLiteral("*.gif;*.bmp;*.jpg;*.jpeg;*.jpe;*.png;*.apng;*.tif;*.tiff");
 const QString kAllBasic = QStringLiteral("*.gif;*.bmp;*.jpg;*.jpeg;*.jpe");
 

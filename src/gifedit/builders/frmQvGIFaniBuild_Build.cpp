@@ -1,6 +1,7 @@
 // The assembler's loader and size probe, the builder of cGIFBuild from the frame list, and the
 // commands that use it: Add, Remove, Summary, Test run, Stop, Build and Exit.
 #include "gifedit/builders/frmQvGIFaniBuild.h"
+#include "core/ProgramText.h"
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
@@ -25,9 +26,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
-const QString kCrLf = QStringLiteral("\r\n");
 
 int32_t NumericValue(const QString &inText) {
     const QString t = inText.trimmed();

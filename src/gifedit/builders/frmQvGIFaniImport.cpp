@@ -2,6 +2,7 @@
 // buttons, the cursor panel's frame view, list and film strip, the palette grid and its click, the
 // preview tick, the hand-over of the chosen frame and unloading.
 #include "gifedit/builders/frmQvGIFaniImport.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 constexpr int32_t kWhite = 0xFFFFFF, kGrey = 0xC0C0C0;
 
 void Message(const QString &inText) {

@@ -2,6 +2,7 @@
 // video panel's display with its frame list, stepping buttons, background choice, scroll bars and
 // the choice of the transparent entry by a click on the display.
 #include "gifedit/builders/frmQvGIFaniImport.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
-const QString kCrLf = QStringLiteral("\r\n");
 // The largest frame the animation model reads back as a later frame of a file.
 constexpr int32_t kMaxSide = 2000;
 constexpr int64_t kMaxPixels = 3000000;

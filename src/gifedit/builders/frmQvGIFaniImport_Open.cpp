@@ -3,6 +3,7 @@
 // from the file's chunks, and the steps turned into 8-bit GIF frames on one global palette when
 // they fit.
 #include "gifedit/builders/frmQvGIFaniImport.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -25,9 +26,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
-const QString kCrLf = QStringLiteral("\r\n");
 
 void Message(const QString &inText) {
     ui::MsgBox(inText, ui::vbOKOnly, kTitle);

@@ -1,6 +1,7 @@
 // The animated GIF editor window: its controls, its life cycle (load, first activation, closing),
 // its layout when resized, the status bar and the settings it keeps.
 #include "gifedit/editor/frmQvGIFani.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 const QString kPosSection = QStringLiteral("GIFani Screen Pos");
 constexpr double kMinWidthTwips = 12000;
 constexpr double kMinHeightTwips = 9030;

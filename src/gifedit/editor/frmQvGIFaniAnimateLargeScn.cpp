@@ -1,6 +1,7 @@
 // The large-screen player: its controls, loading a file of the folder, the display that grows with
 // the window, the playback tick with its pace, and stepping through the folder's GIF files.
 #include "gifedit/editor/frmQvGIFaniAnimateLargeScn.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProUI.h"
 #include "core/basGDIProc.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 constexpr double kMinWidthTwips = 10995;
 constexpr double kMinHeightTwips = 8400;
 constexpr int64_t kMaxScreenPixels = 3000000;

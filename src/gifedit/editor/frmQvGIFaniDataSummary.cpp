@@ -1,6 +1,7 @@
 // The frame data summary of an animation: its list, the chosen frame, its palette grid, the
 // colour count and the printout of the list.
 #include "gifedit/editor/frmQvGIFaniDataSummary.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -20,8 +21,6 @@
 #include <vector>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 std::array<clsGIF *, 4> &Sources() {
     static std::array<clsGIF *, 4> s{};

@@ -1,5 +1,6 @@
 // The GIF editor's two reports on its animation: duplicate palette entries and data discrepancies.
 #include "gifedit/editor/frmQvGIFaniDiscrepReport.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "gif/basGIFaniMinimize.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kWaiting = QStringLiteral("  In progress, please wait .....");
 
 QString N(int64_t v) {

@@ -2,14 +2,13 @@
 // image uses them, the transparent remark, ten frames at most) and the eight discrepancy checks;
 // the window runs the report its mode names on the editor's animation.
 #include "gifedit/gifedit_testkit.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "gifedit/editor/frmQvGIFaniDiscrepReport.h"
 
 namespace giftest {
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 class ReportTest : public GIFEditTest {};
 

@@ -1,5 +1,6 @@
 // The current-frame settings dialog of the GIF editor's series panel.
 #include "gifedit/editor/frmQvGIFaniEditSetting.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "gif/basGIFaniMinimize.h"
@@ -12,9 +13,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
-const QString kCrLf = QStringLiteral("\r\n");
 
 // The numeric value of a list text (leading digits, 0 for none).
 int16_t NumericValue(const QString &inText) {

@@ -2,6 +2,7 @@
 // pictures, the twenty main buttons, the hand-overs to the companion windows with the reload after
 // them, and the openers and playback buttons of the operation panels.
 #include "gifedit/editor/frmQvGIFani.h"
+#include "core/ProgramText.h"
 
 #include "app/IMainWindowHost.h"
 #include "app/WindowRegistry.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 const QString kBackupFailed = QStringLiteral("Failed to save backup for undo; operation cancelled.");
 const QString kGIFaniHistory = QStringLiteral("File History GIFani");
 

@@ -2,6 +2,7 @@
 // one, delete, replace, the copy / move / swap rows, the shift buttons, the two frame dialogs and one
 // Undo back to the state in which the panel was opened (the backup its opener wrote).
 #include "gifedit/editor/frmQvGIFani.h"
+#include "core/ProgramText.h"
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
@@ -17,8 +18,6 @@
 #include <QImageReader>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 clsQvDialog &SeriesDialog() {
     static clsQvDialog own;

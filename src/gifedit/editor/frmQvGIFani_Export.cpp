@@ -3,6 +3,7 @@
 // them. Every frame goes through one pipeline: a 32-bit picture, an optimal palette with error
 // diffusion, an 8-bit scratch bitmap, and a one-image GIF through a scratch document.
 #include "gifedit/editor/frmQvGIFani.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -24,8 +25,6 @@
 #include <vector>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 clsQvDialog &ExportDialog() {
     static clsQvDialog own;

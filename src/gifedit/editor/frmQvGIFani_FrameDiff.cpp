@@ -1,6 +1,7 @@
 // The frame-difference panel: one rebuild of the frames from their differences per opening, the
 // size report, Undo back to the panel's opening, preview and Close.
 #include "gifedit/editor/frmQvGIFani.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
@@ -11,12 +12,6 @@
 #include "platform/ui/dialogs/MsgBox.h"
 
 #include <QFileInfo>
-
-namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
-
-} // namespace
 
 void frmQvGIFani::buildFrameDiffControls() {
     ui::PictureBox &p = *picFrameDiff;

@@ -1,6 +1,7 @@
 // The editor window's frames: opening an animation, the frame lists and status texts, the display
 // and playback, the film strip, and the palette brighten/darken tools with the file-size report.
 #include "gifedit/editor/frmQvGIFani.h"
+#include "core/ProgramText.h"
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
@@ -19,8 +20,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 QString FileLengthText(const QString &inPath) {
     return QString::number(QFileInfo(inPath).size());

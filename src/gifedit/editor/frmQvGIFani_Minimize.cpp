@@ -1,6 +1,7 @@
 // The Minimize panel: the six options, the run of the ticked minimising steps over the whole
 // animation in their fixed order, the size report, one Undo back to the panel's opening and Close.
 #include "gifedit/editor/frmQvGIFani.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -13,12 +14,6 @@
 #include "platform/ui/dialogs/MsgBox.h"
 
 #include <QFileInfo>
-
-namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
-
-} // namespace
 
 void frmQvGIFani::buildMinimizeControls() {
     ui::PictureBox &p = *picBuildMinimize;

@@ -4,6 +4,7 @@
 // back to the panel's opening. Both operations reload the animation through an intermediate file,
 // so that the reader rebuilds masks and palette copies.
 #include "gifedit/editor/frmQvGIFani.h"
+#include "core/ProgramText.h"
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
@@ -20,8 +21,6 @@
 #include <unordered_map>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 // The scale of the percentage p for a W x H background: p / 100 in single precision, or in "Area"
 // mode the side factor that gives p % of the area; the new background by truncation.

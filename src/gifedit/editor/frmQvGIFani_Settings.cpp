@@ -2,6 +2,7 @@
 // interlacing, loops and comment of one frame or of all frames, with one-step undo) and the
 // per-frame data list.
 #include "gifedit/editor/frmQvGIFani.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProUI.h"
 #include "core/basQvMainPro.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kQuote = QStringLiteral("\"");
 
 // The numeric value of a text as the lists and boxes give it (leading digits, 0 for none).

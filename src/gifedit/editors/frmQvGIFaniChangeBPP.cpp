@@ -2,6 +2,7 @@
 // display with its film strip and playback, the palette panel, and the operations Set, Unglobalize,
 // Undo, Summary and Close on the working copy.
 #include "gifedit/editors/frmQvGIFaniChangeBPP.h"
+#include "core/ProgramText.h"
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 const QString kMergeAdvice = QStringLiteral(
     "Please uncheck Global checkbox, reselect frames to include, or set a lower BPP/No. of colors.");
 

@@ -2,6 +2,7 @@
 // canvas's events and the palette panel. Writing back, the undo store and the clipboard commands
 // are in frmQvGIFaniEditImage_Apply.cpp.
 #include "gifedit/editors/frmQvGIFaniEditImage.h"
+#include "core/ProgramText.h"
 
 #include "app/IMainWindowHost.h"
 #include "app/WindowRegistry.h"
@@ -30,8 +31,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr int32_t kWhite = 0xFFFFFF;
 
 // The canvas tool of each tool button (0..13); 14 is the no-tool button.

@@ -2,6 +2,7 @@
 // into a one-frame GIF file), Reload, the undo store of snapshot files, the clipboard commands,
 // Cleanse and the flips, turns and rotation.
 #include "gifedit/editors/frmQvGIFaniEditImage.h"
+#include "core/ProgramText.h"
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
@@ -28,8 +29,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr int32_t kWhite = 0xFFFFFF;
 
 // A 32-bit pixel (blue, green, red) of a DIB, row y counted from the top.

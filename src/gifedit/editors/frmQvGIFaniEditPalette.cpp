@@ -1,6 +1,7 @@
 // The palette window's spine: controls, the hand-over in and out, frame selection and drawing, the
 // grid with its picks, entry colours, added entries and tidying, the views, the player and the blink.
 #include "gifedit/editors/frmQvGIFaniEditPalette.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr int32_t kSilver = 0xC0C0C0;
 
 int16_t ValOrDefault(const QString &inText, int16_t inDefault) {

@@ -1,6 +1,7 @@
 // The palette window's other panels: transparency, deleting an entry by replacement, the background
 // colour index and the palette inquiries.
 #include "gifedit/editors/frmQvGIFaniEditPalette.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -13,9 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
-const QString kCrLf = QStringLiteral("\r\n");
 
 bool Ask(const QString &inText) {
     return ui::MsgBox(inText, ui::vbYesNo | ui::vbQuestion, kTitle) == ui::vbYes;

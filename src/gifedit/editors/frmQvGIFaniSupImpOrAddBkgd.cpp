@@ -2,6 +2,7 @@
 // frame views, the canvas with its floating region, frame navigation, the tick list, playback,
 // layout, the command buttons and closing with the hand-back to the editor.
 #include "gifedit/editors/frmQvGIFaniSupImpOrAddBkgd.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 constexpr int32_t kWhite = 0xFFFFFF;
 // The window's smallest size, in twips.
 constexpr int32_t kMinWidthTwips = 11910, kMinHeightTwips = 8850;

@@ -2,6 +2,7 @@
 // colour, the floating region on the canvas) and its two operations: the image painted onto the
 // ticked frames, and the background added behind the animation in either variant.
 #include "gifedit/editors/frmQvGIFaniSupImpOrAddBkgd.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 constexpr int32_t kWhite = 0xFFFFFF;
 
 clsQvDialog &OpenDialog() {

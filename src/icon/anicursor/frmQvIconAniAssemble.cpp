@@ -1,4 +1,5 @@
 #include "icon/anicursor/frmQvIconAniAssemble.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProUI.h"
 #include "codecs/icons/AniWriter.h"
@@ -20,8 +21,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 void Msg(const QString &inText, int32_t inButtons = ui::vbOKOnly, const QString &inTitle = kTitle) {
     ui::MsgBox(inText, inButtons, inTitle);

@@ -1,4 +1,5 @@
 #include "icon/anicursor/frmQvIconAniExtract.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProUI.h"
 #include "codecs/icons/basICOaux.h"
@@ -20,8 +21,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 int32_t Near(double v) {
     return int32_t(std::nearbyint(v));

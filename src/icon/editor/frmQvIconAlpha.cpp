@@ -1,5 +1,6 @@
 // The alpha window of the icon editor: planes, display, editing, creation, conversion and save.
 #include "icon/editor/frmQvIconAlpha.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
@@ -28,8 +29,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kBlack = 0;
 

@@ -1,6 +1,7 @@
 // The icon editor window: its controls and menus, start-up, first activation, closing and the
 // resize handlers of its strips and columns.
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -21,8 +22,6 @@
 int16_t gIconCellSize = 10;
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 void items(ui::ControlArray<ui::Menu> &arr, ui::Menu &parent, std::initializer_list<const char *> caps) {
     int16_t i = 0;

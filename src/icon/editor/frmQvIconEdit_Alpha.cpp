@@ -2,6 +2,7 @@
 // results, the hold-to-view button that shows the alpha blend on the canvas while it is held, and
 // panel 6 with the icon over a chosen screen colour or with its alpha plot.
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
@@ -16,8 +17,6 @@
 #include "platform/ui/dialogs/MsgBox.h"
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 int boxW(ui::PictureBox &b) {
     return num::CLng(b.ScaleWidth());

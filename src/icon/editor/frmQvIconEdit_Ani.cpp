@@ -2,6 +2,7 @@
 // procedures, the panel's states and geometry, the ANIcursor menu, the panel's buttons and the frame
 // operations between the panel and the editing area.
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 const QString kAskUnsavedFrames = QStringLiteral("Without saving frames to file first?\r\n\r\n");
 
 int boxW(ui::PictureBox &b) {

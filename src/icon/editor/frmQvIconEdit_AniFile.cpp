@@ -2,6 +2,7 @@
 // one .ani writer, loading an icon or cursor file into a frame, the panel's recent files and the
 // frame services the animated-cursor windows call.
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 const QString kAniHistorySection = QStringLiteral("File History - ANIcursor");
 
 QString TempFrameName(int i) {

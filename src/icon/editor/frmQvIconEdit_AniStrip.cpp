@@ -1,6 +1,7 @@
 // The animated-cursor panel's film strip, its test animation, the panel's drag and the frame
 // operations between the panel and the editing area.
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProUI.h"
 #include "codecs/icons/basICOaaa.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 constexpr int kCell = 50;
 
 } // namespace

@@ -3,6 +3,7 @@
 // that holds its colours, or at 32 bits with the icon's alpha. The writers below replace the target
 // only when the whole file was written.
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProUI.h"
@@ -17,8 +18,6 @@
 #include "platform/ui/painting/Pictures.h"
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 int32_t clientW(const ui::PictureBox &b) {
     return num::CLng(b.ScaleWidth());

@@ -3,6 +3,7 @@
 // inside kept; previewed at 1:1 and applied on Proceed. Ring pixels are known by where the ellipses
 // drew, so a pure black border colour gives the same ring as any other.
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 constexpr int32_t kChartW = 139, kChartH = 37;
 
 int32_t rgb(int r, int g, int b) {

@@ -2,6 +2,7 @@
 // sub-frames and the Palette menu, the colour dialog, the 48-colour and 16-colour charts, the RGB
 // mixer with its mix-gradient strip, and the direct entry of a colour value.
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProUI.h"
@@ -16,8 +17,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 int32_t rgb(int r, int g, int b) {
     return r | g << 8 | b << 16;

@@ -4,6 +4,7 @@
 // copies between containers and clearing the current one. The menu bar's Edit, Inquiry and Help
 // titles are made here.
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProUI.h"
 #include "codecs/icons/basICOaaa.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr int64_t kLargestPaste = 3000000;
 
 int32_t clientW(const ui::PictureBox &b) {

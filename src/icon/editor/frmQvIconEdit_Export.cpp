@@ -2,6 +2,7 @@
 // when it has one), or as a JPEG or GIF file of the icon as it shows on white. The export changes
 // nothing of the icon, its container or the file history.
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProUI.h"
 #include "codecs/clsJPG.h"
@@ -19,8 +20,6 @@
 #include "platform/ui/dialogs/MsgBox.h"
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 enum ExportFormat { kPNG, kTIFF, kTGA, kJPEG, kGIF };
 

@@ -5,6 +5,7 @@
 // the container, so a file that cannot be read leaves the container, its pictures and its alpha
 // arrays as they were.
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 const QString kHistorySection = QStringLiteral("File History Icon Editor");
 
 QString iniPath() {

@@ -3,6 +3,7 @@
 // the Proceed and Close buttons of the two panels, importing a picture region as an icon and the
 // Extract menu with the icons that the extraction windows hand back.
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
@@ -18,8 +19,6 @@
 #include <QFileInfo>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 // A file directly inside the private temporary folder (never a link or a folder).
 bool insideTempFolder(const QString &path) {

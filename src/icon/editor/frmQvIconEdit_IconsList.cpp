@@ -6,6 +6,7 @@
 // launcher's (.desktop) the one its Icon key names; a shortcut is a symbolic link. The icon's alpha
 // gives its AND mask (alpha 0 transparent).
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProUI.h"
 #include "codecs/icons/basICOaaa.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 constexpr int32_t kPageOff = 0xC0C0C0, kPageOn = 0xFFFF80;
 
 int32_t roundEven(double v) {

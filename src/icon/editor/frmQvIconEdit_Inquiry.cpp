@@ -2,6 +2,7 @@
 // its bytes as a single-icon file, the reload of its file, the items of its multi-item file, the
 // preview panel and the blink of a cursor's hotspot.
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "codecs/icons/basICOaaa.h"
@@ -12,9 +13,6 @@
 #include <QFileInfo>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
-const QString kCrLf = QStringLiteral("\r\n");
 
 // A whole number in groups of three digits ("###,###"): nothing for 0.
 QString groupedDigits(qint64 n) {

@@ -1,6 +1,7 @@
 // The icon editor's document model: the containers, their pictures, the editing planes and the
 // composite, and the alpha arrays with every copy between them and gAlphaPlane.
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProUI.h"
@@ -13,8 +14,6 @@
 #include "platform/ui/dialogs/MsgBox.h"
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 int32_t clientW(const ui::PictureBox &b) {
     return num::CLng(b.ScaleWidth());

@@ -7,6 +7,7 @@
 // as read and only the offsets are recomputed. Every rewrite goes through a temporary file beside
 // the target that is renamed over it, so a failed write leaves the old file whole.
 #include "icon/editor/IconMultiPreview.h"
+#include "core/ProgramText.h"
 #include "icon/editor/frmQvIconEdit.h"
 
 #include "app/WindowRegistry.h"
@@ -31,8 +32,6 @@ int32_t gIconMultiPreviewWidth = 0;
 int32_t gIconMultiPreviewHeight = 0;
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 void warn(const QString &text) {
     ui::MsgBox(text, ui::vbExclamation, kTitle);

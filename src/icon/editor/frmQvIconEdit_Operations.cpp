@@ -2,6 +2,7 @@
 // menu with its enable rules and checks, the 1:1 sample pictures and the commit step of the
 // brightness and sharpen panels.
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -16,8 +17,6 @@
 #include <initializer_list>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 bool hasProceed(int16_t i) {
     return i == 2 || i == 3 || i == 4 || i == 5 || i == 7 || (i >= 8 && i <= 15) || i == 17 || i == 18;

@@ -1,6 +1,7 @@
 // The icon editor's Options menu (how the window opens, the grid on the canvas, four switches and
 // the default size) and its Help menu.
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/IMainWindowHost.h"
 #include "core/basGlobals.h"
@@ -8,12 +9,6 @@
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/dialogs/HtmlHelp.h"
 #include "platform/ui/dialogs/MsgBox.h"
-
-namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
-
-} // namespace
 
 void frmQvIconEdit::SetDefaultOptions() {
     for (int16_t i = 0; i <= 2; ++i)

@@ -1,6 +1,7 @@
 // The colour panel's custom 256-colour palette: its cells, choosing and changing an entry, the grey
 // palette, and palette files (JASC-PAL text in Windows-1252 with CR LF line ends).
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProUI.h"
 #include "controls/clsQvDialog.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 constexpr qint64 kBlock = 10240;
 
 // The CR LF pairs of one block; a CR that ends the block pairs with a LF (or CR) opening the next.

@@ -1,6 +1,7 @@
 // The icons panel (selecting, committing and reloading containers, dropped files, the one-item
 // hand-over of the multi-image window, the canvas pop-up menu) and the side panels' switcher.
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -14,8 +15,6 @@
 #include <QFileInfo>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 // An icon or cursor file name, as the drop accepts it.
 bool isIconFileName(const QString &name) {

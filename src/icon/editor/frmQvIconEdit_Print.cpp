@@ -3,6 +3,7 @@
 // icons list as a grid of 6 x 8 cells on one Letter or A4 sheet. Both print through the program's
 // printer surface on the printer chosen in the print dialog (the PDF printer writes a file).
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProUI.h"
 #include "controls/QvPrinters.h"
@@ -21,8 +22,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 bool noPrinter() {
     if (!QvPrinters::Installed().isEmpty())

@@ -3,6 +3,7 @@
 // previewed at 1:1 from the temporary planes and written into the editing planes on Proceed. The
 // mask and the alpha plane are never changed.
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProUI.h"
 #include "codecs/icons/basICOaaa.h"
@@ -14,8 +15,6 @@
 #include <exception>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 bool targetMet(int16_t target, int32_t colourClass) {
     switch (target) {

@@ -2,6 +2,7 @@
 // size, bilinearly with the transparent colour kept out of opaque pixels, or through GDI+ with
 // nearest-neighbour sampling; the resize starts a new undo history.
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -20,8 +21,6 @@
 #include <vector>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 int clientW(ui::PictureBox &b) {
     return num::CLng(b.ScaleWidth());

@@ -4,6 +4,7 @@
 // temporary file beside the target and renames it over the target only when the write succeeded,
 // so a failed save leaves the old file as it was.
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
@@ -16,8 +17,6 @@
 #include "platform/ui/dialogs/MsgBox.h"
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 bool cursorSize(const IconContainer &r) {
     return (r.IconWidth == 32 && r.IconHeight == 32) || (r.IconWidth == 48 && r.IconHeight == 48);

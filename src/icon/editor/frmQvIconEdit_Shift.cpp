@@ -4,6 +4,7 @@
 // side. Restore brings back the icon of the opening (colour, mask and alpha); closing the panel
 // commits the result to the container.
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProUI.h"
 #include "platform/sys/Numbers.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 constexpr int kCell = 30; // pad cell in pixels
 
 std::vector<uint32_t> planePixels(ui::PictureBox &b, int w, int h) {

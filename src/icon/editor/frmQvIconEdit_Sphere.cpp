@@ -3,6 +3,7 @@
 // point and chooses the colour and the size; Proceed replaces the icon with the sphere, opaque on
 // a transparent surround.
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 constexpr int32_t kKey = 0xC0C0C0;
 
 // A ring or disc colour equal to the key grey is drawn 16 higher, so that nothing inside the sphere

@@ -3,6 +3,7 @@
 // place by a click of another button inside it, and committed or cancelled by the question before
 // the next text.
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
@@ -11,12 +12,6 @@
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/dialogs/MsgBox.h"
-
-namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
-
-} // namespace
 
 void frmQvIconEdit::buildTextMenu() {
     mnuText.setCaption(QStringLiteral("&Text"));

@@ -4,6 +4,7 @@
 // Replace Color and the shape tools with their rubber bands. Every pixel goes through the raster
 // layer; nothing is smoothed.
 #include "icon/editor/frmQvIconEdit.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProUI.h"
@@ -24,8 +25,6 @@
 #include <cstdlib>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 struct ToolInfo {
     const char *caption;

@@ -1,5 +1,6 @@
 // The import window: loading a picture, framing a region, and the conversion into an icon.
 #include "icon/editor/frmQvIconImport.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr int32_t kWhite = 0xFFFFFF;
 
 const QStringList &Accepted() {

@@ -1,4 +1,5 @@
 #include "icon/extractors/frmQvIconExtract.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProUI.h"
 #include "codecs/icons/basICOaaa.h"
@@ -25,8 +26,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 int32_t Near(double v) {
     return int32_t(std::nearbyint(v));

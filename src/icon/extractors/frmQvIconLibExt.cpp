@@ -1,6 +1,7 @@
 // The library extractor: set-up, opening and enumeration, the release, the group grid with its
 // panels and pages, the size filter, the thumbnail list and the save of the listed single images.
 #include "icon/extractors/frmQvIconLibExt.h"
+#include "core/ProgramText.h"
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProUI.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 const QString kLibraryFilter = QStringLiteral("(*.dll, *.exe)|*.dll;*.exe|(*.dll)|*.dll|(*.exe)|*.exe|");
 
 int32_t Near(double v) {

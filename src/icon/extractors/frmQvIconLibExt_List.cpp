@@ -1,6 +1,7 @@
 // The library extractor's item lists, the item on show, Previous and Next, Select, and the saves of
 // a group, its items and one item.
 #include "icon/extractors/frmQvIconLibExt.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProUI.h"
 #include "core/basGDIProc.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 const QString kSaveFailed = QStringLiteral("Failed to save to file.\r\n");
 
 QString Digits3(int32_t v) {

@@ -1,5 +1,6 @@
 // The entry picker: set-up, lists, preview, picking, and the save and remove operations.
 #include "icon/iconfiles/frmMultiIconEX.h"
+#include "core/ProgramText.h"
 
 #include "controls/basDirDialog.h"
 #include "core/basGlobals.h"
@@ -17,8 +18,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 QString TwoDigits(int32_t n) {
     return n < 10 ? QStringLiteral("0") + QString::number(n) : QString::number(n);

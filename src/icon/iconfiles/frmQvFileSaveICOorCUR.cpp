@@ -2,6 +2,7 @@
 // colour and the hotspot, the hotspot flash, scrolling, Proceed and Cancel, and the building of the
 // colour and mask planes with their previews.
 #include "icon/iconfiles/frmQvFileSaveICOorCUR.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 constexpr int32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kGridGrey = 0x808080;
 constexpr int32_t kFrameInner = 194;
 

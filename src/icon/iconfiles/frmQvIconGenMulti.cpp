@@ -1,5 +1,6 @@
 // The window that generates icon items of every ticked size and depth from one master image.
 #include "icon/iconfiles/frmQvIconGenMulti.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kDepths[3] = {4, 8, 32};
 

@@ -1,6 +1,7 @@
 // The multi-item window: its controls, the set-up of each mode, the lists, the previews, the list
 // navigation and the loading of an item into one of the editor's containers.
 #include "icon/iconfiles/frmQvIconMulti.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 constexpr int32_t kGrey = 0xC0C0C0;
 
 int16_t Msg(const QString &inText, int32_t inFlags = 0) {

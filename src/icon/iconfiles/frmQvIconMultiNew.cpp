@@ -1,5 +1,6 @@
 // The new multi-icon file window: the lines of the containers, their order, and the join.
 #include "icon/iconfiles/frmQvIconMultiNew.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "controls/clsQvDialog.h"
@@ -15,8 +16,6 @@
 #include <QFileInfo>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Quillora");
 
 void PixelBox(ui::PictureBox &p) {
     p.setScaleMode(ui::vbPixels);

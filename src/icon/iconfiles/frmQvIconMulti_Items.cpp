@@ -2,6 +2,7 @@
 // add and replace modes, reordering, the full listing with adding from files, and the choice of an
 // animated cursor's group.
 #include "icon/iconfiles/frmQvIconMulti.h"
+#include "core/ProgramText.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Quillora");
 constexpr int32_t kGrey = 0xC0C0C0;
 const QString kNoGdiplus = QStringLiteral("GDIPlus.dll missing in system, cannot proceed to add items.");
 

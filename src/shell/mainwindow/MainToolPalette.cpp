@@ -1,4 +1,5 @@
 #include "shell/mainwindow/MainToolPalette.h"
+#include "core/ProgramText.h"
 
 #include "app/IDocumentWindow.h"
 #include "app/IPaletteHost.h"
@@ -14,8 +15,6 @@
 #include "shell/mainwindow/ShellPictures.h"
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 // Places a control in pixels of its container.
 void at(ui::Control &c, double x, double y, double w, double h) {

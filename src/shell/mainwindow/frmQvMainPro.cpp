@@ -1,5 +1,6 @@
 // The main frame window: construction, life cycle, command line and hand-over.
 #include "shell/mainwindow/frmQvMainPro.h"
+#include "core/ProgramText.h"
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMDIPublicPro.h"
@@ -40,7 +41,6 @@ std::unique_ptr<frmQvMainPro> &mainWindowSlot() {
     static std::unique_ptr<frmQvMainPro> w;
     return w;
 }
-const QString kTitle = QStringLiteral("Quillora");
 } // namespace
 
 frmQvMainPro *MainWindow() {

@@ -1,6 +1,7 @@
 // The main window's sections of the settings file, the mirror of the Options menu and the three
 // recent-file menus.
 #include "app/basQvMDIPublicPro.h"
+#include "core/ProgramText.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
 #include "core/basINI.h"
@@ -16,7 +17,6 @@ namespace {
 
 const QString kOptions = QStringLiteral("Options");
 const QString kSettings = QStringLiteral("Settings");
-const QString kTitle = QStringLiteral("Quillora");
 
 // A Boolean item of the Options menu stored under a key.
 struct BoolOption {
