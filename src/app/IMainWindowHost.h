@@ -200,5 +200,6 @@ public:
     void ResetAfterLastDocument() override { ++resets; }
     void mnuFileExit_Click() override { ++exits; }
     void mnuHelpSub_Click(int16_t) override {}
-    IMenuHost *MenuHost() override { return nullptr; }
+    IMenuHost *menuHost = nullptr; // the menu host it hands out (none unless a test sets one)
+    IMenuHost *MenuHost() override { return menuHost; }
 };

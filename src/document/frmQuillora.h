@@ -27,6 +27,7 @@
 
 #include <QImage>
 #include <QString>
+#include <optional>
 
 #include <cstdint>
 #include <functional>
@@ -492,7 +493,9 @@ public:
     void mnuEditCleanseCanvasSub_Click(int16_t Index);
     void mnuEditClearToolBoxSelection_Click();
     void mnuEditCaptureRegionFromDesktop_Click();
-    void CaptureDesktopRegion();
+    // FRAMESTATE: the main window's state to give back afterwards, as read before any change
+    // (read here when not given).
+    void CaptureDesktopRegion(std::optional<int16_t> frameState = std::nullopt);
     // The picture of the whole desktop (a null image where the platform gives none); tests set
     // their own grabber (nullptr puts the screen's back).
     using DesktopGrabber = std::function<QImage()>;

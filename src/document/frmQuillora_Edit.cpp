@@ -376,30 +376,31 @@ void frmQuillora::mnuEditCaptureRegionFromDesktop_Click() {
     CheckLowMemory();
     CommitFloatingRegion();
     IMenuHost *frame = MainWindowHost().MenuHost();
-    if (frame && gWinVersion >= 9) {
-        const int16_t state = frame->FrameWindowState();
+    // The frame's state is read once, before the passes through the states: a window manager
+    // answers each change a little later, so a reading between them may give a passing state (the
+    // minimised one), and the frame would be given back minimised.
+    const int16_t state = frame ? frame->FrameWindowState() : int16_t(ui::vbNormal);
+    if (frame && gWinVersion >= 9)
         for (int16_t s : {int16_t(ui::vbMinimized), int16_t(ui::vbMaximized), state}) {
             frame->setFrameWindowState(s);
             ui::DoEvents();
         }
-    }
-    CaptureDesktopRegion();
+    CaptureDesktopRegion(state);
 }
 
-void frmQuillora::CaptureDesktopRegion() {
+void frmQuillora::CaptureDesktopRegion(std::optional<int16_t> frameState) {
     // A changed image is not replaced without asking first.
     if (IsImageChanged() && !AskSaveCurr())
         return;
     IMenuHost *frame = MainWindowHost().MenuHost();
     int16_t state = ui::vbNormal;
     if (frame) {
-        state = frame->FrameWindowState();
+        state = frameState ? *frameState : frame->FrameWindowState();
         if (gWinVersion >= 9)
             for (int16_t s : {int16_t(ui::vbMinimized), int16_t(ui::vbMaximized), state}) {
                 frame->setFrameWindowState(s);
                 ui::DoEvents();
             }
-        state = frame->FrameWindowState();
         frame->setFrameWindowState(ui::vbMinimized);
         frame->setFrameVisible(false);
         ui::DoEvents();

@@ -3,6 +3,7 @@
 // their undo steps, cleansing, the desktop capture's question, and the Save As items writing files
 // that the outside libraries read.
 #include "app/basQvMainProState.h"
+#include "app/MenuHostStandIn.h"
 #include "app/basQvMainProUI.h"
 #include "controls/clsQvDialog.h"
 #include "dialogs/RegisterDialogWindows.h"
@@ -319,6 +320,36 @@ TEST_F(EditTest, CleanseWholeKeepsSizeAndZoomAndIsOneStep) {
     EXPECT_EQ(doc->UndoStore.UndoIndex(), before + 1);
     doc->mnuEditUndo_Click();
     EXPECT_EQ(Get(doc->Viewport.DIB, 1, 1), kRed);
+}
+
+// A window manager that answers late: the frame's state as read is the one asked for two changes
+// before the last.
+class LateFrame : public apptest::MenuHostStandIn {
+public:
+    QList<int16_t> asked;
+    int16_t FrameWindowState() override {
+        return asked.size() >= 3 ? asked[asked.size() - 3] : frameState;
+    }
+    void setFrameWindowState(int16_t s) override {
+        asked << s;
+        frameState = s;
+    }
+};
+
+TEST_F(EditTest, CaptureGivesTheFrameBackInTheStateItHadWhenTheWindowManagerAnswersLate) {
+    frmQuillora *doc = Blank();
+    LateFrame frame;
+    frame.frameState = ui::vbMaximized;
+    host.menuHost = &frame;
+    QImage shot(20, 10, QImage::Format_RGB32);
+    shot.fill(qRgb(0, 0, 255));
+    frmQuillora::setDesktopGrabber([&] { return shot; });
+    doc->mnuEditCaptureRegionFromDesktop_Click();
+    host.menuHost = nullptr;
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 20);
+    ASSERT_FALSE(frame.asked.isEmpty());
+    EXPECT_EQ(frame.asked.last(), ui::vbMaximized) << "given back maximised, not minimised";
+    EXPECT_TRUE(frame.frameVisible);
 }
 
 TEST_F(EditTest, CaptureAsksBeforeReplacingAChangedImage) {

@@ -5,6 +5,7 @@
 #include "app/AppTestSupport.h"
 #include "app/IMainWindowHost.h"
 #include "app/IMenuHost.h"
+#include "app/MenuHostStandIn.h"
 #include "app/MainWindowControls.h"
 #include "core/basGDIProc.h"
 #include "core/basQvMainPro.h"
@@ -191,49 +192,9 @@ TEST_F(FileBrowserTest, PreviousAndNextWrapRound) {
 
 // ---- placement beside the main window ------------------------------------------------------------
 
-// The main window's menu host as the browser calls it: its mode buttons and window state.
-class MenuHostStandIn : public IMenuHost {
-public:
-    int16_t frameState = 0;
-    bool mode1Visible = false;
-    QList<int16_t> modeClicks;
-    bool IsFormLoaded(const QString &) override { return false; }
-    void UnloadForm(const QString &) override {}
-    void ActivateForm(const QString &) override {}
-    void ShowModal(const QString &) override {}
-    void ShowModeless(const QString &) override {}
-    void FileBrowserDoAlign() override {}
-    QString ShowOpenDialog(const QString &) override { return {}; }
-    void UnloadToolWindows() override {}
-    void UnloadPanoramicAndColorChart() override {}
-    void CheckLowMemory() override {}
-    void DoEvents() override {}
-    void StartFirstDocument(int32_t, const QString &, const QString &) override {}
-    void MDI_LoadOpenFileIconEditor(const QString &) override {}
-    void OpenGIFEditor(const QString &) override {}
-    void ReportGdiplusMissing(const QString &) override {}
-    void cmdMode_Click(int16_t Index) override {
-        modeClicks << Index;
-        mode1Visible = Index == 0;
-    }
-    bool ModeButtonVisible(int16_t Index) override { return Index == 1 ? mode1Visible : !mode1Visible; }
-    bool ViewMagnifyVisible() override { return false; }
-    bool FitInChecked() override { return false; }
-    void setFitInChecked(bool) override {}
-    void ckbFitIn_Click() override {}
-    bool ClipboardHasPicture() override { return false; }
-    void ClearClipboard() override {}
-    int16_t FrameWindowState() override { return frameState; }
-    void setFrameWindowState(int16_t s) override { frameState = s; }
-    void setFrameVisible(bool) override {}
-    void UnloadMainWindow() override {}
-    void SetStatusPanelMode(bool) override {}
-    void OpenHelpFile(const QString &) override {}
-};
-
 class HostStandIn : public QuietMainWindowHost {
 public:
-    MenuHostStandIn menu;
+    apptest::MenuHostStandIn menu;
     IMenuHost *MenuHost() override { return &menu; }
 };
 
