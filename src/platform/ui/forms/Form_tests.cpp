@@ -581,6 +581,15 @@ TEST(FormPlacement, AWindowFollowsItsOpenerUntilTheUserMovesIt) {
     QApplication::processEvents();
     EXPECT_TRUE(centred()) << "a place the window manager chose";
     EXPECT_TRUE(FollowsPlacement(tool));
+    // The same with the pointer where the window manager puts the window, inside its client (where
+    // the user clicked the command that opened it): no hand on the frame, placed again.
+    const QPoint wmPlace = opener.WorkAreaOnScreen().topLeft() + QPoint(5, 6);
+    QCursor::setPos(wmPlace + QPoint(tool.window()->width() / 2, tool.window()->height() / 2));
+    tool.window()->windowHandle()->setFramePosition(wmPlace);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(centred()) << "a place the window manager chose over the pointer";
+    EXPECT_TRUE(FollowsPlacement(tool));
     // The user moves the tool window, the pointer on it: it stands there, whatever the opener does
     // next.
     const QPoint put = opener.WorkAreaOnScreen().topLeft() + QPoint(13, 17);

@@ -159,11 +159,15 @@ bool PlacementFollower::askedPosition(const QPoint &p) const {
 }
 
 bool PlacementFollower::UserHand() const {
-    // A window the user moves or sizes has the pointer on it: on its title bar or border while he
-    // drags, and a window manager's keyboard move brings the pointer to the window too.
+    // A window the user moves or sizes has the pointer on its frame: on its title bar or border
+    // while he drags. A pointer inside the client is not a hand on the frame: it is where the user
+    // last clicked (a menu, a button) when the window manager put a new window over that place.
     if (!placed_)
         return false;
-    return placed_->frameGeometry().adjusted(-kHandMargin, -kHandMargin, kHandMargin, kHandMargin).contains(QCursor::pos());
+    const QPoint at = QCursor::pos();
+    const QRect client(placed_->mapToGlobal(QPoint(0, 0)), placed_->size());
+    return placed_->frameGeometry().adjusted(-kHandMargin, -kHandMargin, kHandMargin, kHandMargin).contains(at) &&
+           !client.adjusted(kHandMargin, kHandMargin, -kHandMargin, -kHandMargin).contains(at);
 }
 
 bool PlacementFollower::askedSize(const QSize &s) const {
