@@ -371,6 +371,19 @@ void frmQuillora::mnuEditClearToolBoxSelection_Click() {
 
 // ---- desktop capture ---------------------------------------------------------------------------------
 
+namespace {
+// On later systems the main window passes through minimised and maximised to STATE before a
+// capture, each change given its events.
+void PassThroughStates(IMenuHost &frame, int16_t state) {
+    if (gWinVersion < 9)
+        return;
+    for (int16_t s : {int16_t(ui::vbMinimized), int16_t(ui::vbMaximized), state}) {
+        frame.setFrameWindowState(s);
+        ui::DoEvents();
+    }
+}
+} // namespace
+
 void frmQuillora::mnuEditCaptureRegionFromDesktop_Click() {
     UnloadToolWindows();
     CheckLowMemory();
@@ -380,11 +393,8 @@ void frmQuillora::mnuEditCaptureRegionFromDesktop_Click() {
     // answers each change a little later, so a reading between them may give a passing state (the
     // minimised one), and the frame would be given back minimised.
     const int16_t state = frame ? frame->FrameWindowState() : int16_t(ui::vbNormal);
-    if (frame && gWinVersion >= 9)
-        for (int16_t s : {int16_t(ui::vbMinimized), int16_t(ui::vbMaximized), state}) {
-            frame->setFrameWindowState(s);
-            ui::DoEvents();
-        }
+    if (frame)
+        PassThroughStates(*frame, state);
     CaptureDesktopRegion(state);
 }
 
@@ -396,11 +406,7 @@ void frmQuillora::CaptureDesktopRegion(std::optional<int16_t> frameState) {
     int16_t state = ui::vbNormal;
     if (frame) {
         state = frameState ? *frameState : frame->FrameWindowState();
-        if (gWinVersion >= 9)
-            for (int16_t s : {int16_t(ui::vbMinimized), int16_t(ui::vbMaximized), state}) {
-                frame->setFrameWindowState(s);
-                ui::DoEvents();
-            }
+        PassThroughStates(*frame, state);
         frame->setFrameWindowState(ui::vbMinimized);
         frame->setFrameVisible(false);
         ui::DoEvents();
