@@ -500,13 +500,30 @@ void Form::setHeight(double v) {
 }
 void Form::Move(double left, std::optional<double> top, std::optional<double> width,
                 std::optional<double> height) {
-    setLeft(left);
-    if (top)
-        setTop(*top);
-    if (width)
-        setWidth(*width);
-    if (height)
-        setHeight(*height);
+    if (sub_ || !window_) {
+        setLeft(left);
+        if (top)
+            setTop(*top);
+        if (width)
+            setWidth(*width);
+        if (height)
+            setHeight(*height);
+        return;
+    }
+    // One request for the place and one for the size: a window manager answers each request on
+    // its own, later, and the answer to a first half of a move (the new left at the old top) would
+    // put the window back there for a moment.
+    placed_ = true;
+    const QPoint to(Twips::ToPixelsX(left), top ? Twips::ToPixelsY(*top) : window_->frameGeometry().y());
+    MovedByCode(*this, to);
+    window_->move(to);
+    if (!width && !height)
+        return;
+    const QSize room = FrameRoom(window_);
+    const int w = width ? std::max(1, std::max(1, Twips::ToPixelsX(*width)) - room.width()) : window_->width();
+    const int h = height ? std::max(1, std::max(1, Twips::ToPixelsY(*height)) - room.height()) : window_->height();
+    window_->resize(w, h);
+    window_->relayout();
 }
 
 void Form::applyWindowFlags() {

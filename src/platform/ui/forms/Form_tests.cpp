@@ -653,6 +653,55 @@ TEST(FormPlacement, ARegisteredPlacementEndsWithACodeMoveOrTheHide) {
     main.Unload();
 }
 
+// A window manager answers each request on its own and later: a move is one request for the
+// place (not the left and then the top), and an answer to an earlier request than the last, which
+// comes while the window follows, gives the window its last place back at once (a placement that
+// measured it meanwhile would measure the earlier place).
+TEST(FormPlacement, ALateAnswerToAnEarlierRequestDoesNotKeepTheWindowThere) {
+    Log log;
+    LoggingForm main("frmMain", &log), side("frmSide", &log);
+    main.Move(0, 0, 9000, 6000);
+    main.Show();
+    side.Move(0, 0, 2000, 2000);
+    side.Show();
+    QApplication::processEvents();
+
+    struct MoveCounter : QObject {
+        int moves = 0;
+        bool eventFilter(QObject *, QEvent *e) override {
+            if (e->type() == QEvent::Move && !e->spontaneous())
+                ++moves;
+            return false;
+        }
+    } counter;
+    side.window()->installEventFilter(&counter);
+    side.Move(1500, 900, 2400, 2100);
+    EXPECT_EQ(counter.moves, 1) << "the new left and top in one request";
+    EXPECT_EQ(side.window()->frameGeometry().topLeft(), QPoint(100, 60));
+    side.window()->removeEventFilter(&counter);
+
+    // A placement in two requests, the second the last; then the first one's answer comes.
+    QPoint first, last;
+    const auto beside = [&] {
+        const QRect g = main.window()->frameGeometry();
+        first = QPoint(g.right() + 1, side.window()->frameGeometry().y());
+        last = QPoint(g.right() + 1, g.top() + 10);
+        side.window()->move(first);
+        side.window()->move(last);
+    };
+    FollowPlacement(side, &main, beside);
+    QApplication::processEvents();
+    ASSERT_EQ(side.window()->frameGeometry().topLeft(), last);
+    QCursor::setPos(main.window()->frameGeometry().topLeft() + QPoint(2, 2));
+    side.window()->windowHandle()->setFramePosition(first);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(side.window()->frameGeometry().topLeft(), last) << "kept at the earlier request's place";
+    EXPECT_TRUE(FollowsPlacement(side));
+    side.Unload();
+    main.Unload();
+}
+
 TEST(Menus, SeparatorsAreBareLinesOnlyBetweenShownItems) {
     Form f("frmSeparators");
     Menu top(f, "mnuTop");

@@ -21,6 +21,9 @@ constexpr std::size_t kRemembered = 64;
 // Rounds of the window manager's own placement taken before it has the last word; the margin
 // around the frame within which the pointer counts as on the window.
 constexpr int kOverridesTaken = 3;
+// Late answers in a row over which the last place is given back (an answer the window system
+// reports in a form not foreseen here must not start an endless exchange).
+constexpr int kRestoresTaken = 8;
 constexpr int kHandMargin = 8;
 
 PlacementFollower *followerOf(const Form &f) {
@@ -145,6 +148,21 @@ void PlacementFollower::remember() {
     keep(positions_, placed_->pos());
     keep(positions_, placed_->geometry().topLeft());
     keep(sizes_, placed_->size());
+    lastFrame_ = placed_->pos();
+    lastClient_ = placed_->geometry().topLeft();
+}
+
+bool PlacementFollower::atLastPosition() const {
+    QMargins m;
+    if (placed_->windowHandle())
+        m = placed_->windowHandle()->frameMargins();
+    const QPoint d(m.left(), m.top());
+    const QPoint frame = placed_->pos(), client = placed_->geometry().topLeft();
+    for (const QPoint &p : {frame, client})
+        for (const QPoint &q : {lastFrame_, lastClient_})
+            if (p == q || p == q + d || p == q - d)
+                return true;
+    return false;
 }
 
 bool PlacementFollower::askedPosition(const QPoint &p) const {
@@ -193,6 +211,15 @@ bool PlacementFollower::eventFilter(QObject *obj, QEvent *e) {
                                          : askedSize(placed_->size());
     if (asked) {
         overrides_ = 0;
+        if (t != QEvent::Move || atLastPosition()) {
+            restores_ = 0;
+        } else if (!UserHand() && ++restores_ <= kRestoresTaken) {
+            // An answer to an earlier request than the last: the window goes back to its last
+            // place now, before anything measures it (a new request; the last answer is still
+            // to come as well).
+            const QPoint to = lastFrame_;
+            placed_->move(to);
+        }
         return false;
     }
     if (placing_) {

@@ -58,6 +58,9 @@ private:
     void schedule();
     void remember();
     bool askedPosition(const QPoint &p) const;
+    // True when the window stands where the program put it last (its frame's corner or its
+    // client's, in either form an answer may give).
+    bool atLastPosition() const;
     bool askedSize(const QSize &s) const;
     // True when the pointer lies on the placed window (its frame, with a small margin).
     bool UserHand() const;
@@ -66,11 +69,13 @@ private:
     std::function<void()> place_;
     std::vector<QPoint> positions_; // frame and client corners the program has given the window
     std::vector<QSize> sizes_;      // client sizes it has given it
+    QPoint lastFrame_, lastClient_; // the last place the program gave it
     bool following_ = true;
     bool placing_ = false;
     bool pending_ = false;
     bool again_ = false;
     int overrides_ = 0; // the window manager's own places in a row since the last asked one
+    int restores_ = 0;  // late answers in a row that the last place was given back over
 };
 
 } // namespace ui
