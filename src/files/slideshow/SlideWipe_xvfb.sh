@@ -28,7 +28,16 @@ open_browser
 start_slide_show
 
 app_window 1280 1024 150 >/dev/null || fail "no slide show window covering the screen"
-wait_pixel 640 517 "255 0 0" 8 || fail "the first picture is not shown (the centre is $seen)"
+# One of the two pictures at the centre: at a pace of a second the first one may be gone before a
+# look at the screen comes on a loaded machine (a look can take seconds), and looks a pace apart
+# can keep finding the second one.
+_a_slide_at_centre() {
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    seen=$(pixel 640 517)
+    near "$seen" "255 0 0" 8 || near "$seen" "0 255 0" 8
+}
+seen=""
+wait_until _a_slide_at_centre || fail "no picture of the show at the centre (the centre is $seen)"
 
 # Six seconds at 30 frames a second hold several changes of slide.
 mkdir -p "$work/rec"
@@ -38,10 +47,13 @@ xdotool key Escape
 
 # The picture's left and right ends in every recorded frame.
 mid=0
+# Both ends in one look at each frame (a process started costs on a loaded machine).
+ends='%[fx:int(255*p{12,150}.r+0.5)] %[fx:int(255*p{12,150}.g+0.5)] %[fx:int(255*p{12,150}.b+0.5)]'
+ends="$ends ${ends//12,150/388,150}"
 for f in "$work/rec"/f*.png; do
-    cp "$f" "$work/shot.png"
-    left=$(pixel 12 150)
-    right=$(pixel 388 150)
+    read -r lr lg lb rr rg rb < <(convert "$f" -format "$ends" info:)
+    left="$lr $lg $lb"
+    right="$rr $rg $rb"
     if { near "$left" "0 255 0" 24 && near "$right" "255 0 0" 24; } ||
         { near "$left" "255 0 0" 24 && near "$right" "0 255 0" 24; }; then
         mid=$((mid + 1))
