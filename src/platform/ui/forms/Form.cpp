@@ -76,6 +76,16 @@ QSize FrameRoom(const QWidget *w) {
     return gKnownFrameRoom;
 }
 
+// Gives a top-level window the outer width and height (twips; either may be left as it is): the
+// client is what is left inside the frame, and lays itself out again.
+void resizeOuter(FormWindow &w, std::optional<double> width, std::optional<double> height) {
+    const QSize room = FrameRoom(&w);
+    const int cw = width ? std::max(1, std::max(1, Twips::ToPixelsX(*width)) - room.width()) : w.width();
+    const int ch = height ? std::max(1, std::max(1, Twips::ToPixelsY(*height)) - room.height()) : w.height();
+    w.resize(cw, ch);
+    w.relayout();
+}
+
 Control *controlOf(const QWidget *w) {
     for (; w; w = w->parentWidget())
         if (Control *c = Control::FromWidget(w))
@@ -485,8 +495,7 @@ void Form::setWidth(double v) {
     if (sub_) {
         sub_->resize(px, sub_->height());
     } else if (window_) {
-        window_->resize(std::max(1, px - FrameRoom(window_).width()), window_->height());
-        window_->relayout();
+        resizeOuter(*window_, v, std::nullopt);
     }
 }
 void Form::setHeight(double v) {
@@ -494,8 +503,7 @@ void Form::setHeight(double v) {
     if (sub_) {
         sub_->resize(sub_->width(), px);
     } else if (window_) {
-        window_->resize(window_->width(), std::max(1, px - FrameRoom(window_).height()));
-        window_->relayout();
+        resizeOuter(*window_, std::nullopt, v);
     }
 }
 void Form::Move(double left, std::optional<double> top, std::optional<double> width,
@@ -517,13 +525,8 @@ void Form::Move(double left, std::optional<double> top, std::optional<double> wi
     const QPoint to(Twips::ToPixelsX(left), top ? Twips::ToPixelsY(*top) : window_->frameGeometry().y());
     MovedByCode(*this, to);
     window_->move(to);
-    if (!width && !height)
-        return;
-    const QSize room = FrameRoom(window_);
-    const int w = width ? std::max(1, std::max(1, Twips::ToPixelsX(*width)) - room.width()) : window_->width();
-    const int h = height ? std::max(1, std::max(1, Twips::ToPixelsY(*height)) - room.height()) : window_->height();
-    window_->resize(w, h);
-    window_->relayout();
+    if (width || height)
+        resizeOuter(*window_, width, height);
 }
 
 void Form::applyWindowFlags() {
