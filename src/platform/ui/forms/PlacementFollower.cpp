@@ -32,6 +32,18 @@ PlacementFollower *followerOf(const Form &f) {
              : nullptr;
 }
 
+// The client's corner within the frame, as the window system knows it at that moment.
+QPoint frameCorner(const QWidget *w) {
+    const QMargins m = w && w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
+    return QPoint(m.left(), m.top());
+}
+
+// An answer may report a corner as the frame's or the client's, with or without the frame margins:
+// P is Q in any of those forms (D the client's corner within the frame).
+bool samePlace(const QPoint &p, const QPoint &q, const QPoint &d) {
+    return p == q || p == q + d || p == q - d;
+}
+
 template <typename T> void keep(std::vector<T> &v, const T &x) {
     if (std::find(v.begin(), v.end(), x) != v.end())
         return;
@@ -153,14 +165,10 @@ void PlacementFollower::remember() {
 }
 
 bool PlacementFollower::atLastPosition() const {
-    QMargins m;
-    if (placed_->windowHandle())
-        m = placed_->windowHandle()->frameMargins();
-    const QPoint d(m.left(), m.top());
-    const QPoint frame = placed_->pos(), client = placed_->geometry().topLeft();
-    for (const QPoint &p : {frame, client})
+    const QPoint d = frameCorner(placed_);
+    for (const QPoint &p : {placed_->pos(), placed_->geometry().topLeft()})
         for (const QPoint &q : {lastFrame_, lastClient_})
-            if (p == q || p == q + d || p == q - d)
+            if (samePlace(p, q, d))
                 return true;
     return false;
 }
@@ -168,12 +176,8 @@ bool PlacementFollower::atLastPosition() const {
 bool PlacementFollower::askedPosition(const QPoint &p) const {
     // An answer may report the frame's corner or the client's, with or without the frame margins
     // the window system knows at that moment.
-    QMargins m;
-    if (placed_ && placed_->windowHandle())
-        m = placed_->windowHandle()->frameMargins();
-    const QPoint d(m.left(), m.top());
-    return std::any_of(positions_.begin(), positions_.end(),
-                       [&](const QPoint &q) { return p == q || p == q + d || p == q - d; });
+    const QPoint d = frameCorner(placed_);
+    return std::any_of(positions_.begin(), positions_.end(), [&](const QPoint &q) { return samePlace(p, q, d); });
 }
 
 bool PlacementFollower::UserHand() const {
