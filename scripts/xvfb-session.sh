@@ -6,7 +6,8 @@
 #   pictures_folder DIR     makes DIR the private account's pictures folder (XDG), where the
 #                           program's batch windows and browser start;
 #   fail TEXT               reports a failure with the standard error kept in $app_err and a
-#                           screenshot of the moment (its path printed), exits 1;
+#                           screenshot of the moment (its path printed; it lands in the test's
+#                           folder, or in QUILLORA_ROAD_SHOTS when that is set), exits 1;
 #   file_exit WINDOW        File > Exit through the keyboard (the windows shown before it noted by
 #                           mark_windows, so that its question is found as a new window);
 #   wait_gone               waits for $app_pid to end; its exit status lands in $app_status.
@@ -47,6 +48,14 @@
 #   wait_picture FILE X Y [FUZZ]     waits for the screen's area at X Y to equal FILE (3%);
 #   wait_screen_still       waits until two screenshots a moment apart are the same
 #                           ($work/shot.png the screen then; never while an animation plays).
+# A window that works under a busy flag (a preview drawn row by row while a progress bar lets
+# events in) ignores a click or key that comes before its work has ended, as its rules say: a road
+# notes what the work will change before the change that starts it, and waits for the change:
+#   note_area X Y W H       notes how the screen's area W x H at X Y looks now;
+#   wait_area_changed [FUZZ]  waits until the noted area differs from what was noted (beyond FUZZ,
+#                           3%) and looks the same in two looks in a row ($work/shot.png the
+#                           screen then);
+#   note_window_area WIN X Y W H  note_area for the area at X Y inside the client of window WIN.
 #   root_picture FILE       makes FILE the root window's background (beneath every window, kept
 #                           when windows go, never framed by the window manager) and waits until the
 #                           screen shows it; what it shows lands in $work/root-shown.png (the server's
@@ -137,7 +146,7 @@ display_unlock() {
 
 # The failure's screenshot lands beside the test's other output (ctest runs each test in its build
 # folder): ROAD-failed.png, ROAD the script's name.
-road_dir=$PWD
+road_dir=${QUILLORA_ROAD_SHOTS:-$PWD}
 road_name=$(basename "$0" .sh)
 
 fail() {
@@ -492,6 +501,39 @@ _screen_still() {
 wait_screen_still() {
     _still_seen=""
     wait_until _screen_still
+}
+
+_noted_area=""
+_area_last=""
+note_area() {
+    _noted_area="$3x$4+$1+$2"
+    _area_last=""
+    import -window root "$work/shot.png" 2>/dev/null &&
+        convert "$work/shot.png" -crop "$_noted_area" +repage "$work/noted-area.png" 2>/dev/null ||
+        fail "the screen's area $_noted_area cannot be noted"
+}
+note_window_area() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    note_area $((X + $2)) $((Y + $3)) "$4" "$5"
+}
+_area_changed() {
+    local now
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    convert "$work/shot.png" -crop "$_noted_area" +repage "$work/area-now.png" 2>/dev/null || return 1
+    if [ "$(compare -metric AE -fuzz "${1:-3%}" "$work/area-now.png" "$work/noted-area.png" null: 2>&1)" = 0 ]; then
+        _area_last=""
+        return 1
+    fi
+    now=$(convert "$work/area-now.png" -format '%#' info: 2>/dev/null) || return 1
+    [ "$now" = "$_area_last" ] && return 0
+    _area_last=$now
+    return 1
+}
+wait_area_changed() {
+    [ -n "$_noted_area" ] || fail "wait_area_changed without note_area"
+    _area_last=""
+    wait_until _area_changed "$@"
 }
 
 _marked=" "

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program with a photo on a private X display and swaps the elements of its
 # pixels as a user does: Effects > Swap Elements Of Pixels .... by the keyboard, "B.G.R." chosen in
-# the window's list, Proceed clicked. The photo's red block then shows blue and its blue block red;
-# Ctrl+U (Edit > Undo) brings both back.
+# the window's list, Proceed clicked once the preview shows the swap. The photo's red block then
+# shows blue and its blue block red; Ctrl+U (Edit > Undo) brings both back.
 # Usage: SwapElements_xvfb.sh PATH-TO-quillora [SHOT.png]. Exits 77 (skipped) without Xvfb, xdotool
 # or ImageMagick. With a second argument the screen after Proceed is kept there.
 set -u
@@ -24,7 +24,10 @@ click_at $((X + 60)) $((Y + 75))
 wait_menu || fail "the list did not open"
 xdotool key Escape
 wait_menu_closed || fail "the list did not close"
+# Down runs the preview, which ignores Proceed until it has shown the swapped sample.
+note_window_area "$win" 260 12 242 242
 xdotool key Down
+wait_area_changed || fail "the preview did not change after B.G.R. was chosen"
 click_at $((X + 457)) $((Y + 278))
 
 wait_pixel $((x0 + 60)) $((y0 + 40)) "0 0 255" 20 ||
