@@ -13,9 +13,10 @@
 #                             message (e.g. "after the restart ");
 #   start_program [FOLDER]    starts "$program" in FOLDER (default $work), waits for $main;
 #   editor_keys KEY...        focuses the editor and presses the keys one after another;
-#   wait_window NAME [TRIES]  waits for a visible window whose name matches NAME, prints its id;
-#   answer_file_dialog NAME PATH  waits for the real file dialog NAME, types PATH, presses Return;
-#   wait_file PATH            waits (up to 8 s) for PATH to exist with something in it;
+#   wait_window NAME          waits for a visible window whose name matches NAME (xdotool's
+#                             pattern), prints its id (the session's deadline);
+#   answer_file_dialog NAME PATH  waits for the real file dialog NAME to be settled with the
+#                             keyboard, types PATH over its name box, presses Return ($dialog its id);
 #   shoot                     takes the screen into $work/shot.png;
 #   shot_colour_box RGB       the bounding box "W H X Y" of the colour #RGB (hex) in $work/shot.png.
 
@@ -27,7 +28,7 @@ make_quarters() {
 }
 
 wait_icon_editor() {
-    editor=$(wait_window '^Icon Editor of Quillora$' 50) || return 1
+    editor=$(wait_window '^Icon Editor of Quillora$') || return 1
     local where="inside the main window's work area, below its bars"
     [ -n "${editor_place_text:-}" ] && where=$editor_place_text
     editor_placed || fail "the icon editor does not stand $where: at $X,$Y ${WIDTH}x$HEIGHT, the main window's \
@@ -49,15 +50,11 @@ editor_below_bars() {
 }
 
 open_icon() {
-    xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-    sleep 0.3
+    focus_window "$main" || fail "the main window does not take the keyboard${2:-}"
+    mark_windows
     xdotool key --clearmodifiers ctrl+i
-    sleep 1.5
-    xdotool type --delay 20 "$1"
-    sleep 0.3
-    xdotool key Return
+    type_into_new_dialog "$1"
     wait_icon_editor || fail "the icon editor did not open${2:-}"
-    sleep 1
 }
 
 canvas_red_quarter() {
@@ -82,12 +79,10 @@ start_program() {
     app_pid=$!
     app_err="$work/app.err"
     main=$(wait_main) || fail "no main window"
-    sleep 0.5
 }
 
 editor_keys() {
-    xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
-    sleep 0.3
+    focus_window "$editor" || fail "the icon editor does not take the keyboard"
     local k
     for k in "$@"; do
         xdotool key --clearmodifiers "$k"
@@ -95,35 +90,9 @@ editor_keys() {
     done
 }
 
-wait_window() {
-    local id
-    for _ in $(seq "${2:-40}"); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        kill -0 "$app_pid" 2>/dev/null || return 1
-        sleep 0.2
-    done
-    return 1
-}
+wait_window() { wait_until _window_matching "$1"; }
 
-answer_file_dialog() {
-    local dialog
-    dialog=$(wait_window "$1") || fail "no file dialog \"$1\""
-    xdotool windowfocus --sync "$dialog" 2>/dev/null
-    sleep 0.3
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 "$2"
-    sleep 0.2
-    xdotool key --clearmodifiers Return
-}
-
-wait_file() {
-    for _ in $(seq 40); do
-        [ -s "$1" ] && return 0
-        sleep 0.2
-    done
-    return 1
-}
+answer_file_dialog() { type_into_dialog "$1" "$2"; }
 
 shoot() {
     import -window root "$work/shot.png" 2>/dev/null

@@ -36,8 +36,7 @@ magenta_box() {
     import -window root "$work/shot.png" 2>/dev/null &&
         convert "$work/shot.png" -fill black +opaque '#ff00ff' -fill white -opaque '#ff00ff' -format '%@' info: 2>/dev/null
 }
-xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
-sleep 0.3
+focus_window "$editor" || fail "the window $editor does not take the keyboard"
 xdotool key --clearmodifiers alt+p
 sleep 0.5
 xdotool key --clearmodifiers 1
@@ -62,8 +61,7 @@ for _ in $(seq 30); do
 done
 [ "${sw:-0}" -gt "$mw" ] || [ "${sh:-0}" -gt "$mh" ] || fail "the swatch did not turn magenta after the click on the chart"
 
-xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
-sleep 0.3
+focus_window "$editor" || fail "the window $editor does not take the keyboard"
 xdotool key --clearmodifiers F2
 sleep 0.5
 # Block (20, 20) of the transparent quarter, in magenta.
@@ -86,25 +84,11 @@ wait_pixel $((cx + 11 * 12 + 6)) $((cy + 11 * 12 + 6)) "255 0 255" 10 || fail "t
 
 
 # File > Save As through the real dialog, its name box focused with the proposed name selected.
+mark_windows
 xdotool key --clearmodifiers ctrl+t
-dialog=""
-for _ in $(seq 30); do
-    dialog=$(xdotool search --onlyvisible --name "Save" 2>/dev/null | head -n1)
-    [ -n "$dialog" ] && break
-    sleep 0.2
-done
-[ -n "$dialog" ] || fail "no save dialog"
-xdotool windowfocus --sync "$dialog" 2>/dev/null
-sleep 0.3
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$saved"
-sleep 0.2
-xdotool key --clearmodifiers Return
-for _ in $(seq 30); do
-    [ -s "$saved" ] && break
-    sleep 0.2
-done
-[ -s "$saved" ] || fail "nothing was saved"
+dialog=$(wait_new_window) || fail "no save dialog"
+type_over "$saved"
+wait_file "$saved" || fail "nothing was saved"
 icotool -l "$saved" | grep -q -- '--width=32 --height=32' || fail "icotool does not read a 32 x 32 icon: $(icotool -l "$saved")"
 icotool -x -o "$work/back.png" "$saved" || fail "icotool could not extract the saved icon"
 rgba() { convert "$work/back.png" -format "%[fx:int(255*u.r)] %[fx:int(255*u.g)] %[fx:int(255*u.b)] %[fx:int(255*u.a)]" \

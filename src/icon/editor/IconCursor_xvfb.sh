@@ -40,8 +40,7 @@ sleep 0.5
 canvas_red_quarter
 
 # File > Save As Cursor, the hotspot by a click on pixel (9, 3), Proceed, the real save dialog.
-xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
-sleep 0.3
+focus_window "$editor" || fail "the window $editor does not take the keyboard"
 xdotool key --clearmodifiers alt+f
 sleep 0.5
 xdotool key --clearmodifiers c
@@ -49,25 +48,11 @@ sleep 1
 click_at $((cx + 9 * 12 + 6)) $((cy + 3 * 12 + 6))
 sleep 1
 [ -n "$keep" ] && import -window root "$keep" 2>/dev/null
+mark_windows
 xdotool key --clearmodifiers alt+d
-dialog=""
-for _ in $(seq 30); do
-    dialog=$(xdotool search --onlyvisible --name "Save" 2>/dev/null | head -n1)
-    [ -n "$dialog" ] && break
-    sleep 0.2
-done
-[ -n "$dialog" ] || fail "no save dialog for the cursor"
-xdotool windowfocus --sync "$dialog" 2>/dev/null
-sleep 0.3
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$cursor"
-sleep 0.2
-xdotool key --clearmodifiers Return
-for _ in $(seq 30); do
-    [ -s "$cursor" ] && break
-    sleep 0.2
-done
-[ -s "$cursor" ] || fail "no cursor was saved"
+dialog=$(wait_new_window) || fail "no save dialog for the cursor"
+type_over "$cursor"
+wait_file "$cursor" || fail "no cursor was saved"
 listing=$(icotool -l "$cursor")
 echo "$listing" | grep -q -- '--cursor' || fail "icotool does not list a cursor: $listing"
 echo "$listing" | grep -q -- '--hotspot-x=9 --hotspot-y=3' || fail "the hotspot is not (9, 3): $listing"
@@ -75,31 +60,16 @@ echo "$listing" | grep -q -- '--bit-depth=32' || fail "the cursor lost its alpha
 
 # File > Export To Other File Formats > PNG through the real dialog; then its message.
 sleep 0.5
-xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
-sleep 0.3
+focus_window "$editor" || fail "the window $editor does not take the keyboard"
 xdotool key --clearmodifiers alt+f
 sleep 0.5
 xdotool key --clearmodifiers e
 sleep 0.5
+mark_windows
 xdotool key --clearmodifiers p
-dialog=""
-for _ in $(seq 30); do
-    dialog=$(xdotool search --onlyvisible --name "Save" 2>/dev/null | head -n1)
-    [ -n "$dialog" ] && break
-    sleep 0.2
-done
-[ -n "$dialog" ] || fail "no save dialog for the export"
-xdotool windowfocus --sync "$dialog" 2>/dev/null
-sleep 0.3
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$exported"
-sleep 0.2
-xdotool key --clearmodifiers Return
-for _ in $(seq 30); do
-    [ -s "$exported" ] && break
-    sleep 0.2
-done
-[ -s "$exported" ] || fail "nothing was exported"
+dialog=$(wait_new_window) || fail "no save dialog for the export"
+type_over "$exported"
+wait_file "$exported" || fail "nothing was exported"
 sleep 0.5
 xdotool key --clearmodifiers Return # "Export successful."
 alpha() { convert "$exported" -format "%[fx:int(255*u.a+0.5)]" -crop 1x1+"$1"+"$2" info: 2>/dev/null; }
@@ -110,8 +80,7 @@ alpha() { convert "$exported" -format "%[fx:int(255*u.a+0.5)]" -crop 1x1+"$1"+"$
 
 # File > Print > Print Current Icon, Proceed, the real print dialog's Print.
 sleep 0.5
-xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
-sleep 0.3
+focus_window "$editor" || fail "the window $editor does not take the keyboard"
 xdotool key --clearmodifiers alt+f
 sleep 0.5
 xdotool key --clearmodifiers p

@@ -110,8 +110,7 @@ ini="$HOME/.local/share/Brackwell/Quillora.ini"
 grep -qF "1.=$work/quarters.ico" "$ini" 2>/dev/null || fail "the icon editor's recent list does not hold the file"
 
 # The main window's Icon Editor menu lists the file; its first recent entry opens it again.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+i
 sleep 0.8
 import -window root "$work/menu.png" 2>/dev/null

@@ -57,32 +57,17 @@ wait_box() {
     return 1
 }
 menu() {
-    xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
-    sleep 0.3
+    focus_window "$editor" || fail "the window $editor does not take the keyboard"
     xdotool key --clearmodifiers alt+c
     sleep 0.6
     xdotool key --clearmodifiers "$1"
 }
 save_as() {
+    mark_windows
     xdotool key --clearmodifiers ctrl+t
-    dialog=""
-    for _ in $(seq 30); do
-        dialog=$(xdotool search --onlyvisible --name "Save" 2>/dev/null | head -n1)
-        [ -n "$dialog" ] && break
-        sleep 0.2
-    done
-    [ -n "$dialog" ] || fail "no save dialog"
-    xdotool windowfocus --sync "$dialog" 2>/dev/null
-    sleep 0.3
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 "$1"
-    sleep 0.2
-    xdotool key --clearmodifiers Return
-    for _ in $(seq 30); do
-        [ -s "$1" ] && break
-        sleep 0.2
-    done
-    [ -s "$1" ] || fail "nothing was saved to $1"
+    dialog=$(wait_new_window) || fail "no save dialog"
+    type_over "$1"
+    wait_file "$1" || fail "nothing was saved to $1"
 }
 
 # Effects > Grayscale: the preview, 32 x 32 at 1:1, shows the red quarter as grey 76 (16 x 16) while
@@ -160,8 +145,7 @@ read -r sr sg sb sa < <(rgba 40 40)
 
 # Effects > Reduce Colors Used > Confine To Mono: the submenu opens with its access key, Proceed at the
 # same offsets; icotool lists the saved icon at 1 bit per pixel.
-xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
-sleep 0.3
+focus_window "$editor" || fail "the window $editor does not take the keyboard"
 xdotool key --clearmodifiers alt+c
 sleep 0.6
 xdotool key --clearmodifiers l

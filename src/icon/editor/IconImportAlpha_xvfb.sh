@@ -59,8 +59,7 @@ window_named() {
 }
 
 # File > Import > Allow Crop Image.
-xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
-sleep 0.3
+focus_window "$editor" || fail "the window $editor does not take the keyboard"
 xdotool key --clearmodifiers ctrl+b
 win=$(window_named '^Import Into Icon - Crop image$')
 [ -n "$win" ] || fail "the import window did not open"
@@ -68,12 +67,9 @@ sleep 1.5
 eval "$(xdotool getwindowgeometry --shell "$win")"
 wx=$X
 wy=$Y
+mark_windows
 click_at $((wx + 67)) $((wy + 17)) # Open
-sleep 1.5
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$work/picture.png"
-sleep 0.3
-xdotool key Return
+type_into_new_dialog "$work/picture.png"
 sleep 1.5
 # The picture's blue frames it: its box, grown back by the eroded pixel, is the picture.
 read -r bw bh bx by < <(colour_box '#0000ff')
@@ -108,8 +104,7 @@ import -window root "$work/editor.png" 2>/dev/null
 [ "${rw:-0}" -ge 60 ] && [ "${rh:-0}" -ge 120 ] || fail "the canvas does not show the imported red (${rw:-?} x ${rh:-?})"
 
 # Alpha > View/Edit/Create Alpha Channel.
-xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
-sleep 0.3
+focus_window "$editor" || fail "the window $editor does not take the keyboard"
 xdotool key --clearmodifiers alt+l
 sleep 0.6
 xdotool key --clearmodifiers Return
@@ -145,8 +140,7 @@ xdotool search --onlyvisible --name '^View/Edit/Create Alpha Channel$' >/dev/nul
 sleep 0.5
 
 # File > Save As.
-xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
-sleep 0.3
+focus_window "$editor" || fail "the window $editor does not take the keyboard"
 xdotool key --clearmodifiers ctrl+t
 dialog=$(window_named 'Save')
 [ -n "$dialog" ] || fail "no save dialog"
@@ -175,8 +169,7 @@ rgba() { convert "$work/back.png" -format "%[fx:int(255*u.r+0.5)] %[fx:int(255*u
 convert -size 64x64 xc:none -fill '#ff00ff' -draw 'rectangle 0,0 31,31' -fill '#00ffff' \
     -draw 'rectangle 32,0 63,31' -fill '#ffff00' -draw 'rectangle 0,32 31,63' PNG32:"$work/whole.png" ||
     fail "could not make the whole picture"
-xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
-sleep 0.3
+focus_window "$editor" || fail "the window $editor does not take the keyboard"
 xdotool key --clearmodifiers alt+f
 sleep 0.6
 xdotool key --clearmodifiers r
@@ -186,12 +179,9 @@ win=$(window_named '^Import Into Icon - Import whole image')
 [ -n "$win" ] || fail "the import window did not open for the whole image"
 sleep 1.5
 eval "$(xdotool getwindowgeometry --shell "$win")"
+mark_windows
 click_at $((X + 67)) $((Y + 17)) # Open
-sleep 1.5
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$work/whole.png"
-sleep 0.3
-xdotool key Return
+type_into_new_dialog "$work/whole.png"
 sleep 1.5
 click_at $((X + 137)) $((Y + 17)) # Import
 for _ in $(seq 25); do
@@ -203,8 +193,7 @@ if xdotool search --onlyvisible --name '^Quillora$' >/dev/null 2>&1; then
     xdotool key Return
     sleep 0.5
 fi
-xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
-sleep 0.3
+focus_window "$editor" || fail "the window $editor does not take the keyboard"
 xdotool key --clearmodifiers ctrl+t
 dialog=$(window_named 'Save')
 [ -n "$dialog" ] || fail "no save dialog for the whole image"

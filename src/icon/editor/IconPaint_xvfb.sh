@@ -35,8 +35,7 @@ open_icon "$work/quarters.ico"
 # The canvas: its red quarter, 16 blocks of 12 pixels.
 canvas_red_quarter
 
-xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
-sleep 0.3
+focus_window "$editor" || fail "the window $editor does not take the keyboard"
 xdotool key --clearmodifiers F2
 sleep 0.5
 # Blocks (20, 20) and (27, 24) of the transparent quarter.
@@ -54,25 +53,11 @@ wait_pixel $((cx + 27 * 12 + 6)) $((cy + 24 * 12 + 6)) "255 0 0" 10 || fail "blo
 [ -n "$keep" ] && cp "$work/shot.png" "$keep"
 
 # File > Save As through the real dialog, its name box focused with the proposed name selected.
+mark_windows
 xdotool key --clearmodifiers ctrl+t
-dialog=""
-for _ in $(seq 30); do
-    dialog=$(xdotool search --onlyvisible --name "Save" 2>/dev/null | head -n1)
-    [ -n "$dialog" ] && break
-    sleep 0.2
-done
-[ -n "$dialog" ] || fail "no save dialog"
-xdotool windowfocus --sync "$dialog" 2>/dev/null
-sleep 0.3
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$saved"
-sleep 0.2
-xdotool key --clearmodifiers Return
-for _ in $(seq 30); do
-    [ -s "$saved" ] && break
-    sleep 0.2
-done
-[ -s "$saved" ] || fail "nothing was saved"
+dialog=$(wait_new_window) || fail "no save dialog"
+type_over "$saved"
+wait_file "$saved" || fail "nothing was saved"
 icotool -l "$saved" | grep -q -- '--width=32 --height=32' || fail "icotool does not read a 32 x 32 icon: $(icotool -l "$saved")"
 icotool -x -o "$work/back.png" "$saved" || fail "icotool could not extract the saved icon"
 rgba() { convert "$work/back.png" -format "%[fx:int(255*u.r)] %[fx:int(255*u.g)] %[fx:int(255*u.b)] %[fx:int(255*u.a)]" \
@@ -85,8 +70,7 @@ rgba() { convert "$work/back.png" -format "%[fx:int(255*u.r)] %[fx:int(255*u.g)]
 
 # Edit > Copy: the icon with alpha asks whether to copy without its alpha effects (Yes); the
 # desktop's clipboard then holds it as PNG, transparent pixels in the key grey.
-xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
-sleep 0.3
+focus_window "$editor" || fail "the window $editor does not take the keyboard"
 xdotool key --clearmodifiers ctrl+c
 sleep 0.8
 question=$(xdotool search --onlyvisible --name '^Quillora$' 2>/dev/null | grep -vx "$main" | head -n1)
@@ -112,8 +96,7 @@ clip_rgb() { convert "$work/clip.png" -format "%[fx:int(255*u.r)] %[fx:int(255*u
 convert -size 6x6 xc:'#ffff00' PNG24:"$work/yellow.png" || fail "could not make the picture to paste"
 xclip -selection clipboard -t image/png -i "$work/yellow.png" || fail "xclip could not take the picture"
 sleep 0.5
-xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
-sleep 0.3
+focus_window "$editor" || fail "the window $editor does not take the keyboard"
 xdotool key --clearmodifiers ctrl+v
 wait_pixel $((cx + 1 * 12 + 6)) $((cy + 1 * 12 + 6)) "255 255 0" 10 || fail "the pasted picture does not show: $seen"
 near "$(pixel $((cx + 7 * 12 + 6)) $((cy + 1 * 12 + 6)))" "255 0 0" 10 || fail "the paste covered more than 6 x 6"
@@ -137,8 +120,7 @@ moved_y=$Y
 
 # File > Load Image To Paint Main Screen: Yes to its question; the main window shows the icon over
 # white as a new document "Untitled_FromIcon" and the editor closes.
-xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
-sleep 0.3
+focus_window "$editor" || fail "the window $editor does not take the keyboard"
 xdotool key --clearmodifiers alt+f
 sleep 0.5
 xdotool key --clearmodifiers l

@@ -32,8 +32,7 @@ sleep 0.5
 open_icon "$work/quarter.ico"
 
 # File > Auto Generate Multi Items (the third item).
-xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
-sleep 0.3
+focus_window "$editor" || fail "the window $editor does not take the keyboard"
 eval "$(xdotool getwindowgeometry --shell "$editor")"
 click_at $((X + 18)) $((Y + 10)) # the File menu of the editor's menu bar
 sleep 0.6
@@ -51,22 +50,16 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 wx=$X
 wy=$Y
 
+mark_windows
 click_at $((wx + 392)) $((wy + 364)) # Open
-sleep 1.5
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$work/master.png"
-sleep 0.3
-xdotool key Return
+type_into_new_dialog "$work/master.png"
 sleep 1.5
 import -window root "$work/shot.png" 2>/dev/null
 [ -n "$keep_window" ] && cp "$work/shot.png" "$keep_window"
 
+mark_windows
 click_at $((wx + 485)) $((wy + 364)) # Generate
-sleep 1.5
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$work/out.ico"
-sleep 0.3
-xdotool key Return
+type_into_new_dialog "$work/out.ico"
 sleep 1
 xdotool key Return # Yes to the question
 for _ in $(seq 50); do

@@ -51,13 +51,10 @@ click_in() {
     click_at $((X + $2)) $((Y + $3))
 }
 
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
+mark_windows
 xdotool key --clearmodifiers ctrl+i
-sleep 1.5
-xdotool type --delay 20 "$work/multi3.ico"
-sleep 0.3
-xdotool key Return
+type_into_new_dialog "$work/multi3.ico"
 
 multi=$(multi_window) || fail "the multi-item window did not open"
 sleep 1
@@ -89,13 +86,10 @@ done
 [ -n "$found" ] || fail "the container does not show the 32 x 32 item (red quarter ${rw:-?} x ${rh:-?})"
 
 # File > Open of the same file: the window again, then its full listing.
-xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
-sleep 0.3
+focus_window "$editor" || fail "the window $editor does not take the keyboard"
+mark_windows
 xdotool key --clearmodifiers ctrl+o
-sleep 1.5
-xdotool type --delay 20 "$work/multi3.ico"
-sleep 0.3
-xdotool key Return
+type_into_new_dialog "$work/multi3.ico"
 multi=$(multi_window) || fail "the editor's File > Open did not show the multi-item window"
 sleep 1
 click_in "$multi" 129 306 # Full List

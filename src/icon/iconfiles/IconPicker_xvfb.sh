@@ -35,8 +35,7 @@ sleep 0.5
 # File > Open ...., the real dialog takes the path; the picker comes up. Prints its window id.
 open_picker() {
     local picker=""
-    xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-    sleep 0.3
+    focus_window "$main" || fail "the window $main does not take the keyboard"
     xdotool key --clearmodifiers alt+f
     sleep 0.5
     xdotool key o
@@ -93,11 +92,9 @@ eval "$(xdotool getwindowgeometry --shell "$picker")"
 px=$X
 py=$Y
 mkdir -p "$work/split"
+mark_windows
 click_at $((px + 208)) $((py + 320))
-sleep 1.5
-xdotool type --delay 20 "$work/split"
-sleep 0.3
-xdotool key Return
+type_into_new_dialog "$work/split"
 sleep 1.5
 xdotool key Return # "Proceed?": Yes
 sleep 1

@@ -28,8 +28,7 @@ main=$(wait_main) || fail "no main window"
 sleep 1.5
 
 # File > Save As Others (the twelfth item) > Save As ICO.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+f
 sleep 0.4
 for _ in $(seq 11); do
