@@ -38,7 +38,8 @@
 #                           tip or list), settled and with the keyboard, and prints its id;
 #   type_into_new_dialog TEXT  waits for the new window (a file dialog; its id in $dialog), types
 #                           TEXT over its name box and takes it with Return;
-#   type_over TEXT          types TEXT over the name box of the dialog in front and takes it;
+#   type_over TEXT [WIN]    types TEXT over the name box of the dialog in front and takes it; with
+#                           WIN (the dialog), typed again when WIN lost the keyboard meanwhile;
 #   wait_window_gone WIN    waits until the window is no longer mapped;
 #   type_into_dialog PATTERN TEXT  the same for the visible window whose name matches PATTERN
 #                           (xdotool's pattern), once settled with the keyboard;
@@ -558,11 +559,19 @@ wait_new_window() {
 }
 type_into_new_dialog() {
     dialog=$(wait_new_window) || fail "no new dialog took the keyboard"
-    type_over "$1"
+    type_over "$1" "$dialog"
 }
+# A window that loses the keyboard while the text is typed (the window manager answering an
+# earlier request of another window) gets its keyboard back and the whole text again.
 type_over() {
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 "$1"
+    local try
+    for try in 1 2 3; do
+        xdotool key --clearmodifiers ctrl+a
+        xdotool type --delay 20 "$1"
+        [ -z "${2:-}" ] && break
+        _has_focus "$2" && break
+        focus_window "$2" || fail "the window $2 lost the keyboard while \"$1\" was typed"
+    done
     xdotool key --clearmodifiers Return
 }
 
@@ -594,7 +603,7 @@ _window_matching() {
 type_into_dialog() {
     dialog=$(wait_until _window_matching "$1") || fail "no dialog \"$1\""
     wait_settled "$dialog" && focus_window "$dialog" || fail "the dialog \"$1\" does not take the keyboard"
-    type_over "$2"
+    type_over "$2" "$dialog"
 }
 
 # user_move WINDOW X Y: the user drags the window by its title bar with the real pointer (pressed

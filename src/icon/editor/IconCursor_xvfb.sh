@@ -51,7 +51,7 @@ sleep 1
 mark_windows
 xdotool key --clearmodifiers alt+d
 dialog=$(wait_new_window) || fail "no save dialog for the cursor"
-type_over "$cursor"
+type_over "$cursor" "$dialog"
 wait_file "$cursor" || fail "no cursor was saved"
 listing=$(icotool -l "$cursor")
 echo "$listing" | grep -q -- '--cursor' || fail "icotool does not list a cursor: $listing"
@@ -68,7 +68,7 @@ sleep 0.5
 mark_windows
 xdotool key --clearmodifiers p
 dialog=$(wait_new_window) || fail "no save dialog for the export"
-type_over "$exported"
+type_over "$exported" "$dialog"
 wait_file "$exported" || fail "nothing was exported"
 sleep 0.5
 xdotool key --clearmodifiers Return # "Export successful."

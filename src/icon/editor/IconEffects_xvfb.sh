@@ -66,7 +66,7 @@ save_as() {
     mark_windows
     xdotool key --clearmodifiers ctrl+t
     dialog=$(wait_new_window) || fail "no save dialog"
-    type_over "$1"
+    type_over "$1" "$dialog"
     wait_file "$1" || fail "nothing was saved to $1"
 }
 

@@ -56,7 +56,7 @@ wait_pixel $((cx + 27 * 12 + 6)) $((cy + 24 * 12 + 6)) "255 0 0" 10 || fail "blo
 mark_windows
 xdotool key --clearmodifiers ctrl+t
 dialog=$(wait_new_window) || fail "no save dialog"
-type_over "$saved"
+type_over "$saved" "$dialog"
 wait_file "$saved" || fail "nothing was saved"
 icotool -l "$saved" | grep -q -- '--width=32 --height=32' || fail "icotool does not read a 32 x 32 icon: $(icotool -l "$saved")"
 icotool -x -o "$work/back.png" "$saved" || fail "icotool could not extract the saved icon"
