@@ -50,7 +50,7 @@ psnr() { (compare -metric PSNR "$1" "$2" null: 2>&1 || true) | sed 's/ .*//'; }
 
 json=$tmp/ours.json
 mkdir -p "$tmp/ours"
-QUILLORA_BENCH_IMAGE="$image" QUILLORA_BENCH_OUT="$tmp/ours" "$bench" \
+QUILLORA_BENCH_IMAGE="$image" QUILLORA_BENCH_OUT="$tmp/ours" bench_run "$bench" \
   --benchmark_filter='BM_(OctreeAndDither256|DitherToBW_.*|CountColorsDIB)' \
   --benchmark_format=json --benchmark_repetitions=3 --benchmark_report_aggregates_only=true >"$json"
 quality=()
@@ -88,3 +88,4 @@ for i, (name, key, im) in enumerate(rows):
             line += f"  {q[2]:>13} {q[3]:>6}"
     print(line)
 EOF
+bench_done

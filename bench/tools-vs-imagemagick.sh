@@ -41,7 +41,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 : >"$tmp/fill.im"; : >"$tmp/opaque.im"; : >"$tmp/ours.txt"
 for round in $(seq "$rounds"); do
-  "$exe" --benchmark_filter='BM_(FloodFill|ReplaceColorInDIB|FilterPixelsStroke500)' \
+  bench_run "$exe" --benchmark_filter='BM_(FloodFill|ReplaceColorInDIB|FilterPixelsStroke500)' \
     --benchmark_format=csv 2>/dev/null | grep '^"BM_' >>"$tmp/ours.txt"
   base=$(ms_of convert -limit thread 1 "$image" null:)
   t=$(ms_of convert -limit thread 1 "$image" -fill red -draw "color 0,0 floodfill" null:)
@@ -61,3 +61,4 @@ done
 for arg in 0 1; do
   printf '%-28s %10.1f\n' "BM_FilterPixelsStroke500/$arg" "$(ours "BM_FilterPixelsStroke500/$arg")"
 done
+bench_done

@@ -191,13 +191,36 @@ bool SameAsLibpng(const std::vector<uint8_t> &bytes) {
     return true;
 }
 
+// True when our bitmap of a picture of true colours holds libpng's colours of it in every pixel,
+// and its alpha where the picture has one.
+bool SameColoursAsLibpng(const std::vector<uint8_t> &bytes) {
+    clsPNG png;
+    std::vector<uint8_t> ref;
+    if (png.OpenPNGBytes(bytes, false) != 0 || LibpngDecode(bytes, ref) == 0)
+        return false;
+    gdi::BitmapView v;
+    if (!gdi::GetBitmapView(png.Image().DIBhDIB(), v) || v.bpp < 24 || v.width < 1 || v.height < 1)
+        return false;
+    const size_t n = size_t(v.width) * size_t(v.height), px = ref.size() / n, step = size_t(v.bpp) / 8;
+    if ((px != 3 && px != 4) || ref.size() != n * px || (px == 4 && step != 4))
+        return false;
+    for (int32_t y = 0; y < v.height; ++y) {
+        const uint8_t *row = v.bits + size_t(v.topDown ? y : v.height - 1 - y) * size_t(v.stride);
+        const uint8_t *p = ref.data() + size_t(y) * size_t(v.width) * px;
+        for (int32_t x = 0; x < v.width; ++x, row += step, p += px)
+            if (row[0] != p[2] || row[1] != p[1] || row[2] != p[0] || (px == 4 && row[3] != p[3]))
+                return false;
+    }
+    return true;
+}
+
 void Decode(benchmark::State &state, const char *name, bool palette = false) {
     const auto *bytes = InputBytes(name);
     if (!bytes) {
         state.SkipWithError("benchmark input missing: run ../shared/tools/make-bench-inputs");
         return;
     }
-    if (palette && !SameAsLibpng(*bytes)) {
+    if (palette ? !SameAsLibpng(*bytes) : !SameColoursAsLibpng(*bytes)) {
         state.SkipWithError("our pixels differ from libpng's");
         return;
     }
@@ -317,8 +340,16 @@ void Encode(benchmark::State &state, const char *name, int bpp) {
         ++n;
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
+    // libpng reads the source's pixels back from our file.
+    std::vector<uint8_t> back;
+    const auto written = sys::ReadFileBytes(oursPath);
+    const bool same = written && LibpngDecode(*written, back) != 0 && back == src;
     QFile::remove(oursPath);
     QFile::remove(QString::fromStdString(refPath));
+    if (!same) {
+        state.SkipWithError("libpng reads other pixels from our file");
+        return;
+    }
     Report(state, (std::string("encode ") + name).c_str(), ours / double(n), ref / double(n));
 }
 

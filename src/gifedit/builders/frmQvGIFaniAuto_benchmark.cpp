@@ -15,6 +15,7 @@
 #include "platform/ui/dialogs/MsgBox.h"
 
 #include <benchmark/benchmark.h>
+#include "benchmark_main.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -71,7 +72,7 @@ Bench &State() {
         b.builder->BaseFileSpec2 = b2;
         b.ready = true;
     }
-    std::atexit([] {
+    bench::AtEnd([] {
         State().player.reset();
         if (State().builder && State().builder->IsLoaded())
             State().builder->Unload();

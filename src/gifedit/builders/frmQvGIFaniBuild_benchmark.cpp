@@ -10,6 +10,7 @@
 #include "platform/ui/dialogs/MsgBox.h"
 
 #include <benchmark/benchmark.h>
+#include "benchmark_main.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,7 +49,7 @@ frmQvGIFaniBuild *Assembler() {
             w->lisEntries.AddItem(d.filePath(f));
         w->cboBgdWidth.setListIndex(720 - 8);
         w->cboBgdHeight.setListIndex(540 - 8);
-        std::atexit([] {
+        bench::AtEnd([] {
             w.reset();
             app.reset();
         });

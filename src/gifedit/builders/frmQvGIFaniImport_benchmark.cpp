@@ -10,6 +10,7 @@
 #include "platform/ui/dialogs/MsgBox.h"
 
 #include <benchmark/benchmark.h>
+#include "benchmark_main.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -43,7 +44,7 @@ frmQvGIFaniImport *Window() {
         gDialogMode = 2;
         w = std::make_unique<frmQvGIFaniImport>();
         w->Form_Load();
-        std::atexit([] {
+        bench::AtEnd([] {
             w.reset();
             app.reset();
         });

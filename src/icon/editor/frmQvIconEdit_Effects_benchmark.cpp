@@ -8,6 +8,7 @@
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "icon/editor/frmQvIconEdit.h"
+#include "platform/gdi/gdi.h"
 
 #include <QApplication>
 #include <QImage>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -170,6 +172,57 @@ void BM_GradientPreviews(benchmark::State &state) {
 
 // The reductions: 0 the octree palette of 256, 1 the 16 standard colours, 2..5 black and white by
 // Stucki, Floyd-Steinberg, Burke and ordered.
+// The grey level of a colour (0.299 R + 0.587 G + 0.114 B).
+double Grey(QRgb c) {
+    return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c);
+}
+
+// The black-and-white preview's result, checked after the timing: the sample of the reduce panel
+// (the temporary image plane) holds only black and white, black under the mask, and over the disc
+// the mean grey of the icon within 8 levels, as Qt's reduction of it (both means are counters).
+bool CheckMonoPreview(benchmark::State &state, frmQvIconEdit &ed, Qt::ImageConversionFlags qtHow) {
+    gdi::BitmapView v;
+    if (!gdi::GetBitmapView(gdi::GetSelectedBitmap(ed.picImageTemp.hDC()), v) || v.bpp != 32 ||
+        v.width < kSide || v.height < kSide) {
+        state.SkipWithError("the preview's image plane is no 32-bit bitmap of the icon's size");
+        return false;
+    }
+    const QImage icon = ReferenceIcon();
+    const QImage qt = icon.convertToFormat(QImage::Format_Mono, qtHow);
+    double source = 0, ours = 0, theirs = 0;
+    int disc = 0;
+    for (int y = 0; y < kSide; ++y) {
+        const uint8_t *row = v.bits + size_t(v.topDown ? y : v.height - 1 - y) * size_t(v.stride);
+        for (int x = 0; x < kSide; ++x) {
+            const uint32_t c = (uint32_t(row[4 * x]) | uint32_t(row[4 * x + 1]) << 8 | uint32_t(row[4 * x + 2]) << 16);
+            if (c != 0 && c != 0xFFFFFF) {
+                state.SkipWithError("the preview holds a colour other than black and white");
+                return false;
+            }
+            if (Clear(x, y)) {
+                if (c != 0) {
+                    state.SkipWithError("the preview is not black under the mask");
+                    return false;
+                }
+                continue;
+            }
+            ++disc;
+            source += Grey(icon.pixel(x, y));
+            ours += c ? 255 : 0;
+            theirs += Grey(qt.pixel(x, y));
+        }
+    }
+    source /= disc, ours /= disc, theirs /= disc;
+    state.counters["mean_grey_icon"] = source;
+    state.counters["mean_grey_ours"] = ours;
+    state.counters["mean_grey_qt"] = theirs;
+    if (std::abs(ours - source) > 8) {
+        state.SkipWithError("the preview's mean grey is more than 8 levels off the icon's");
+        return false;
+    }
+    return true;
+}
+
 void BM_ReducePreview(benchmark::State &state) {
     frmQvIconEdit &ed = Editor();
     ed.ShowPanel(0);
@@ -210,6 +263,9 @@ void BM_ReducePreview(benchmark::State &state) {
     const Clock::time_point t2 = Clock::now();
     state.counters["x_Qt"] = std::chrono::duration<double>(t1 - t0).count() /
                              std::max(1e-9, std::chrono::duration<double>(t2 - t1).count());
+    if (k >= 2 && !CheckMonoPreview(state, ed, k == 5 ? Qt::OrderedDither | Qt::MonoOnly
+                                                       : Qt::ImageConversionFlags(Qt::DiffuseDither)))
+        return;
     ed.ShowPanel(0);
 }
 
