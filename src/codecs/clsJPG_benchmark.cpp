@@ -258,14 +258,17 @@ void BM_JpegEncode24MP_VsLibjpeg(benchmark::State &state) {
     state.counters["size_ratio_vs_libjpeg_optimize"] = double(oursSize) / double(optSize);
     QString asked;
     KernelOfEnvironment(asked);
-    std::printf("JPEG encode 24 MP, quality %d, 4:4:4, baseline, from pixels in memory to a file; our kernel: %s "
-                "(asked for: %s)\n"
-                "  quillora (tables from the image's counts)  %.1f ms (sampling %.1f ms), %lld bytes, sha256 %s\n"
-                "  libjpeg, standard tables (one pass)        %.1f ms, %lld bytes; ours / libjpeg standard tables %.2f\n"
-                "  libjpeg -optimize (tables from the counts) %.1f ms, %lld bytes; ours / libjpeg -optimize %.2f\n",
-                gQuality, KernelName(gKernelRan), qPrintable(asked), ms(total[0]), ms(sampleTotal), static_cast<long long>(oursSize),
-                Sha256Of(ours).constData(), ms(total[2]), static_cast<long long>(stdSize), total[0] / total[2],
-                ms(total[1]), static_cast<long long>(optSize), total[0] / total[1]);
+    std::printf(
+        "JPEG encode 24 MP, quality %d, 4:4:4, baseline, from pixels in memory to a file; our kernel: %s "
+        "(asked for: %s)\n"
+        "  quillora (tables from the image's counts)  %.1f ms (sampling %.1f ms), %lld bytes, sha256 %s\n"
+        "  libjpeg, standard tables (one pass)        %.1f ms, %lld bytes; ours / libjpeg standard tables "
+        "%.2f\n"
+        "  libjpeg -optimize (tables from the counts) %.1f ms, %lld bytes; ours / libjpeg -optimize %.2f\n",
+        gQuality, KernelName(gKernelRan), qPrintable(asked), ms(total[0]), ms(sampleTotal),
+        static_cast<long long>(oursSize), Sha256Of(ours).constData(), ms(total[2]),
+        static_cast<long long>(stdSize), total[0] / total[2], ms(total[1]), static_cast<long long>(optSize),
+        total[0] / total[1]);
     // QUILLORA_BENCH_OUT (a folder) keeps our file and libjpeg's with the standard tables, so that
     // their pictures can be checked against the input.
     const QString keep = qEnvironmentVariable("QUILLORA_BENCH_OUT");

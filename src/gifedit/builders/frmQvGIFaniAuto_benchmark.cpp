@@ -14,8 +14,8 @@
 #include "gifedit/builders/frmQvGIFaniTestAuto.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
-#include <benchmark/benchmark.h>
 #include "benchmark_main.h"
+#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -9,8 +9,8 @@
 #include "platform/media/VideoFrameReader.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
-#include <benchmark/benchmark.h>
 #include "benchmark_main.h"
+#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -11,8 +11,8 @@
 #include "platform/ui/dialogs/CommonDialogs.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
-#include <benchmark/benchmark.h>
 #include "benchmark_main.h"
+#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>

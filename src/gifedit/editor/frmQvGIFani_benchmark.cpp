@@ -15,8 +15,8 @@
 #include "gifedit/editor/frmQvGIFani.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
-#include <benchmark/benchmark.h>
 #include "benchmark_main.h"
+#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -194,7 +194,8 @@ bool CheckMonoPreview(benchmark::State &state, frmQvIconEdit &ed, Qt::ImageConve
     for (int y = 0; y < kSide; ++y) {
         const uint8_t *row = v.bits + size_t(v.topDown ? y : v.height - 1 - y) * size_t(v.stride);
         for (int x = 0; x < kSide; ++x) {
-            const uint32_t c = (uint32_t(row[4 * x]) | uint32_t(row[4 * x + 1]) << 8 | uint32_t(row[4 * x + 2]) << 16);
+            const uint32_t c =
+                (uint32_t(row[4 * x]) | uint32_t(row[4 * x + 1]) << 8 | uint32_t(row[4 * x + 2]) << 16);
             if (c != 0 && c != 0xFFFFFF) {
                 state.SkipWithError("the preview holds a colour other than black and white");
                 return false;
@@ -263,8 +264,9 @@ void BM_ReducePreview(benchmark::State &state) {
     const Clock::time_point t2 = Clock::now();
     state.counters["x_Qt"] = std::chrono::duration<double>(t1 - t0).count() /
                              std::max(1e-9, std::chrono::duration<double>(t2 - t1).count());
-    if (k >= 2 && !CheckMonoPreview(state, ed, k == 5 ? Qt::OrderedDither | Qt::MonoOnly
-                                                       : Qt::ImageConversionFlags(Qt::DiffuseDither)))
+    if (k >= 2 && !CheckMonoPreview(state, ed,
+                                    k == 5 ? Qt::OrderedDither | Qt::MonoOnly
+                                           : Qt::ImageConversionFlags(Qt::DiffuseDither)))
         return;
     ed.ShowPanel(0);
 }
