@@ -31,11 +31,11 @@ o2=$(stat -c %s "$tmp/o2.gif")
 # shown GIF: the frames as the animation shows them, over black, as one digest.
 shown() { convert "$1" -coalesce -background black -alpha remove -alpha off rgb:- | sha256sum | cut -d' ' -f1; }
 frames_of() { # the frame count a reading case found
-  QUILLORA_BENCH_GIF="$anim" bench_run "${pin[@]}" "$bench" --benchmark_filter="^$1\$" --benchmark_min_time=0 \
+  QUILLORA_BENCH_GIF="$anim" bench_run "${pin[@]}" "$bench" --benchmark_filter="^$1(/|\$)" --benchmark_min_time=0 \
     --benchmark_format=json 2>/dev/null | python3 -c 'import json, sys; print(int(json.load(sys.stdin)["benchmarks"][0]["frames"]))'
 }
 QUILLORA_BENCH_GIF="$anim" QUILLORA_BENCH_OUT="$tmp/written.gif" bench_run "${pin[@]}" "$bench" \
-  --benchmark_filter='^BM_WriteOurs$' --benchmark_min_time=0 >/dev/null 2>&1
+  --benchmark_filter='^BM_WriteOurs(/|$)' --benchmark_min_time=0 >/dev/null 2>&1
 QUILLORA_BENCH_GIF="$anim" QUILLORA_BENCH_OUT="$tmp/minimized.gif" bench_run "${pin[@]}" "$bench" \
   --benchmark_filter='^BM_MinimizeSteps' --benchmark_format=json >"$tmp/m.json" 2>/dev/null
 fo=$(frames_of BM_ReadOurs) fg=$(frames_of BM_ReadGiflib)

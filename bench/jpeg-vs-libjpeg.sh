@@ -18,7 +18,7 @@ inputs=$(cd "$inputs" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 run() { # run JSON-FILE [OUT-FOLDER]: one run of both qualities, its printed table in JSON-FILE.txt
-  env QUILLORA_BENCH_INPUTS="$inputs" ${2:+QUILLORA_BENCH_OUT="$2"} bench_run "${pin[@]}" "$bench" \
+  bench_run env QUILLORA_BENCH_INPUTS="$inputs" ${2:+QUILLORA_BENCH_OUT="$2"} "${pin[@]}" "$bench" \
     --benchmark_filter='^BM_JpegEncode24MP_VsLibjpeg/' --benchmark_out="$1" --benchmark_out_format=json \
     >"$1.txt" 2>/dev/null
 }
