@@ -18,8 +18,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <string>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -183,7 +183,8 @@ double Grey(QRgb c) {
 // run on a copy of the editor's colour plane: the sample of the reduce panel (the temporary image
 // plane) holds the same black and white over the disc and black under the mask. The mean grey of
 // the icon, of ours and of Qt's reduction over the disc are counters.
-bool CheckMonoPreview(benchmark::State &state, frmQvIconEdit &ed, int method, Qt::ImageConversionFlags qtHow) {
+bool CheckMonoPreview(benchmark::State &state, frmQvIconEdit &ed, int method,
+                      Qt::ImageConversionFlags qtHow) {
     clsDIB work;
     clsPalDither dither;
     gdi::BitmapView v, r;
@@ -192,10 +193,11 @@ bool CheckMonoPreview(benchmark::State &state, frmQvIconEdit &ed, int method, Qt
                        : method == 1 ? dither.DitherToBW_FloydSteinberg(work, 15)
                        : method == 2 ? dither.DitherToBW_Burke(work, 15)
                                      : dither.DitherToBW_Ordered(work));
-    if (!made || !gdi::GetBitmapView(work.DIBhDIB(), r) || r.bpp != 32 || r.width < kSide || r.height < kSide ||
-        !gdi::GetBitmapView(gdi::GetSelectedBitmap(ed.picImageTemp.hDC()), v) || v.bpp != 32 ||
-        v.width < kSide || v.height < kSide) {
-        state.SkipWithError("the preview's image plane or the reference dither is no 32-bit bitmap of the icon");
+    if (!made || !gdi::GetBitmapView(work.DIBhDIB(), r) || r.bpp != 32 || r.width < kSide ||
+        r.height < kSide || !gdi::GetBitmapView(gdi::GetSelectedBitmap(ed.picImageTemp.hDC()), v) ||
+        v.bpp != 32 || v.width < kSide || v.height < kSide) {
+        state.SkipWithError(
+            "the preview's image plane or the reference dither is no 32-bit bitmap of the icon");
         return false;
     }
     const QImage icon = ReferenceIcon();
@@ -206,8 +208,10 @@ bool CheckMonoPreview(benchmark::State &state, frmQvIconEdit &ed, int method, Qt
         const uint8_t *row = v.bits + size_t(v.topDown ? y : v.height - 1 - y) * size_t(v.stride);
         const uint8_t *ref = r.bits + size_t(r.topDown ? y : r.height - 1 - y) * size_t(r.stride);
         for (int x = 0; x < kSide; ++x) {
-            const uint32_t c = uint32_t(row[4 * x]) | uint32_t(row[4 * x + 1]) << 8 | uint32_t(row[4 * x + 2]) << 16;
-            const uint32_t want = uint32_t(ref[4 * x]) | uint32_t(ref[4 * x + 1]) << 8 | uint32_t(ref[4 * x + 2]) << 16;
+            const uint32_t c =
+                uint32_t(row[4 * x]) | uint32_t(row[4 * x + 1]) << 8 | uint32_t(row[4 * x + 2]) << 16;
+            const uint32_t want =
+                uint32_t(ref[4 * x]) | uint32_t(ref[4 * x + 1]) << 8 | uint32_t(ref[4 * x + 2]) << 16;
             if (Clear(x, y)) {
                 notBlack += c != 0;
                 continue;
@@ -224,8 +228,8 @@ bool CheckMonoPreview(benchmark::State &state, frmQvIconEdit &ed, int method, Qt
     state.counters["mean_grey_qt"] = theirs / disc;
     if (off || notBlack) {
         static std::string why;
-        why = std::to_string(off) + " pixels of the disc differ from the core's dither, " + std::to_string(notBlack) +
-              " under the mask are not black";
+        why = std::to_string(off) + " pixels of the disc differ from the core's dither, " +
+              std::to_string(notBlack) + " under the mask are not black";
         state.SkipWithError(why.c_str());
         return false;
     }
