@@ -4,9 +4,10 @@
 # the three error diffusions against Qt's error diffusion (Qt::DiffuseDither), the ordered dither
 # against Qt's ordered dither (Qt::OrderedDither | Qt::MonoOnly). On one core (taskset), in ROUNDS
 # interleaved rounds (default 5), medians. The ratio is ours over Qt's (aim: 2). The icon is made by
-# the benchmark itself. Each preview's result is checked by the benchmark after its timing: only
-# black and white, black under the mask, and over the disc the icon's mean grey within 8 levels;
-# the means of the icon, ours and Qt's are printed.
+# the benchmark itself. Each preview's result is checked by the benchmark after its timing: over the
+# disc the same black and white pixels as the core's dither (clsPalDither, weight 15) of a copy of
+# the editor's colour plane, and black under the mask; the mean grey over the disc of the icon, ours
+# and Qt's are printed beside it (the error diffusions of ours drop part of the error by design).
 #   bench/icon-reduce-vs-qt.sh [build folder]
 . "$(dirname "$0")/common.sh" "$@"
 bench="$build/src/icon/quillora_icon_benchmark"
@@ -43,7 +44,7 @@ for k, name, ref in ((2, "Stucki", 1), (3, "Floyd-Steinberg", 1), (4, "Burke", 1
     against = "Qt's ordered dither" if ref == 2 else "Qt's error diffusion"
     print(f"preview, {name:16} {o:8.1f} us   ratio ours / {against:20} {o / qt[ref]:5.2f} (aim 2)")
     g = grey[f"BM_ReducePreview/{k}"]
-    print(f"  checked: black and white only, black under the mask; mean grey over the disc: icon {g[0]:.1f}, "
+    print(f"  checked: the core's dither over the disc, black under the mask; mean grey there: icon {g[0]:.1f}, "
           f"ours {g[1]:.1f}, Qt {g[2]:.1f}")
 PY
 bench_done
