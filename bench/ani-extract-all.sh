@@ -2,7 +2,7 @@
 # Extract All of a 1,000-frame animated cursor (made by the benchmark itself) against writing the
 # same 1,000 cursor files from memory in the same run: with plain file calls, and through the atomic
 # writer the extraction uses. Also the extraction without the file run (the file read at every
-# query), as it was before. Medians of three repetitions on one core (BENCH_CPU, default 0); the
+# query), as it was before. Medians of three repetitions on one core (CPU, default the last one); the
 # aim: within 2 times writing the same bytes.
 #   bench/ani-extract-all.sh [build folder]
 . "$(dirname "$0")/common.sh" "$@"
@@ -12,7 +12,7 @@ tmp=$(mktemp -d)
 # The files on a memory file system when there is one: the disk's traffic is not what is measured.
 [ -d /dev/shm ] && [ -w /dev/shm ] && export QUILLORA_BENCH_TMP=${QUILLORA_BENCH_TMP:-/dev/shm}
 trap 'rm -rf "$tmp"' EXIT
-QT_QPA_PLATFORM=offscreen taskset -c "${BENCH_CPU:-0}" "$codecs" --benchmark_filter='BM_AniExtractAll_' \
+QT_QPA_PLATFORM=offscreen bench_run "${pin[@]}" "$codecs" --benchmark_filter='BM_AniExtractAll_' \
   --benchmark_format=json --benchmark_repetitions=3 --benchmark_report_aggregates_only=true >"$tmp/a.json"
 python3 - "$tmp/a.json" <<'PY'
 import json, sys
@@ -28,3 +28,4 @@ print(f"writing the same bytes:    {plain:8.1f} ms (plain)       {atomic:8.1f} m
 print(f"ratio to the plain writes {run / plain:5.2f}, to the atomic writes {run / atomic:5.2f} (aim 2); "
       f"before the run {norun / plain:5.2f} and {norun / atomic:5.2f}")
 PY
+bench_done

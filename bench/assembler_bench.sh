@@ -21,7 +21,7 @@ fi
 t0=$(date +%s.%N)
 (cd "$frames" && convert -limit thread 1 -delay 10 -loop 0 f*.png "$inputs/.assembler-im.gif")
 t1=$(date +%s.%N)
-json=$(QUILLORA_BENCH_FRAMES="$frames" "$bench" --benchmark_filter='^BM_Assembler' --benchmark_format=json 2>/dev/null)
+json=$(QUILLORA_BENCH_FRAMES="$frames" bench_run "$bench" --benchmark_filter='^BM_Assembler' --benchmark_format=json 2>/dev/null)
 python3 - "$t0" "$t1" "$json" <<'PY'
 import json, sys
 t0, t1 = float(sys.argv[1]), float(sys.argv[2])
@@ -31,3 +31,4 @@ build, probe = runs["BM_AssemblerBuild120"], runs["BM_AssemblerProbe120"]
 print(f"build 120 PNG frames 720x540  {build:8.0f} ms   convert {im:8.0f} ms   ratio {build / im:.2f} (aim 1.5)")
 print(f"size probe of 120 files       {probe:8.2f} ms (aim 50)")
 PY
+bench_done

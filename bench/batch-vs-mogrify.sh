@@ -9,12 +9,15 @@
 #   the same, bilinear (the bitmap class's resampler)
 #       mogrify -filter Triangle -resize 640x480 -background white -gravity center -extent 640x480
 # Both sides read the JPEG files and write their results into an empty folder, pinned to one core
-# (CPU, default the last one) and one thread (-limit thread 1). ROUNDS (default 3) interleaved
-# rounds, ours then mogrify for every case, so that a change in the machine's load touches both
-# alike; the table gives the medians of the wall and the processor times in ms with the ratios
-# ours / mogrify's (the aim: 1.0 or below) and the load when the case ran. After the first round
+# (CPU, default the last one) and one thread (-limit thread 1), and both are timed the same way: as
+# whole processes (ours: the benchmark executable running the window's batch once, its start-up
+# with the toolkit's included; mogrify: its process). ROUNDS (default 3) interleaved rounds whose
+# order turns (ours first in odd rounds, mogrify first in even ones), so that a change in the
+# machine's load and the file cache touch both alike; the table gives the medians of the wall and
+# the processor times in ms with the ratios ours / mogrify's (the aim: 1.0 or below), the batch's
+# own time within our process beside them, and the load when the case ran. After the first round
 # the converted pictures of both sides are compared pixel for pixel (they must be equal); the
-# resized ones are only counted (the resamplers differ).
+# resized ones are counted and must all be 640 x 480 (the resamplers differ).
 #   bench/batch-vs-mogrify.sh [build folder] [inputs folder]
 #   CASES="png bmp nearest bilinear" (the cases to run), N, M, ROUNDS, CPU, BENCH (another benchmark
 #   executable of ours)
@@ -23,7 +26,6 @@ bench=${BENCH:-$build/src/files/quillora_files_benchmark}
 n=${N:-100}
 m=${M:-100}
 rounds=${ROUNDS:-3}
-cpu=${CPU:-$(($(nproc) - 1))}
 cases=${CASES:-png bmp nearest bilinear}
 
 # The real ImageMagick (never a stand-in of the same name): version 7's magick, else version 6's
@@ -57,21 +59,29 @@ some="$tmp/some"
 mkdir -p "$some"
 for f in $(ls "$photos" | head -n "$m"); do ln -s "$photos/$f" "$some/$f"; done
 
-# ours CASE FILES-FOLDER: "WALL CPU" of our batch in ms, its outputs in $tmp/o.
+# ours CASE FILES-FOLDER: "WALL CPU INSIDE" in ms: the whole process of our batch (wall and processor
+# time) and the batch's own wall time within it; its outputs in $tmp/o.
 ours() {
-  env QUILLORA_BENCH_BATCH="$2" QUILLORA_BENCH_OUT="$tmp/o" taskset -c "$cpu" "$bench" \
-    --benchmark_filter="^$1(/|\$)" --benchmark_format=json 2>/dev/null | python3 -c '
+  local TIMEFORMAT='%3R %3U %3S' t rc=0 cmd
+  rm -rf "$tmp/o"
+  cmd=(env QUILLORA_BENCH_BATCH="$2" QUILLORA_BENCH_OUT="$tmp/o" "${pin[@]}" "$bench" --benchmark_filter="^$1(/|\$)"
+    --benchmark_format=json)
+  t=$({ time "${cmd[@]}" >"$tmp/ours.json" 2>/dev/null; } 2>&1) || rc=$?
+  bench_judge "$rc" "$tmp/ours.json" "${cmd[@]}" || return 1
+  python3 - "$tmp/ours.json" "$t" <<'PY'
 import json, sys
-b = json.load(sys.stdin)["benchmarks"][0]
+b = json.load(open(sys.argv[1]))["benchmarks"][0]
 u = {"ms": 1, "us": 1e-3, "ns": 1e-6, "s": 1e3}[b["time_unit"]]
-print("%.0f %.0f" % (b["real_time"] * u, b["cpu_time"] * u))'
+wall, user, system = (float(v) for v in sys.argv[2].split())
+print("%.0f %.0f %.0f" % (wall * 1000, (user + system) * 1000, b["real_time"] * u))
+PY
 }
 # theirs FILES-FOLDER OPTIONS...: "WALL CPU" of mogrify in ms, its outputs in $tmp/t.
 theirs() {
   local d=$1
   shift
   rm -rf "$tmp/t" && mkdir -p "$tmp/t"
-  run_ms taskset -c "$cpu" "${im_mogrify[@]}" -limit thread 1 -path "$tmp/t" "$@" "$d"/*.jpg
+  run_ms "${pin[@]}" "${im_mogrify[@]}" -limit thread 1 -path "$tmp/t" "$@" "$d"/*.jpg
 }
 # differing EXT: the count of our outputs whose pixels differ from mogrify's (or that are missing).
 differing() {
@@ -98,32 +108,44 @@ opts[bilinear]="-filter Triangle -resize 640x480 -background white -gravity cent
 
 echo "Inputs: $n photos of 1600 x 1200 in $photos ($((m < n ? m : n)) for the resize)"
 echo "ImageMagick: ${im_mogrify[*]} ($("${im_convert[@]}" -version | head -n 1)), -limit thread 1"
-echo "Both on core $cpu (taskset), $rounds interleaved rounds; load (1 min) at the start: $(load)"
+echo "Both on core $bench_cpu (taskset), whole processes, $rounds interleaved rounds; load (1 min) at the start: $(load)"
 : >"$tmp/times"
 for round in $(seq "$rounds"); do
   for c in $cases; do
     l=$(load)
-    read -r ow oc < <(ours "${what[$c]}" "${folder[$c]}")
     # shellcheck disable=SC2086 # the options are several words on purpose
-    read -r tw tc < <(theirs "${folder[$c]}" ${opts[$c]})
-    echo "$c $ow $oc $tw $tc $l" >>"$tmp/times"
+    ((round % 2)) || read -r tw tc < <(theirs "${folder[$c]}" ${opts[$c]})
+    read -r ow oc oi < <(ours "${what[$c]}" "${folder[$c]}") || { echo "our batch failed"; exit 1; }
+    # shellcheck disable=SC2086
+    ((round % 2 == 0)) || read -r tw tc < <(theirs "${folder[$c]}" ${opts[$c]})
+    echo "$c $ow $oc $tw $tc $l $oi" >>"$tmp/times"
     if [ "$round" = 1 ]; then
       got=$(ls "$tmp/o" | wc -l)
       case $c in
-        png | bmp) echo "${title[$c]}: $got outputs, $(differing "${ext[$c]}") differing in pixels from mogrify's" ;;
-        *) echo "${title[$c]}: $got outputs (other resamplers than mogrify's: not compared)" ;;
+        png | bmp)
+          bad=$(differing "${ext[$c]}")
+          echo "${title[$c]}: $got outputs, $bad differing in pixels from mogrify's"
+          [ "$got" = "$n" ] && [ "$bad" = 0 ] || { echo "our outputs are not mogrify's"; exit 1; }
+          ;;
+        *)
+          sizes=$(identify -format '%wx%h\n' "$tmp/o"/* | sort -u | tr '\n' ' ')
+          echo "${title[$c]}: $got outputs of $sizes(other resamplers than mogrify's: the pixels not compared)"
+          [ "$got" = "$((m < n ? m : n))" ] && [ "$sizes" = "640x480 " ] || { echo "our outputs are not right"; exit 1; }
+          ;;
       esac
     fi
   done
   echo "round $round done (load $(load))"
 done
-printf '%-34s %9s %9s %7s %9s %9s %7s %6s\n' case "ours ms" "IM ms" "wall" "ours cpu" "IM cpu" "cpu" "load"
+printf '%-34s %9s %9s %12s %9s %9s %12s %10s %6s\n' case "ours ms" "IM ms" "ours / IM" "ours cpu" "IM cpu" \
+  "ours / IM" "in process" "load"
 for c in $cases; do
-  awk -v c="$c" -v t="${title[$c]}" '$1 == c { ow[++k] = $2; oc[k] = $3; tw[k] = $4; tc[k] = $5; l[k] = $6 }
+  awk -v c="$c" -v t="${title[$c]}" '$1 == c { ow[++k] = $2; oc[k] = $3; tw[k] = $4; tc[k] = $5; l[k] = $6; oi[k] = $7 }
     function med(a, n,   i, j, s, v) { for (i = 1; i <= n; i++) s[i] = a[i]
       for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (s[j] < s[i]) { v = s[i]; s[i] = s[j]; s[j] = v }
       return n % 2 ? s[(n + 1) / 2] : (s[n / 2] + s[n / 2 + 1]) / 2 }
     END { a = med(ow, k); b = med(tw, k); x = med(oc, k); y = med(tc, k)
-      printf "%-34s %9.0f %9.0f %7.2f %9.0f %9.0f %7.2f %6.1f\n", t, a, b, (b > 0 ? a / b : 0), x, y,
-        (y > 0 ? x / y : 0), med(l, k) }' "$tmp/times"
+      printf "%-34s %9.0f %9.0f %12.2f %9.0f %9.0f %12.2f %10.0f %6.1f\n", t, a, b, (b > 0 ? a / b : 0), x, y,
+        (y > 0 ? x / y : 0), med(oi, k), med(l, k) }' "$tmp/times"
 done
+bench_done

@@ -44,3 +44,4 @@ for c in "${cases[@]}"; do
   awk -v n="$size -> $pct" -v o="$o" -v t="$t" -v mae="$mae" -v pae="$pae" 'BEGIN {
     printf "%-34s %10.1f %16.1f %8.2f %12.3f %10.1f\n", n, o, t, (t > 0 ? o / t : 0), mae / 257, pae / 257 }'
 done
+bench_done

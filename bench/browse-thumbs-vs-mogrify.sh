@@ -77,7 +77,7 @@ if [ "$(ls "$browse" 2>/dev/null | wc -l)" != 2000 ]; then
   done
 fi
 panel_files() { for ((i = $1; i < $1 + $2; i++)); do printf '%s/photo%04d.jpg\n' "$browse" "$i"; done; }
-json=$(env QUILLORA_BENCH_BROWSE="$browse" "$bench" --benchmark_filter='^BM_BrowserThumbnailPanel/' \
+json=$(bench_run env QUILLORA_BENCH_BROWSE="$browse" "$bench" --benchmark_filter='^BM_BrowserThumbnailPanel/' \
   --benchmark_format=json 2>/dev/null)
 for c in "0 48 Thumbnail: panel 1, 48 tiles" "1 96 Thumbnail, Next: panels 1-2, 96 tiles"; do
   read -r arg count label <<<"$c"
@@ -105,3 +105,4 @@ t0=$(now_ms)
 for ((r = 0; r < 5; r++)); do find "$list" -maxdepth 1 -type f \( "${names[@]:1}" \) | sort -f >/dev/null; done
 t=$(( ($(now_ms) - t0) / 5 ))
 row "list 10,000 files, (All supported)" "$(ours_ms "$bench" BM_ListAllSupported QUILLORA_BENCH_LIST="$list")" "$t"
+bench_done

@@ -8,9 +8,11 @@
 # ImageMagick's time is that of the operation alone (the photo read once into memory, the operation
 # run on copies of it, see im_op_ms in common.sh; for the count, the whole command less reading the
 # file), the median of three runs; ours comes from the Google Benchmark executable (in memory, after
-# loading). The ratio is ImageMagick's time over ours: above 1 means we are faster. The quality of
-# both results is printed as their PSNR in dB against the source (higher is closer), and for the
-# black-and-white results also against the source in grey.
+# loading). The ratio is ours / ImageMagick's: below 1 means we are faster. The quality of both
+# results is printed as their PSNR in dB against the source (higher is closer), and for the
+# black-and-white results also against the source in grey. Checked: our 256-colour result holds at
+# most 256 colours, our black-and-white ones only black and white, and our colour count is
+# ImageMagick's.
 #   bench/clsPal_bench.sh [build folder] [inputs folder]
 . "$(dirname "$0")/common.sh" "$@"
 bench="$build/src/core/quillora_core_benchmark"
@@ -50,9 +52,20 @@ psnr() { (compare -metric PSNR "$1" "$2" null: 2>&1 || true) | sed 's/ .*//'; }
 
 json=$tmp/ours.json
 mkdir -p "$tmp/ours"
-QUILLORA_BENCH_IMAGE="$image" QUILLORA_BENCH_OUT="$tmp/ours" "$bench" \
+QUILLORA_BENCH_IMAGE="$image" QUILLORA_BENCH_OUT="$tmp/ours" bench_run "$bench" \
   --benchmark_filter='BM_(OctreeAndDither256|DitherToBW_.*|CountColorsDIB)' \
   --benchmark_format=json --benchmark_repetitions=3 --benchmark_report_aggregates_only=true >"$json"
+ours_count=$(python3 -c 'import json, sys
+print(next(int(b["colors"]) for b in json.load(open(sys.argv[1]))["benchmarks"] if b["name"].startswith("BM_CountColorsDIB")))' "$json" 2>/dev/null || echo "?")
+im_count_colors=$(identify -format %k "$image")
+[ "$ours_count" = "$im_count_colors" ] || { echo "we count $ours_count colours, ImageMagick $im_count_colors"; exit 1; }
+n=$(identify -format %k "$tmp/ours/OctreeAndDither256.ppm")
+[ "$n" -le 256 ] || { echo "our 256-colour result holds $n colours"; exit 1; }
+for f in DitherToBW_Stucki DitherToBW_FloydSteinberg DitherToBW_Burke DitherToBW_Ordered; do
+  c=$(convert "$tmp/ours/$f.ppm" -unique-colors -depth 8 txt:- | grep -c -v -e '^#' -e '#000000' -e '#FFFFFF' || true)
+  [ "$c" = 0 ] || { echo "our $f result holds colours other than black and white"; exit 1; }
+done
+echo "checked: $n colours in our 256-colour result, black and white only in the others, $ours_count colours counted"
 quality=()
 for pair in OctreeAndDither256:colors DitherToBW_Stucki:mono DitherToBW_FloydSteinberg:mono \
   DitherToBW_Burke:mono DitherToBW_Ordered:ordered; do
@@ -77,10 +90,10 @@ rows = [
     ("DitherToBW_Ordered", "BM_DitherToBW_Ordered", im_ordered),
     ("CountColorsDIB", "BM_CountColorsDIB", im_count),
 ]
-print(f"{'operation':36} {'ours ms':>9} {'IM ms':>8} {'ratio':>6}  {'PSNR dB: ours':>13} {'IM':>6}  {'vs grey: ours':>13} {'IM':>6}")
+print(f"{'operation':36} {'ours ms':>9} {'IM ms':>8} {'ours / IM':>10}  {'PSNR dB: ours':>13} {'IM':>6}  {'vs grey: ours':>13} {'IM':>6}")
 for i, (name, key, im) in enumerate(rows):
     o = ours.get(key)
-    line = f"{name:36} {o if o is not None else float('nan'):9.1f} {im:8.0f} {im / o if o else float('nan'):6.1f}"
+    line = f"{name:36} {o if o is not None else float('nan'):9.1f} {im:8.0f} {o / im if o and im else float('nan'):10.2f}"
     if i < len(quality) and len(quality[i]) == 4:
         q = quality[i]
         line += f"  {q[0]:>13} {q[1]:>6}"
@@ -88,3 +101,4 @@ for i, (name, key, im) in enumerate(rows):
             line += f"  {q[2]:>13} {q[3]:>6}"
     print(line)
 EOF
+bench_done

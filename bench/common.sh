@@ -8,6 +8,62 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-${QUILLORA_BUILD_DIR:-$root/build}}
 inputs=${2:-$build/bench-inputs}
 
+# The core every timed command runs on (taskset -c): CPU (also read as BENCH_CPU, CORE or
+# BENCH_CORE), else the last core this process may use; pin runs a command there.
+bench_cpu=${CPU:-${BENCH_CPU:-${CORE:-${BENCH_CORE:-$(taskset -cp $$ | sed 's/.*: //; s/.*[,-]//')}}}}
+pin=(taskset -c "$bench_cpu")
+
+# Every run of a benchmark executable of ours goes through bench_run; its failures are collected in
+# one file for the whole script (and its subshells) and bench_done, the script's last line, reports
+# them. Messages go to the script's own standard error (descriptor 3), even where a caller throws
+# the executable's away.
+exec 3>&2
+bench_failures=$(mktemp)
+
+# bench_run COMMAND...: runs COMMAND (a benchmark executable, possibly behind env and taskset),
+# passing its output through. An exit status other than 0 (a crash at exit too), or a case that
+# reports an error (Google Benchmark's "error_occurred" in JSON, "ERROR OCCURRED" on the console),
+# is recorded as a failure and makes the call fail.
+bench_run() {
+  local out rc=0
+  out=$(mktemp)
+  "$@" >"$out" || rc=$?
+  cat "$out"
+  bench_judge "$rc" "$out" "$@" || rc=$?
+  rm -f "$out"
+  return "$rc"
+}
+
+# bench_judge STATUS OUTPUT-FILE COMMAND...: bench_run's verdict on a run that a caller made itself
+# (to time the whole process, say): fails, and records the failure, unless STATUS is 0 and the
+# output in OUTPUT-FILE reports no error.
+bench_judge() {
+  local rc=$1 out=$2 exe= a
+  shift 2
+  for a in "$@"; do case $a in *_benchmark) exe=$(basename "$a") ;; esac; done
+  if [ "$rc" != 0 ]; then
+    echo "FAILED: ${exe:-$1} exited with status $rc ($*)" | tee -a "$bench_failures" >&3
+    return 1
+  fi
+  if grep -q -e '"error_occurred": true' -e 'ERROR OCCURRED' "$out"; then
+    echo "FAILED: ${exe:-$1}: $(grep -o -e '"error_message": "[^"]*"' -e "ERROR OCCURRED: '[^']*'" "$out" |
+      head -n 3 | tr '\n' ' ')" | tee -a "$bench_failures" >&3
+    return 1
+  fi
+}
+
+# bench_done: the script's last step; fails when any run of a benchmark executable failed.
+bench_done() {
+  if [ -s "$bench_failures" ]; then
+    echo "runs of our benchmark executables that failed:"
+    cat "$bench_failures"
+    rm -f "$bench_failures"
+    exit 1
+  fi
+  rm -f "$bench_failures"
+  echo "every run of our benchmark executables exited 0, no case reported an error"
+}
+
 # bench_need TOOL MESSAGE: stops with MESSAGE unless TOOL is on the PATH.
 bench_need() {
   command -v "$1" >/dev/null || { echo "$2"; exit 1; }
@@ -64,7 +120,8 @@ im_real() {
 # now_ms: the wall clock in milliseconds.
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
-# im_op_ms INPUT OPERATOR...: ImageMagick's time in ms for the operators alone, on one thread: the
+# im_op_ms INPUT OPERATOR...: ImageMagick's time in ms for the operators alone, on one thread of the
+# core of pin: the
 # input is read once into memory (mpr:) and the operators run on three copies of it; the same
 # command without them (reading, and writing nothing) is subtracted, the rest divided by three.
 im_op_ms() {
@@ -72,19 +129,19 @@ im_op_ms() {
   shift
   for ((i = 0; i < reps; i++)); do args+=(mpr:src "$@" +delete); done
   t0=$(now_ms)
-  convert -limit thread 1 "$input" -write mpr:src +delete mpr:src -crop 1x1+0+0 null:
+  "${pin[@]}" convert -limit thread 1 "$input" -write mpr:src +delete mpr:src -crop 1x1+0+0 null:
   t1=$(now_ms)
-  convert -limit thread 1 "$input" -write mpr:src +delete "${args[@]}" mpr:src -crop 1x1+0+0 null:
+  "${pin[@]}" convert -limit thread 1 "$input" -write mpr:src +delete "${args[@]}" mpr:src -crop 1x1+0+0 null:
   t2=$(now_ms)
   echo $(( ((t2 - t1) - (t1 - t0)) / reps ))
 }
 
 # ours_ms EXECUTABLE CASE [ENV=VALUE...]: the mean wall time in ms of the Google Benchmark case
-# CASE (an exact name) over its iterations, in one run of the executable.
+# CASE (an exact name) over its iterations, in one run of the executable on the core of pin.
 ours_ms() {
   local exe=$1 name=$2
   shift 2
-  env "$@" "$exe" --benchmark_filter="^$name(/|\$)" --benchmark_format=json 2>/dev/null | python3 -c '
+  bench_run env "$@" "${pin[@]}" "$exe" --benchmark_filter="^$name(/|\$)" --benchmark_format=json 2>/dev/null | python3 -c '
 import json, sys
 b = json.load(sys.stdin)["benchmarks"][0]
 print("%.1f" % (b["real_time"] * {"ms": 1, "us": 1e-3, "ns": 1e-6, "s": 1e3}[b["time_unit"]]))'
@@ -126,7 +183,7 @@ im_agreement() {
       echo "${names[$i]} - nan" >>"$tmp/agree.txt"
       continue
     fi
-    env "$@" QUILLORA_BENCH_OUT="$tmp/ours.ppm" "$exe" --benchmark_filter="^BM_${names[$i]}/" \
+    bench_run env "$@" QUILLORA_BENCH_OUT="$tmp/ours.ppm" "$exe" --benchmark_filter="^BM_${names[$i]}/" \
       --benchmark_min_time=0 >/dev/null 2>&1
     # shellcheck disable=SC2206 # the operators are several words on purpose
     ops=(${magick_ops[$i]})
@@ -142,23 +199,23 @@ im_agreement() {
 # machine's load touches both sides alike: our benchmark executable once over all cases (its JSON in
 # TMP/ours-R.json), then every ImageMagick command once, each timed as its processor time less that
 # of the same command without the operators (reading the picture, writing nothing) run just before
-# it, divided by its repetitions (TMP/theirs-R.txt). Both sides on one thread.
+# it, divided by its repetitions (TMP/theirs-R.txt). Both sides on one thread, on the core of pin.
 im_rounds() {
   local exe=$1 image=$2 rounds=$3 tmp=$4 round i base t ops n filter
   shift 4
   filter="^BM_($(IFS='|'; echo "${names[*]}"))/"
   for round in $(seq "$rounds"); do
-    env "$@" "$exe" --benchmark_filter="$filter" --benchmark_min_time=0 --benchmark_format=json \
+    bench_run env "$@" "${pin[@]}" "$exe" --benchmark_filter="$filter" --benchmark_min_time=0 --benchmark_format=json \
       >"$tmp/ours-$round.json" 2>/dev/null
     for i in "${!names[@]}"; do
       n=${reps[$i]:-1}
-      base=$(cpu_ms convert -limit thread 1 "$image" null:)
+      base=$(cpu_ms "${pin[@]}" convert -limit thread 1 "$image" null:)
       ops=()
       for _ in $(seq "$n"); do
         # shellcheck disable=SC2206 # the operators are several words on purpose
         ops+=(${magick_ops[$i]})
       done
-      t=$(cpu_ms convert -limit thread 1 "$image" "${ops[@]}" null:)
+      t=$(cpu_ms "${pin[@]}" convert -limit thread 1 "$image" "${ops[@]}" null:)
       echo "${names[$i]} $(((t > base ? t - base : 1) / n))" >>"$tmp/theirs-$round.txt"
     done
     echo "round $round done"

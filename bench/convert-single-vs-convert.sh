@@ -50,3 +50,4 @@ row "TIFF 24-bit LZW" "$(ours_ms "$bench" BM_ConverterSaveTIFF)" "$(im "$tmp/x.t
 row "TGA 24-bit RLE" "$(ours_ms "$bench" BM_ConverterSaveTGA)" "$(im "$tmp/x.tga" -compress RLE)"
 row "PCX 24-bit" "$(ours_ms "$bench" BM_ConverterSavePCX)" "$(im "$tmp/x.pcx" -type TrueColor)"
 row "JPEG 85 %" "$(ours_ms "$bench" BM_ConverterSaveJPEG85)" "$(im "$tmp/x.jpg" -quality 85)"
+bench_done

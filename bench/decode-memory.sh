@@ -12,7 +12,7 @@ bench_prepare "$bench" quillora_core_benchmark "$inputs/photo-24mp.png"
 
 # counters NAME: "peak pixels file" in MiB of the benchmark case NAME, run alone.
 counters() {
-  QUILLORA_BENCH_INPUTS="$inputs" "$bench" --benchmark_filter="^$1/" --benchmark_format=json 2>/dev/null |
+  QUILLORA_BENCH_INPUTS="$inputs" bench_run "$bench" --benchmark_filter="^$1/" --benchmark_format=json 2>/dev/null |
     python3 -c 'import json, sys
 b = json.load(sys.stdin)["benchmarks"][0]
 print(b.get("peak_MiB", -1), b.get("pixels_MiB", -1), b.get("file_MiB", -1))'
@@ -32,3 +32,4 @@ print(f"{'':6} (the library's 24-bit pixels: {libpixels:.1f} MiB; 1.3 times thos
       f"{1.3 * libpixels + file:.1f} MiB)")
 PY
 done
+bench_done

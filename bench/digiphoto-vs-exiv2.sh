@@ -37,12 +37,12 @@ exiftool -q -overwrite_original -Make=Canon "-Model=PowerShot S45" "-DateTimeOri
 # Agreement: exiv2's dates are the 2000 dates the entries carry (all the same here, and all listed).
 n=$(exiv2 -g Exif.Photo.DateTimeOriginal -Pv "$tmp"/folder/*.jpg 2>/dev/null | grep -c '2005:06:07 08:09:10')
 [ "$n" = "$count" ] || { echo "exiv2 read $n dates of $count" >&2; exit 1; }
-ours_count=$(QUILLORA_BENCH_PHOTO_DIR=$tmp/folder "$bench" --benchmark_filter='^BM_DigiPhoto_Entries$' \
+ours_count=$(QUILLORA_BENCH_PHOTO_DIR=$tmp/folder bench_run "$bench" --benchmark_filter='^BM_DigiPhoto_Entries$' \
   --benchmark_min_time=0 --benchmark_format=csv 2>/dev/null | tail -n1 | awk -F, '{ print $NF }')
 echo "entries: $count photos of $(stat -c %s "$tmp/small.jpg") bytes; ours listed ${ours_count:-?}"
 
 ours_ms() { # the mean wall time in ms of one run of a benchmark
-  "$bench" --benchmark_filter="^$1\$" --benchmark_min_time=0 --benchmark_repetitions=1 --benchmark_format=csv \
+  bench_run "$bench" --benchmark_filter="^$1\$" --benchmark_min_time=0 --benchmark_repetitions=1 --benchmark_format=csv \
     2>/dev/null | awk -F, -v n="\"$1\"" '$1 == n { printf "%.1f", $3 }'
 }
 e_ours=() e_theirs=() s_ours=() s_theirs=()
@@ -74,3 +74,4 @@ printf 'entries of %s photos: ours %s ms, exiv2 %s ms, ratio %s\n' "$count" "$em
   "$(awk -v a="$em" -v b="$et" 'BEGIN { printf "%.2f", a / b }')"
 printf 'stamping a 12 MP photo: ours %s ms, convert + exiftool (over %s files a run) %s ms, ratio %s\n' "$sm" "$stamps" "$st" \
   "$(awk -v a="$sm" -v b="$st" 'BEGIN { printf "%.2f", a / b }')"
+bench_done

@@ -14,20 +14,20 @@
 # where the helper threads run beside the decode. A last row sets the open against djpeg on the
 # same core.
 #   bench/document-open-vs-libjpeg.sh [build folder] [inputs folder]
-# Environment: CORE (default the last core the process may use).
+# Environment: CPU (default the last core the process may use).
 . "$(dirname "$0")/common.sh" "$@"
 bench_need taskset "taskset is needed (util-linux)"
 bench="$build/src/document/quillora_document_benchmark"
 photo=$inputs/photo-24mp.jpg
 bench_prepare "$bench" quillora_document_benchmark "$photo"
-core=${CORE:-$(taskset -cp $$ | sed 's/.*: //; s/.*[,-]//')}
+core=$bench_cpu
 
 # run [taskset -c N]: the four cases' aggregates as CSV.
 run() {
   QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} QUILLORA_BENCH_JPEG="$photo" QUILLORA_BENCH_INPUTS="$inputs" \
-    "$@" "$bench" --benchmark_format=csv --benchmark_report_aggregates_only=true \
+    bench_run "$@" "$bench" --benchmark_format=csv --benchmark_report_aggregates_only=true \
     --benchmark_filter='^BM_(LibjpegDecode|LibjpegDecodeNewBitmap|DocumentOpen|DocumentOpenWithoutSnapshot)/' \
-    2>/dev/null || true
+    2>/dev/null
 }
 # table CSV: ours against both references, wall and processor time.
 table() {
@@ -75,3 +75,4 @@ print(f"BM_DocumentOpen on core alone against djpeg: wall {open_[0]:.1f} / {w:.1
       f"cpu {open_[1]:.1f} / {c:.1f} ms ratio {open_[1] / c:.2f}")
 PY
 fi
+bench_done

@@ -66,3 +66,4 @@ env=(QUILLORA_BENCH_INPUTS="$inputs" QT_QPA_PLATFORM=offscreen)
 im_agreement "$exe" "$image" "$tmp" "${env[@]}"
 im_rounds "$exe" "$image" "$rounds" "$tmp" "${env[@]}"
 im_table "$tmp" "$rounds" command
+bench_done

@@ -33,3 +33,4 @@ echo "Input: $image, $rounds rounds (medians)"
 printf '%-30s %9s %15s %12s\n' "" "ours ms" "ImageMagick ms" "ours/theirs"
 awk -v o="$w" -v t="$t" 'BEGIN { printf "%-30s %9.1f %15.0f %12.3f\n", "AdjustChannels", o, t, o / t }'
 awk -v o="$p" -v t="$t" 'BEGIN { printf "%-30s %9.1f %15.0f %12.3f\n", "Proceed (copy, adjust, back)", o, t, o / t }'
+bench_done

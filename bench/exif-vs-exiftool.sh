@@ -12,7 +12,7 @@
 # Medians of RUNS runs (wall time; processor time beside it); the ratios are ours over exiftool's
 # (the aim for the work alone: 0.5 or below).
 #   bench/exif-vs-exiftool.sh [build folder] [inputs folder]
-# Environment: RUNS (5), EXTRA (40), CORE (default the last core the process may use).
+# Environment: RUNS (5), EXTRA (40), CPU (default the last core the process may use).
 . "$(dirname "$0")/common.sh" "$@"
 runs=${RUNS:-5}
 extra=${EXTRA:-40}
@@ -20,8 +20,7 @@ bench="$build/src/codecs/quillora_codecs_benchmark"
 bench_need exiftool "exiftool is needed (apt-get install libimage-exiftool-perl)"
 bench_need taskset "taskset is needed (util-linux)"
 bench_prepare "$bench" quillora_codecs_benchmark "$inputs/photo-24mp.jpg"
-core=${CORE:-$(taskset -cp $$ | sed 's/.*: //; s/.*[,-]//')}
-pin=(taskset -c "$core")
+core=$bench_cpu
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -40,7 +39,7 @@ print((b[p + 2] << 8 | b[p + 3]) + 2)' "$photo")" "$core"
 # The outputs: no EXIF left, and the same bytes from the image's start of frame on (exiftool keeps
 # the segments before the EXIF block, ours drops them).
 "${pin[@]}" exiftool -q -EXIF:all= -o "$tmp/theirs.jpg" "$photo"
-QUILLORA_BENCH_EXIF_PHOTO=$photo QUILLORA_BENCH_OUT=$tmp/ours.jpg "$bench" --benchmark_filter='^BM_EXIF_Erase$' \
+QUILLORA_BENCH_EXIF_PHOTO=$photo QUILLORA_BENCH_OUT=$tmp/ours.jpg bench_run "$bench" --benchmark_filter='^BM_EXIF_Erase$' \
   --benchmark_min_time=0 >/dev/null 2>&1
 for f in ours theirs; do
   if [ ! -s "$tmp/$f.jpg" ] || [ -n "$(exiftool -s -s -s -EXIF:all "$tmp/$f.jpg")" ]; then
@@ -72,7 +71,7 @@ for _ in $(seq "$runs"); do
   work_cpu+=("$(awk -v a="$c1" -v b="$cn" -v n="$extra" 'BEGIN { printf "%.3f", (b - a) / n }')")
   whole_wall+=("$w1") whole_cpu+=("$c1")
   # Ours in process: the mean per erase of one benchmark run, wall and processor time.
-  read -r w c <<<"$(QUILLORA_BENCH_EXIF_PHOTO=$photo "${pin[@]}" "$bench" --benchmark_filter='^BM_EXIF_Erase$' \
+  read -r w c <<<"$(QUILLORA_BENCH_EXIF_PHOTO=$photo bench_run "${pin[@]}" "$bench" --benchmark_filter='^BM_EXIF_Erase$' \
     --benchmark_format=csv 2>/dev/null | awk -F, '$1 == "\"BM_EXIF_Erase\"" { print $3, $4 }')"
   ours_work+=("$w") ours_work_cpu+=("$c")
   # Ours as a new process for one erase.
@@ -91,3 +90,4 @@ row "work alone (per file; exiftool: 1 + $extra files)" "$(median "${ours_work[@
 row "whole command (a new process, one file)" "$(median "${ours_whole[@]}")" "$(median "${whole_wall[@]}")" \
   "$(median "${ours_whole_cpu[@]}")" "$(median "${whole_cpu[@]}")"
 echo "(aim for the work alone: ratio 0.5 or below)"
+bench_done

@@ -57,3 +57,4 @@ echo "Input: $image, $rounds interleaved rounds"
 im_agreement "$exe" "$image" "$tmp" QUILLORA_BENCH_INPUTS="$inputs"
 im_rounds "$exe" "$image" "$rounds" "$tmp" QUILLORA_BENCH_INPUTS="$inputs"
 im_table "$tmp" "$rounds" filter
+bench_done

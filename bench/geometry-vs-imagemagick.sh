@@ -38,3 +38,4 @@ row() { awk -v n="$1" -v o="$2" -v t="$3" 'BEGIN { printf "%-34s %9.1f %15.0f %1
 row "slant by strips (15 %)" "$(median "${slant[@]}")" "$(median "${im_slant[@]}")"
 row "perspective (15 %, factor 3)" "$(median "${persp[@]}")" "$(median "${im_persp[@]}")"
 row "bevel (width 30)" "$(median "${bevel[@]}")" "$(median "${im_bevel[@]}")"
+bench_done

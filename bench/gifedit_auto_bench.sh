@@ -20,7 +20,7 @@ bench_prepare "$bench" quillora_gifedit_benchmark "$photo"
 [ -s "$b1ppm" ] || convert "$b1" "$b1ppm"
 export QT_QPA_PLATFORM=offscreen QUILLORA_BENCH_AUTO_BASE1="$b1" QUILLORA_BENCH_AUTO_BASE2="$b2"
 
-create=$("$bench" --benchmark_filter='^BM_AutoCreate/' --benchmark_format=json 2>/dev/null)
+create=$(bench_run "$bench" --benchmark_filter='^BM_AutoCreate/' --benchmark_format=json 2>/dev/null)
 frames=()
 for _ in $(seq 40); do frames+=("$b1ppm"); done
 ims=()
@@ -31,9 +31,9 @@ for _ in 1 2 3; do
   ims+=($((t1 - t0)))
 done
 im=$(median "${ims[@]}")
-ticks=$("$bench" --benchmark_filter='^BM_TestPlayerTick$' --benchmark_repetitions=${ROUNDS:-5} \
+ticks=$(bench_run "$bench" --benchmark_filter='^BM_TestPlayerTick$' --benchmark_repetitions=${ROUNDS:-5} \
   --benchmark_report_aggregates_only=true --benchmark_format=json 2>/dev/null)
-play=$("$bench" --benchmark_filter='^BM_TestPlayerPlayback500' --benchmark_format=json 2>/dev/null)
+play=$(bench_run "$bench" --benchmark_filter='^BM_TestPlayerPlayback500' --benchmark_format=json 2>/dev/null)
 python3 - "$create" "$im" "$ticks" "$play" <<'PY'
 import json, sys
 names = ["1 magnify", "2 stretch", "3 reveal centre", "4 reveal left", "5 shift L-R", "6 shift R-L",
@@ -51,3 +51,4 @@ p = json.loads(sys.argv[4])["benchmarks"][0]
 print(f"500th frame shown at {p['frame500_ms']:.0f} ms, intervals before it {p['intervals_ms']:.0f} ms, "
       f"drift {p['late_ms']:.1f} ms (aim 50)")
 PY
+bench_done

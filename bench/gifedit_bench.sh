@@ -18,7 +18,7 @@ export QT_QPA_PLATFORM=offscreen
 
 # One process for the timed cases, so that loading, opening and saving meet the same memory; each
 # case repeated ROUNDS times, the medians taken.
-QUILLORA_BENCH_GIF="$anim" "$bench" --benchmark_filter='^BM_(LoadOnly|OpenToFirstFrame|SaveOnly|SaveWithRepair|PlaybackTick)' \
+QUILLORA_BENCH_GIF="$anim" bench_run "$bench" --benchmark_filter='^BM_(LoadOnly|OpenToFirstFrame|SaveOnly|SaveWithRepair|PlaybackTick)' \
   --benchmark_repetitions="$rounds" --benchmark_format=json 2>/dev/null >"$inputs/.gifedit_bench.json"
 med() {
   python3 - "$inputs/.gifedit_bench.json" "$1" <<'PY'
@@ -28,7 +28,7 @@ runs = [b for b in json.load(open(sys.argv[1]))["benchmarks"]
 print("%.2f" % statistics.median(b["real_time"] * {"ms": 1, "us": 1e-3, "ns": 1e-6, "s": 1e3}[b["time_unit"]] for b in runs))
 PY
 }
-play=$(QUILLORA_BENCH_GIF="$anim" "$bench" --benchmark_filter='^BM_Playback500' --benchmark_format=json 2>/dev/null)
+play=$(QUILLORA_BENCH_GIF="$anim" bench_run "$bench" --benchmark_filter='^BM_Playback500' --benchmark_format=json 2>/dev/null)
 python3 - "$(med BM_LoadOnly)" "$(med BM_OpenToFirstFrame)" "$(med BM_SaveOnly)" "$(med BM_SaveWithRepair)" \
   "$(med BM_PlaybackTick)" "$rounds" "$play" <<'PY'
 import json, sys
@@ -41,3 +41,4 @@ print(f"playback tick                {tick:8.2f} ms (aim 5)")
 print(f"500th frame shown at {p['frame500_ms']:.0f} ms, delays before it {p['delays_ms']:.0f} ms, "
       f"late {p['late_ms']:.1f} ms (aim 50); longest tick {p['longest_tick_ms']:.2f} ms")
 PY
+bench_done

@@ -25,7 +25,7 @@ trap 'rm -rf "$work"' EXIT
 
 median() { python3 -c 'import statistics,sys; print("%.1f" % statistics.median(map(float, sys.argv[1:])))' "$@"; }
 ours_ms() {
-  QUILLORA_BENCH_GIF="$anim" QUILLORA_BENCH_GIF_200="$long" "$bench" --benchmark_filter="^$1\$" \
+  QUILLORA_BENCH_GIF="$anim" QUILLORA_BENCH_GIF_200="$long" bench_run "$bench" --benchmark_filter="^$1\$" \
     --benchmark_repetitions="$rounds" --benchmark_format=json 2>/dev/null | python3 -c '
 import json, statistics, sys
 runs = [b for b in json.load(sys.stdin)["benchmarks"] if b.get("run_type") == "iteration"]
@@ -53,3 +53,4 @@ print(f"Set, Optimize to 64 colours     {o:8.1f} ms   gifsicle -b --colors 64, e
 print(f"Set, Globalize 256, 120 frames  {a:8.1f} ms")
 print(f"Set, Globalize 256, 200 frames  {b:8.1f} ms   against 120 frames   ratio {b / a:.2f} (aim 1.8)")
 PY
+bench_done

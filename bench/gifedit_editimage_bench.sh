@@ -27,7 +27,7 @@ PY
 convert "$work/many.ppm" "$work/many.png"
 convert -size 1000x1000 xc:white "$work/one1000.gif"
 export QT_QPA_PLATFORM=offscreen QUILLORA_BENCH_GIF="$anim" QUILLORA_BENCH_GIF_1000="$work/one1000.gif"
-json=$("$bench" --benchmark_filter='^BM_(WriteBackManyColours|ApplyToTickedFrames|SingleWriteBacks120|UndoPush1920|PlainWrite1920|FullStoreRotation)(/|$)' \
+json=$(bench_run "$bench" --benchmark_filter='^BM_(WriteBackManyColours|ApplyToTickedFrames|SingleWriteBacks120|UndoPush1920|PlainWrite1920|FullStoreRotation)(/|$)' \
   --benchmark_format=json 2>/dev/null)
 t0=$(now_ms)
 for _ in 1 2 3; do convert -limit thread 1 "$work/many.png" -dither FloydSteinberg -colors 256 "$work/out.gif"; done
@@ -44,3 +44,4 @@ push, plain = b["BM_UndoPush1920"], b["BM_PlainWrite1920"]
 print(f"undo push 1920 x 1080                    {push:8.2f} ms   plain write {plain:6.2f} ms   ratio {push / plain:.2f} (aim 1.5)")
 print(f"full store push (9 renames, a tiny write) {b['BM_FullStoreRotation']:7.2f} ms (aim well under 50)")
 PY
+bench_done

@@ -17,7 +17,7 @@ bench_need gifsicle "gifsicle makes the 1920 x 1080 and the one-palette inputs"
 [ -s "$one" ] || gifsicle --no-warnings --colors 256 "$anim" -o "$one"
 export QT_QPA_PLATFORM=offscreen QUILLORA_BENCH_GIF_1080="$big" QUILLORA_BENCH_GIF_256="$one" QUILLORA_BENCH_GIF="$anim"
 
-out=$("$bench" --benchmark_filter='^BM_Palette' --benchmark_format=json 2>/dev/null)
+out=$(bench_run "$bench" --benchmark_filter='^BM_Palette' --benchmark_format=json 2>/dev/null)
 python3 - "$out" <<'PY'
 import json, sys
 b = {x["name"].split("/")[0]: x for x in json.loads(sys.argv[1])["benchmarks"]}
@@ -31,3 +31,4 @@ print(f"lookup-table pass over the 120 frames      {lut:8.2f} ms")
 print(f"delete a global entry (one palette)        {dele:8.2f} ms   ratio {dele / lut:.2f} (aim 2)")
 print(f"clear unused / duplicated (anim-120.gif)   {tidy:8.2f} ms   ratio {tidy / lut:.2f} (aim 2)")
 PY
+bench_done

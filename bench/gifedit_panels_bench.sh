@@ -31,7 +31,7 @@ ref_ms() { # the median wall time of a command, in ms
   median "${t[@]}"
 }
 ours_ms() { # the median real time of one benchmark case, in ms
-  QUILLORA_BENCH_GIF="$anim" QUILLORA_BENCH_GIF_SMALL="$small" "$bench" --benchmark_filter="^$1/" \
+  QUILLORA_BENCH_GIF="$anim" QUILLORA_BENCH_GIF_SMALL="$small" bench_run "$bench" --benchmark_filter="^$1/" \
     --benchmark_repetitions="$rounds" --benchmark_format=json 2>/dev/null | python3 -c '
 import json, statistics, sys
 runs = [b for b in json.load(sys.stdin)["benchmarks"] if b.get("run_type") == "iteration"]
@@ -51,3 +51,4 @@ print(f"Extract All as shown  {e:8.1f} ms   convert -coalesce +adjoin {er:8.1f} 
 print(f"Resize 60 %           {a:8.1f} ms   gifsicle --scale 0.6      {ar:8.1f} ms   ratio {a / ar:.2f} (aim 2)")
 print(f"Resize 140 % (400x300){b:8.1f} ms   gifsicle --scale 1.4      {br:8.1f} ms   ratio {b / br:.2f} (aim 2)")
 PY
+bench_done

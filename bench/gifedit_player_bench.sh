@@ -17,7 +17,7 @@
 bench="$build/src/gifedit/quillora_gifedit_benchmark"
 anim="$inputs/anim-120.gif"
 big="$inputs/anim-120-1080.gif"
-core=${BENCH_CORE:-0}
+core=$bench_cpu
 bench_prepare "$bench" quillora_gifedit_benchmark "$anim"
 bench_need gifsicle "gifsicle makes the 1920 x 1080 input"
 im=$(im_real)
@@ -29,7 +29,7 @@ echo "ImageMagick: $(command -v "$im") ($("$im" -version | head -1)), -limit thr
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 for round in $(seq "${ROUNDS:-5}"); do
-  taskset -c "$core" "$bench" \
+  bench_run "${pin[@]}" "$bench" \
     --benchmark_filter='^BM_(PlayerTick|ComposeTick|StretchToDisplay|QtSmoothScale|StretchUp/.*|QtSmoothScaleUp)$' \
     --benchmark_format=json >"$tmp/ours-$round.json" 2>/dev/null
   s=$(now_ms)
@@ -40,7 +40,7 @@ for round in $(seq "${ROUNDS:-5}"); do
   echo "$((r - s)) $((e - r))" >"$tmp/im-$round.txt"
 done
 load=$(uptime | sed 's/.*load average: //')
-play=$("$bench" --benchmark_filter='^BM_PlayerPlayback500' --benchmark_format=json 2>/dev/null)
+play=$(bench_run "${pin[@]}" "$bench" --benchmark_filter='^BM_PlayerPlayback500' --benchmark_format=json 2>/dev/null)
 python3 - "$tmp" "${ROUNDS:-5}" "$play" "$load" <<'PY'
 import json, statistics, sys
 tmp, rounds, play, load = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
@@ -72,3 +72,4 @@ p = json.loads(play)["benchmarks"][0]
 print(f"500th frame shown at {p['frame500_ms']:.0f} ms, intervals before it {p['intervals_ms']:.0f} ms, "
       f"drift {p['late_ms']:.1f} ms")
 PY
+bench_done

@@ -16,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 overlay="$work/overlay.gif"
 convert -size 200x150 gradient:orange-navy -fill white -draw "circle 100,75 100,30" "$overlay"
 
-frames=$(QUILLORA_BENCH_GIF="$anim" QUILLORA_BENCH_OVERLAY="$overlay" "$bench" \
+frames=$(QUILLORA_BENCH_GIF="$anim" QUILLORA_BENCH_OVERLAY="$overlay" bench_run "$bench" \
   --benchmark_filter='^BM_SuperimposeOnFrames' --benchmark_format=json 2>/dev/null | python3 -c '
 import json, sys
 b = json.load(sys.stdin)["benchmarks"][0]
@@ -41,3 +41,4 @@ print(f"anim-120.gif ({int(n)} frames), 200 x 150 image at (20, 20), medians of 
 print(f"superimpose  {o:8.1f} ms ({o / n:5.1f} ms a frame, aim under 50)")
 print(f"ImageMagick -coalesce -layers composite, GIF written  {m:8.1f} ms   ratio {o / m:.2f}")
 PY
+bench_done

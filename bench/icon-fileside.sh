@@ -11,7 +11,7 @@ bench="$build/src/icon/quillora_icon_benchmark"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} taskset -c 0 "$bench" --benchmark_format=json \
+QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} bench_run "${pin[@]}" "$bench" --benchmark_format=json \
   --benchmark_filter='BM_InsertIntoMultiImageFile|BM_ReplaceInMultiImageFile|BM_PlainFileCopy|BM_IconsListPanelOf48' \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true >"$tmp/b.json"
 
@@ -30,3 +30,4 @@ for name in ("BM_InsertIntoMultiImageFile", "BM_ReplaceInMultiImageFile"):
 print(f"{'BM_PlainFileCopy':28} {copy:8.2f}")
 print(f"{'BM_IconsListPanelOf48':28} {t['BM_IconsListPanelOf48']:8.2f}")
 PY
+bench_done

@@ -12,7 +12,7 @@ bench="$build/src/icon/quillora_icon_benchmark"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} taskset -c 0 "$bench" --benchmark_format=json \
+QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} bench_run "${pin[@]}" "$bench" --benchmark_format=json \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true >"$tmp/b.json"
 
 python3 - "$tmp/b.json" <<'PY'
@@ -30,3 +30,4 @@ for style in ("none", "light_lines", "dark_lines", "dots", "hatch_gray", "hatch_
     bare = bare_plain if style in ("none", "dots") else bare_lines
     print(f"{style:18} {ours:8.2f} {bare:8.2f} {ours / bare:6.2f}")
 PY
+bench_done

@@ -13,7 +13,7 @@ bench="$build/src/icon/quillora_icon_benchmark"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} taskset -c 0 "$bench" --benchmark_format=json \
+QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} bench_run "${pin[@]}" "$bench" --benchmark_format=json \
   --benchmark_filter='RegionDrag|BareQtCanvasWith|PasteTransparent|QtKeyColour' \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true >"$tmp/b.json"
 
@@ -30,3 +30,4 @@ for name, ours, ref in (("region drag step", "BM_RegionDragStep", "BM_BareQtCanv
                         ("paste 2000x1500 transparent", "BM_PasteTransparentLargest", "BM_QtKeyColourTransparent")):
     print(f"{name:28} {t[ours]:8.2f} {t[ref]:8.2f} {t[ours] / t[ref]:6.2f}")
 PY
+bench_done

@@ -14,7 +14,7 @@ bench="$build/src/icon/quillora_icon_benchmark"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} taskset -c 0 "$bench" --benchmark_format=json \
+QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} bench_run "${pin[@]}" "$bench" --benchmark_format=json \
   --benchmark_filter='Rotate|Hold' --benchmark_repetitions=5 --benchmark_report_aggregates_only=true >"$tmp/b.json"
 
 python3 - "$tmp/b.json" <<'PY'
@@ -30,3 +30,4 @@ for name, ours, ref in (("rotate preview step", "BM_RotatePreviewStep", "BM_QtRo
                         ("hold-to-view press", "BM_AlphaHoldPress", "BM_QtHoldReference")):
     print(f"{name:22} {t[ours]:8.2f} {t[ref]:8.2f} {t[ours] / t[ref]:6.2f}")
 PY
+bench_done

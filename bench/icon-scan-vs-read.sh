@@ -9,7 +9,7 @@ codecs="$build/src/codecs/quillora_codecs_benchmark"
 [ -x "$codecs" ] || { echo "build $codecs first (ninja -C $build quillora_codecs_benchmark)"; exit 1; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-taskset -c 0 "$codecs" --benchmark_filter='BM_IconScan_' --benchmark_format=json \
+bench_run "${pin[@]}" "$codecs" --benchmark_filter='BM_IconScan_' --benchmark_format=json \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true >"$tmp/s.json"
 python3 - "$tmp/s.json" <<'PY'
 import json, sys
@@ -22,3 +22,4 @@ for kind in ("Random", "Packed"):
     r, s = t[f"BM_IconScan_Read{kind}"], t[f"BM_IconScan_Scan{kind}"]
     print(f"{kind.lower():6}: read {r:8.1f} ms   scan {s:8.1f} ms   ratio {s / r:5.2f}")
 PY
+bench_done

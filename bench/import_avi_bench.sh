@@ -30,8 +30,8 @@ t0=$(date +%s.%N)
 ffbgra=$(ffmpeg -benchmark -nostats -hide_banner -i "$clip" -pix_fmt bgra -f null - 2>&1 | sed -n 's/.*rtime=\([0-9.]*\)s.*/\1/p')
 t1=$(date +%s.%N)
 ffrtime=$(ffmpeg -benchmark -nostats -hide_banner -i "$clip" -f null - 2>&1 | sed -n 's/.*rtime=\([0-9.]*\)s.*/\1/p')
-mjson=$(QUILLORA_BENCH_CLIP="$clip" "$media" --benchmark_filter='^BM_Video' --benchmark_format=json 2>/dev/null)
-gjson=$(QUILLORA_BENCH_CLIP="$clip" QUILLORA_BENCH_CLIP120="$clip120" "$gifedit" \
+mjson=$(QUILLORA_BENCH_CLIP="$clip" bench_run "$media" --benchmark_filter='^BM_Video' --benchmark_format=json 2>/dev/null)
+gjson=$(QUILLORA_BENCH_CLIP="$clip" QUILLORA_BENCH_CLIP120="$clip120" bench_run "$gifedit" \
   --benchmark_filter='^(BM_Import|BM_DecodeAndReduce)' --benchmark_format=json 2>/dev/null)
 python3 - "$t0" "$t1" "$ffrtime" "$ffbgra" "$mjson" "$gjson" <<'PY'
 import json, sys
@@ -48,3 +48,4 @@ print(f"open and count the 1000 frames    {opened:8.2f} ms")
 print(f"import refuses the 1000-frame clip {refuse:7.2f} ms (aim 100)")
 print(f"import 120 frames                 {imp:8.0f} ms   decode + reduce {ref:8.0f} ms   ratio {imp / ref:.2f} (aim 1.5)")
 PY
+bench_done

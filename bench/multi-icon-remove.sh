@@ -14,9 +14,9 @@ for b in "$codecs" "$icon"; do
 done
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-taskset -c 0 "$codecs" --benchmark_filter='BM_MultiIcon_' --benchmark_format=json \
+bench_run "${pin[@]}" "$codecs" --benchmark_filter='BM_MultiIcon_' --benchmark_format=json \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true >"$tmp/m.json"
-QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} taskset -c 0 "$icon" --benchmark_filter='BM_Picker_' \
+QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} bench_run "${pin[@]}" "$icon" --benchmark_filter='BM_Picker_' \
   --benchmark_format=json >"$tmp/p.json"
 python3 - "$tmp/m.json" "$tmp/p.json" <<'PY'
 import json, sys
@@ -40,3 +40,4 @@ for b in json.load(open(sys.argv[2]))["benchmarks"]:
     elif b["name"].endswith("_RMS"):
         print(f"fit error (RMS): {100 * b.get('rms', 0):.0f} %")
 PY
+bench_done

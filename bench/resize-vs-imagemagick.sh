@@ -47,3 +47,4 @@ for s in "${scalers[@]}"; do
   if [ "$s" = StretchHalftone ]; then same=$(median ${theirs[scale]}); else same=$(median ${theirs[bilinear2x2]}); fi
   awk -v n="$s" -v t="$t" -v a="$tri" -v b="$same" 'BEGIN { printf "%-22s %8.1f %12.3f %16.3f\n", n, t, t / a, t / b }'
 done
+bench_done

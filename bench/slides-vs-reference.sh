@@ -15,7 +15,7 @@ inputs=$(cd "$inputs" && pwd)
 export QUILLORA_BENCH_INPUTS="$inputs"
 
 echo "Transitions at 1920 x 1080 (aim 8 ms a frame):"
-"$bench" --benchmark_filter='^BM_TransitionFrame/' --benchmark_format=json 2>/dev/null | python3 -c '
+bench_run "$bench" --benchmark_filter='^BM_TransitionFrame/' --benchmark_format=json 2>/dev/null | python3 -c '
 import json, sys
 names = {1: "Slide", 2: "Page", 3: "Wipe", 4: "Curtain", 5: "Radial", 6: "Fan", 7: "Diagonal", 8: "Porthole"}
 for b in json.load(sys.stdin)["benchmarks"]:
@@ -33,3 +33,4 @@ for _ in 1 2 3; do
 done
 ref=$(median "${ts[@]}")
 awk -v o="$ours" -v r="$ref" 'BEGIN { printf "Next slide from 24 MP JPEG: ours %.0f ms, djpeg -scale 3/8 %.0f ms, ratio %.2f (aim 1.5)\n", o, r, (r > 0 ? o / r : 0) }'
+bench_done

@@ -6,8 +6,9 @@
 #   ReplaceColorInDIB white->lime convert -fill lime -opaque white
 # ImageMagick runs on one thread; its time is that of the command less that of reading the same file
 # and writing nothing (convert in.ppm null:) run just before it. Ours is the operation alone on the
-# picture in memory. Processor time (user + system), medians over the rounds; the ratio is theirs
-# over ours (3 or more: the aim is met). The 500-dab filter-pixels stroke is reported as well.
+# picture in memory. Processor time (user + system), medians over the rounds; the ratio is ours /
+# convert's (a third or less: the aim is met). The 500-dab filter-pixels stroke is reported as well.
+# Ours and convert run on the same core (CPU, default the last one).
 #   bench/tools-vs-imagemagick.sh [build folder]
 # Environment: ROUNDS (default 3).
 . "$(dirname "$0")/common.sh" "$@"
@@ -41,23 +42,24 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 : >"$tmp/fill.im"; : >"$tmp/opaque.im"; : >"$tmp/ours.txt"
 for round in $(seq "$rounds"); do
-  "$exe" --benchmark_filter='BM_(FloodFill|ReplaceColorInDIB|FilterPixelsStroke500)' \
+  bench_run "${pin[@]}" "$exe" --benchmark_filter='BM_(FloodFill|ReplaceColorInDIB|FilterPixelsStroke500)' \
     --benchmark_format=csv 2>/dev/null | grep '^"BM_' >>"$tmp/ours.txt"
-  base=$(ms_of convert -limit thread 1 "$image" null:)
-  t=$(ms_of convert -limit thread 1 "$image" -fill red -draw "color 0,0 floodfill" null:)
+  base=$(ms_of "${pin[@]}" convert -limit thread 1 "$image" null:)
+  t=$(ms_of "${pin[@]}" convert -limit thread 1 "$image" -fill red -draw "color 0,0 floodfill" null:)
   echo $((t - base)) >>"$tmp/fill.im"
-  base=$(ms_of convert -limit thread 1 "$image" null:)
-  t=$(ms_of convert -limit thread 1 "$image" -fill lime -opaque white null:)
+  base=$(ms_of "${pin[@]}" convert -limit thread 1 "$image" null:)
+  t=$(ms_of "${pin[@]}" convert -limit thread 1 "$image" -fill lime -opaque white null:)
   echo $((t - base)) >>"$tmp/opaque.im"
 done
 
 ours() { grep "^\"$1\"" "$tmp/ours.txt" | awk -F, '{ print $4 }' | median; } # cpu_time, ms
-printf '%-28s %10s %12s %8s\n' operation "ours (ms)" "convert (ms)" ratio
+printf '%-28s %10s %12s %16s\n' operation "ours (ms)" "convert (ms)" "ours / convert"
 for pair in "BM_FloodFill fill" "BM_ReplaceColorInDIB opaque"; do
   set -- $pair
   o=$(ours "$1"); m=$(median <"$tmp/$2.im")
-  awk -v n="$1" -v o="$o" -v m="$m" 'BEGIN { printf "%-28s %10.1f %12d %8.1f\n", n, o, m, m / o }'
+  awk -v n="$1" -v o="$o" -v m="$m" 'BEGIN { printf "%-28s %10.1f %12d %16.3f\n", n, o, m, (m > 0 ? o / m : 0) }'
 done
 for arg in 0 1; do
   printf '%-28s %10.1f\n' "BM_FilterPixelsStroke500/$arg" "$(ours "BM_FilterPixelsStroke500/$arg")"
 done
+bench_done

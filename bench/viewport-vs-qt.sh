@@ -14,7 +14,7 @@
 # paints under a covering window.
 #   bench/viewport-vs-qt.sh [build folder] [inputs folder]
 # QT_QPA_PLATFORM picks the platform (default offscreen; xcb with DISPLAY set, e.g. under xvfb-run);
-# BENCH_CPU the core it runs on (default 0).
+# CPU the core it runs on (default the last one).
 . "$(dirname "$0")/common.sh" "$@"
 bench="$build/src/viewport/quillora_viewport_benchmark"
 photo="$inputs/photo-24mp.bmp"
@@ -22,7 +22,7 @@ bench_prepare "$bench" quillora_viewport_benchmark "$photo"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} QUILLORA_BENCH_INPUTS="$inputs" taskset -c "${BENCH_CPU:-0}" "$bench" \
+QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} QUILLORA_BENCH_INPUTS="$inputs" bench_run "${pin[@]}" "$bench" \
   --benchmark_filter='ScrollStep|ZoomChange|DragStep' --benchmark_format=json --benchmark_repetitions=5 \
   --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true >"$tmp/b.json"
 
@@ -46,3 +46,4 @@ for f in (1, 2, 4, 8):
     row(f"ZoomChange zoom {f}", f"BM_RepaintAfterZoomChange/{f}", f"BM_BareWidgetScrollStep/{f}")
 row("DragStepOfALifted2000Selection", "BM_DragStepOfALifted2000Selection", "BM_BareWidgetScrollStep/1")
 PY
+bench_done

@@ -664,6 +664,20 @@ bool clsJPG::HasAvx512() {
 #endif
 }
 
+clsJPG::Kernel clsJPG::KernelInUse() const {
+    // (The AVX-512 kernel runs inside the AVX2 one; asked for where it is lacking, AVX2 stands in.)
+    const bool best = m_Kernel == Kernel::Auto;
+    if ((best || m_Kernel == Kernel::Avx512) && HasAvx512() && HasAvx2())
+        return Kernel::Avx512;
+    if ((best || m_Kernel == Kernel::Avx2 || m_Kernel == Kernel::Avx512) && HasAvx2())
+        return Kernel::Avx2;
+#if defined(__SSE2__)
+    if (m_Kernel != Kernel::Portable)
+        return Kernel::Sse2;
+#endif
+    return Kernel::Portable;
+}
+
 // The packed planes of a large image and the file being assembled run to tens of megabytes, written
 // once and read once. Where the kernel offers them, they live in huge pages: first touches of
 // ordinary pages cost far more than the transform itself on virtual machines. Room that is never
@@ -916,10 +930,9 @@ bool clsJPG::SampleRows(const uint8_t *const *rows, int32_t bpp) {
     alignas(32) float red[64], green[64], blue[64], ws[64], wt[64];
     int32_t colOff[8];
 #if defined(QUILLORA_JPG_AVX2)
-    const bool useAvx512 = (m_Kernel == Kernel::Auto || m_Kernel == Kernel::Avx512) && HasAvx512();
-    // (The AVX-512 kernel runs inside the AVX2 one; asked for where it is lacking, AVX2 stands in.)
-    const bool useAvx2 =
-        (m_Kernel == Kernel::Auto || m_Kernel == Kernel::Avx2 || m_Kernel == Kernel::Avx512) && HasAvx2();
+    const Kernel kernel = KernelInUse();
+    const bool useAvx512 = kernel == Kernel::Avx512;
+    const bool useAvx2 = kernel == Kernel::Avx2 || kernel == Kernel::Avx512;
     // For the AVX-512 kernel: rows of two blocks side by side, and entry j the transposed position
     // that goes to zig-zag index j.
     alignas(64) float red16[128], green16[128], blue16[128];
@@ -935,7 +948,7 @@ bool clsJPG::SampleRows(const uint8_t *const *rows, int32_t bpp) {
     }
 #endif
 #if defined(__SSE2__)
-    const bool useSse2 = m_Kernel != Kernel::Portable;
+    const bool useSse2 = KernelInUse() != Kernel::Portable;
 #endif
     for (int32_t byi = 0; byi < by; ++byi) {
         const uint8_t *rp[8];

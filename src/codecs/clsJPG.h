@@ -75,6 +75,8 @@ public:
     // measurements. All give the same planes; a kernel the processor lacks falls back to the next.
     enum class Kernel { Auto, Portable, Sse2, Avx2, Avx512 };
     void setKernel(Kernel k) { m_Kernel = k; }
+    // The kernel the encoder runs: the one asked for, or where the processor lacks it the next.
+    Kernel KernelInUse() const;
     // Whether the processor runs the AVX2 kernel, and the AVX-512 one (F, BW and VL).
     static bool HasAvx2();
     static bool HasAvx512();

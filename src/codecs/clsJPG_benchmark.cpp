@@ -51,6 +51,25 @@ clsJPG::Kernel KernelOfEnvironment(QString &name) {
     return clsJPG::Kernel::Auto;
 }
 
+const char *KernelName(clsJPG::Kernel k) {
+    switch (k) {
+    case clsJPG::Kernel::Avx512:
+        return "avx512";
+    case clsJPG::Kernel::Avx2:
+        return "avx2";
+    case clsJPG::Kernel::Sse2:
+        return "sse2";
+    case clsJPG::Kernel::Portable:
+        return "portable";
+    case clsJPG::Kernel::Auto:
+        break;
+    }
+    return "auto";
+}
+
+// The kernel our last encode ran.
+clsJPG::Kernel gKernelRan = clsJPG::Kernel::Auto;
+
 struct Input {
     int32_t width = 0, height = 0;
     std::vector<uint8_t> rgb; // rows top first
@@ -163,6 +182,7 @@ __attribute__((noinline)) bool EncodeOurs(const Input &in, const QString &path, 
     clsJPG j;
     QString name;
     j.setKernel(KernelOfEnvironment(name));
+    gKernelRan = j.KernelInUse();
     j.setQuality(gQuality);
     const bool sampled = j.SampleHDC(in.dib->DIBhDC(), in.width, in.height, 0, 0);
     sampleSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -236,15 +256,29 @@ void BM_JpegEncode24MP_VsLibjpeg(benchmark::State &state) {
     state.counters["ratio_vs_libjpeg_standard_tables"] = total[0] / total[2];
     state.counters["ratio_vs_libjpeg_optimize"] = total[0] / total[1];
     state.counters["size_ratio_vs_libjpeg_optimize"] = double(oursSize) / double(optSize);
-    QString kernel;
-    KernelOfEnvironment(kernel);
-    std::printf("JPEG encode 24 MP, quality %d, 4:4:4, baseline, from pixels in memory to a file; our kernel: %s\n"
-                "  quillora (tables from the image's counts)  %.1f ms (sampling %.1f ms), %lld bytes, sha256 %s\n"
-                "  libjpeg, standard tables (one pass)        %.1f ms, %lld bytes; ours / libjpeg standard tables %.2f\n"
-                "  libjpeg -optimize (tables from the counts) %.1f ms, %lld bytes; ours / libjpeg -optimize %.2f\n",
-                gQuality, qPrintable(kernel), ms(total[0]), ms(sampleTotal), static_cast<long long>(oursSize),
-                Sha256Of(ours).constData(), ms(total[2]), static_cast<long long>(stdSize), total[0] / total[2],
-                ms(total[1]), static_cast<long long>(optSize), total[0] / total[1]);
+    QString asked;
+    KernelOfEnvironment(asked);
+    std::printf(
+        "JPEG encode 24 MP, quality %d, 4:4:4, baseline, from pixels in memory to a file; our kernel: %s "
+        "(asked for: %s)\n"
+        "  quillora (tables from the image's counts)  %.1f ms (sampling %.1f ms), %lld bytes, sha256 %s\n"
+        "  libjpeg, standard tables (one pass)        %.1f ms, %lld bytes; ours / libjpeg standard tables "
+        "%.2f\n"
+        "  libjpeg -optimize (tables from the counts) %.1f ms, %lld bytes; ours / libjpeg -optimize %.2f\n",
+        gQuality, KernelName(gKernelRan), qPrintable(asked), ms(total[0]), ms(sampleTotal),
+        static_cast<long long>(oursSize), Sha256Of(ours).constData(), ms(total[2]),
+        static_cast<long long>(stdSize), total[0] / total[2], ms(total[1]), static_cast<long long>(optSize),
+        total[0] / total[1]);
+    // QUILLORA_BENCH_OUT (a folder) keeps our file and libjpeg's with the standard tables, so that
+    // their pictures can be checked against the input.
+    const QString keep = qEnvironmentVariable("QUILLORA_BENCH_OUT");
+    if (!keep.isEmpty()) {
+        const QString q = QString::number(gQuality);
+        QFile::remove(keep + "/ours-q" + q + ".jpg");
+        QFile::remove(keep + "/libjpeg-q" + q + ".jpg");
+        QFile::copy(ours, keep + "/ours-q" + q + ".jpg");
+        QFile::copy(standard, keep + "/libjpeg-q" + q + ".jpg");
+    }
     QFile::remove(ours);
     QFile::remove(optimised);
     QFile::remove(standard);

@@ -191,13 +191,46 @@ bool SameAsLibpng(const std::vector<uint8_t> &bytes) {
     return true;
 }
 
+// True when our decode of a picture of true colours gives libpng's pixels: its colours in every
+// opaque pixel of our bitmap (the others are composed over the background), and, for a picture with
+// alpha, its alpha in our alpha plane (bottom line first) or one alpha of 0 or 255 throughout.
+bool SameColoursAsLibpng(const std::vector<uint8_t> &bytes) {
+    clsPNG png;
+    std::vector<uint8_t> ref;
+    if (png.OpenPNGBytes(bytes, false) != 0 || LibpngDecode(bytes, ref) == 0)
+        return false;
+    gdi::BitmapView v;
+    if (!gdi::GetBitmapView(png.Image().DIBhDIB(), v) || v.bpp < 24 || v.width < 1 || v.height < 1)
+        return false;
+    const size_t n = size_t(v.width) * size_t(v.height), px = ref.size() / n, step = size_t(v.bpp) / 8;
+    if ((px != 3 && px != 4) || ref.size() != n * px)
+        return false;
+    Array2D<uint8_t> plane;
+    const bool alpha = px == 4 && png.getAlphaBytePNG(plane);
+    if (alpha && (plane.count(1) != v.width || plane.count(2) != v.height))
+        return false;
+    for (int32_t y = 0; y < v.height; ++y) {
+        const uint8_t *row = v.bits + size_t(v.topDown ? y : v.height - 1 - y) * size_t(v.stride);
+        const uint8_t *p = ref.data() + size_t(y) * size_t(v.width) * px;
+        for (int32_t x = 0; x < v.width; ++x, row += step, p += px) {
+            const uint8_t a = px == 4 ? p[3] : 255;
+            if (alpha ? plane(plane.lbound(1) + x, plane.lbound(2) + v.height - 1 - y) != a
+                      : (a != 255 && a != ref[3]))
+                return false;
+            if (a == 255 && (row[0] != p[2] || row[1] != p[1] || row[2] != p[0]))
+                return false;
+        }
+    }
+    return true;
+}
+
 void Decode(benchmark::State &state, const char *name, bool palette = false) {
     const auto *bytes = InputBytes(name);
     if (!bytes) {
         state.SkipWithError("benchmark input missing: run ../shared/tools/make-bench-inputs");
         return;
     }
-    if (palette && !SameAsLibpng(*bytes)) {
+    if (palette ? !SameAsLibpng(*bytes) : !SameColoursAsLibpng(*bytes)) {
         state.SkipWithError("our pixels differ from libpng's");
         return;
     }
@@ -317,8 +350,16 @@ void Encode(benchmark::State &state, const char *name, int bpp) {
         ++n;
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
+    // libpng reads the source's pixels back from our file.
+    std::vector<uint8_t> back;
+    const auto written = sys::ReadFileBytes(oursPath);
+    const bool same = written && LibpngDecode(*written, back) != 0 && back == src;
     QFile::remove(oursPath);
     QFile::remove(QString::fromStdString(refPath));
+    if (!same) {
+        state.SkipWithError("libpng reads other pixels from our file");
+        return;
+    }
     Report(state, (std::string("encode ") + name).c_str(), ours / double(n), ref / double(n));
 }
 

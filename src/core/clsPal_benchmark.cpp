@@ -151,9 +151,13 @@ template <int Method> void BM_BlackAndWhite(benchmark::State &state) {
 void BM_CountColorsDIB(benchmark::State &state) {
     clsDIB dib;
     Load(dib);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(dib.CountColorsDIB(dib));
+    int64_t colours = 0;
+    for (auto _ : state) {
+        colours = dib.CountColorsDIB(dib);
+        benchmark::DoNotOptimize(colours);
+    }
     SetCounters(state);
+    state.counters["colors"] = double(colours);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The undo store's push and restore of a 4000 x 3000 image against writing and reading the same
 // bytes with plain file calls in the same folder; the JPEG (quality 85) and PNG saves of the
 // 24-megapixel photo against libjpeg and libpng at the same settings in the same process. Sizes are
-// reported as the counter "bytes". Run through bench/document-save.sh.
+// reported as the counter "bytes"; after the timing libpng and libjpeg read the photo back from our
+// files (exactly, and within 3 levels on average). Run through bench/document-save.sh.
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "core/clsDIB.h"
@@ -9,11 +10,13 @@
 #include "core/clsPalDither.h"
 #include "document/files/frmQuillora_Save.h"
 #include "document/frmQuillora_Undo.h"
+#include "platform/gdi/gdi.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -107,6 +110,72 @@ void BM_PlainRead(benchmark::State &state) {
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A picture file against the photo, as the reference library reads it (libpng for PNG, libjpeg
+// for JPEG) into 8-bit RGB rows: the largest and the mean difference of a channel in
+// diff[0] and diff[1]; false when the file is unreadable or not of the photo's size.
+bool AgainstPhoto(const QString &path, bool png, double diff[2]) {
+    const QByteArray name = QFile::encodeName(path);
+    clsDIB &p = Photo();
+    const size_t w = size_t(p.DIBWidth()), h = size_t(p.DIBHeight());
+    std::vector<uint8_t> rgb;
+    if (png) {
+        png_image img{};
+        img.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&img, name.constData()))
+            return false;
+        img.format = PNG_FORMAT_RGB;
+        rgb.resize(PNG_IMAGE_SIZE(img));
+        if (img.width != w || img.height != h ||
+            !png_image_finish_read(&img, nullptr, rgb.data(), 0, nullptr)) {
+            png_image_free(&img);
+            return false;
+        }
+    } else {
+        FILE *f = std::fopen(name.constData(), "rb");
+        if (!f)
+            return false;
+        jpeg_decompress_struct d;
+        jpeg_error_mgr err;
+        d.err = jpeg_std_error(&err);
+        jpeg_create_decompress(&d);
+        jpeg_stdio_src(&d, f);
+        jpeg_read_header(&d, TRUE);
+        d.out_color_space = JCS_RGB;
+        jpeg_start_decompress(&d);
+        const bool size = d.output_width == w && d.output_height == h && d.output_components == 3;
+        if (size) {
+            rgb.resize(w * h * 3);
+            while (d.output_scanline < d.output_height) {
+                JSAMPROW r = rgb.data() + size_t(d.output_scanline) * w * 3;
+                jpeg_read_scanlines(&d, &r, 1);
+            }
+            jpeg_finish_decompress(&d);
+        }
+        jpeg_destroy_decompress(&d);
+        std::fclose(f);
+        if (!size)
+            return false;
+    }
+    gdi::BitmapView v;
+    if (!gdi::GetBitmapView(p.DIBhDIB(), v) || v.bpp != 32)
+        return false;
+    int most = 0;
+    double sum = 0;
+    for (size_t y = 0; y < h; ++y) {
+        const uint8_t *s = v.bits + (v.topDown ? y : h - 1 - y) * size_t(v.stride);
+        const uint8_t *r = rgb.data() + y * w * 3;
+        for (size_t x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const int d = std::abs(int(r[x * 3 + size_t(c)]) - int(s[x * 4 + size_t(2 - c)]));
+                most = std::max(most, d);
+                sum += d;
+            }
+    }
+    diff[0] = most;
+    diff[1] = sum / double(w * h * 3);
+    return true;
+}
+
 struct Gdip {
     uintptr_t token = 0;
     Gdip() {
@@ -122,6 +191,11 @@ void BM_SaveJPEG85(benchmark::State &state) {
     for (auto _ : state)
         WriteJPEGImage(out, Photo(), 85, QString(), Folder() + "t.jpg");
     state.counters["bytes"] = double(QFileInfo(out).size());
+    // Checked: libjpeg reads the photo back, each channel within 3 levels of it on average.
+    double diff[2];
+    if (!AgainstPhoto(out, false, diff) || diff[1] > 3)
+        return state.SkipWithError("libjpeg does not read the photo back from our JPEG file");
+    state.counters["mean_diff"] = diff[1];
 }
 BENCHMARK(BM_SaveJPEG85)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -170,6 +244,10 @@ void BM_SavePNG(benchmark::State &state) {
     for (auto _ : state)
         WritePNGDirect(out, Photo(), 24, Folder() + "t.bmp", pal, dither);
     state.counters["bytes"] = double(QFileInfo(out).size());
+    // Checked: libpng reads the photo's pixels back.
+    double diff[2];
+    if (!AgainstPhoto(out, true, diff) || diff[0] != 0)
+        return state.SkipWithError("libpng does not read the photo's pixels from our PNG file");
 }
 BENCHMARK(BM_SavePNG)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -9,6 +9,8 @@
 //   BM_WriteOurs / BM_WriteGiflib   the same frames coded into a GIF file in memory
 //   BM_MinimizeSteps                the Minimize panel's steps with every option that applies, then
 //                                   the frame-difference rebuild; counters: the sizes in bytes
+// BM_WriteOurs and BM_MinimizeSteps write their result to QUILLORA_BENCH_OUT when it is set, so that
+// the script can check the pictures against the input.
 #include "gif/basGIFaniChangePal.h"
 #include "gif/basGIFaniMinimize.h"
 #include "gif/clsGIF.h"
@@ -111,6 +113,7 @@ void BM_ReadOurs(benchmark::State &state) {
         benchmark::DoNotOptimize(g.FramesCount());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes->size()));
+    state.counters["frames"] = g.FramesCount();
 }
 
 void BM_ReadGiflib(benchmark::State &state) {
@@ -126,6 +129,7 @@ void BM_ReadGiflib(benchmark::State &state) {
         if (!gif)
             return state.SkipWithError("giflib does not read the animation");
         benchmark::DoNotOptimize(gif->ImageCount);
+        state.counters["frames"] = gif->ImageCount;
         int err = 0;
         G().DClose(gif, &err);
     }
@@ -147,6 +151,8 @@ void BM_WriteOurs(benchmark::State &state) {
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["bytes"] = double(out.size());
+    if (const char *p = std::getenv("QUILLORA_BENCH_OUT"))
+        sys::WriteFileAtomic(QString::fromLocal8Bit(p), out);
 }
 
 void BM_WriteGiflib(benchmark::State &state) {

@@ -1,8 +1,11 @@
 #pragma once
 // The check of a split page against libtiff's own split (tiffsplit), shared by the tests and the
 // benchmark of Split-Save All: the same size and the same colour in every pixel (as libtiff's RGBA
-// reader gives them), and for a paletted page kept at its depth, the same palette and the same
-// index in every pixel.
+// reader gives them), and for a paletted page kept at its depth the same index in every pixel and
+// the same palette at 8 bits a channel, written at full scale: each 16-bit entry of ours is the
+// reference's entry as libtiff's reader takes it (its high byte) times 257. The program holds
+// palettes of 8-bit colours, so the low byte of the reference's entries is not kept; PaletteLowByte
+// gives the largest difference of a 16-bit entry that this leaves.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -11,7 +14,9 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace splitcheck {
@@ -79,16 +84,32 @@ inline QString Differences(const QString &written, const QString &reference) {
     if (off)
         return QString::number(off) + QStringLiteral(" pixels");
     if (b.photometric == PHOTOMETRIC_PALETTE && a.bits == b.bits) {
-        // 16-bit palette entries are compared as the 8-bit colours a page holds.
         if (a.photometric != PHOTOMETRIC_PALETTE || a.map.size() != b.map.size())
             return QStringLiteral("palette");
         for (size_t i = 0; i < a.map.size(); ++i)
-            if (a.map[i] >> 8 != b.map[i] >> 8)
-                return QStringLiteral("palette");
+            if (a.map[i] != (b.map[i] >> 8) * 257)
+                return QStringLiteral("palette entry %1: %2, the reference's %3 at 8 bits is %4")
+                    .arg(i)
+                    .arg(a.map[i])
+                    .arg(b.map[i])
+                    .arg((b.map[i] >> 8) * 257);
         if (a.rows != b.rows)
             return QStringLiteral("indices");
     }
     return QString();
+}
+
+// The largest difference of a 16-bit palette entry between the written page and the reference (0
+// for pages without palettes, -1 when either is unreadable).
+inline int32_t PaletteLowByte(const QString &written, const QString &reference) {
+    const Page a = ReadPage(written), b = ReadPage(reference);
+    if (!a.ok || !b.ok)
+        return -1;
+    int32_t most = 0;
+    if (a.map.size() == b.map.size())
+        for (size_t i = 0; i < a.map.size(); ++i)
+            most = std::max(most, std::abs(int32_t(a.map[i]) - int32_t(b.map[i])));
+    return most;
 }
 
 // libtiff's split of a file into dir (its pages in order); empty when tiffsplit fails.

@@ -3,7 +3,9 @@
 // run): the whole run from the probed file to the last page written, one page in memory at a time.
 // The file comes in QUILLORA_BENCH_TIFF, the pages go to QUILLORA_BENCH_OUT (a temporary folder by
 // default). After the timed runs every page written is checked against libtiff's tiffsplit of the
-// file, pixel for pixel and, for a paletted page kept at its depth, palette and indices.
+// file, pixel for pixel and, for a paletted page kept at its depth, indices and the palette at 8
+// bits a channel (SplitSaveTIFF_check.h says how); the counter palette_entry_max_diff is the largest
+// difference of a full 16-bit palette entry (the low byte, which 8-bit palettes do not keep).
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "files/conversion/SplitSaveTIFF_check.h"
@@ -17,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -77,7 +80,7 @@ void BM_SplitSaveAll(benchmark::State &state) {
         return;
     }
     const QString name = QFileInfo(path).completeBaseName() + u'_';
-    int32_t equal = 0;
+    int32_t equal = 0, lowByte = 0;
     for (int32_t p = 0; p < n; ++p) {
         const QString ours = out + name + frmQvSplitSaveTIFF::PageNumberText(p + 1) + QStringLiteral(".tiff");
         const QString why = splitcheck::Differences(ours, theirs[p]);
@@ -88,8 +91,10 @@ void BM_SplitSaveAll(benchmark::State &state) {
             return;
         }
         ++equal;
+        lowByte = std::max(lowByte, splitcheck::PaletteLowByte(ours, theirs[p]));
     }
     state.counters["pages_equal_to_tiffsplit"] = equal;
+    state.counters["palette_entry_max_diff"] = lowByte;
 }
 BENCHMARK(BM_SplitSaveAll)->Unit(benchmark::kMillisecond)->Iterations(2);
 

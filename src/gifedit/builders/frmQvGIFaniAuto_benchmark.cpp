@@ -14,6 +14,7 @@
 #include "gifedit/builders/frmQvGIFaniTestAuto.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include "benchmark_main.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -71,7 +72,7 @@ Bench &State() {
         b.builder->BaseFileSpec2 = b2;
         b.ready = true;
     }
-    std::atexit([] {
+    bench::AtEnd([] {
         State().player.reset();
         if (State().builder && State().builder->IsLoaded())
             State().builder->Unload();

@@ -9,6 +9,7 @@
 #include "gifedit/builders/frmQvGIFaniBuild.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include "benchmark_main.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -48,7 +49,7 @@ frmQvGIFaniBuild *Assembler() {
             w->lisEntries.AddItem(d.filePath(f));
         w->cboBgdWidth.setListIndex(720 - 8);
         w->cboBgdHeight.setListIndex(540 - 8);
-        std::atexit([] {
+        bench::AtEnd([] {
             w.reset();
             app.reset();
         });

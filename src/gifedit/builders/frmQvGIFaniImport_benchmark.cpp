@@ -9,6 +9,7 @@
 #include "platform/media/VideoFrameReader.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include "benchmark_main.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -43,7 +44,7 @@ frmQvGIFaniImport *Window() {
         gDialogMode = 2;
         w = std::make_unique<frmQvGIFaniImport>();
         w->Form_Load();
-        std::atexit([] {
+        bench::AtEnd([] {
             w.reset();
             app.reset();
         });

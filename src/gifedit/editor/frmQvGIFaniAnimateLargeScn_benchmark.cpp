@@ -16,6 +16,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include "benchmark_main.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -63,7 +64,7 @@ frmQvGIFaniAnimateLargeScn *Player() {
             player->Move(0, 0, (1920 + 10995 / tx - 715) * tx, (1000 + 8400 / ty - 454) * ty);
             player->Form_Resize();
         }
-        std::atexit([] {
+        bench::AtEnd([] {
             if (player && player->IsLoaded())
                 player->Unload();
             player.reset();

@@ -11,6 +11,7 @@
 #include "platform/ui/dialogs/CommonDialogs.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include "benchmark_main.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -54,7 +55,7 @@ frmQvGIFani *PanelEditor(const QString &inFile) {
         editor = std::make_unique<frmQvGIFani>();
         editor->Show();
         e = editor.get();
-        std::atexit([] {
+        bench::AtEnd([] {
             if (editor && editor->IsLoaded())
                 editor->Unload();
             editor.reset();

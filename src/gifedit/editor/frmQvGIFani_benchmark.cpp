@@ -15,6 +15,7 @@
 #include "gifedit/editor/frmQvGIFani.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include "benchmark_main.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -38,13 +39,15 @@ frmQvGIFani *Editor() {
     static std::unique_ptr<QApplication> app;
     static std::unique_ptr<QTemporaryDir> dir;
     static std::unique_ptr<frmQvGIFani> editor;
-    if (!app) {
+    if (!editor) {
         if (!std::getenv("QT_QPA_PLATFORM"))
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
         static int argc = 1;
         static char name[] = "quillora_gifedit_benchmark";
         static char *argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
+        // The other benchmarks of this program may have made the application already.
+        if (!QApplication::instance())
+            app = std::make_unique<QApplication>(argc, argv);
         dir = std::make_unique<QTemporaryDir>();
         gDataFolder = dir->path() + QStringLiteral("/");
         gTempFolder = gDataFolder;
@@ -53,8 +56,9 @@ frmQvGIFani *Editor() {
         gDialogString2.clear();
         editor = std::make_unique<frmQvGIFani>();
         editor->Show();
-        // The window goes before anything it uses is torn down at exit.
-        std::atexit([] {
+        // The window goes after the last case, while the toolkit is whole, and before the
+        // application object it needs.
+        bench::AtEnd([] {
             if (editor && editor->IsLoaded())
                 editor->Unload();
             editor.reset();

@@ -8,6 +8,7 @@
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "icon/editor/frmQvIconEdit.h"
+#include "platform/gdi/gdi.h"
 
 #include <QApplication>
 #include <QImage>
@@ -16,7 +17,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -170,6 +173,69 @@ void BM_GradientPreviews(benchmark::State &state) {
 
 // The reductions: 0 the octree palette of 256, 1 the 16 standard colours, 2..5 black and white by
 // Stucki, Floyd-Steinberg, Burke and ordered.
+// The grey level of a colour (0.299 R + 0.587 G + 0.114 B).
+double Grey(QRgb c) {
+    return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c);
+}
+
+// The black-and-white preview's result, checked after the timing against the dither of the core
+// (clsPalDither, method 0 Stucki, 1 Floyd-Steinberg, 2 Burke, 3 ordered, at the window's weight 15)
+// run on a copy of the editor's colour plane: the sample of the reduce panel (the temporary image
+// plane) holds the same black and white over the disc and black under the mask. The mean grey of
+// the icon, of ours and of Qt's reduction over the disc are counters.
+bool CheckMonoPreview(benchmark::State &state, frmQvIconEdit &ed, int method,
+                      Qt::ImageConversionFlags qtHow) {
+    clsDIB work;
+    clsPalDither dither;
+    gdi::BitmapView v, r;
+    const bool made = work.CreateDIBFromPic(ed.picImage.Picture().get(), true) &&
+                      (method == 0   ? dither.DitherToBW_Stucki(work, 15)
+                       : method == 1 ? dither.DitherToBW_FloydSteinberg(work, 15)
+                       : method == 2 ? dither.DitherToBW_Burke(work, 15)
+                                     : dither.DitherToBW_Ordered(work));
+    if (!made || !gdi::GetBitmapView(work.DIBhDIB(), r) || r.bpp != 32 || r.width < kSide ||
+        r.height < kSide || !gdi::GetBitmapView(gdi::GetSelectedBitmap(ed.picImageTemp.hDC()), v) ||
+        v.bpp != 32 || v.width < kSide || v.height < kSide) {
+        state.SkipWithError(
+            "the preview's image plane or the reference dither is no 32-bit bitmap of the icon");
+        return false;
+    }
+    const QImage icon = ReferenceIcon();
+    const QImage qt = icon.convertToFormat(QImage::Format_Mono, qtHow);
+    double source = 0, ours = 0, theirs = 0;
+    int disc = 0, off = 0, notBlack = 0;
+    for (int y = 0; y < kSide; ++y) {
+        const uint8_t *row = v.bits + size_t(v.topDown ? y : v.height - 1 - y) * size_t(v.stride);
+        const uint8_t *ref = r.bits + size_t(r.topDown ? y : r.height - 1 - y) * size_t(r.stride);
+        for (int x = 0; x < kSide; ++x) {
+            const uint32_t c =
+                uint32_t(row[4 * x]) | uint32_t(row[4 * x + 1]) << 8 | uint32_t(row[4 * x + 2]) << 16;
+            const uint32_t want =
+                uint32_t(ref[4 * x]) | uint32_t(ref[4 * x + 1]) << 8 | uint32_t(ref[4 * x + 2]) << 16;
+            if (Clear(x, y)) {
+                notBlack += c != 0;
+                continue;
+            }
+            ++disc;
+            off += c != want || (c != 0 && c != 0xFFFFFF);
+            source += Grey(icon.pixel(x, y));
+            ours += c ? 255 : 0;
+            theirs += Grey(qt.pixel(x, y));
+        }
+    }
+    state.counters["mean_grey_icon"] = source / disc;
+    state.counters["mean_grey_ours"] = ours / disc;
+    state.counters["mean_grey_qt"] = theirs / disc;
+    if (off || notBlack) {
+        static std::string why;
+        why = std::to_string(off) + " pixels of the disc differ from the core's dither, " +
+              std::to_string(notBlack) + " under the mask are not black";
+        state.SkipWithError(why.c_str());
+        return false;
+    }
+    return true;
+}
+
 void BM_ReducePreview(benchmark::State &state) {
     frmQvIconEdit &ed = Editor();
     ed.ShowPanel(0);
@@ -210,6 +276,10 @@ void BM_ReducePreview(benchmark::State &state) {
     const Clock::time_point t2 = Clock::now();
     state.counters["x_Qt"] = std::chrono::duration<double>(t1 - t0).count() /
                              std::max(1e-9, std::chrono::duration<double>(t2 - t1).count());
+    if (k >= 2 && !CheckMonoPreview(state, ed, k - 2,
+                                    k == 5 ? Qt::OrderedDither | Qt::MonoOnly
+                                           : Qt::ImageConversionFlags(Qt::DiffuseDither)))
+        return;
     ed.ShowPanel(0);
 }
 
