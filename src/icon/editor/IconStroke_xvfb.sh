@@ -29,28 +29,30 @@ sleep 0.5
 open_icon "$work/quarters.ico"
 canvas_red_quarter
 cell() { echo $((cx + $1 * 12 + 6)) $((cy + $2 * 12 + 6)); }
+# stroke TOOL-KEY COL ROW [COL ROW]...: the tool chosen by its key, a press on the first cell, one
+# motion to each further cell, the release there.
+stroke() {
+    editor_keys "$1"
+    shift
+    xdotool mousemove --sync $(cell "$1" "$2")
+    xdotool mousedown 1
+    shift 2
+    while [ $# -ge 2 ]; do
+        sleep 0.2
+        xdotool mousemove $(cell "$1" "$2")
+        shift 2
+    done
+    sleep 0.2
+    xdotool mouseup 1
+}
 
 # The pencil: from cell (17, 18) to (30, 18) in one motion, then down to (30, 29) in another.
-editor_keys F2
-xdotool mousemove --sync $(cell 17 18)
-xdotool mousedown 1
-sleep 0.2
-xdotool mousemove $(cell 30 18)
-sleep 0.2
-xdotool mousemove $(cell 30 29)
-sleep 0.2
-xdotool mouseup 1
+stroke F2 17 18 30 18 30 29
 wait_pixel $(cell 24 18) "255 0 0" 10 || fail "the pencil left a gap on the canvas at (24, 18): $seen"
 wait_pixel $(cell 30 24) "255 0 0" 10 || fail "the pencil left a gap on the canvas at (30, 24): $seen"
 
 # The eraser: across the red quarter from (1, 1) to (14, 14) in one motion.
-editor_keys F3
-xdotool mousemove --sync $(cell 1 1)
-xdotool mousedown 1
-sleep 0.2
-xdotool mousemove $(cell 14 14)
-sleep 0.2
-xdotool mouseup 1
+stroke F3 1 1 14 14
 wait_pixel $(cell 7 7) "192 192 192" 10 || fail "the eraser left a gap on the canvas at (7, 7): $seen"
 [ -n "$keep" ] && cp "$work/shot.png" "$keep"
 
