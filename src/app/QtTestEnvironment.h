@@ -1,6 +1,8 @@
 #pragma once
 // The application object the window tests need, made once for the whole test program: any test file
 // of the program that includes this header (app/AppTestSupport.h does) brings it in.
+#include "platform/ui/MenuShortcuts.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@ public:
         static char *argv[] = {name, nullptr};
         app_ = std::make_unique<QApplication>(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);
+        ui::MenuShortcuts::Install();
     }
     void TearDown() override { app_.reset(); }
 

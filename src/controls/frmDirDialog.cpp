@@ -3,6 +3,7 @@
 #include "core/ProgramText.h"
 
 #include "core/basGlobals.h"
+#include "core/basQvMainPro.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Screen.h"
@@ -95,6 +96,9 @@ void frmDirDialog::Form_Load() {
     cboFilePattern.AddItem(gDialogString.isEmpty() ? kNoPattern : gDialogString);
     cboFilePattern.setListIndex(0);
     cmdExtend.setVisible(gDirDialogShowExtend);
+    // Where the last window of this kind was left, at first the working folder; never the program's
+    // own or data folder.
+    DirListBox1.setPath(UserStartFolder(sLastFolder.isEmpty() ? QDir::currentPath() : sLastFolder));
     DirListBox1_Change();
     if (QWidget *w = window())
         w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -133,7 +137,8 @@ bool frmDirDialog::NamesAPattern(const QString &inPattern) {
 void frmDirDialog::DirListBox1_Change() {
     mSelectedDir = DirListBox1.Path();
     lblSelectedDir.setCaption(mSelectedDir);
-    QDir::setCurrent(mSelectedDir); // a folder that cannot be entered leaves the current one
+    // Remembered for the next window, chosen or not; the program's working folder stays.
+    sLastFolder = mSelectedDir;
     FileListBox1.setPattern(gDialogString);
     FileListBox1.setPath(DirListBox1.Path());
     DoEvents();
@@ -147,7 +152,7 @@ void frmDirDialog::DirListBox1_Change() {
 
 void frmDirDialog::DriveListBox1_Change() {
     // The drive's current folder; a drive that cannot be read leaves the folder list where it was.
-    const QString current = QDir::currentPath();
+    const QString current = DirListBox1.Path();
     const QString target = current.startsWith(DriveListBox1.Drive()) ? current : DriveListBox1.Drive();
     DirListBox1.setPath(target);
     DriveListBox1.setDrive(DirListBox1.Path());

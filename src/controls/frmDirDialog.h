@@ -54,6 +54,8 @@ public:
     void cmdCancel_Click();
 
     QString SelectedDir() const { return mSelectedDir; }
+    // The folder the last window showed: the next one starts there.
+    static inline QString sLastFolder;
 
 private:
     void CentreOnScreen();

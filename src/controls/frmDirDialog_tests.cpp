@@ -34,6 +34,7 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
         QDir::setCurrent(root);
+        frmDirDialog::sLastFolder.clear();
         gDirDialogShowExtend = false;
     }
     void TearDown() override {
@@ -88,7 +89,9 @@ TEST_F(DirDialog, CountQuestionAndResultForEachPattern) {
             EXPECT_EQ(d.cboFilePattern.Text(), QLatin1String(c.shownPattern));
             ASSERT_TRUE(d.DirListBox1.setPath(in(c.folder)));
             EXPECT_EQ(d.lblSelectedDir.Caption(), in(c.folder));
-            EXPECT_EQ(QDir::cleanPath(QDir::currentPath()), QDir(in(c.folder)).canonicalPath());
+            EXPECT_EQ(frmDirDialog::sLastFolder, in(c.folder));
+            EXPECT_EQ(QDir::cleanPath(QDir::currentPath()), QDir(root).canonicalPath())
+                << "the process's stays";
             EXPECT_EQ(d.lblIconsInDir.Caption(), QLatin1String(c.count));
             d.cmdOK.setValue(true);
             EXPECT_EQ(d.IsLoaded(), !c.chosen);
@@ -144,14 +147,19 @@ TEST_F(DirDialog, NarrowAndWideFormsAndTheirTexts) {
 }
 
 TEST_F(DirDialog, CancelCloseBoxAndDriveChangeChooseNothing) {
-    // Cancel after moving to a folder; the current directory stays at the last folder shown.
+    // Cancel after moving to a folder; the next window starts at the last folder shown, the
+    // process's working folder stays.
     EXPECT_EQ(run(QStringLiteral("*.*"),
                   [&](frmDirDialog &d) {
                       ASSERT_TRUE(d.DirListBox1.setPath(in("docs")));
                       d.cmdCancel.setValue(true);
                   }),
               QString());
-    EXPECT_EQ(QDir::cleanPath(QDir::currentPath()), QDir(in("docs")).canonicalPath());
+    EXPECT_EQ(QDir::cleanPath(QDir::currentPath()), QDir(root).canonicalPath());
+    run(QStringLiteral("*.*"), [&](frmDirDialog &d) {
+        EXPECT_EQ(d.DirListBox1.Path(), in("docs"));
+        d.cmdCancel.setValue(true);
+    });
     // The close box is a Cancel, although the folder list shows a folder.
     EXPECT_EQ(
         run(QStringLiteral("*.*"), [&](frmDirDialog &d) { ASSERT_TRUE(d.DirListBox1.setPath(in("icons"))); }),
@@ -167,6 +175,30 @@ TEST_F(DirDialog, CancelCloseBoxAndDriveChangeChooseNothing) {
                   }),
               in("icons"));
     EXPECT_TRUE(MsgBoxService::Log().empty());
+}
+
+// The first window starts in the working folder, unless that is the program's own or data folder:
+// then in the user's pictures folder; a last folder that has gone gives the same.
+TEST_F(DirDialog, TheFirstWindowStartsInTheWorkingFolderNeverInTheProgramsOwn) {
+    QTemporaryDir pictures, program;
+    UsePicturesFolder(pictures.path());
+    gProgramFolder = program.path() + QStringLiteral("/");
+    const QString pics = QDir::cleanPath(pictures.path());
+    struct Case {
+        QString working, last, expected;
+    } cases[] = {
+        {root, QString(), root},  {program.path(), QString(), pics},          {gDataFolder, QString(), pics},
+        {root, in("gone"), pics}, {program.path(), in("icons"), in("icons")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.working.toStdString() + " / " + c.last.toStdString());
+        ASSERT_TRUE(QDir::setCurrent(c.working));
+        frmDirDialog::sLastFolder = c.last;
+        run(QStringLiteral("*.*"), [&](frmDirDialog &d) {
+            EXPECT_EQ(QDir(d.DirListBox1.Path()).canonicalPath(), QDir(c.expected).canonicalPath());
+            d.cmdCancel.setValue(true);
+        });
+    }
 }
 
 } // namespace

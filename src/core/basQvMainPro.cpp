@@ -222,6 +222,18 @@ QString GetUserPicturesFolder() {
     return QDir::rootPath();
 }
 
+QString UserStartFolder(const QString &inFolder) {
+    const QFileInfo info(inFolder);
+    if (inFolder.trimmed().isEmpty() || !info.isDir())
+        return GetUserPicturesFolder();
+    // Compared as the folders they are, whatever links lead there.
+    const QString real = info.canonicalFilePath();
+    for (const QString &own : {gProgramFolder, gDataFolder, gTempFolder})
+        if (!own.isEmpty() && QFileInfo(own).canonicalFilePath() == real)
+            return GetUserPicturesFolder();
+    return QDir::cleanPath(info.absoluteFilePath());
+}
+
 QString GetLoginUserName() {
     QString name;
     if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_name)

@@ -17,4 +17,8 @@ QString GetLocalAppDataFolder();
 // Where a browse starts that would start in the program's own folder: the user's pictures folder
 // (XDG) when it exists, else the home folder (without a trailing "/").
 QString GetUserPicturesFolder();
+// The folder a window starts browsing in when it would start in inFolder: that folder, without a
+// trailing "/", unless it is empty or missing, or is the program's own folder, the data folder or
+// the private temporary folder, where a user keeps no pictures: then GetUserPicturesFolder().
+QString UserStartFolder(const QString &inFolder);
 QString GetLoginUserName();

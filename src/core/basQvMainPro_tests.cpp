@@ -173,4 +173,44 @@ TEST(FileHelpers, PicturesFolderFollowsXdgElseHome) {
         qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
+// A window that would start in the program's own folder, the data folder or the private temporary
+// folder (however the path is written), in a missing folder or in none starts in the pictures
+// folder; any other folder is kept.
+TEST(FileHelpers, UserStartFolderAvoidsTheProgramsOwnFolders) {
+    QTemporaryDir home, root;
+    ASSERT_TRUE(home.isValid() && root.isValid());
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    const QString r = QDir::cleanPath(root.path());
+    for (const char *d : {"prog", "data", "temp", "photos"})
+        ASSERT_TRUE(QDir(r).mkpath(d));
+    ASSERT_TRUE(QFile::link(r + "/data", r + "/linked"));
+    const QString saved[] = {gProgramFolder, gDataFolder, gTempFolder};
+    gProgramFolder = r + "/prog/";
+    gDataFolder = r + "/data/";
+    gTempFolder = r + "/temp/";
+    const QString pictures = GetUserPicturesFolder();
+    struct Case {
+        QString in, out;
+    } cases[] = {
+        {QString(), pictures},
+        {"  ", pictures},
+        {r + "/prog", pictures},
+        {r + "/prog/", pictures},
+        {r + "/data/", pictures},
+        {r + "/photos/../data", pictures},
+        {r + "/linked", pictures},
+        {r + "/temp", pictures},
+        {r + "/gone", pictures},
+        {r + "/photos/", r + "/photos"},
+        {r + "/data/../photos", r + "/photos"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(UserStartFolder(c.in), c.out) << c.in.toStdString();
+    gProgramFolder = saved[0];
+    gDataFolder = saved[1];
+    gTempFolder = saved[2];
+    qputenv("HOME", oldHome);
+}
+
 } // namespace

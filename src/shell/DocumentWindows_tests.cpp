@@ -12,6 +12,7 @@
 #include "core/basQvMainPro.h"
 #include "document/frmQuillora.h"
 #include "platform/ui/Constants.h"
+#include "platform/ui/MenuShortcuts.h"
 #include "platform/ui/forms/MDIForm.h"
 
 #include <QAction>
@@ -164,6 +165,13 @@ TEST_F(DocumentWindowsTest, EveryMenuShortcutReachesOneItemWithADocumentOpen) {
         keys[k] = true;
     for (const auto &[k, unused] : keys) {
         const QKeyCombination kc = k[0];
+        // The items as their menus would show them: a menu's opening code runs before its keys.
+        ui::MenuShortcuts::Prepare(QApplication::focusWidget()->window(), k);
+        docKeys.clear();
+        docChoosable.clear();
+        collectShortcuts(docBar->actions(), docKeys, docChoosable);
+        for (const auto &[dk, list] : docKeys)
+            docActions.insert(list.begin(), list.end());
         spy.hits.clear();
         qt_sendShortcutOverrideEvent(QApplication::focusWidget(), 0, int(kc.key()), kc.keyboardModifiers(),
                                      QString(), false, 1);
@@ -195,8 +203,14 @@ TEST_F(DocumentWindowsTest, EveryMenuShortcutReachesOneItemWithADocumentOpen) {
     std::set<QAction *> mainActions;
     for (const auto &[k, list] : mainKeys)
         mainActions.insert(list.begin(), list.end());
-    for (const auto &[k, list] : mainKeys) {
+    for (const auto &[k, unused] : std::map<QKeySequence, std::vector<QAction *>>(mainKeys)) {
         const QKeyCombination kc = k[0];
+        ui::MenuShortcuts::Prepare(w->window(), k);
+        std::map<QKeySequence, std::vector<QAction *>> now;
+        mainChoosable.clear();
+        collectShortcuts(mainBar->actions(), now, mainChoosable);
+        const std::vector<QAction *> list = now[k];
+        mainActions.insert(list.begin(), list.end());
         spy.hits.clear();
         qt_sendShortcutOverrideEvent(w->window(), 0, int(kc.key()), kc.keyboardModifiers(), QString(), false,
                                      1);

@@ -254,8 +254,8 @@ void frmQvColorChart::picWebSafeSelected_MouseUp(int16_t, int16_t, float, float)
 }
 
 void frmQvColorChart::imgSaveWebSafeColorChart_Click() {
-    QDir::setCurrent(gDataFolder);
-    const QString path = dialog().ShowSave(int32_t(hWnd()), QString(), kFilter, QStringLiteral("pal"), true);
+    const QString path = dialog().ShowSave(int32_t(hWnd()), QString(), kFilter, QStringLiteral("pal"), true,
+                                           QString(), 1, UserStartFolder(paletteInitialFolder()));
     if (path.isEmpty())
         return;
     writePalFile(path, mWebSafe, QStringLiteral("216"));
@@ -301,9 +301,8 @@ QString FolderOf(const QString &inPath) {
 } // namespace
 
 void frmQvColorChart::SavePalFile() {
-    QDir::setCurrent(gDataFolder);
     const QString path = dialog().ShowSave(int32_t(hWnd()), QString(), kFilter, QStringLiteral("pal"), true,
-                                           QString(), 1, paletteInitialFolder());
+                                           QString(), 1, UserStartFolder(paletteInitialFolder()));
     if (path.isEmpty())
         return;
     gPaletteFolder = FolderOf(path);

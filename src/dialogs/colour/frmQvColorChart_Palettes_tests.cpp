@@ -153,7 +153,6 @@ TEST_F(Palettes, TheWritersMatchTheLayoutByteForByteAndTheSharedReaderReadsThemB
     EXPECT_EQ(bytes.count("\r\n"), 219);
     EXPECT_TRUE(bytes.endsWith("000 000 000\r\n"));
     EXPECT_EQ(gPaletteFolder, QStringLiteral("/somewhere/else")); // the web-safe save leaves it
-    EXPECT_EQ(QDir::currentPath() + QStringLiteral("/"), gDataFolder);
     JASCPalette back{};
     ASSERT_EQ(ReadJASCPalFile(web, JASCCountRule::LeadingNumber, back), JASCReadResult::Loaded);
     for (int p = 0; p < 216; ++p)
@@ -180,6 +179,38 @@ TEST_F(Palettes, TheWritersMatchTheLayoutByteForByteAndTheSharedReaderReadsThemB
     w->imgSaveGrayScaleColorChart_Click();
     EXPECT_EQ(gPaletteFolder, QStringLiteral("/kept"));
     EXPECT_EQ(QDir(gDataFolder).entryList(QStringList{QStringLiteral("*.pal")}).size(), 2);
+}
+
+// A palette save starts in the palette folder, or in the user's pictures folder when there is none
+// (never the hidden data folder), and leaves the program's working folder where it was: the
+// windows that start there (Blend In's tree, the animated-cursor windows) start where they did.
+TEST_F(Palettes, SavesStartOutsideTheDataFolderAndLeaveTheWorkingFolder) {
+    frmQvColorChart *w = Open(0);
+    ASSERT_NE(w, nullptr);
+    QTemporaryDir pictures, working, palettes;
+    UsePicturesFolder(pictures.path());
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    const QString cwd = QDir::currentPath();
+    struct Case {
+        QString paletteFolder, start;
+    } cases[] = {
+        {QString(), QDir::cleanPath(pictures.path())},
+        {QDir::cleanPath(gDataFolder), QDir::cleanPath(pictures.path())},
+        {QStringLiteral("/gone/away"), QDir::cleanPath(pictures.path())},
+        {QDir::cleanPath(palettes.path()), QDir::cleanPath(palettes.path())},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.paletteFolder.toStdString());
+        for (int save = 0; save < 2; ++save) {
+            gPaletteFolder = c.paletteFolder;
+            ui::DialogService::PushPath(palettes.path() + QStringLiteral("/p.pal"));
+            save == 0 ? w->imgSaveWebSafeColorChart_Click() : w->imgSavePalCustom_Click();
+            EXPECT_EQ(ui::DialogService::LastFileRequest().initDir, c.start) << save;
+            EXPECT_EQ(QDir::currentPath(), cwd) << save;
+        }
+    }
+    QDir::setCurrent(before);
 }
 
 TEST_F(Palettes, AFailedWriteSaysSoAndLeavesNoPartialFile) {

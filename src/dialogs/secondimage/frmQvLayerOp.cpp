@@ -233,8 +233,8 @@ void frmQvLayerOp::Form_Load() {
     ckbTextureAtLocaitionOnly->setValue(ui::vbUnchecked);
     SetOperationApplied(false);
     cmdPaste->setEnabled(ClipboardHasPicture());
-    // The lists start at the program's current folder.
-    FolList.setPath(QDir::currentPath());
+    // The lists start at the program's working folder (never the program's own or data folder).
+    FolList.setPath(UserStartFolder(QDir::currentPath()));
     FilList.setPath(FolList.Path());
     busy_ = false;
 }

@@ -234,6 +234,21 @@ TEST_F(LayerOp, TheTexturedRectangleIsRetexturedFromTheCleanCopyWhereverItIsDrag
     EXPECT_EQ(Px(400, 10), Orig(400, 10));
 }
 
+// The tree starts at the program's working folder, which no other window moves; a working folder
+// that is the program's own or data folder gives the user's pictures folder.
+TEST_F(LayerOp, TheTreeStartsAtTheWorkingFolderNeverThePrograms) {
+    QTemporaryDir pictures, program, working;
+    UsePicturesFolder(pictures.path());
+    gProgramFolder = program.path() + QStringLiteral("/");
+    const QString pics = QDir(pictures.path()).canonicalPath();
+    for (const auto &[cwd, start] :
+         {std::pair{QString(working.path()), QDir(working.path()).canonicalPath()},
+          std::pair{QString(program.path()), pics}, std::pair{gDataFolder, pics}}) {
+        ASSERT_TRUE(QDir::setCurrent(cwd));
+        Run("0", [&](frmQvLayerOp &w) { EXPECT_EQ(QDir(w.FolList.Path()).canonicalPath(), start); });
+    }
+}
+
 TEST_F(LayerOp, UndoFileListPatternAndTheRefusals) {
     if (!dlgtest::HaveConvert())
         GTEST_SKIP();

@@ -237,8 +237,9 @@ void frmQvStampOrBrush::Form_Activate() {
                      : mode_ == 2 ? ReadPatternLastFolder()
                                   : ReadStampLastFolder();
     const QString first = folder.left(1).toUpper();
-    if (folder.isEmpty() || first == QLatin1String("A") || first == QLatin1String("B") || !DirExists(folder))
-        folder = gDataFolder;
+    if (first == QLatin1String("A") || first == QLatin1String("B"))
+        folder.clear();
+    folder = UserStartFolder(folder);
     FolList.setPath(folder);
     FolList_Change();
 }

@@ -706,13 +706,7 @@ QString ConversionSource::TypedDestinationFolder(const QString &inText) {
 }
 
 QString ConversionSource::ChooseDestinationFolder(uint32_t inOwner) {
-    QString start = QDir::currentPath();
-    if (QDir::cleanPath(start).compare(QDir::cleanPath(gProgramFolder), Qt::CaseInsensitive) == 0) {
-        start = gDataFolder;
-        if (start.endsWith(u'/'))
-            start.chop(1);
-    }
-    QString chosen = BrowseForFolder(int32_t(inOwner), QString(), start);
+    QString chosen = BrowseForFolder(int32_t(inOwner), QString(), UserStartFolder(QDir::currentPath()));
     if (!chosen.isEmpty() && !chosen.endsWith(u'/'))
         chosen += u'/';
     return chosen;

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 
@@ -135,6 +136,9 @@ frmQvSplitSaveTIFF::frmQvSplitSaveTIFF()
     cmdExit.setCaption(QStringLiteral("Exit"));
 
     cmdOpen.Click.connect([this] { cmdOpen_Click(); });
+    // A path typed into the box loads when it is confirmed: Return, or leaving the box.
+    txbTIFFfile.KeyPress.connect([this](int16_t &k) { txbTIFFfile_KeyPress(k); });
+    txbTIFFfile.LostFocus.connect([this] { TypedPathConfirmed(false); });
     cboPage->Click.connect([this] { cboPage_Click(); });
     cmdPage.connect(&ui::Control::Click, [this](int16_t i) { cmdPage_Click(i); });
     cmdSaveToFolder.Click.connect([this] { cmdSaveToFolder_Click(); });
@@ -208,6 +212,35 @@ void frmQvSplitSaveTIFF::cmdOpen_Click() {
                          false, false, 1, QString(), QString(), QString(), QString());
     if (path.isEmpty())
         return;
+    OpenTIFFFile(path);
+}
+
+void frmQvSplitSaveTIFF::txbTIFFfile_KeyPress(int16_t &KeyAscii) {
+    if (KeyAscii != 13)
+        return;
+    KeyAscii = 0;
+    TypedPathConfirmed(true);
+}
+
+void frmQvSplitSaveTIFF::TypedPathConfirmed(bool inAgain) {
+    if (Busy)
+        return;
+    QString typed = txbTIFFfile.Text().trimmed();
+    // Leaving the box tries a text once (a refusal is not said twice); Return tries it again.
+    if (typed.isEmpty() || (!inAgain && typed == TriedPath) ||
+        (!TIFFFileSpec.isEmpty() && typed == TIFFFileSpec))
+        return;
+    TriedPath = typed;
+    if (typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/")))
+        typed = QDir::homePath() + typed.mid(1);
+    const QString path = QDir::cleanPath(QFileInfo(typed).absoluteFilePath());
+    if (!OpenTIFFFile(path)) {
+        // The typed text stays to be put right.
+        txbTIFFfile.setText(TriedPath);
+    }
+}
+
+bool frmQvSplitSaveTIFF::OpenTIFFFile(const QString &path) {
     Busy = true;
     setMousePointer(ui::vbHourglass);
     cmdExit.setEnabled(false);
@@ -251,14 +284,16 @@ void frmQvSplitSaveTIFF::cmdOpen_Click() {
         cmdSplitSave.setEnabled(true);
         setMousePointer(ui::vbDefault);
         cmdExit.setEnabled(true);
+        TriedPath = path;
         Busy = false;
-        return;
+        return true;
     }
     setMousePointer(ui::vbDefault);
     ClearTIFFFile();
     cmdExit.setEnabled(true);
-    Busy = false;
     txbTIFFfile.SetFocus();
+    Busy = false;
+    return false;
 }
 
 bool frmQvSplitSaveTIFF::LoadTIFFPage(int32_t PageIndex) {
@@ -449,17 +484,7 @@ void frmQvSplitSaveTIFF::cmdSelect_Click() {
 void frmQvSplitSaveTIFF::cmdSaveToFolder_Click() {
     if (Busy)
         return;
-    QString start = QDir::currentPath();
-    if (!start.endsWith(u'/'))
-        start += u'/';
-    if (start.toUpper() == gProgramFolder.toUpper()) {
-        start = gDataFolder;
-        if (start.endsWith(u'/') && start.size() > 1)
-            start.chop(1);
-    } else {
-        start = QDir::currentPath();
-    }
-    QString folder = BrowseForFolder(int32_t(hWnd()), QString(), start);
+    QString folder = BrowseForFolder(int32_t(hWnd()), QString(), UserStartFolder(QDir::currentPath()));
     if (folder.isEmpty())
         return;
     if (!folder.endsWith(u'/'))

@@ -43,6 +43,8 @@ public:
     std::vector<uint8_t> AlphaPlane, AlphaPlaneOut;
     int32_t AlphaW = 0, AlphaH = 0, AlphaOutW = 0, AlphaOutH = 0;
     QString FullViewTempFile;
+    // The last path tried, typed or chosen.
+    QString TriedPath;
     bool Busy = false;
     // The graphics library's session, held while the window is loaded.
     uintptr_t GdipToken = 0;
@@ -68,6 +70,10 @@ public:
     void Form_Load() override;
     void Form_Unload(int16_t &Cancel) override;
     void cmdOpen_Click();
+    void txbTIFFfile_KeyPress(int16_t &KeyAscii);
+    // A typed path confirmed (Return, or the focus leaving the box, inAgain False): loaded as a
+    // chosen one.
+    void TypedPathConfirmed(bool inAgain);
     void cboPage_Click();
     void cmdPage_Click(int16_t Index);
     void cmdSaveToFolder_Click();
@@ -76,6 +82,8 @@ public:
     void cmdExit_Click();
 
     // ---- operations -----------------------------------------------------------------------------
+    // Loads the file's first page and lists its pages, or says why not and clears the window.
+    bool OpenTIFFFile(const QString &path);
     bool LoadTIFFPage(int32_t PageIndex);
     void ClearTIFFFile();
     bool SavePageAsTIFF(const QString &FileSpec, bool UseAlpha, clsDIB &SourceDIB);

@@ -8,9 +8,12 @@
 #include "files/conversion/SplitSaveTIFF_check.h"
 #include "files/files_testkit.h"
 #include "platform/ui/Constants.h"
+#include "platform/ui/UiTestInput.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 
 namespace {
 
@@ -371,3 +374,61 @@ TEST_F(SplitSaveTIFFTest, APageWithAlphaIsKeptAt32BitsWithItsAlpha) {
 }
 
 } // namespace
+
+// A path typed into the box loads when Return confirms it, or when the focus leaves the box, as a
+// path chosen with "..." does; a path that cannot be loaded gets the window's message once for
+// leaving the box, and stays in the box to be put right.
+TEST_F(SplitSaveTIFFTest, ATypedPathLoadsOnReturnOrLeavingTheBox) {
+    const QString bad = src + "missing.tif";
+    Window([&](frmQvSplitSaveTIFF &w) {
+        uitest::activate(w);
+        ASSERT_EQ(QApplication::activeWindow(), w.window());
+        auto pressReturn = [&] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(w.txbTIFFfile.widget(), &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(w.txbTIFFfile.widget(), &release);
+        };
+        auto leaveBox = [&] {
+            w.txbTIFFfile.SetFocus();
+            QApplication::processEvents();
+            w.txbSaveToFolder.SetFocus();
+            QApplication::processEvents();
+        };
+        // Return.
+        ui::MsgBoxService::ClearLog();
+        w.txbTIFFfile.SetFocus();
+        w.txbTIFFfile.setText(three);
+        pressReturn();
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList());
+        EXPECT_EQ(w.TIFFFileSpec, three);
+        EXPECT_EQ(w.lblPageCtn.Caption(), QString("Total: 3 pages"));
+        EXPECT_TRUE(w.cboPage->Enabled() && w.cmdSelect.Enabled() && w.cmdSplitSave.Enabled());
+        // A path that fails: the message, the window cleared, the text kept; leaving the box again
+        // says nothing more, Return asks again.
+        w.txbTIFFfile.SetFocus();
+        w.txbTIFFfile.setText(bad);
+        leaveBox();
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{bad + "\r\nFailed to load this file."});
+        EXPECT_EQ(w.TIFFPageCount, 0);
+        EXPECT_FALSE(w.cmdSelect.Enabled() || w.cmdSplitSave.Enabled());
+        EXPECT_EQ(w.txbTIFFfile.Text(), bad);
+        leaveBox();
+        EXPECT_EQ(ui::MsgBoxService::Prompts().size(), 1);
+        w.txbTIFFfile.SetFocus();
+        pressReturn();
+        EXPECT_EQ(ui::MsgBoxService::Prompts().size(), 2);
+        // Leaving the box with a good path.
+        ui::MsgBoxService::ClearLog();
+        w.txbTIFFfile.SetFocus();
+        w.txbTIFFfile.setText(src + "d1.tif");
+        leaveBox();
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList());
+        EXPECT_EQ(w.TIFFFileSpec, src + "d1.tif");
+        EXPECT_EQ(w.lblPageCtn.Caption(), QString("Total: 1 pages"));
+        EXPECT_TRUE(w.cmdSplitSave.Enabled());
+        // The same path again loads nothing twice.
+        leaveBox();
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList());
+    });
+}

@@ -537,13 +537,7 @@ void frmQvDigiPhoto::cmdSwitch_Click() {
 void frmQvDigiPhoto::cmdSaveToFolder_Click() {
     if (Busy)
         return;
-    QString start = QDir::currentPath();
-    if (WithSlash(start).toUpper() == WithSlash(gProgramFolder).toUpper()) {
-        start = gDataFolder;
-        if (start.size() > 1 && start.endsWith(QLatin1Char('/')))
-            start.chop(1);
-    }
-    QString chosen = BrowseForFolder(int32_t(hWnd()), QString(), start, false);
+    QString chosen = BrowseForFolder(int32_t(hWnd()), QString(), UserStartFolder(QDir::currentPath()), false);
     if (chosen.isEmpty())
         return;
     chosen = WithSlash(chosen);

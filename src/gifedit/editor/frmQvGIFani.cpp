@@ -602,9 +602,7 @@ void frmQvGIFani::Form_Activate() {
     if (WindowState() != ui::vbMinimized && mSavedMaximized)
         setWindowState(ui::vbMaximized);
     ShowOperationPanel(0);
-    mExtractFolder = ReadExtractFolder();
-    if (mExtractFolder.isEmpty() || !DirExists(mExtractFolder))
-        mExtractFolder = gDataFolder;
+    mExtractFolder = UserStartFolder(ReadExtractFolder());
     if (WindowState() == ui::vbNormal)
         Move(Left(), Top(), kMinWidthTwips, kMinHeightTwips);
     ui::Screen::setMousePointer(ui::vbDefault);

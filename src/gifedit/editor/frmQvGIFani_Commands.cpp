@@ -25,6 +25,7 @@
 #include "platform/ui/painting/Pictures.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
@@ -162,7 +163,7 @@ void frmQvGIFani::mnuAnimatedGIFSave_Click() {
     }
     QString suggested = mDisplayName != QLatin1String("Untitled")
                             ? ParseFilePath(mFileSpec, 5) + QStringLiteral("_X") + ParseFilePath(mFileSpec, 6)
-                            : gDataFolder + QStringLiteral("Untitled_X") + QStringLiteral(".gif");
+                            : QDir(UserStartFolder(QString())).filePath(QStringLiteral("Untitled_X.gif"));
     const QString path = Dialog().ShowSave(int32_t(hWnd()), suggested, QStringLiteral("(*.gif)|*.gif"),
                                            QStringLiteral("gif"), true, QString(), 1, QString(), QString());
     if (path.isEmpty())

@@ -167,7 +167,8 @@ void frmQvGIFani::ExtractSelectedFrame() {
         mDisplayName != QLatin1String("Untitled")
             ? QFileInfo(mFileSpec).completeBaseName() + QStringLiteral("_") + QString::number(n) +
                   QStringLiteral(".gif")
-            : gDataFolder + QStringLiteral("Untitled_") + QString::number(n) + QStringLiteral(".gif");
+            : QDir(UserStartFolder(QString()))
+                  .filePath(QStringLiteral("Untitled_") + QString::number(n) + QStringLiteral(".gif"));
     const QString answer =
         ExportDialog().ShowSave(int32_t(hWnd()), proposed, QStringLiteral("(*.gif)|*.gif"),
                                 QStringLiteral("gif"), true, QString(), 1, QString(), QString());
@@ -191,11 +192,7 @@ void frmQvGIFani::ExtractAllFrames() {
     if (choice == ui::vbCancel)
         return;
     const bool asStored = choice == ui::vbYes;
-    if (QDir::currentPath().toUpper() == QDir(gProgramFolder).absolutePath().toUpper()) {
-        mExtractFolder = gDataFolder;
-        while (mExtractFolder.size() > 1 && mExtractFolder.endsWith(QLatin1Char('/')))
-            mExtractFolder.chop(1);
-    }
+    mExtractFolder = UserStartFolder(mExtractFolder);
     const QString folder = BrowseForFolder(int32_t(hWnd()), QString(), mExtractFolder);
     if (folder.isEmpty())
         return;

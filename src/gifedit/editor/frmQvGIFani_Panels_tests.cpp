@@ -6,6 +6,7 @@
 
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
+#include "core/basINI.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -519,13 +520,51 @@ TEST_F(PanelsTest, ExtractOneFrameByItsNameSizeAndTransparency) {
                                          QStringLiteral(": the file could not be written")});
         EXPECT_FALSE(QFileInfo::exists(lost));
         gTempFolder = temp;
-        // An untitled animation proposes the data folder's Untitled name.
+        // An untitled animation proposes its Untitled name in the pictures folder (the home here).
         e.mDisplayName = QStringLiteral("Untitled");
         ui::DialogService::PushCancel();
         e.cmdGIFaniMain_Click(1);
-        EXPECT_EQ(ui::DialogService::LastFileRequest().fileName, gDataFolder + "Untitled_2.gif");
+        EXPECT_EQ(ui::DialogService::LastFileRequest().fileName,
+                  QDir::cleanPath(qEnvironmentVariable("HOME")) + "/Untitled_2.gif");
         EXPECT_FALSE(QFileInfo::exists(gTempFolder + "xxGIF256.bmp"));
     });
+}
+
+// Without a folder of its own (none saved, a saved one gone, or the data folder) Extract All and an
+// untitled frame's save start in the user's pictures folder, never in the hidden data folder; a
+// folder chosen once is where the next run starts.
+TEST_F(PanelsTest, ExtractAllStartsInThePicturesFolderWithoutAFolderOfItsOwn) {
+    const QString path = Copy("disposals.gif");
+    QTemporaryDir pictures;
+    UsePicturesFolder(pictures.path());
+    const QString pics = QDir::cleanPath(pictures.path()), chosen = gDataFolder + "chosen";
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    for (const QString &saved : {QString(), gDataFolder, gDataFolder + "gone"}) {
+        SCOPED_TRACE(saved.toStdString());
+        WriteIniString(QStringLiteral("Last Folder"), QStringLiteral("GIFaniExtractFolder"), saved, ini());
+        Open(path, [&](frmQvGIFani &e) {
+            EXPECT_EQ(e.mExtractFolder, pics);
+            Answer({ui::vbYes});
+            ui::DialogService::PushCancel();
+            e.cmdGIFaniMain_Click(2);
+            EXPECT_EQ(ui::DialogService::LastFileRequest().initDir, pics);
+            e.mDisplayName = QStringLiteral("Untitled");
+            ui::DialogService::PushCancel();
+            e.cmdGIFaniMain_Click(1);
+            EXPECT_EQ(ui::DialogService::LastFileRequest().fileName, pics + "/Untitled_1.gif");
+            // A folder chosen is kept for the next run, in this window and the next.
+            Answer({ui::vbYes, ui::vbOK});
+            ui::DialogService::PushPath(chosen);
+            e.cmdGIFaniMain_Click(2);
+            Answer({ui::vbYes});
+            ui::DialogService::PushCancel();
+            e.cmdGIFaniMain_Click(2);
+            EXPECT_EQ(ui::DialogService::LastFileRequest().initDir, chosen);
+        });
+        EXPECT_EQ(ReadIniString(QStringLiteral("Last Folder"), QStringLiteral("GIFaniExtractFolder"),
+                                QString(), ini()),
+                  chosen);
+    }
 }
 
 TEST_F(PanelsTest, ExtractAllWritesNumberedFilesAsStoredOrAsShown) {

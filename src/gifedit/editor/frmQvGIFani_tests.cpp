@@ -166,7 +166,9 @@ TEST_F(GIFEditTest, ThePositionIsSavedAtUnloadAndAMinimizedWindowLeavesItAlone) 
     EXPECT_EQ(ReadIniString("GIFani Screen Pos", "Left", "", Ini()), QStringLiteral("1500"));
     EXPECT_EQ(ReadIniString("GIFani Screen Pos", "Top", "", Ini()), QStringLiteral("1200"));
     EXPECT_EQ(ReadIniString("GIFani Screen Pos", "WinState", "", Ini()), QStringLiteral("0"));
-    EXPECT_EQ(ReadIniString("Last Folder", "GIFaniExtractFolder", "", Ini()), gDataFolder);
+    // Without a folder of its own, Extract All's folder is the pictures folder (the home here).
+    EXPECT_EQ(ReadIniString("Last Folder", "GIFaniExtractFolder", "", Ini()),
+              QDir::cleanPath(qEnvironmentVariable("HOME")));
     Open(path, [&](frmQvGIFani &e) {
         EXPECT_DOUBLE_EQ(e.Left(), 1500);
         e.Move(3000, 3000);

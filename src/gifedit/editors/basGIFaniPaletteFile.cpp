@@ -35,10 +35,10 @@ bool WriteJascPalette(const QString &inPath, const GIFaniPaletteTable &inTable) 
 }
 
 bool SavePaletteFile(int32_t inOwner, const GIFaniPaletteTable &inTable, QString &ioFolder) {
-    QDir::setCurrent(gDataFolder);
     QString init = ioFolder;
     if (!init.isEmpty() && (init[0].toUpper() == QLatin1Char('A') || init[0].toUpper() == QLatin1Char('B')))
         init.clear();
+    init = UserStartFolder(init);
     clsQvDialog own;
     clsQvDialog &dlg = gDialog ? *gDialog : own;
     const QString file = dlg.ShowSave(inOwner, QString(), QStringLiteral("Palette file (*.pal)|*.pal|"),

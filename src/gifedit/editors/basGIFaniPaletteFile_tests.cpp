@@ -10,16 +10,7 @@
 namespace giftest {
 namespace {
 
-// The save command makes the data folder the current one; the folder goes with the test, so the
-// current folder is put back for the tests and tools after it.
-class PaletteFileTest : public GIFEditTest {
-protected:
-    void TearDown() override {
-        QDir::setCurrent(cwd);
-        GIFEditTest::TearDown();
-    }
-    QString cwd = QDir::currentPath();
-};
+class PaletteFileTest : public GIFEditTest {};
 
 QByteArray Read(const QString &p) {
     QFile f(p);
@@ -67,11 +58,16 @@ TEST_F(PaletteFileTest, TheSaveCommandKeepsTheFolderAndTheFrameEditorReadsTheFil
         t[size_t(i)] = {int16_t(i), int16_t(255 - i), int16_t((i * 7) & 0xFF)};
     const QString path = gDataFolder + QStringLiteral("pals/ramp.pal");
     ASSERT_TRUE(QDir().mkpath(gDataFolder + QStringLiteral("pals")));
-    // A folder on "drive A" is not offered to the dialog.
+    // A folder on "drive A" is not offered to the dialog: it starts in the pictures folder, and the
+    // program's working folder stays where it was.
+    QTemporaryDir pictures;
+    UsePicturesFolder(pictures.path());
+    const QString cwd = QDir::currentPath();
     QString folder = QStringLiteral("A:/old");
     ui::DialogService::PushPath(path);
     ASSERT_TRUE(SavePaletteFile(0, t, folder));
-    EXPECT_TRUE(ui::DialogService::LastFileRequest().initDir.isEmpty());
+    EXPECT_EQ(ui::DialogService::LastFileRequest().initDir, QDir::cleanPath(pictures.path()));
+    EXPECT_EQ(QDir::currentPath(), cwd);
     EXPECT_EQ(ui::DialogService::LastFileRequest().defaultExt, QStringLiteral("pal"));
     EXPECT_EQ(folder, gDataFolder + QStringLiteral("pals"));
     // Cancel: nothing written, the folder kept.

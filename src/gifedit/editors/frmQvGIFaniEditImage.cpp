@@ -440,11 +440,8 @@ void frmQvGIFaniEditImage::Form_Load() {
         gGIFEditLastBrushSize >= 0 && gGIFEditLastBrushSize <= 19 ? gGIFEditLastBrushSize : 0);
     gGIFEditLastBrushSize = int16_t(cboBrushSize->ListIndex());
     PaletteFolder = ReadPaletteFolder();
-    if (PaletteFolder.isEmpty()) {
-        PaletteFolder = gProgramFolder;
-        while (PaletteFolder.size() > 1 && PaletteFolder.endsWith(QLatin1Char('/')))
-            PaletteFolder.chop(1);
-    }
+    if (PaletteFolder.isEmpty())
+        PaletteFolder = UserStartFolder(QString());
     PaletteColumns = 8;
     PaletteRows = 32;
     PaletteCellWidth = int16_t(int32_t(picPalette->ScaleWidth()) / 8);

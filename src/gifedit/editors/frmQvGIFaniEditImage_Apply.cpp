@@ -20,6 +20,7 @@
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/painting/Pictures.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -474,8 +475,9 @@ void frmQvGIFaniEditImage::cmdApplyToMultiFrames_Click(int16_t Index) {
 void frmQvGIFaniEditImage::mnuFileSaveFrame_Click() {
     clsQvDialog own;
     clsQvDialog &dlg = gDialog ? *gDialog : own;
-    QString proposed = gDataFolder + AnimationFileTitle + QStringLiteral("_Frame_") +
-                       QString::number(EditFrameNumber) + QStringLiteral(".gif");
+    QString proposed = QDir(UserStartFolder(QString()))
+                           .filePath(AnimationFileTitle + QStringLiteral("_Frame_") +
+                                     QString::number(EditFrameNumber) + QStringLiteral(".gif"));
     const QString file = dlg.ShowSave(int32_t(hWnd()), proposed, QStringLiteral("(*.gif)|*.gif"),
                                       QStringLiteral("gif"), true, QString(), 1, QString(), QString());
     if (file.isEmpty() || !hasImage())

@@ -4,6 +4,7 @@
 // palette-file rules, the clipboard's paste limits and cuts, flips and turns, and text placement.
 #include "gifedit/editors/frmQvGIFaniEditImage.h"
 #include "gifedit/gifedit_testkit.h"
+#include "platform/ui/UiTestInput.h"
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
@@ -167,6 +168,28 @@ TEST_F(EditImageTest, ZoomIsRefusedBeyondTheDisplayLimits) {
         EXPECT_FALSE(d.cmdZoom(1).Enabled());
         d.cmdZoom_Click(1); // at 1: nothing
         EXPECT_EQ(d.Viewport.Magnify(), 1);
+    });
+}
+
+// The Edit menu's keys follow the editor's state, not the state of the menu's last opening: Ctrl+U
+// undoes a change made after the menu was last seen with nothing to undo.
+TEST_F(EditImageTest, EditKeysFollowTheStateNotTheMenusLastOpening) {
+    Run("ten.gif", 1, [](frmQvGIFaniEditImage &d) {
+        uitest::activate(d);
+        ASSERT_EQ(QApplication::activeWindow(), d.window());
+        const int32_t before = PixelOf(d.Viewport.DIB, 0, 0);
+        d.mnuEdit_Click();
+        ASSERT_FALSE(d.mnuEditUndo.Enabled());
+        Paint(d, 0, 0, 1, 1, 5);
+        EXPECT_TRUE(uitest::pressKey(Qt::Key_U, Qt::ControlModifier));
+        EXPECT_EQ(PixelOf(d.Viewport.DIB, 0, 0), before);
+        EXPECT_EQ(d.SnapshotCurrent, 1);
+        // Nothing more to undo: the key finds its item disabled.
+        EXPECT_FALSE(uitest::pressKey(Qt::Key_U, Qt::ControlModifier));
+        EXPECT_FALSE(d.mnuEditUndo.Enabled());
+        EXPECT_TRUE(uitest::pressKey(Qt::Key_R, Qt::ControlModifier));
+        EXPECT_EQ(PixelOf(d.Viewport.DIB, 0, 0), 5);
+        d.mnuFileClose_Click();
     });
 }
 

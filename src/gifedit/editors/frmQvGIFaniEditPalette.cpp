@@ -458,12 +458,10 @@ void frmQvGIFaniEditPalette::Form_Load() {
     Timer1.setEnabled(false);
     Timer1.setInterval(500);
     PaletteFolder = ReadPaletteFolderSetting();
-    if (PaletteFolder.isEmpty() || PaletteFolder[0].toUpper() == QLatin1Char('A') ||
-        PaletteFolder[0].toUpper() == QLatin1Char('B') || !DirExists(PaletteFolder)) {
-        PaletteFolder = QCoreApplication::applicationDirPath();
-        while (PaletteFolder.size() > 1 && PaletteFolder.endsWith(QLatin1Char('/')))
-            PaletteFolder.chop(1);
-    }
+    if (!PaletteFolder.isEmpty() &&
+        (PaletteFolder[0].toUpper() == QLatin1Char('A') || PaletteFolder[0].toUpper() == QLatin1Char('B')))
+        PaletteFolder.clear();
+    PaletteFolder = UserStartFolder(PaletteFolder);
     cmdOperation(4).setEnabled(false);
     picFilmBase.setVisible(false);
     picPaletteBase.setVisible(true);

@@ -176,8 +176,9 @@ void frmQvIconAniAssemble::Form_Activate() {
     lisEntries->Clear();
     cmdButton(1).setEnabled(false);
     cmdButton(2).setEnabled(false);
-    if (FolList->Path() != QDir::currentPath())
-        FolList->setPath(QDir::currentPath());
+    const QString start = UserStartFolder(QDir::currentPath());
+    if (FolList->Path() != start)
+        FolList->setPath(start);
     else
         FolList_Change();
     UpdateMoveButtons();

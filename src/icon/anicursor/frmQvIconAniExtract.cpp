@@ -524,12 +524,9 @@ void frmQvIconAniExtract::cmdExtractAll_Click() {
         return;
     }
     gDirDialogShowExtend = false;
-    if (QDir::cleanPath(QDir::currentPath()).toUpper() == QDir::cleanPath(gProgramFolder).toUpper())
-        QDir::setCurrent(QDir::cleanPath(gDataFolder));
     const QString folder = frmDirDialog::Choose(QString());
     if (folder.isEmpty())
         return;
-    QDir::setCurrent(folder);
     if (ui::MsgBox(QStringLiteral("Proceed to extract all frames to CUR files in the specified folder\r\n"),
                    ui::vbYesNo | ui::vbQuestion, kTitle) != ui::vbYes)
         return;

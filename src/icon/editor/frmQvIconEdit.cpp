@@ -614,9 +614,10 @@ void frmQvIconEdit::Form_Load() {
         StatusPanelsWidth += num::CLng(picStatusPanel(k).Width());
 
     LastFolder = ReadLastFolder();
-    if (LastFolder.isEmpty() || LastFolder.left(1).toUpper() == QLatin1String("A") ||
+    if (LastFolder.left(1).toUpper() == QLatin1String("A") ||
         LastFolder.left(1).toUpper() == QLatin1String("B"))
-        LastFolder = gDataFolder;
+        LastFolder.clear();
+    LastFolder = UserStartFolder(LastFolder);
     DesktopFolder = GetSpecialFolderPath(16);
 
     // The shared alpha plane and every container's arrays hold one element.

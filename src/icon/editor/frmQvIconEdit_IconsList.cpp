@@ -605,12 +605,13 @@ bool frmQvIconEdit::LoadListedIcon(int16_t itemNumber) {
         SizePictureBoxClient(picImageTemp, s, s);
         SizePictureBoxClient(picMaskTemp, s, s);
         icon = GetAssociatedIcon(path, itemNumber == 1 ? 0 : 1);
-        spec = gDataFolder + name + QStringLiteral("_") + QString::number(itemNumber);
+        spec = QDir(UserStartFolder(QString()))
+                   .filePath(name + QStringLiteral("_") + QString::number(itemNumber));
     } else {
         SizePictureBoxClient(picImageTemp, 32, 32);
         SizePictureBoxClient(picMaskTemp, 32, 32);
         icon = GetAssociatedIcon(path, 0);
-        spec = gDataFolder + name + QStringLiteral("_Extract");
+        spec = QDir(UserStartFolder(QString())).filePath(name + QStringLiteral("_Extract"));
     }
     if (icon.isNull()) {
         ShowErrorMessage(QStringLiteral("GET_FROM_ICONLIST_TO_PANEL"), 91,

@@ -231,10 +231,9 @@ void frmQvIconEdit::imgPalette_PAL_Click(int16_t Index) {
     case 1: {
         if (!gDialog)
             return;
-        QDir::setCurrent(gDataFolder);
         const QString path =
             gDialog->ShowSave(int32_t(hWnd()), QString(), QStringLiteral("Palette file (*.pal)|*.pal|"),
-                              QStringLiteral("pal"), true, QString(), 1);
+                              QStringLiteral("pal"), true, QString(), 1, UserStartFolder(QString()));
         if (path.isEmpty())
             return;
         if (!WritePaletteFile(path, CustomPaletteRGB))

@@ -129,6 +129,16 @@ void surfaceFlood(ui::PictureBox &b, int32_t x, int32_t y) {
     gdi::DeleteObject(br);
 }
 
+// Calls f for every cell of the line from (x0, y0) to (x1, y1), one cell a step, the first cell
+// left out: a pointer sampled some cells apart still paints a joined stroke.
+template <class F> void forEachCellAfter(int32_t x0, int32_t y0, int32_t x1, int32_t y1, F &&f) {
+    const int32_t dx = x1 - x0, dy = y1 - y0;
+    const int32_t steps = std::max(std::abs(dx), std::abs(dy));
+    for (int32_t i = 1; i <= steps; ++i)
+        f(x0 + int32_t(std::nearbyint(double(dx) * i / steps)),
+          y0 + int32_t(std::nearbyint(double(dy) * i / steps)));
+}
+
 int sign(float v) {
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
 }
@@ -382,6 +392,7 @@ void frmQvIconEdit::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, fl
     PointerPixelY = row;
     if (col == LastPixelX && row == LastPixelY)
         return;
+    const int32_t fromX = LastPixelX, fromY = LastPixelY;
     LastPixelX = col;
     LastPixelY = row;
     if (lblDispXY(0).Visible()) {
@@ -411,24 +422,26 @@ void frmQvIconEdit::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, fl
         if (!(erase ? IsErasing : IsPainting))
             return;
         ui::DoEvents();
-        paintBrushSquare(col, row, erase);
-        ComposeIcon();
         // Only the covered cells are painted on the canvas; the grid lines between them stay.
         const int32_t li = std::max<int32_t>(0, cboBrushSize.ListIndex());
-        int32_t x1 = z * IconRectX1 + 1, y1 = z * IconRectY1 + 1;
-        if (x1 == 1)
-            x1 = 0;
-        if (y1 == 1)
-            y1 = 0;
-        const int32_t x2 = (IconRectX1 + 1 + li) * z - 1, y2 = (IconRectY1 + 1 + li) * z - 1;
-        fillCells(picDisp, x1, y1, x2, y2, erase ? kGrey : ColorToUse);
+        forEachCellAfter(fromX, fromY, col, row, [&](int32_t x, int32_t y) {
+            paintBrushSquare(x, y, erase);
+            int32_t x1 = z * IconRectX1 + 1, y1 = z * IconRectY1 + 1;
+            if (x1 == 1)
+                x1 = 0;
+            if (y1 == 1)
+                y1 = 0;
+            const int32_t x2 = (IconRectX1 + 1 + li) * z - 1, y2 = (IconRectY1 + 1 + li) * z - 1;
+            fillCells(picDisp, x1, y1, x2, y2, erase ? kGrey : ColorToUse);
+        });
+        ComposeIcon();
         picDisp.setPicture(picDisp.Image());
         break;
     }
     case kToolRestore:
         if (!IsRestoring)
             return;
-        restorePixel(col, row);
+        forEachCellAfter(fromX, fromY, col, row, [this](int32_t x, int32_t y) { restorePixel(x, y); });
         ComposeIcon();
         MagnifyIcon();
         break;

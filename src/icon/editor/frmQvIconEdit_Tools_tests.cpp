@@ -7,12 +7,16 @@
 #include "core/basGlobals.h"
 #include "core/basINI.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/UiTestInput.h"
 #include "platform/ui/forms/Menu.h"
 #include "platform/ui/forms/PlacementFollower.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QWindow>
+
+#include <set>
+#include <vector>
 
 using namespace icontest;
 
@@ -131,7 +135,7 @@ TEST_F(IconToolsTest, PaintEraseAndRestoreWriteBothPlanes) {
     EXPECT_TRUE(ed->Containers[0].Changed);
     EXPECT_EQ(ed->UndoList.size(), undo + 1);
     EXPECT_EQ(Px(ed->picDisp, 28 * z + z / 2, 28 * z + z / 2), 0x123456u);
-    // Brush size 3 at the bottom-right corner is cut there; a drag paints the reported cells only.
+    // Brush size 3 at the bottom-right corner is cut there; a drag paints the cells on its way.
     ed->cboBrushSize.setListIndex(2);
     Press(30, 30);
     EXPECT_TRUE(Painted(31, 31, 0x123456));
@@ -141,7 +145,8 @@ TEST_F(IconToolsTest, PaintEraseAndRestoreWriteBothPlanes) {
     EXPECT_EQ(Px(ed->picDisp, 25 * z + z / 2, 31 * z + z / 2), 0x123456u);
     Release(24, 30);
     EXPECT_TRUE(Painted(26, 31, 0x123456));
-    EXPECT_TRUE(Transparent(27, 30)); // between the two reports
+    EXPECT_TRUE(Painted(27, 30, 0x123456)); // between the two reports
+    EXPECT_TRUE(Transparent(27, 29));
     // A move without a press changes nothing.
     ed->picDisp_MouseMove(0, 0, At(20), At(28));
     EXPECT_TRUE(Transparent(20, 28));
@@ -164,6 +169,75 @@ TEST_F(IconToolsTest, PaintEraseAndRestoreWriteBothPlanes) {
     EXPECT_TRUE(Painted(2, 2, kRed));
     EXPECT_TRUE(Painted(3, 3, kRed));
     EXPECT_TRUE(Transparent(3, 2));
+}
+
+// A quick hand reports the pointer some cells apart: the stroke is joined, cell by cell, with the
+// brush; a slow stroke paints the cells it was reported on, as before.
+TEST_F(IconToolsTest, AQuickStrokeIsJoinedCellByCell) {
+    REQUIRE_FIXTURES();
+    struct Case {
+        int16_t tool;
+        int brush; // list index: 0 is one cell
+        std::vector<std::pair<int, int>> reports;
+    };
+    const std::vector<Case> cases = {
+        {frmQvIconEdit::kToolPaint, 0, {{2, 20}, {12, 20}}},           // across
+        {frmQvIconEdit::kToolPaint, 0, {{20, 2}, {23, 12}, {20, 14}}}, // steep, turning back
+        {frmQvIconEdit::kToolPaint, 1, {{1, 1}, {9, 5}}},              // flat diagonal, a 2-cell brush
+        {frmQvIconEdit::kToolErase, 0, {{0, 15}, {15, 0}}},            // the eraser, corner to corner
+        {frmQvIconEdit::kToolPaint, 0, {{4, 28}, {5, 28}, {6, 29}}},   // slow: the cells reported
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "tool " << c.tool << " from " << c.reports.front().first << ","
+                                        << c.reports.front().second);
+        ASSERT_TRUE(Load("b24.ico"));
+        ed->ColorToUse = 0x123456;
+        ed->cboBrushSize.setListIndex(int16_t(c.brush));
+        ed->imgTool_Click(c.tool);
+        Press(c.reports[0].first, c.reports[0].second);
+        for (size_t i = 1; i < c.reports.size(); ++i)
+            Move(c.reports[i].first, c.reports[i].second);
+        Release(c.reports.back().first, c.reports.back().second);
+        const bool erase = c.tool == frmQvIconEdit::kToolErase;
+        auto covered = [&](int x, int y) { return erase ? Transparent(x, y) : Painted(x, y, 0x123456); };
+        // The covered cells form one 8-connected run through every report.
+        std::vector<std::pair<int, int>> todo{c.reports.front()};
+        std::set<std::pair<int, int>> seen{c.reports.front()};
+        while (!todo.empty()) {
+            const auto [x, y] = todo.back();
+            todo.pop_back();
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy) {
+                    const std::pair<int, int> n{x + dx, y + dy};
+                    if (n.first < 0 || n.second < 0 || n.first > 31 || n.second > 31 || seen.count(n) ||
+                        !covered(n.first, n.second))
+                        continue;
+                    seen.insert(n);
+                    todo.push_back(n);
+                }
+        }
+        for (const auto &p : c.reports)
+            EXPECT_TRUE(seen.count(p)) << "the stroke is broken before " << p.first << "," << p.second;
+        if (c.brush == 0 && !erase) {
+            // A one-cell brush paints one cell a step, no more: the slow stroke its reported cells,
+            // a quick one the cells of its lines.
+            int painted = 0;
+            for (int x = 0; x < 32; ++x)
+                for (int y = 0; y < 32; ++y)
+                    painted += Painted(x, y, 0x123456) ? 1 : 0;
+            int steps = 1;
+            for (size_t i = 1; i < c.reports.size(); ++i)
+                steps += std::max(std::abs(c.reports[i].first - c.reports[i - 1].first),
+                                  std::abs(c.reports[i].second - c.reports[i - 1].second));
+            EXPECT_EQ(painted, steps);
+        }
+        // The canvas shows the cells of the planes (the middle of a cell between two reports).
+        const auto [ax, ay] = c.reports[0];
+        const auto [bx, by] = c.reports[1];
+        const int mx = (ax + bx) / 2, my = (ay + by) / 2;
+        if (covered(mx, my) && !erase)
+            EXPECT_EQ(Px(ed->picDisp, mx * z + z / 2, my * z + z / 2), 0x123456u);
+    }
 }
 
 TEST_F(IconToolsTest, ReadOutPickerAndHotspotPick) {
@@ -366,6 +440,37 @@ TEST_F(IconToolsTest, SaveAsWritesWhatIcotoolReadsAndASecondSaveOverwritesInPlac
     EXPECT_EQ(ui::MsgBoxService::Prompts().last(), QStringLiteral("Overwrite existing file?"));
     img = IcotoolPixels(target, dir.path());
     EXPECT_EQ(img.pixel(29, 29), qRgba(0x56, 0x34, 0x12, 255));
+}
+
+// Ctrl+T and Ctrl+S save an icon opened after the File menu was last seen (the editor empty, its
+// save items grey), without opening the menu again: the menu's enabling code runs before the key
+// finds its item.
+TEST_F(IconToolsTest, SaveShortcutsWorkWithoutOpeningTheFileMenuAgain) {
+    REQUIRE_FIXTURES();
+    QTemporaryDir dir;
+    ed->Unload();
+    ed = std::make_unique<frmQvIconEdit>();
+    uitest::showActive(*ed);
+    ASSERT_EQ(QApplication::activeWindow(), ed->window());
+    ed->mnuFile_Click(); // the File menu opened on the empty editor (File > Open)
+    ASSERT_FALSE(ed->mnuFileSub(7).Enabled());
+    ASSERT_TRUE(Load("b24.ico"));
+    ed->ColorToUse = 0x123456;
+    ed->imgTool_Click(frmQvIconEdit::kToolPaint);
+    Click(28, 28);
+    ASSERT_FALSE(ed->mnuFileSub(7).Enabled()) << "the menu has not been opened since";
+    const QString target = dir.path() + QStringLiteral("/keyed.ico");
+    ui::DialogService::PushPath(target);
+    EXPECT_TRUE(uitest::pressKey(Qt::Key_T, Qt::ControlModifier));
+    ASSERT_TRUE(QFileInfo::exists(target));
+    EXPECT_EQ(IcotoolPixels(target, dir.path()).pixel(28, 28), qRgba(0x56, 0x34, 0x12, 255));
+    ui::MsgBoxService::ClearLog();
+    ed->imgTool_Click(frmQvIconEdit::kToolPaint);
+    Click(29, 29);
+    ui::MsgBoxService::PushAnswer(ui::vbYes);
+    EXPECT_TRUE(uitest::pressKey(Qt::Key_S, Qt::ControlModifier));
+    EXPECT_EQ(ui::MsgBoxService::Prompts().value(0), QStringLiteral("Overwrite existing file?"));
+    EXPECT_EQ(IcotoolPixels(target, dir.path()).pixel(29, 29), qRgba(0x56, 0x34, 0x12, 255));
 }
 
 // Each colour class at its depth, and alpha kept at 32 bits; an icon whose alpha effects were
@@ -660,6 +765,23 @@ TEST_F(IconEditTest, OptionsAreReadWithTheirRulesAndWrittenOnlyWhenChanged) {
               QStringLiteral("-1"));
 }
 
+// Without a last folder of its own (none saved, a floppy drive, the data folder) the editor's last
+// folder is the user's pictures folder, never the hidden data folder.
+TEST_F(IconEditTest, WithoutASavedFolderTheLastFolderIsThePicturesFolder) {
+    const QString ini = gDataFolder + QStringLiteral("Quillora.ini");
+    QTemporaryDir pictures;
+    UsePicturesFolder(pictures.path());
+    for (const QString &saved :
+         {QString(), gDataFolder, QStringLiteral("A:/icons"), QString(pictures.path())}) {
+        SCOPED_TRACE(saved.toStdString());
+        ed->Unload();
+        WriteIniString(QStringLiteral("IconEditor Last Folder"), QStringLiteral("LastFolder"), saved, ini);
+        ed = std::make_unique<frmQvIconEdit>();
+        ed->Show();
+        EXPECT_EQ(ed->LastFolder, QDir::cleanPath(pictures.path()));
+    }
+}
+
 TEST_F(IconEditTest, TheLastFolderAndThePlacementSurviveAnUnload) {
     const QString ini = gDataFolder + QStringLiteral("Quillora.ini");
     QTemporaryDir dir;
@@ -681,7 +803,7 @@ TEST_F(IconEditTest, TheLastFolderAndThePlacementSurviveAnUnload) {
     EXPECT_EQ(
         ReadIniString(QStringLiteral("Screen Pos Icon Editor"), QStringLiteral("WinState"), QString(), ini),
         QStringLiteral("0"));
-    // A new window reads them back; a folder that is gone gives the data folder.
+    // A new window reads them back; a folder that is gone reads as none.
     ed = std::make_unique<frmQvIconEdit>();
     ed->Show();
     EXPECT_EQ(ed->LastFolder, dir.path());

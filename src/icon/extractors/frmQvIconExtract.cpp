@@ -217,7 +217,7 @@ void frmQvIconExtract::Form_Activate() {
         return;
     FirstActivation = false;
     drvList->setDrive(FolList->Path());
-    FolList->setPath(QDir::currentPath());
+    FolList->setPath(UserStartFolder(QDir::currentPath()));
     if (FilList->Path() != FolList->Path())
         FolList_Change();
     FolList->SetFocus();
@@ -755,7 +755,7 @@ void frmQvIconExtract::cmdSave_Click() {
 void frmQvIconExtract::cmdSaveAll_Click() {
     if (cboPanelNum->ListCount() == 0)
         return;
-    QString folder = BrowseForFolder(0, QString(), gDataFolder);
+    QString folder = BrowseForFolder(0, QString(), UserStartFolder(QString()));
     if (folder.isEmpty() || Busy)
         return;
     Busy = true;

@@ -931,7 +931,6 @@ void frmQvIconLibExt::cmdSaveDLLIndividualListed_Click() {
     ui::ListBox *list = VisibleList();
     if (!list || list->ListCount() == 0 || !gResIndividualPass)
         return;
-    QDir::setCurrent(gDataFolder);
     gDialogString.clear();
     gDirDialogShowExtend = false;
     QString folder = frmDirDialog::Choose(QString());

@@ -430,10 +430,7 @@ void frmMultiIconEX::cmdSplitSave_Click() {
     lisIcons->SetFocus();
     if (mModel.mHeader.idCount <= 0)
         return;
-    QString start = QDir::currentPath();
-    if (start.compare(QDir::cleanPath(gProgramFolder), Qt::CaseInsensitive) == 0)
-        start = QDir::cleanPath(gDataFolder);
-    QString folder = BrowseForFolder(0, QString(), start);
+    QString folder = BrowseForFolder(0, QString(), UserStartFolder(QDir::currentPath()));
     if (folder.size() < 3)
         return;
     if (folder.endsWith(QLatin1Char('/')))

@@ -329,7 +329,8 @@ void frmQvIconGenMulti::cmdGenerate_Click() {
     const bool separate = optSaveMode(1).Value();
     QString path;
     if (separate) {
-        const QString folder = BrowseForFolder(int32_t(hWnd()), QString(), QDir::currentPath());
+        const QString folder =
+            BrowseForFolder(int32_t(hWnd()), QString(), UserStartFolder(QDir::currentPath()));
         if (folder.isEmpty())
             return;
         mOutputFolder = folder;

@@ -80,9 +80,6 @@ QString frmQvIconMulti::SaveDialog(const QString &inName, const QString &inFilte
 QString frmQvIconMulti::GetFolderSpec() {
     gDialogString.clear();
     gDirDialogShowExtend = false;
-    if (QDir::cleanPath(QDir::currentPath()).compare(QDir::cleanPath(gProgramFolder), Qt::CaseInsensitive) ==
-        0)
-        QDir::setCurrent(QDir::cleanPath(gDataFolder));
     QString folder = frmDirDialog::Choose(QString());
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);

@@ -1,5 +1,7 @@
 // The application object every window test needs, made once for the whole test program. The tests
 // run headless (QT_QPA_PLATFORM=offscreen); set it here too for a run outside CTest.
+#include "platform/ui/MenuShortcuts.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@ public:
         static char name[] = "quillora_platform_ui_tests";
         static char *argv[] = {name, nullptr};
         app_ = std::make_unique<QApplication>(argc, argv);
+        ui::MenuShortcuts::Install();
     }
     void TearDown() override { app_.reset(); }
 

@@ -9,6 +9,11 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+// Qt's own entry for a key that the window system offers to the shortcuts first (its test library
+// uses it the same way); true when a shortcut took the key.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString &text, bool autorep, ushort count);
+
 namespace uitest {
 
 inline void mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton,
@@ -38,13 +43,32 @@ inline void key(int qtKey, const QString &text = QString(), Qt::KeyboardModifier
     QApplication::sendEvent(w, &release);
 }
 
-// Shows the form and waits until its window has the focus.
-inline void showActive(ui::Form &f) {
-    f.Show();
+// A key pressed in the active window as the window system delivers it: offered to the window's
+// shortcuts (menu items) first, then, when none took it, to the widget with the focus. True when a
+// shortcut took it.
+inline bool pressKey(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                     const QString &text = QString()) {
+    QWidget *w = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    if (!w)
+        return false;
+    if (qt_sendShortcutOverrideEvent(w, 0, qtKey, mods, text, false, 1))
+        return true;
+    key(qtKey, text, mods);
+    return false;
+}
+
+// Makes the shown form's window the active one and waits until it is.
+inline void activate(ui::Form &f) {
     QWidget *w = f.window();
     w->activateWindow();
     for (int i = 0; i < 50 && QApplication::activeWindow() != w; ++i)
         QApplication::processEvents();
+}
+
+// Shows the form and waits until its window has the focus.
+inline void showActive(ui::Form &f) {
+    f.Show();
+    activate(f);
 }
 
 class TestForm : public ui::Form {

@@ -225,9 +225,7 @@ void frmQvMainPro::Form_Load() {
 
     ReadColorChartPos(gColorChartLeft, gColorChartTop);
     ClampColorChartPos(gColorChartLeft, gColorChartTop);
-    gPaletteFolder = ReadPaletteFolder();
-    if (gPaletteFolder.isEmpty() || !DirExists(gPaletteFolder))
-        gPaletteFolder = ui::App::Path();
+    gPaletteFolder = UserStartFolder(ReadPaletteFolder());
     ReadPreviewFlags(gShowPreview, gShowPreviewTransparency);
     gBrowseFolder = ReadBrowseFolder();
     ReadSlideShowSettings(gSlideSize, gSlideStyle, gSlidePace);
@@ -279,7 +277,6 @@ void frmQvMainPro::Form_Activate() {
     if (!cmd.isEmpty()) {
         OpenFileFromCommand(cmd);
         RemindColorDepth();
-        QDir::setCurrent(ui::App::Path());
     } else {
         RemindColorDepth();
     }

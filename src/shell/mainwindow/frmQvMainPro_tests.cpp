@@ -5,6 +5,7 @@
 #include "shell/mainwindow/frmQvMainPro.h"
 
 #include "core/basINI.h"
+#include "core/basQvMainPro.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Screen.h"
 
@@ -64,7 +65,8 @@ TEST_F(MainWindowTest, WithoutASettingsFileEveryDefaultHolds) {
     EXPECT_EQ(w->picColorToUse(0).BackColor(), 8421631);
     EXPECT_EQ(w->picColorToUse(1).BackColor(), 16777215);
     EXPECT_EQ(gColorChartLeft, 0);
-    EXPECT_EQ(gPaletteFolder, ui::App::Path());
+    // No palette folder of its own: the pictures folder, never the program's folder.
+    EXPECT_EQ(gPaletteFolder, GetUserPicturesFolder());
     EXPECT_TRUE(gBrowseFolder.isEmpty());
     EXPECT_EQ(gShowPreview, 0);
     EXPECT_EQ(gSlideSize, 0);
@@ -192,7 +194,7 @@ TEST_F(MainWindowTest, UnloadWritesTheSettingsBackAndOnlyChangedOptions) {
     EXPECT_EQ(get("Settings", "SecondColor"), QStringLiteral("255"));
     EXPECT_EQ(get("ColorChart Pos", "Left"), QString::number(int(ui::Screen::Width() - 2790)));
     EXPECT_EQ(get("SlideShow", "SlidePace"), QStringLiteral("4"));
-    EXPECT_EQ(get("Last Folder", "PAL"), ui::App::Path());
+    EXPECT_EQ(get("Last Folder", "PAL"), GetUserPicturesFolder());
 }
 
 TEST_F(MainWindowTest, OptionMenusMirrorTheGlobals) {

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Starts the real program on a private X display and draws quick strokes in the icon editor as a
+# hand does: Icon Editor > Open ICO/CUR (Ctrl+I) opens a 32 x 32 icon made by icotool, F2 chooses
+# the pencil, and a press, two long jumps of the pointer (one motion each, many cells apart) and a
+# release draw an L across the transparent quarter; the eraser (F3) then crosses the red quarter
+# diagonally in one jump. File > Save As by its key (Ctrl+T), the File menu never opened, saves
+# through the real dialog, and icotool reads every cell of both strokes back: the pencil's line and
+# the eraser's are continuous, and the cells beside them unchanged.
+# Usage: IconStroke_xvfb.sh PATH-TO-quillora [STROKE.png]. Exits 77 (skipped) without Xvfb, xdotool,
+# ImageMagick or icotool. With the second argument the screen after the strokes is kept there.
+set -u
+
+program=${1:?usage: $0 path-to-quillora [stroke.png]}
+keep=${2:-}
+. "$(dirname "$0")/../../../scripts/xvfb-session.sh"
+. "$(dirname "$0")/../../document/document_xvfb.sh"
+. "$(dirname "$0")/../icon_xvfb.sh"
+require_tools Xvfb xdotool convert import icotool
+start_private_session
+trap cleanup EXIT
+
+make_quarters "$work/quarters.png" "$work/quarters.ico"
+saved="$work/stroke.ico"
+
+"$program" >"$work/app.out" 2>"$work/app.err" &
+app_pid=$!
+main=$(wait_main) || fail "no main window"
+sleep 0.5
+open_icon "$work/quarters.ico"
+canvas_red_quarter
+cell() { echo $((cx + $1 * 12 + 6)) $((cy + $2 * 12 + 6)); }
+# stroke TOOL-KEY COL ROW [COL ROW]...: the tool chosen by its key, a press on the first cell, one
+# motion to each further cell, the release there.
+stroke() {
+    editor_keys "$1"
+    shift
+    xdotool mousemove --sync $(cell "$1" "$2")
+    xdotool mousedown 1
+    shift 2
+    while [ $# -ge 2 ]; do
+        sleep 0.2
+        xdotool mousemove $(cell "$1" "$2")
+        shift 2
+    done
+    sleep 0.2
+    xdotool mouseup 1
+}
+
+# The pencil: from cell (17, 18) to (30, 18) in one motion, then down to (30, 29) in another.
+stroke F2 17 18 30 18 30 29
+wait_pixel $(cell 24 18) "255 0 0" 10 || fail "the pencil left a gap on the canvas at (24, 18): $seen"
+wait_pixel $(cell 30 24) "255 0 0" 10 || fail "the pencil left a gap on the canvas at (30, 24): $seen"
+
+# The eraser: across the red quarter from (1, 1) to (14, 14) in one motion.
+stroke F3 1 1 14 14
+wait_pixel $(cell 7 7) "192 192 192" 10 || fail "the eraser left a gap on the canvas at (7, 7): $seen"
+[ -n "$keep" ] && cp "$work/shot.png" "$keep"
+
+# File > Save As by its key: the File menu has never been opened.
+editor_keys ctrl+t
+answer_file_dialog "Save" "$saved"
+wait_file "$saved" || fail "Ctrl+T saved nothing before the File menu was opened"
+icotool -x -o "$work/back.png" "$saved" || fail "icotool could not extract the saved icon"
+# Every pixel as "R G B A", one line a pixel, row by row.
+convert "$work/back.png" -depth 8 txt:- | sed -n 's/^\([0-9]*\),\([0-9]*\): (\([0-9]*\),\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3 \4 \5 \6/p' \
+    >"$work/pixels.txt"
+px() { awk -v x="$1" -v y="$2" '$1 == x && $2 == y { print $3, $4, $5, $6 }' "$work/pixels.txt"; }
+gaps=""
+for x in $(seq 17 30); do [ "$(px "$x" 18)" = "255 0 0 255" ] || gaps="$gaps ($x,18)"; done
+for y in $(seq 18 29); do [ "$(px 30 "$y")" = "255 0 0 255" ] || gaps="$gaps (30,$y)"; done
+for k in $(seq 1 14); do [ "$(px "$k" "$k" | cut -d' ' -f4)" = 0 ] || gaps="$gaps erased($k,$k)"; done
+[ -z "$gaps" ] || fail "the saved strokes have gaps at:$gaps"
+[ "$(px 17 19 | cut -d' ' -f4)" = 0 ] || fail "the pencil painted beside its line: (17, 19) is $(px 17 19)"
+[ "$(px 2 1)" = "255 0 0 255" ] || fail "the eraser took a cell beside its line: (2, 1) is $(px 2 1)"
+[ "$(px 20 2)" = "0 255 0 255" ] || fail "the green quarter changed: $(px 20 2)"
+echo "strokes continuous in $saved"
