@@ -7,3 +7,10 @@ QString ReadIniString(const QString &inSection, const QString &inKey, const QStr
                       const QString &inFile);
 void WriteIniString(const QString &inSection, const QString &inKey, const QString &inValue, const QString &inFile);
 void DeleteIniKey(const QString &inSection, const QString &inKey, const QString &inFile);
+
+// A recent-file list of the settings file (keys "1." to inCount "." of the section, newest first):
+// the path becomes the first entry, and an entry of the same path further down leaves its place,
+// so that no path stands twice; the oldest entry goes when the list is full. Nothing is written
+// when the path is first already.
+void PutPathFirstInIniList(const QString &inSection, const QString &inPath, int inCount,
+                           const QString &inFile);
