@@ -517,8 +517,8 @@ TEST_F(GIFEditTest, AFailedSaveKeepsTheFlagsAndSays) {
         e.mChangesCommitted = true;
         ui::DialogService::PushPath(out);
         e.mnuAnimatedGIFSave_Click();
-        EXPECT_EQ(Prompts().last(),
-                  "Failed to save to " + out + "\r\n" + out + ": No such file or directory");
+        EXPECT_EQ(Prompts().last(), "Failed to save to " + out + ": No such file or directory")
+            << "the path named once";
         EXPECT_TRUE(e.mChangesCommitted);
         EXPECT_EQ(e.mFileSpec, path);
         ui::MsgBoxService::PushAnswer(ui::vbNo);
