@@ -9,8 +9,9 @@ void WriteIniString(const QString &inSection, const QString &inKey, const QStrin
 void DeleteIniKey(const QString &inSection, const QString &inKey, const QString &inFile);
 
 // A recent-file list of the settings file (keys "1." to inCount "." of the section, newest first):
-// the path becomes the first entry, and an entry of the same path further down leaves its place,
-// so that no path stands twice; the oldest entry goes when the list is full. Nothing is written
-// when the path is first already.
+// the path becomes the first entry (an empty first entry takes it; else the entries move one down,
+// empty values kept, the oldest going when the list is full), and an entry of the same path
+// further down leaves the list, so that no path stands twice. Nothing is written when the path is
+// first already.
 void PutPathFirstInIniList(const QString &inSection, const QString &inPath, int inCount,
                            const QString &inFile);

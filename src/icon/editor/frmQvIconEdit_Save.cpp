@@ -203,7 +203,7 @@ bool frmQvIconEdit::SaveIconFile(const QString &inFileSpec) {
         if (target.exists() && IsFileProtected(inFileSpec))
             text = QStringLiteral("File is read-only\r\n\r\nYou may save it under") +
                    QStringLiteral(" a different file name or reset the file attributes.");
-        else if (!target.exists() && target.dir().exists() && !QFileInfo(target.absolutePath()).isWritable())
+        else if (!target.exists() && target.dir().exists() && !sys::WriteObstacle(inFileSpec).isEmpty())
             text += QStringLiteral("\r\nThe folder cannot be written.");
         ui::MsgBox(sys::SaveFailedMessage(text, inFileSpec), ui::vbExclamation, kTitle);
         return false;

@@ -447,8 +447,11 @@ TEST_F(IconToolsTest, ASaveIntoAFolderThatCannotBeWrittenNamesTheRealReason) {
     for (const Case &c : cases) {
         ui::DialogService::PushPath(c.path);
         ui::MsgBoxService::ClearLog();
+        if (c.path == locked)
+            ui::MsgBoxService::PushAnswer(ui::vbYes); // overwrite the existing file
         ed->SaveCurrentIconAs(c.mode);
-        EXPECT_EQ(ui::MsgBoxService::Prompts().value(0), c.message + "\r\n" + c.path + ": " + c.why);
+        EXPECT_EQ(ui::MsgBoxService::Prompts().value(c.path == locked ? 1 : 0),
+                  c.message + "\r\n" + c.path + ": " + c.why);
         EXPECT_FALSE(ed->LastSaveWritten);
         EXPECT_EQ(QFileInfo::exists(c.path), c.path == locked);
     }
