@@ -443,11 +443,12 @@ TEST_F(DocumentTest, RecentFileMenusFollowTheSettingsFile) {
     EXPECT_EQ(d->mnuFileHistoryIconEditor(1).Caption(), "&1 /i/x.ico");
     EXPECT_FALSE(d->mnuFileHistoryGIFani(0).Visible());
 
-    // "1." is empty: only it is written; a path already further down then stands twice.
+    // A path already further down moves to the top and stands there once; the gaps close up.
     d->AddToFileHistory("/a/five.png");
     EXPECT_EQ(ReadIniString("File History", "1.", QString(), ini()), "/a/five.png");
     EXPECT_EQ(d->mnuFileHistory(1).Caption(), "&1 /a/five.png");
-    EXPECT_EQ(d->mnuFileHistory(3).Caption(), "&3 /a/five.png");
+    EXPECT_EQ(d->mnuFileHistory(2).Caption(), "&2 /a/two.png");
+    EXPECT_FALSE(d->mnuFileHistory(3).Visible());
     d->AddToFileHistory("/b/new.png");
     EXPECT_EQ(ReadIniString("File History", "2.", QString(), ini()), "/a/five.png");
     EXPECT_EQ(host.FileHistory(0)[0], "/b/new.png");

@@ -457,7 +457,11 @@ void frmQvColorChart::Form_Load() {
         gColorChartLeft = maxLeft;
     if (gColorChartTop > maxTop)
         gColorChartTop = maxTop;
-    Move(gColorChartLeft, gColorChartTop);
+    // The start value 0, 0 is no place of the user's (the screen's corner lies under the main
+    // window's menu): a chart never placed opens as the toolkit opens any window its code has not
+    // placed, inside the work area of the window that opens it.
+    if (gColorChartLeft != 0 || gColorChartTop != 0)
+        Move(gColorChartLeft, gColorChartTop);
 
     fraChart(0).setVisible(gDialogMode == 0);
     fraChart(1).setVisible(gDialogMode == 1 || gDialogMode == 2);

@@ -16,6 +16,9 @@
 #include "platform/ui/dialogs/CommonDialogs.h"
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/forms/Forms.h"
+#include "platform/ui/forms/Menu.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -69,14 +72,24 @@ protected:
 };
 
 TEST_F(ColorChart, OpensOnTopOnTheGeneralPanelWithTheEditedSwatchAndKeepsItsPositionOnTheScreen) {
+    // The main window, below whose menu a chart never placed opens.
+    ui::Form opener(QStringLiteral("frmMainStandIn"));
+    ui::Menu mnuFile(opener, QStringLiteral("mnuFile"));
+    mnuFile.setCaption(QStringLiteral("&File"));
+    opener.Move(300, 300, 12000, 9000);
+    opener.Show();
+    QApplication::processEvents();
+    const QRect area = opener.WorkAreaOnScreen();
+    ASSERT_GT(area.top(), opener.window()->frameGeometry().top());
     gColorChartLeft = -300;
     gColorChartTop = -300;
     frmQvColorChart *w = Open(0);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Caption(), QStringLiteral("Color Chart"));
     EXPECT_TRUE(w->window()->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(w->Left(), 0);
-    EXPECT_EQ(w->Top(), 0);
+    EXPECT_EQ(gColorChartLeft, 0);
+    EXPECT_EQ(gColorChartTop, 0);
+    EXPECT_TRUE(area.contains(w->window()->frameGeometry().topLeft())) << "not over the main window's menu";
     EXPECT_TRUE(w->fraChart(0).Visible());
     for (int16_t i = 1; i < 4; ++i)
         EXPECT_FALSE(w->fraChart(i).Visible()) << i;
@@ -106,6 +119,7 @@ TEST_F(ColorChart, OpensOnTopOnTheGeneralPanelWithTheEditedSwatchAndKeepsItsPosi
     again->cmdClose_Click();
     EXPECT_FALSE(again->IsLoaded());
     EXPECT_EQ(gColorChartLeft, num::CLng(ui::Screen::Width()) - 2790);
+    opener.Unload();
 }
 
 TEST_F(ColorChart, TheChartsShowTheirColoursInTooltipsAndAReleaseInsideACellSendsIt) {

@@ -447,10 +447,20 @@ bool frmQvImgDiff::SaveBMPReplacing(clsDIB &inDIB, const QString &inFileSpec) {
 void frmQvImgDiff::SaveDiffImage() {
     if (!ViewportA2.DIB.DIBhDIB() || !gDialog)
         return;
-    const QString path = gDialog->ShowSave(0, QStringLiteral("ImgDiff.bmp"), QStringLiteral("(*.bmp)|*.bmp|"),
-                                           QStringLiteral("bmp"), true, QString(), 1);
+    QString path = gDialog->ShowSave(0, QStringLiteral("ImgDiff.bmp"), QStringLiteral("(*.bmp)|*.bmp|"),
+                                     QStringLiteral("bmp"), true, QString(), 1);
     if (path.isEmpty())
         return;
+    // The file holds BMP data, and its name says so: a name typed with another extension gets
+    // ".bmp" after it. The dialog asked about replacing the typed name only, so a file of the new
+    // name is replaced only when the user agrees.
+    if (!path.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive)) {
+        path += QStringLiteral(".bmp");
+        if (QFileInfo::exists(path) &&
+            ui::MsgBox(path + QStringLiteral(" already exists.\r\nDo you want to replace it?"),
+                       ui::vbYesNo | ui::vbExclamation, kTitle) != ui::vbYes)
+            return;
+    }
     if (FileExists(path) && IsFileProtected(path)) {
         ui::MsgBox(QStringLiteral("File is read only."), ui::vbOKOnly, kTitle);
         return;

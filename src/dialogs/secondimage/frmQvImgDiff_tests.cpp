@@ -246,6 +246,20 @@ TEST_F(ImgDiff, SaveWritesABMPBesideAndAProtectedFileStays) {
         ui::DialogService::PushPath(locked);
         w.cmdImageDiff_Click(2);
         EXPECT_EQ(Shown().value(1), QStringLiteral("File is read only."));
+        // A name typed with another extension: the BMP data goes under that name with ".bmp" after
+        // it; a file of that name is replaced only when the user agrees.
+        ui::DialogService::PushPath(Path("diff.png"));
+        w.cmdImageDiff_Click(2);
+        EXPECT_EQ(Shown().value(2), QStringLiteral("Save to ") + Path("diff.png.bmp"));
+        EXPECT_FALSE(QFileInfo::exists(Path("diff.png")));
+        QFile bmp(Path("diff.png.bmp"));
+        EXPECT_TRUE(bmp.open(QIODevice::ReadOnly) && bmp.read(2) == "BM");
+        ui::DialogService::PushPath(Path("diff.png"));
+        ui::MsgBoxService::PushAnswer(ui::vbNo);
+        w.cmdImageDiff_Click(2);
+        EXPECT_EQ(Shown().value(3),
+                  Path("diff.png.bmp") + QStringLiteral(" already exists.\r\nDo you want to replace it?"));
+        EXPECT_EQ(Shown().size(), 4) << "nothing saved";
         // Copy to the clipboard.
         w.cmdImageDiff_Click(1);
     });

@@ -260,7 +260,7 @@ TEST_F(FilesTest, HistoryListsPackTheirEntries) {
     EXPECT_EQ(untouched[0], "kept");
 }
 
-TEST_F(FilesTest, AddingShiftsTheListAndComparesOnlyTheFirstEntry) {
+TEST_F(FilesTest, AddingShiftsTheListAndMovesAListedPathToTheTop) {
     const QString ini = Path("Quillora.ini");
     auto key = [&](int k) { return ReadIniString("File History", QString::number(k) + ".", QString(), ini); };
     for (int n = 1; n <= 8; ++n)
@@ -273,9 +273,11 @@ TEST_F(FilesTest, AddingShiftsTheListAndComparesOnlyTheFirstEntry) {
     EXPECT_EQ(key(1), "/F8.png");
     EXPECT_EQ(key(2), "/f8.png");
     EXPECT_EQ(key(8), "/f2.png");         // the oldest went
-    AddPathToFileHistory(ini, "/f6.png"); // standing at 4.: now at 1. and 5.
+    AddPathToFileHistory(ini, "/f6.png"); // standing at 4.: moves to 1., never twice
     EXPECT_EQ(key(1), "/f6.png");
-    EXPECT_EQ(key(5), "/f6.png");
+    EXPECT_EQ(key(4), "/f7.png");
+    EXPECT_EQ(key(5), "/f5.png");
+    EXPECT_EQ(key(8), "/f2.png");
     const QString longPath = "/" + QString(100, 'x') + ".png";
     AddPathToFileHistory(ini, longPath);
     FileHistoryArray arr;

@@ -50,22 +50,7 @@ void LoadHistoryList(const QString &inIniFile, const QString &inSection, FileHis
 }
 
 void AddPathToFileHistory(const QString &inIniFile, const QString &inFileSpec) {
-    const QString section = FileHistorySection();
-    const QString first = ReadIniString(section, Key(1), QString(), inIniFile);
-    if (first.isEmpty()) {
-        WriteIniString(section, Key(1), inFileSpec, inIniFile);
-        return;
-    }
-    if (first == inFileSpec)
-        return;
-    std::array<QString, 8> old;
-    for (int k = 1; k <= 8; ++k)
-        old[size_t(k - 1)] = ReadIniString(section, Key(k), QString(), inIniFile);
-    for (int k = 1; k <= 8; ++k)
-        DeleteIniKey(section, Key(k), inIniFile);
-    WriteIniString(section, Key(1), inFileSpec, inIniFile);
-    for (int k = 2; k <= 8; ++k)
-        WriteIniString(section, Key(k), old[size_t(k - 2)], inIniFile);
+    PutPathFirstInIniList(FileHistorySection(), inFileSpec, 8, inIniFile);
 }
 
 QString FormatFileDate(const QDateTime &inTime, const QString &inDateOrderPattern) {

@@ -165,6 +165,7 @@ frmQvBatchConvert::frmQvBatchConvert()
         [this](int16_t b, int16_t s, float x, float y) { lisFiles_MouseDown(b, s, x, y); });
     lisFiles.MouseMove.connect(
         [this](int16_t b, int16_t s, float x, float y) { lisFiles_MouseMove(b, s, x, y); });
+    lisFiles.KeyUp.connect([this](int16_t &k, int16_t s) { lisFiles_KeyUp(k, s); });
     lisEntries.DragDrop.connect(
         [this](ui::Control &src, float x, float y) { lisEntries_DragDrop(src, x, y); });
     cmdButton.connect(&ui::Control::Click, [this](int16_t i) { cmdButton_Click(i); });
@@ -443,6 +444,25 @@ void frmQvBatchConvert::lisFiles_MouseDown(int16_t, int16_t, float, float) {
         return;
     if (ShowSourcePreview())
         lisFiles.Drag(ui::vbBeginDrag);
+}
+
+// The keys that move the current entry show its preview as a press does (without the drag).
+void frmQvBatchConvert::lisFiles_KeyUp(int16_t &KeyCode, int16_t) {
+    switch (KeyCode) {
+    case ui::vbKeyUp:
+    case ui::vbKeyDown:
+    case ui::vbKeyLeft:
+    case ui::vbKeyRight:
+    case ui::vbKeyHome:
+    case ui::vbKeyEnd:
+    case ui::vbKeyPageUp:
+    case ui::vbKeyPageDown:
+        if (!Busy && lisFiles.ListCount() > 0)
+            ShowSourcePreview();
+        break;
+    default:
+        break;
+    }
 }
 
 void frmQvBatchConvert::lisFiles_MouseMove(int16_t, int16_t, float, float) {

@@ -95,6 +95,7 @@ public:
     void cboPattern_Click();
     void lisFiles_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
     void lisFiles_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
+    void lisFiles_KeyUp(int16_t &KeyCode, int16_t Shift);
     void lisEntries_DragDrop(ui::Control &Source, float X, float Y);
 
     // ---- operations -----------------------------------------------------------------------------

@@ -108,10 +108,11 @@ bool frmQvBatchConvert::PalettedReduction(int32_t inBits, const QString &inFile)
 bool frmQvBatchConvert::ReduceThroughTemp(int32_t inBits, const std::function<bool(clsDIB &)> &inWriter,
                                           bool inTurnRows) {
     const QString tmp = ProgramTempFolder() + QStringLiteral("xxConv256.bmp");
-    if (!PalettedReduction(inBits, tmp))
-        return false;
+    const bool reduced = PalettedReduction(inBits, tmp);
     clsDIB reloaded;
-    if (!reloaded.CreateDIBFromFile(tmp, inTurnRows, false))
+    const bool read = reduced && reloaded.CreateDIBFromFile(tmp, inTurnRows, false);
+    QFile::remove(tmp); // the hand-over is done
+    if (!read)
         return false;
     const bool ok = inWriter(reloaded);
     reloaded.ClearUp();

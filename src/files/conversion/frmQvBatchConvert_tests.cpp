@@ -247,6 +247,18 @@ TEST_F(BatchConvertTest, APressedFileShowsItsOwnPreview) {
         press(0);
         EXPECT_EQ(f.lblThumbnailSize.Caption(), QString("10 x 6"));
         EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+        // The arrow keys move the current entry, and the preview follows.
+        uitest::showActive(f);
+        f.lisFiles.SetFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), view);
+        for (auto [key, row, size] :
+             {std::tuple{Qt::Key_Down, 1, "20 x 12"}, std::tuple{Qt::Key_Down, 2, "30 x 18"},
+              std::tuple{Qt::Key_Up, 1, "20 x 12"}, std::tuple{Qt::Key_Home, 0, "10 x 6"}}) {
+            uitest::key(key);
+            EXPECT_EQ(f.lisFiles.ListIndex(), row);
+            EXPECT_EQ(f.lblThumbnailSize.Caption(), QString(size)) << row;
+        }
     });
 }
 
@@ -311,6 +323,8 @@ TEST_F(BatchConvertTest, EveryTargetsDepthBranchesReadBackByTheOutsideReaders) {
         ASSERT_TRUE(t.ok) << i;
         EXPECT_EQ(t.bits * t.samples, tiffBits[i]) << i;
     }
+    EXPECT_FALSE(QFileInfo::exists(ProgramTempFolder() + "xxConv256.bmp"))
+        << "the hand-over file goes when done";
     const filestest::TiffInfo bw = filestest::ReadTiff(name(0, ".tiff"));
     EXPECT_EQ(bw.abgr[0] & 0xFFFFFF, 0u) << "the 1-bit rows stand the right way up";
     EXPECT_EQ(bw.abgr[20] & 0xFFFFFF, 0xFFFFFFu);

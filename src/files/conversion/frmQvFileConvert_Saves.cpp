@@ -360,6 +360,7 @@ void frmQvFileConvert::mnuFileSaveTIF_Click() {
                                          : GdipSaveDIBAsTIFF(image, path, 4);
                     image.ClearUp();
                 }
+                QFile::remove(tmp); // the hand-over is done
                 cPal.ClearUp();
             }
             DIBwork.ClearUp();

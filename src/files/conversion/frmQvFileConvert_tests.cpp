@@ -221,6 +221,9 @@ TEST_F(FileConvertTest, EachSavesDepthFollowsTheColours) {
                 EXPECT_EQ(Save(w, "o.tiff", [&] { w.mnuFileSaveTIF_Click(); }), kOk + ".");
                 const filestest::TiffInfo t = filestest::ReadTiff(out + "o.tiff");
                 ASSERT_TRUE(t.ok);
+                EXPECT_FALSE(QFileInfo::exists((gTempFolder.isEmpty() ? ProgramTempFolder() : gTempFolder) +
+                                               "xxConv256.bmp"))
+                    << "the hand-over file goes when done";
                 EXPECT_EQ(int(t.bits) * int(t.samples), c.tiff);
                 EXPECT_EQ(Save(w, "o.tga", [&] { w.mnuFileSaveTGA_Click(); }), kOk);
                 const QByteArray tga = Bytes(out + "o.tga");

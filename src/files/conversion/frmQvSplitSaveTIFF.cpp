@@ -122,6 +122,7 @@ frmQvSplitSaveTIFF::frmQvSplitSaveTIFF()
     picPreview->setBorderStyle(0);
     picPreview->setAutoRedraw(true);
     picPreview->setBackColor(0xC0C0C0);
+    picPreview->setVisible(false); // shown with a page: the empty preview is the container alone
     for (int16_t i = 0; i < 3; ++i)
         lblPageInfo.Add(i, *this).Move(12, 290 + 22 * i, 178, 15);
     lblPageInfo(1).Move(196, 416, 300, 15);
@@ -189,6 +190,7 @@ void frmQvSplitSaveTIFF::ClearTIFFFile() {
     picPreview->setPicture(nullptr);
     picPreview->Cls();
     picPreview->setBackColor(0xC0C0C0);
+    picPreview->setVisible(false);
     for (int16_t i = 0; i < 3; ++i)
         lblPageInfo(i).setCaption(QString());
     lblPageCtn.setCaption(QString());
@@ -345,6 +347,7 @@ bool frmQvSplitSaveTIFF::LoadTIFFPage(int32_t PageIndex) {
     picPreview->Move(std::nearbyint((boxW - picPreview->Width()) / 2.0),
                      std::nearbyint((boxH - picPreview->Height()) / 2.0));
     DIBload.StretchPaintFromDIBToPic(DIBload, picPreview.get(), true, 0, 0, fw, fh);
+    picPreview->setVisible(true);
     picPreview->Refresh();
 
     lblPageInfo(0).setCaption(QStringLiteral("Page: ") + QString::number(PageIndex + 1));

@@ -111,8 +111,10 @@ TEST_F(SplitSaveTIFFTest, OpenShowsTheFirstPageAndTheListReadsEachPageWithItsFac
         EXPECT_EQ(w.Caption(), QString("Select Or Split-Save Multi-Page TIFF"));
         EXPECT_FALSE(w.cboPage->Enabled());
         EXPECT_FALSE(w.cmdSelect.Enabled());
+        EXPECT_FALSE(w.picPreview->Visible()) << "no grey box in the empty preview";
         ui::MsgBoxService::ClearLog();
         Open(w, three);
+        EXPECT_TRUE(w.picPreview->Visible());
         EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList());
         EXPECT_EQ(ui::DialogService::LastFileRequest().descriptions.value(0), QString("(tif/tiff)"));
         EXPECT_EQ(w.txbTIFFfile.Text(), three);
@@ -174,6 +176,7 @@ TEST_F(SplitSaveTIFFTest, OpenRefusesBadFilesAndTestsThePageSizeBeforeAnyRead) {
             EXPECT_EQ(w.TIFFPageCount, 0);
             EXPECT_EQ(w.txbTIFFfile.Text(), QString());
             EXPECT_EQ(w.lblPageCtn.Caption(), QString());
+            EXPECT_FALSE(w.picPreview->Visible());
             EXPECT_FALSE(w.cboPage->Enabled() || w.cmdSelect.Enabled() || w.cmdSplitSave.Enabled());
             EXPECT_TRUE(w.cmdExit.Enabled());
             EXPECT_FALSE(w.Busy);

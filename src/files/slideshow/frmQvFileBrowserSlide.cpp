@@ -313,7 +313,9 @@ void frmQvFileBrowserSlide::Form_Unload(int16_t &) {
         media::MediaService::CloseAll();
     }
     mMusicOn = 0;
-    gDialogString = QString::number(mCurrent);
+    // The entry on the screen: mCurrent runs one behind until the next tick (before the first, and
+    // after Previous while running), and a file that fails to load is passed over on the screen.
+    gDialogString = QString::number(cboFile.ListCount() > 0 ? Selected() : mCurrent);
     cboFile.Clear();
     mFileTable.clear();
     mDIBSource.ClearUp();

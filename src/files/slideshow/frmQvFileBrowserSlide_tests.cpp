@@ -10,6 +10,7 @@
 #include "platform/ui/forms/Forms.h"
 #include "platform/ui/forms/Menu.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTimer>
 
@@ -103,14 +104,36 @@ TEST_F(SlideShowTest, StartsAtTheGivenFileAndTheTimerStepsOn) {
     EXPECT_EQ(gDialogString, QStringLiteral("0"));
 }
 
-TEST_F(SlideShowTest, ClosingBeforeTheFirstTickHandsBackTheIndexBeforeTheStart) {
+// The browser selects the entry handed back: the one on the screen when the show closed.
+TEST_F(SlideShowTest, ClosingHandsBackTheFileOnTheScreen) {
     Picture("a.png", 8, 8);
-    Show("0", [&](frmQvFileBrowserSlide &s) {
-        int16_t esc = 27;
-        s.Form_KeyUp(esc, 0);
+    Picture("b.png", 9, 9);
+    Picture("c.png", 10, 10);
+    int16_t esc = 27, p = 80;
+    Show("1", [&](frmQvFileBrowserSlide &s) {
+        EXPECT_EQ(s.mDispWidth, 9);
+        s.Form_KeyUp(esc, 0); // before the first tick
         EXPECT_FALSE(s.IsLoaded());
     });
-    EXPECT_EQ(gDialogString, QStringLiteral("-1"));
+    EXPECT_EQ(gDialogString, QStringLiteral("1"));
+    Show("0", [&](frmQvFileBrowserSlide &s) {
+        s.Timer1_Timer();
+        s.Timer1_Timer();
+        s.Timer1_Timer();
+        ASSERT_EQ(s.mDispWidth, 10);
+        s.Form_KeyUp(p, 0); // Previous while running: shown at the next tick
+        s.Form_KeyUp(esc, 0);
+    });
+    EXPECT_EQ(gDialogString, QStringLiteral("2"));
+    QFile::remove(src + "b.png");
+    ASSERT_TRUE(QFile(src + "b.png").open(QIODevice::WriteOnly)); // empty: no picture
+    Show("0", [&](frmQvFileBrowserSlide &s) {
+        s.Timer1_Timer();
+        s.Timer1_Timer(); // b fails and is passed over
+        ASSERT_EQ(s.mDispWidth, 10);
+        s.Form_KeyUp(esc, 0);
+    });
+    EXPECT_EQ(gDialogString, QStringLiteral("2"));
 }
 
 TEST_F(SlideShowTest, PaceKeysAndButtonsStopAtTheirEndsAndMoveTheBrowsersCombo) {

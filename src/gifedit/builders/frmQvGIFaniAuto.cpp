@@ -720,7 +720,9 @@ void frmQvGIFaniAuto::SaveGeneratedSeries() {
         MarkFramesSaved();
         ui::MsgBox(QStringLiteral("Saved to ") + path, ui::vbInformation, kTitle);
     } else {
-        ui::MsgBox(sys::SaveFailedMessage(QStringLiteral("Failed to save to ") + path, path), 0, kTitle);
+        ui::MsgBox(QStringLiteral("Failed to save to ") + path + QStringLiteral(": ") +
+                       sys::SaveFailedReason(path),
+                   0, kTitle);
     }
 }
 

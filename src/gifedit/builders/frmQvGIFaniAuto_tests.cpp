@@ -266,9 +266,8 @@ TEST_F(AutoWindowTest, FilmStripSaveAndAFailedCommit) {
         // Save: a failure keeps the flag; a success clears it and gifsicle reads the file.
         DialogService::PushPath(dir.path() + QStringLiteral("/no/such/folder/x.gif"));
         w.cmdFramesCommand_Click(1);
-        EXPECT_TRUE(Last().startsWith(QStringLiteral("Failed to save to ")));
-        EXPECT_TRUE(Last().endsWith(QStringLiteral("/no/such/folder/x.gif: No such file or directory")))
-            << qPrintable(Last());
+        EXPECT_EQ(Last(), QStringLiteral("Failed to save to ") + dir.path() +
+                              QStringLiteral("/no/such/folder/x.gif: No such file or directory"));
         EXPECT_EQ(w.FramesNotSaved, -1);
         DialogService::PushPath(out);
         w.cmdFramesCommand_Click(1);

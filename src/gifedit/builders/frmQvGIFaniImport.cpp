@@ -458,8 +458,8 @@ void frmQvGIFaniImport::cmdImport_Click(int16_t Index) {
             if (saved)
                 Message(QStringLiteral("File saved to ") + path);
             else
-                Message(sys::SaveFailedMessage(
-                    QStringLiteral("Failed to convert ") + path + QStringLiteral(" to animated GIF."), path));
+                Message(QStringLiteral("Failed to convert ") + path +
+                        QStringLiteral(" to animated GIF.\r\n") + sys::SaveFailedReason(path));
             break;
         }
         case 3:

@@ -275,8 +275,7 @@ TEST_F(ImportTest, ASequencedCursorImportsItsStepsWithTheirRates) {
         ui::MsgBoxService::ClearLog();
         w.cmdImport_Click(2);
         EXPECT_EQ(Prompts().last(), QStringLiteral("Failed to convert ") + lost +
-                                        QStringLiteral(" to animated GIF.\r\n") + lost +
-                                        QStringLiteral(": No such file or directory"));
+                                        QStringLiteral(" to animated GIF.\r\nNo such file or directory"));
     });
 }
 

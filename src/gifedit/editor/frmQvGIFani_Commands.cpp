@@ -184,8 +184,9 @@ void frmQvGIFani::mnuAnimatedGIFSave_Click() {
             ResetEditFlags();
     } else {
         ui::Screen::setMousePointer(ui::vbDefault);
-        ui::MsgBox(sys::SaveFailedMessage(QStringLiteral("Failed to save to ") + path, path), ui::vbOKOnly,
-                   kTitle);
+        ui::MsgBox(QStringLiteral("Failed to save to ") + path + QStringLiteral(": ") +
+                       sys::SaveFailedReason(path),
+                   ui::vbOKOnly, kTitle);
     }
 }
 
@@ -250,22 +251,9 @@ void frmQvGIFani::LoadGIFaniHistoryMenu() {
 }
 
 void frmQvGIFani::AddToGIFaniHistory(const QString &inPath) {
-    const QString ini = Ini();
-    const QString first = ReadIniString(kGIFaniHistory, HistoryKey(1), QString(), ini);
-    if (InTempFolder(inPath)) {
-        // the program's own temporary files are no recent files
-    } else if (first.isEmpty()) {
-        WriteIniString(kGIFaniHistory, HistoryKey(1), inPath, ini);
-    } else if (first != inPath) {
-        QString old[8];
-        for (int i = 0; i < 8; ++i)
-            old[i] = ReadIniString(kGIFaniHistory, HistoryKey(i + 1), QString(), ini);
-        for (int i = 0; i < 8; ++i)
-            DeleteIniKey(kGIFaniHistory, HistoryKey(i + 1), ini);
-        WriteIniString(kGIFaniHistory, HistoryKey(1), inPath, ini);
-        for (int i = 1; i < 8; ++i)
-            WriteIniString(kGIFaniHistory, HistoryKey(i + 1), old[i - 1], ini);
-    }
+    // The program's own temporary files are no recent files.
+    if (!InTempFolder(inPath))
+        PutPathFirstInIniList(kGIFaniHistory, inPath, 8, Ini());
     LoadGIFaniHistoryMenu();
 }
 

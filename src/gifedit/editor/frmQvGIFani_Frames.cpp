@@ -260,23 +260,8 @@ void frmQvGIFani::AddToMainFileHistory(const QString &inPath) {
     // Files of the private temporary folder (the reloads of resizing, hand-overs) stay out of the list.
     if (InTempFolder(inPath))
         return;
-    const QString ini = gDataFolder + QStringLiteral("Quillora.ini");
-    const QString section = QStringLiteral("File History");
-    const QString first = ReadIniString(section, QStringLiteral("1."), QString(), ini);
-    if (first.isEmpty()) {
-        WriteIniString(section, QStringLiteral("1."), inPath, ini);
-        return;
-    }
-    if (first == inPath)
-        return;
-    QString old[8];
-    for (int i = 0; i < 8; ++i)
-        old[i] = ReadIniString(section, QString::number(i + 1) + QStringLiteral("."), QString(), ini);
-    for (int i = 0; i < 8; ++i)
-        DeleteIniKey(section, QString::number(i + 1) + QStringLiteral("."), ini);
-    WriteIniString(section, QStringLiteral("1."), inPath, ini);
-    for (int i = 1; i < 8; ++i)
-        WriteIniString(section, QString::number(i + 1) + QStringLiteral("."), old[i - 1], ini);
+    PutPathFirstInIniList(QStringLiteral("File History"), inPath, 8,
+                          gDataFolder + QStringLiteral("Quillora.ini"));
 }
 
 // ---- display and playback ---------------------------------------------------------------------------

@@ -423,19 +423,18 @@ TEST_F(GIFEditTest, RecentListRules) {
         e.AddToGIFaniHistory(a);
         EXPECT_EQ(gFileHistoryGIFani[0], a);
         EXPECT_EQ(gFileHistoryGIFani[1], b);
-        EXPECT_EQ(gFileHistoryGIFani[2], a); // A, B, A: a lower entry stays
+        EXPECT_TRUE(gFileHistoryGIFani[2].isEmpty()); // A, B, A: the lower entry moved up, never twice
         EXPECT_EQ(e.mnuFileHistoryGIFani(1).Caption(), QStringLiteral("&1 ") + ShortenPathForDisplay(a, 80));
         e.AddToGIFaniHistory(a);
         EXPECT_TRUE(gFileHistoryGIFani[3].isEmpty());
         // Files of the private temporary folder stay out.
         e.AddToGIFaniHistory(gTempFolder + "tmpResizedIntermediary.tmp");
         EXPECT_EQ(gFileHistoryGIFani[0], a);
-        // An empty first key with a second one: only "1." is written.
+        // An empty first key takes the path, and its entry further down leaves the list.
         WriteIniString("File History GIFani", "1.", "", Ini());
         e.AddToGIFaniHistory(b);
         EXPECT_EQ(gFileHistoryGIFani[0], b);
-        EXPECT_EQ(gFileHistoryGIFani[1], b);
-        EXPECT_EQ(gFileHistoryGIFani[2], a);
+        EXPECT_TRUE(gFileHistoryGIFani[1].isEmpty());
         // A recent file that is gone: the message, and the entry stays.
         QFile::remove(b);
         e.mnuFileHistoryGIFani_Click(1);
@@ -519,8 +518,8 @@ TEST_F(GIFEditTest, AFailedSaveKeepsTheFlagsAndSays) {
         e.mChangesCommitted = true;
         ui::DialogService::PushPath(out);
         e.mnuAnimatedGIFSave_Click();
-        EXPECT_EQ(Prompts().last(),
-                  "Failed to save to " + out + "\r\n" + out + ": No such file or directory");
+        EXPECT_EQ(Prompts().last(), "Failed to save to " + out + ": No such file or directory")
+            << "the path named once";
         EXPECT_TRUE(e.mChangesCommitted);
         EXPECT_EQ(e.mFileSpec, path);
         ui::MsgBoxService::PushAnswer(ui::vbNo);

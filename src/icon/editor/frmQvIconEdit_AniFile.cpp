@@ -539,21 +539,7 @@ void frmQvIconEdit::LoadAniFileHistory() {
 }
 
 void frmQvIconEdit::AddToAniFileHistory(const QString &inFileSpec) {
-    const QString ini = gDataFolder + QStringLiteral("Quillora.ini");
-    const QString first = ReadIniString(kAniHistorySection, QStringLiteral("1."), QString(), ini);
-    if (first.isEmpty()) {
-        WriteIniString(kAniHistorySection, QStringLiteral("1."), inFileSpec, ini);
-    } else if (first != inFileSpec) {
-        QStringList old;
-        for (int k = 1; k <= 3; ++k)
-            old << ReadIniString(kAniHistorySection, QString::number(k) + QStringLiteral("."), QString(),
-                                 ini);
-        for (int k = 1; k <= 3; ++k)
-            DeleteIniKey(kAniHistorySection, QString::number(k) + QStringLiteral("."), ini);
-        WriteIniString(kAniHistorySection, QStringLiteral("1."), inFileSpec, ini);
-        WriteIniString(kAniHistorySection, QStringLiteral("2."), old[0], ini);
-        WriteIniString(kAniHistorySection, QStringLiteral("3."), old[1], ini);
-    }
+    PutPathFirstInIniList(kAniHistorySection, inFileSpec, 3, gDataFolder + QStringLiteral("Quillora.ini"));
     LoadAniFileHistory();
 }
 

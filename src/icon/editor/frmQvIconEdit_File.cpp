@@ -528,20 +528,7 @@ void frmQvIconEdit::LoadIconFileHistory() {
 }
 
 void frmQvIconEdit::AddToIconFileHistory(const QString &inFileSpec) {
-    const QString ini = iniPath();
-    const QString first = ReadIniString(kHistorySection, QStringLiteral("1."), QString(), ini);
-    if (first.isEmpty()) {
-        WriteIniString(kHistorySection, QStringLiteral("1."), inFileSpec, ini);
-    } else if (first != inFileSpec) {
-        QStringList old;
-        for (int k = 1; k <= 8; ++k)
-            old << ReadIniString(kHistorySection, QString::number(k) + QStringLiteral("."), QString(), ini);
-        for (int k = 1; k <= 8; ++k)
-            DeleteIniKey(kHistorySection, QString::number(k) + QStringLiteral("."), ini);
-        WriteIniString(kHistorySection, QStringLiteral("1."), inFileSpec, ini);
-        for (int k = 2; k <= 8; ++k)
-            WriteIniString(kHistorySection, QString::number(k) + QStringLiteral("."), old[k - 2], ini);
-    }
+    PutPathFirstInIniList(kHistorySection, inFileSpec, 8, iniPath());
     LoadIconFileHistory();
 }
 

@@ -16,6 +16,9 @@
 #include "platform/sys/FileIO.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 bool cursorSize(const IconContainer &r) {
@@ -192,13 +195,16 @@ bool frmQvIconEdit::SaveIconFile(const QString &inFileSpec) {
         colors = -1;
     PictureBoxIconPicture mask(picMask);
     if (!ICO.SaveIcon(picImage, mask, inFileSpec, as32)) {
-        // The message as it stands, then the file and the system's own reason: a new file in a
-        // missing or unwritable folder counts as protected, but is not a read-only file.
-        const QString text =
-            IsFileProtected(inFileSpec)
-                ? QStringLiteral("File is read-only\r\n\r\nYou may save it under") +
-                      QStringLiteral(" a different file name or reset the file attributes.")
-                : QStringLiteral("Failed to save this icon");
+        // The message as it stands, then the file and the system's own reason. A file that is not
+        // there counts as protected, but is no read-only file: when its folder is there and may not
+        // be written, the message says so.
+        const QFileInfo target(inFileSpec);
+        QString text = QStringLiteral("Failed to save this icon");
+        if (target.exists() && IsFileProtected(inFileSpec))
+            text = QStringLiteral("File is read-only\r\n\r\nYou may save it under") +
+                   QStringLiteral(" a different file name or reset the file attributes.");
+        else if (!target.exists() && target.dir().exists() && !sys::WriteObstacle(inFileSpec).isEmpty())
+            text += QStringLiteral("\r\nThe folder cannot be written.");
         ui::MsgBox(sys::SaveFailedMessage(text, inFileSpec), ui::vbExclamation, kTitle);
         return false;
     }

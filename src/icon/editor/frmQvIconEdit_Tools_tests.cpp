@@ -525,7 +525,8 @@ TEST_F(IconToolsTest, AFailedSaveKeepsTheOldFileTheChangeAndTheQuestionsAnswer) 
 }
 
 // A new icon saved into a folder that cannot be written: the message as it stands, then the file and
-// the real reason (a missing folder is no read-only file); the cursor and bitmap saves likewise.
+// the real reason (a file that is not there is no read-only file, and a folder that may not be
+// written is named as such); the cursor and bitmap saves likewise.
 TEST_F(IconToolsTest, ASaveIntoAFolderThatCannotBeWrittenNamesTheRealReason) {
     REQUIRE_FIXTURES();
     QTemporaryDir dir;
@@ -534,23 +535,30 @@ TEST_F(IconToolsTest, ASaveIntoAFolderThatCannotBeWrittenNamesTheRealReason) {
     const QString readOnly =
         QStringLiteral("File is read-only\r\n\r\nYou may save it under a different file name or reset the "
                        "file attributes.");
+    const QString locked = dir.path() + QStringLiteral("/locked.ico");
+    ASSERT_TRUE(QFile::copy(Fx().path("b24.ico"), locked));
+    QFile::setPermissions(locked, QFileDevice::ReadOwner);
     struct Case {
         int16_t mode;
         QString path, message, why;
     };
     const Case cases[] = {
-        {1, missing + "new.ico", readOnly, "No such file or directory"},
-        {1, "/sys/new.ico", readOnly, "Permission denied"},
+        {1, locked, readOnly, "the file is read-only"},
+        {1, missing + "new.ico", "Failed to save this icon", "No such file or directory"},
+        {1, "/sys/new.ico", "Failed to save this icon\r\nThe folder cannot be written.", "Permission denied"},
         {2, missing + "new.cur", "Failed to save curosr", "No such file or directory"},
         {3, missing + "new.bmp", "Failed to save this file.", "No such file or directory"},
     };
     for (const Case &c : cases) {
         ui::DialogService::PushPath(c.path);
         ui::MsgBoxService::ClearLog();
+        if (c.path == locked)
+            ui::MsgBoxService::PushAnswer(ui::vbYes); // overwrite the existing file
         ed->SaveCurrentIconAs(c.mode);
-        EXPECT_EQ(ui::MsgBoxService::Prompts().value(0), c.message + "\r\n" + c.path + ": " + c.why);
+        EXPECT_EQ(ui::MsgBoxService::Prompts().value(c.path == locked ? 1 : 0),
+                  c.message + "\r\n" + c.path + ": " + c.why);
         EXPECT_FALSE(ed->LastSaveWritten);
-        EXPECT_FALSE(QFileInfo::exists(c.path));
+        EXPECT_EQ(QFileInfo::exists(c.path), c.path == locked);
     }
 }
 

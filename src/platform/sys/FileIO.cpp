@@ -340,16 +340,20 @@ QString LastWriteError(const QString &path) {
     return {};
 }
 
-QString SaveFailedMessage(const QString &inMessage, const QString &path) {
+QString SaveFailedReason(const QString &path) {
     QString why = WriteObstacle(path);
     if (why.isEmpty())
         why = LastWriteError(path);
     if (why.isEmpty())
         why = QStringLiteral("the file could not be written");
+    return why;
+}
+
+QString SaveFailedMessage(const QString &inMessage, const QString &path) {
     QString text = inMessage;
     if (!text.endsWith(QLatin1Char('\n')))
         text += QStringLiteral("\r\n");
-    return text + QDir::toNativeSeparators(path) + QStringLiteral(": ") + why;
+    return text + QDir::toNativeSeparators(path) + QStringLiteral(": ") + SaveFailedReason(path);
 }
 
 QString PrivateTempFolder() {

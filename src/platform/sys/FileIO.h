@@ -62,6 +62,8 @@ QString LastWriteError(const QString &path);
 // The message of a failed save: inMessage as it stands, then on a line of its own the file's name
 // and the reason (WriteObstacle, else LastWriteError, else a plain "the file could not be written").
 QString SaveFailedMessage(const QString &inMessage, const QString &path);
+// That reason alone, for a message that names the file already.
+QString SaveFailedReason(const QString &path);
 
 // The program's private temporary folder: created with mode 0700 under $XDG_RUNTIME_DIR, or the
 // user's cache folder when there is none; ends with "/". Empty when it cannot be made.

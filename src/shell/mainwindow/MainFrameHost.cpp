@@ -175,21 +175,7 @@ public:
         }
     }
     void AddToFileHistory(const QString &inPath) override {
-        const QString ini = SettingsFilePath(), section = QStringLiteral("File History");
-        std::array<QString, 8> list;
-        for (int k = 1; k <= 8; ++k)
-            list[size_t(k - 1)] =
-                ReadIniString(section, QString::number(k) + QLatin1Char('.'), QString(), ini).trimmed();
-        if (list[0] == inPath)
-            return;
-        std::array<QString, 8> out;
-        out[0] = inPath;
-        size_t n = 1;
-        for (const QString &p : list)
-            if (!p.isEmpty() && p != inPath && n < out.size())
-                out[n++] = p;
-        for (int k = 1; k <= 8; ++k)
-            WriteIniString(section, QString::number(k) + QLatin1Char('.'), out[size_t(k - 1)], ini);
+        PutPathFirstInIniList(QStringLiteral("File History"), inPath, 8, SettingsFilePath());
         if (w())
             w()->MDI_List_File_History();
     }

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -418,6 +419,7 @@ TEST(Keys, TheWindowsKeysNeverReachATextBoxsKeyFilter) {
     // A window without those buttons (or with them disabled): Enter and Escape reach the filter.
     ok.setEnabled(false);
     cancel.setCancel(false);
+    cancel.setEnabled(false);
     width.SetFocus();
     QApplication::processEvents();
     pressed.clear();
@@ -426,6 +428,109 @@ TEST(Keys, TheWindowsKeysNeverReachATextBoxsKeyFilter) {
     EXPECT_EQ(pressed, (std::vector<int16_t>{13, 27}));
     EXPECT_EQ(cOk.n, 2);
     EXPECT_EQ(cCancel.n, 2);
+    f.Unload();
+}
+
+// The editing keys reach a box that takes only digits (its filter never sees their control
+// characters), and a paste keeps the digits of the clipboard's first line.
+TEST(Keys, EditingKeysReachADigitBoxAndAPasteKeepsItsDigits) {
+    uitest::TestForm f;
+    TextBox width(f, "txbWidth"), name(f, "txbName");
+    std::vector<int16_t> pressed;
+    width.KeyPress.connect([&](int16_t &k) {
+        pressed.push_back(k);
+        if ((k < '0' || k > '9') && k != 8)
+            k = 0;
+    });
+    Counter change;
+    width.Change.connect(change.fn());
+    width.setText("640");
+    uitest::showActive(f);
+    width.SetFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), width.widget());
+    QClipboard *clip = QGuiApplication::clipboard();
+    const auto ctrl = [](Qt::Key k, char c) { uitest::key(k, QString(QChar(c)), Qt::ControlModifier); };
+
+    ctrl(Qt::Key_A, 1);
+    for (char c : {'3', '2', '0'})
+        uitest::key(Qt::Key(c), QString(QChar(c)));
+    EXPECT_EQ(width.Text(), QString("320")) << "typed over the selected value, not onto it";
+    ctrl(Qt::Key_A, 1);
+    ctrl(Qt::Key_C, 3);
+    EXPECT_EQ(clip->text(), QString("320"));
+
+    clip->setText("1,024 px\nsecond line");
+    ctrl(Qt::Key_A, 1);
+    ctrl(Qt::Key_V, 22);
+    EXPECT_EQ(width.Text(), QString("1024")) << "a paste keeps the digits";
+    clip->setText("px");
+    ctrl(Qt::Key_V, 22);
+    EXPECT_EQ(width.Text(), QString("1024")) << "a paste without digits changes nothing";
+    ctrl(Qt::Key_Z, 26);
+    EXPECT_EQ(width.Text(), QString("320")) << "undo";
+    ctrl(Qt::Key_A, 1);
+    ctrl(Qt::Key_X, 24);
+    EXPECT_EQ(width.Text(), QString());
+    EXPECT_EQ(clip->text(), QString("320"));
+
+    width.setText("125");
+    uitest::key(Qt::Key_Home);
+    uitest::key(Qt::Key_Delete, QString(QChar(127)));
+    uitest::key(Qt::Key_Right);
+    uitest::key(Qt::Key_Backspace, "\b");
+    uitest::key(Qt::Key_End);
+    uitest::key(Qt::Key_9, "9");
+    EXPECT_EQ(width.Text(), QString("59")) << "Delete, the arrows, Home, End and Backspace";
+    EXPECT_EQ(pressed,
+              (std::vector<int16_t>{'3', '2', '0', '1', ',', '0', '2', '4', ' ', 'p', 'x', 'p', 'x', 8, '9'}))
+        << "the filter saw the characters typed and pasted, none of the editing keys";
+    EXPECT_GE(change.n, 6);
+
+    // A box without a filter pastes the clipboard as it is.
+    name.SetFocus();
+    QApplication::processEvents();
+    clip->setText("a b, c");
+    ctrl(Qt::Key_V, 22);
+    EXPECT_EQ(name.Text(), QString("a b, c"));
+    f.Unload();
+}
+
+// A window whose Cancel button was never made its cancel button: Escape presses it all the same,
+// unless two such buttons leave it unclear which is meant.
+TEST(Keys, EscapePressesTheWindowsOneCancelButton) {
+    uitest::TestForm f;
+    TextBox txb(f, "txb");
+    CommandButton ok(f, "cmdOK"), cancel(f, "cmdCancel"), quit(f, "cmdQuit"), other(f, "cmdOther");
+    cancel.setCaption("Cancel");
+    quit.setCaption("&Cancel");
+    other.setCaption("Cancel");
+    other.setVisible(false);
+    Counter cCancel, cQuit;
+    cancel.Click.connect(cCancel.fn());
+    quit.Click.connect(cQuit.fn());
+    std::vector<int16_t> pressed;
+    txb.KeyPress.connect([&](int16_t &k) { pressed.push_back(k); });
+    quit.setVisible(false);
+    uitest::showActive(f);
+    txb.SetFocus();
+    QApplication::processEvents();
+    uitest::key(Qt::Key_Escape, QString(QChar(27)));
+    EXPECT_EQ(cCancel.n, 1) << "from a text box";
+    ok.SetFocus();
+    QApplication::processEvents();
+    uitest::key(Qt::Key_Escape, QString(QChar(27)));
+    EXPECT_EQ(cCancel.n, 2) << "from a button";
+    cancel.setVisible(false);
+    quit.setVisible(true);
+    uitest::key(Qt::Key_Escape, QString(QChar(27)));
+    EXPECT_EQ(cQuit.n, 1) << "the button captioned Cancel";
+    other.setVisible(true);
+    txb.SetFocus();
+    QApplication::processEvents();
+    uitest::key(Qt::Key_Escape, QString(QChar(27)));
+    EXPECT_EQ(cQuit.n, 1) << "two of them: none is pressed";
+    EXPECT_EQ(pressed, (std::vector<int16_t>{27}));
     f.Unload();
 }
 

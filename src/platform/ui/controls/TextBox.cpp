@@ -2,8 +2,11 @@
 
 #include "platform/ui/Constants.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTextCursor>
 
@@ -108,6 +111,15 @@ void TextBox::insertTypedText(const QString &t) {
         line_->insert(t); // textEdited raises Change
     else
         multi_->insertPlainText(t);
+}
+
+QString TextBox::pastedText() const {
+    const QString clip = QGuiApplication::clipboard()->text();
+    if (multi_)
+        return fromCrLf(clip);
+    // A single line takes the clipboard's first line.
+    const qsizetype end = clip.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    return end < 0 ? clip : clip.left(end);
 }
 
 void TextBox::setLocked(bool on) {

@@ -38,6 +38,7 @@ public:
 
 protected:
     void insertTypedText(const QString &t) override;
+    QString pastedText() const override;
     bool windowTakesKey(int qtKey) const override;
 
 private:

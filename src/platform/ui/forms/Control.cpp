@@ -10,6 +10,7 @@
 #include "platform/ui/painting/PictureBox.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -74,6 +76,16 @@ struct Dispatch {
     bool gone() const { return dispatching().value(c).dead; }
 };
 
+// Select all, copy, cut, undo and redo, and Delete, whose character (127) the desktop the windows
+// were made for never typed.
+bool IsEditingKey(const QKeyEvent *ke) {
+    for (const QKeySequence::StandardKey k : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                                              QKeySequence::Undo, QKeySequence::Redo})
+        if (ke->matches(k))
+            return true;
+    return ke->key() == Qt::Key_Delete || ke->text() == QString(QChar(127));
+}
+
 // Presses a window's default or cancel button; false when there is none to press.
 bool PressWindowButton(Control *b) {
     if (!b || !b->Enabled() || !b->Visible())
@@ -105,6 +117,27 @@ QStringList filesOf(const QMimeData *m) {
     return files;
 }
 } // namespace
+
+Control *EscapeButton(const Form &f) {
+    if (Control *c = f.cancelButton())
+        return c;
+    QWidget *top = f.window();
+    if (!top)
+        return nullptr;
+    Control *found = nullptr;
+    for (QPushButton *b : top->findChildren<QPushButton *>()) {
+        Control *c = Control::FromWidget(b);
+        if (!c || c->Parent() != &f || !b->isEnabled() || !b->isVisibleTo(top))
+            continue;
+        if (c->Name().compare(QLatin1String("cmdCancel"), Qt::CaseInsensitive) != 0 &&
+            QString(b->text()).remove(QLatin1Char('&')).trimmed() != QLatin1String("Cancel"))
+            continue;
+        if (found && found != c)
+            return nullptr; // which one is meant is not clear
+        found = c;
+    }
+    return found;
+}
 
 Control::Control(Container &parent, const QString &name)
     : parent_(parent), form_(parent.form()), name_(name), backColor_(vbButtonFace), foreColor_(vbButtonText),
@@ -453,7 +486,7 @@ bool Control::handleKey(QObject *, QEvent *e) {
                 return true;
             break;
         case Qt::Key_Escape:
-            if (f && PressWindowButton(f->cancelButton()))
+            if (f && PressWindowButton(EscapeButton(*f)))
                 return true;
             break;
         default:
@@ -476,9 +509,37 @@ bool Control::handleKey(QObject *, QEvent *e) {
         f->Form_KeyDown(code, shift);
     if (code != 0)
         KeyDown(code, shift);
+    // The editing keys are the widget's own: their control characters never reach the character
+    // filters, which would drop them. A paste passes through the filters character by character.
+    if (ke->matches(QKeySequence::Paste)) {
+        const QString pasted = pastedText();
+        if (pasted.isNull())
+            return false;
+        QString kept;
+        for (const QChar ch : pasted) {
+            if (ch.unicode() < 32) {
+                kept += ch; // a line break or tab of a multi-line box
+                continue;
+            }
+            int16_t a = int16_t(ch.unicode());
+            if (f && f->KeyPreview())
+                f->Form_KeyPress(a);
+            if (a != 0)
+                KeyPress(a);
+            if (a != 0)
+                kept += QChar(char16_t(a));
+        }
+        if (kept == QGuiApplication::clipboard()->text())
+            return false; // nothing filtered: the widget pastes as ever
+        if (!kept.isEmpty())
+            insertTypedText(kept);
+        return true;
+    }
     const QString text = ke->text();
     if (text.size() != 1) // no character: a zeroed code swallows the key
         return original != 0 && code == 0;
+    if (IsEditingKey(ke))
+        return false;
     int16_t ascii = int16_t(text.at(0).unicode());
     const int16_t before = ascii;
     if (f && f->KeyPreview())

@@ -177,8 +177,12 @@ protected:
     // its selection (ListIndex, Click) first, as the desktop's do, so MouseDown reads the entry
     // pressed.
     virtual bool selectsBeforeMouseDown() const { return false; }
-    // Inserts text typed as a replacement character (KeyPress changed KeyAscii).
+    // Inserts text typed as a replacement character (KeyPress changed KeyAscii), or the characters
+    // of a paste that KeyPress kept.
     virtual void insertTypedText(const QString &) {}
+    // The text a paste key would insert (passed through KeyPress first); null for a control that
+    // does not take pastes of its own.
+    virtual QString pastedText() const { return QString(); }
     // The palette roles that colours apply to; the widget's whole palette by default.
     virtual void applyColors();
     // Copies the common properties of another control (for the members of a control array made at
@@ -225,5 +229,10 @@ private:
     void dropAt(QPoint inGlobal);
     uint32_t hwnd_;
 };
+
+// The button that Escape presses in a window: its cancel button; without one, the window's one
+// shown and enabled command button named cmdCancel or captioned "Cancel" (nullptr when there is
+// none, or more than one).
+Control *EscapeButton(const Form &f);
 
 } // namespace ui

@@ -812,9 +812,11 @@ bool Form::handleFormKey(QEvent *e) {
                 return true;
             }
         }
-        if (k == Qt::Key_Escape && cancelButton_ && cancelButton_->Enabled() && cancelButton_->Visible()) {
-            cancelButton_->Click();
-            return true;
+        if (k == Qt::Key_Escape) {
+            if (Control *b = EscapeButton(*this); b && b->Enabled() && b->Visible()) {
+                b->Click();
+                return true;
+            }
         }
     }
     if (focused)

@@ -489,6 +489,12 @@ gdi::PicturePtr Canvas::Image() const {
     if (!bmp || !bits)
         return nullptr;
     std::memcpy(bits, s.bits, size_t(s.w) * size_t(s.h) * 4);
+    // The surface has no alpha channel: alpha bytes that a blit of a 32-bit image brought along
+    // (an image of opaque pixels marked 255 and of others drawn with 0) must not make the copy a
+    // picture laid over the background, where the 0 pixels would vanish.
+    auto *px = reinterpret_cast<uint32_t *>(bits);
+    for (size_t i = 0, n = size_t(s.w) * size_t(s.h); i < n; ++i)
+        px[i] &= 0x00FFFFFFu;
     return gdi::Picture::FromBitmap(bmp, true);
 }
 

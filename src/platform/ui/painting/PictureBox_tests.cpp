@@ -582,6 +582,33 @@ TEST(PictureBoxSurface, PicturesWithAlphaAreLaidOverTheBackground) {
     EXPECT_EQ(b.pic.Point(1, 1), kRed);
 }
 
+// A 32-bit image blitted onto the surface brings its alpha bytes along (255 where it was loaded
+// opaque, 0 where text or a gradient was drawn later); the surface made the box's picture shows
+// every pixel, as the surface has no alpha channel.
+TEST(PictureBoxSurface, TheImageOfTheSurfaceIsOpaqueWhateverAlphaABlitBrought) {
+    Box b(8, 8);
+    gdi::BITMAPINFO bmi;
+    bmi.bmiHeader.biWidth = 8;
+    bmi.bmiHeader.biHeight = 8;
+    bmi.bmiHeader.biBitCount = 32;
+    uint8_t *bits = nullptr;
+    const gdi::HDC dc = gdi::CreateCompatibleDC(0);
+    const gdi::HBITMAP bmp = gdi::CreateDIBSection(dc, bmi, gdi::DIB_RGB_COLORS, &bits);
+    ASSERT_TRUE(bmp && bits);
+    const gdi::HGDIOBJ old = gdi::SelectObject(dc, bmp);
+    auto *px = reinterpret_cast<uint32_t *>(bits);
+    for (int i = 0; i < 64; ++i)
+        px[i] = i < 32 ? 0xFF0000FFu : 0x00FF0000u; // bottom rows blue at alpha 255, top rows red at 0
+    gdi::BitBlt(b.pic.hDC(), 0, 0, 8, 8, dc, 0, 0, gdi::SRCCOPY);
+    b.pic.setPicture(b.pic.Image());
+    b.pic.Cls();
+    EXPECT_EQ(b.pic.Point(1, 1), kRed) << "the pixels drawn at alpha 0 stay";
+    EXPECT_EQ(b.pic.Point(1, 6), kBlue);
+    gdi::SelectObject(dc, old);
+    gdi::DeleteObject(bmp);
+    gdi::DeleteDC(dc);
+}
+
 TEST(PictureBoxSurface, ReleasesItsRasterObjects) {
     const size_t before = gdi::LiveObjectCount();
     {
