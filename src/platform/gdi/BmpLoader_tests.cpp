@@ -747,12 +747,15 @@ TEST(BmpLoader, SixteenBitFilesWithAlphaBecomeThirtyTwoBits) {
     Loaded lo(overlap.bytes());
     ASSERT_NE(lo.bmp, 0u);
     EXPECT_EQ(lo.v.bpp, 16);
+    // (ImageMagick misreads the 9-bit red of rgba16-1924.bmp: it is only loaded.)
     for (const char *file : {"rgba16-4444.bmp", "rgba16-5551.bmp", "rgba16-1924.bmp"}) {
         SCOPED_TRACE(file);
         const QString path = kSuite + "q/" + file;
         Loaded l(ReadAll(path));
         ASSERT_NE(l.bmp, 0u);
         EXPECT_EQ(l.v.bpp, 32);
+        if (QString::fromLatin1(file).contains(QLatin1String("1924")))
+            continue;
         const auto im = MagickDecode(path, l.v.width, l.v.height);
         ASSERT_TRUE(im.has_value());
         // (ImageMagick shifts narrow channels where we scale them: colours within a step, alpha
