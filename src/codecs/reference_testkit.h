@@ -97,6 +97,26 @@ inline std::vector<OverWhiteCase> OverWhiteCases() {
     return out;
 }
 
+// The BMPs with alpha, each with the PNG of its samples: 32 bits under every information header
+// (alpha in the fourth byte, by alpha bit fields after a 40-byte header or by an alpha mask in the
+// header) and 16 bits with A1R5G5B5 and A4R4G4B4 masks (V4 and V5), each stored from the bottom
+// row and from the top row; and a 16-bit file whose alpha bits are all clear, shown opaque.
+inline std::vector<OverWhiteCase> BmpOverWhiteCases() {
+    std::vector<OverWhiteCase> out;
+    for (const char *origin : {"bottom", "top"}) {
+        for (const char *kind : {"40-rgb", "40-alphabitfields", "56-bitfields", "108-bitfields", "124-rgb"})
+            out.push_back({Fixture(QStringLiteral("rgba32-%1-%2.bmp").arg(kind, origin)),
+                           Fixture(QStringLiteral("rgba32.png")), 13, 7});
+        for (const char *kind : {"argb1555", "argb4444"})
+            for (const char *header : {"108", "124"})
+                out.push_back({Fixture(QStringLiteral("%1-%2-%3.bmp").arg(kind, header, origin)),
+                               Fixture(QStringLiteral("%1.png").arg(kind)), 13, 7});
+    }
+    out.push_back({Fixture(QStringLiteral("argb1555-108-zero-alpha.bmp")),
+                   Fixture(QStringLiteral("argb1555-opaque.png")), 13, 7});
+    return out;
+}
+
 // The stored colours of the file, its alpha left out (what a single key colour keeps).
 inline std::vector<uint32_t> StoredColours(const QString &file) {
     const auto rgb = Magick(file, {QStringLiteral("-alpha"), QStringLiteral("off")}, "rgb");

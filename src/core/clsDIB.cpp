@@ -661,13 +661,17 @@ void clsDIB::DisplayWithAlpha(clsDIB &inDIB, gdi::HDC inDestHDC, const Array2D<u
     inAlphaCutOff = std::clamp(inAlphaCutOff, 0, 100);
     const int cutOff = inAlphaCutOff;
     const bool blend = m_HasAlpha; // the called object's flag
+    // The private bitmap is bottom-up; a top-down source is read by picture row, so that the copy
+    // back keeps the picture upright. The plane goes with the source's memory rows.
+    const bool sameOrder = (inDIB.InfoHeader().biHeight < 0) == (priv.InfoHeader().biHeight < 0);
 
     for (int32_t y = 0; y < h; ++y) {
-        const BGRA *s = src.row(y);
+        const int32_t sy = sameOrder ? y : h - 1 - y;
+        const BGRA *s = src.row(sy);
         BGRA *d = dst.row(y);
         for (int32_t x = 0; x < w; ++x) {
             if (blend) {
-                const int a = inArr ? (*inArr)(x, y) : s[x].a;
+                const int a = inArr ? (*inArr)(x, sy) : s[x].a;
                 const int pct = a <= cutOff ? 0 : AlphaPct(uint8_t(a));
                 const int backB = inUseChessboard ? d[x].b : bB;
                 const int backG = inUseChessboard ? d[x].g : bG;

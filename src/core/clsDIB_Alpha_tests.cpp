@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace dibtest;
 
 namespace {
@@ -76,6 +78,39 @@ TEST(DibAlphaDisplay, ChessboardAndRowOrder) {
     rows.Display_DIB_With_Alpha(rows, dst.DIBhDC());
     for (int y = 0; y < 3; ++y)
         EXPECT_EQ(At(dst, 1, y).r, y * 100);
+}
+
+// A top-down image keeps its picture upright, drawn into its own context (as the loaders lay an
+// image over white in place) or into a bottom-up one, its alpha read from its bytes or from a
+// plane that follows its memory rows; a bottom-up image alike.
+TEST(DibAlphaDisplay, EitherRowOrderStaysUpright) {
+    // Picture row k: red 40 k, opaque but for row 1 (alpha 0) and row 3 (alpha 128).
+    const auto picture = [](int k) { return Px(uint8_t(40 * k), 0, 0, k == 1 ? 0 : (k == 3 ? 128 : 255)); };
+    const int32_t over[5] = {0, 0xFFFFFF, 80, 0x7F7FBB, 160}; // Int((120 x 50 + 255 x 50) / 100) = 187
+    for (const bool topDown : {true, false}) {
+        const auto memRow = [&](int k) { return topDown ? k : 4 - k; };
+        for (const int road : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(topDown ? "top-down" : "bottom-up") + " road " + std::to_string(road));
+            clsDIB img, other;
+            const auto stored = [&](int, int y) { return picture(memRow(y)); };
+            Make32(img, 2, 5, stored, topDown);
+            ASSERT_EQ(img.InfoHeader().biHeight < 0, topDown);
+            ASSERT_TRUE(other.CreateBlankDIB(2, 5));
+            img.setDIBhasAlpha(true);
+            clsDIB &dst = road == 1 ? other : img;
+            if (road == 2) {
+                Array2D<uint8_t> plane(0, 1, 0, 4);
+                for (int y = 0; y < 5; ++y)
+                    plane(0, y) = plane(1, y) = picture(memRow(y)).a;
+                img.Display_DIB_With_Alpha_2(img, img.DIBhDC(), plane, 0xFFFFFF);
+            } else {
+                img.Display_DIB_With_Alpha(img, dst.DIBhDC(), 0xFFFFFF);
+            }
+            const bool dstTopDown = dst.InfoHeader().biHeight < 0;
+            for (int k = 0; k < 5; ++k)
+                EXPECT_EQ(Rgb(At(dst, 1, dstTopDown ? k : 4 - k)), over[k]) << "picture row " << k;
+        }
+    }
 }
 
 TEST(DibAlphaDisplay, SeparatePlane) {

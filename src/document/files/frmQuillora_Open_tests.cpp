@@ -477,6 +477,38 @@ TEST_F(DocumentTest, TiffClaimingHugeStripsIsRefusedWithoutTakingTheirMemory) {
     EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 8) << "the picture stays";
 }
 
+// Files of a few dozen bytes whose PNG text chunk claims 1 or 2 GB, or whose TIFF page claims
+// 65535 samples a pixel (strips just under 1 GiB) or a 16384 x 16384 page whose strip is not
+// there, are refused with the usual message at next to no cost; the image stays.
+TEST_F(DocumentTest, FilesClaimingMoreThanTheirPictureAreRefusedWithoutItsMemory) {
+    frmQuillora *doc = Blank();
+    const QString dir = QStringLiteral(QUILLORA_SOURCE_DIR "/src/platform/gdiplus/testdata/");
+    const QString failed = kCrLf + kCrLf + QStringLiteral("Failed to load this file.") + kCrLf;
+    const QString tooLarge = QStringLiteral("Incoming image exceeds max size allowed.");
+    const struct {
+        QString file;
+        bool large;
+    } cases[] = {
+        {"text-claims-1g-tEXt.png", false}, {"text-claims-1g-zTXt.png", false},
+        {"text-claims-1g-iTXt.png", false}, {"text-claims-2g-tEXt.png", false},
+        {"wide-samples-5000.tif", false},   {"wide-samples-16384.tif", true},
+        {"page-without-data.tif", true},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir + c.file;
+        SCOPED_TRACE(path.toStdString());
+        ui::MsgBoxService::ClearLog();
+        bool loaded = true;
+        const int64_t grown = tifftest::PeakMemoryGrowth([&] { loaded = doc->LoadOpenFile(path, 1, true); });
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(ui::MsgBoxService::Prompts().join('|').toStdString(),
+                  (c.large ? tooLarge : path + failed).toStdString());
+        if (grown >= 0)
+            EXPECT_LT(grown, int64_t(32) << 20) << "the refusal took " << grown / 1024 << " kB";
+        EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 8) << "the picture stays";
+    }
+}
+
 TEST_F(DocumentTest, TiffDetailsAreResetByTheNextLoadAndTgaDetailsKept) {
     frmQuillora *doc = Blank();
     const QString tif = convertTo(QStringLiteral("t.tif"), doctest::Picture(20, 10));
@@ -799,6 +831,31 @@ TEST_F(DocumentTest, AlphaOfPalettePngsAndGreyTgasIsLaidOverWhiteByEveryLoader) 
                 got.push_back(PixelAt(*dib, x, y));
         EXPECT_EQ(got, stored);
         EXPECT_EQ(PixelAt(*dib, 3, 0), 0x1E78C8u) << "the key colour itself";
+    }
+}
+
+// BMPs with alpha (32 bits under every header, 16 bits with alpha masks), stored from either end,
+// open upright and over white as ImageMagick composes the PNG of their samples, in the document
+// and through the shared loader.
+TEST_F(DocumentTest, AlphaBmpsOfEitherRowOrderOpenUprightOverWhite) {
+    ASSERT_TRUE(reftest::HaveMagick());
+    frmQuillora *doc = Blank();
+    clsDIB shared;
+    for (const auto &c : reftest::BmpOverWhiteCases()) {
+        SCOPED_TRACE(c.file.toStdString());
+        ASSERT_TRUE(doc->LoadOpenFile(c.file, 1, false))
+            << ui::MsgBoxService::Prompts().join('|').toStdString();
+        ASSERT_TRUE(doc->LoadImageFromFileToDIB(c.file, shared));
+        for (clsDIB *dib : {&doc->Viewport.DIB, &shared}) {
+            ASSERT_EQ(dib->DIBWidth(), c.w);
+            ASSERT_EQ(dib->DIBHeight(), c.h);
+            EXPECT_EQ(reftest::OverWhiteMismatch([&](int x, int y) { return PixelAt(*dib, x, y); }, c.w, c.h,
+                                                 c.reference),
+                      "")
+                << (dib == &shared ? "shared loader" : "document");
+        }
+        if (!c.file.contains(QLatin1String("zero-alpha")))
+            EXPECT_EQ(doc->Details.LoadedBPP, 32);
     }
 }
 

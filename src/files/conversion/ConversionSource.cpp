@@ -41,15 +41,16 @@ bool CopyInto(clsDIB &X, clsDIB &Y) {
     return true;
 }
 
-// gAlphaPlane sized to w x h and filled from an array stored bottom row first.
-void PlaneFromBottomUp(const Array2D<uint8_t> &inArr, int32_t w, int32_t h) {
+// gAlphaPlane sized to w x h and filled from an array stored bottom row first (top row first when
+// inTopRowFirst, as the memory rows of a top-down bitmap).
+void PlaneFromBottomUp(const Array2D<uint8_t> &inArr, int32_t w, int32_t h, bool inTopRowFirst = false) {
     gAlphaPlane.redim(0, w - 1, 0, h - 1);
     if (inArr.count(1) < w || inArr.count(2) < h)
         return;
     const int32_t x0 = inArr.lbound(1), y0 = inArr.lbound(2);
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x)
-            gAlphaPlane(x, y) = inArr(x0 + x, y0 + h - 1 - y);
+            gAlphaPlane(x, y) = inArr(x0 + x, y0 + (inTopRowFirst ? y : h - 1 - y));
 }
 
 // The picture decoded by the image reader, its format decided by the content.
@@ -473,7 +474,7 @@ bool ConversionSource::BMPBranch(const QString &inFileSpec) {
     if (work.DIBhasAlpha() && work.ArrAlphaExist()) {
         Array2D<uint8_t> arr;
         work.getAlphaByte(arr);
-        PlaneFromBottomUp(arr, w, h);
+        PlaneFromBottomUp(arr, w, h, work.InfoHeader().biHeight < 0);
         work.Display_DIB_With_Alpha(work, work.DIBhDC(), 0xFFFFFF, false, false, 8, 0xC0C0C0, 0xFFFFFF, 25);
         work.setDIBhasAlpha(false);
     }

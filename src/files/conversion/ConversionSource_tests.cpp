@@ -4,6 +4,7 @@
 #include "files/conversion/ConversionSource.h"
 
 #include "codecs/icons/basICOaaa.h"
+#include "codecs/reference_testkit.h"
 #include "controls/ucViewportA.h"
 #include "core/DIBViews.h"
 #include "core/basQvMainPro.h"
@@ -144,6 +145,35 @@ TEST_F(LoaderTest, BmpAlphaGoesToThePlaneTopRowFirstAndTheDisplayIsMergedOverWhi
         EXPECT_EQ(TopPx(s.DIBdisp, 1, 0) & 0xFFFFFF, 0xFFFFFFu) << "merged over white";
         EXPECT_EQ(TopPx(s.DIBraw, 1, 0) & 0xFFFFFF, 0xFF0000u) << "own colours";
         EXPECT_EQ(TopPx(s.DIBdisp, 1, 2) & 0xFFFFFF, 0x0000FFu);
+    }
+}
+
+// BMPs with alpha stored from either end (32 bits under every header, 16 bits with alpha masks):
+// the display image is upright over white as ImageMagick composes the PNG of their samples, and
+// the alpha plane, top row first, holds the PNG's alpha.
+TEST_F(LoaderTest, AlphaBmpsOfEitherRowOrderGiveAnUprightDisplayAndPlane) {
+    if (!reftest::HaveMagick())
+        GTEST_SKIP() << "ImageMagick missing";
+    StandIn s(V::BatchConvert);
+    for (const auto &c : reftest::BmpOverWhiteCases()) {
+        if (c.file.contains(QLatin1String("zero-alpha")))
+            continue;
+        SCOPED_TRACE(c.file.toStdString());
+        bool keep = true;
+        ASSERT_TRUE(s.LoadImageFileToDIB(c.file, keep));
+        EXPECT_EQ(s.SourceBPP, 32);
+        EXPECT_EQ(reftest::OverWhiteMismatch([&](int x, int y) { return TopPx(s.DIBdisp, x, y) & 0xFFFFFF; },
+                                             c.w, c.h, c.reference),
+                  "");
+        const auto rgba = reftest::Magick(c.reference, {}, "rgba");
+        ASSERT_EQ(rgba.size(), size_t(c.w * c.h * 4));
+        ASSERT_EQ(gAlphaPlane.count(1), c.w);
+        ASSERT_EQ(gAlphaPlane.count(2), c.h);
+        int wrong = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                wrong += gAlphaPlane(x, y) != rgba[size_t(y * c.w + x) * 4 + 3];
+        EXPECT_EQ(wrong, 0) << "alpha values of the plane that differ";
     }
 }
 

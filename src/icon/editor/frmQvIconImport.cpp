@@ -800,9 +800,10 @@ bool frmQvIconImport::LoadImageForImport(const QString &inFileSpec) {
                 work.getAlphaByte(raw);
                 alpha.redim(0, w - 1, 0, h - 1);
                 const bool fits = raw.dimensioned() && raw.ubound(1) == w - 1 && raw.ubound(2) == h - 1;
+                const bool topDown = work.InfoHeader().biHeight < 0; // memory rows top row first
                 for (int32_t y = 0; y < h; ++y)
                     for (int32_t x = 0; x < w; ++x)
-                        alpha(x, y) = fits ? raw(x, h - 1 - y) : 255;
+                        alpha(x, y) = fits ? raw(x, topDown ? y : h - 1 - y) : 255;
                 work.Display_DIB_With_Alpha(work, disp.DIBhDC(), kWhite, false, false, 8, 0xC0C0C0, kWhite,
                                             25);
                 disp.setDIBhasAlpha(false);

@@ -16,7 +16,11 @@
 //     at most 2^depth entries; entries the file does not give are black, the fourth bytes 0);
 //   - RLE files become sections of their depth; pixels the codes skip (delta, early end of line or
 //     of bitmap) hold index 0;
-//   - 16-bit files stay 16-bit with their masks (bit-field sections) or in the default 5-5-5 layout;
+//   - 16-bit files stay 16-bit with their masks (bit-field sections) or in the default 5-5-5 layout,
+//     except those with an alpha mask (A1R5G5B5, A4R4G4B4 ...) where some pixel's alpha is not 0:
+//     these become 32-bit sections of standard blue, green, red, alpha bytes, each channel scaled
+//     to 0..255, as 32-bit files with unusual masks do; alpha 0 everywhere keeps them 16-bit and
+//     opaque, as a 32-bit file whose fourth bytes are all 0 is shown;
 //   - 32-bit files whose masks are the standard blue, green, red bytes (alpha mask none or the top
 //     byte) are copied as stored, fourth bytes included; other 32-bit masks are repacked into
 //     standard blue, green, red, alpha bytes (each channel scaled to 0..255, alpha 0 when the file
@@ -75,6 +79,7 @@ struct BmpInfo {
     std::vector<RGBQUAD> palette;     // the entries the file gives (at most 2^bpp)
     size_t pixelOffset = 0;
     uint64_t stride = 0;
+    bool alpha16 = false; // a 16-bit file with alpha, read into a 32-bit section
 };
 
 uint64_t StrideOf(uint64_t width, unsigned bpp) {
@@ -232,9 +237,11 @@ bool ReadHeaders(io::ByteReader &r, BmpInfo &info) {
             if (r.failed())
                 return false;
         }
-        if (info.bpp == 16)
-            info.masks[3] = 0; // a 16-bit section has no alpha
-        if (!MasksAreUsable(info.masks, info.bpp, info.bpp == 32))
+        // A 16-bit alpha mask that is not usable beside the colour masks is ignored: such a file
+        // is read without alpha.
+        if (info.bpp == 16 && info.masks[3] != 0 && !MasksAreUsable(info.masks, 16, true))
+            info.masks[3] = 0;
+        if (!MasksAreUsable(info.masks, info.bpp, true))
             return false;
     } else {
         std::fill(std::begin(info.masks), std::end(info.masks), 0u);
@@ -384,13 +391,28 @@ bool IsStandard32(const uint32_t (&m)[4]) {
            (m[3] == 0 || m[3] == 0xFF000000);
 }
 
+// True when some pixel of a 16-bit file with an alpha mask has alpha other than 0 (its rows are
+// all present, as ReadHeaders checked).
+bool AnyAlpha16(std::span<const uint8_t> data, const BmpInfo &info) {
+    if (info.bpp != 16 || info.encoding != Encoding::Bitfields || info.masks[3] == 0)
+        return false;
+    for (int32_t y = 0; y < info.height; ++y) {
+        const uint8_t *row = data.data() + info.pixelOffset + size_t(y) * size_t(info.stride);
+        for (int32_t x = 0; x < info.width; ++x)
+            if ((uint32_t(row[2 * x]) | uint32_t(row[2 * x + 1]) << 8) & info.masks[3])
+                return true;
+    }
+    return false;
+}
+
 // Copies the uncompressed rows into the section (padding bits and bytes left zero), repacking
-// 32-bit pixels with unusual masks.
+// 32-bit pixels with unusual masks and 16-bit pixels with alpha into standard 32-bit pixels.
 bool CopyRows(io::ByteReader &r, const BmpInfo &info, const BitmapView &v) {
     const size_t rowBits = size_t(info.width) * info.bpp;
     const size_t rowBytes = (rowBits + 7) / 8;
     const uint8_t lastMask = (rowBits % 8) ? uint8_t(0xFF << (8 - rowBits % 8)) : 0xFF;
-    const bool repack = info.bpp == 32 && info.encoding == Encoding::Bitfields && !IsStandard32(info.masks);
+    const bool repack =
+        info.alpha16 || (info.bpp == 32 && info.encoding == Encoding::Bitfields && !IsStandard32(info.masks));
     const Channel red(info.masks[0]), green(info.masks[1]), blue(info.masks[2]), alpha(info.masks[3]);
     if (!r.seek(info.pixelOffset))
         return false;
@@ -402,7 +424,7 @@ bool CopyRows(io::ByteReader &r, const BmpInfo &info, const BitmapView &v) {
         if (repack) {
             io::ByteReader px(row);
             for (int32_t x = 0; x < info.width; ++x) {
-                const uint32_t p = px.u32le();
+                const uint32_t p = info.alpha16 ? px.u16le() : px.u32le();
                 dst[4 * x + 0] = uint8_t(blue(p));
                 dst[4 * x + 1] = uint8_t(green(p));
                 dst[4 * x + 2] = uint8_t(red(p));
@@ -451,16 +473,20 @@ HBITMAP LoadBitmapFromMemory(std::span<const uint8_t> data) {
     if (!ReadHeaders(r, info))
         return 0;
 
+    info.alpha16 = AnyAlpha16(data, info);
+    const unsigned sectionBpp = info.alpha16 ? 32 : info.bpp;
+    const uint64_t sectionStride = StrideOf(uint64_t(info.width), sectionBpp);
+
     BITMAPINFO bmi;
     bmi.bmiHeader.biSize = 40;
     bmi.bmiHeader.biWidth = info.width;
     bmi.bmiHeader.biHeight = info.topDown ? -info.height : info.height;
     bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = info.bpp;
-    bmi.bmiHeader.biSizeImage = uint32_t(info.stride * uint64_t(info.height));
+    bmi.bmiHeader.biBitCount = uint16_t(sectionBpp);
+    bmi.bmiHeader.biSizeImage = uint32_t(sectionStride * uint64_t(info.height));
     bmi.bmiHeader.biXPelsPerMeter = info.xPelsPerMeter;
     bmi.bmiHeader.biYPelsPerMeter = info.yPelsPerMeter;
-    if (info.bpp == 16 && info.encoding == Encoding::Bitfields) {
+    if (sectionBpp == 16 && info.encoding == Encoding::Bitfields) {
         bmi.bmiHeader.biCompression = BI_BITFIELDS;
         std::copy(info.masks, info.masks + 3, bmi.masks);
     }
@@ -483,7 +509,7 @@ HBITMAP LoadBitmapFromMemory(std::span<const uint8_t> data) {
         return 0;
     BitmapView v;
     if (!bits || !GetBitmapView(bmp, v) || v.bits != bits || v.width != info.width ||
-        v.height != info.height || v.bpp != info.bpp || uint64_t(v.stride) != info.stride ||
+        v.height != info.height || v.bpp != int(sectionBpp) || uint64_t(v.stride) != sectionStride ||
         v.topDown != info.topDown) {
         DeleteObject(bmp);
         return 0;

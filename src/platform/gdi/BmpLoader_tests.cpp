@@ -706,6 +706,69 @@ TEST(BmpLoader, SixteenBitFilesKeepTheirPixelsAndMasks) {
     }
 }
 
+// 16-bit files with an alpha mask (A1R5G5B5, A4R4G4B4 in V4 and V5 headers, either row order; the
+// fixtures of src/codecs/testdata/reference) become 32-bit sections of blue, green, red and alpha,
+// each channel scaled to the full range: the samples ImageMagick reads from the PNG written beside
+// them. One whose alpha bits are all clear stays 16-bit without alpha, as does a file whose alpha
+// mask overlaps a colour; the suite's 16-bit files with alpha take the same road.
+TEST(BmpLoader, SixteenBitFilesWithAlphaBecomeThirtyTwoBits) {
+    if (ConvertTool().isEmpty())
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    const QString ref = QStringLiteral(QUILLORA_SOURCE_DIR "/src/codecs/testdata/reference/");
+    for (const char *kind : {"argb1555", "argb4444"}) {
+        const auto expected = MagickDecode(ref + kind + ".png", 13, 7);
+        ASSERT_TRUE(expected.has_value());
+        for (const char *variant : {"108-bottom", "108-top", "124-bottom", "124-top"}) {
+            const QString file = ref + kind + "-" + variant + ".bmp";
+            SCOPED_TRACE(file.toStdString());
+            Loaded l(ReadAll(file));
+            ASSERT_NE(l.bmp, 0u);
+            EXPECT_EQ(l.v.bpp, 32);
+            EXPECT_EQ(l.v.topDown, QString::fromLatin1(variant).endsWith("top"));
+            EXPECT_EQ(l.v.stride, 13 * 4);
+            EXPECT_EQ(Compare(DecodeSection(l.v), *expected, 13, 0, true), "");
+        }
+    }
+    {
+        Loaded l(ReadAll(ref + "argb1555-108-zero-alpha.bmp"));
+        ASSERT_NE(l.bmp, 0u);
+        EXPECT_EQ(l.v.bpp, 16);
+        const auto expected = MagickDecode(ref + "argb1555-opaque.png", 13, 7);
+        ASSERT_TRUE(expected.has_value());
+        EXPECT_EQ(Compare(DecodeSection(l.v), *expected, 13, 0, true), "");
+    }
+    Bmp overlap;
+    overlap.headerSize = 108;
+    overlap.width = 2;
+    overlap.bpp = 16;
+    overlap.compression = BI_BITFIELDS;
+    overlap.masks = {0x7C00, 0x03E0, 0x001F, 0x8001};
+    overlap.pixels = {0xFF, 0xFF, 0x00, 0x00};
+    Loaded lo(overlap.bytes());
+    ASSERT_NE(lo.bmp, 0u);
+    EXPECT_EQ(lo.v.bpp, 16);
+    // (ImageMagick misreads the 9-bit red of rgba16-1924.bmp: it is only loaded.)
+    for (const char *file : {"rgba16-4444.bmp", "rgba16-5551.bmp", "rgba16-1924.bmp"}) {
+        SCOPED_TRACE(file);
+        const QString path = kSuite + "q/" + file;
+        Loaded l(ReadAll(path));
+        ASSERT_NE(l.bmp, 0u);
+        EXPECT_EQ(l.v.bpp, 32);
+        if (QString::fromLatin1(file).contains(QLatin1String("1924")))
+            continue;
+        const auto im = MagickDecode(path, l.v.width, l.v.height);
+        ASSERT_TRUE(im.has_value());
+        // (ImageMagick shifts narrow channels where we scale them: colours within a step, alpha
+        // compared as transparent or not.)
+        const auto ours = DecodeSection(l.v);
+        EXPECT_EQ(Compare(ours, *im, l.v.width, 36, false), "");
+        size_t clearDiffers = 0;
+        for (size_t i = 0; i < ours.size(); ++i)
+            clearDiffers += ((ours[i] >> 24) == 0) != (((*im)[i] >> 24) == 0);
+        EXPECT_EQ(clearDiffers, 0u);
+    }
+}
+
 TEST(BmpLoader, ThirtyTwoBitFilesBecomeBlueGreenRedAlpha) {
     // Standard layout: copied as stored, fourth bytes included.
     Bmp plain;

@@ -381,10 +381,11 @@ HBITMAP GetSelectedBitmap(HDC hdc);
 
 // ---- the BMP file loader ---------------------------------------------------------------------
 // Reads a BMP file into a new section of the file's own depth (1, 4, 8, 16, 24 or 32 bits; RLE4 and
-// RLE8 files become 4- and 8-bit sections), its rows in the file's order (bottom-up for a positive
-// height), with its colour table. Accepts the core (12-byte), info (40), V2/V3 (52/56), V4 (108) and
-// V5 (124) headers, bit fields at 16 and 32 bits, top-down files. Returns 0 for anything malformed,
-// never reading outside the data or allocating more than the file can describe.
+// RLE8 files become 4- and 8-bit sections; 16-bit files with alpha become 32-bit sections), its rows
+// in the file's order (bottom-up for a positive height), with its colour table. Accepts the core
+// (12-byte), info (40), V2/V3 (52/56), V4 (108) and V5 (124) headers, bit fields at 16 and 32 bits,
+// top-down files. Returns 0 for anything malformed, never reading outside the data or allocating
+// more than the file can describe.
 HBITMAP LoadBitmapFromMemory(std::span<const uint8_t> data);
 // LoadImage(path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION).
 HBITMAP LoadImage(const QString &path, uint32_t type, int cx, int cy, uint32_t flags);

@@ -30,6 +30,23 @@ void PngWrite(png_structp png, png_bytep in, size_t n) {
 }
 void PngFlush(png_structp) {}
 
+// What a file may cost follows its picture: rows of at most 65535 pixels, and no chunk the decoder
+// never reads is kept. libpng allocates the announced length of a text, profile, palette-suggestion
+// or EXIF chunk (and clears it) before it reads a byte of it, so a few bytes that claim a gigabyte
+// would cost one; these chunks, and every chunk libpng does not know, are skipped as they are read
+// instead. What libpng still allocates for an ancillary chunk is bounded by the chunk limit.
+constexpr png_alloc_size_t kMaxChunkAllocation = png_alloc_size_t(1) << 20;
+
+void LimitChunks(png_structp png) {
+    png_set_user_limits(png, 65535, 65535);
+    png_set_chunk_malloc_max(png, kMaxChunkAllocation);
+    // Five bytes a name: its four letters and a 0.
+    static constexpr char kSkipped[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0sCAL";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, reinterpret_cast<png_const_bytep>(kSkipped),
+                                int(sizeof kSkipped / 5));
+}
+
 // A read of the bytes: body(png, info) runs with errors jumping back here (false). Everything
 // with a destructor lives outside body, so that the error jump skips none.
 template <typename Body> bool WithReader(io::ByteReader &src, Body body) {
@@ -46,7 +63,7 @@ template <typename Body> bool WithReader(io::ByteReader &src, Body body) {
         return false;
     }
     png_set_read_fn(png, &src, PngRead);
-    png_set_user_limits(png, 65535, 65535);
+    LimitChunks(png);
     const bool ok = body(png, info);
     png_destroy_read_struct(&png, &info, nullptr);
     return ok;

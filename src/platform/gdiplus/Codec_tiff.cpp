@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace gdiplus {
 
@@ -74,6 +76,13 @@ int Quiet(TIFF *, void *, const char *, const char *, va_list) {
 // 2^28 pixels) at 4 bytes a pixel. A strip or tile larger than that belongs to no page the layer
 // can hold, whatever its tags claim.
 constexpr tmsize_t kMaxAllocation = tmsize_t(1) << 30;
+// The most samples of a pixel the layer shows: four of colour (CMYK) and an alpha. A page of more
+// samples is refused before anything is read; libtiff would give a strip of them one buffer.
+constexpr uint16_t kMaxSamplesPerPixel = 5;
+// The readers take samples of 1, 2, 4, 8 and 16 bits.
+constexpr uint64_t kMaxBytesPerSample = 2;
+// A tile may overhang a small page; up to this much it costs what it likes.
+constexpr uint64_t kSmallBlock = uint64_t(1) << 20;
 
 TIFF *Open(MemFile &f, const char *mode) {
     TIFFOpenOptions *opts = TIFFOpenOptionsAlloc();
@@ -113,7 +122,8 @@ public:
         uint16_t extraCount = 0;
         uint16_t *extra = nullptr;
         TIFFGetFieldDefaulted(t, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
-        if (!PixelStore::sizeAllowed(w, h) || !BlocksAllowed(t))
+        if (!PixelStore::sizeAllowed(w, h) || spp < 1 || spp > kMaxSamplesPerPixel ||
+            !(bps == 1 || bps == 2 || bps == 4 || bps == 8 || bps == 16) || !BlocksAllowed(t, w, h))
             return false;
         const bool rows = !TIFFIsTiled(t) && planar == PLANARCONFIG_CONTIG && spp >= 1;
         PixelStore px;
@@ -122,12 +132,12 @@ public:
                                                                  photometric == PHOTOMETRIC_MINISWHITE)))) {
             const PixelFormat f = bps == 1 ? PixelFormat1bppIndexed
                                            : (bps == 4 ? PixelFormat4bppIndexed : PixelFormat8bppIndexed);
-            if (!px.allocate(int32_t(w), int32_t(h), f))
+            uint16_t *r = nullptr, *g = nullptr, *b = nullptr;
+            if (photometric == PHOTOMETRIC_PALETTE && !TIFFGetField(t, TIFFTAG_COLORMAP, &r, &g, &b))
+                return false;
+            if (!ReadRows(px, int32_t(w), int32_t(h), f, (size_t(w) * bps + 7) / 8))
                 return false;
             if (photometric == PHOTOMETRIC_PALETTE) {
-                uint16_t *r = nullptr, *g = nullptr, *b = nullptr;
-                if (!TIFFGetField(t, TIFFTAG_COLORMAP, &r, &g, &b))
-                    return false;
                 for (size_t k = 0; k < px.palette.size(); ++k)
                     px.palette[k] = MakeARGB(255, uint8_t(r[k] >> 8), uint8_t(g[k] >> 8), uint8_t(b[k] >> 8));
             } else {
@@ -135,50 +145,20 @@ public:
                 px.palette[0] = white0 ? 0xFFFFFFFF : 0xFF000000;
                 px.palette[1] = white0 ? 0xFF000000 : 0xFFFFFFFF;
             }
-            if (!ReadRows(px, (size_t(w) * bps + 7) / 8))
-                return false;
         } else if (rows && bps == 8 && photometric == PHOTOMETRIC_RGB && (spp == 3 || spp == 4)) {
             const bool alpha = spp == 4;
             const bool assoc = alpha && extraCount > 0 && extra && extra[0] == EXTRASAMPLE_ASSOCALPHA;
             const PixelFormat f =
                 alpha ? (assoc ? PixelFormat32bppPARGB : PixelFormat32bppARGB) : PixelFormat24bppRGB;
-            if (!px.allocate(int32_t(w), int32_t(h), f))
-                return false;
-            if (!ReadRows(px, size_t(w) * spp))
+            if (!ReadRows(px, int32_t(w), int32_t(h), f, size_t(w) * spp))
                 return false;
             for (int32_t y = 0; y < px.height(); ++y) { // red, green, blue to blue, green, red
                 uint8_t *r = px.row(y);
                 for (uint32_t x = 0; x < w; ++x)
                     std::swap(r[x * spp], r[x * spp + 2]);
             }
-        } else {
-            std::vector<uint32_t> rgba;
-            try {
-                rgba.resize(size_t(w) * h);
-            } catch (const std::bad_alloc &) {
-                return false;
-            }
-            // Stop at the first strip or tile that does not decode (broken data, a compression
-            // without a decoder): the page fails rather than showing as a black picture. Asked for
-            // the page's own orientation, the reader turns nothing: every page shows as stored, as
-            // the rows read above do.
-            uint16_t orientation = ORIENTATION_TOPLEFT;
-            TIFFGetFieldDefaulted(t, TIFFTAG_ORIENTATION, &orientation);
-            if (!TIFFReadRGBAImageOriented(t, w, h, rgba.data(), orientation, 1))
-                return false;
-            const bool alpha = extraCount > 0;
-            if (!px.allocate(int32_t(w), int32_t(h), alpha ? PixelFormat32bppPARGB : PixelFormat24bppRGB))
-                return false;
-            for (uint32_t y = 0; y < h; ++y) {
-                uint8_t *r = px.row(int32_t(y));
-                for (uint32_t x = 0; x < w; ++x) {
-                    const uint32_t v = rgba[size_t(y) * w + x];
-                    uint8_t *p = r + (alpha ? 4 : 3) * x;
-                    p[0] = uint8_t(TIFFGetB(v)), p[1] = uint8_t(TIFFGetG(v)), p[2] = uint8_t(TIFFGetR(v));
-                    if (alpha)
-                        p[3] = uint8_t(TIFFGetA(v));
-                }
-            }
+        } else if (!ReadRGBA(px, w, h, extraCount > 0)) {
+            return false;
         }
         out = std::move(px);
         return true;
@@ -186,21 +166,86 @@ public:
 
 private:
     // The strips or tiles of the current page (as libtiff reckons them from the tags, before
-    // anything is allocated) fit one allocation of kMaxAllocation; a size that overflows is 0.
-    static bool BlocksAllowed(TIFF *t) {
+    // anything is allocated) hold no more than the page's pixels at the most samples the layer
+    // shows (a tile overhanging a small page may reach kSmallBlock), and fit one allocation of
+    // kMaxAllocation; a size that overflows is 0.
+    static bool BlocksAllowed(TIFF *t, uint32_t w, uint32_t h) {
         const uint64_t block = TIFFIsTiled(t) ? TIFFTileSize64(t) : TIFFStripSize64(t);
         const uint64_t line = TIFFIsTiled(t) ? TIFFTileRowSize64(t) : TIFFScanlineSize64(t);
-        return block > 0 && line > 0 && block <= uint64_t(kMaxAllocation) && line <= uint64_t(kMaxAllocation);
+        const uint64_t page = uint64_t(w) * h * kMaxSamplesPerPixel * kMaxBytesPerSample;
+        const uint64_t limit = std::min<uint64_t>(std::max(page, kSmallBlock), uint64_t(kMaxAllocation));
+        return block > 0 && line > 0 && block <= limit && line <= limit;
     }
 
-    // Scanlines straight into the rows (each row needs `bytes` bytes of the store's stride).
-    bool ReadRows(PixelStore &px, size_t bytes) {
+    // Scanlines straight into the rows of a new w x h store of format f (each row needs `bytes`
+    // bytes of its stride). The store is made once the first row has been read, so that a page
+    // whose data is not there costs no more than a row.
+    bool ReadRows(PixelStore &px, int32_t w, int32_t h, PixelFormat f, size_t bytes) {
         const tmsize_t line = TIFFScanlineSize(tif_.get());
-        if (line <= 0 || size_t(line) > size_t(px.stride()) || size_t(line) < bytes)
+        const int64_t stride = ((int64_t(w) * BitsOf(f) + 31) / 32) * 4;
+        if (line <= 0 || int64_t(line) > stride || size_t(line) < bytes)
             return false;
-        for (int32_t y = 0; y < px.height(); ++y)
+        std::vector<uint8_t> first(size_t(stride), 0);
+        if (TIFFReadScanline(tif_.get(), first.data(), 0, 0) < 0 || !px.allocate(w, h, f))
+            return false;
+        std::memcpy(px.row(0), first.data(), first.size());
+        for (int32_t y = 1; y < px.height(); ++y)
             if (TIFFReadScanline(tif_.get(), px.row(y), uint32_t(y), 0) < 0)
                 return false;
+        return true;
+    }
+
+    // Any other page through libtiff's RGBA reader, a band of rows at a time (the rows of a strip,
+    // or of a row of tiles), into a 24-bit store or, with extra samples, a premultiplied 32-bit one.
+    // Stops at the first strip or tile that does not decode (broken data, a compression without a
+    // decoder): the page fails rather than showing as a black picture. Asked for the page's own
+    // orientation, the reader turns nothing: every page shows as stored, as the rows read above
+    // do. The store is made once the first band has been read.
+    bool ReadRGBA(PixelStore &px, uint32_t w, uint32_t h, bool alpha) {
+        TIFF *t = tif_.get();
+        char message[1024] = {};
+        if (!TIFFRGBAImageOK(t, message))
+            return false;
+        TIFFRGBAImage img{};
+        if (!TIFFRGBAImageBegin(&img, t, 1, message))
+            return false;
+        struct End {
+            TIFFRGBAImage &img;
+            ~End() { TIFFRGBAImageEnd(&img); }
+        } end{img};
+        uint16_t orientation = ORIENTATION_TOPLEFT;
+        TIFFGetFieldDefaulted(t, TIFFTAG_ORIENTATION, &orientation);
+        img.req_orientation = orientation;
+        uint32_t band = h;
+        if (TIFFIsTiled(t))
+            TIFFGetField(t, TIFFTAG_TILELENGTH, &band);
+        else
+            TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &band);
+        band = std::clamp<uint32_t>(band, 1, h);
+        std::unique_ptr<uint32_t[]> rgba(new (std::nothrow) uint32_t[size_t(w) * band]);
+        if (!rgba)
+            return false;
+        for (uint32_t y0 = 0; y0 < h; y0 += band) {
+            const uint32_t rows = std::min(band, h - y0);
+            img.row_offset = int(y0);
+            img.col_offset = 0;
+            if (!TIFFRGBAImageGet(&img, rgba.get(), w, rows))
+                return false;
+            if (y0 == 0 &&
+                !px.allocate(int32_t(w), int32_t(h), alpha ? PixelFormat32bppPARGB : PixelFormat24bppRGB))
+                return false;
+            for (uint32_t k = 0; k < rows; ++k) {
+                uint8_t *r = px.row(int32_t(y0 + k));
+                const uint32_t *src = rgba.get() + size_t(k) * w;
+                for (uint32_t x = 0; x < w; ++x) {
+                    const uint32_t v = src[x];
+                    uint8_t *p = r + (alpha ? 4 : 3) * x;
+                    p[0] = uint8_t(TIFFGetB(v)), p[1] = uint8_t(TIFFGetG(v)), p[2] = uint8_t(TIFFGetR(v));
+                    if (alpha)
+                        p[3] = uint8_t(TIFFGetA(v));
+                }
+            }
+        }
         return true;
     }
 

@@ -546,23 +546,39 @@ TEST_F(Session, TiffPagesThatDoNotDecodeAreRefused) {
     }
 }
 
-// A page whose tags claim strips far beyond any page the layer holds (65535 x 900 pixels of 65535
-// samples, strips of 171 GB, in a file of 200 bytes) is refused before memory is set aside for it,
-// from a file and from memory.
-TEST_F(Session, TiffClaimingHugeStripsIsRefusedBeforeItsMemoryIsTaken) {
-    const QString file = tifftest::HugeStripFixture();
-    const std::vector<uint8_t> bytes = sys::ReadFileBytes(file).value_or(std::vector<uint8_t>{});
-    ASSERT_EQ(bytes.size(), 200u);
-    std::unique_ptr<Image> fromFile, fromMemory;
-    const int64_t grown = tifftest::PeakMemoryGrowth([&] {
-        fromFile = Image::FromFile(file);
-        fromMemory = Image::FromStream(*Stream::FromBytes(bytes));
-    });
-    EXPECT_EQ(fromFile, nullptr);
-    EXPECT_EQ(fromMemory, nullptr);
-    if (grown < 0)
-        GTEST_SKIP() << "the system does not tell the peak of the resident memory";
-    EXPECT_LT(grown, int64_t(32) << 20) << "the refusal took " << grown / 1024 << " kB";
+// Files of 200 bytes or fewer whose chunks or tags claim far more than their pictures (testdata/):
+// a page of 65535 x 900 pixels of 65535 samples (strips of 171 GB), PNG text chunks that announce
+// 1 GB and 2 GB, pages of 65535 samples a pixel with strips just under the 1 GiB an allocation may
+// take, a 16384 x 16384 page whose strip is not there, a small page in one huge tile. Each is
+// refused, from a file and from memory, before memory is set aside for it; a PNG whose text chunks
+// are all there opens.
+TEST_F(Session, FilesClaimingMoreThanTheirPictureAreRefusedWithoutItsMemory) {
+    const QString dir = QStringLiteral(QUILLORA_SOURCE_DIR "/src/platform/gdiplus/testdata/");
+    QStringList files{tifftest::HugeStripFixture()};
+    for (const char *size : {"1g", "2g"})
+        for (const char *kind : {"tEXt", "zTXt", "iTXt"})
+            files << dir + QStringLiteral("text-claims-%1-%2.png").arg(size, kind);
+    files << dir + "wide-samples-5000.tif" << dir + "wide-samples-16384.tif" << dir + "page-without-data.tif"
+          << dir + "tile-over-small-page.tif";
+    for (const QString &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const std::vector<uint8_t> bytes = sys::ReadFileBytes(file).value_or(std::vector<uint8_t>{});
+        ASSERT_FALSE(bytes.empty());
+        ASSERT_LE(bytes.size(), 200u);
+        std::unique_ptr<Image> fromFile, fromMemory;
+        const int64_t grown = tifftest::PeakMemoryGrowth([&] {
+            fromFile = Image::FromFile(file);
+            fromMemory = Image::FromStream(*Stream::FromBytes(bytes));
+        });
+        EXPECT_EQ(fromFile, nullptr);
+        EXPECT_EQ(fromMemory, nullptr);
+        if (grown >= 0)
+            EXPECT_LT(grown, int64_t(32) << 20) << "the refusal took " << grown / 1024 << " kB";
+    }
+    auto real = Image::FromFile(dir + "text-real.png");
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(real->GetWidth(), 1u);
+    EXPECT_EQ(At(real->pixels(), 0, 0) & 0xFFFFFF, 0x0000FFu);
 }
 
 TEST_F(Session, BmpBothWays) {

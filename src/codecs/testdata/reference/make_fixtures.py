@@ -4,7 +4,10 @@
 Palette PNGs whose tRNS chunk holds partial alpha (as colour quantisers write them) and one with a
 single fully transparent key colour; grey TGAs of 8 bits and of 16 bits (grey, then alpha), raw
 and run-length coded, stored from the bottom row and from the top row; a 32-bit TGA with alpha.
-Beside each TGA lies a PNG with the same samples, for an outside decoder to compose.
+Beside each TGA lies a PNG with the same samples, for an outside decoder to compose. BMPs with
+alpha: 32 bits under every information header (alpha in the fourth byte or by an alpha mask) and
+16 bits with A1R5G5B5 and A4R4G4B4 masks, each stored from the bottom row and from the top row,
+with PNGs of their samples widened to 8 bits.
 
 Run it in this folder: python3 make_fixtures.py
 With "road DIR" it writes instead the two larger pictures the on-screen road opens (see road()).
@@ -138,6 +141,70 @@ def tgas():
     png('rgba32.png', w, h, 8, 6, [bytes(v for p in row for v in p) for row in rgba])
 
 
+def bmp(path, w, h, depth, header_size, compression, masks, rows_top_first, top_down):
+    """rows_top_first: packed rows (without padding), top first. masks: red, green, blue, alpha."""
+    stride = (w * depth + 31) // 32 * 4
+    stored = rows_top_first if top_down else list(reversed(rows_top_first))
+    body = b''.join(r + b'\x00' * (stride - len(r)) for r in stored)
+    info = struct.pack('<IiiHHIIiiII', header_size, w, -h if top_down else h, 1, depth, compression,
+                       len(body), 2835, 2835, 0, 0)
+    extra = b''
+    if header_size >= 52:
+        info += struct.pack('<III', *masks[:3])
+    if header_size >= 56:
+        info += struct.pack('<I', masks[3])
+    if header_size >= 108:
+        info += b'BGRs' + b'\x00' * 48  # colour space type sRGB, end points and gammas unused
+    if header_size >= 124:
+        info += struct.pack('<IIII', 4, 0, 0, 0)  # intent, no profile
+    if header_size == 40 and compression in (3, 6):
+        extra = struct.pack('<III', *masks[:3]) + (struct.pack('<I', masks[3]) if compression == 6 else b'')
+    offset = 14 + len(info) + len(extra)
+    head = b'BM' + struct.pack('<IHHI', offset + len(body), 0, 0, offset)
+    with open(path, 'wb') as f:
+        f.write(head + info + extra + body)
+
+
+def bmps():
+    w, h = 13, 7
+    # 32 bits: the samples of rgba32.png, colours hidden under alpha 0 that must not show, a picture
+    # that is not the same turned over.
+    rgba = [[((x * 23) % 256, (y * 40) % 256, (x * y * 9) % 256, 0 if (x + y) % 4 == 0 else (x * 30 + y * 11) % 256)
+             for x in range(w)] for y in range(h)]
+    rows = [bytes(v for r, g, b, a in row for v in (b, g, r, a)) for row in rgba]
+    masks = (0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000)
+    for top_down, origin in ((False, 'bottom'), (True, 'top')):
+        for size, compression, kind in ((40, 0, 'rgb'), (40, 6, 'alphabitfields'), (56, 3, 'bitfields'),
+                                        (108, 3, 'bitfields'), (124, 0, 'rgb')):
+            bmp('rgba32-%d-%s-%s.bmp' % (size, kind, origin), w, h, 32, size, compression, masks, rows, top_down)
+
+    # 16 bits: alpha, red, green, blue of 1, 5, 5, 5 and of 4, 4, 4, 4 bits.
+    def widen(v, bits):
+        top = (1 << bits) - 1
+        return (v * 255 + top // 2) // top
+
+    for name, bits, (ra, rr, rg, rb) in (('argb1555', (1, 5, 5, 5), (15, 10, 5, 0)),
+                                         ('argb4444', (4, 4, 4, 4), (12, 8, 4, 0))):
+        ab, cb = bits[0], bits[1]
+        samples = [[((x * 7 + y) % (1 << cb), (y * 5 + 3) % (1 << cb), (x * y + 2) % (1 << cb),
+                     (x + y) % 2 if ab == 1 else (x * 3 + y * 5) % 16) for x in range(w)] for y in range(h)]
+        masks = (((1 << cb) - 1) << rr, ((1 << cb) - 1) << rg, ((1 << cb) - 1) << rb, ((1 << ab) - 1) << ra)
+        rows = [b''.join(struct.pack('<H', a << ra | r << rr | g << rg | b << rb) for r, g, b, a in row)
+                for row in samples]
+        for top_down, origin in ((False, 'bottom'), (True, 'top')):
+            for size in (108, 124):
+                bmp('%s-%d-%s.bmp' % (name, size, origin), w, h, 16, size, 3, masks, rows, top_down)
+        png('%s.png' % name, w, h, 8, 6, [bytes(v for r, g, b, a in row for v in (
+            widen(r, cb), widen(g, cb), widen(b, cb), widen(a, ab))) for row in samples])
+        if ab == 1:
+            # The same colours with every alpha bit clear: shown opaque, as its PNG without alpha.
+            rows = [b''.join(struct.pack('<H', r << rr | g << rg | b << rb) for r, g, b, a in row)
+                    for row in samples]
+            bmp('%s-108-zero-alpha.bmp' % name, w, h, 16, 108, 3, masks, rows, True)
+            png('%s-opaque.png' % name, w, h, 8, 2, [bytes(v for r, g, b, a in row for v in (
+                widen(r, cb), widen(g, cb), widen(b, cb))) for row in samples])
+
+
 def road(folder):
     """240 x 160 pictures of flat areas for a screen to be checked pixel by pixel: a 12-pixel frame,
     then four bands of 54 pixels (centres at x 39, 93, 147 and 201, y 80).
@@ -170,3 +237,4 @@ if __name__ == '__main__':
     else:
         palette_pngs()
         tgas()
+        bmps()
