@@ -587,7 +587,9 @@ void frmQvFileBrowser::PlaceBesideMain() {
     const double tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
     MainWindowControls *c = MainControls();
     const double column = c && c->picContainerLeft ? TwipsH(*c->picContainerLeft) : 0;
-    mBrowserHeight = int32_t(column - 6 * ty);
+    // The browser's frame, title bar and all, reaches down the column: its client is the column
+    // less the frame round it.
+    mBrowserHeight = int32_t(column - 6 * ty - FrameHeight());
     // Over the tool column, below the main window's menu, toolbar and progress bar: on screen, the
     // main window's client edge and two pixels below the progress bar's bottom. A browser that is
     // taller than the room below the bars rises just enough to stay on the screen.
