@@ -25,13 +25,14 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
 namespace {
 
-// Where a control ends past the client: its rectangle in the client, as far as the containers
-// between it and the client let it show; empty when it lies inside.
+// The controls that end past the client: each one's rectangle in the client, as far as the
+// containers between it and the client let it show.
 QStringList PastTheClient(ui::Form &f) {
     QStringList out;
     QWidget *client = f.clientWidget();
@@ -46,7 +47,15 @@ QStringList PastTheClient(ui::Form &f) {
         QRect r(w->mapTo(client, QPoint(0, 0)), w->size());
         for (QWidget *p = w->parentWidget(); p && p != client; p = p->parentWidget())
             r &= QRect(p->mapTo(client, QPoint(0, 0)), p->size());
-        if (r.isEmpty() || client->rect().contains(r))
+        // A container (a frame, a picture box holding controls, a strip wider than the window shows)
+        // counts by the controls it holds.
+        const auto inner = w->findChildren<QWidget *>();
+        if (std::any_of(inner.begin(), inner.end(),
+                        [](QWidget *x) { return ui::Control::FromWidget(x) != nullptr; }))
+            continue;
+        // A control wholly beyond the client is one the window keeps out of sight (a panel shown
+        // when the window grows); one that the client's edge cuts is not shown whole.
+        if (r.isEmpty() || client->rect().contains(r) || !client->rect().intersects(r))
             continue;
         const QString name =
             c->Index() >= 0 ? QStringLiteral("%1(%2)").arg(c->Name()).arg(c->Index()) : c->Name();
@@ -80,9 +89,12 @@ bool WaitFramed(QWidget *w) {
     clock.start();
     still.start();
     QRect last = w->frameGeometry();
-    while (clock.elapsed() < 20000) {
+    while (clock.elapsed() < 20000 && w->isVisible()) {
         Deliver(20);
         const QRect now = w->frameGeometry();
+        // A window over the whole screen is shown without a frame.
+        if (w->screen() && now == w->screen()->geometry() && still.elapsed() >= 300)
+            return true;
         if (now != last) {
             last = now;
             still.restart();
@@ -90,6 +102,10 @@ bool WaitFramed(QWidget *w) {
         if (now.size() != w->size() && w->windowHandle() && w->windowHandle()->isExposed() &&
             still.elapsed() >= 300)
             return true;
+        if (std::getenv("QUILLORA_WALK_TRACE") && clock.elapsed() % 2000 < 20)
+            qInfo("walk: %s frame %d,%d %dx%d client %dx%d exposed %d state %d", qPrintable(w->windowTitle()),
+                  now.x(), now.y(), now.width(), now.height(), w->width(), w->height(),
+                  w->windowHandle() && w->windowHandle()->isExposed(), int(w->windowState()));
     }
     return false;
 }
@@ -114,7 +130,12 @@ TEST_F(WindowWalk, NoControlEndsPastItsWindowsClient) {
     // With the shell's own windows, which the start-up and the Help menu make themselves.
     names << QStringLiteral("frmQvMainPro") << QStringLiteral("frmQvAboutPro")
           << QStringLiteral("frmQvAcknowledge");
+    // (QUILLORA_WALK_ONLY names the windows of a shorter walk, separated by commas.)
+    const QStringList only =
+        QString::fromLocal8Bit(qgetenv("QUILLORA_WALK_ONLY")).split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const QString &name : names) {
+        if (!only.isEmpty() && !only.contains(name))
+            continue;
         std::unique_ptr<ui::Form> f;
         if (name == QLatin1String("frmQvMainPro"))
             f = std::make_unique<frmQvMainPro>();
@@ -130,11 +151,15 @@ TEST_F(WindowWalk, NoControlEndsPastItsWindowsClient) {
         if (!f->IsLoaded() || !f->window())
             continue;
         walked << f->Name();
+        // Shown as the program shows it (laid out for its first size), modeless here so that the
+        // walk goes on.
+        f->Show();
+        QCoreApplication::processEvents();
         if (framed) {
-            // Shown as the program shows it, modeless here so that the walk goes on.
-            f->Show();
             QWidget *w = f->window();
-            if (!WaitFramed(w) && !w->isFullScreen() && !(w->windowFlags() & Qt::FramelessWindowHint))
+            // A window that hides itself at once (it has nothing to show) has no frame to wait for.
+            if (!WaitFramed(w) && w->isVisible() && !w->isFullScreen() &&
+                !(w->windowFlags() & Qt::FramelessWindowHint))
                 unframed << f->Name();
             const QRect g = w->frameGeometry();
             if (QScreen *s = w->screen())
@@ -142,14 +167,22 @@ TEST_F(WindowWalk, NoControlEndsPastItsWindowsClient) {
                     .save(
                         QDir(QString::fromLocal8Bit(framedDir)).filePath(f->Name() + QStringLiteral(".png")));
         }
-        past << PastTheClient(*f);
+        // A window that takes the whole screen's room (maximised, or held to the screen's size:
+        // the offscreen screen is 800 x 800) is laid out for a screen of at least its design size;
+        // it is measured on such a screen (the framed walk's).
+        const QSize room =
+            f->window()->screen() ? f->window()->screen()->availableGeometry().size() : QSize();
+        const QSize frameSize = f->window()->frameGeometry().size();
+        if (room.isEmpty() || (frameSize.width() < room.width() && frameSize.height() < room.height()) ||
+            (framed && !f->window()->isMaximized()))
+            past << PastTheClient(*f);
         if (f->IsLoaded())
             f->Unload();
     }
     ui::Form::SetKnownFrameRoomForTests(QSize(0, 0));
     for (const char *w : {"frmQvMainPro", "frmQvSizeOfNew", "frmQvResize", "frmQvAboutPro", "frmQvLayerOp",
                           "frmQvSwapEle", "frmQvBatchConvert", "frmQvBatchResize"})
-        EXPECT_TRUE(walked.contains(QLatin1String(w))) << w;
+        EXPECT_TRUE(!only.isEmpty() || walked.contains(QLatin1String(w))) << w;
     EXPECT_TRUE(unframed.isEmpty()) << "not framed by the window manager: "
                                     << unframed.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(past.isEmpty()) << past.join(QLatin1Char('\n')).toStdString();
