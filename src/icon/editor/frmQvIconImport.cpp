@@ -724,10 +724,15 @@ bool frmQvIconImport::LoadImageForImport(const QString &inFileSpec) {
                 cTGA->getAlphaByteTGA(raw);
                 alpha.redim(0, w - 1, 0, h - 1);
                 const bool bottomFirst = raw.ubound(2) == h - 1;
+                // the kept plane runs top row first; the display reads one by d32's memory rows
+                Array2D<uint8_t> byMemory(0, w - 1, 0, h - 1);
                 for (int32_t y = 0; y < h; ++y)
-                    for (int32_t x = 0; x < w; ++x)
+                    for (int32_t x = 0; x < w; ++x) {
                         alpha(x, y) = raw.dimensioned() && bottomFirst ? raw(x, h - 1 - y) : 255;
-                disp.Display_DIB_With_Alpha_2(d32, disp.DIBhDC(), alpha, kWhite, false, false, 8, 0xC0C0C0,
+                        byMemory(x, MemoryRow(d32, y)) = alpha(x, y);
+                    }
+                disp.setDIBhasAlpha(true); // the display blends only for a bitmap marked as carrying alpha
+                disp.Display_DIB_With_Alpha_2(d32, disp.DIBhDC(), byMemory, kWhite, false, false, 8, 0xC0C0C0,
                                               kWhite, 25);
                 disp.setDIBhasAlpha(false);
             } else {

@@ -1,11 +1,13 @@
 // The import window: framing a region (squaring, edges and moves kept inside the picture, clicks
 // that frame nothing, the right-click), the loader's refusals and limits with the previous picture
-// kept, and the conversion: the alpha threshold, the aspect ratio and the offsets of the icon.
+// kept, pictures with alpha shown over white, and the conversion: the alpha threshold, the aspect
+// ratio and the offsets of the icon.
 #include "icon/editor/frmQvIconImport.h"
 
 #include "app/AppTestSupport.h"
 #include "app/basQvMainProState.h"
 #include "codecs/icons/basICOaaa.h"
+#include "codecs/reference_testkit.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "platform/gdi/gdi.h"
@@ -187,6 +189,42 @@ TEST_F(Import, AlphaThresholdAspectAndOffsets) {
     EXPECT_EQ(gdi::GetPixel(editorTemp2.hDC(), 5, 16) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(gdi::GetPixel(editorTemp2.hDC(), 26, 16) & 0xFFFFFF, 0u);
     EXPECT_EQ(gdi::GetPixel(editorTemp.hDC(), 5, 3) & 0xFFFFFF, 0u) << "transparent pixels carry black";
+}
+
+TEST_F(Import, AlphaPicturesShowUprightOverWhite) {
+    // 32-bit TGAs stored from either end (raw and run-length coded), the PNG and a TIFF of the same
+    // samples with unassociated alpha: the picture shown is ImageMagick's composite over white, and
+    // the alpha plane kept for the import is the file's alpha, top row first.
+    if (!reftest::HaveMagick())
+        GTEST_SKIP() << "ImageMagick's convert is needed";
+    const QString reference = reftest::Fixture(QStringLiteral("rgba32.png"));
+    const auto rgba = reftest::Magick(reference, {}, "rgba");
+    ASSERT_EQ(rgba.size(), size_t(13 * 7 * 4));
+    Make(1);
+    for (const char *name :
+         {"rgba32-raw-bottom.tga", "rgba32-raw-top.tga", "rgba32-rle-top.tga", "rgba32.png", "rgba32.tif"}) {
+        SCOPED_TRACE(name);
+        ui::MsgBoxService::ClearLog();
+        w->OpenFile(reftest::Fixture(QString::fromLatin1(name)));
+        ASSERT_TRUE(ui::MsgBoxService::Prompts().isEmpty())
+            << ui::MsgBoxService::Prompts().value(0).toStdString();
+        ASSERT_EQ(w->ImageWidth, 13);
+        ASSERT_EQ(w->ImageHeight, 7);
+        EXPECT_EQ(w->ImageBPP, 32);
+        const gdi::HDC shown = w->DIBdisplay.DIBhDC();
+        const auto pixel = [&](int32_t x, int32_t y) {
+            const uint32_t c = gdi::GetPixel(shown, x, y);
+            return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+        };
+        EXPECT_EQ(reftest::OverWhiteMismatch(pixel, 13, 7, reference), "");
+        ASSERT_EQ(gAlphaPlane.ubound(1), 12);
+        ASSERT_EQ(gAlphaPlane.ubound(2), 6);
+        int wrong = 0;
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 13; ++x)
+                wrong += gAlphaPlane(x, y) != rgba[size_t(y * 13 + x) * 4 + 3];
+        EXPECT_EQ(wrong, 0) << "alpha plane against the file's alpha";
+    }
 }
 
 TEST_F(Import, SmallRegionStaysItsSizeInTheMiddle) {

@@ -14,8 +14,12 @@
 // A metafile of a header and an end record alone is a clear picture of its size, made without a
 // play.
 //
-// A picture larger than 16384 pixels a side or 2^24 pixels in all is rendered smaller, its sides
-// in the same ratio, and reports that size. Records the player cannot read, or that end before the
+// A picture larger than 16384 pixels a side or 2^22 pixels in all is rendered smaller, its sides
+// in the same ratio, and reports that size. The sizes are what the headers claim (a placeable box
+// of a few hundred bytes may span 65535 units at 1200 units per inch), and a render holds two
+// planes of the picture at once (the section played into and the result), so the pixel budget is
+// what bounds a metafile's memory: 32 MB whatever the file says, enough for a picture larger than
+// any screen that the callers scale it onto. Records the player cannot read, or that end before the
 // end-of-file record, refuse the file.
 #include "platform/gdi/gdi_metafile.h"
 #include "platform/gdiplus/Codecs.h"
@@ -31,7 +35,7 @@ namespace gdiplus {
 namespace {
 
 constexpr double kMaxSide = 16384;
-constexpr double kMaxPixels = double(int64_t(1) << 24);
+constexpr double kMaxPixels = double(int64_t(1) << 22);
 constexpr size_t kPlaceableSize = 22;
 
 // The rendered size for a natural size in pixels; false when it rounds to nothing.

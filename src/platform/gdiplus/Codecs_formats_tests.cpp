@@ -537,6 +537,19 @@ TEST_F(MetafileCodec, SizesFromHeadersAndTheCaps) {
     EXPECT_EQ(big->GetWidth(), 16384u);
     EXPECT_EQ(big->GetHeight(), 64u);
     EXPECT_EQ(At(big->pixels(), 4000, 32), 0xFF00A000u);
+    // a few hundred bytes whose placeable box claims 23000 x 1250 units (19 inches at 1200 units
+    // per inch, 28.75 million pixels): rendered within 2^22 pixels, never at the claimed size nor
+    // at 16384 pixels wide (two planes of 58 MB for one small file)
+    const std::vector<uint8_t> wide = Placeable(23000, 1250, 1200, HalfRedWmf(2300, 125));
+    ASSERT_LT(wide.size(), 200u);
+    auto far = Load(wide);
+    ASSERT_NE(far, nullptr);
+    const int fw = int(far->GetWidth()), fh = int(far->GetHeight());
+    EXPECT_LE(int64_t(fw) * fh, int64_t(1) << 22) << fw << " x " << fh;
+    EXPECT_GT(int64_t(fw) * fh, (int64_t(1) << 22) - 2 * fw) << "the budget is used";
+    EXPECT_NEAR(double(fw) / fh, 23000.0 / 1250, 0.05);
+    EXPECT_EQ(At(far->pixels(), fw / 4, fh / 2), 0xFFFF0000u);
+    EXPECT_EQ(At(far->pixels(), 3 * fw / 4, fh / 2), 0u);
 }
 
 TEST_F(MetafileCodec, DamagedMetafilesAreRefused) {

@@ -3,7 +3,8 @@
 
 Palette PNGs whose tRNS chunk holds partial alpha (as colour quantisers write them) and one with a
 single fully transparent key colour; grey TGAs of 8 bits and of 16 bits (grey, then alpha), raw
-and run-length coded, stored from the bottom row and from the top row; a 32-bit TGA with alpha.
+and run-length coded, stored from the bottom row and from the top row; 32-bit TGAs with alpha
+stored either way, and the same samples as a TIFF with unassociated alpha.
 Beside each TGA lies a PNG with the same samples, for an outside decoder to compose. BMPs with
 alpha: 32 bits under every information header (alpha in the fourth byte or by an alpha mask) and
 16 bits with A1R5G5B5 and A4R4G4B4 masks, each stored from the bottom row and from the top row,
@@ -138,7 +139,32 @@ def tgas():
              for x in range(w)] for y in range(h)]
     rows = [[bytes([b, g, r, a]) for r, g, b, a in row] for row in rgba]
     tga('rgba32-raw-bottom.tga', w, h, 2, 32, 0x08, rows)
+    tga('rgba32-raw-top.tga', w, h, 2, 32, 0x28, rows)
+    tga('rgba32-rle-top.tga', w, h, 10, 32, 0x28, rows)
     png('rgba32.png', w, h, 8, 6, [bytes(v for p in row for v in p) for row in rgba])
+    tiff_rgba('rgba32.tif', w, h, [bytes(v for p in row for v in p) for row in rgba])
+
+
+def tiff_rgba(path, w, h, rows):
+    """An uncompressed little-endian TIFF of one strip, RGBA with unassociated alpha."""
+    data = b''.join(rows)
+    entries = [(256, 3, 1, w), (257, 3, 1, h), (258, 3, 4, None), (259, 3, 1, 1), (262, 3, 1, 2),
+               (273, 4, 1, None), (277, 3, 1, 4), (278, 3, 1, h), (279, 4, 1, len(data)),
+               (284, 3, 1, 1), (338, 3, 1, 2)]
+    ifd_at = 8
+    extra_at = ifd_at + 2 + 12 * len(entries) + 4  # the bits a sample, then the strip
+    strip_at = extra_at + 8
+    out = b'II' + struct.pack('<HI', 42, ifd_at) + struct.pack('<H', len(entries))
+    for tag, kind, count, value in entries:
+        if tag == 258:
+            value = extra_at
+        elif tag == 273:
+            value = strip_at
+        packed = struct.pack('<I', value) if kind == 4 or tag == 258 else struct.pack('<HH', value, 0)
+        out += struct.pack('<HHI', tag, kind, count) + packed
+    out += struct.pack('<I', 0) + struct.pack('<4H', 8, 8, 8, 8) + data
+    with open(path, 'wb') as f:
+        f.write(out)
 
 
 def bmp(path, w, h, depth, header_size, compression, masks, rows_top_first, top_down):
