@@ -2,6 +2,7 @@
 
 #include "platform/ui/App.h"
 #include "platform/ui/Constants.h"
+#include "platform/ui/dialogs/DialogOwner.h"
 #include "platform/ui/forms/Forms.h"
 
 #include <QApplication>
@@ -50,8 +51,24 @@ QString plain(QString s) {
     return s;
 }
 
+// The record's owner and stacking for a box asked now.
+void own(MsgBoxRecord &r) {
+    const DialogOwnership o = DialogOwnerNow();
+    r.owner = o.owner;
+    r.onTop = o.onTop;
+}
+
+void applyOwner(QWidget &box, const MsgBoxRecord &r) {
+    DialogOwnership o;
+    o.owner = r.owner.data();
+    o.onTop = r.onTop;
+    ApplyDialogOwnership(box, o);
+}
+
 int16_t showMessage(const MsgBoxRecord &r) {
-    QMessageBox box;
+    // On the heap: a child of its owner, which may go while the box is open (and takes it along).
+    QPointer<QMessageBox> held = new QMessageBox;
+    QMessageBox &box = *held;
     box.setWindowTitle(r.title);
     box.setText(plain(r.prompt));
     switch (r.buttons & 0x70) {
@@ -111,15 +128,40 @@ int16_t showMessage(const MsgBoxRecord &r) {
                 esc = made[i];
     box.setEscapeButton(esc);
     box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
-    QAbstractButton *clicked = box.clickedButton();
-    for (size_t i = 0; i < made.size(); ++i)
-        if (made[i] == clicked)
-            return ids[i];
+    applyOwner(box, r);
+    size_t escIndex = 0;
     for (size_t i = 0; i < made.size(); ++i)
         if (made[i] == esc)
-            return ids[i];
-    return ids.front();
+            escIndex = i;
+    box.exec();
+    if (!held) // gone with its owner: as the close box
+        return ids[escIndex];
+    QAbstractButton *clicked = box.clickedButton();
+    int16_t result = ids[escIndex];
+    for (size_t i = 0; i < made.size(); ++i)
+        if (made[i] == clicked)
+            result = ids[i];
+    delete held.data();
+    return result;
+}
+
+std::optional<QString> showInput(const MsgBoxRecord &r) {
+    QPointer<QInputDialog> held = new QInputDialog;
+    QInputDialog &d = *held;
+    d.setWindowTitle(r.title);
+    d.setLabelText(plain(r.prompt));
+    d.setTextValue(r.defaultText);
+    d.setInputMode(QInputDialog::TextInput);
+    d.setWindowModality(Qt::ApplicationModal);
+    applyOwner(d, r);
+    const int code = d.exec();
+    if (!held)
+        return std::nullopt;
+    std::optional<QString> out;
+    if (code == QDialog::Accepted)
+        out = d.textValue();
+    delete held.data();
+    return out;
 }
 } // namespace
 
@@ -180,6 +222,7 @@ int16_t MsgBox(const QString &prompt, int32_t buttons, const QString &title) {
     r.prompt = prompt;
     r.title = title.isEmpty() ? App::Title() : title;
     r.buttons = buttons;
+    own(r);
     auto &s = st();
     if (s.msgResponder) {
         try {
@@ -207,6 +250,7 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
     r.prompt = prompt;
     r.title = title.isEmpty() ? App::Title() : title;
     r.defaultText = defaultText;
+    own(r);
     auto &s = st();
     std::optional<QString> answer;
     if (s.inputResponder) {
@@ -223,11 +267,7 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
             answer = defaultText;
         }
     } else {
-        bool ok = false;
-        const QString t =
-            QInputDialog::getText(nullptr, r.title, plain(prompt), QLineEdit::Normal, defaultText, &ok);
-        if (ok)
-            answer = t;
+        answer = showInput(r);
     }
     r.inputResult = answer.value_or(QString());
     r.result = answer ? vbOK : vbCancel;
