@@ -60,19 +60,9 @@ viewer=$(xdotool getactivewindow)
 mark_windows
 click_at $((1110 + 14)) 12 # Next
 question=$(wait_new_window) || fail "no question after Next onto the broken file"
-# The window manager stacks the question above the viewer (it lists managed windows bottom first).
-_stacked_above() {
-    local list
-    list=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/.*# //; s/,//g') || return 1
-    local pos=0 at_viewer=-1 at_question=-1 id
-    for id in $list; do
-        [ $((id)) -eq $((viewer)) ] && at_viewer=$pos
-        [ $((id)) -eq $((question)) ] && at_question=$pos
-        pos=$((pos + 1))
-    done
-    [ "$at_question" -gt "$at_viewer" ] && [ "$at_viewer" -ge 0 ]
-}
-wait_until _stacked_above || fail "the question is stacked under the viewer: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+# The window manager stacks the question above the viewer.
+wait_until stacked_above "$question" "$viewer" ||
+    fail "the question is stacked under the viewer: $(xprop -root _NET_CLIENT_LIST_STACKING)"
 # And it is what the screen shows there: the middle of its client is not the viewer's grey.
 eval "$(xdotool getwindowgeometry --shell "$question")"
 qx=$((X + WIDTH / 2)) qy=$((Y + HEIGHT - 12))

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <QWindow>
 
 namespace ui {
 
@@ -69,10 +70,17 @@ DialogOwnership DialogOwnerNow() {
 }
 
 void ApplyDialogOwnership(QWidget &dialog, const DialogOwnership &o) {
-    if (o.owner && o.owner != &dialog && dialog.parentWidget() != o.owner)
-        dialog.setParent(o.owner, dialog.windowFlags() | Qt::Dialog);
     if (o.onTop)
         dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // Transient for the owner's window, without becoming a widget of the owner: the owner's own
+    // painting, focus and lifetime stay its own.
+    if (o.owner && o.owner != &dialog && o.owner->window() != &dialog) {
+        QWidget *top = o.owner->window();
+        top->winId();
+        dialog.winId();
+        if (QWindow *w = dialog.windowHandle())
+            w->setTransientParent(top->windowHandle());
+    }
 }
 
 } // namespace ui

@@ -20,8 +20,9 @@ struct DialogOwnership {
 // True for a visible top-level window that stays on top of the others or fills the screen.
 bool KeepsAbove(const QWidget *window);
 DialogOwnership DialogOwnerNow();
-// Gives a top-level dialog (not shown yet) the owner: it becomes the dialog's parent, so the dialog
-// is transient for it and centred over it, and stays on top as the ownership says.
+// Gives a top-level dialog (not shown yet) its owner: the dialog's window becomes transient for the
+// owner's window (the window manager keeps it above the owner and centres it there), and stays on
+// top as the ownership says. The dialog does not become a widget of the owner's.
 void ApplyDialogOwnership(QWidget &dialog, const DialogOwnership &ownership);
 
 } // namespace ui

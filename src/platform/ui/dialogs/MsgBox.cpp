@@ -66,7 +66,7 @@ void applyOwner(QWidget &box, const MsgBoxRecord &r) {
 }
 
 int16_t showMessage(const MsgBoxRecord &r) {
-    // On the heap: a child of its owner, which may go while the box is open (and takes it along).
+    // On the heap, and watched: a window closing meanwhile may take the box along.
     QPointer<QMessageBox> held = new QMessageBox;
     QMessageBox &box = *held;
     box.setWindowTitle(r.title);
@@ -116,7 +116,7 @@ int16_t showMessage(const MsgBoxRecord &r) {
         made.push_back(box.addButton(sb));
     }
     const size_t def = size_t((r.buttons >> 8) & 3);
-    box.setDefaultButton(qobject_cast<QPushButton *>(made[def < made.size() ? def : 0]));
+    QPushButton *defaultButton = qobject_cast<QPushButton *>(made[def < made.size() ? def : 0]);
     // The close box: Cancel, else No, else the only button, else Abort.
     QAbstractButton *esc = made.front();
     for (size_t i = 0; i < ids.size(); ++i)
@@ -127,8 +127,12 @@ int16_t showMessage(const MsgBoxRecord &r) {
             if (ids[i] == vbNo)
                 esc = made[i];
     box.setEscapeButton(esc);
+    // In this order: the box's modality sets its window flags again, its owner and stacking set
+    // the flags (which takes the keyboard focus away), the default button then takes the focus, so
+    // that Return answers with it.
     box.setWindowModality(Qt::ApplicationModal);
     applyOwner(box, r);
+    box.setDefaultButton(defaultButton);
     size_t escIndex = 0;
     for (size_t i = 0; i < made.size(); ++i)
         if (made[i] == esc)
@@ -148,12 +152,12 @@ int16_t showMessage(const MsgBoxRecord &r) {
 std::optional<QString> showInput(const MsgBoxRecord &r) {
     QPointer<QInputDialog> held = new QInputDialog;
     QInputDialog &d = *held;
+    applyOwner(d, r); // before the text box is made, which then keeps the focus
     d.setWindowTitle(r.title);
     d.setLabelText(plain(r.prompt));
     d.setTextValue(r.defaultText);
     d.setInputMode(QInputDialog::TextInput);
     d.setWindowModality(Qt::ApplicationModal);
-    applyOwner(d, r);
     const int code = d.exec();
     if (!held)
         return std::nullopt;

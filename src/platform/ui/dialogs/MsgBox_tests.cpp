@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -94,17 +95,16 @@ TEST(MsgBoxService, AResponderSeesEachCall) {
     EXPECT_EQ(seen, (QStringList{"please retry", "fine"}));
 }
 
-// What a box shown for real looked like on the screen: its parent, the window it is transient for
-// (what a window manager stacks it over) and whether it stays on top itself.
+// What a box shown for real looked like on the screen: the window it is transient for (what a
+// window manager stacks it over), whether it stays on top itself, and the answer Return gave.
 struct Shown {
-    QWidget *parent = nullptr;
     QWindow *transientFor = nullptr;
     bool onTop = false;
     bool seen = false;
 };
 
-// Shows the box of `ask` for real (not scripted) and answers it as soon as it is up: a message box
-// with its last button, an input box with OK.
+// Shows the box of `ask` for real (not scripted) and answers it as soon as it is up with Return,
+// as a user does: the key goes to the box's focus (the default button, the text box).
 template <class Ask> Shown ShowForReal(Ask ask) {
     Shown s;
     MsgBoxService::setScripted(false);
@@ -115,13 +115,13 @@ template <class Ask> Shown ShowForReal(Ask ask) {
         if (!box || !box->isVisible() || s.seen)
             return;
         s.seen = true;
-        s.parent = box->parentWidget();
         s.transientFor = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
         s.onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        if (auto *m = qobject_cast<QMessageBox *>(box))
-            m->buttons().last()->click();
-        else if (auto *d = qobject_cast<QInputDialog *>(box))
-            d->accept();
+        QWidget *focus = box->focusWidget() ? box->focusWidget() : box;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(focus, &press);
+        if (box->isVisible()) // the key did nothing: close as by the close box
+            box->close();
     });
     poll.start();
     ask();
@@ -172,9 +172,8 @@ TEST(MsgBoxService, AQuestionIsShownAboveTheWindowThatAsksAndAboveWindowsOnTop) 
             DoEvents();
         };
         activate();
-        const Shown msg = ShowForReal([] { EXPECT_EQ(MsgBox("Continue?", vbYesNo | vbQuestion), vbNo); });
+        const Shown msg = ShowForReal([] { EXPECT_EQ(MsgBox("Continue?", vbYesNo | vbQuestion), vbYes); });
         ASSERT_TRUE(msg.seen);
-        EXPECT_EQ(msg.parent, r.owner);
         EXPECT_EQ(msg.transientFor, r.owner->windowHandle());
         EXPECT_EQ(msg.onTop, r.onTop);
         ASSERT_FALSE(MsgBoxService::Log().empty());
@@ -182,12 +181,17 @@ TEST(MsgBoxService, AQuestionIsShownAboveTheWindowThatAsksAndAboveWindowsOnTop) 
         EXPECT_EQ(MsgBoxService::Log().back().onTop, r.onTop);
 
         activate(); // the closed box gave the activation to some window
-        const Shown input = ShowForReal([] { EXPECT_EQ(InputBox("Width?", "", "8"), QString("8")); });
+        const Shown second = ShowForReal(
+            [] { EXPECT_EQ(MsgBox("Replace it?", vbYesNo | vbQuestion | vbDefaultButton2), vbNo); });
+        EXPECT_EQ(second.transientFor, r.owner->windowHandle());
+        activate();
+        const Shown input = ShowForReal([] { EXPECT_EQ(InputBox("Width?", "", "12"), QString("12")); });
         ASSERT_TRUE(input.seen);
-        EXPECT_EQ(input.parent, r.owner);
+        EXPECT_EQ(input.transientFor, r.owner->windowHandle());
         EXPECT_EQ(input.onTop, r.onTop);
     }
-    // The owner goes while its box is open: the box goes with it, answered as by its close box.
+    // The owner goes while its box is open: the box stays and answers (it is no widget of the
+    // owner's, only transient for its window).
     for (QWidget *w : {&plain, &above, &second})
         w->hide();
     auto doomed = std::make_unique<QWidget>();
@@ -195,10 +199,9 @@ TEST(MsgBoxService, AQuestionIsShownAboveTheWindowThatAsksAndAboveWindowsOnTop) 
     doomed->show();
     QApplication::setActiveWindow(doomed.get());
     DoEvents();
-    MsgBoxService::setScripted(false);
-    QTimer::singleShot(50, [&] { doomed.reset(); });
-    EXPECT_EQ(MsgBox("Continue?", vbYesNo | vbQuestion), vbNo);
-    MsgBoxService::setScripted(true);
+    QTimer::singleShot(0, [&] { doomed.reset(); });
+    const Shown orphan = ShowForReal([] { EXPECT_EQ(MsgBox("Continue?", vbYesNo | vbQuestion), vbYes); });
+    EXPECT_TRUE(orphan.seen);
     EXPECT_FALSE(doomed);
 }
 
