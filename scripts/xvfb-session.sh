@@ -41,6 +41,8 @@
 #   type_over TEXT [WIN]    types TEXT over the name box of the dialog in front and takes it; with
 #                           WIN (the dialog), typed again when WIN lost the keyboard meanwhile;
 #   wait_window_gone WIN    waits until the window is no longer mapped;
+#   stacked_above WIN UNDER true when the window manager stacks WIN above UNDER (both managed
+#                           client windows; for wait_until);
 #   type_into_dialog PATTERN TEXT  the same for the visible window whose name matches PATTERN
 #                           (xdotool's pattern), once settled with the keyboard;
 #   wait_file PATH          waits for PATH to exist with something in it;
@@ -592,6 +594,18 @@ root_black() {
 
 _window_unmapped() { ! window_geometry "$1" >/dev/null; }
 wait_window_gone() { wait_until _window_unmapped "$1"; }
+
+# The window manager lists its managed windows bottom first in _NET_CLIENT_LIST_STACKING.
+stacked_above() {
+    local list id pos=0 at_win=-1 at_under=-1
+    list=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed 's/.*# //; s/,//g') || return 1
+    for id in $list; do
+        [ $((id)) -eq $(($1)) ] && at_win=$pos
+        [ $((id)) -eq $(($2)) ] && at_under=$pos
+        pos=$((pos + 1))
+    done
+    [ "$at_under" -ge 0 ] && [ "$at_win" -gt "$at_under" ]
+}
 
 _window_matching() {
     local w

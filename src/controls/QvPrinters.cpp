@@ -1,5 +1,8 @@
 #include "controls/QvPrinters.h"
 
+#include "controls/clsQvDialog.h"
+#include "platform/ui/dialogs/Printer.h"
+
 #include <QPrinterInfo>
 
 namespace {
@@ -40,4 +43,14 @@ void QvPrinters::setCurrent(const QString &inDeviceName) {
 void QvPrinters::setInstalledForTest(std::optional<QStringList> inList) {
     st().test = std::move(inList);
     st().current.reset();
+}
+
+std::unique_ptr<ui::Printer> QvPrinters::NewJob(const clsQvDialog *inDialog) {
+    QString device = inDialog ? inDialog->PrinterName() : QString();
+    // Before a print dialog the name is the creation text (" default " and the current printer).
+    if (device.isEmpty() || device.startsWith(QLatin1Char(' ')) || device.startsWith(QLatin1Char('(')))
+        device = Current();
+    if (device.compare(kPdfPrinter, Qt::CaseInsensitive) == 0)
+        device = ui::Printer::kPdfDevice;
+    return std::make_unique<ui::Printer>(device, inDialog ? inDialog->PrintFileName() : QString());
 }

@@ -5,7 +5,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+class clsQvDialog;
+namespace ui {
+class Printer;
+}
 
 namespace QvPrinters {
 
@@ -17,5 +23,9 @@ void setCurrent(const QString &inDeviceName);
 // A list in place of the installed printers (nothing: back to the real ones); the current printer
 // becomes its first entry.
 void setInstalledForTest(std::optional<QStringList> inList);
+// A new print job on the printer of the dialog's last print dialog (the current printer before
+// one): the PDF printer writes the file chosen there. The caller applies the dialog's orientation,
+// quality, paper size and copies as it needs.
+std::unique_ptr<ui::Printer> NewJob(const clsQvDialog *inDialog);
 
 } // namespace QvPrinters

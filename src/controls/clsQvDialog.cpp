@@ -7,8 +7,13 @@
 #include "core/basGlobals.h"
 #include "core/basINI.h"
 #include "platform/gdi/gdi.h"
+#include "platform/ui/Constants.h"
+#include "platform/ui/dialogs/DialogOwner.h"
 #include "platform/ui/dialogs/FileDialogSize.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/dialogs/Printer.h"
 
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
@@ -24,6 +29,42 @@ constexpr int32_t PD_SELECTION = 0x1, PD_PAGENUMS = 0x2, PD_NOSELECTION = 0x4, P
                   PD_RETURNDC = 0x100, PD_USEDEVMODECOPIESANDCOLLATE = 0x40000,
                   PD_DISABLEPRINTTOFILE = 0x80000;
 constexpr int kButtonFace = 15;
+
+// The file a print on the PDF printer goes to, asked for when the print dialog named none: a save
+// dialog that starts at the printer's default file; a file that exists already is replaced only
+// when the user says so (else the dialog comes again). "" when the user cancels.
+QString AskPrintFile() {
+    QString start = ui::Printer::DefaultPdfFile();
+    for (;;) {
+        ui::FileDialogRequest r;
+        r.kind = ui::FileDialogRequest::Kind::Save;
+        r.title = QStringLiteral("Print to PDF File");
+        r.nameFilters = QStringList{QStringLiteral("PDF file (*.pdf)")};
+        r.descriptions = QStringList{QStringLiteral("PDF file")};
+        r.patterns = QStringList{QStringLiteral("*.pdf")};
+        r.initDir = QFileInfo(start).absolutePath();
+        r.fileName = QFileInfo(start).fileName();
+        r.defaultExt = QStringLiteral("pdf");
+        r.fileMustExist = false;
+        r.hideReadOnly = true;
+        const QStringList chosen = ui::DialogService::GetFiles(r);
+        if (chosen.isEmpty() || chosen.front().isEmpty())
+            return QString();
+        QString file = chosen.front();
+        if (QFileInfo(file).suffix().isEmpty())
+            file += QStringLiteral(".pdf");
+        const QFileInfo info(file);
+        if (info.isDir()) {
+            ui::MsgBox(file + QStringLiteral("\r\nis a folder. Please choose a file."), ui::vbExclamation,
+                       QStringLiteral("Print to PDF File"));
+        } else if (!info.exists() || ui::MsgBox(file + QStringLiteral("\r\nalready exists. Replace it?"),
+                                                ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2,
+                                                QStringLiteral("Print to PDF File")) == ui::vbYes) {
+            return file;
+        }
+        start = file;
+    }
+}
 
 // The size the user last gave a file dialog, kept in the settings file as "width,height".
 const QString kFileDialogSection = QStringLiteral("Screen Pos File Dialog");
@@ -262,10 +303,13 @@ bool clsQvDialog::ShowPrinter(int32_t, int16_t PaperOrientation, bool DisablePag
         return false;
     const QString current = QvPrinters::Current();
     QPrinter printer(QPrinter::HighResolution);
-    if (current == QvPrinters::kPdfPrinter)
+    if (current == QvPrinters::kPdfPrinter) {
+        // The dialog's file box shows where the print goes.
         printer.setOutputFormat(QPrinter::PdfFormat);
-    else
+        printer.setOutputFileName(ui::Printer::DefaultPdfFile());
+    } else {
         printer.setPrinterName(current);
+    }
     const int16_t currentOrientation =
         printer.pageLayout().orientation() == QPageLayout::Landscape ? int16_t(2) : int16_t(1);
 
@@ -281,6 +325,7 @@ bool clsQvDialog::ShowPrinter(int32_t, int16_t PaperOrientation, bool DisablePag
         printer.setPageOrientation(rec.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
         printer.setFromTo(rec.fromPage, rec.toPage);
         QPrintDialog d(&printer);
+        ui::ApplyDialogOwnership(d, ui::DialogOwnerNow());
         d.setMinMax(rec.minPage, rec.maxPage);
         QAbstractPrintDialog::PrintDialogOptions o = d.options();
         o.setFlag(QAbstractPrintDialog::PrintPageRange, !DisablePageNumbers);
@@ -305,9 +350,17 @@ bool clsQvDialog::ShowPrinter(int32_t, int16_t PaperOrientation, bool DisablePag
         c.outputFileName = printer.outputFileName();
         return c;
     };
-    const std::optional<ui::PrinterChoice> choice = ui::DialogService::GetPrinter(rec, show);
+    std::optional<ui::PrinterChoice> choice = ui::DialogService::GetPrinter(rec, show);
     if (!choice)
         return false;
+    // The PDF printer writes a file: the one the print dialog named (its dialog asked before
+    // replacing one), else one the user chooses now. Never a file taken unasked.
+    if (choice->deviceName.compare(QvPrinters::kPdfPrinter, Qt::CaseInsensitive) == 0 &&
+        choice->outputFileName.isEmpty()) {
+        choice->outputFileName = AskPrintFile();
+        if (choice->outputFileName.isEmpty())
+            return false;
+    }
     const QString chosenUpper = choice->deviceName.toUpper();
     if (current != chosenUpper) {
         bool found = false;

@@ -6,10 +6,16 @@
 #include "controls/clsQvDialog.h"
 #include "core/basINI.h"
 #include "platform/gdi/gdi.h"
+#include "platform/ui/UiTestInput.h"
 #include "platform/ui/dialogs/FileDialogSize.h"
+#include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/dialogs/Printer.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTreeView>
 
@@ -143,8 +149,9 @@ TEST_F(Dialogs, PrinterChoicesAreKeptAfterASuccessfulDialog) {
     dlg.ShowPrinter(0, 3);
     EXPECT_EQ(ui::DialogService::PrintLog().back().orientation, 1); // the printer's own
 
-    ui::DialogService::PushPrinter({QStringLiteral("pdf"), 2, 9, 600, 3, QString()});
+    ui::DialogService::PushPrinter({QStringLiteral("pdf"), 2, 9, 600, 3, QStringLiteral("/tmp/none/x.pdf")});
     EXPECT_TRUE(dlg.ShowPrinter());
+    EXPECT_EQ(dlg.PrintFileName(), QStringLiteral("/tmp/none/x.pdf"));
     EXPECT_EQ(dlg.PrinterName(), QStringLiteral("pdf"));
     EXPECT_EQ(QvPrinters::Current(), QStringLiteral("PDF"));
     EXPECT_EQ(dlg.Orientation(), 2);
@@ -156,6 +163,71 @@ TEST_F(Dialogs, PrinterChoicesAreKeptAfterASuccessfulDialog) {
     ui::DialogService::PushPrinter({QStringLiteral("Elsewhere"), 1, 1, 300, 1, QString()});
     EXPECT_FALSE(dlg.ShowPrinter());
     EXPECT_EQ(dlg.Copies(), 3);
+}
+
+// The PDF printer writes a file: where the print dialog named none, the user chooses one, starting
+// at the printer's default file, and a file that is there already is replaced only when the user
+// says so.
+TEST_F(Dialogs, ThePdfPrinterAsksForItsFileAndNeverReplacesOneUnasked) {
+    uitest::MsgBoxGuard boxes;
+    QTemporaryDir tmp;
+    const QString fresh = tmp.filePath("fresh.pdf"), kept = tmp.filePath("kept.pdf");
+    {
+        QFile f(kept);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mine");
+    }
+    const ui::PrinterChoice pdf{QStringLiteral("PDF"), 1, 9, 600, 1, QString()};
+    clsQvDialog dlg;
+
+    // Chosen in the file dialog asked after the print dialog; a name without extension gets ".pdf".
+    ui::DialogService::PushPrinter(pdf);
+    ui::DialogService::PushPath(tmp.filePath("fresh"));
+    EXPECT_TRUE(dlg.ShowPrinter());
+    EXPECT_EQ(dlg.PrintFileName(), fresh);
+    const ui::FileDialogRequest asked = ui::DialogService::LastFileRequest();
+    EXPECT_EQ(asked.kind, ui::FileDialogRequest::Kind::Save);
+    EXPECT_EQ(asked.fileName, QStringLiteral("Quillora print.pdf"));
+    EXPECT_EQ(QDir(asked.initDir), QFileInfo(ui::Printer::DefaultPdfFile()).absoluteDir());
+    EXPECT_TRUE(ui::MsgBoxService::Log().empty()) << "a new file: nothing to ask";
+
+    // Cancelled in the file dialog: no print.
+    ui::DialogService::PushPrinter(pdf);
+    ui::DialogService::PushCancel();
+    EXPECT_FALSE(dlg.ShowPrinter());
+
+    // A file that exists: the user is asked; No brings the file dialog again (starting at that
+    // file), Yes takes it.
+    ui::DialogService::PushPrinter(pdf);
+    ui::DialogService::PushPath(kept);
+    ui::DialogService::PushPath(kept);
+    ui::MsgBoxService::PushAnswers({ui::vbNo, ui::vbYes});
+    const size_t filesBefore = ui::DialogService::FileLog().size();
+    EXPECT_TRUE(dlg.ShowPrinter());
+    EXPECT_EQ(dlg.PrintFileName(), kept);
+    EXPECT_EQ(ui::DialogService::FileLog().size(), filesBefore + 2);
+    EXPECT_EQ(ui::DialogService::LastFileRequest().fileName, QStringLiteral("kept.pdf"));
+    ASSERT_EQ(ui::MsgBoxService::Prompts().size(), 2);
+    EXPECT_EQ(ui::MsgBoxService::Prompts()[0], kept + QStringLiteral("\r\nalready exists. Replace it?"));
+    EXPECT_EQ(ui::MsgBoxService::Log()[0].result, ui::vbNo);
+
+    // Nobody answers (the default button): No, and the dialog's Cancel then prints nothing.
+    ui::MsgBoxService::ClearLog();
+    ui::DialogService::PushPrinter(pdf);
+    ui::DialogService::PushPath(kept);
+    EXPECT_FALSE(dlg.ShowPrinter());
+    EXPECT_EQ(ui::MsgBoxService::Log().size(), 1u);
+    EXPECT_EQ(ui::MsgBoxService::Log()[0].result, ui::vbNo);
+    QFile f(kept);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("mine"));
+
+    // A real printer writes no file: nothing asked.
+    ui::DialogService::PushPrinter({QStringLiteral("Office Laser"), 1, 9, 600, 1, QString()});
+    const size_t files = ui::DialogService::FileLog().size();
+    EXPECT_TRUE(dlg.ShowPrinter());
+    EXPECT_EQ(ui::DialogService::FileLog().size(), files);
+    EXPECT_TRUE(dlg.PrintFileName().isEmpty());
 }
 
 TEST_F(Dialogs, WithoutPrintersNoDialogIsShown) {

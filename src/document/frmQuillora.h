@@ -188,13 +188,8 @@ public:
     void mnuInquiryFullFileSpec_Click();
 
     // ---- printing ------------------------------------------------------------------------------------
+    // Prints through the program's printer dialog (gDialog's) on the printer chosen there.
     void PrintImage();
-    // The printer dialog: true to print on the printer as set (nullptr: Qt's print dialog).
-    using PrinterDialog = std::function<bool(QPrinter &)>;
-    static void setPrinterDialog(PrinterDialog d);
-    // Where printing happens (nullptr: the system's default printer); tests print to PDF.
-    using PrinterFactory = std::function<std::unique_ptr<QPrinter>()>;
-    static void setPrinterFactory(PrinterFactory f);
     // The print bitmap size and the placement computed by the last print, in twips (for tests).
     struct PrintLayout {
         int32_t bitmapW = 0, bitmapH = 0;

@@ -3,8 +3,10 @@
 # window shows a fixture picture beneath every window (its background). With a photo open, Edit >
 # Capture Region From Desktop freezes the screen; a rectangle dragged over the fixture's red block,
 # the format switched to BMP and Save through the real save dialog write a region that equals the
-# fixture's crop at the same place (compare -metric AE: 0). A second rectangle, Load to canvas: the
-# photo's document then shows that region (the red block of the fixture, now inside the document).
+# fixture's crop at the same place (compare -metric AE: 0); Save before that, without a region,
+# asks whether to take the whole screen in front of the capture window, and No goes back to it.
+# A second rectangle, Load to canvas: the photo's document then shows that region (the red block
+# of the fixture, now inside the document).
 # Usage: Capture_xvfb.sh PATH-TO-quillora [FROZEN.png [LOADED.png]]. Exits 77 (skipped) without Xvfb,
 # xdotool or ImageMagick.
 set -u
@@ -50,10 +52,27 @@ for x in 4 640 1270; do
     near "$(pixel "$x" 40)" "192 192 192" 8 || fail "the toolbar does not span the screen at x $x ($(pixel "$x" 40))"
 done
 
+# The toolbar's buttons end 15 pixels before the screen's right edge.
+fx=$((1280 - 237 - 15))
+# Save before a region is drawn: the capture window's question stands in front of it (it covers
+# the screen and stays on top); No leaves the capture as it was.
+mark_windows
+click_at $((fx + 106 + 12)) $((2 + 8 + 11))
+question=$(wait_new_window) || fail "Save without a region asked nothing"
+wait_until stacked_above "$question" "$cap" ||
+    fail "the question is stacked under the capture window: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+eval "$(xdotool getwindowgeometry --shell "$question")"
+qx=$((X + WIDTH / 2)) qy=$((Y + HEIGHT - 12))
+behind=$(pixel "$qx" "$qy") # what the frozen screen shows there
+_question_face() { import -window root "$work/shot.png" 2>/dev/null && ! near "$(pixel "$qx" "$qy")" "$behind" 8; }
+wait_until _question_face || fail "the question's face is not on the screen at $qx,$qy"
+[ -n "$keep_frozen" ] && cp "$work/shot.png" "${keep_frozen%.png}-question.png"
+xdotool key --clearmodifiers alt+n
+wait_window_gone "$question" || fail "No did not close the question"
+
 # The rectangle from (300, 400) to (409, 469): a region of 111 x 71 from (300, 400).
 drag 300 400 409 469
-# The format list (the toolbar's buttons end 15 pixels before the screen's right edge): BMP.
-fx=$((1280 - 237 - 15))
+# The format list: BMP.
 click_at $((fx + 52 + 26)) $((2 + 10 + 10))
 wait_menu || fail "the format list did not open"
 xdotool key --clearmodifiers Down Return

@@ -89,12 +89,13 @@ QSettings HandOverStore() {
                      QStringLiteral("Quillora"));
 }
 
-// The program's command line as one text: the arguments after the program's own name.
+// The program's command line as one text: the arguments after the program's own name, with the
+// path they name made absolute against the folder this process was started in.
 QString ProcessCommandLine() {
     QStringList args = QCoreApplication::arguments();
     if (!args.isEmpty())
         args.removeFirst();
-    return args.join(QLatin1Char(' '));
+    return AbsoluteCommandLine(args.join(QLatin1Char(' ')), QDir::currentPath());
 }
 
 [[noreturn]] void EndProgram() {
@@ -116,6 +117,14 @@ void UnloadSplash() {
 }
 
 } // namespace
+
+QString AbsoluteCommandLine(const QString &inLine, const QString &inFolder) {
+    QString path = inLine;
+    path.remove(QLatin1Char('"'));
+    if (path.trimmed().isEmpty() || path.startsWith(QLatin1Char('/')) || inFolder.isEmpty())
+        return inLine;
+    return WithSlash(inFolder) + path;
+}
 
 QString PrepareDataFolder(const QString &inDataHome) {
     QString home = inDataHome;
@@ -339,7 +348,7 @@ StartupResult Main() {
         splashSlot()->Show(ui::vbModeless);
         WaitFrom(start, sFirstWait);
         SetProgramStartValues();
-        gCommandLine = ProcessCommandLine();
+        gCommandLine = commandLine;
         if (!sEndRequested) {
             SetMainWindow(std::make_unique<frmQvMainPro>());
             InstallMainWindowHost();

@@ -34,6 +34,11 @@ InstanceChannel *RunningChannel();
 // The hand-over entry of the per-user settings store.
 QString ReadHandOverEntry();
 void WriteHandOverEntry(const QString &inValue);
+// The command line as the running instance takes it (the whole line names one file, double quotes
+// removed), with a relative path completed by the folder the line was given in, so that this
+// process and one it hands the line to open the same file whatever their current folders are; a
+// line naming an absolute path, or nothing, stays as it is.
+QString AbsoluteCommandLine(const QString &inLine, const QString &inFolder);
 // The per-user data folder: "Brackwell" in the given data home (the XDG data home), made with its
 // missing parents (private to the user) when it does not exist yet; "" when it cannot be made.
 QString PrepareDataFolder(const QString &inDataHome);

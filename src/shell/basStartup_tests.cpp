@@ -142,3 +142,27 @@ TEST_F(StartupTest, TheColourDepthReminderFollowsTheBitsAPixelOccupies) {
     EXPECT_EQ(ui::MsgBoxService::Log().size(), 1u);
     gRemindColorSetting = -1;
 }
+
+// The command line names one file, as typed in the folder it was typed in: a relative path is made
+// absolute there, before this process tests it or hands it to the running instance, whose own
+// current folder is another one. The line is still one path: words stay together, quotes go later.
+TEST(CommandLine, ARelativePathIsMadeAbsoluteInTheFolderItWasGivenIn) {
+    const QString at = QStringLiteral("/home/u/Pictures");
+    struct Row {
+        QString line, absolute;
+    };
+    const Row rows[] = {
+        {"photo.jpg", "/home/u/Pictures/photo.jpg"},
+        {"\"photo.jpg\"", "/home/u/Pictures/photo.jpg"},
+        {"my photo.jpg", "/home/u/Pictures/my photo.jpg"}, // several words: one path
+        {"sub/photo.jpg", "/home/u/Pictures/sub/photo.jpg"},
+        {"../photo.jpg", "/home/u/Pictures/../photo.jpg"},
+        {"/tmp/photo.jpg", "/tmp/photo.jpg"},
+        {"\"/tmp/my photo.jpg\"", "\"/tmp/my photo.jpg\""}, // absolute: as typed, quotes and all
+        {"", ""},
+        {"\"\"", "\"\""},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(AbsoluteCommandLine(r.line, at), r.absolute) << r.line.toStdString();
+    EXPECT_EQ(AbsoluteCommandLine("photo.jpg", at + "/"), QStringLiteral("/home/u/Pictures/photo.jpg"));
+}

@@ -8,34 +8,22 @@
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
 #include "controls/QvPrinters.h"
+#include "controls/clsQvDialog.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/dialogs/Printer.h"
 #include "platform/ui/forms/Forms.h"
 
-#include <QDir>
 #include <QImage>
-#include <QPageLayout>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-frmQuillora::PrinterDialog &printerDialog() {
-    static frmQuillora::PrinterDialog d;
-    return d;
-}
-frmQuillora::PrinterFactory &printerFactory() {
-    static frmQuillora::PrinterFactory f;
-    return f;
-}
 
 // The section's pixels as an image (white where the section has no pixels).
 QImage ToImage(clsDIB &dib) {
@@ -51,20 +39,11 @@ QImage ToImage(clsDIB &dib) {
 
 } // namespace
 
-void frmQuillora::setPrinterDialog(PrinterDialog d) {
-    printerDialog() = std::move(d);
-}
-
-void frmQuillora::setPrinterFactory(PrinterFactory f) {
-    printerFactory() = std::move(f);
-}
-
 void frmQuillora::PrintImage() {
     if (!Viewport.DIB.DIBhDIB())
         return;
-    // A printer set by the caller (a file, in tests) counts as installed; otherwise the toolkit's
-    // printers, among which the PDF printer always is.
-    if (!printerFactory() && QvPrinters::Installed().isEmpty()) {
+    // The toolkit's printers, among which the PDF printer always is.
+    if (QvPrinters::Installed().isEmpty()) {
         ui::MsgBox(QStringLiteral("No printer found \r\n"), ui::vbOKOnly, kTitle);
         return;
     }
@@ -98,35 +77,15 @@ void frmQuillora::PrintImage() {
     if (W < 1 || H < 1)
         return;
 
-    std::unique_ptr<QPrinter> printer;
-    if (printerFactory()) {
-        printer = printerFactory()();
-    } else {
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        const QString current = QvPrinters::Current();
-        if (current == QvPrinters::kPdfPrinter)
-            printer->setOutputFormat(QPrinter::PdfFormat);
-        else
-            printer->setPrinterName(current);
-    }
-    if (!printer)
+    // The printer dialog: the PDF printer's file is chosen there, or asked for after it.
+    if (!gDialog || !gDialog->ShowPrinter(int32_t(hWnd()), gPrintOrientation, true, true, true, 0, 1))
         return;
-    printer->setPageOrientation(gPrintOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    bool accepted = false;
-    if (printerDialog()) {
-        accepted = printerDialog()(*printer);
-    } else if (!ui::Forms::Headless()) {
-        QPrintDialog dialog(printer.get());
-        dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
-        dialog.setPrintRange(QAbstractPrintDialog::AllPages);
-        accepted = dialog.exec() == QDialog::Accepted;
-    }
-    if (!accepted)
-        return;
-    // The PDF printer writes a file; where the print dialog left no name, it is "print.pdf" in the
-    // home folder (without one the printer cannot begin a page).
-    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty())
-        printer->setOutputFileName(QDir::homePath() + QStringLiteral("/print.pdf"));
+    const std::unique_ptr<ui::Printer> printer = QvPrinters::NewJob(gDialog);
+    printer->setOrientation(gDialog->Orientation());
+    printer->setPrintQuality(gDialog->Quality());
+    printer->setPaperSize(gDialog->PaperSize());
+    printer->setCopies(gDialog->Copies());
+    printer->setScaleMode(ui::vbTwips);
 
     // The print bitmap.
     if (gGdiPlusAvailable) {
@@ -145,9 +104,7 @@ void frmQuillora::PrintImage() {
     ui::DoEvents();
 
     // The page in twips.
-    const double res = printer->resolution();
-    const QRect page = printer->pageLayout().paintRectPixels(int(res));
-    const double SW = page.width() * 1440.0 / res, SH = page.height() * 1440.0 / res;
+    const double SW = printer->ScaleWidth(), SH = printer->ScaleHeight();
     double pw = W * ui::Screen::TwipsPerPixelX(), ph = H * ui::Screen::TwipsPerPixelY();
     if (gPrintSizeMode != 0) {
         const double aspect = double(H) / double(W);
@@ -170,17 +127,21 @@ void frmQuillora::PrintImage() {
         x = gPrintLeftMargin * 1440.0;
         y = gPrintTopMargin * 1440.0;
     }
-    LastPrint = PrintLayout{W, H, x, y, pw, ph, SW, SH};
 
-    QPainter painter;
-    if (!painter.begin(printer.get()))
+    printer->setFontName(QStringLiteral("Arial"));
+    printer->setFontSize(9);
+    printer->setCurrentX(300);
+    printer->setCurrentY(120);
+    // A printer that cannot start its document (a file that cannot be written) prints nothing, and
+    // says so.
+    const bool drawn =
+        printer->Print(MainWindowHost().StatusPanel(0)) && printer->PaintPicture(image, x, y, pw, ph);
+    if (!printer->EndDoc() || !drawn) {
+        const QString file = printer->OutputFileName();
+        ui::MsgBox(QStringLiteral("Failed to print.") +
+                       (file.isEmpty() ? QString() : QStringLiteral("\r\n") + file),
+                   ui::vbExclamation, kTitle);
         return;
-    const double k = res / 1440.0;
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9);
-    painter.setFont(font);
-    painter.drawText(QPointF(300 * k, 120 * k + painter.fontMetrics().ascent()),
-                     MainWindowHost().StatusPanel(0));
-    painter.drawImage(QRectF(x * k, y * k, pw * k, ph * k), image);
-    painter.end();
+    }
+    LastPrint = PrintLayout{W, H, x, y, pw, ph, SW, SH};
 }

@@ -1,7 +1,9 @@
 // Printing: the print bitmap sizes, the placement on the page, and a printed PDF rendered back.
 #include "controls/QvPrinters.h"
+#include "controls/clsQvDialog.h"
 #include "document/frmQuillora_testkit.h"
 
+#include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -18,19 +20,8 @@ protected:
     void SetUp() override {
         DocumentTest::SetUp();
         pdf = gDataFolder + QStringLiteral("print.pdf");
-        frmQuillora::setPrinterFactory([this] {
-            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            p->setOutputFormat(QPrinter::PdfFormat);
-            p->setOutputFileName(pdf);
-            p->setPageSize(QPageSize(QPageSize::A4));
-            p->setPageMargins(QMarginsF(0, 0, 0, 0));
-            return p;
-        });
-        frmQuillora::setPrinterDialog([this](QPrinter &p) {
-            if (landscape)
-                p.setPageOrientation(QPageLayout::Landscape);
-            return accept;
-        });
+        gDialog = &dialog;
+        QvPrinters::setInstalledForTest(QStringList{QvPrinters::kPdfPrinter});
         gPrintSizeMode = -1;
         gPrintSizePercent = 100;
         gPrintCentered = -1;
@@ -42,8 +33,8 @@ protected:
         });
     }
     void TearDown() override {
-        frmQuillora::setPrinterFactory(nullptr);
-        frmQuillora::setPrinterDialog(nullptr);
+        gDialog = nullptr;
+        QvPrinters::setInstalledForTest(std::nullopt);
         DocumentTest::TearDown();
     }
     frmQuillora *Image(int w, int h) {
@@ -51,9 +42,19 @@ protected:
         gImageHeight = h;
         return Open(4);
     }
+    // The print dialog's answer: the PDF printer on A4 writing `file` (none: the file is asked for
+    // after the dialog).
+    void choose(int16_t orientation = 1, const QString &file = QString()) {
+        ui::DialogService::PushPrinter(
+            {QvPrinters::kPdfPrinter, orientation, 9, 600, 1, file.isNull() ? pdf : file});
+    }
+    // Prints with the print dialog answered as by choose().
+    void print(frmQuillora *doc, int16_t orientation = 1) {
+        choose(orientation);
+        doc->PrintImage();
+    }
+    clsQvDialog dialog;
     QString pdf;
-    bool landscape = false;
-    bool accept = true;
 };
 
 } // namespace
@@ -72,7 +73,7 @@ TEST_F(PrintTest, WithoutTheOptionsWindowNothingIsPrinted) {
 
 TEST_F(PrintTest, FitToPaperEnlargesSmallImagesAndCentresThem) {
     frmQuillora *doc = Image(100, 50);
-    doc->PrintImage();
+    print(doc);
     EXPECT_EQ(doc->LastPrint.bitmapW, 850);
     EXPECT_EQ(doc->LastPrint.bitmapH, 425);
     EXPECT_NEAR(doc->LastPrint.w, 0.9 * doc->LastPrint.pageW, 1);
@@ -84,8 +85,7 @@ TEST_F(PrintTest, FitToPaperEnlargesSmallImagesAndCentresThem) {
 TEST_F(PrintTest, FitToPaperLandscapeBox) {
     frmQuillora *doc = Image(3000, 2000);
     gPrintOrientation = 2;
-    landscape = true;
-    doc->PrintImage();
+    print(doc, 2);
     EXPECT_EQ(doc->LastPrint.bitmapW, 1150);
     EXPECT_EQ(doc->LastPrint.bitmapH, 767);
     EXPECT_GT(doc->LastPrint.pageW, doc->LastPrint.pageH) << "a landscape page";
@@ -95,7 +95,7 @@ TEST_F(PrintTest, AreaPercentSizesAndMargins) {
     frmQuillora *doc = Image(200, 100);
     gPrintSizeMode = 0;
     gPrintCentered = 0;
-    doc->PrintImage();
+    print(doc);
     // 100 percent: the screen size (15 twips a pixel) one inch from the top-left.
     EXPECT_EQ(doc->LastPrint.bitmapW, 200);
     EXPECT_DOUBLE_EQ(doc->LastPrint.x, 1440);
@@ -110,7 +110,7 @@ TEST_F(PrintTest, AreaPercentSizesAndMargins) {
         gImageHeight = 50;
         return std::make_unique<ui::Form>(QStringLiteral("frmQvPrint"));
     });
-    doc->PrintImage();
+    print(doc);
     EXPECT_EQ(doc->LastPrint.bitmapW, 100);
     EXPECT_NEAR(doc->LastPrint.w, 100 * 15.0 * std::sqrt(0.5), 1e-6);
     // Wider than the page, centred: it starts at x = 1.
@@ -121,7 +121,7 @@ TEST_F(PrintTest, AreaPercentSizesAndMargins) {
         gImageHeight = 100;
         return std::make_unique<ui::Form>(QStringLiteral("frmQvPrint"));
     });
-    doc->PrintImage();
+    print(doc);
     EXPECT_DOUBLE_EQ(doc->LastPrint.x, 1);
 }
 
@@ -146,18 +146,19 @@ TEST_F(PrintTest, OversizedAreaPrintAndCancelPrintNothing) {
     });
     doc->PrintImage();
     EXPECT_FALSE(QFile::exists(pdf));
-    WindowRegistry::setFormFactory(QStringLiteral("frmQvPrint"), nullptr);
-    accept = false;
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvPrint"),
+                                   [] { return std::make_unique<ui::Form>(QStringLiteral("frmQvPrint")); });
     gPrintSizeMode = -1;
+    ui::DialogService::PushCancel(); // the print dialog
     doc->PrintImage();
     EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(doc->LastPrint.bitmapW, 0);
 }
 
 // The PDF printer always counts as installed: a system without printers still reaches the options
 // window, and only an empty printer list is refused before it.
 TEST_F(PrintTest, ThePdfPrinterCountsAsInstalled) {
     frmQuillora *doc = Image(10, 10);
-    frmQuillora::setPrinterFactory(nullptr);
     int shown = 0;
     WindowRegistry::setFormFactory(QStringLiteral("frmQvPrint"), [&shown] {
         ++shown;
@@ -195,7 +196,7 @@ TEST_F(PrintTest, ThePrintedPageShowsTheImageWhereTheLayoutSays) {
     for (int y = 0; y < 50; ++y)
         std::memset(doc->Viewport.DIB.DIBBitsPtr() + size_t(y) * size_t(doc->Viewport.DIB.BytesPerScanline()),
                     0, 400);
-    doc->PrintImage();
+    print(doc);
     ASSERT_TRUE(QFile::exists(pdf));
     const QString out = gDataFolder + QStringLiteral("page");
     ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
@@ -214,11 +215,68 @@ TEST_F(PrintTest, ThePrintedPageShowsTheImageWhereTheLayoutSays) {
                 bottom = std::max(bottom, y);
             }
     ASSERT_GE(right, 0);
-    // At 72 dpi a twip is 1/20 of a pixel.
+    // At 72 dpi a twip is 1/20 of a pixel, from the printable area's corner.
+    QPrinter a4(QPrinter::HighResolution);
+    a4.setOutputFormat(QPrinter::PdfFormat);
+    a4.setPageSize(QPageSize(QPageSize::A4));
+    const QPointF origin = a4.pageLayout().paintRect(QPageLayout::Point).topLeft();
     const auto &L = doc->LastPrint;
-    EXPECT_NEAR(left, L.x / 20, 2);
-    EXPECT_NEAR(right + 1, (L.x + L.w) / 20, 2);
-    EXPECT_NEAR(top, L.y / 20, 2);
-    EXPECT_NEAR(bottom + 1, (L.y + L.h) / 20, 2);
-    EXPECT_NEAR(right + 1 - left, 0.9 * page.width(), 3) << "90 percent of the printable width";
+    EXPECT_NEAR(left, origin.x() + L.x / 20, 2);
+    EXPECT_NEAR(right + 1, origin.x() + (L.x + L.w) / 20, 2);
+    EXPECT_NEAR(top, origin.y() + L.y / 20, 2);
+    EXPECT_NEAR(bottom + 1, origin.y() + (L.y + L.h) / 20, 2);
+    EXPECT_NEAR(right + 1 - left, 0.9 * L.pageW / 20, 3) << "90 percent of the printable width";
+    EXPECT_NEAR(L.pageW / 20, page.width() - 2 * origin.x(), 2);
+}
+
+// Print on a system without printers: the print goes to a PDF file the user chooses, and a file
+// of that name is replaced only when the user says so.
+TEST_F(PrintTest, WithoutAPrinterThePrintGoesToAFileTheUserChooses) {
+    frmQuillora *doc = Image(100, 50);
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    const auto content = [&] {
+        QFile f(pdf);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    // The print dialog names no file: a file dialog asks for it. The existing file is not
+    // replaced (the question's default is No), and the dialog's Cancel then prints nothing.
+    ui::MsgBoxService::ClearLog();
+    choose(1, QString(""));
+    ui::DialogService::PushPath(pdf);
+    doc->PrintImage();
+    EXPECT_EQ(ui::DialogService::LastFileRequest().kind, ui::FileDialogRequest::Kind::Save);
+    EXPECT_EQ(ui::MsgBoxService::Prompts(),
+              QStringList{pdf + QStringLiteral("\r\nalready exists. Replace it?")});
+    EXPECT_EQ(content(), QByteArray("kept"));
+    EXPECT_EQ(doc->LastPrint.bitmapW, 0);
+
+    // Yes: the print replaces it.
+    choose(1, QString(""));
+    ui::DialogService::PushPath(pdf);
+    ui::MsgBoxService::PushAnswer(ui::vbYes);
+    doc->PrintImage();
+    EXPECT_TRUE(content().startsWith("%PDF"));
+    EXPECT_EQ(doc->LastPrint.bitmapW, 850);
+
+    // Another name: a new file.
+    const QString other = gDataFolder + QStringLiteral("other.pdf");
+    choose(1, QString(""));
+    ui::DialogService::PushPath(other);
+    doc->PrintImage();
+    EXPECT_TRUE(QFile::exists(other));
+}
+
+// A file that cannot be written is said, not taken for a print.
+TEST_F(PrintTest, AFileThatCannotBeWrittenIsReported) {
+    frmQuillora *doc = Image(100, 50);
+    const QString bad = gDataFolder + QStringLiteral("no such folder/print.pdf");
+    ui::MsgBoxService::ClearLog();
+    choose(1, bad);
+    doc->PrintImage();
+    EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{QStringLiteral("Failed to print.\r\n") + bad});
+    EXPECT_EQ(doc->LastPrint.bitmapW, 0);
 }

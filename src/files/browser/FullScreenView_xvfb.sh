@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The full-screen viewer of a document with real input on a private X display. The real program
-# opens a-red.png of a fixture folder (a-red.png, b-green.png, c-blue.png and notes.bmp, of one
-# colour each); F8 (Windows > Full Screen View) shows it over the whole screen, the Load button
-# disabled; the Next button steps to b-green.png, which enables Load; Load to canvas, answered Yes,
-# closes the viewer and opens b-green.png in the document.
+# opens a-red.png of a fixture folder (a-red.png, b-green.png, bb-broken.png, c-blue.png and
+# notes.bmp, of one colour each but the broken one); F8 (Windows > Full Screen View) shows it over
+# the whole screen, the Load button disabled; the Next button steps to b-green.png, which enables
+# Load; Next again meets bb-broken.png: the viewer's question whether to try the next file stands
+# in front of the viewer (last in the window manager's stacking, its face on the screen), and
+# Return goes on to c-blue.png; Load to canvas, answered Yes, closes the viewer and opens c-blue.png
+# in the document.
 # Usage: FullScreenView_xvfb.sh PATH-TO-quillora [SHOTS-FOLDER]. Exits 77 (skipped) without Xvfb,
 # xdotool or ImageMagick. With a folder, the screenshots are kept there.
 set -u
@@ -22,6 +25,7 @@ mkdir -p "$pics"
 make_solid "$pics/a-red.png" '#ff0000'
 make_solid "$pics/b-green.png" '#00c000'
 make_solid "$pics/c-blue.png" '#0000ff'
+printf '\211PNG\r\n\032\n broken' >"$pics/bb-broken.png"
 make_solid "$pics/notes.bmp" '#ffff00' # another kind: not among the steps
 
 "$program" "$pics/a-red.png" >"$work/app.out" 2>"$work/app.err" &
@@ -51,6 +55,25 @@ keep viewer-green.png
 enabled=$(load_face)
 [ "$enabled" -lt $((disabled - 5)) ] || fail "Load is not enabled after the step to another file ($disabled, $enabled)"
 
+# ---- Next onto a broken file: the question in front of the viewer, Return goes on ----------------
+viewer=$(xdotool getactivewindow)
+mark_windows
+click_at $((1110 + 14)) 12 # Next
+question=$(wait_new_window) || fail "no question after Next onto the broken file"
+# The window manager stacks the question above the viewer.
+wait_until stacked_above "$question" "$viewer" ||
+    fail "the question is stacked under the viewer: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+# And it is what the screen shows there: the middle of its client is not the viewer's grey.
+eval "$(xdotool getwindowgeometry --shell "$question")"
+qx=$((X + WIDTH / 2)) qy=$((Y + HEIGHT - 12))
+_question_face() { ! near "$(shot_pixel "$qx" "$qy")" "128 128 128" 8; }
+wait_until _question_face || fail "the question's face is not on the screen at $qx,$qy"
+keep broken-question.png
+xdotool key --clearmodifiers Return
+wait_window_gone "$question" || fail "Return did not close the question"
+wait_screen_pixel 640 515 "0 0 255" || fail "Yes to the question does not go on to c-blue.png: $seen"
+keep viewer-blue.png
+
 # ---- Load to canvas and exit? Yes --------------------------------------------------------------------
 click_at 14 12
 sleep 0.8
@@ -61,10 +84,10 @@ for _ in $(seq 20); do
     near "$(shot_pixel 100 600)" "128 128 128" 8 || break
     sleep 0.2
 done
-read -r w h _ _ < <(wait_box '#00c000' 200 260) || fail "the document does not show b-green.png after Load"
+read -r w h _ _ < <(wait_box '#0000ff' 200 260) || fail "the document does not show c-blue.png after Load"
 colour_box '#ff0000' >/dev/null && fail "a-red.png is still on the screen after Load"
 keep loaded.png
-echo "viewer: red, Next green, Load: the document shows green"
+echo "viewer: red, Next green, Next broken: question in front, Return: blue, Load: the document shows blue"
 
 file_exit "$main"
 wait_gone || fail "the process is still running after File > Exit"

@@ -389,6 +389,17 @@ void frmQvFullScreenView::ShowFullScreenImage() {
 
 // ---- stepping ------------------------------------------------------------------------------------
 
+// The window's updates, held back while its picture changed, are on again and the window is painted
+// at once: the events processed meanwhile (the resizing yields) may have taken the repaint the
+// toolkit had planned, and the window would keep showing the picture before (after a question
+// closed over it, until the next input).
+void frmQvFullScreenView::ResumeUpdates(QWidget *inWindow) {
+    if (!inWindow)
+        return;
+    inWindow->setUpdatesEnabled(true);
+    inWindow->repaint();
+}
+
 bool frmQvFullScreenView::LoadFullScreenFile(int32_t inPosition) {
     const QString candidate = FolderPath + filList->List(inPosition).trimmed();
     ui::Screen::setMousePointer(ui::vbHourglass);
@@ -419,8 +430,7 @@ bool frmQvFullScreenView::LoadFullScreenFile(int32_t inPosition) {
     cmdSize_Click(SizeMode);
     SizeButtonsByArea();
     cmdLoad->setEnabled(gDialogMode == 1 && CurrentFile.compare(gFileToOpen, Qt::CaseInsensitive) != 0);
-    if (w)
-        w->setUpdatesEnabled(true);
+    ResumeUpdates(w);
     ui::Screen::setMousePointer(ui::vbDefault);
     return true;
 }
@@ -487,8 +497,7 @@ void frmQvFullScreenView::RotateFullScreenImage(int32_t inDirection) {
     cmdSize(1).setEnabled(true);
     cmdSize_Click(SizeMode);
     SizeButtonsByArea();
-    if (w)
-        w->setUpdatesEnabled(true);
+    ResumeUpdates(w);
     ui::Screen::setMousePointer(ui::vbDefault);
 }
 

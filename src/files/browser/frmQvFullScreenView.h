@@ -76,5 +76,6 @@ private:
     void Step(bool inForward);
     void SetInfo();
     void SizeButtonsByArea();
+    static void ResumeUpdates(QWidget *inWindow);
     bool closePending_ = false;
 };

@@ -187,11 +187,19 @@ TEST_F(FullScreenTest, StepsOverUnreadableFiles) {
     view([&](frmQvFullScreenView &v) {
         v.cmdNext_Click();
         EXPECT_EQ(v.filList->ListIndex(), 0);
+        // The viewer stays on top of every other window: its questions belong to it and stay on
+        // top too, so that the window manager shows them in front of it.
+        ASSERT_EQ(ui::MsgBoxService::Log().size(), 3u);
+        for (const ui::MsgBoxRecord &r : ui::MsgBoxService::Log()) {
+            EXPECT_EQ(r.owner.data(), v.window()) << r.prompt.toStdString();
+            EXPECT_TRUE(r.onTop) << r.prompt.toStdString();
+        }
         v.cmdExit_Click();
     });
     browser->cmdFullScreenView_Click();
     const QStringList p = ui::MsgBoxService::Prompts();
     ASSERT_EQ(p.size(), 3);
+
     EXPECT_EQ(p[0], "[Seq 2]\r\n" + folder +
                         "/b.bmp\r\nFailed to load this file.\r\n\r\nContinue to try next file, if any?");
     EXPECT_TRUE(p[1].startsWith("[Seq 3]"));

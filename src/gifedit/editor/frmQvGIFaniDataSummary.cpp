@@ -55,10 +55,6 @@ clsGIF *frmQvGIFaniDataSummary::Source(int16_t inMode) {
     return inMode == 1 || inMode == 3 ? Sources()[size_t(inMode)] : nullptr;
 }
 
-QString frmQvGIFaniDataSummary::PdfFile() {
-    return gDataFolder + QStringLiteral("Summary of settings of individual frames.pdf");
-}
-
 frmQvGIFaniDataSummary::frmQvGIFaniDataSummary()
     : Form(QStringLiteral("frmQvGIFaniDataSummary")), lisDataSummary(*this, QStringLiteral("lisDataSummary")),
       cboFrame(*this, QStringLiteral("cboFrame"), 2), picDisp(*this, QStringLiteral("picDisp")),
@@ -428,7 +424,8 @@ void frmQvGIFaniDataSummary::cmdPrint_Click() {
     if (!d.ShowPrinter(int32_t(hWnd())))
         return;
     ui::Screen::setMousePointer(ui::vbHourglass);
-    ui::Printer P(d.PrinterName().isEmpty() ? QvPrinters::Current() : d.PrinterName(), PdfFile());
+    const std::unique_ptr<ui::Printer> job = QvPrinters::NewJob(&d);
+    ui::Printer &P = *job;
     const double pageH = P.ScaleHeight();
     P.Print(QString());
     P.setFontName(QStringLiteral("Arial"));

@@ -66,8 +66,6 @@ public:
     // The lines of the two layouts (mode 1, and modes 2 and 3).
     static QStringList BuildSummaryLines(clsGIF &inGIF);
     static QStringList BuildDetailedSummaryLines(clsGIF &inGIF);
-    // Where the PDF printer writes the printout.
-    static QString PdfFile();
 
 private:
     clsGIF *Animation() const;

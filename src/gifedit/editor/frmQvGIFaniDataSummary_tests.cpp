@@ -169,16 +169,18 @@ TEST_F(SummaryTest, ThePrintoutHasItsColumnsAtTheFixedEdges) {
         GTEST_SKIP() << "pdftotext reads the printout";
     QvPrinters::setInstalledForTest(QStringList{QvPrinters::kPdfPrinter});
     const QString path = Copy("disposals.gif");
+    const QString pdf = QFileInfo(path).absolutePath() + QStringLiteral("/summary.pdf");
     Open(path, [&](frmQvGIFani &) {
         Show(2, 1, [&](frmQvGIFaniDataSummary &s) {
-            ui::PrinterChoice pdf;
-            pdf.deviceName = QvPrinters::kPdfPrinter;
-            ui::DialogService::PushPrinter(pdf);
+            // The PDF printer, and the file asked for after the print dialog.
+            ui::PrinterChoice choice;
+            choice.deviceName = QvPrinters::kPdfPrinter;
+            ui::DialogService::PushPrinter(choice);
+            ui::DialogService::PushPath(pdf);
             s.cmdPrint_Click();
         });
     });
     QvPrinters::setInstalledForTest(std::nullopt);
-    const QString pdf = frmQvGIFaniDataSummary::PdfFile();
     ASSERT_TRUE(QFileInfo::exists(pdf));
     bool ok = false;
     const QString html = QString::fromUtf8(Tool(QStringLiteral("pdftotext"), {"-bbox", pdf, "-"}, &ok));

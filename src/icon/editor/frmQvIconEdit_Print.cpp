@@ -32,12 +32,7 @@ bool noPrinter() {
 
 // A new job on the printer of the last print dialog.
 std::unique_ptr<ui::Printer> newPrinter() {
-    QString device = gDialog ? gDialog->PrinterName() : QString();
-    if (device.isEmpty())
-        device = QvPrinters::Current();
-    if (device == QvPrinters::kPdfPrinter)
-        device = ui::Printer::kPdfDevice;
-    return std::make_unique<ui::Printer>(device, gDialog ? gDialog->PrintFileName() : QString());
+    return QvPrinters::NewJob(gDialog);
 }
 
 // The value of a margin list's text, in the number format the list was filled in.

@@ -1,6 +1,7 @@
 #include "platform/ui/dialogs/CommonDialogs.h"
 
 #include "platform/ui/Colors.h"
+#include "platform/ui/dialogs/DialogOwner.h"
 #include "platform/ui/dialogs/FileDialogSize.h"
 #include "platform/ui/forms/Forms.h"
 
@@ -48,8 +49,9 @@ std::optional<Answer> nextAnswer() {
     return a;
 }
 
-QWidget *activeParent() {
-    return QApplication::activeWindow();
+// A dialog's owner: shown over the window that asks, and above any window that stays on top.
+template <class D> void own(D &d) {
+    ApplyDialogOwnership(d, DialogOwnerNow());
 }
 
 // Places the side pane right of the dialog's controls and the bottom pane under them; the side
@@ -189,7 +191,8 @@ QStringList DialogService::GetFiles(const FileDialogRequest &r, const FileDialog
         return rec.result;
     }
 
-    QFileDialog d(activeParent());
+    QFileDialog d;
+    own(d);
     d.setOption(QFileDialog::DontUseNativeDialog, true);
     d.setOption(QFileDialog::HideNameFilterDetails, true);
     if (!r.title.isEmpty())
@@ -289,7 +292,8 @@ int32_t DialogService::GetColor(int32_t initial, bool fullOpen, int32_t flags,
     }
     for (int i = 0; i < 16; ++i)
         QColorDialog::setCustomColor(i, Colors::ToQColor(customColors[size_t(i)]));
-    QColorDialog d(Colors::ToQColor(initial), activeParent());
+    QColorDialog d(Colors::ToQColor(initial));
+    own(d);
     d.setOption(QColorDialog::DontUseNativeDialog, true);
     if (d.exec() == QDialog::Accepted)
         rec.result = Colors::FromQColor(d.currentColor());

@@ -2,6 +2,7 @@
 
 #include "platform/ui/App.h"
 #include "platform/ui/Constants.h"
+#include "platform/ui/dialogs/DialogOwner.h"
 #include "platform/ui/forms/Forms.h"
 
 #include <QApplication>
@@ -50,8 +51,24 @@ QString plain(QString s) {
     return s;
 }
 
+// The record's owner and stacking for a box asked now.
+void own(MsgBoxRecord &r) {
+    const DialogOwnership o = DialogOwnerNow();
+    r.owner = o.owner;
+    r.onTop = o.onTop;
+}
+
+void applyOwner(QWidget &box, const MsgBoxRecord &r) {
+    DialogOwnership o;
+    o.owner = r.owner.data();
+    o.onTop = r.onTop;
+    ApplyDialogOwnership(box, o);
+}
+
 int16_t showMessage(const MsgBoxRecord &r) {
-    QMessageBox box;
+    // On the heap, and watched: a window closing meanwhile may take the box along.
+    QPointer<QMessageBox> held = new QMessageBox;
+    QMessageBox &box = *held;
     box.setWindowTitle(r.title);
     box.setText(plain(r.prompt));
     switch (r.buttons & 0x70) {
@@ -99,7 +116,7 @@ int16_t showMessage(const MsgBoxRecord &r) {
         made.push_back(box.addButton(sb));
     }
     const size_t def = size_t((r.buttons >> 8) & 3);
-    box.setDefaultButton(qobject_cast<QPushButton *>(made[def < made.size() ? def : 0]));
+    QPushButton *defaultButton = qobject_cast<QPushButton *>(made[def < made.size() ? def : 0]);
     // The close box: Cancel, else No, else the only button, else Abort.
     QAbstractButton *esc = made.front();
     for (size_t i = 0; i < ids.size(); ++i)
@@ -110,16 +127,45 @@ int16_t showMessage(const MsgBoxRecord &r) {
             if (ids[i] == vbNo)
                 esc = made[i];
     box.setEscapeButton(esc);
+    // In this order: the box's modality sets its window flags again, its owner and stacking set
+    // the flags (which takes the keyboard focus away), the default button then takes the focus, so
+    // that Return answers with it.
     box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
-    QAbstractButton *clicked = box.clickedButton();
-    for (size_t i = 0; i < made.size(); ++i)
-        if (made[i] == clicked)
-            return ids[i];
+    applyOwner(box, r);
+    box.setDefaultButton(defaultButton);
+    size_t escIndex = 0;
     for (size_t i = 0; i < made.size(); ++i)
         if (made[i] == esc)
-            return ids[i];
-    return ids.front();
+            escIndex = i;
+    box.exec();
+    if (!held) // gone with its owner: as the close box
+        return ids[escIndex];
+    QAbstractButton *clicked = box.clickedButton();
+    int16_t result = ids[escIndex];
+    for (size_t i = 0; i < made.size(); ++i)
+        if (made[i] == clicked)
+            result = ids[i];
+    delete held.data();
+    return result;
+}
+
+std::optional<QString> showInput(const MsgBoxRecord &r) {
+    QPointer<QInputDialog> held = new QInputDialog;
+    QInputDialog &d = *held;
+    applyOwner(d, r); // before the text box is made, which then keeps the focus
+    d.setWindowTitle(r.title);
+    d.setLabelText(plain(r.prompt));
+    d.setTextValue(r.defaultText);
+    d.setInputMode(QInputDialog::TextInput);
+    d.setWindowModality(Qt::ApplicationModal);
+    const int code = d.exec();
+    if (!held)
+        return std::nullopt;
+    std::optional<QString> out;
+    if (code == QDialog::Accepted)
+        out = d.textValue();
+    delete held.data();
+    return out;
 }
 } // namespace
 
@@ -180,6 +226,7 @@ int16_t MsgBox(const QString &prompt, int32_t buttons, const QString &title) {
     r.prompt = prompt;
     r.title = title.isEmpty() ? App::Title() : title;
     r.buttons = buttons;
+    own(r);
     auto &s = st();
     if (s.msgResponder) {
         try {
@@ -207,6 +254,7 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
     r.prompt = prompt;
     r.title = title.isEmpty() ? App::Title() : title;
     r.defaultText = defaultText;
+    own(r);
     auto &s = st();
     std::optional<QString> answer;
     if (s.inputResponder) {
@@ -223,11 +271,7 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
             answer = defaultText;
         }
     } else {
-        bool ok = false;
-        const QString t =
-            QInputDialog::getText(nullptr, r.title, plain(prompt), QLineEdit::Normal, defaultText, &ok);
-        if (ok)
-            answer = t;
+        answer = showInput(r);
     }
     r.inputResult = answer.value_or(QString());
     r.result = answer ? vbOK : vbCancel;

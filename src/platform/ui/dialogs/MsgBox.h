@@ -3,13 +3,17 @@
 // (vbOKOnly .. vbRetryCancel), an icon (vbCritical, vbQuestion, vbExclamation, vbInformation), a
 // default button (vbDefaultButton1..3) and a title (the program's title when empty) and returns
 // vbOK .. vbNo; the close box counts as Cancel (or as No, or OK, where the box has no Cancel).
-// InputBox returns the text entered, or "" for Cancel.
+// InputBox returns the text entered, or "" for Cancel. A box is owned by the window it is asked
+// from and shown above it, also above a window that stays on top or fills the screen
+// (DialogOwner.h); the record says which window that was.
 //
 // Every call is recorded, and answers can be scripted: while scripted (set by a test, or on a
 // headless platform) nothing is shown; each call takes the next queued answer, or the default
 // button (for an input box: its default text) when the queue is empty. Nothing ever waits.
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <cstdint>
 #include <deque>
@@ -27,6 +31,8 @@ struct MsgBoxRecord {
     QString defaultText; // input boxes
     int16_t result = 0;  // message boxes: vbOK .. vbNo
     QString inputResult; // input boxes
+    QPointer<QWidget> owner; // the window the box was shown over (nullptr: none)
+    bool onTop = false;      // the box kept on top of ordinary windows
 };
 
 class MsgBoxService {

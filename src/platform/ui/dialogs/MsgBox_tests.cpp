@@ -7,6 +7,16 @@
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/forms/Forms.h"
 
+#include <QApplication>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -83,6 +93,116 @@ TEST(MsgBoxService, AResponderSeesEachCall) {
     EXPECT_EQ(MsgBox("please retry", vbRetryCancel), vbRetry);
     EXPECT_EQ(MsgBox("fine"), vbOK);
     EXPECT_EQ(seen, (QStringList{"please retry", "fine"}));
+}
+
+// What a box shown for real looked like on the screen: the window it is transient for (what a
+// window manager stacks it over), whether it stays on top itself, and the answer Return gave.
+struct Shown {
+    QWindow *transientFor = nullptr;
+    bool onTop = false;
+    bool seen = false;
+};
+
+// Shows the box of `ask` for real (not scripted) and answers it as soon as it is up with Return,
+// as a user does: the key goes to the box's focus (the default button, the text box).
+template <class Ask> Shown ShowForReal(Ask ask) {
+    Shown s;
+    MsgBoxService::setScripted(false);
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible() || s.seen)
+            return;
+        s.seen = true;
+        s.transientFor = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+        s.onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        QWidget *focus = box->focusWidget() ? box->focusWidget() : box;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(focus, &press);
+        if (box->isVisible()) // the key did nothing: close as by the close box
+            box->close();
+    });
+    poll.start();
+    ask();
+    poll.stop();
+    MsgBoxService::setScripted(true);
+    return s;
+}
+
+// A question asked while a window that stays on top, or one that fills the screen, is shown belongs
+// to that window and stays on top: the window manager shows it in front, never beneath.
+TEST(MsgBoxService, AQuestionIsShownAboveTheWindowThatAsksAndAboveWindowsOnTop) {
+    uitest::MsgBoxGuard guard;
+    QWidget plain, above, second;
+    plain.setWindowTitle("plain");
+    above.setWindowTitle("on top");
+    above.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    second.setWindowTitle("second");
+    for (QWidget *w : {&plain, &above, &second})
+        w->resize(200, 100);
+
+    struct Row {
+        const char *what;
+        std::vector<QWidget *> shown;
+        QWidget *active;
+        bool fullScreen; // `second` fills the screen
+        QWidget *owner;
+        bool onTop;
+    };
+    const Row rows[] = {
+        {"an ordinary window asks", {&plain}, &plain, false, &plain, false},
+        {"the window on top asks", {&plain, &above}, &above, false, &above, true},
+        {"an ordinary window asks beside one on top", {&plain, &above}, &plain, false, &plain, true},
+        {"a full-screen window is shown", {&plain, &second}, &plain, true, &second, true},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        for (QWidget *w : {&plain, &above, &second})
+            w->hide();
+        for (QWidget *w : r.shown) {
+            if (w == &second && r.fullScreen)
+                w->showFullScreen();
+            else
+                w->show();
+        }
+        const auto activate = [&] {
+            r.active->activateWindow();
+            QApplication::setActiveWindow(r.active);
+            DoEvents();
+        };
+        activate();
+        const Shown msg = ShowForReal([] { EXPECT_EQ(MsgBox("Continue?", vbYesNo | vbQuestion), vbYes); });
+        ASSERT_TRUE(msg.seen);
+        EXPECT_EQ(msg.transientFor, r.owner->windowHandle());
+        EXPECT_EQ(msg.onTop, r.onTop);
+        ASSERT_FALSE(MsgBoxService::Log().empty());
+        EXPECT_EQ(MsgBoxService::Log().back().owner.data(), r.owner);
+        EXPECT_EQ(MsgBoxService::Log().back().onTop, r.onTop);
+
+        activate(); // the closed box gave the activation to some window
+        const Shown second = ShowForReal(
+            [] { EXPECT_EQ(MsgBox("Replace it?", vbYesNo | vbQuestion | vbDefaultButton2), vbNo); });
+        EXPECT_EQ(second.transientFor, r.owner->windowHandle());
+        activate();
+        const Shown input = ShowForReal([] { EXPECT_EQ(InputBox("Width?", "", "12"), QString("12")); });
+        ASSERT_TRUE(input.seen);
+        EXPECT_EQ(input.transientFor, r.owner->windowHandle());
+        EXPECT_EQ(input.onTop, r.onTop);
+    }
+    // The owner goes while its box is open: the box stays and answers (it is no widget of the
+    // owner's, only transient for its window).
+    for (QWidget *w : {&plain, &above, &second})
+        w->hide();
+    auto doomed = std::make_unique<QWidget>();
+    doomed->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    doomed->show();
+    QApplication::setActiveWindow(doomed.get());
+    DoEvents();
+    QTimer::singleShot(0, [&] { doomed.reset(); });
+    const Shown orphan = ShowForReal([] { EXPECT_EQ(MsgBox("Continue?", vbYesNo | vbQuestion), vbYes); });
+    EXPECT_TRUE(orphan.seen);
+    EXPECT_FALSE(doomed);
 }
 
 TEST(MsgBoxService, NeverWaitsOnAHeadlessPlatform) {

@@ -3,6 +3,7 @@
 #include "platform/ui/Constants.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
@@ -42,20 +43,20 @@ Printer::Printer(const QString &deviceName, const QString &outputFile)
     : device_(deviceName), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     if (deviceName.isEmpty() || deviceName.compare(kPdfDevice, Qt::CaseInsensitive) == 0) {
         printer_->setOutputFormat(QPrinter::PdfFormat);
-        QString file = outputFile;
-        if (file.isEmpty()) {
-            QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-            if (docs.isEmpty())
-                docs = QDir::homePath();
-            file = QDir(docs).filePath(QStringLiteral("Quillora print.pdf"));
-        }
-        printer_->setOutputFileName(file);
+        printer_->setOutputFileName(outputFile.isEmpty() ? DefaultPdfFile() : outputFile);
     } else {
         printer_->setPrinterName(deviceName);
     }
     printer_->setFullPage(false);
     font_ = QFont(QStringLiteral("Arial"));
     font_.setPointSizeF(9);
+}
+
+QString Printer::DefaultPdfFile() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(QStringLiteral("Quillora print.pdf"));
 }
 
 Printer::~Printer() {

@@ -20,9 +20,12 @@ namespace ui {
 class Printer {
 public:
     // kPdfDevice names the PDF printer, which writes outputFile (or, when that is empty,
-    // "Quillora print.pdf" in the user's documents folder).
+    // DefaultPdfFile()).
     static inline const QString kPdfDevice = QStringLiteral("PDF");
     explicit Printer(const QString &deviceName, const QString &outputFile = QString());
+    // The file the PDF printer offers first: "Quillora print.pdf" in the user's documents folder,
+    // or in the home folder where there is no documents folder.
+    static QString DefaultPdfFile();
     ~Printer();
     Printer(const Printer &) = delete;
     Printer &operator=(const Printer &) = delete;
