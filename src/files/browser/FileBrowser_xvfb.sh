@@ -51,7 +51,8 @@ bx=$X by=$Y bw=$WIDTH bh=$HEIGHT
 [ "$bx" -le 2 ] || fail "the browser is not at the left edge: $bx"
 eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/M/')"
 [ "$by" -ge $((MY + 60)) ] || fail "the browser's client (y $by) is over the main window's bars (its client from $MY)"
-[ "$bw" -ge 210 ] && [ "$bw" -le 220 ] || fail "the browser is not 3230 twips wide: $bw"
+# Its client is the lists' column (3120 twips, 208 pixels); the window manager's frame goes round it.
+[ "$bw" -ge 206 ] && [ "$bw" -le 212 ] || fail "the browser's client is not the lists' column (3120 twips) wide: $bw"
 import -window root "$work/shot.png" 2>/dev/null
 keep docked.png
 echo "browser at $bx,$by ${bw}x$bh"

@@ -36,6 +36,9 @@
 namespace {
 
 constexpr int32_t kListWidth = 3230, kThumbWidth = 11295, kDesignHeight = 7845;
+// The list view's room: the lists' column, the thumbnail panel beside it out of sight (the window
+// manager's frame goes round it).
+constexpr int32_t kListRoom = 3120;
 const QString kListStyle = QStringLiteral("Thumbnail"), kThumbStyle = QStringLiteral("List Only");
 
 IMenuHost *MainMenuHost() {
@@ -434,7 +437,7 @@ void frmQvFileBrowser::Form_Load() {
     if (QWidget *w = window())
         w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     // Shown in the narrow list view from the start.
-    setWidth(kListWidth);
+    setWidth(kListRoom);
     setHeight(kDesignHeight);
 }
 
@@ -450,7 +453,7 @@ void frmQvFileBrowser::Form_Activate() {
     mFirstActivation = false;
     setScaleMode(ui::vbPixels);
     ResetProgressBar(*picProgressContainer, *picProgress, false, true);
-    Move(2, 2, kListWidth, kDesignHeight);
+    Move(2, 2, kListRoom, kDesignHeight);
     picNoAutoRedraw->setAutoRedraw(false);
     picNoAutoRedraw->setVisible(false);
     picContainerLeft->setVisible(true);
@@ -587,7 +590,9 @@ void frmQvFileBrowser::PlaceBesideMain() {
     const double tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
     MainWindowControls *c = MainControls();
     const double column = c && c->picContainerLeft ? TwipsH(*c->picContainerLeft) : 0;
-    mBrowserHeight = int32_t(column - 6 * ty);
+    // The browser's frame, title bar and all, reaches down the column: its client is the column
+    // less the frame round it.
+    mBrowserHeight = int32_t(column - 6 * ty - FrameHeight());
     // Over the tool column, below the main window's menu, toolbar and progress bar: on screen, the
     // main window's client edge and two pixels below the progress bar's bottom. A browser that is
     // taller than the room below the bars rises just enough to stay on the screen.
@@ -658,7 +663,7 @@ void frmQvFileBrowser::Form_Resize() {
     ui::DoEvents();
     if (WindowState() == ui::vbMinimized)
         return;
-    const double want = ThumbnailView() ? kThumbWidth : kListWidth;
+    const double want = ThumbnailView() ? kThumbWidth : kListRoom;
     if (Width() != want)
         setWidth(want);
     if (Height() != mBrowserHeight)
@@ -795,7 +800,7 @@ void frmQvFileBrowser::cmdViewStyle_Click() {
         }
         cmdViewStyle->setCaption(kListStyle);
         cmdViewStyle->setEnabled(false);
-        setWidth(kListWidth);
+        setWidth(kListRoom);
         if (mPatternRefresh)
             SetThumbnailButtonsVisible(false);
         else

@@ -298,9 +298,10 @@ void frmQvGIFaniEditImage::buildControls() {
 
     lblPaletteEntries.Move(204, 48, 180, 18);
     lblPaletteScope.Move(390, 48, 180, 18);
-    lblTranspColor.Move(580, 48, 230, 18);
+    // The transparent colour's label and swatch end inside the window's width.
+    lblTranspColor.Move(572, 48, 194, 18);
     picTranspColor.setScaleMode(ui::vbPixels);
-    picTranspColor.Move(816, 46, 30, 20);
+    picTranspColor.Move(768, 46, 30, 20);
     Viewport.Move(204, 78, 600, 480);
     for (ui::PictureBox *b : {&picTemp, &picTempMask, &picNoAutoRedraw, &picAuto}) {
         b->setBorderStyle(0);

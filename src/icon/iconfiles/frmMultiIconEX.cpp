@@ -78,6 +78,7 @@ frmMultiIconEX::frmMultiIconEX() : Form(QStringLiteral("frmMultiIconEX")) {
     fraOtherIcons = std::make_unique<ui::Frame>(*this, QStringLiteral("fraOtherIcons"));
     fraOtherIcons->Move(10, 372, 540, 70);
     fraOtherIcons->setCaption(QStringLiteral("Remarks:  Icons of other sizes/formats in file"));
+    fraOtherIcons->setVisible(false); // below the closed window's room
     const double ty = ui::Screen::TwipsPerPixelY();
     lisOtherIcons = std::make_unique<ui::ListBox>(*fraOtherIcons, QStringLiteral("lisOtherIcons"));
     lisOtherIcons->Move(8 * tx, 18 * ty, 400 * tx, 46 * ty);
@@ -245,6 +246,8 @@ bool frmMultiIconEX::ReadIconFileDirectoryForPicker(const QString &inFileSpec) {
 }
 
 void frmMultiIconEX::ToggleOtherSizesPanel(bool inShow) {
+    // The panel below the closed height shows only while the window is open.
+    fraOtherIcons->setVisible(inShow);
     setHeight(inShow ? kOpenHeight : kClosedHeight);
     imgShowOtherSizes->setVisible(!inShow);
     imgHideOtherSizes->setVisible(inShow);

@@ -245,6 +245,7 @@ frmQvIconMulti::frmQvIconMulti() : Form(QStringLiteral("frmQvIconMulti")) {
     fraOtherIcons = std::make_unique<ui::Frame>(*this, QStringLiteral("fraOtherIcons"));
     fraOtherIcons->Move(10, 445, 620, 70);
     fraOtherIcons->setCaption(QStringLiteral("Remarks:  Icons of other sizes/formats in file"));
+    fraOtherIcons->setVisible(false); // below the closed window's room
     lisOtherIcons = std::make_unique<ui::ListBox>(*fraOtherIcons, QStringLiteral("lisOtherIcons"));
     place(*lisOtherIcons, 8, 18, 604, 46);
     picImageX = std::make_unique<ui::PictureBox>(*this, QStringLiteral("picImageX"));

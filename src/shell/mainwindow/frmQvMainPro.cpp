@@ -394,8 +394,11 @@ void frmQvMainPro::picStatusBar_Resize() {
     std::array<double, 6> widths{};
     for (int16_t i = 0; i <= 5; ++i)
         widths[size_t(i)] = picStatusPanel(i).Width();
-    const MainLayout::StatusBar bar = MainLayout::LayoutStatusBar(
-        Width(), picStatusBar.ScaleWidth(), WindowState() == ui::vbMaximized, mStatusPanelsWidth, widths);
+    // The frame's width with its border (a maximised frame on a screen of the minimum width is
+    // a wide one).
+    const MainLayout::StatusBar bar =
+        MainLayout::LayoutStatusBar(Width() + FrameWidth(), picStatusBar.ScaleWidth(),
+                                    WindowState() == ui::vbMaximized, mStatusPanelsWidth, widths);
     for (int16_t i = 1; i <= 5; ++i)
         picStatusPanel(i).setVisible(bar.visible[size_t(i)]);
     const bool wide = bar.label0WidthSet;

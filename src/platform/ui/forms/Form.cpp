@@ -28,7 +28,9 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -51,9 +53,9 @@ uint32_t nextFormHwnd() {
 
 // The room the window manager's frame takes round the client of the last framed window (its
 // width and height). A window the window manager has not framed yet - before it is shown, or just
-// after - is measured and sized with it, so that its outer size, and a layout made from it, is the
-// same before and after its frame comes. Without a window manager nothing is ever framed and the
-// room stays empty; a full-screen or frameless window has none.
+// after - is measured with it, so that what is placed from its frame stands the same before and
+// after its frame comes. Without a window manager nothing is ever framed and the room stays empty;
+// a full-screen or frameless window has none.
 QSize gKnownFrameRoom(0, 0);
 
 QSize FrameRoom(const QWidget *w) {
@@ -76,14 +78,96 @@ QSize FrameRoom(const QWidget *w) {
     return gKnownFrameRoom;
 }
 
-// Gives a top-level window the outer width and height (twips; either may be left as it is): the
-// client is what is left inside the frame, and lays itself out again.
+// Gives a top-level window the width and height (twips; either may be left as it is) of the room
+// its menu bar and client were laid out in: the window keeps that room, and the window manager's
+// frame, whichever it is and whenever it comes, goes round it. A size read back (Width, Height) is
+// the same room, so a size computed from a reading gives the window that room again.
 void resizeOuter(FormWindow &w, std::optional<double> width, std::optional<double> height) {
-    const QSize room = FrameRoom(&w);
-    const int cw = width ? std::max(1, std::max(1, Twips::ToPixelsX(*width)) - room.width()) : w.width();
-    const int ch = height ? std::max(1, std::max(1, Twips::ToPixelsY(*height)) - room.height()) : w.height();
+    const int cw = width ? std::max(1, Twips::ToPixelsX(*width)) : w.width();
+    const int ch = height ? std::max(1, Twips::ToPixelsY(*height)) : w.height();
     w.resize(cw, ch);
     w.relayout();
+}
+
+// The window system's answers to the requests for a top-level window's state: each one comes as a
+// spontaneous state change of the window's QWindow (a request made by the program changes the
+// state at once, without one). A window manager answers some time after the request, on a busy
+// machine after the program's next request; an answer to an earlier request then puts the window
+// in a state the program no longer asks for.
+class StateAnswers : public QObject {
+public:
+    explicit StateAnswers(QWindow *w) : QObject(w), last_(w->windowStates()) {
+        setObjectName(QStringLiteral("uiStateAnswers"));
+        w->installEventFilter(this);
+    }
+    int count() const { return count_; }
+    Qt::WindowStates last() const { return last_; }
+    bool eventFilter(QObject *obj, QEvent *e) override {
+        if (e->type() == QEvent::WindowStateChange && e->spontaneous())
+            if (auto *w = qobject_cast<QWindow *>(obj)) {
+                ++count_;
+                last_ = w->windowStates();
+            }
+        return false;
+    }
+
+private:
+    int count_ = 0;
+    Qt::WindowStates last_;
+};
+
+// The answers of a shown top-level window (watched from its first show on).
+StateAnswers *answersOf(QWidget &w) {
+    QWindow *h = w.windowHandle();
+    if (!h)
+        return nullptr;
+    if (auto *a = h->findChild<StateAnswers *>(QStringLiteral("uiStateAnswers"), Qt::FindDirectChildrenOnly))
+        return a;
+    return new StateAnswers(h);
+}
+
+// The state a window shows: minimised above all, else full screen, maximised or normal.
+Qt::WindowState shownState(Qt::WindowStates s) {
+    for (Qt::WindowState one : {Qt::WindowMinimized, Qt::WindowFullScreen, Qt::WindowMaximized})
+        if (s & one)
+            return one;
+    return Qt::WindowNoState;
+}
+
+// A request whose answer does not come is not waited for longer; asked again no more often.
+constexpr qint64 kAnswerDeadlineMs = 10000;
+constexpr int kAsksTaken = 8;
+
+// Asks for WANTED and waits until the window system shows it: its last answer is that state and,
+// but for a minimised window, the window is mapped on the screen. An answer that puts the window in
+// another state (a late answer to an earlier request) is answered by asking again. The wait ends as
+// soon as the state is there, or at a generous deadline; user input waits for its end.
+void askWindowState(QWidget &window, Qt::WindowStates wanted) {
+    StateAnswers *answers = answersOf(window);
+    window.setWindowState(wanted);
+    if (!answers)
+        return;
+    const Qt::WindowState want = shownState(wanted);
+    QPointer<QWidget> w(&window);
+    QPointer<StateAnswers> a(answers);
+    const auto shown = [&] {
+        if (shownState(w->windowState()) != want || shownState(a->last()) != want)
+            return false;
+        return want == Qt::WindowMinimized || (w->windowHandle() && w->windowHandle()->isExposed());
+    };
+    int seen = a->count(), asks = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake; // the wait looks again at least this often
+    wake.start(20);
+    while (w && a && w->isVisible() && !shown() && clock.elapsed() < kAnswerDeadlineMs) {
+        if (a->count() != seen) {
+            seen = a->count();
+            if (shownState(w->windowState()) != want && asks++ < kAsksTaken)
+                w->setWindowState(wanted);
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
 }
 
 Control *controlOf(const QWidget *w) {
@@ -194,6 +278,7 @@ void Form::Show(int16_t modal) {
     }
     if (modal != vbModal) {
         window_->show();
+        answersOf(*window_);
         if (!Forms::Headless())
             window_->raise();
         window_->activateWindow();
@@ -206,6 +291,7 @@ void Form::Show(int16_t modal) {
     QPointer<QWidget> openerFocus = QApplication::focusWidget();
     window_->setWindowModality(Qt::ApplicationModal);
     window_->show();
+    answersOf(*window_);
     if (!Forms::Headless())
         window_->raise();
     window_->activateWindow();
@@ -387,7 +473,12 @@ void Form::setWindowState(int16_t s) {
                                 : s == vbMaximized ? Qt::WindowMaximized
                                                    : Qt::WindowNoState;
     const bool maximising = ws == Qt::WindowMaximized && !(w->windowState() & Qt::WindowMaximized);
-    w->setWindowState(ws);
+    // A shown top-level window that a window manager frames gets its state once the window
+    // manager has answered: what is asked next, or read back, finds the state asked for.
+    if (!sub_ && !Forms::Headless() && w->isVisible() && !FrameRoom(w).isNull())
+        askWindowState(*w, ws);
+    else
+        w->setWindowState(ws);
     if (maximising)
         waitForMaximised();
 }
@@ -405,12 +496,18 @@ double Form::Top() const {
 double Form::Width() const {
     if (sub_)
         return Twips::FromPixelsX(sub_->width());
-    return window_ ? Twips::FromPixelsX(window_->width() + FrameRoom(window_).width()) : 0.0;
+    return window_ ? Twips::FromPixelsX(window_->width()) : 0.0;
 }
 double Form::Height() const {
     if (sub_)
         return Twips::FromPixelsY(sub_->height());
-    return window_ ? Twips::FromPixelsY(window_->height() + FrameRoom(window_).height()) : 0.0;
+    return window_ ? Twips::FromPixelsY(window_->height()) : 0.0;
+}
+double Form::FrameWidth() const {
+    return window_ && !sub_ ? Twips::FromPixelsX(FrameRoom(window_).width()) : 0.0;
+}
+double Form::FrameHeight() const {
+    return window_ && !sub_ ? Twips::FromPixelsY(FrameRoom(window_).height()) : 0.0;
 }
 QRect Form::WorkAreaOnScreen() const {
     if (!client_ || !client_->isVisible())

@@ -84,6 +84,12 @@ public:
     void setHeight(double v);
     void Move(double left, std::optional<double> top = std::nullopt,
               std::optional<double> width = std::nullopt, std::optional<double> height = std::nullopt);
+    // Left and Top place the frame's corner; Width and Height are the room of the menu bar and the
+    // client, which the window keeps whatever frame the window manager puts round it. The room
+    // that frame takes (twips; the last framed window's frame while this one has none yet, nothing
+    // without a window manager), for a window that must fit its frame into a place.
+    double FrameWidth() const;
+    double FrameHeight() const;
     int16_t BorderStyle() const { return borderStyle_; }
     void setBorderStyle(int16_t s);
     bool ControlBox() const { return controlBox_; }

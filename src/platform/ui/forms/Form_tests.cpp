@@ -15,11 +15,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPaintEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -115,28 +118,49 @@ TEST(FormLifeCycle, ResizeAfterLoadAndSizesInTwips) {
     EXPECT_GT(a.resizes, afterShow);
     EXPECT_DOUBLE_EQ(a.Width(), 7500);
     EXPECT_DOUBLE_EQ(a.Height(), 4500);
-    // The width includes the window's frame; the scale width is the client's.
-    const int frame = a.window()->frameGeometry().width() - a.window()->width();
-    EXPECT_DOUBLE_EQ(a.ScaleWidth(), 7500 - frame * Twips::PerPixelX());
+    // The width and height are the client's room; the window manager's frame goes round it.
+    EXPECT_DOUBLE_EQ(a.ScaleWidth(), 7500);
     a.setScaleMode(vbPixels);
-    EXPECT_DOUBLE_EQ(a.ScaleWidth(), Twips::ToPixelsX(7500) - frame);
+    EXPECT_DOUBLE_EQ(a.ScaleWidth(), Twips::ToPixelsX(7500));
     a.Unload();
 }
 
-TEST(FormLifeCycle, AWindowNotFramedYetHasTheOuterSizeItWillHaveFramed) {
-    // A window manager framed an earlier window with 2 + 24 pixels; this one has no frame yet, as
-    // a new window has before its frame arrives. Its outer size, and so a layout made from it, is
-    // the same before and after the frame comes.
-    Form::SetKnownFrameRoomForTests(QSize(2, 24));
-    Log log;
-    LoggingForm a("frmA", &log);
-    a.setWidth(Twips::FromPixelsX(400));
-    a.setHeight(Twips::FromPixelsY(300));
-    EXPECT_EQ(a.window()->size(), QSize(398, 276));
-    EXPECT_DOUBLE_EQ(a.Width(), Twips::FromPixelsX(400));
-    EXPECT_DOUBLE_EQ(a.Height(), Twips::FromPixelsY(300));
+// A dialog laid out to fill its room: 280 x 290 pixels with its OK button at 250 + 28. Whatever
+// frame a window manager puts round it (none, one it learnt from the last framed window before this
+// one has its own, a thick one) and whenever it comes, the client keeps that room and the size read
+// back is the size given, so a size computed from a reading gives the same room again.
+TEST(FormLifeCycle, AWindowKeepsTheRoomItsControlsWereLaidOutInWhateverFrameComes) {
+    for (const QSize frame : {QSize(0, 0), QSize(2, 24), QSize(10, 40)}) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame.width() << " x " << frame.height());
+        Form::SetKnownFrameRoomForTests(frame);
+        Log log;
+        LoggingForm a("frmA", &log);
+        a.setScaleMode(vbPixels);
+        a.setWidth(Twips::FromPixelsX(280));
+        a.setHeight(Twips::FromPixelsY(290));
+        CommandButton ok(a, "cmdOK");
+        ok.Move(82, 250, 90, 28);
+        for (const char *when : {"before the show", "shown"}) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(a.clientWidget()->size(), QSize(280, 290));
+            EXPECT_TRUE(a.clientWidget()->rect().contains(ok.widget()->geometry())) << "OK is cut off";
+            EXPECT_DOUBLE_EQ(a.Width(), Twips::FromPixelsX(280));
+            EXPECT_DOUBLE_EQ(a.Height(), Twips::FromPixelsY(290));
+            EXPECT_DOUBLE_EQ(a.ScaleHeight(), 290);
+            a.Show();
+            QApplication::processEvents();
+        }
+        a.setHeight(a.Height());
+        a.Move(a.Left(), a.Top(), a.Width(), a.Height());
+        EXPECT_EQ(a.clientWidget()->size(), QSize(280, 290)) << "a size read back is the room given";
+        a.Unload();
+        // A window not framed yet tells the frame it will have, for a window that fits its frame
+        // into a place.
+        LoggingForm b("frmB", &log);
+        EXPECT_DOUBLE_EQ(b.FrameHeight(), Twips::FromPixelsY(frame.height()));
+        EXPECT_DOUBLE_EQ(b.FrameWidth(), Twips::FromPixelsX(frame.width()));
+    }
     Form::SetKnownFrameRoomForTests(QSize(0, 0));
-    a.Unload();
 }
 
 TEST(FormLifeCycle, MinimisingRaisesResize) {
@@ -152,6 +176,112 @@ TEST(FormLifeCycle, MinimisingRaisesResize) {
     QApplication::processEvents();
     EXPECT_EQ(a.WindowState(), vbNormal);
     a.Unload();
+}
+
+// A window manager that answers late. Every answer the window system gives the window is held
+// back and given after the next request's answer (so it is out of date by then) or, with no
+// request after it, a moment later; the answers keep their order. With `mapsAsShown` the first
+// request after a show is answered with the state the window was shown in, as a window manager
+// does that maps a window in the state of its show before it reads the request that followed.
+class LateWindowManager : public QObject {
+public:
+    LateWindowManager(QWidget *w, bool mapsAsShown)
+        : w_(w), h_(w->windowHandle()), mapsAsShown_(mapsAsShown) {
+        h_->installEventFilter(this);
+        w_->installEventFilter(this);
+    }
+    ~LateWindowManager() override {
+        if (h_)
+            h_->removeEventFilter(this);
+        if (w_)
+            w_->removeEventFilter(this);
+    }
+    bool busy() const { return !held_.empty() || !giving_.empty(); }
+    bool eventFilter(QObject *obj, QEvent *e) override {
+        if (obj == w_ && e->type() == QEvent::Show) {
+            shownIn_ = w_->windowState() & ~Qt::WindowActive;
+            afterShow_ = mapsAsShown_;
+        }
+        if (obj != h_ || e->type() != QEvent::WindowStateChange || !e->spontaneous())
+            return false;
+        const Qt::WindowStates s = h_->windowStates();
+        if (!giving_.empty() && giving_.front() == s) {
+            giving_.erase(giving_.begin());
+            return false; // an answer given now
+        }
+        held_.push_back(afterShow_ ? shownIn_ : s);
+        afterShow_ = false;
+        if (held_.size() > 1)
+            giveOldest();
+        QTimer::singleShot(30, this, [this] {
+            if (!held_.empty())
+                giveOldest();
+        });
+        return true;
+    }
+
+private:
+    void giveOldest() {
+        const Qt::WindowStates s = held_.front();
+        held_.erase(held_.begin());
+        giving_.push_back(s);
+        h_->setWindowStates(s);
+    }
+    QPointer<QWidget> w_;
+    QPointer<QWindow> h_;
+    bool mapsAsShown_, afterShow_ = false;
+    Qt::WindowStates shownIn_;
+    std::vector<Qt::WindowStates> held_, giving_;
+};
+
+// The main window given back after a desktop capture: it passes through minimised, maximised and
+// its state twice, is minimised and hidden, then shown and given its state, each request followed by
+// one round of events. Under a window manager whose answers come late it ends in the state asked
+// for, shown, and the window manager's last word is that state.
+TEST(FormLifeCycle, AFrameGetsTheStateAskedForWhenTheWindowManagerAnswersLate) {
+    Forms::setHeadless(false);
+    Form::SetKnownFrameRoomForTests(QSize(2, 24));
+    for (const bool mapsAsShown : {false, true})
+        for (const int16_t state : {vbNormal, vbMaximized}) {
+            SCOPED_TRACE(testing::Message() << (mapsAsShown ? "mapped as shown, " : "") << "state " << state);
+            Log log;
+            LoggingForm frame("frmFrame", &log);
+            frame.Move(600, 450, 6000, 4500);
+            frame.Show();
+            QApplication::processEvents();
+            if (state == vbMaximized)
+                frame.setWindowState(vbMaximized);
+            QApplication::processEvents();
+            auto wm = std::make_unique<LateWindowManager>(frame.window(), mapsAsShown);
+            const auto ask = [&](int16_t s) {
+                frame.setWindowState(s);
+                QApplication::processEvents();
+            };
+            for (int pass = 0; pass < 2; ++pass)
+                for (const int16_t s : {int16_t(vbMinimized), int16_t(vbMaximized), state})
+                    ask(s);
+            frame.setWindowState(vbMinimized);
+            frame.setVisible(false);
+            QApplication::processEvents();
+            frame.setVisible(true);
+            ask(state);
+            // The window manager's last answers.
+            QElapsedTimer clock;
+            clock.start();
+            while (wm->busy() && clock.elapsed() < 5000)
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
+            QApplication::processEvents();
+            EXPECT_FALSE(wm->busy());
+            EXPECT_TRUE(frame.Visible());
+            EXPECT_EQ(frame.WindowState(), state);
+            const Qt::WindowStates last = frame.window()->windowHandle()->windowStates();
+            EXPECT_EQ(bool(last & Qt::WindowMinimized), false) << "the window manager keeps it minimised";
+            EXPECT_EQ(bool(last & Qt::WindowMaximized), state == vbMaximized);
+            wm.reset();
+            frame.Unload();
+        }
+    Form::SetKnownFrameRoomForTests(QSize(0, 0));
+    Forms::setHeadless(true);
 }
 
 TEST(FormLifeCycle, ModalShowReturnsThroughTheDriver) {
