@@ -2,13 +2,49 @@
 
 #include "platform/ui/Constants.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
 
 namespace ui {
 
 namespace {
+// The desktop's combo boxes keep a narrow drop-down button (the width of a scroll bar's arrow) and
+// give the rest to the text, which the windows' narrow lists were made for: the style's own button
+// leaves a short item such as "Ordinary" cut in a list 65 pixels wide.
+class ClassicComboStyle : public QProxyStyle {
+public:
+    static constexpr int kButton = 16, kFrame = 2;
+
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex *opt, SubControl sc,
+                         const QWidget *w) const override {
+        const auto *box = qstyleoption_cast<const QStyleOptionComboBox *>(opt);
+        if (cc != CC_ComboBox || !box || !box->frame ||
+            (sc != SC_ComboBoxArrow && sc != SC_ComboBoxEditField))
+            return QProxyStyle::subControlRect(cc, opt, sc, w);
+        const QRect r = opt->rect;
+        QRect part = sc == SC_ComboBoxArrow ? QRect(r.right() + 1 - kButton, r.top(), kButton, r.height())
+                                            : QRect(r.left() + kFrame, r.top() + kFrame,
+                                                    r.width() - kButton - kFrame, r.height() - 2 * kFrame);
+        if (sc == SC_ComboBoxEditField && !box->editable && (box->state & (State_Sunken | State_On)))
+            part.translate(1, 1);
+        return visualRect(opt->direction, r, part);
+    }
+};
+
+QStyle *ComboStyle() {
+    static QPointer<ClassicComboStyle> style;
+    if (!style) {
+        style = new ClassicComboStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
 class DropComboBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
@@ -47,6 +83,7 @@ ComboBox::ComboBox(const ComboBox &proto, CloneTag)
 void ComboBox::build(Container &parent) {
     setDefaultColors(vbWindowBackground, vbWindowText);
     auto *c = new DropComboBox(parent.clientWidget());
+    c->setStyle(ComboStyle());
     c->setEditable(style_ != vbComboDropdownList);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setMaxVisibleItems(8);

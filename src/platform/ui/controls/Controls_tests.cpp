@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -823,6 +824,37 @@ TEST(Lists, DropDownListComboKeepsNoSelectionUntilSet) {
     EXPECT_EQ(cbo.ListIndex(), 1) << "an index outside the list is ignored";
     cbo.RemoveItem(1);
     EXPECT_EQ(cbo.ListIndex(), -1);
+}
+
+// A narrow list shows a short item whole, as the windows were laid out: the drop-down button is as
+// narrow as the desktop's (a scroll bar's arrow) and the text has the rest.
+TEST(Lists, ANarrowComboShowsAShortItemWholeBesideItsButton) {
+    uitest::TestForm f;
+    for (int16_t style : {vbComboDropdownList, vbComboDropdown}) {
+        ComboBox cbo(f, "cbo", style);
+        cbo.AddItem("Ordinary");
+        cbo.setListIndex(0);
+        auto *qc = static_cast<QComboBox *>(cbo.widget());
+        qc->resize(65, 21);
+        f.Show();
+        QApplication::processEvents();
+        QStyleOptionComboBox opt;
+        opt.initFrom(qc);
+        opt.editable = qc->isEditable();
+        opt.frame = qc->hasFrame();
+        opt.currentText = qc->currentText();
+        const QRect text =
+            qc->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, qc);
+        const QRect button =
+            qc->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, qc);
+        const int need = qc->fontMetrics().horizontalAdvance(QStringLiteral("Ordinary"));
+        // The label is drawn a pixel in from each side of its room; a line edit keeps two.
+        const int room = style == vbComboDropdownList ? text.width() - 2 : qc->lineEdit()->width() - 4;
+        EXPECT_GE(room, need) << "style " << style;
+        EXPECT_GE(button.width(), 14) << "style " << style;
+        EXPECT_LE(button.width(), 17) << "style " << style;
+        EXPECT_LE(text.right(), button.left()) << "style " << style;
+    }
 }
 
 // ---- scroll bars -------------------------------------------------------------------------------

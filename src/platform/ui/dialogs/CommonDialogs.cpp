@@ -4,6 +4,7 @@
 #include "platform/ui/dialogs/DialogOwner.h"
 #include "platform/ui/dialogs/FileDialogSize.h"
 #include "platform/ui/forms/Forms.h"
+#include "platform/ui/forms/MDIForm.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QTreeView>
 
+#include <algorithm>
 #include <deque>
 
 namespace ui {
@@ -52,6 +54,33 @@ std::optional<Answer> nextAnswer() {
 // A dialog's owner: shown over the window that asks, and above any window that stays on top.
 template <class D> void own(D &d) {
     ApplyDialogOwnership(d, DialogOwnerNow());
+}
+
+// Places a dialog as the toolkit places any window its code has not placed: centred on the window
+// that opens it, inside the main window's work area (never over its menu or bars) where it fits
+// there, else inside the screen. The dialog has no frame yet: the opener's frame stands in for it.
+void placeOverOpener(QDialog &d, const QWidget *opener) {
+    d.adjustSize();
+    QMargins frame;
+    if (opener) {
+        const QRect outer = opener->frameGeometry(), inner = opener->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    }
+    const QSize size = d.size().grownBy(frame);
+    QRect area;
+    if (const MDIForm *main = Forms::MDI(); main && main->Visible())
+        area = main->WorkAreaOnScreen();
+    if (area.width() < size.width() || area.height() < size.height()) {
+        const QScreen *s = opener && opener->screen() ? opener->screen() : QGuiApplication::primaryScreen();
+        area = s ? s->availableGeometry() : QRect();
+    }
+    if (area.isEmpty())
+        return;
+    const QPoint centre = opener ? opener->frameGeometry().center() : area.center();
+    const int x = centre.x() - size.width() / 2, y = centre.y() - size.height() / 2;
+    d.move(std::max(area.left(), std::min(x, area.right() + 1 - size.width())),
+           std::max(area.top(), std::min(y, area.bottom() + 1 - size.height())));
 }
 
 // Places the side pane right of the dialog's controls and the bottom pane under them; the side
@@ -295,6 +324,7 @@ int32_t DialogService::GetColor(int32_t initial, bool fullOpen, int32_t flags,
     QColorDialog d(Colors::ToQColor(initial));
     own(d);
     d.setOption(QColorDialog::DontUseNativeDialog, true);
+    placeOverOpener(d, d.parentWidget());
     if (d.exec() == QDialog::Accepted)
         rec.result = Colors::FromQColor(d.currentColor());
     for (int i = 0; i < 16; ++i)

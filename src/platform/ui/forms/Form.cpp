@@ -78,6 +78,20 @@ QSize FrameRoom(const QWidget *w) {
     return gKnownFrameRoom;
 }
 
+// A window of a fixed border keeps the size its code gives it: the window manager is told it cannot
+// be resized, so it offers no sizing border and does not maximise it. Others are sized freely.
+void holdSize(FormWindow &w, QSize size) {
+    const Form *f = w.form();
+    const int16_t border = f ? f->BorderStyle() : vbSizable;
+    if (border == vbFixedSingle || border == vbFixedDialog || border == vbFixedToolWindow) {
+        w.setFixedSize(size);
+    } else {
+        w.setMinimumSize(0, 0);
+        w.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        w.resize(size);
+    }
+}
+
 // Gives a top-level window the width and height (twips; either may be left as it is) of the room
 // its menu bar and client were laid out in: the window keeps that room, and the window manager's
 // frame, whichever it is and whenever it comes, goes round it. A size read back (Width, Height) is
@@ -85,7 +99,7 @@ QSize FrameRoom(const QWidget *w) {
 void resizeOuter(FormWindow &w, std::optional<double> width, std::optional<double> height) {
     const int cw = width ? std::max(1, Twips::ToPixelsX(*width)) : w.width();
     const int ch = height ? std::max(1, Twips::ToPixelsY(*height)) : w.height();
-    w.resize(cw, ch);
+    holdSize(w, QSize(cw, ch));
     w.relayout();
 }
 
@@ -656,6 +670,7 @@ void Form::applyWindowFlags() {
     }
     const bool wasVisible = window_->isVisible();
     window_->setWindowFlags(f);
+    holdSize(*window_, window_->size());
     if (wasVisible)
         window_->show();
 }

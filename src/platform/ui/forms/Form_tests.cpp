@@ -553,6 +553,45 @@ TEST(MDI, AlignedPictureBoxesDockAndTheAreaTakesTheRest) {
     frame.Unload();
 }
 
+// A window of a fixed border tells the window manager it cannot be resized (no sizing border, no
+// maximising); its code still gives it any size. A sizable window is sized freely, also after it was
+// fixed, and an MDI child is the sub-window's to size.
+TEST(Form, AFixedBorderHoldsTheWindowToTheSizeItsCodeGives) {
+    for (int16_t border : {vbFixedSingle, vbFixedDialog, vbFixedToolWindow}) {
+        Form f("frmFixed");
+        f.setBorderStyle(border);
+        f.Move(300, 300, 3225, 4500);
+        const QWidget *w = f.window();
+        EXPECT_EQ(w->size(), QSize(215, 300)) << border;
+        EXPECT_EQ(w->minimumSize(), w->size()) << border;
+        EXPECT_EQ(w->maximumSize(), w->size()) << border;
+        f.setWidth(4500);
+        EXPECT_EQ(w->size(), QSize(300, 300)) << border;
+        EXPECT_EQ(w->maximumSize(), w->size()) << border;
+        f.setBorderStyle(vbSizable);
+        EXPECT_EQ(w->minimumSize(), QSize(0, 0)) << border;
+        EXPECT_EQ(w->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) << border;
+        f.setHeight(6000);
+        EXPECT_EQ(w->size(), QSize(300, 400)) << border;
+        f.Unload();
+    }
+    Log log;
+    Frame frame(&log);
+    frame.Move(0, 0, 12000, 9000);
+    frame.Show();
+    Form doc("frmDoc");
+    doc.setBorderStyle(vbFixedSingle);
+    doc.Move(0, 0, 3000, 3000);
+    doc.setMDIChild(true);
+    doc.Show();
+    ASSERT_NE(doc.subWindow(), nullptr);
+    doc.subWindow()->resize(400, 300);
+    QApplication::processEvents();
+    EXPECT_GT(doc.window()->width(), 300) << "the sub-window sizes its form";
+    doc.Unload();
+    frame.Unload();
+}
+
 TEST(Form, AlignedBoxShownAfterTheFormGrewSpansTheForm) {
     Form form("frmDock");
     PictureBox picTop(form, "picTop"), picBottom(form, "picBottom");

@@ -229,6 +229,9 @@ void MDIForm::placeNewChild(Form *child) {
 QMdiSubWindow *MDIForm::adoptChild(Form *child) {
     QWidget *w = child->window();
     const QSize size = w->size();
+    // The sub-window sizes the form's window from now on (a fixed border held it to its size).
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     QMdiSubWindow *sub = area_->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->installEventFilter(frameWatch_);
