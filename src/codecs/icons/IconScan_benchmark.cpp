@@ -57,30 +57,43 @@ void Read(benchmark::State &state, const QString &path) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kSize));
 }
 
-void Scan(benchmark::State &state, const QString &path) {
-    size_t found = 0;
+// Checked after the timing: every image found starts at a header (40) and ends inside the file; in
+// the packed file at least one is found, each at a planted header, an 8 x 8 image of 4 bits of 168
+// bytes (header, 16 colours, 8 rows of colour and of mask).
+void Scan(benchmark::State &state, const QString &path, bool packed) {
+    std::vector<uint8_t> bytes;
+    std::vector<FoundIconEntry> entries;
     for (auto _ : state) {
-        std::vector<uint8_t> bytes;
-        std::vector<FoundIconEntry> entries;
+        bytes.clear();
+        entries.clear();
         ScanFileForIconImages(path, 1, bytes, entries);
-        found = entries.size();
-        benchmark::DoNotOptimize(found);
+        benchmark::DoNotOptimize(entries.data());
     }
-    state.counters["found"] = double(found);
+    state.counters["found"] = double(entries.size());
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kSize));
+    if (packed && entries.empty())
+        return state.SkipWithError("the scan finds none of the planted images");
+    for (const FoundIconEntry &e : entries) {
+        if (e.StartOffset < 0 || e.EndOffset < e.StartOffset || size_t(e.EndOffset) >= bytes.size() ||
+            bytes[size_t(e.StartOffset)] != 40)
+            return state.SkipWithError("the scan reports an image outside the file or not at a header");
+        if (packed && ((e.StartOffset - 22) % 16 != 0 || e.Width != 8 || e.Height != 8 || e.BPP != 4 ||
+                       e.EndOffset - e.StartOffset + 1 != 168))
+            return state.SkipWithError("the scan reports an image the packed file does not hold");
+    }
 }
 
 void BM_IconScan_ReadRandom(benchmark::State &s) {
     Read(s, Inputs().random);
 }
 void BM_IconScan_ScanRandom(benchmark::State &s) {
-    Scan(s, Inputs().random);
+    Scan(s, Inputs().random, false);
 }
 void BM_IconScan_ReadPacked(benchmark::State &s) {
     Read(s, Inputs().packed);
 }
 void BM_IconScan_ScanPacked(benchmark::State &s) {
-    Scan(s, Inputs().packed);
+    Scan(s, Inputs().packed, true);
 }
 BENCHMARK(BM_IconScan_ReadRandom)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IconScan_ScanRandom)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -8,6 +8,7 @@
 //   picture (a mask from the colour and the masked copy).
 // bench/icon-region-vs-qt.sh prints our times over the references' (below 1 is faster).
 #include "icon/editor/frmQvIconEdit.h"
+#include "icon/editor/frmQvIconEdit_benchsupport.h"
 #include "platform/sys/Clipboard.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
@@ -108,8 +109,14 @@ void BM_RegionDragStep(benchmark::State &state) {
         ed->RegionMouseMove(0, x, 30 * kZoom + 1);
         w->repaint();
     }
+    // Checked: the canvas shows the lifted 40 x 40 region where the last step left it (moved by 1
+    // or 2 cells to the right) and the icon left of it as it was.
+    const int dx = 1 + int((step - 1) & 1);
     if (!ed->RegionPlaced)
         state.SkipWithError("the region was not placed");
+    else if (!CanvasCellsShow(*ed, kZoom, 20, 20, 60, 60, dx, 0, Colour, Clear) ||
+             !CanvasCellsShow(*ed, kZoom, 0, 0, 20, kSide, 0, 0, Colour, Clear))
+        state.SkipWithError("the canvas does not show the region where it was moved");
     ed->RegionMouseUp();
 }
 
