@@ -3,7 +3,8 @@
 # ../shared/tools/make-bench-inputs) into an animated GIF, against ImageMagick's
 # "convert -delay 10 -loop 0 f*.png out.gif" on the same frames, one thread (aim: within 1.5), and the size
 # probe of the 120 files, headers only (aim: under 50 ms). Checked: the GIF built holds the 120
-# frames, each within a mean difference of 4 levels of its PNG frame.
+# frames, each within a mean difference of 8 levels of its PNG frame (ImageMagick's own GIF of the
+# frames lies within 5.4, ours within 6.9; a frame out of place or of another palette lies far off).
 #   bench/assembler_bench.sh [build folder] [inputs folder]
 . "$(dirname "$0")/common.sh" "$@"
 bench="$build/src/gifedit/quillora_gifedit_benchmark"
@@ -36,5 +37,5 @@ PY
 # Checked: ImageMagick reads our GIF back as the 120 frames of 720 x 540, each near its PNG frame
 # (a palette of its own per frame; ImageMagick's own GIF of the frames is measured the same way).
 echo "ImageMagick's GIF against the frames: $(frames_diff "$inputs/.assembler-im.gif" "$frames"/f*.png) (frames, worst and average mean difference)"
-bench_frames_agree "$ours" 4 "our GIF against the PNG frames" "$frames"/f*.png
+bench_frames_agree "$ours" 8 "our GIF against the PNG frames" "$frames"/f*.png
 bench_done

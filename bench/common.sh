@@ -57,10 +57,11 @@ bench_fail() {
   echo "FAILED: $*" | tee -a "$bench_failures" >&3
 }
 
-# bench_done: the script's last step; fails when any run of a benchmark executable failed.
+# bench_done: the script's last step; fails when any run of a benchmark executable or any check of
+# an output failed.
 bench_done() {
   if [ -s "$bench_failures" ]; then
-    echo "runs of our benchmark executables that failed:"
+    echo "failures (runs of our benchmark executables, checks of their outputs):"
     cat "$bench_failures"
     rm -f "$bench_failures"
     exit 1
@@ -178,7 +179,8 @@ cpu_ms() { run_ms "$@" | cut -d' ' -f2; }
 # lines to TMP/agree.txt: the largest difference of a channel in levels of 0..255 and the share (%)
 # of pixels with a channel more than one level off, a frame of 2 pixels left out (our filters leave
 # the border as it was, ImageMagick reads beyond it). Our rounding alone stays within half a level.
-# shellcheck disable=SC2154 # names, magick_ops and compared are the caller's
+# When the caller sets tolerance[i] ("MAXDIFF MAXSHARE", see bench_agrees), case i is checked too.
+# shellcheck disable=SC2154 # names, magick_ops, compared and tolerance are the caller's
 im_agreement() {
   local exe=$1 image=$2 tmp=$3 i ops
   shift 3
@@ -196,6 +198,8 @@ im_agreement() {
     echo "${names[$i]} $(convert "$tmp/ours.ppm" "$tmp/im.ppm" -compose difference -composite -shave 2x2 \
       -separate -evaluate-sequence max \( +clone -threshold 257 -format '%[fx:100*mean] ' -write info: \
       +delete \) -format '%[fx:255*maxima]' info: | awk '{ printf "%.2f %s", $2, $1 }')" >>"$tmp/agree.txt"
+    # shellcheck disable=SC2086 # the tolerance is two words
+    [ -z "${tolerance[$i]:-}" ] || bench_agrees "$tmp" "${names[$i]}" ${tolerance[$i]}
   done
   rm -f "$tmp/ours.ppm" "$tmp/im.ppm"
 }

@@ -33,6 +33,7 @@ done
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 names=(AdjustChannels)
+tolerance=("0.5 0")
 magick_ops=("-channel R -evaluate add $((77 * 257)) -channel G -evaluate subtract $((51 * 257)) -channel B -evaluate add $((5 * 257)) +channel")
 im_agreement "$exe" "$image" "$tmp" QUILLORA_BENCH_INPUTS="$inputs"
 w=$(median "${work[@]}") p=$(median "${proceed[@]}") t=$(median "${theirs[@]}")
@@ -40,5 +41,4 @@ echo "Input: $image, $rounds rounds (medians)"
 printf '%-30s %9s %15s %12s\n' "" "ours ms" "ImageMagick ms" "ours/theirs"
 awk -v o="$w" -v t="$t" 'BEGIN { printf "%-30s %9.1f %15.0f %12.3f\n", "AdjustChannels", o, t, o / t }'
 awk -v o="$p" -v t="$t" 'BEGIN { printf "%-30s %9.1f %15.0f %12.3f\n", "Proceed (copy, adjust, back)", o, t, o / t }'
-bench_agrees "$tmp" AdjustChannels 0.5 0
 bench_done

@@ -38,6 +38,7 @@ names=(SlantStripPreview PerspectivePreview BevelPreview)
 magick_ops=("-virtual-pixel white +distort AffineProjection 1,0.1125,0,1,0,0"
   "-virtual-pixel white -define distort:viewport=2920x3000+0+0 -distort Perspective 0,0,0,0,0,2999,0,2999,3999,0,2919,450,3999,2999,2919,2549"
   "-raise 30x30")
+tolerance=("255 5" "255 5" "255 5")
 im_agreement "$exe" "$image" "$tmp" QUILLORA_BENCH_INPUTS="$inputs"
 echo "Input: $image, $rounds rounds (medians)"
 printf '%-34s %9s %15s %12s\n' "" "ours ms" "ImageMagick ms" "ours/theirs"
@@ -45,7 +46,4 @@ row() { awk -v n="$1" -v o="$2" -v t="$3" 'BEGIN { printf "%-34s %9.1f %15.0f %1
 row "slant by strips (15 %)" "$(median "${slant[@]}")" "$(median "${im_slant[@]}")"
 row "perspective (15 %, factor 3)" "$(median "${persp[@]}")" "$(median "${im_persp[@]}")"
 row "bevel (width 30)" "$(median "${bevel[@]}")" "$(median "${im_bevel[@]}")"
-bench_agrees "$tmp" SlantStripPreview 255 5
-bench_agrees "$tmp" PerspectivePreview 255 5
-bench_agrees "$tmp" BevelPreview 255 5
 bench_done

@@ -9,8 +9,7 @@
 # in ROUNDS rounds (default 5); the medians of both are printed with the ratios ours / theirs
 # (below 1: ours is faster). Checked after the timing: each result against ImageMagick's command
 # doing the same work (the bilinear scalers against -interpolative-resize, HALFTONE against -scale,
-# taken at 16 bits, see im_agreement of common.sh) within the tolerances of the table below; the
-# antialiasing scaler also against -filter Triangle -resize, which weighs more source pixels.
+# taken at 16 bits, see im_agreement of common.sh) within the tolerances set below.
 #   bench/resize-vs-imagemagick.sh [build folder] [inputs folder]
 . "$(dirname "$0")/common.sh" "$@"
 bench="$build/src/core/quillora_core_benchmark"
@@ -54,10 +53,8 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 names=(Resize_Antialias_NativeVB Resize_BiLinearResizeDIB32 Resize_StretchHalftone)
 magick_ops=("${op[bilinear2x2]}" "${op[bilinear2x2]}" "${op[scale]}")
-im_agreement "$bench" "$photo" "$tmp" QUILLORA_BENCH_INPUTS="$inputs"
 # Tolerances (largest difference in levels, % of pixels over one level): the scalers take their 2 x 2
 # source pixels at the same places as ImageMagick, HALFTONE averages the same 4 x 4 block.
-bench_agrees "$tmp" Resize_Antialias_NativeVB 3 1
-bench_agrees "$tmp" Resize_BiLinearResizeDIB32 3 1
-bench_agrees "$tmp" Resize_StretchHalftone 1 0
+tolerance=("3 1" "3 1" "1 0")
+im_agreement "$bench" "$photo" "$tmp" QUILLORA_BENCH_INPUTS="$inputs"
 bench_done
