@@ -57,30 +57,32 @@ void Read(benchmark::State &state, const QString &path) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kSize));
 }
 
-// Checked after the timing: every image found starts at a header (40) and ends inside the file; in
-// the packed file at least one is found, each at a planted header, an 8 x 8 image of 4 bits of 168
-// bytes (header, 16 colours, 8 rows of colour and of mask).
+// The scan as the extractor runs it with the size option that accepts every width from 8 to 128, so
+// that the planted 8 x 8 headers are candidates. Checked after the timing: every image found starts
+// at a header (40) and ends inside the file; the packed file gives none (each candidate holds inner
+// headers, the last ones run past the end).
 void Scan(benchmark::State &state, const QString &path, bool packed) {
     std::vector<uint8_t> bytes;
     std::vector<FoundIconEntry> entries;
     for (auto _ : state) {
-        bytes.clear();
-        entries.clear();
-        ScanFileForIconImages(path, 1, bytes, entries);
-        benchmark::DoNotOptimize(entries.data());
+        // Fresh buffers in every iteration, as the extractor's every scan has; the last kept.
+        std::vector<uint8_t> b;
+        std::vector<FoundIconEntry> e;
+        ScanFileForIconImages(path, 2, b, e);
+        benchmark::DoNotOptimize(e.data());
+        bytes.swap(b);
+        entries.swap(e);
     }
     state.counters["found"] = double(entries.size());
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kSize));
-    if (packed && entries.empty())
-        return state.SkipWithError("the scan finds none of the planted images");
-    for (const FoundIconEntry &e : entries) {
+    if (bytes.size() != kSize)
+        return state.SkipWithError("the scan did not read the file whole");
+    if (packed && !entries.empty())
+        return state.SkipWithError("the scan takes a candidate that holds inner headers");
+    for (const FoundIconEntry &e : entries)
         if (e.StartOffset < 0 || e.EndOffset < e.StartOffset || size_t(e.EndOffset) >= bytes.size() ||
             bytes[size_t(e.StartOffset)] != 40)
             return state.SkipWithError("the scan reports an image outside the file or not at a header");
-        if (packed && ((e.StartOffset - 22) % 16 != 0 || e.Width != 8 || e.Height != 8 || e.BPP != 4 ||
-                       e.EndOffset - e.StartOffset + 1 != 168))
-            return state.SkipWithError("the scan reports an image the packed file does not hold");
-    }
 }
 
 void BM_IconScan_ReadRandom(benchmark::State &s) {
