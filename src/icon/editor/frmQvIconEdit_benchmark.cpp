@@ -121,8 +121,9 @@ void BM_MagnifyIcon(benchmark::State &state, int32_t style) {
     }
     if (paints.count < int64_t(state.iterations()))
         state.SkipWithError("the canvas widget did not paint on every repaint");
-    else if (!CanvasCellsShow(ed, kZoom, 0, 0, kSide, kSide, 0, 0, Colour, Clear))
-        state.SkipWithError("the canvas does not show the icon's colours");
+    else if (const std::string d = CanvasCellsShow(ed, kZoom, 0, 0, kSide, kSide, 0, 0, Colour, Clear);
+             !d.empty())
+        state.SkipWithError(("the canvas does not show the icon's colours: " + d).c_str());
 }
 
 // The bare widget: the same icon scaled without smoothing, and the same grid lines.
