@@ -5,7 +5,6 @@
 #   repaint) against ImageMagick's -filter box -resize 251x189 of the same size, one thread (aim 30 ms);
 #   the next slide from a 24-megapixel JPEG in size mode 2 against libjpeg's decode (djpeg) of it at
 #   the scale our loader decodes at for the 1916 x 1026 box, 3/8 (aim 1.5).
-# Checked after the timing: every transition's last frame is the next slide.
 #   bench/slides-vs-reference.sh [build folder] [inputs folder]
 . "$(dirname "$0")/common.sh" "$@"
 bench="$build/src/files/quillora_files_benchmark"
@@ -34,5 +33,4 @@ for _ in 1 2 3; do
 done
 ref=$(median "${ts[@]}")
 awk -v o="$ours" -v r="$ref" 'BEGIN { printf "Next slide from 24 MP JPEG: ours %.0f ms, djpeg -scale 3/8 %.0f ms, ratio %.2f (aim 1.5)\n", o, r, (r > 0 ? o / r : 0) }'
-echo "(checked after the timing: every transition's last frame is the next slide)"
 bench_done

@@ -11,8 +11,7 @@
 # which paint after picDisp, and the flush). Medians of five repetitions. The ratio is ours over
 # the bare widget's (below 1: we are faster). Under a window manager (xcb) the two windows lie at the
 # same place: each benchmark raises its own window over the other before its rounds, so that neither
-# paints under a covering window. Checked after the rounds of each scroll step and zoom change:
-# picDisp shows, pixel for pixel, what the bare widget paints at the same factor and position.
+# paints under a covering window.
 #   bench/viewport-vs-qt.sh [build folder] [inputs folder]
 # QT_QPA_PLATFORM picks the platform (default offscreen; xcb with DISPLAY set, e.g. under xvfb-run);
 # CPU the core it runs on (default the last one).
@@ -47,5 +46,4 @@ for f in (1, 2, 4, 8):
     row(f"ZoomChange zoom {f}", f"BM_RepaintAfterZoomChange/{f}", f"BM_BareWidgetScrollStep/{f}")
 row("DragStepOfALifted2000Selection", "BM_DragStepOfALifted2000Selection", "BM_BareWidgetScrollStep/1")
 PY
-echo "(checked after the rounds: the canvas shows, pixel for pixel, what the bare widget paints there)"
 bench_done

@@ -36,20 +36,20 @@ inline bool WriteBenchmarkPPM(clsDIB &inDIB, const char *inPath) {
     return std::fclose(f) == 0;
 }
 
-// Whether two 32-bit bitmaps are of one size and show the same colour at every pixel (alpha left
-// out), whichever way up their rows are stored.
-inline bool SameColours(const clsDIB &inA, const clsDIB &inB) {
+// The number of pixels at which two 32-bit bitmaps of one size show different colours (alpha left
+// out), whichever way up their rows are stored; -1 when they are not both 32-bit bitmaps of one size.
+inline int64_t DifferingPixels(const clsDIB &inA, const clsDIB &inB) {
     const int32_t w = inA.DIBWidth(), h = inA.DIBHeight();
     if (inB.DIBWidth() != w || inB.DIBHeight() != h || inA.DIBbpp() != 32 || inB.DIBbpp() != 32)
-        return false;
+        return -1;
+    int64_t n = 0;
     for (int32_t y = 0; y < h; ++y) {
         const uint8_t *a =
             inA.DIBBitsPtr() + int64_t(inA.BottomUp() ? h - 1 - y : y) * inA.BytesPerScanline();
         const uint8_t *b =
             inB.DIBBitsPtr() + int64_t(inB.BottomUp() ? h - 1 - y : y) * inB.BytesPerScanline();
-        for (int32_t x = 0; x < w * 4; ++x)
-            if (x % 4 != 3 && a[x] != b[x])
-                return false;
+        for (int32_t x = 0; x < w; ++x)
+            n += a[4 * x] != b[4 * x] || a[4 * x + 1] != b[4 * x + 1] || a[4 * x + 2] != b[4 * x + 2];
     }
-    return true;
+    return n;
 }

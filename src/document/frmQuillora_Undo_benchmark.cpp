@@ -94,7 +94,7 @@ void BM_UndoRestore(benchmark::State &state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(clsUndoStore::RestoreUndoSnapshot(store.SnapshotFileName(1), back));
     // Checked: the restored image is the pushed one, colour for colour (the snapshot keeps no alpha).
-    if (!SameColours(back, Image4000()))
+    if (DifferingPixels(back, Image4000()) != 0)
         return state.SkipWithError("the restored image is not the pushed one");
 }
 BENCHMARK(BM_UndoRestore)->Unit(benchmark::kMillisecond)->UseRealTime();

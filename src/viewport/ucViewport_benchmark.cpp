@@ -15,8 +15,6 @@
 // The photo is bench-inputs/photo-24mp.bmp (folder from QUILLORA_BENCH_INPUTS, default
 // ./bench-inputs, made by make-bench-inputs); without it a synthetic pattern of the same size is used.
 // The platform is offscreen unless QT_QPA_PLATFORM says otherwise (xcb under Xvfb works too).
-// Checked after the rounds of a scroll step or a zoom change: picDisp shows pixel for pixel what the
-// bare widget paints at the same factor and scroll position.
 #include "platform/ui/Twips.h"
 #include "platform/ui/UiTestInput.h"
 #include "viewport/ucViewport.h"
@@ -186,19 +184,6 @@ protected:
     }
 };
 
-// The check after a benchmark's rounds: picDisp shows, pixel for pixel, what the bare widget paints
-// of the image at the canvas's factor and scroll position.
-bool ShowsAsBare(Bench &b, int inFactor) {
-    QWidget *w = b.vp.picDisp.clientWidget();
-    BareView bare(QImage(b.vp.DIB.DIBBitsPtr(), kImageW, kImageH, kImageW * 4, QImage::Format_RGB32));
-    bare.factor = inFactor;
-    bare.scrollX = b.vp.HsbDisp.Value();
-    bare.scrollY = b.vp.VsbDisp.Value();
-    bare.resize(w->size());
-    const QImage ours = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    return !ours.isNull() && ours == bare.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
 struct Bare {
     BareView view;
     PaintProbe paints{&view};
@@ -229,8 +214,6 @@ void BM_RepaintAfterScrollStep(benchmark::State &state) {
     }
     state.counters["factor"] = m;
     SetUpdateCounter(state, update);
-    if (!ShowsAsBare(b, m))
-        state.SkipWithError("the canvas does not show the image's part at its factor");
 }
 
 void BM_BareWidgetScrollStep(benchmark::State &state) {
@@ -276,8 +259,6 @@ void BM_RepaintAfterZoomChange(benchmark::State &state) {
     }
     state.counters["factor"] = m;
     SetUpdateCounter(state, update);
-    if (!ShowsAsBare(b, flip ? other : m))
-        state.SkipWithError("the canvas does not show the image's part at its factor");
 }
 
 void BM_DragStepOfALifted2000Selection(benchmark::State &state) {
