@@ -17,9 +17,9 @@
 #   Resize modes 0..3 to 4500 x 3000 (smooth: -filter Triangle -resize; nearest: -sample; 2, 3 then
 #   -extent on the old canvas); modes 4..6 to a 5000 x 3500 canvas (-extent with the gravity).
 # Before the timing the results of the same work are checked against ImageMagick's within the
-# tolerances set below (the largest
-# difference of a channel, the share of pixels more than one level off, a frame of 2 pixels left
-# out); noise, pixelation, colour reduction and resizing are not meant to agree pixel for pixel.
+# tolerances set below (the largest difference of a channel, the share of pixels more than one level
+# off, a frame of 2 pixels left out); noise, pixelation, colour reduction and resizing are not meant
+# to agree pixel for pixel.
 # Rounds are interleaved (see im_rounds in common.sh): processor time (user + system) on both sides;
 # medians; ratio ours over theirs.
 #   bench/document-vs-imagemagick.sh [build folder [inputs folder]]
