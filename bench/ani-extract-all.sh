@@ -3,7 +3,8 @@
 # same 1,000 cursor files from memory in the same run: with plain file calls, and through the atomic
 # writer the extraction uses. Also the extraction without the file run (the file read at every
 # query), as it was before. Medians of three repetitions on one core (CPU, default the last one); the
-# aim: within 2 times writing the same bytes.
+# aim: within 2 times writing the same bytes. Checked after the timing: every extracted file is its
+# frame's cursor file, byte for byte.
 #   bench/ani-extract-all.sh [build folder]
 . "$(dirname "$0")/common.sh" "$@"
 codecs="$build/src/codecs/quillora_codecs_benchmark"
@@ -28,4 +29,5 @@ print(f"writing the same bytes:    {plain:8.1f} ms (plain)       {atomic:8.1f} m
 print(f"ratio to the plain writes {run / plain:5.2f}, to the atomic writes {run / atomic:5.2f} (aim 2); "
       f"before the run {norun / plain:5.2f} and {norun / atomic:5.2f}")
 PY
+echo "(checked after the timing: every extracted file is its frame's cursor file, byte for byte)"
 bench_done

@@ -52,10 +52,16 @@ bench_judge() {
   fi
 }
 
-# bench_done: the script's last step; fails when any run of a benchmark executable failed.
+# bench_fail MESSAGE: records a failed check of an output (bench_done reports it) and prints it.
+bench_fail() {
+  echo "FAILED: $*" | tee -a "$bench_failures" >&3
+}
+
+# bench_done: the script's last step; fails when any run of a benchmark executable or any check of
+# an output failed.
 bench_done() {
   if [ -s "$bench_failures" ]; then
-    echo "runs of our benchmark executables that failed:"
+    echo "failures (runs of our benchmark executables, checks of their outputs):"
     cat "$bench_failures"
     rm -f "$bench_failures"
     exit 1
@@ -173,7 +179,8 @@ cpu_ms() { run_ms "$@" | cut -d' ' -f2; }
 # lines to TMP/agree.txt: the largest difference of a channel in levels of 0..255 and the share (%)
 # of pixels with a channel more than one level off, a frame of 2 pixels left out (our filters leave
 # the border as it was, ImageMagick reads beyond it). Our rounding alone stays within half a level.
-# shellcheck disable=SC2154 # names, magick_ops and compared are the caller's
+# When the caller sets tolerance[i] ("MAXDIFF MAXSHARE", see bench_agrees), case i is checked too.
+# shellcheck disable=SC2154 # names, magick_ops, compared and tolerance are the caller's
 im_agreement() {
   local exe=$1 image=$2 tmp=$3 i ops
   shift 3
@@ -183,7 +190,7 @@ im_agreement() {
       echo "${names[$i]} - nan" >>"$tmp/agree.txt"
       continue
     fi
-    bench_run env "$@" QUILLORA_BENCH_OUT="$tmp/ours.ppm" "$exe" --benchmark_filter="^BM_${names[$i]}/" \
+    bench_run env "$@" QUILLORA_BENCH_OUT="$tmp/ours.ppm" "$exe" --benchmark_filter="^BM_${names[$i]}(/|\$)" \
       --benchmark_min_time=0 >/dev/null 2>&1
     # shellcheck disable=SC2206 # the operators are several words on purpose
     ops=(${magick_ops[$i]})
@@ -191,8 +198,60 @@ im_agreement() {
     echo "${names[$i]} $(convert "$tmp/ours.ppm" "$tmp/im.ppm" -compose difference -composite -shave 2x2 \
       -separate -evaluate-sequence max \( +clone -threshold 257 -format '%[fx:100*mean] ' -write info: \
       +delete \) -format '%[fx:255*maxima]' info: | awk '{ printf "%.2f %s", $2, $1 }')" >>"$tmp/agree.txt"
+    # shellcheck disable=SC2086 # the tolerance is two words
+    [ -z "${tolerance[$i]:-}" ] || bench_agrees "$tmp" "${names[$i]}" ${tolerance[$i]}
   done
   rm -f "$tmp/ours.ppm" "$tmp/im.ppm"
+}
+
+# bench_agrees TMP NAME MAXDIFF MAXSHARE: the check of case NAME in TMP/agree.txt (im_agreement's):
+# our result lies within MAXDIFF levels of ImageMagick's in every channel, and at most MAXSHARE % of
+# its pixels have a channel more than one level off. Prints the verdict; a result out of tolerance
+# (or none) is recorded as a failure, which bench_done reports.
+bench_agrees() {
+  local tmp=$1 name=$2 most=$3 share=$4 got
+  got=$(awk -v n="$name" '$1 == n { print $2, $3 }' "$tmp/agree.txt")
+  if [ -n "$got" ] && awk -v g="$got" -v m="$most" -v s="$share" \
+    'BEGIN { split(g, a, " "); exit !(a[1] + 0 <= m + 0 && a[2] + 0 <= s + 0) }'; then
+    echo "checked: $name within $most levels of ImageMagick's result, at most $share % of pixels over one level (got ${got/ / levels, } %)"
+  else
+    bench_fail "$name against ImageMagick's result: ${got:-no result} (largest difference, % over one level);" \
+      "tolerance $most levels, $share %"
+  fi
+}
+
+# frames_diff ANIMATION PICTURE...: the frames of ANIMATION (as ImageMagick reads them, coalesced)
+# against the pictures (an animation, or one picture a frame): "N WORST MEAN" with N the number of
+# frames, WORST and MEAN the largest and the average over the frames of a frame's mean difference of
+# a channel in levels of 0..255; "N-M" instead when the numbers or the sizes of the frames differ.
+frames_diff() {
+  local anim=$1 a b
+  shift
+  a=$(convert "$anim" -coalesce -format '%wx%h\n' info:)
+  b=$(convert "$@" -coalesce -format '%wx%h\n' info:)
+  if [ "$a" != "$b" ]; then
+    echo "$(wc -l <<<"$a")-$(wc -l <<<"$b")"
+    return
+  fi
+  convert "$anim" -coalesce null: \( "$@" -coalesce \) -compose difference -layers composite \
+    -format '%[fx:255*mean]\n' info: | awk '{ s += $1; if ($1 > w) w = $1 } END { printf "%d %.2f %.2f\n", NR, w, s / NR }'
+}
+
+# bench_frames_agree ANIMATION MAXMEAN WHAT PICTURE...: the check of an animation of ours: it has the
+# frames of the pictures (see frames_diff), of their sizes, none with a mean difference of a channel
+# over MAXMEAN levels. Prints the verdict under the name WHAT; a failure is recorded for bench_done.
+bench_frames_agree() {
+  local anim=$1 most=$2 what=$3 got
+  shift 3
+  got=$(frames_diff "$anim" "$@")
+  # shellcheck disable=SC2086 # the words of got
+  set -- $got
+  if [ $# = 3 ] && awk -v w="$2" -v m="$most" 'BEGIN { exit !(w + 0 <= m + 0) }'; then
+    echo "checked: $what: $1 frames of the same sizes, mean difference of a frame at most $2 levels (average $3), tolerance $most"
+  else
+    bench_fail "$what: ${got:-nothing read} (frames, worst and average mean difference; frame counts when" \
+      "they differ); tolerance $most levels"
+  fi
 }
 
 # im_rounds EXE IMAGE ROUNDS TMP [ENV=VALUE...]: ROUNDS interleaved rounds, so that a change in the
@@ -203,7 +262,7 @@ im_agreement() {
 im_rounds() {
   local exe=$1 image=$2 rounds=$3 tmp=$4 round i base t ops n filter
   shift 4
-  filter="^BM_($(IFS='|'; echo "${names[*]}"))/"
+  filter="^BM_($(IFS='|'; echo "${names[*]}"))(/|\$)"
   for round in $(seq "$rounds"); do
     bench_run env "$@" "${pin[@]}" "$exe" --benchmark_filter="$filter" --benchmark_min_time=0 --benchmark_format=json \
       >"$tmp/ours-$round.json" 2>/dev/null

@@ -3,7 +3,8 @@
 # same bytes in the same folder, and its JPEG (quality 85) and PNG saves of the 24-megapixel photo
 # against libjpeg and libpng at the same settings (in the same benchmark program), plus cjpeg
 # -quality 85 on the same photo. Prints each ratio (ours over the reference; 1 or less is no slower).
-# On one core (CPU, default the last one).
+# On one core (CPU, default the last one). Checked after the timing: the restored image is the pushed
+# one, and libjpeg and libpng read the photo back from our files.
 #   bench/document-save.sh [build folder [inputs folder]]
 . "$(dirname "$0")/common.sh" "$@"
 [ $# -ge 2 ] || inputs=${QUILLORA_BENCH_INPUTS:-$inputs}
@@ -29,6 +30,6 @@ if command -v cjpeg >/dev/null; then
   start=$(date +%s.%N); "${pin[@]}" cjpeg -quality 85 "$inputs/photo-24mp.ppm" >"$tmp/cjpeg.jpg"; end=$(date +%s.%N)
   echo "cjpeg q85     $(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.1f", (e - s) * 1000 }') ms  $(stat -c %s "$tmp/cjpeg.jpg") bytes"
 fi
-echo "(checked after the timing: libjpeg and libpng read the photo back from our JPEG and PNG files)"
+echo "(checked after the timing: the restored image is the pushed one; libjpeg and libpng read the photo back from our JPEG and PNG files)"
 echo "PNG           $(val SavePNG) ms  libpng $(val LibpngDefault) ms  ratio $(ratio "$(val SavePNG)" "$(val LibpngDefault)")"
 bench_done

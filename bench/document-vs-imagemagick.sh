@@ -16,9 +16,10 @@
 #   Reduce to 256 (dithered)   -dither FloydSteinberg -colors 256
 #   Resize modes 0..3 to 4500 x 3000 (smooth: -filter Triangle -resize; nearest: -sample; 2, 3 then
 #   -extent on the old canvas); modes 4..6 to a 5000 x 3500 canvas (-extent with the gravity).
-# Before the timing the results of the same work are checked against ImageMagick's (the largest
-# difference of a channel, the share of pixels more than one level off, a frame of 2 pixels left
-# out); noise, pixelation, colour reduction and resizing are not meant to agree pixel for pixel.
+# Before the timing the results of the same work are checked against ImageMagick's within the
+# tolerances set below (the largest difference of a channel, the share of pixels more than one level
+# off, a frame of 2 pixels left out); noise, pixelation, colour reduction and resizing are not meant
+# to agree pixel for pixel.
 # Rounds are interleaved (see im_rounds in common.sh): processor time (user + system) on both sides;
 # medians; ratio ours over theirs.
 #   bench/document-vs-imagemagick.sh [build folder [inputs folder]]
@@ -57,6 +58,9 @@ magick_ops=(
 # The cheapest (invert) runs 50 times within one command: once is less than the reading time varies.
 reps=(1 50 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1)
 compared=(1 1 1 1 1 1 0 0 1 1 0 0 0 0 0 0 0 0)
+# The checks (largest difference in levels, % of pixels over one level): within our rounding, half a
+# level, but grayscale (our weights' sums round apart: measured 1.48 levels, 4.2 % over one).
+tolerance=("1.5 5" "0.5 0" "0.5 0" "0.5 0" "0.5 0" "0.5 0" "" "" "0.5 0" "0.5 0")
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

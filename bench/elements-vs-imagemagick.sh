@@ -8,7 +8,9 @@
 # full-size work copy made, adjusted and copied back over the document's image), from
 # src/dialogs/effects/frmQvAdjEle_benchmark.cpp. ImageMagick's time is the operators alone (im_op_ms of
 # common.sh: the photo read once into memory, the same command without them subtracted). Medians
-# over the rounds; the ratio is ours over theirs (1 or less: we are no slower).
+# over the rounds; the ratio is ours over theirs (1 or less: we are no slower). Checked after the
+# timing: AdjustChannels' result is ImageMagick's (at 16 bits, see im_agreement of common.sh) to
+# within half a level, the rounding of the 8-bit channels.
 #   bench/elements-vs-imagemagick.sh [build folder [inputs folder]]
 # Environment: ROUNDS (default 5); the inputs also come from $QUILLORA_BENCH_INPUTS.
 . "$(dirname "$0")/common.sh" "$@"
@@ -28,6 +30,12 @@ for round in $(seq "$rounds"); do
     $((51 * 257)) -channel B -evaluate add $((5 * 257)) +channel)")
   echo "round $round: AdjustChannels ${work[-1]} ms, Proceed ${proceed[-1]} ms, ImageMagick ${theirs[-1]} ms"
 done
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+names=(AdjustChannels)
+tolerance=("0.5 0")
+magick_ops=("-channel R -evaluate add $((77 * 257)) -channel G -evaluate subtract $((51 * 257)) -channel B -evaluate add $((5 * 257)) +channel")
+im_agreement "$exe" "$image" "$tmp" QUILLORA_BENCH_INPUTS="$inputs"
 w=$(median "${work[@]}") p=$(median "${proceed[@]}") t=$(median "${theirs[@]}")
 echo "Input: $image, $rounds rounds (medians)"
 printf '%-30s %9s %15s %12s\n' "" "ours ms" "ImageMagick ms" "ours/theirs"

@@ -15,8 +15,9 @@
 #   RotateDIB24_To_DIB24 30 deg                 -rotate 30   (bilinear, canvas grown to the turned box)
 #   AddNoise 30 %                               +noise Uniform
 # (A bias of -k/n level turns ImageMagick's rounded mean of n values into our mean rounded down.)
-# Before the timing every result is checked against ImageMagick's: the largest difference of a
-# channel and the share of pixels more than one level off, the 2-pixel frame left out. Emboss folds a
+# Before the timing every result is checked against ImageMagick's, within the tolerances set below:
+# the largest difference of a channel and the share of pixels more than one level off, the 2-pixel
+# frame left out. Emboss folds a
 # difference below -128 back up (|d + 128|), where a convolution stops at 0: those few pixels differ.
 # Rotate and noise are not meant to agree pixel for pixel (another interpolation, random noise).
 # Rounds are interleaved (see im_rounds in common.sh); the two cheapest operations (gamma, negate)
@@ -49,6 +50,11 @@ magick_ops=(
 )
 reps=(1 1 1 20 1 100 1 1 1)
 compared=(1 1 1 1 1 1 1 0 0)
+# The checks (largest difference in levels, % of pixels over one level): the kernels within our
+# rounding (measured: half a level at most); gamma within a level (its table rounds each value);
+# grayscale within 1.5 levels, 5 % over one (our weights' sums round apart: measured 1.48, 4.2 %);
+# emboss's folded differences (|d + 128|) on 0.1 % of the pixels at most.
+tolerance=("0.5 0" "0.5 0" "0.5 0" "1 0" "1.5 5" "0.5 0" "255 0.1")
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -3,7 +3,8 @@
 # for each grid style, with the repaint of the canvas widget, on one core, against a bare Qt widget
 # that paints the same icon scaled by 8 without smoothing, with and without the same grid lines.
 # Medians of five repetitions; the ratio is ours over the bare widget's (below 1: we are faster). The
-# icon is made by the benchmark itself (no standard input holds an icon).
+# icon is made by the benchmark itself (no standard input holds an icon). Checked after the timing:
+# the canvas shows the colour of every opaque pixel of the icon at the centre of its cell.
 #   bench/icon-magnify-vs-qt.sh [build folder]
 # QT_QPA_PLATFORM picks the platform (default offscreen).
 . "$(dirname "$0")/common.sh" "$@"
@@ -13,7 +14,7 @@ bench="$build/src/icon/quillora_icon_benchmark"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} bench_run "${pin[@]}" "$bench" --benchmark_format=json \
-  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true >"$tmp/b.json"
+  --benchmark_filter='^BM_(MagnifyIcon|BareQtCanvas)/' --benchmark_repetitions=5 --benchmark_report_aggregates_only=true >"$tmp/b.json"
 
 python3 - "$tmp/b.json" <<'PY'
 import json, sys
@@ -30,4 +31,5 @@ for style in ("none", "light_lines", "dark_lines", "dots", "hatch_gray", "hatch_
     bare = bare_plain if style in ("none", "dots") else bare_lines
     print(f"{style:18} {ours:8.2f} {bare:8.2f} {ours / bare:6.2f}")
 PY
+echo "(checked after the timing: the canvas shows every opaque pixel's colour at its cell's centre)"
 bench_done

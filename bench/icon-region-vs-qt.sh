@@ -5,7 +5,9 @@
 # scaled by 8 with grid lines; and Paste Transparent (per Screen Color) of a 2000 x 1500 picture,
 # whole, against Qt making the same key colour transparent (createMaskFromColor and the alpha
 # channel). Medians of five repetitions; the ratio is ours over the reference's (below 1: faster).
-# The pictures are made by the benchmark itself (no standard input holds an icon).
+# The pictures are made by the benchmark itself (no standard input holds an icon). Checked after
+# the timing: the canvas shows the region where the last step left it and the icon beside it as it
+# was (the centre of every opaque pixel's cell), and the pasted picture came in whole.
 #   bench/icon-region-vs-qt.sh [build folder]
 . "$(dirname "$0")/common.sh" "$@"
 bench="$build/src/icon/quillora_icon_benchmark"
@@ -30,4 +32,5 @@ for name, ours, ref in (("region drag step", "BM_RegionDragStep", "BM_BareQtCanv
                         ("paste 2000x1500 transparent", "BM_PasteTransparentLargest", "BM_QtKeyColourTransparent")):
     print(f"{name:28} {t[ours]:8.2f} {t[ref]:8.2f} {t[ours] / t[ref]:6.2f}")
 PY
+echo "(checked after the timing: the canvas shows the moved region and the icon beside it; the paste came in whole)"
 bench_done

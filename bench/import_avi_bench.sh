@@ -8,6 +8,7 @@
 #   - the import refusing that clip (over 120 frames) from the container alone (aim: under 100 ms);
 #   - the import of a 120-frame clip against its decoding plus the octree reduction of its frames
 #     (aim: within 1.5).
+# Checked: the reader reads the 1000 frames, the last one as ffmpeg decodes it.
 #   bench/import_avi_bench.sh [build folder] [inputs folder]
 . "$(dirname "$0")/common.sh" "$@"
 bench_need ffmpeg "ffmpeg is needed (apt-get install ffmpeg)"
@@ -30,7 +31,9 @@ t0=$(date +%s.%N)
 ffbgra=$(ffmpeg -benchmark -nostats -hide_banner -i "$clip" -pix_fmt bgra -f null - 2>&1 | sed -n 's/.*rtime=\([0-9.]*\)s.*/\1/p')
 t1=$(date +%s.%N)
 ffrtime=$(ffmpeg -benchmark -nostats -hide_banner -i "$clip" -f null - 2>&1 | sed -n 's/.*rtime=\([0-9.]*\)s.*/\1/p')
-mjson=$(QUILLORA_BENCH_CLIP="$clip" bench_run "$media" --benchmark_filter='^BM_Video' --benchmark_format=json 2>/dev/null)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mjson=$(QUILLORA_BENCH_CLIP="$clip" QUILLORA_BENCH_OUT="$work/ours.ppm" bench_run "$media" --benchmark_filter='^BM_Video' --benchmark_format=json 2>/dev/null)
 gjson=$(QUILLORA_BENCH_CLIP="$clip" QUILLORA_BENCH_CLIP120="$clip120" bench_run "$gifedit" \
   --benchmark_filter='^(BM_Import|BM_DecodeAndReduce)' --benchmark_format=json 2>/dev/null)
 python3 - "$t0" "$t1" "$ffrtime" "$ffbgra" "$mjson" "$gjson" <<'PY'
@@ -48,4 +51,10 @@ print(f"open and count the 1000 frames    {opened:8.2f} ms")
 print(f"import refuses the 1000-frame clip {refuse:7.2f} ms (aim 100)")
 print(f"import 120 frames                 {imp:8.0f} ms   decode + reduce {ref:8.0f} ms   ratio {imp / ref:.2f} (aim 1.5)")
 PY
+# Checked: the reader gave every frame of the clip, and its last one is ffmpeg's decoding of it to
+# within a mean difference of 1 level (the YUV to RGB conversions may round apart).
+frames=$(python3 -c 'import json, sys; print(int(json.loads(sys.argv[1])["benchmarks"][0]["frames"]))' "$mjson")
+[ "$frames" = 1000 ] && echo "checked: the reader read $frames frames" || bench_fail "the reader read $frames frames of 1000"
+ffmpeg -v error -y -i "$clip" -vf 'select=eq(n\,999)' -frames:v 1 "$work/ffmpeg.ppm"
+bench_frames_agree "$work/ours.ppm" 1 "the last frame against ffmpeg's" "$work/ffmpeg.ppm"
 bench_done

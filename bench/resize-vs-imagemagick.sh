@@ -7,7 +7,11 @@
 # HALFTONE: -scale). ImageMagick's time is that of the operation alone (the photo read once into
 # memory, the operation run on copies of it, see im_op_ms in common.sh). Ours and theirs alternate
 # in ROUNDS rounds (default 5); the medians of both are printed with the ratios ours / theirs
-# (below 1: ours is faster).
+# (below 1: ours is faster). Checked after the timing: each result against ImageMagick's command
+# doing the same work (the bilinear scalers against -interpolative-resize, HALFTONE against -scale,
+# taken at 16 bits, see im_agreement of common.sh) within the tolerances set below. ImageMagick's
+# -interpolative-resize takes less than reading the photo varies on a busy machine: its figure (and
+# ratio) can come out below 0 there.
 #   bench/resize-vs-imagemagick.sh [build folder] [inputs folder]
 . "$(dirname "$0")/common.sh" "$@"
 bench="$build/src/core/quillora_core_benchmark"
@@ -47,4 +51,15 @@ for s in "${scalers[@]}"; do
   if [ "$s" = StretchHalftone ]; then same=$(median ${theirs[scale]}); else same=$(median ${theirs[bilinear2x2]}); fi
   awk -v n="$s" -v t="$t" -v a="$tri" -v b="$same" 'BEGIN { printf "%-22s %8.1f %12.3f %16.3f\n", n, t, t / a, t / b }'
 done
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+names=(Resize_Antialias_NativeVB Resize_BiLinearResizeDIB32 Resize_StretchHalftone)
+magick_ops=("${op[bilinear2x2]}" "${op[bilinear2x2]}" "${op[scale]}")
+# Tolerances (largest difference in levels, % of pixels over one level): HALFTONE averages the same
+# 4 x 4 block as -scale (measured: within 0.5 level everywhere). The bilinear scalers take their 2 x 2
+# source pixels on another grid than -interpolative-resize (measured: 13 levels at most, 94 % of the
+# pixels over one level, both scalers alike): checked within 16 levels, which a picture turned over,
+# shifted by a block or with its channels swapped exceeds by far.
+tolerance=("16 100" "16 100" "1 0")
+im_agreement "$bench" "$photo" "$tmp" QUILLORA_BENCH_INPUTS="$inputs"
 bench_done

@@ -8,7 +8,9 @@
 # and writing nothing (convert in.ppm null:) run just before it. Ours is the operation alone on the
 # picture in memory. Processor time (user + system), medians over the rounds; the ratio is ours /
 # convert's (a third or less: the aim is met). The 500-dab filter-pixels stroke is reported as well.
-# Ours and convert run on the same core (CPU, default the last one).
+# Ours and convert run on the same core (CPU, default the last one). Checked after the timing: the
+# fill's and the replacement's results are ImageMagick's, pixel for pixel (see im_agreement in
+# common.sh).
 #   bench/tools-vs-imagemagick.sh [build folder]
 # Environment: ROUNDS (default 3).
 . "$(dirname "$0")/common.sh" "$@"
@@ -33,33 +35,34 @@ with open(sys.argv[1], "wb") as f:
         f.write((even if (y // 100) % 2 == 0 else odd) if y % 100 == 50 else white)
 PY
 
-ms_of() { # processor time (user + system) of one run in milliseconds
-  local TIMEFORMAT='%3U %3S' t
-  t=$({ time "$@" >/dev/null 2>&1; } 2>&1)
-  awk -v t="$t" 'BEGIN { split(t, a, " "); printf "%d", (a[1] + a[2]) * 1000 }'
-}
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 : >"$tmp/fill.im"; : >"$tmp/opaque.im"; : >"$tmp/ours.txt"
 for round in $(seq "$rounds"); do
   bench_run "${pin[@]}" "$exe" --benchmark_filter='BM_(FloodFill|ReplaceColorInDIB|FilterPixelsStroke500)' \
     --benchmark_format=csv 2>/dev/null | grep '^"BM_' >>"$tmp/ours.txt"
-  base=$(ms_of "${pin[@]}" convert -limit thread 1 "$image" null:)
-  t=$(ms_of "${pin[@]}" convert -limit thread 1 "$image" -fill red -draw "color 0,0 floodfill" null:)
+  base=$(cpu_ms "${pin[@]}" convert -limit thread 1 "$image" null:)
+  t=$(cpu_ms "${pin[@]}" convert -limit thread 1 "$image" -fill red -draw "color 0,0 floodfill" null:)
   echo $((t - base)) >>"$tmp/fill.im"
-  base=$(ms_of "${pin[@]}" convert -limit thread 1 "$image" null:)
-  t=$(ms_of "${pin[@]}" convert -limit thread 1 "$image" -fill lime -opaque white null:)
+  base=$(cpu_ms "${pin[@]}" convert -limit thread 1 "$image" null:)
+  t=$(cpu_ms "${pin[@]}" convert -limit thread 1 "$image" -fill lime -opaque white null:)
   echo $((t - base)) >>"$tmp/opaque.im"
 done
 
-ours() { grep "^\"$1\"" "$tmp/ours.txt" | awk -F, '{ print $4 }' | median; } # cpu_time, ms
+# shellcheck disable=SC2046 # one number a word
+ours() { median $(grep "^\"$1\"" "$tmp/ours.txt" | awk -F, '{ print $4 }'); } # cpu_time, ms
 printf '%-28s %10s %12s %16s\n' operation "ours (ms)" "convert (ms)" "ours / convert"
 for pair in "BM_FloodFill fill" "BM_ReplaceColorInDIB opaque"; do
   set -- $pair
-  o=$(ours "$1"); m=$(median <"$tmp/$2.im")
+  # shellcheck disable=SC2046
+  o=$(ours "$1"); m=$(median $(cat "$tmp/$2.im"))
   awk -v n="$1" -v o="$o" -v m="$m" 'BEGIN { printf "%-28s %10.1f %12d %16.3f\n", n, o, m, (m > 0 ? o / m : 0) }'
 done
 for arg in 0 1; do
   printf '%-28s %10.1f\n' "BM_FilterPixelsStroke500/$arg" "$(ours "BM_FilterPixelsStroke500/$arg")"
 done
+# Checked: the fill and the replacement give ImageMagick's result, pixel for pixel.
+names=(FloodFill ReplaceColorInDIB)
+magick_ops=("-fill red -floodfill +0+0 white" "-fill lime -opaque white")
+tolerance=("0 0" "0 0")
+im_agreement "$exe" "$image" "$tmp"
 bench_done

@@ -1,7 +1,9 @@
 // Reduction of a 24-megapixel photo (6000 x 4000) to a quarter of its size (1500 x 1000) by the two
 // own bilinear scalers and by a halftone stretch. The photo is bench-inputs/photo-24mp.bmp (the
 // folder from QUILLORA_BENCH_INPUTS, default ./bench-inputs, made by make-bench-inputs); without it a
-// photo-like picture of the same size is made here.
+// photo-like picture of the same size is made here. With QUILLORA_BENCH_OUT set, a case writes its
+// result there as a PPM file (bench/resize-vs-imagemagick.sh compares it with ImageMagick's).
+#include "core/basBenchmarkOutput.h"
 #include "core/clsDIB.h"
 
 #include <QString>
@@ -10,6 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -63,6 +66,8 @@ template <typename Scale> void RunQuarter(benchmark::State &state, Scale scale) 
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * int64_t(kDstW) * kDstH);
+    if (const char *out = std::getenv("QUILLORA_BENCH_OUT"); out && !WriteBenchmarkPPM(dst, out))
+        state.SkipWithError("the result could not be written");
 }
 
 void BM_Resize_Antialias_NativeVB(benchmark::State &state) {

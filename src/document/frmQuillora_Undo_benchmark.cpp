@@ -2,7 +2,9 @@
 // bytes with plain file calls in the same folder; the JPEG (quality 85) and PNG saves of the
 // 24-megapixel photo against libjpeg and libpng at the same settings in the same process. Sizes are
 // reported as the counter "bytes"; after the timing libpng and libjpeg read the photo back from our
-// files (exactly, and within 3 levels on average). Run through bench/document-save.sh.
+// files (exactly, and within 3 levels on average), and the restored image is the pushed one. Run
+// through bench/document-save.sh.
+#include "core/basBenchmarkOutput.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "core/clsDIB.h"
@@ -91,6 +93,9 @@ void BM_UndoRestore(benchmark::State &state) {
     clsDIB back;
     for (auto _ : state)
         benchmark::DoNotOptimize(clsUndoStore::RestoreUndoSnapshot(store.SnapshotFileName(1), back));
+    // Checked: the restored image is the pushed one, colour for colour (the snapshot keeps no alpha).
+    if (DifferingPixels(back, Image4000()) != 0)
+        return state.SkipWithError("the restored image is not the pushed one");
 }
 BENCHMARK(BM_UndoRestore)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -14,6 +14,8 @@
 #include "platform/gdi/gdi.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include "benchmark_main.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 
@@ -31,14 +33,21 @@ const char *InputPath() {
     return p ? p : "/work/bench-inputs/photo-24mp.jpg";
 }
 
+// The application lives to the end of the program (as a static it was destroyed in an exit handler,
+// after the toolkit's per-thread data, and the process crashed at its end); the documents the
+// registry keeps go before main returns, as the main window's unload lets them go, not in an exit
+// handler after the graphics library's state they release into.
 QApplication &App() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char *argv[] = {name, nullptr};
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication *app = [] {
+        static int argc = 1;
+        static char name[] = "bench";
+        static char *argv[] = {name, nullptr};
+        if (!std::getenv("QT_QPA_PLATFORM"))
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        bench::AtEnd([] { ClearDocumentRegistry(); });
+        return new QApplication(argc, argv);
+    }();
+    return *app;
 }
 
 // Every case: five times three runs; processor time of the whole process.

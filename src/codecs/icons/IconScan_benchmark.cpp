@@ -57,30 +57,43 @@ void Read(benchmark::State &state, const QString &path) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kSize));
 }
 
-void Scan(benchmark::State &state, const QString &path) {
-    size_t found = 0;
+// The scan as the extractor runs it with the size option that accepts every width from 8 to 128, so
+// that the planted 8 x 8 headers are candidates. Checked after the timing: every image found starts
+// at a header (40) and ends inside the file; the packed file gives none (each candidate holds inner
+// headers, the last ones run past the end).
+void Scan(benchmark::State &state, const QString &path, bool packed) {
+    std::vector<uint8_t> bytes;
+    std::vector<FoundIconEntry> entries;
     for (auto _ : state) {
-        std::vector<uint8_t> bytes;
-        std::vector<FoundIconEntry> entries;
-        ScanFileForIconImages(path, 1, bytes, entries);
-        found = entries.size();
-        benchmark::DoNotOptimize(found);
+        // Fresh buffers in every iteration, as the extractor's every scan has; the last kept.
+        std::vector<uint8_t> b;
+        std::vector<FoundIconEntry> e;
+        ScanFileForIconImages(path, 2, b, e);
+        benchmark::DoNotOptimize(e.data());
+        bytes.swap(b);
+        entries.swap(e);
     }
-    state.counters["found"] = double(found);
+    state.counters["found"] = double(entries.size());
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kSize));
+    if (packed && !entries.empty())
+        return state.SkipWithError("the scan takes a candidate that holds inner headers");
+    for (const FoundIconEntry &e : entries)
+        if (e.StartOffset < 0 || e.EndOffset < e.StartOffset || size_t(e.EndOffset) >= bytes.size() ||
+            bytes[size_t(e.StartOffset)] != 40)
+            return state.SkipWithError("the scan reports an image outside the file or not at a header");
 }
 
 void BM_IconScan_ReadRandom(benchmark::State &s) {
     Read(s, Inputs().random);
 }
 void BM_IconScan_ScanRandom(benchmark::State &s) {
-    Scan(s, Inputs().random);
+    Scan(s, Inputs().random, false);
 }
 void BM_IconScan_ReadPacked(benchmark::State &s) {
     Read(s, Inputs().packed);
 }
 void BM_IconScan_ScanPacked(benchmark::State &s) {
-    Scan(s, Inputs().packed);
+    Scan(s, Inputs().packed, true);
 }
 BENCHMARK(BM_IconScan_ReadRandom)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IconScan_ScanRandom)->Unit(benchmark::kMillisecond)->UseRealTime();

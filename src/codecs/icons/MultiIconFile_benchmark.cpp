@@ -119,6 +119,14 @@ void BM_MultiIcon_RemoveRewriteReadBack(benchmark::State &state) {
         }
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes.size()));
+    // Checked: the file read back holds the other items, each as it was, in their order.
+    MultiIconFile before;
+    if (!before.ReadFromBytes(f.bytes, kNo) || before.Count() != 1000)
+        return state.SkipWithError("the fixture does not read back whole");
+    auto kept = before.mItemBytes;
+    kept.erase(kept.begin() + before.Count() / 2);
+    if (m.Count() != before.Count() - 1 || m.mItemBytes != kept)
+        return state.SkipWithError("the rewritten file does not hold the other items as they were");
 }
 BENCHMARK(BM_MultiIcon_RemoveRewriteReadBack)->Unit(benchmark::kMillisecond);
 

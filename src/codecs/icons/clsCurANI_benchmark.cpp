@@ -102,6 +102,14 @@ void ExtractAll(benchmark::State &state, bool inRun, const char *sub) {
             bytes += int64_t(f.size());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+    // Checked: every extracted file holds its frame's cursor file, byte for byte.
+    for (int32_t i = 0; i < kFrames; ++i) {
+        QFile f(in.Dest(sub, i + 1));
+        const auto &b = in.frames[size_t(i)];
+        if (!f.open(QIODevice::ReadOnly) ||
+            f.readAll() != QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size())))
+            return state.SkipWithError("an extracted file is not its frame's cursor file");
+    }
 }
 
 void WriteSame(benchmark::State &state, bool inAtomic, const char *sub) {

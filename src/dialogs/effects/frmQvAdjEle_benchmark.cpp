@@ -8,7 +8,10 @@
 //   "ratio" is Proceed's time over the work's (the copy for the work is not timed).
 // The photo is bench-inputs/photo-12mp.ppm (folder from QUILLORA_BENCH_INPUTS, default
 // ./bench-inputs, made by make-bench-inputs); without it a photo-like picture of that size is made.
+// With QUILLORA_BENCH_OUT set, AdjustChannels writes its result there as a PPM file (compared with
+// ImageMagick's by the script).
 #include "app/basQvMainProState.h"
+#include "core/basBenchmarkOutput.h"
 #include "dialogs/dialogs_benchsupport.h"
 #include "dialogs/effects/frmQvAdjEle.h"
 #include "dialogs/effects/frmQvCast.h"
@@ -113,6 +116,8 @@ void BM_AdjustChannels(benchmark::State &state) {
         w->AdjustChannels(copy, kAmounts[0] / 100.0f, kAmounts[1] / 100.0f, kAmounts[2] / 100.0f);
     }
     w->Unload();
+    if (const char *out = std::getenv("QUILLORA_BENCH_OUT"); out && !WriteBenchmarkPPM(copy, out))
+        state.SkipWithError("the result could not be written");
 }
 BENCHMARK(BM_AdjustChannels)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,8 @@
 //   "ratio" is Proceed's time over the rotation's.
 // The photo is bench-inputs/photo-12mp.ppm (folder from QUILLORA_BENCH_INPUTS, default
 // ./bench-inputs, made by make-bench-inputs); without it a photo-like picture of that size is made.
+// With QUILLORA_BENCH_OUT set, a shape window's Preview writes its working copy there as a PPM file.
+#include "core/basBenchmarkOutput.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "dialogs/dialogs_benchsupport.h"
@@ -22,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -56,6 +59,8 @@ template <class W> void ShapePreview(benchmark::State &state, const std::functio
         state.ResumeTiming();
         w->cmdAction_Click(0);
     }
+    if (const char *out = std::getenv("QUILLORA_BENCH_OUT"); out && !WriteBenchmarkPPM(w->mDIBwork, out))
+        state.SkipWithError("the result could not be written");
     w->Unload();
 }
 

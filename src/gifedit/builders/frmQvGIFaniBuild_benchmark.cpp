@@ -2,7 +2,8 @@
 // ../shared/tools/make-bench-inputs by bench/assembler_bench.sh), in the folder named by the
 // environment variable QUILLORA_BENCH_FRAMES.
 //   BM_AssemblerBuild120   the builder over the 120 entries and the save (RemoveUnusedLocalPaletteEntries,
-//   Save) BM_AssemblerProbe120   the size probe of the 120 files (headers only)
+//                          Save); with QUILLORA_BENCH_OUT set, the built file is kept there
+//   BM_AssemblerProbe120   the size probe of the 120 files (headers only)
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
 #include "gif/basGIFaniMinimize.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -77,6 +79,11 @@ void BM_AssemblerBuild120(benchmark::State &state) {
             state.SkipWithError("the save failed");
             return;
         }
+    }
+    if (const char *keep = std::getenv("QUILLORA_BENCH_OUT")) {
+        QFile::remove(QString::fromLocal8Bit(keep));
+        if (!QFile::copy(out, QString::fromLocal8Bit(keep)))
+            state.SkipWithError("the built file could not be kept");
     }
 }
 BENCHMARK(BM_AssemblerBuild120)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -3,7 +3,8 @@
 // ../shared/tools/make-bench-inputs, named by QUILLORA_BENCH_GIF) at (20, 20), each frame rebuilt
 // with an optimal palette of its own. bench/gifedit_superimpose_bench.sh compares it with
 // ImageMagick's composition of the same image over the coalesced frames, written as a GIF.
-//   BM_SuperimposeOnFrames   the fixing of the region (the whole operation); "ms_frame" per frame
+//   BM_SuperimposeOnFrames   the fixing of the region (the whole operation); "ms_frame" per frame;
+//                            with QUILLORA_BENCH_OUT set, the result is saved there as a GIF file
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
 #include "gifedit/editors/frmQvGIFaniSupImpOrAddBkgd.h"
@@ -91,6 +92,8 @@ void BM_SuperimposeOnFrames(benchmark::State &state) {
     }
     state.counters["frames"] = w->FrameTotal;
     state.counters["ms_frame"] = frames > 0 ? total / frames : 0;
+    if (const QString out = BenchInput("QUILLORA_BENCH_OUT"); !out.isEmpty() && !w->cGIFWork.Save(out))
+        state.SkipWithError("the result could not be saved");
     w->Unload();
     // The form stays to the end of the run: the toolkit may still post events to its widgets.
     static std::vector<std::unique_ptr<frmQvGIFaniSupImpOrAddBkgd>> done;

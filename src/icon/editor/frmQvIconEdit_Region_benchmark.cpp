@@ -8,6 +8,7 @@
 //   picture (a mask from the colour and the masked copy).
 // bench/icon-region-vs-qt.sh prints our times over the references' (below 1 is faster).
 #include "icon/editor/frmQvIconEdit.h"
+#include "icon/editor/frmQvIconEdit_benchsupport.h"
 #include "platform/sys/Clipboard.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
@@ -79,7 +80,12 @@ frmQvIconEdit *NewEditor(int side) {
 }
 
 void BM_RegionDragStep(benchmark::State &state) {
-    static frmQvIconEdit *ed = NewEditor(kSide);
+    // A fresh editor for every run of the case (the run before left its region placed), the one
+    // before hidden; all are kept to the end of the program, as the application is.
+    static frmQvIconEdit *last = nullptr;
+    if (last)
+        last->Hide();
+    frmQvIconEdit *ed = last = NewEditor(kSide);
     ed->GridStyle = frmQvIconEdit::kGridHatchGray;
     ed->optEnlarge(1).setValue(true);
     ed->BuildGridPicture();
@@ -108,8 +114,15 @@ void BM_RegionDragStep(benchmark::State &state) {
         ed->RegionMouseMove(0, x, 30 * kZoom + 1);
         w->repaint();
     }
+    // Checked: the canvas shows the lifted 40 x 40 region where the last step left it (moved by 1
+    // or 2 cells to the right) and the icon left of it as it was.
+    const int dx = 1 + int((step - 1) & 1);
+    std::string d;
     if (!ed->RegionPlaced)
         state.SkipWithError("the region was not placed");
+    else if (!(d = CanvasCellsShow(*ed, kZoom, 20, 20, 60, 60, dx, 0, Colour, Clear)).empty() ||
+             !(d = CanvasCellsShow(*ed, kZoom, 0, 0, 20, kSide, 0, 0, Colour, Clear)).empty())
+        state.SkipWithError(("the canvas does not show the region where it was moved: " + d).c_str());
     ed->RegionMouseUp();
 }
 

@@ -4,10 +4,12 @@
 //
 // The reference is a bare Qt widget of the same size that paints the same icon scaled by 8 without
 // smoothing (QPainter::drawImage) and the same one-pixel grid lines in its paintEvent, repainted at
-// once too; bench/icon-magnify-vs-qt.sh prints our time over its time (below 1 is faster).
+// once too; bench/icon-magnify-vs-qt.sh prints our time over its time (below 1 is faster). Checked
+// after the timing: every cell of an opaque pixel shows its colour.
 // The platform is offscreen unless QT_QPA_PLATFORM says otherwise.
 #include "codecs/icons/basICOaaa.h"
 #include "icon/editor/frmQvIconEdit.h"
+#include "icon/editor/frmQvIconEdit_benchsupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -119,6 +121,9 @@ void BM_MagnifyIcon(benchmark::State &state, int32_t style) {
     }
     if (paints.count < int64_t(state.iterations()))
         state.SkipWithError("the canvas widget did not paint on every repaint");
+    else if (const std::string d = CanvasCellsShow(ed, kZoom, 0, 0, kSide, kSide, 0, 0, Colour, Clear);
+             !d.empty())
+        state.SkipWithError(("the canvas does not show the icon's colours: " + d).c_str());
 }
 
 // The bare widget: the same icon scaled without smoothing, and the same grid lines.

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -36,6 +37,22 @@ void BM_VideoReadAllFrames(benchmark::State &state) {
         frames += n;
     }
     state.counters["frames"] = double(frames) / double(state.iterations());
+    // With QUILLORA_BENCH_OUT set, the last frame read is written there as a binary PPM file, for the
+    // script to set against ffmpeg's decoding of the same frame.
+    if (const char *out = std::getenv("QUILLORA_BENCH_OUT")) {
+        std::FILE *f = std::fopen(out, "wb");
+        bool ok = f && std::fprintf(f, "P6\n%d %d\n255\n", r.Width(), r.Height()) > 0;
+        std::vector<uint8_t> rgb(size_t(r.Width()) * 3);
+        for (int32_t y = 0; ok && y < r.Height(); ++y) {
+            const uint8_t *p = px.data() + size_t(y) * size_t(stride);
+            for (int32_t x = 0; x < r.Width(); ++x)
+                rgb[3 * size_t(x)] = p[4 * x + 2], rgb[3 * size_t(x) + 1] = p[4 * x + 1],
+                        rgb[3 * size_t(x) + 2] = p[4 * x];
+            ok = std::fwrite(rgb.data(), 1, rgb.size(), f) == rgb.size();
+        }
+        if (!f || std::fclose(f) != 0 || !ok)
+            state.SkipWithError("the last frame could not be written");
+    }
 }
 BENCHMARK(BM_VideoReadAllFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1,14 +1,17 @@
 // The fill, colour replacement and filter-pixels brush on a 24-megapixel image (6000 x 4000): a white
 // picture crossed by black bars that leave a gap at alternate ends, so that one flood fill from the
 // top-left pixel winds through the whole white area. bench/tools-vs-imagemagick.sh makes the same
-// picture as a PPM file for ImageMagick. Each iteration starts from a fresh copy (not timed).
+// picture as a PPM file for ImageMagick. Each iteration starts from a fresh copy (not timed). With
+// QUILLORA_BENCH_OUT set, the fill and the replacement write their result there as a PPM file.
 #include "core/DIBViews.h"
+#include "core/basBenchmarkOutput.h"
 #include "core/clsDIB.h"
 #include "viewport/raster/ToolFill.h"
 #include "viewport/raster/ToolFilterBrush.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -42,6 +45,11 @@ void Fresh(clsDIB &work) {
     std::memcpy(work.DIBBitsPtr(), s.DIBBitsPtr(), size_t(s.DIBSize()));
 }
 
+void KeepResult(benchmark::State &state, clsDIB &work) {
+    if (const char *out = std::getenv("QUILLORA_BENCH_OUT"); out && !WriteBenchmarkPPM(work, out))
+        state.SkipWithError("the result could not be written");
+}
+
 void BM_FloodFill(benchmark::State &state) {
     clsDIB work, none;
     for (auto _ : state) {
@@ -50,6 +58,7 @@ void BM_FloodFill(benchmark::State &state) {
         state.ResumeTiming();
         toolfill::FillArea(work, 0, 0, 0xFFFFFF, 0, 0x0000FF, none);
     }
+    KeepResult(state, work);
 }
 BENCHMARK(BM_FloodFill)->Unit(benchmark::kMillisecond);
 
@@ -62,6 +71,7 @@ void BM_ReplaceColorInDIB(benchmark::State &state) {
         state.ResumeTiming();
         toolfill::ReplaceColorInDIB(work, 0xFFFFFF, 0x00FF00, busy);
     }
+    KeepResult(state, work);
 }
 BENCHMARK(BM_ReplaceColorInDIB)->Unit(benchmark::kMillisecond);
 
