@@ -15,7 +15,7 @@ keep=${2:-}
 . "$(dirname "$0")/../../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/../../document/document_xvfb.sh"
 . "$(dirname "$0")/../icon_xvfb.sh"
-require_tools Xvfb xdotool convert import icotool pdftoppm
+require_tools Xvfb xdotool convert import icotool pdftoppm pdfinfo
 start_private_session
 trap cleanup EXIT
 
@@ -87,26 +87,20 @@ xdotool key --clearmodifiers p
 sleep 0.5
 xdotool key --clearmodifiers c
 sleep 1
+mark_windows
 xdotool key --clearmodifiers alt+d
-dialog=""
-for _ in $(seq 40); do
-    dialog=$(xdotool search --onlyvisible --name "Print" 2>/dev/null | head -n1)
-    [ -n "$dialog" ] && break
-    sleep 0.2
-done
-[ -n "$dialog" ] || fail "no print dialog"
-sleep 1
-xdotool windowfocus --sync "$dialog" 2>/dev/null
+dialog=$(wait_new_window) || fail "no print dialog"
 xdotool key --clearmodifiers Return
-# The dialog proposes print.pdf in the home or the current folder.
-pdf=""
-for _ in $(seq 40); do
-    for f in "$HOME/print.pdf" "$work/print.pdf"; do
-        [ -s "$f" ] && pdf=$f
+# The dialog proposes "Quillora print.pdf" in the documents folder, or the home folder without one.
+_icon_pdf_printed() {
+    local f
+    for f in "$HOME/Documents/Quillora print.pdf" "$HOME/Quillora print.pdf"; do
+        [ -s "$f" ] && pdfinfo "$f" >/dev/null 2>&1 && pdf=$f && return 0
     done
-    [ -n "$pdf" ] && break
-    sleep 0.25
-done
+    return 1
+}
+pdf=""
+wait_until _icon_pdf_printed
 [ -n "$pdf" ] || fail "no PDF was printed"
 sleep 0.5
 pdftoppm -r 72 -png "$pdf" "$work/page" || fail "pdftoppm could not read the PDF"
