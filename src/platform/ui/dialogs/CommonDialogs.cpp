@@ -52,8 +52,11 @@ std::optional<Answer> nextAnswer() {
 }
 
 // A dialog's owner: shown over the window that asks, and above any window that stays on top.
-template <class D> void own(D &d) {
-    ApplyDialogOwnership(d, DialogOwnerNow());
+// Returns the owner's window.
+template <class D> QWidget *own(D &d) {
+    const DialogOwnership ownership = DialogOwnerNow();
+    ApplyDialogOwnership(d, ownership);
+    return ownership.owner;
 }
 
 // Places a dialog as the toolkit places any window its code has not placed: centred on the window
@@ -322,9 +325,9 @@ int32_t DialogService::GetColor(int32_t initial, bool fullOpen, int32_t flags,
     for (int i = 0; i < 16; ++i)
         QColorDialog::setCustomColor(i, Colors::ToQColor(customColors[size_t(i)]));
     QColorDialog d(Colors::ToQColor(initial));
-    own(d);
+    QWidget *const opener = own(d);
     d.setOption(QColorDialog::DontUseNativeDialog, true);
-    placeOverOpener(d, d.parentWidget());
+    placeOverOpener(d, opener);
     if (d.exec() == QDialog::Accepted)
         rec.result = Colors::FromQColor(d.currentColor());
     for (int i = 0; i < 16; ++i)
