@@ -12,6 +12,9 @@
 #                             (the canvas's top left corner on the screen); WHEN starts the failure
 #                             message (e.g. "after the restart ");
 #   start_program [FOLDER]    starts "$program" in FOLDER (default $work), waits for $main;
+#   start_with_quarters       makes the quarters picture and icon ($work/quarters.png and .ico),
+#                             starts "$program" in the current folder (start_program) and opens
+#                             the icon (open_icon);
 #   editor_keys KEY...        focuses the editor and presses the keys one after another;
 #   wait_window NAME          waits for a visible window whose name matches NAME (xdotool's
 #                             pattern), prints its id (the session's deadline);
@@ -79,6 +82,12 @@ start_program() {
     app_pid=$!
     app_err="$work/app.err"
     main=$(wait_main) || fail "no main window"
+}
+
+start_with_quarters() {
+    make_quarters "$work/quarters.png" "$work/quarters.ico"
+    start_program "$PWD"
+    open_icon "$work/quarters.ico"
 }
 
 editor_keys() {

@@ -19,14 +19,9 @@ require_tools Xvfb xdotool convert import icotool
 start_private_session
 trap cleanup EXIT
 
-make_quarters "$work/quarters.png" "$work/quarters.ico"
 saved="$work/turned.ico"
 
-"$program" >"$work/app.out" 2>"$work/app.err" &
-app_pid=$!
-main=$(wait_main) || fail "no main window"
-sleep 0.5
-open_icon "$work/quarters.ico"
+start_with_quarters
 
 # The canvas: its red quarter, 16 blocks of 12 pixels.
 canvas_red_quarter

@@ -24,13 +24,7 @@ require_tools Xvfb xdotool convert import icotool
 start_private_session
 trap cleanup EXIT
 
-make_quarters "$work/quarters.png" "$work/quarters.ico"
-
-"$program" >"$work/app.out" 2>"$work/app.err" &
-app_pid=$!
-main=$(wait_main) || fail "no main window"
-sleep 0.5
-open_icon "$work/quarters.ico"
+start_with_quarters
 
 # The box of a colour in the operation panel below the icon previews (in the canvas column with a
 # second argument "all"; both from the editor's client corner $ex $ey), its areas shrunk by one pixel all round so that text strokes drop out:

@@ -19,14 +19,9 @@ require_tools Xvfb xdotool convert import icotool
 start_private_session
 trap cleanup EXIT
 
-make_quarters "$work/quarters.png" "$work/quarters.ico"
 saved="$work/stroke.ico"
 
-"$program" >"$work/app.out" 2>"$work/app.err" &
-app_pid=$!
-main=$(wait_main) || fail "no main window"
-sleep 0.5
-open_icon "$work/quarters.ico"
+start_with_quarters
 canvas_red_quarter
 cell() { echo $((cx + $1 * 12 + 6)) $((cy + $2 * 12 + 6)); }
 # stroke TOOL-KEY COL ROW [COL ROW]...: the tool chosen by its key, a press on the first cell, one

@@ -17,12 +17,7 @@ keep=${2:-}
 require_tools Xvfb xdotool convert import icotool
 start_private_session
 
-make_quarters "$work/quarters.png" "$work/quarters.ico"
-"$program" >"$work/app.out" 2>"$work/app.err" &
-app_pid=$!
-main=$(wait_main) || fail "no main window"
-sleep 0.5
-open_icon "$work/quarters.ico"
+start_with_quarters
 canvas_red_quarter
 eval "$(xdotool getwindowgeometry --shell "$editor")"
 
