@@ -14,7 +14,10 @@
 #   main_window             prints the program's visible window wider than 600 pixels (none: fails);
 #   pixel X Y               the colour of a pixel of $work/shot.png as "R G B";
 #   near GOT WANT [LIMIT]   true when each channel of GOT is within LIMIT (48) of WANT;
-#   red_block               takes $work/shot.png and prints the eroded red area as "W H X Y".
+#   red_block               takes $work/shot.png and prints the eroded red area as "W H X Y";
+#   shoot                   takes the screen into $work/shot.png;
+#   keep NAME               copies $work/shot.png to the shots folder ($shots) as NAME when one is
+#                           given.
 # Waits for a state: each ends as soon as the state is there and gives up after one deadline,
 # $road_deadline seconds (QUILLORA_ROAD_DEADLINE, 30 by default); false (nothing printed) then.
 #   wait_until CMD...       runs CMD until it succeeds; false also once the program has ended;
@@ -305,6 +308,13 @@ near() {
         set -- $pair
         [ $(($1 > $2 ? $1 - $2 : $2 - $1)) -le "$limit" ] || return 1
     done
+    return 0
+}
+
+shoot() { import -window root "$work/shot.png" 2>/dev/null; }
+
+keep() {
+    [ -n "${shots:-}" ] && cp "$work/shot.png" "$shots/$1"
     return 0
 }
 

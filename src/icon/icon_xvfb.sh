@@ -20,7 +20,6 @@
 #                             pattern), prints its id (the session's deadline);
 #   answer_file_dialog NAME PATH  waits for the real file dialog NAME to be settled with the
 #                             keyboard, types PATH over its name box, presses Return ($dialog its id);
-#   shoot                     takes the screen into $work/shot.png;
 #   shot_colour_box RGB       the bounding box "W H X Y" of the colour #RGB (hex) in $work/shot.png.
 
 make_quarters() {
@@ -102,10 +101,6 @@ editor_keys() {
 wait_window() { wait_until _window_matching "$1"; }
 
 answer_file_dialog() { type_into_dialog "$1" "$2"; }
-
-shoot() {
-    import -window root "$work/shot.png" 2>/dev/null
-}
 
 # The bounding box "W H X Y" of the colour #RGB (hex digits) in $work/shot.png.
 shot_colour_box() {

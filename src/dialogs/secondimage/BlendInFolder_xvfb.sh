@@ -41,7 +41,7 @@ blend_in() {
     x=${g#*+} y=${x#*+} x=${x%%+*}
     convert "$work/shot.png" -crop "300x300+$((x + 10))+$((y + 266))" +repage "$work/$1.png" ||
         fail "could not crop Blend In's lists ($1)"
-    [ -n "$shots" ] && cp "$work/shot.png" "$shots/$1.png"
+    keep "$1.png"
     xdotool key --clearmodifiers alt+F4
     wait_window_gone "$w" || fail "Blend In did not close ($1)"
 }

@@ -16,8 +16,6 @@ shots=${2:-}
 require_tools Xvfb xdotool convert import pdftoppm
 start_private_session
 app_err="$work/app.err"
-keep() { [ -n "$shots" ] && cp "$work/shot.png" "$shots/$1"; return 0; }
-shoot() { import -window root "$work/shot.png" 2>/dev/null; }
 
 start_with_photo "$work/photo.jpg"
 old="$HOME/Quillora print.pdf"

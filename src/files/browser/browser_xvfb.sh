@@ -9,8 +9,7 @@
 #   shot_pixel X Y              takes a screenshot and prints the colour at X Y as "R G B";
 #   wait_screen_pixel X Y RGB   waits (up to 6 s) for that colour at X Y (within 40 a channel);
 #   wait_window TITLE           waits (up to 8 s) for a visible window whose name matches TITLE and
-#                               puts its id in $win and its place in $X $Y $WIDTH $HEIGHT;
-#   keep NAME                   copies $work/shot.png to the shots folder ($shots) when one is given.
+#                               puts its id in $win and its place in $X $Y $WIDTH $HEIGHT.
 
 make_solid() {
     case "$1" in
@@ -75,9 +74,4 @@ wait_window() {
     [ -n "$win" ] || return 1
     sleep 0.5
     eval "$(xdotool getwindowgeometry --shell "$win")"
-}
-
-keep() {
-    [ -n "${shots:-}" ] && cp "$work/shot.png" "$shots/$1"
-    return 0
 }

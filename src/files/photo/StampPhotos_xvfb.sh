@@ -17,7 +17,6 @@ shots=${2:-}
 require_tools Xvfb xdotool convert import exiftool
 start_private_session
 app_err="$work/app.err"
-keep() { [ -n "$shots" ] && cp "$work/shot.png" "$shots/$1"; }
 # Waits for a red photo on the screen at least W wide and prints "W H X Y".
 _red_photo() {
     local bw bh bx by
