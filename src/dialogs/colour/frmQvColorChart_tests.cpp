@@ -13,10 +13,10 @@
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/UiTestInput.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/forms/Forms.h"
-#include "platform/ui/forms/Menu.h"
 
 #include <QApplication>
 
@@ -73,12 +73,7 @@ protected:
 
 TEST_F(ColorChart, OpensOnTopOnTheGeneralPanelWithTheEditedSwatchAndKeepsItsPositionOnTheScreen) {
     // The main window, below whose menu a chart never placed opens.
-    ui::Form opener(QStringLiteral("frmMainStandIn"));
-    ui::Menu mnuFile(opener, QStringLiteral("mnuFile"));
-    mnuFile.setCaption(QStringLiteral("&File"));
-    opener.Move(300, 300, 12000, 9000);
-    opener.Show();
-    QApplication::processEvents();
+    uitest::MainWindowStandIn opener(300, 300, 12000, 9000);
     const QRect area = opener.WorkAreaOnScreen();
     ASSERT_GT(area.top(), opener.window()->frameGeometry().top());
     gColorChartLeft = -300;

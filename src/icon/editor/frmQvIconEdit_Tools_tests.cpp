@@ -8,7 +8,6 @@
 #include "core/basINI.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiTestInput.h"
-#include "platform/ui/forms/Menu.h"
 #include "platform/ui/forms/PlacementFollower.h"
 
 #include <QApplication>
@@ -843,12 +842,7 @@ TEST_F(IconEditTest, WithoutASavedPlaceTheEditorOpensInsideTheMainWorkArea) {
     ed->Unload();
     ed.reset();
     QFile::remove(ini);
-    ui::Form main(QStringLiteral("frmMainStandIn"));
-    ui::Menu mnuFile(main, QStringLiteral("mnuFile"));
-    mnuFile.setCaption(QStringLiteral("&File"));
-    main.Move(300, 300, 9000, 7000);
-    main.Show();
-    QApplication::processEvents();
+    uitest::MainWindowStandIn main(300, 300, 9000, 7000);
     ed = std::make_unique<frmQvIconEdit>();
     ed->Show();
     QApplication::processEvents();

@@ -1,8 +1,10 @@
 #pragma once
 // Test helpers of the window layer: a user's mouse and key input sent to widgets as Qt events,
-// a bare form to hold controls, and a guard that resets the message-box service.
+// a bare form to hold controls, a stand-in main window with a menu bar, and a guard that resets
+// the message-box service.
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/forms/Form.h"
+#include "platform/ui/forms/Menu.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -74,6 +76,20 @@ inline void showActive(ui::Form &f) {
 class TestForm : public ui::Form {
 public:
     explicit TestForm(const QString &name = QStringLiteral("frmTest")) : Form(name) {}
+};
+
+// The main window as the windows it opens see it: a form whose File menu puts a menu bar above
+// its work area, moved to LEFT TOP WIDTH HEIGHT (twips) and shown.
+class MainWindowStandIn : public ui::Form {
+public:
+    MainWindowStandIn(double left, double top, double width, double height)
+        : Form(QStringLiteral("frmMainStandIn")), mnuFile(*this, QStringLiteral("mnuFile")) {
+        mnuFile.setCaption(QStringLiteral("&File"));
+        Move(left, top, width, height);
+        Show();
+        QApplication::processEvents();
+    }
+    ui::Menu mnuFile;
 };
 
 // Resets the message-box service (scripted, empty log) for the length of a test.
