@@ -155,9 +155,15 @@ display_unlock() {
 road_dir=${QUILLORA_ROAD_SHOTS:-$PWD}
 road_name=$(basename "$0" .sh)
 
+# What a wait that gave up was waiting for (kept in a file: the waits run in command substitutions).
+_wait_why() {
+    if [ -n "$1" ]; then echo "$1" >"$work/wait-why"; else rm -f "$work/wait-why"; fi
+}
+
 fail() {
     local shot
     echo "FAILED: $*"
+    [ -n "${work:-}" ] && [ -s "$work/wait-why" ] && echo "  the last wait: $(cat "$work/wait-why")"
     [ -n "$app_err" ] && [ -f "$app_err" ] && sed 's/^/  stderr: /' "$app_err"
     if [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
         echo "  the X server ($DISPLAY) has ended:"
@@ -551,7 +557,23 @@ wait_area_changed() {
 
 _marked=" "
 also_marked() { _marked="$_marked$1 "; }
-mark_windows() { _marked=" $(command xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | tr '\n' ' ') "; }
+# xdotool's search gives up on the rest of the tree when a window goes while it walks it (the
+# splash going a moment after the main window came, say), and prints a short list or none: the
+# windows are noted once two searches in a row agree, and the main window always.
+_visible_windows() { command xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | sort | tr '\n' ' '; }
+mark_windows() {
+    local a b
+    a=$(_visible_windows)
+    for _ in $(seq 20); do
+        b=$(_visible_windows)
+        [ "$a" = "$b" ] && break
+        a=$b
+        sleep 0.05
+    done
+    _marked=" $a "
+    [ -n "${main:-}" ] && also_marked "$main"
+    return 0
+}
 _new_window() {
     local w
     for w in $(command xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
@@ -563,10 +585,30 @@ _new_window() {
     done
     return 1
 }
+# The first new window of the program that keeps still: a new window that goes again before it
+# keeps still (one the program shows for a moment) is passed over for the next one.
+_candidate=""
+_new_window_still() {
+    local w
+    w=$(_new_window) || return 1
+    if [ "$w" != "$_candidate" ]; then
+        _candidate=$w
+        _settle_seen=""
+        _wait_why "the new window $w \"$(command xdotool getwindowname "$w" 2>/dev/null)\" did not keep still"
+    fi
+    _settled "$w" || return 1
+    echo "$w"
+}
+# Waits for a new window of the program that keeps still and takes the keyboard, and prints it.
+# Why the wait gave up is kept for the failure's message.
 wait_new_window() {
     local w
-    w=$(wait_until _new_window) || return 1
-    wait_settled "$w" && focus_window "$w" || return 1
+    _candidate=""
+    _wait_why "no new window of the program came"
+    w=$(wait_until _new_window_still) || return 1
+    _wait_why "the new window $w \"$(command xdotool getwindowname "$w" 2>/dev/null)\" did not take the keyboard (it is on $(command xdotool getwindowfocus 2>/dev/null))"
+    focus_window "$w" || return 1
+    _wait_why ""
     echo "$w"
 }
 type_into_new_dialog() {

@@ -150,7 +150,11 @@ Qt::WindowState shownState(Qt::WindowStates s) {
 
 // A request whose answer does not come is not waited for longer; asked again no more often.
 constexpr qint64 kAnswerDeadlineMs = 10000;
+qint64 answerDeadlineMs = kAnswerDeadlineMs;
 constexpr int kAsksTaken = 8;
+// The waits going on: a request made while another waits (by a timer that fires inside that wait)
+// does not wait in its turn.
+int waitsGoingOn = 0;
 
 // Asks for WANTED and waits until the window system shows it: its last answer is that state and,
 // but for a minimised window, the window is mapped on the screen. An answer that puts the window in
@@ -158,9 +162,18 @@ constexpr int kAsksTaken = 8;
 // soon as the state is there, or at a generous deadline; user input waits for its end.
 void askWindowState(QWidget &window, Qt::WindowStates wanted) {
     StateAnswers *answers = answersOf(window);
+    // The window system is sent nothing for the state its window holds already (as asked last, or
+    // as answered), so no answer would come: a window manager that never answered the request
+    // for it (one that refuses that state) would hold every later request to the deadline.
+    const QWindow *h = window.windowHandle();
+    const bool sent = h && h->windowStates() != (wanted & ~Qt::WindowActive);
     window.setWindowState(wanted);
-    if (!answers)
+    if (!answers || !sent || waitsGoingOn > 0)
         return;
+    struct Going {
+        Going() { ++waitsGoingOn; }
+        ~Going() { --waitsGoingOn; }
+    } going;
     const Qt::WindowState want = shownState(wanted);
     QPointer<QWidget> w(&window);
     QPointer<StateAnswers> a(answers);
@@ -174,7 +187,7 @@ void askWindowState(QWidget &window, Qt::WindowStates wanted) {
     clock.start();
     QTimer wake; // the wait looks again at least this often
     wake.start(20);
-    while (w && a && w->isVisible() && !shown() && clock.elapsed() < kAnswerDeadlineMs) {
+    while (w && a && w->isVisible() && !shown() && clock.elapsed() < answerDeadlineMs) {
         if (a->count() != seen) {
             seen = a->count();
             if (shownState(w->windowState()) != want && asks++ < kAsksTaken)
@@ -1012,6 +1025,10 @@ bool Form::handleClientEvent(QObject *obj, QEvent *e) {
     default:
         return false;
     }
+}
+
+void Form::SetStateAnswerDeadlineForTests(int ms) {
+    answerDeadlineMs = ms > 0 ? ms : kAnswerDeadlineMs;
 }
 
 void Form::SetKnownFrameRoomForTests(QSize room) {

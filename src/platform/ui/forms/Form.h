@@ -48,6 +48,8 @@ public:
     // The room a window manager's frame took round the last framed window, as the windows not
     // framed yet are measured with (tests stand in for a window manager with it).
     static void SetKnownFrameRoomForTests(QSize room);
+    // How long a request for a window state waits for the window manager's answer (0: as shipped).
+    static void SetStateAnswerDeadlineForTests(int ms);
 
     QString Name() const { return name_; }
     QString Caption() const;

@@ -284,6 +284,57 @@ TEST(FormLifeCycle, AFrameGetsTheStateAskedForWhenTheWindowManagerAnswersLate) {
     Forms::setHeadless(true);
 }
 
+// A window manager that never answers (as one does that refuses a state to a window): the window
+// system's answers never reach the window's watchers.
+class SilentWindowManager : public QObject {
+public:
+    explicit SilentWindowManager(QWindow *h) : h_(h) { h_->installEventFilter(this); }
+    ~SilentWindowManager() override {
+        if (h_)
+            h_->removeEventFilter(this);
+    }
+    bool eventFilter(QObject *obj, QEvent *e) override {
+        return obj == h_ && e->type() == QEvent::WindowStateChange && e->spontaneous();
+    }
+
+private:
+    QPointer<QWindow> h_;
+};
+
+// The first request for a state waits for an answer until its deadline; asked again, the state the
+// window holds already sends the window system nothing, so nothing is waited for (the program's
+// events are not run inside the request), and a request for another state is sent and waited for.
+TEST(FormLifeCycle, ARequestThatSendsNothingWaitsForNoAnswer) {
+    Forms::setHeadless(false);
+    Form::SetKnownFrameRoomForTests(QSize(2, 24));
+    Form::SetStateAnswerDeadlineForTests(200);
+    {
+        Log log;
+        LoggingForm frame("frmFrame", &log);
+        frame.Show();
+        QApplication::processEvents();
+        SilentWindowManager wm(frame.window()->windowHandle());
+        bool ran = false;
+        const auto waited = [&](int16_t s) {
+            ran = false;
+            QTimer::singleShot(0, [&ran] { ran = true; });
+            frame.setWindowState(s);
+            const bool inside = ran;
+            QApplication::processEvents();
+            return inside;
+        };
+        EXPECT_TRUE(waited(vbMaximized)) << "the first request waits for the window manager";
+        EXPECT_FALSE(waited(vbMaximized)) << "a request that sends nothing waits for an answer";
+        EXPECT_EQ(frame.WindowState(), vbMaximized);
+        EXPECT_TRUE(waited(vbMinimized)) << "a new state is asked for and waited for";
+        EXPECT_EQ(frame.WindowState(), vbMinimized);
+        frame.Unload();
+    }
+    Form::SetStateAnswerDeadlineForTests(0);
+    Form::SetKnownFrameRoomForTests(QSize(0, 0));
+    Forms::setHeadless(true);
+}
+
 TEST(FormLifeCycle, ModalShowReturnsThroughTheDriver) {
     Log log;
     LoggingForm dlg("frmDialog", &log);
