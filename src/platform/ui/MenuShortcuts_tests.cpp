@@ -112,8 +112,9 @@ TEST(MenuShortcuts, OnlyTheActiveWindowsShownMenusAreOpened) {
 }
 
 // The opening code of a menu may unload what the key was sent to (a control of an array with the
-// focus) or the window: the key then reaches nothing of it.
-TEST(MenuShortcuts, OpeningCodeThatUnloadsTheKeysReceiverEndsTheKey) {
+// focus): the key reaches nothing of it, and the item of a window that stays still takes it. Or it
+// may unload the window: the item then stays unclicked.
+TEST(MenuShortcuts, OpeningCodeMayUnloadTheFocusedControlOrTheWindow) {
     uitest::MsgBoxGuard guard;
     SaveForm f;
     auto box = std::make_unique<TextBox>(f, QStringLiteral("txbName"));
