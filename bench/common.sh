@@ -127,9 +127,9 @@ im_real() {
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
 # im_op_ms INPUT OPERATOR...: ImageMagick's time in ms for the operators alone, on one thread of the
-# core of pin: the
-# input is read once into memory (mpr:) and the operators run on three copies of it; the same
-# command without them (reading, and writing nothing) is subtracted, the rest divided by three.
+# core of pin: the input is read once into memory (mpr:) and the operators run on three copies of
+# it; the same command without them (reading, and writing nothing) is subtracted, the rest divided
+# by three.
 im_op_ms() {
   local input=$1 reps=3 args=() t0 t1 t2
   shift

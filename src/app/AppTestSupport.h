@@ -22,6 +22,22 @@
 
 namespace apptest {
 
+// Puts the program's folder and the working folder back, when it goes, as they were when it was
+// made: made after the temporary folders a test points them into, it restores them before those go.
+class KeepFolders {
+public:
+    KeepFolders() : program_(gProgramFolder), working_(QDir::currentPath()) {}
+    ~KeepFolders() {
+        gProgramFolder = program_;
+        QDir::setCurrent(working_);
+    }
+    KeepFolders(const KeepFolders &) = delete;
+    KeepFolders &operator=(const KeepFolders &) = delete;
+
+private:
+    QString program_, working_;
+};
+
 // A document window that remembers the calls it received.
 class FakeDocument : public DocumentWindow, public RecordingDocument {
 public:

@@ -181,6 +181,7 @@ TEST_F(DirDialog, CancelCloseBoxAndDriveChangeChooseNothing) {
 // then in the user's pictures folder; a last folder that has gone gives the same.
 TEST_F(DirDialog, TheFirstWindowStartsInTheWorkingFolderNeverInTheProgramsOwn) {
     QTemporaryDir pictures, program;
+    const apptest::KeepFolders keep;
     UsePicturesFolder(pictures.path());
     gProgramFolder = program.path() + QStringLiteral("/");
     const QString pics = QDir::cleanPath(pictures.path());

@@ -53,9 +53,8 @@ QStringList PastTheClient(ui::Form &f) {
         if (std::any_of(inner.begin(), inner.end(),
                         [](QWidget *x) { return ui::Control::FromWidget(x) != nullptr; }))
             continue;
-        // A control wholly beyond the client is one the window keeps out of sight (a panel shown
-        // when the window grows); one that the client's edge cuts is not shown whole.
-        if (r.isEmpty() || client->rect().contains(r) || !client->rect().intersects(r))
+        // A control that the client's edge cuts, or that lies wholly beyond it, is not shown whole.
+        if (r.isEmpty() || client->rect().contains(r))
             continue;
         const QString name =
             c->Index() >= 0 ? QStringLiteral("%1(%2)").arg(c->Name()).arg(c->Index()) : c->Name();
@@ -102,10 +101,6 @@ bool WaitFramed(QWidget *w) {
         if (now.size() != w->size() && w->windowHandle() && w->windowHandle()->isExposed() &&
             still.elapsed() >= 300)
             return true;
-        if (std::getenv("QUILLORA_WALK_TRACE") && clock.elapsed() % 2000 < 20)
-            qInfo("walk: %s frame %d,%d %dx%d client %dx%d exposed %d state %d", qPrintable(w->windowTitle()),
-                  now.x(), now.y(), now.width(), now.height(), w->width(), w->height(),
-                  w->windowHandle() && w->windowHandle()->isExposed(), int(w->windowState()));
     }
     return false;
 }

@@ -446,13 +446,14 @@ void frmQvColorChart::Form_Load() {
     if (IsFormLoaded(QStringLiteral("frmQvFileBrowser")))
         UnloadFormByName(QStringLiteral("frmQvFileBrowser"));
 
-    // The position in 32-bit twips, held on the screen.
+    // The position in 32-bit twips, held on the screen with the window manager's frame round the
+    // window.
     if (gColorChartLeft < 0)
         gColorChartLeft = 0;
     if (gColorChartTop < 0)
         gColorChartTop = 0;
-    const int32_t maxLeft = num::CLng(ui::Screen::Width()) - 2790;
-    const int32_t maxTop = num::CLng(ui::Screen::Height()) - 7440;
+    const int32_t maxLeft = num::CLng(ui::Screen::Width() - Width() - FrameWidth());
+    const int32_t maxTop = num::CLng(ui::Screen::Height() - Height() - FrameHeight());
     if (gColorChartLeft > maxLeft)
         gColorChartLeft = maxLeft;
     if (gColorChartTop > maxTop)

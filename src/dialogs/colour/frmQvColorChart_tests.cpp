@@ -99,21 +99,29 @@ TEST_F(ColorChart, OpensOnTopOnTheGeneralPanelWithTheEditedSwatchAndKeepsItsPosi
     EXPECT_EQ(w->cmdClose.Caption(), QStringLiteral("&Close"));
     EXPECT_TRUE(sent.empty()); // opening sends nothing
 
-    // Moved far right (a wide screen passes 32767 twips): stored in 32 bits by the unload and
-    // clamped to the screen at the next load.
+    // Moved far right and down (a wide screen passes 32767 twips): stored in 32 bits by the unload
+    // and clamped to the screen at the next load, the window manager's frame (2 x 24 pixels here)
+    // and all.
     w->Move(40000, 300);
     w->Unload();
     EXPECT_EQ(gColorChartTop, num::CLng(w->Top()));
     gColorChartLeft = 40000;
+    gColorChartTop = 40000;
     gEditFirstColor = 0;
     gEditSecondColor = -1;
+    ui::Form::SetKnownFrameRoomForTests(QSize(2, 24));
     frmQvColorChart *again = Open(0);
+    ui::Form::SetKnownFrameRoomForTests(QSize(0, 0));
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->Left(), num::CLng(ui::Screen::Width()) - 2790);
+    const int32_t right = num::CLng(ui::Screen::Width() - 2790 - 2 * ui::Screen::TwipsPerPixelX()),
+                  bottom = num::CLng(ui::Screen::Height() - 7440 - 24 * ui::Screen::TwipsPerPixelY());
+    EXPECT_EQ(again->Left(), right);
+    EXPECT_EQ(again->Top(), bottom);
     EXPECT_EQ(again->picColorToUse.BackColor(), C(200, 100, 50)); // the second swatch is edited
     again->cmdClose_Click();
     EXPECT_FALSE(again->IsLoaded());
-    EXPECT_EQ(gColorChartLeft, num::CLng(ui::Screen::Width()) - 2790);
+    EXPECT_EQ(gColorChartLeft, right);
+    EXPECT_EQ(gColorChartTop, bottom);
     opener.Unload();
 }
 

@@ -238,6 +238,7 @@ TEST_F(LayerOp, TheTexturedRectangleIsRetexturedFromTheCleanCopyWhereverItIsDrag
 // that is the program's own or data folder gives the user's pictures folder.
 TEST_F(LayerOp, TheTreeStartsAtTheWorkingFolderNeverThePrograms) {
     QTemporaryDir pictures, program, working;
+    const apptest::KeepFolders keep;
     UsePicturesFolder(pictures.path());
     gProgramFolder = program.path() + QStringLiteral("/");
     const QString pics = QDir(pictures.path()).canonicalPath();

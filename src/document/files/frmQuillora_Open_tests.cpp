@@ -472,9 +472,10 @@ TEST_F(DocumentTest, TiffClaimingHugeStripsIsRefusedWithoutTakingTheirMemory) {
     EXPECT_FALSE(loaded);
     EXPECT_EQ(ui::MsgBoxService::Prompts(),
               QStringList{QStringLiteral("Incoming image exceeds max size allowed.")});
-    if (grown >= 0)
-        EXPECT_LT(grown, int64_t(32) << 20) << "the refusal took " << grown / 1024 << " kB";
     EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 8) << "the picture stays";
+    if (grown < 0)
+        GTEST_SKIP() << "the system does not tell the peak of the resident memory";
+    EXPECT_LT(grown, int64_t(32) << 20) << "the refusal took " << grown / 1024 << " kB";
 }
 
 // Files of a few dozen bytes whose PNG text chunk claims 1 or 2 GB, or whose TIFF page claims
@@ -494,6 +495,7 @@ TEST_F(DocumentTest, FilesClaimingMoreThanTheirPictureAreRefusedWithoutItsMemory
         {"wide-samples-5000.tif", false},   {"wide-samples-16384.tif", true},
         {"page-without-data.tif", true},
     };
+    bool peakUnknown = false;
     for (const auto &c : cases) {
         const QString path = dir + c.file;
         SCOPED_TRACE(path.toStdString());
@@ -505,8 +507,12 @@ TEST_F(DocumentTest, FilesClaimingMoreThanTheirPictureAreRefusedWithoutItsMemory
                   (c.large ? tooLarge : path + failed).toStdString());
         if (grown >= 0)
             EXPECT_LT(grown, int64_t(32) << 20) << "the refusal took " << grown / 1024 << " kB";
+        else
+            peakUnknown = true;
         EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 8) << "the picture stays";
     }
+    if (peakUnknown)
+        GTEST_SKIP() << "the system does not tell the peak of the resident memory";
 }
 
 TEST_F(DocumentTest, TiffDetailsAreResetByTheNextLoadAndTgaDetailsKept) {

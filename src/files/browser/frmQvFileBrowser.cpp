@@ -32,6 +32,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -420,6 +421,7 @@ void frmQvFileBrowser::Form_Load() {
     mFirstActivation = true;
     mThumbsPerPanel = gThumbnailsInPanel == 0 ? 32 : gThumbnailsInPanel == 1 ? 40 : 48;
     cmdViewStyle->setCaption(kListStyle);
+    ShowThumbnailPart(false);
     optThumbnail(0).Move(0, 0, 128, 128);
     optThumbnail(0).setVisible(false);
     picTemp->Move(picTemp->Left(), picTemp->Top(), 100, 100);
@@ -801,6 +803,7 @@ void frmQvFileBrowser::cmdViewStyle_Click() {
         cmdViewStyle->setCaption(kListStyle);
         cmdViewStyle->setEnabled(false);
         setWidth(kListRoom);
+        ShowThumbnailPart(false);
         if (mPatternRefresh)
             SetThumbnailButtonsVisible(false);
         else
@@ -814,6 +817,7 @@ void frmQvFileBrowser::cmdViewStyle_Click() {
     }
     cmdViewStyle->setCaption(kThumbStyle);
     cmdViewStyle->setEnabled(false);
+    ShowThumbnailPart(true);
     setWidth(kThumbWidth);
     setLeft(0);
     picThumbDisp->setPicture(nullptr);
@@ -872,6 +876,16 @@ void frmQvFileBrowser::SetThumbnailButtonsVisible(bool inVisible) {
         if (optThumbnail.Exists(i))
             optThumbnail(i).setVisible(inVisible);
     mHighlightedThumb = -1;
+}
+
+// The tile area and the panel buttons of the bottom strip lie beyond the narrow list view's client:
+// they are shown with the thumbnail view only, so that nothing out of sight takes the focus.
+void frmQvFileBrowser::ShowThumbnailPart(bool inShown) {
+    picContainerRight->setVisible(inShown);
+    for (ui::Control *c : std::initializer_list<ui::Control *>{
+             cmdCloseThumbnail.get(), lblPanelCount.get(), cmdUp.get(), txbPanelNum.get(), cmdDown.get(),
+             cmdGo.get(), cmdPrev.get(), cmdNext.get()})
+        c->setVisible(inShown);
 }
 
 void frmQvFileBrowser::ClearThumbnailHighlight() {

@@ -107,6 +107,7 @@ public:
     void picContainerRight_Resize();
     void UnloadThumbnailButtons();
     void SetThumbnailButtonsVisible(bool inVisible);
+    void ShowThumbnailPart(bool inShown);
     void ClearThumbnailHighlight();
     void FilList_Scroll() { ClearThumbnailHighlight(); }
     void cmdMode_Click(int16_t Index);

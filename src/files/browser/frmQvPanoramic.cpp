@@ -75,8 +75,9 @@ void frmQvPanoramic::Form_Activate() {
 }
 
 void frmQvPanoramic::PlaceAtBottomRight() {
-    Move(ui::Screen::Width() - kMinWidth - 10, ui::Screen::Height() - kMinHeight - 400, kMinWidth,
-         kMinHeight);
+    // The frame round the window stays on the screen (the room below is enough for a title bar).
+    Move(ui::Screen::Width() - kMinWidth - FrameWidth() - 10, ui::Screen::Height() - kMinHeight - 400,
+         kMinWidth, kMinHeight);
 }
 
 void frmQvPanoramic::Form_Unload(int16_t &) {

@@ -4,7 +4,9 @@
 #include "dialogs/dialogs_testkit.h"
 #include "files/RegisterFileWindows.h"
 #include "files/browser/frmQvPanoramic.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/forms/Form.h"
 
 #include <cmath>
 
@@ -141,6 +143,19 @@ TEST_F(PanoramicTest, TinyVisiblePartStillGetsATwoPixelRectangle) {
     frmQvPanoramic &p = Open();
     EXPECT_GE(p.mViewRect.right - p.mViewRect.left, 2);
     EXPECT_GE(p.mViewRect.bottom - p.mViewRect.top, 2);
+}
+
+// The navigator opens at the screen's right edge, with the frame round it on the screen too.
+TEST_F(PanoramicTest, OpensAtTheScreensRightEdgeWithItsFrameOnTheScreen) {
+    ui::Form::SetKnownFrameRoomForTests(QSize(2, 24));
+    Image(640, 480);
+    frmQvPanoramic &p = Open();
+    QApplication::processEvents();
+    const double frame = p.FrameWidth(), right = p.Left() + p.Width() + frame;
+    ui::Form::SetKnownFrameRoomForTests(QSize(0, 0));
+    EXPECT_GT(frame, 0);
+    EXPECT_LE(right, ui::Screen::Width());
+    EXPECT_GE(right, ui::Screen::Width() - 2 * ui::Screen::TwipsPerPixelX());
 }
 
 TEST_F(PanoramicTest, OuterSizeSnapsIntoItsLimits) {

@@ -3,7 +3,10 @@
 #include "core/basGlobals.h"
 #include "platform/sys/FileIO.h"
 #include "platform/ui/Constants.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/Form.h"
+#include "platform/ui/forms/Forms.h"
 
 #include <QFile>
 
@@ -43,4 +46,20 @@ bool SendItemToEditor(const std::vector<uint8_t> &inFile, bool inIsPNG, int32_t 
     target->picPanelShow_Click(inContainer);
     target->LoadFromExtract(path, inContainer);
     return true;
+}
+
+void PlaceBesideIconEditor(ui::Form &inWindow) {
+    ui::Form *editor = ui::Forms::Find(QStringLiteral("frmQvIconEdit"));
+    if (!editor || editor == &inWindow)
+        return;
+    // The window's width with the window manager's frame round it.
+    const double L = editor->Left(), W = inWindow.Width() + inWindow.FrameWidth(), S = ui::Screen::Width();
+    if (S - W > L + 1300) {
+        inWindow.setLeft(L + 1300);
+    } else if (L - 1300 + W < S) {
+        editor->setLeft(L - 1300);
+        inWindow.setLeft(editor->Left() + 1300);
+    } else {
+        editor->setLeft(0);
+    }
 }

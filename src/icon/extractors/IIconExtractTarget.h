@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace ui {
+class Form;
+}
+
 class IIconExtractTarget {
 public:
     virtual ~IIconExtractTarget() = default;
@@ -24,3 +28,8 @@ public:
 // and failure has shown its message.
 bool SendItemToEditor(const std::vector<uint8_t> &inFile, bool inIsPNG, int32_t inWidth, int32_t inHeight,
                       bool inIconsOption, int16_t inContainer);
+
+// Places an extractor window beside the icon editor when that is loaded: 1300 twips right of the
+// editor's left edge, or, when the window's frame would pass the screen's right edge there, with the
+// editor moved 1300 twips left; with no room for either the editor goes to the screen's left edge.
+void PlaceBesideIconEditor(ui::Form &inWindow);

@@ -1,12 +1,15 @@
 // Select's item side with a stand-in for the icon editor: the refusals, the temporary file the
-// editor receives (icotool reads it) and the container it is told.
+// editor receives (icotool reads it) and the container it is told; an extractor's place beside
+// the editor.
 #include "icon/extractors/IIconExtractTarget.h"
 
 #include "app/QtTestEnvironment.h"
 #include "core/basGlobals.h"
 #include "icon/extractors/basIEDLLlib.h"
 #include "platform/sys/FileIO.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/Form.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +111,42 @@ TEST_F(SelectTest, TheEditorGetsTheItemInItsContainer) {
     EXPECT_FALSE(SendItemToEditor(*file, false, 32, 32, false, 0));
     EXPECT_EQ(ui::MsgBoxService::Prompts().size(), 1);
     EXPECT_TRUE(QDir(tmp.path()).isEmpty());
+}
+
+// An extractor goes right of the editor where its frame stays on the screen there, else the editor
+// moves left to make room, else the editor goes to the screen's left edge.
+TEST(PlaceBesideIconEditor, TheWindowsFrameStaysOnTheScreen) {
+    ui::Form::SetKnownFrameRoomForTests(QSize(2, 24)); // a window manager's frame, 2 pixels wide
+    const double S = ui::Screen::Width(), W = 3000, tx = ui::Screen::TwipsPerPixelX();
+    const struct {
+        const char *what;
+        double editorLeft;
+        bool movesEditor, beside;
+    } cases[] = {
+        {"room on the right", 1500, false, true},
+        {"room on the right without the frame only", S - W - 1300 - 15, true, true},
+        {"no room", S - 300, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::Form editor(QStringLiteral("frmQvIconEdit")), extractor(QStringLiteral("frmExtractStandIn"));
+        editor.Load();
+        extractor.Load();
+        editor.Move(c.editorLeft, 0, 4500, 3000);
+        extractor.Move(0, 0, W, 3000);
+        const double L = editor.Left();
+        PlaceBesideIconEditor(extractor);
+        EXPECT_NEAR(editor.Left(), !c.movesEditor ? L : c.beside ? L - 1300 : 0, tx);
+        if (c.beside) {
+            EXPECT_NEAR(extractor.Left(), editor.Left() + 1300, tx);
+            EXPECT_LE(extractor.Left() + extractor.Width() + extractor.FrameWidth(), S);
+        } else {
+            EXPECT_EQ(extractor.Left(), 0);
+        }
+        extractor.Unload();
+        editor.Unload();
+    }
+    ui::Form::SetKnownFrameRoomForTests(QSize(0, 0));
 }
 
 } // namespace

@@ -15,7 +15,6 @@
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/dialogs/MsgBox.h"
-#include "platform/ui/forms/Forms.h"
 
 #include <QDir>
 #include <QFile>
@@ -221,19 +220,7 @@ void frmQvIconExtract::Form_Activate() {
     if (FilList->Path() != FolList->Path())
         FolList_Change();
     FolList->SetFocus();
-    // Beside the icon editor, which moves left when there is no room on its right.
-    ui::Form *editor = ui::Forms::Find(QStringLiteral("frmQvIconEdit"));
-    if (!editor)
-        return;
-    const double L = editor->Left(), W = Width(), S = ui::Screen::Width();
-    if (S - W > L + 1300) {
-        setLeft(L + 1300);
-    } else if (L - 1300 + W < S) {
-        editor->setLeft(L - 1300);
-        setLeft(editor->Left() + 1300);
-    } else {
-        editor->setLeft(0);
-    }
+    PlaceBesideIconEditor(*this);
 }
 
 void frmQvIconExtract::Form_Unload(int16_t &) {

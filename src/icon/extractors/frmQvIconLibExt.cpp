@@ -8,12 +8,12 @@
 #include "controls/frmDirDialog.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
+#include "icon/extractors/IIconExtractTarget.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/dialogs/MsgBox.h"
-#include "platform/ui/forms/Forms.h"
 
 #include <QDir>
 
@@ -272,19 +272,7 @@ void frmQvIconLibExt::Form_Activate() {
     if (mBusy)
         return;
     ShowFrame(*fraLogo);
-    // Beside the icon editor, which moves left when there is no room on its right.
-    ui::Form *editor = ui::Forms::Find(QStringLiteral("frmQvIconEdit"));
-    if (!editor)
-        return;
-    const double L = editor->Left(), W = Width(), S = ui::Screen::Width();
-    if (S - W > L + 1300) {
-        setLeft(L + 1300);
-    } else if (L - 1300 + W < S) {
-        editor->setLeft(L - 1300);
-        setLeft(editor->Left() + 1300);
-    } else {
-        editor->setLeft(0);
-    }
+    PlaceBesideIconEditor(*this);
 }
 
 void frmQvIconLibExt::Form_Unload(int16_t &) {

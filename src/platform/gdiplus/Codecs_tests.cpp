@@ -560,6 +560,7 @@ TEST_F(Session, FilesClaimingMoreThanTheirPictureAreRefusedWithoutItsMemory) {
             files << dir + QStringLiteral("text-claims-%1-%2.png").arg(size, kind);
     files << dir + "wide-samples-5000.tif" << dir + "wide-samples-16384.tif" << dir + "page-without-data.tif"
           << dir + "tile-over-small-page.tif";
+    bool peakUnknown = false;
     for (const QString &file : files) {
         SCOPED_TRACE(file.toStdString());
         const std::vector<uint8_t> bytes = sys::ReadFileBytes(file).value_or(std::vector<uint8_t>{});
@@ -574,11 +575,15 @@ TEST_F(Session, FilesClaimingMoreThanTheirPictureAreRefusedWithoutItsMemory) {
         EXPECT_EQ(fromMemory, nullptr);
         if (grown >= 0)
             EXPECT_LT(grown, int64_t(32) << 20) << "the refusal took " << grown / 1024 << " kB";
+        else
+            peakUnknown = true;
     }
     auto real = Image::FromFile(dir + "text-real.png");
     ASSERT_NE(real, nullptr);
     EXPECT_EQ(real->GetWidth(), 1u);
     EXPECT_EQ(At(real->pixels(), 0, 0) & 0xFFFFFF, 0x0000FFu);
+    if (peakUnknown)
+        GTEST_SKIP() << "the system does not tell the peak of the resident memory";
 }
 
 TEST_F(Session, BmpBothWays) {

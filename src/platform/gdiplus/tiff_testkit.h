@@ -9,6 +9,7 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -129,7 +130,8 @@ template <class F> int64_t PeakMemoryGrowth(F step) {
     const int64_t before = peak();
     step();
     const int64_t after = peak();
-    return before < 0 || after < 0 ? -1 : after - before;
+    // (The kernel's counters lag a little: a step that took nothing may read a few pages less.)
+    return before < 0 || after < 0 ? -1 : std::max<int64_t>(0, after - before);
 }
 
 } // namespace tifftest

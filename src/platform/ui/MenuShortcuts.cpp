@@ -72,12 +72,15 @@ public:
         QWidget *first = top->focusWidget() ? top->focusWidget() : top;
         if (w != first)
             return false;
+        // The opening code may unload the window, or the widget the key was sent to: the toolkit
+        // would then go on delivering the event to it. Nothing of it is touched, and the event ends.
+        const QPointer<QWidget> receiver(w), window(top);
         busy_ = true;
         for (const QKeySequence &k : KeysOf(static_cast<QKeyEvent *>(e)))
-            if (MenuShortcuts::Prepare(top, k) > 0)
+            if (!window || MenuShortcuts::Prepare(window, k) > 0)
                 break;
         busy_ = false;
-        return false;
+        return !receiver;
     }
 
 private:

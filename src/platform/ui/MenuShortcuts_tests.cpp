@@ -4,6 +4,7 @@
 #include "platform/ui/MenuShortcuts.h"
 
 #include "platform/ui/UiTestInput.h"
+#include "platform/ui/controls/TextBox.h"
 #include "platform/ui/forms/Menu.h"
 
 #include <QMenu>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using namespace ui;
@@ -107,4 +109,31 @@ TEST(MenuShortcuts, OnlyTheActiveWindowsShownMenusAreOpened) {
     EXPECT_EQ(MenuShortcuts::Prepare(back.window(), QKeySequence(Qt::CTRL | Qt::Key_Q)), 0);
     front.Unload();
     back.Unload();
+}
+
+// The opening code of a menu may unload what the key was sent to (a control of an array with the
+// focus): the key reaches nothing of it, and the item of a window that stays still takes it. Or it
+// may unload the window: the item then stays unclicked.
+TEST(MenuShortcuts, OpeningCodeMayUnloadTheFocusedControlOrTheWindow) {
+    uitest::MsgBoxGuard guard;
+    SaveForm f;
+    auto box = std::make_unique<TextBox>(f, QStringLiteral("txbName"));
+    f.mnuFile.Click.connect([&] {
+        if (box)
+            box.reset();
+        else
+            f.Unload();
+    });
+    uitest::showActive(f);
+    box->SetFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), box->widget());
+    uitest::pressKey(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(box);
+    EXPECT_EQ(f.opened, (std::vector<QString>{QStringLiteral("File")}));
+    uitest::activate(f);
+    uitest::pressKey(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_EQ(f.opened.size(), 2u);
+    EXPECT_EQ(f.saved, 1) << "only the key whose window stayed";
 }

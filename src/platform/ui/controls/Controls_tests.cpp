@@ -497,6 +497,75 @@ TEST(Keys, EditingKeysReachADigitBoxAndAPasteKeepsItsDigits) {
     f.Unload();
 }
 
+// A paste whose key KeyDown swallowed (zeroed its code) pastes nothing, into a filtered box or a
+// plain one; a box that its own KeyPress unloads in the middle of a paste or a typed key sees no
+// further character, and its widget goes once the key is over.
+TEST(Keys, APasteSwallowedByKeyDownOrUnloadingItsBoxGoesNoFurther) {
+    uitest::TestForm f;
+    TextBox digits(f, "txbDigits"), plain(f, "txbPlain");
+    digits.KeyPress.connect([](int16_t &k) {
+        if (k < '0' || k > '9')
+            k = 0;
+    });
+    const auto swallowPaste = [](int16_t &k, int16_t shift) {
+        if (k == 'V' && (shift & vbCtrlMask))
+            k = 0;
+    };
+    digits.KeyDown.connect(swallowPaste);
+    plain.KeyDown.connect(swallowPaste);
+    digits.setText("640");
+    plain.setText("name");
+    uitest::showActive(f);
+    QGuiApplication::clipboard()->setText("1,024");
+    for (TextBox *box : {&digits, &plain}) {
+        box->SetFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), box->widget());
+        uitest::key(Qt::Key_V, QString(QChar(22)), Qt::ControlModifier);
+    }
+    EXPECT_EQ(digits.Text(), QString("640")) << "a filtered box";
+    EXPECT_EQ(plain.Text(), QString("name")) << "a plain box";
+    f.Unload();
+
+    uitest::TestForm g;
+    ControlArray<TextBox> boxes{QStringLiteral("txbCell")};
+    boxes.Add(0, g);
+    boxes.Load(1);
+    boxes(1).setVisible(true);
+    boxes.Load(2);
+    boxes(2).setVisible(true);
+    std::vector<int16_t> seen;
+    boxes.connect(&Control::KeyPress, [&](int16_t i, int16_t &k) {
+        seen.push_back(k);
+        if (i != 0)
+            boxes.Unload(i);
+    });
+    uitest::showActive(g);
+    QGuiApplication::clipboard()->setText("123");
+    const auto focus = [](TextBox &b) {
+        b.SetFocus();
+        QApplication::processEvents();
+        return QApplication::focusWidget() == b.widget();
+    };
+    ASSERT_TRUE(focus(boxes(1)));
+    QPointer<QWidget> pasted = boxes(1).widget();
+    uitest::key(Qt::Key_V, QString(QChar(22)), Qt::ControlModifier);
+    EXPECT_EQ(seen, std::vector<int16_t>{'1'}) << "the paste stops at the character that unloaded the box";
+    ASSERT_TRUE(focus(boxes(2)));
+    QPointer<QWidget> typed = boxes(2).widget();
+    uitest::key(Qt::Key_7, "7");
+    EXPECT_EQ(seen, (std::vector<int16_t>{'1', '7'}));
+    EXPECT_FALSE(boxes.Exists(1));
+    EXPECT_FALSE(boxes.Exists(2));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pasted.isNull());
+    EXPECT_TRUE(typed.isNull());
+    ASSERT_TRUE(focus(boxes(0)));
+    uitest::key(Qt::Key_V, QString(QChar(22)), Qt::ControlModifier);
+    EXPECT_EQ(boxes(0).Text(), QString("123"));
+    g.Unload();
+}
+
 // A window whose Cancel button was never made its cancel button: Escape presses it all the same,
 // unless two such buttons leave it unclear which is meant.
 TEST(Keys, EscapePressesTheWindowsOneCancelButton) {

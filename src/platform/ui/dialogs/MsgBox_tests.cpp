@@ -8,6 +8,8 @@
 #include "platform/ui/forms/Forms.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -104,14 +106,27 @@ struct Shown {
 };
 
 // Shows the box of `ask` for real (not scripted) and answers it as soon as it is up with Return,
-// as a user does: the key goes to the box's focus (the default button, the text box).
+// as a user does: the key goes to the box's focus (the default button, the text box). A box that
+// never becomes the active modal window fails the test and is closed after a while.
 template <class Ask> Shown ShowForReal(Ask ask) {
     Shown s;
     MsgBoxService::setScripted(false);
+    QElapsedTimer clock;
+    clock.start();
+    bool late = false;
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget *box = QApplication::activeModalWidget();
+        if (!s.seen && clock.elapsed() > 10000) {
+            if (!late)
+                ADD_FAILURE() << "no box became the active modal window";
+            late = true;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
+                    d->reject();
+            return;
+        }
         if (!box || !box->isVisible() || s.seen)
             return;
         s.seen = true;

@@ -471,11 +471,12 @@ bool Control::handleKey(QObject *, QEvent *e) {
     auto *ke = static_cast<QKeyEvent *>(e);
     Form *f = form_;
     const int16_t shift = KeyMap::Shift(ke->modifiers());
+    // A handler (a button's, the form's or the control's own) may unload this control: nothing of it
+    // is touched after that, and its widget goes once the key is over.
+    const Dispatch d(this);
     // The window's keys never reach the control's key events (nor the form's preview of them).
     if (e->type() == QEvent::KeyPress && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
         windowTakesKey(ke->key())) {
-        // A button's handler may unload this control: its widget then goes once the key is over.
-        const Dispatch d(this);
         switch (ke->key()) {
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
@@ -499,19 +500,28 @@ bool Control::handleKey(QObject *, QEvent *e) {
         int16_t code = KeyMap::KeyCode(ke);
         if (f && f->KeyPreview())
             f->Form_KeyUp(code, shift);
+        if (d.gone())
+            return true;
         if (code != 0)
             KeyUp(code, shift);
-        return false;
+        return d.gone();
     }
     int16_t code = KeyMap::KeyCode(ke);
     const int16_t original = code;
     if (f && f->KeyPreview())
         f->Form_KeyDown(code, shift);
+    if (d.gone())
+        return true;
     if (code != 0)
         KeyDown(code, shift);
+    if (d.gone())
+        return true;
     // The editing keys are the widget's own: their control characters never reach the character
-    // filters, which would drop them. A paste passes through the filters character by character.
+    // filters, which would drop them. A paste passes through the filters character by character,
+    // unless KeyDown swallowed its key.
     if (ke->matches(QKeySequence::Paste)) {
+        if (original != 0 && code == 0)
+            return true;
         const QString pasted = pastedText();
         if (pasted.isNull())
             return false;
@@ -524,8 +534,10 @@ bool Control::handleKey(QObject *, QEvent *e) {
             int16_t a = int16_t(ch.unicode());
             if (f && f->KeyPreview())
                 f->Form_KeyPress(a);
-            if (a != 0)
+            if (a != 0 && !d.gone())
                 KeyPress(a);
+            if (d.gone())
+                return true; // the rest of the paste goes nowhere
             if (a != 0)
                 kept += QChar(char16_t(a));
         }
@@ -544,9 +556,9 @@ bool Control::handleKey(QObject *, QEvent *e) {
     const int16_t before = ascii;
     if (f && f->KeyPreview())
         f->Form_KeyPress(ascii);
-    if (ascii != 0)
+    if (ascii != 0 && !d.gone())
         KeyPress(ascii);
-    if (ascii == 0)
+    if (ascii == 0 || d.gone())
         return true;
     if (ascii != before) {
         insertTypedText(QString(QChar(char16_t(ascii))));
