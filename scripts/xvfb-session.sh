@@ -34,7 +34,8 @@
 #   _menu_count_is N        true when exactly N menus are shown (for wait_until);
 #   wait_dialog TITLE [GEOMETRY]     waits for the window TITLE to be mapped, settled and focused
 #                           and prints its id (for typing into it);
-#   wait_closed_window NAME waits until no visible window is named NAME;
+#   wait_closed_window NAME waits until no visible window is named NAME (and the window manager
+#                           has taken the frames of the windows that went off the screen);
 #   mark_windows            notes the program's visible windows, before a command that opens one;
 #   also_marked WIN         adds a window to those noted;
 #   wait_new_window         waits for a window of the program not noted by mark_windows (no menu,
@@ -42,8 +43,10 @@
 #   type_into_new_dialog TEXT  waits for the new window (a file dialog; its id in $dialog), types
 #                           TEXT over its name box and takes it with Return;
 #   type_over TEXT [WIN]    types TEXT over the name box of the dialog in front and takes it; with
-#                           WIN (the dialog), typed again when WIN lost the keyboard meanwhile;
-#   wait_window_gone WIN    waits until the window is no longer mapped;
+#                           WIN (the dialog), typed again when WIN lost the keyboard meanwhile
+#                           (three tries; fails when WIN lacks it still);
+#   wait_window_gone WIN    waits until the window is no longer mapped and the window manager has
+#                           taken its frame off the screen;
 #   stacked_above WIN UNDER true when the window manager stacks WIN above UNDER (both managed
 #                           client windows; for wait_until);
 #   type_into_dialog PATTERN TEXT  the same for the visible window whose name matches PATTERN
@@ -417,7 +420,7 @@ window_named() {
 
 wait_for_window() { wait_until window_named "$@"; }
 
-_no_window_named() { ! window_named "$1" >/dev/null; }
+_no_window_named() { ! window_named "$1" >/dev/null && _wm_caught_up; }
 wait_closed_window() { wait_until _no_window_named "$1"; }
 
 # Microseconds since the epoch.
@@ -616,17 +619,21 @@ type_into_new_dialog() {
     type_over "$1" "$dialog"
 }
 # A window that loses the keyboard while the text is typed (the window manager answering an
-# earlier request of another window) gets its keyboard back and the whole text again.
+# earlier request of another window) gets its keyboard back and the whole text again; Return goes
+# only to a window that still has the keyboard once the text is in, else the road fails.
 type_over() {
     local try
     for try in 1 2 3; do
         xdotool key --clearmodifiers ctrl+a
         xdotool type --delay 20 "$1"
-        [ -z "${2:-}" ] && break
-        _has_focus "$2" && break
+        if [ -z "${2:-}" ] || _has_focus "$2"; then
+            xdotool key --clearmodifiers Return
+            return 0
+        fi
+        [ "$try" -lt 3 ] || break
         focus_window "$2" || fail "the window $2 lost the keyboard while \"$1\" was typed"
     done
-    xdotool key --clearmodifiers Return
+    fail "the window $2 lost the keyboard each of the three times \"$1\" was typed"
 }
 
 _root_shows() {
@@ -644,7 +651,31 @@ root_black() {
     return 0
 }
 
-_window_unmapped() { ! window_geometry "$1" >/dev/null; }
+# A window that goes is unmapped (or destroyed) by its program first; the window manager then takes
+# its frame off the screen and, once it has, leaves it out of its client list. Until then the frame
+# stays where the window was, and a click meant for the window beneath lands on the frame and is
+# lost. A window is gone only when the window manager has let go of it too (a minimised one stays
+# in the list, its frame unmapped, with the iconic state).
+_wm_clients() { xprop -root _NET_CLIENT_LIST 2>/dev/null | sed -n 's/.*# //p' | tr -d ,; }
+_wm_let_go() {
+    local id
+    [ -n "$wm_pid" ] || return 0
+    for id in $(_wm_clients); do
+        [ $((id)) -eq $(($1)) ] || continue
+        xprop -id "$1" WM_STATE 2>/dev/null | grep -q Iconic
+        return
+    done
+    return 0
+}
+# Every window the window manager lists is shown or minimised: none that went is still framed.
+_wm_caught_up() {
+    local id
+    [ -n "$wm_pid" ] || return 0
+    for id in $(_wm_clients); do
+        window_geometry "$id" >/dev/null || xprop -id "$id" WM_STATE 2>/dev/null | grep -q Iconic || return 1
+    done
+}
+_window_unmapped() { ! window_geometry "$1" >/dev/null && _wm_let_go "$1"; }
 wait_window_gone() { wait_until _window_unmapped "$1"; }
 
 # The window manager lists its managed windows bottom first in _NET_CLIENT_LIST_STACKING.
