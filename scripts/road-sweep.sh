@@ -15,8 +15,10 @@
 # same road seldom runs on two cores at once. Prints a line per run as it ends and, at the end,
 # each road's passes out of its runs; exits 0 only when every run passed (a skipped run counts as
 # neither). OUT keeps results.txt (NAME RUN pass|fail|skip SECONDS CORE) and, of every failed run,
-# NAME-RUN.log (ctest's output) and NAME-RUN-failed.png (the road's screenshot of the failure,
-# when it took one). The busy loops end with the script, however it ends.
+# NAME-RUN.log (ctest's output) and the road's screenshots of the failure, when it took any:
+# NAME-RUN-failed.png, then NAME-RUN-failed-2.png and so on in the order they were taken. The busy
+# loops, and the run going on with every process it started (its X server, window manager and
+# program), end with the script, however it ends but by SIGKILL.
 set -u
 
 runs=10
@@ -75,12 +77,10 @@ echo 1 >"$next"
 total=$(wc -l <"$queue")
 echo "road-sweep: ${#roads[@]} roads, $runs runs each ($total runs), on cores ${core_list[*]}; results in $out"
 
-busy_pids=()
 worker_pids=()
 stop() {
     local p
     for p in "${worker_pids[@]}"; do kill "$p" 2>/dev/null; done
-    for p in "${busy_pids[@]}"; do kill "$p" 2>/dev/null; done
     wait 2>/dev/null
 }
 trap stop EXIT
@@ -98,8 +98,15 @@ take_job() {
     [ -n "$line" ] && echo "$line"
 }
 
+# Ends the run going on: its process group (ctest, the road and all the road started), or ctest
+# alone when it has not made its group yet.
+end_run() {
+    [ -n "$1" ] || return 0
+    kill -TERM -- "-$1" 2>/dev/null || kill -TERM "$1" 2>/dev/null
+}
+
 worker() {
-    local core=$1 name run job log shots start rc verdict secs shot running=""
+    local core=$1 name run job log shots start rc verdict secs shot k running=""
     # The worker's own busy loops (and the run going on) end with it; the run is waited for in
     # the background, so that a signal is handled at once.
     local mine=()
@@ -107,7 +114,7 @@ worker() {
         taskset -c "$core" sh -c 'while :; do :; done' &
         mine+=($!)
     done
-    trap 'kill "${mine[@]}" $running 2>/dev/null; exit' EXIT
+    trap 'kill "${mine[@]}" 2>/dev/null; end_run "$running"; exit' EXIT
     trap 'exit 130' INT TERM
     while job=$(take_job); do
         read -r name run <<<"$job"
@@ -116,7 +123,9 @@ worker() {
         rm -rf "$shots"
         mkdir -p "$shots"
         start=$SECONDS
-        (cd "$build" && QUILLORA_ROAD_SHOTS="$shots" exec taskset -c "$core" \
+        # In a session of its own (setsid does not fork here: the subshell leads no group), so
+        # that its process group, numbered as the subshell, holds everything the run starts.
+        (cd "$build" && QUILLORA_ROAD_SHOTS="$shots" exec setsid taskset -c "$core" \
             ctest -R "^${name}\$" --output-on-failure >"$log" 2>&1) &
         running=$!
         wait "$running"
@@ -132,9 +141,12 @@ worker() {
         fi
         if [ "$verdict" = fail ]; then
             cp "$log" "$out/$name-$run.log"
-            for shot in "$shots"/*.png; do
-                [ -f "$shot" ] && cp "$shot" "$out/$name-$run-failed.png"
-            done
+            k=0
+            while IFS= read -r shot; do
+                [ -f "$shot" ] || continue
+                k=$((k + 1))
+                if [ "$k" = 1 ]; then cp "$shot" "$out/$name-$run-failed.png"; else cp "$shot" "$out/$name-$run-failed-$k.png"; fi
+            done < <(ls -1tr "$shots"/*.png 2>/dev/null)
         fi
         exec {lock}>>"$out/.lock"
         flock "$lock"

@@ -154,7 +154,8 @@ display_unlock() {
 }
 
 # The failure's screenshot lands beside the test's other output (ctest runs each test in its build
-# folder): ROAD-failed.png, ROAD the script's name.
+# folder): ROAD-failed.png, ROAD the script's name; a further failure of the same run (one in a
+# command substitution, then the road's own) takes ROAD-failed-2.png and so on.
 road_dir=${QUILLORA_ROAD_SHOTS:-$PWD}
 road_name=$(basename "$0" .sh)
 
@@ -164,7 +165,7 @@ _wait_why() {
 }
 
 fail() {
-    local shot
+    local shot n=1
     echo "FAILED: $*"
     [ -n "${work:-}" ] && [ -s "$work/wait-why" ] && echo "  the last wait: $(cat "$work/wait-why")"
     [ -n "$app_err" ] && [ -f "$app_err" ] && sed 's/^/  stderr: /' "$app_err"
@@ -172,7 +173,11 @@ fail() {
         echo "  the X server ($DISPLAY) has ended:"
         [ -f "$work/xvfb.log" ] && sed 's/^/  xvfb: /' "$work/xvfb.log"
     elif [ -n "$xvfb_pid" ]; then
+        # The count lives in a file: a failure in a subshell counts for the road too.
+        [ -f "$work/failures" ] && n=$(($(cat "$work/failures") + 1))
+        echo "$n" >"$work/failures"
         shot="$road_dir/$road_name-failed.png"
+        [ "$n" -gt 1 ] && shot="$road_dir/$road_name-failed-$n.png"
         if import -window root "$shot" 2>/dev/null || { shot="$work/failed.png"; KEEP_WORK=1;
             import -window root "$shot" 2>/dev/null; }; then
             echo "  the screen at the failure: $shot"
