@@ -24,30 +24,35 @@ saved="$work/stroke.ico"
 start_with_quarters
 canvas_red_quarter
 cell() { echo $((cx + $1 * 12 + 6)) $((cy + $2 * 12 + 6)); }
-# stroke TOOL-KEY COL ROW [COL ROW]...: the tool chosen by its key, a press on the first cell, one
-# motion to each further cell, the release there.
+# stroke TOOL-KEY RGB COL ROW [COL ROW]...: the tool chosen by its key, a press on the first cell,
+# one motion to each further cell, the release there. Motions that wait in the program's queue are
+# taken as one (the last place only): each leg's middle cell must show the tool's colour RGB before
+# the next motion goes.
 stroke() {
+    local rgb=$2 col row
     editor_keys "$1"
-    shift
+    shift 2
     xdotool mousemove --sync $(cell "$1" "$2")
     xdotool mousedown 1
+    col=$1 row=$2
     shift 2
     while [ $# -ge 2 ]; do
-        sleep 0.2
-        xdotool mousemove $(cell "$1" "$2")
+        xdotool mousemove --sync $(cell "$1" "$2")
+        wait_pixel $(cell $(((col + $1) / 2)) $(((row + $2) / 2))) "$rgb" 10 ||
+            fail "the stroke from ($col, $row) to ($1, $2) did not reach its middle: $seen"
+        col=$1 row=$2
         shift 2
     done
-    sleep 0.2
     xdotool mouseup 1
 }
 
 # The pencil: from cell (17, 18) to (30, 18) in one motion, then down to (30, 29) in another.
-stroke F2 17 18 30 18 30 29
+stroke F2 "255 0 0" 17 18 30 18 30 29
 wait_pixel $(cell 24 18) "255 0 0" 10 || fail "the pencil left a gap on the canvas at (24, 18): $seen"
 wait_pixel $(cell 30 24) "255 0 0" 10 || fail "the pencil left a gap on the canvas at (30, 24): $seen"
 
 # The eraser: across the red quarter from (1, 1) to (14, 14) in one motion.
-stroke F3 1 1 14 14
+stroke F3 "192 192 192" 1 1 14 14
 wait_pixel $(cell 7 7) "192 192 192" 10 || fail "the eraser left a gap on the canvas at (7, 7): $seen"
 [ -n "$keep" ] && cp "$work/shot.png" "$keep"
 
