@@ -24,10 +24,19 @@ click_at $((X + 60)) $((Y + 75))
 wait_menu || fail "the list did not open"
 xdotool key Escape
 wait_menu_closed || fail "the list did not close"
-# Down runs the preview, which ignores Proceed until it has shown the swapped sample.
-note_window_area "$win" 260 12 242 242
+# The preview (the frame at 260, 12, 242 pixels square) holds the photo fitted into it: its red
+# block in the upper left quarter, its blue block below that. Down runs the preview again, which
+# ignores Proceed until it has shown the swapped sample; it goes once the first sample is drawn
+# and the window stands still.
+_preview_shows() { # RGB of the red block's place, RGB of the blue block's place
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    seen="$(pixel $((X + 320)) $((Y + 107))) / $(pixel $((X + 320)) $((Y + 170)))"
+    near "${seen% / *}" "$1" 20 && near "${seen#* / }" "$2" 20
+}
+wait_until _preview_shows "255 0 0" "0 0 255" || fail "the preview does not show the photo: $seen"
+wait_screen_still || fail "the window does not stand still with its first preview"
 xdotool key Down
-wait_area_changed || fail "the preview did not change after B.G.R. was chosen"
+wait_until _preview_shows "0 0 255" "255 0 0" || fail "the preview does not show B.G.R.'s swap: $seen"
 click_at $((X + 457)) $((Y + 278))
 
 wait_pixel $((x0 + 60)) $((y0 + 40)) "0 0 255" 20 ||
