@@ -32,15 +32,26 @@ wait_menu || fail "the menu of alt+f did not open"
 xdotool key w
 win=$(wait_dialog 'Find differences between two pictures') || fail "the comparison window did not open"
 
-# Load Pic N: the button clicked, the path typed into the open dialog's name box.
-load_pic() {
+# Load Pic N: the button clicked, the path typed into the open dialog's name box; then the picture
+# in its viewer (340 x 230 under the button), its green square 51 pixels wide: the load has ended.
+# The click on the next button waits for the dialog's frame to be gone (wait_window_gone): while
+# the window manager has not yet taken it off the screen, the click lands on it and is lost.
+_pic_shown() { # VIEWER-LEFT
+    local box
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    box=$(convert "$work/shot.png" -crop "340x230+$((X + $1))+$((Y + 34))" +repage -fuzz 10% -fill black \
+        +opaque '#008000' -fill white -opaque '#008000' -format '%@' info: 2>/dev/null)
+    [[ "$box" =~ ^(4[6-9]|5[0-6])x(4[6-9]|5[0-6])\+ ]]
+}
+load_pic() { # BUTTON-LEFT VIEWER-LEFT FILE
     eval "$(xdotool getwindowgeometry --shell "$win")"
     click_at $((X + $1)) $((Y + 18))
-    type_into_dialog '^Open$' "$2"
+    type_into_dialog '^Open$' "$3"
     wait_window_gone "$dialog" || fail "the dialog stays open"
+    wait_until _pic_shown "$2" || fail "the viewer does not show $3 after Load"
 }
-load_pic 62 "$pic1"
-load_pic 454 "$pic2"
+load_pic 62 12 "$pic1"
+load_pic 454 404 "$pic2"
 
 # Find Diff.
 eval "$(xdotool getwindowgeometry --shell "$win")"
