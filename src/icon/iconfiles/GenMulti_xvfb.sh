@@ -35,40 +35,39 @@ open_icon "$work/quarter.ico"
 focus_window "$editor" || fail "the window $editor does not take the keyboard"
 eval "$(xdotool getwindowgeometry --shell "$editor")"
 click_at $((X + 18)) $((Y + 10)) # the File menu of the editor's menu bar
-sleep 0.6
-xdotool key --clearmodifiers Down Down Down
-sleep 0.2
-xdotool key --clearmodifiers Return
-win=""
-for _ in $(seq 50); do
-    win=$(xdotool search --onlyvisible --name '^Generate Multi Items$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
-    sleep 0.2
-done
-[ -n "$win" ] || fail "the generate window did not open"
-sleep 1
+wait_menu || fail "the editor's File menu did not open"
+xdotool key --clearmodifiers Down Down Down Return
+win=$(wait_dialog 'Generate Multi Items') || fail "the generate window did not open"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 wx=$X
 wy=$Y
 
+# Open: the master shown in the middle of the source image's white box (270 pixels square at 350,
+# 66) once it is loaded; half transparent there, so it is not the box's white.
+_master_shown() {
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    seen=$(pixel $((wx + 485)) $((wy + 201)))
+    ! near "$seen" "255 255 255" 30
+}
 mark_windows
 click_at $((wx + 392)) $((wy + 364)) # Open
 type_into_new_dialog "$work/master.png"
-sleep 1.5
-import -window root "$work/shot.png" 2>/dev/null
+wait_window_gone "$dialog" || fail "the open dialog stays open"
+wait_until _master_shown || fail "the master is not shown after Open: $seen"
 [ -n "$keep_window" ] && cp "$work/shot.png" "$keep_window"
 
+# Generate: the save dialog, then the question, then the result (each a new window).
 mark_windows
 click_at $((wx + 485)) $((wy + 364)) # Generate
 type_into_new_dialog "$work/out.ico"
-sleep 1
-xdotool key Return # Yes to the question
-for _ in $(seq 50); do
-    [ -s "$work/out.ico" ] && break
-    sleep 0.2
-done
-sleep 1
-xdotool key Return # OK to the result
-[ -s "$work/out.ico" ] || fail "no icon file was written"
+also_marked "$dialog"
+question=$(wait_new_window) || fail "no question came after the save dialog"
+also_marked "$question"
+xdotool key --clearmodifiers Return # Yes to the question
+result=$(wait_new_window) || fail "no result came after Yes"
+wait_file "$work/out.ico" || fail "no icon file was written"
+xdotool key --clearmodifiers Return # OK to the result
+wait_window_gone "$result" || fail "the result stays open after OK"
 list=$(icotool -l "$work/out.ico")
 [ "$(echo "$list" | wc -l)" = 18 ] || fail "icotool lists: $list"
 # The sizes in the order of the columns; the 32-bit column at 32 bits (the paletted items are stored
@@ -86,8 +85,5 @@ for k in 5 11; do
         fail "item $k is no 256 x 256 PNG"
 done
 
-sleep 0.5
-xdotool key --clearmodifiers alt+F4
-sleep 1
 echo "passed"
 exit 0
