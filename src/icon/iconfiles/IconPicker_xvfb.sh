@@ -32,47 +32,42 @@ app_pid=$!
 main=$(wait_main) || fail "no main window"
 sleep 0.5
 
-# File > Open ...., the real dialog takes the path; the picker comes up. Prints its window id.
+# File > Open ...., the real dialog takes the path; the picker comes up, settled with the keyboard:
+# its id in $picker, its client's corner in $px $py.
 open_picker() {
-    local picker=""
-    focus_window "$main" || fail "the window $main does not take the keyboard"
-    xdotool key --clearmodifiers alt+f
-    sleep 0.5
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    open_menu "$main" f || fail "the File menu did not open${1:-}"
+    mark_windows
     xdotool key o
-    sleep 1.5
-    xdotool type --delay 20 "$work/three.ico"
-    sleep 0.3
-    xdotool key Return
-    for _ in $(seq 50); do
-        picker=$(xdotool search --onlyvisible --name '^Multi-Icon File$' 2>/dev/null | head -n1) &&
-            [ -n "$picker" ] && { echo "$picker"; return 0; }
-        sleep 0.2
-    done
-    return 1
+    type_into_new_dialog "$work/three.ico"
+    picker=$(wait_dialog 'Multi-Icon File') || fail "File > Open of a three-image icon did not show the picker${1:-}"
+    eval "$(xdotool getwindowgeometry --shell "$picker")"
+    px=$X
+    py=$Y
+}
+# The preview (200 pixels square at 350, 50 of the picker) shows the item of SIZE pixels in COLOUR
+# (hex) in its middle, where the picker puts it once it has drawn it.
+_preview_shows() { # COLOUR SIZE
+    local w h x y
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    read -r w h x y < <(convert "$work/shot.png" -crop 200x200+$((px + 350))+$((py + 50)) +repage -fill black \
+        +opaque "#$1" -fill white -opaque "#$1" -format '%@' info: 2>/dev/null |
+        sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
+    seen="${w:-?}x${h:-?}+${x:-?}+${y:-?}"
+    [ "${w:-0}" = "$2" ] && [ "${h:-0}" = "$2" ] && [ "$x" -ge $((90 - $2 / 2)) ] && [ "$y" -ge $((90 - $2 / 2)) ]
 }
 
-picker=$(open_picker) || fail "File > Open of a three-image icon did not show the picker"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$picker")"
-px=$X
-py=$Y
-import -window root "$work/shot.png" 2>/dev/null
-[ -n "$keep_picker" ] && cp "$work/shot.png" "$keep_picker"
+open_picker
 # The preview shows the row chosen first, the 32 x 32 green item.
-green=$(convert "$work/shot.png" -crop 200x200+$((px + 350))+$((py + 50)) +repage -fill black +opaque '#00ff00' \
-    -fill white -opaque '#00ff00' -format '%@' info: 2>/dev/null)
-case "$green" in 32x32+*) ;; *) fail "the picker's preview does not show the 32 x 32 item (green box $green)" ;; esac
+wait_until _preview_shows 00ff00 32 || fail "the picker's preview does not show the 32 x 32 item (green box $seen)"
+[ -n "$keep_picker" ] && cp "$work/shot.png" "$keep_picker"
 
-# A click in the list, End for the last row (48 x 48), then "Select".
+# A click in the list, End for the last row (48 x 48), then "Select" once the preview shows it.
 click_at $((px + 60)) $((py + 58))
 xdotool key End
-sleep 0.5
+wait_until _preview_shows 0000ff 48 || fail "End does not show the 48 x 48 item in the preview (blue box $seen)"
 click_at $((px + 398)) $((py + 276))
-for _ in $(seq 30); do
-    xdotool search --onlyvisible --name '^Multi-Icon File$' >/dev/null 2>&1 || break
-    sleep 0.2
-done
-xdotool search --onlyvisible --name '^Multi-Icon File$' >/dev/null 2>&1 && fail "the picker is still open"
+wait_window_gone "$picker" || fail "the picker is still open"
 
 # The document shows the blue 48 x 48 image.
 found=""
@@ -86,34 +81,27 @@ done
 [ -n "$keep_opened" ] && cp "$work/shot.png" "$keep_opened"
 
 # Split save from the picker opened again: the real folder dialog, the question, the count.
-picker=$(open_picker) || fail "the picker did not come up the second time"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$picker")"
-px=$X
-py=$Y
+open_picker " the second time"
 mkdir -p "$work/split"
 mark_windows
 click_at $((px + 208)) $((py + 320))
 type_into_new_dialog "$work/split"
-sleep 1.5
-xdotool key Return # "Proceed?": Yes
-sleep 1
-xdotool key Return # "3 file(s) saved."
-sleep 0.5
+also_marked "$dialog"
+question=$(wait_new_window) || fail "no question came after the folder was chosen"
+also_marked "$question"
+xdotool key --clearmodifiers Return # "Proceed?": Yes
+result=$(wait_new_window) || fail "no count came after Yes"
+xdotool key --clearmodifiers Return # "3 file(s) saved."
+wait_window_gone "$result" || fail "the count stays open after OK"
 count=$(ls "$work/split" | wc -l)
 [ "$count" = 3 ] || fail "the split save wrote $count files: $(ls "$work/split" | tr '\n' ' ')"
 for f in 00_three_16x16_8bpp.ico 01_three_32x32_8bpp.ico 02_three_48x48_32bpp.ico; do
     [ "$(icotool -l "$work/split/$f" 2>/dev/null | wc -l)" = 1 ] || fail "icotool does not list $f with one entry"
 done
-picker=$(xdotool search --onlyvisible --name '^Multi-Icon File$' 2>/dev/null | head -n1)
-[ -n "$picker" ] || fail "the picker closed during the split save"
-eval "$(xdotool getwindowgeometry --shell "$picker")"
-click_at $((X + 502)) $((Y + 276)) # Close
-sleep 1
-xdotool key Escape
-sleep 0.3
+window_geometry "$picker" >/dev/null || fail "the picker closed during the split save"
+click_at $((px + 502)) $((py + 276)) # Close
+wait_window_gone "$picker" || fail "Close did not close the picker"
 file_exit "$main"
-sleep 1
 # A document may ask about nothing: the images were only opened.
 wait_gone || fail "the process is still running after File > Exit"
 echo "passed"
