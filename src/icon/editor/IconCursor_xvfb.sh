@@ -33,21 +33,33 @@ app_pid=$!
 main=$(wait_main) || fail "no main window"
 sleep 0.5
 open_icon "$work/alpha.ico"
-# Answer the editor's alpha reminder, if it shows.
-xdotool key --clearmodifiers Return
-sleep 0.5
+# The editor's reminder that the icon has alpha (shown by default): a question in front, neither the
+# open dialog nor the editor, answered with Return.
+also_marked "$dialog"
+also_marked "$editor"
+answer_question Return "about the icon's alpha"
 
 canvas_red_quarter
 
 # File > Save As Cursor, the hotspot by a click on pixel (9, 3), Proceed, the real save dialog.
 focus_window "$editor" || fail "the window $editor does not take the keyboard"
 xdotool key --clearmodifiers alt+f
-sleep 0.5
+wait_menu || fail "the editor's File menu did not open"
 xdotool key --clearmodifiers c
-sleep 1
-click_at $((cx + 9 * 12 + 6)) $((cy + 3 * 12 + 6))
-sleep 1
-[ -n "$keep" ] && import -window root "$keep" 2>/dev/null
+wait_menu_closed || fail "Save As Cursor did not close the File menu"
+# The panel blinks the hotspot's cell as it opens, and a click on the canvas while a blink goes on
+# is ignored: the click is made again until the clicked cell (9, 3) blinks (white for a moment in
+# the red quarter), which shows the hotspot was taken (a click taken twice picks the same cell).
+hx=$((cx + 9 * 12 + 6)) hy=$((cy + 3 * 12 + 6))
+_hotspot_picked() {
+    click_at "$hx" "$hy"
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        _colour_at "$hx" "$hy" "255 255 255" 40 && return 0
+    done
+    return 1
+}
+wait_until _hotspot_picked || fail "no click on the canvas's cell (9, 3) picked the hotspot: $seen"
+[ -n "$keep" ] && cp "$work/shot.png" "$keep"
 mark_windows
 xdotool key --clearmodifiers alt+d
 dialog=$(wait_new_window) || fail "no save dialog for the cursor"
@@ -59,19 +71,21 @@ echo "$listing" | grep -q -- '--hotspot-x=9 --hotspot-y=3' || fail "the hotspot 
 echo "$listing" | grep -q -- '--bit-depth=32' || fail "the cursor lost its alpha: $listing"
 
 # File > Export To Other File Formats > PNG through the real dialog; then its message.
-sleep 0.5
+wait_window_gone "$dialog" || fail "the save dialog for the cursor stays open"
 focus_window "$editor" || fail "the window $editor does not take the keyboard"
 xdotool key --clearmodifiers alt+f
-sleep 0.5
+wait_menu || fail "the editor's File menu did not open"
 xdotool key --clearmodifiers e
-sleep 0.5
+wait_submenu || fail "the Export submenu did not open"
 mark_windows
 xdotool key --clearmodifiers p
 dialog=$(wait_new_window) || fail "no save dialog for the export"
+also_marked "$dialog"
 type_over "$exported" "$dialog"
+message=$(wait_new_window) || fail "no message came after the export"
 wait_file "$exported" || fail "nothing was exported"
-sleep 0.5
 xdotool key --clearmodifiers Return # "Export successful."
+wait_window_gone "$message" || fail "the export's message stays open after Return"
 alpha() { convert "$exported" -format "%[fx:int(255*u.a+0.5)]" -crop 1x1+"$1"+"$2" info: 2>/dev/null; }
 [ "$(identify -format '%[channels]' "$exported")" = srgba ] || fail "the PNG has no alpha: $(identify "$exported")"
 [ "$(alpha 28 28)" = 0 ] || fail "the transparent pixel (28, 28) has alpha $(alpha 28 28)"
@@ -79,14 +93,13 @@ alpha() { convert "$exported" -format "%[fx:int(255*u.a+0.5)]" -crop 1x1+"$1"+"$
 [ "$(alpha 2 2)" = 255 ] || fail "the red quarter has alpha $(alpha 2 2)"
 
 # File > Print > Print Current Icon, Proceed, the real print dialog's Print.
-sleep 0.5
 focus_window "$editor" || fail "the window $editor does not take the keyboard"
 xdotool key --clearmodifiers alt+f
-sleep 0.5
+wait_menu || fail "the editor's File menu did not open"
 xdotool key --clearmodifiers p
-sleep 0.5
+wait_submenu || fail "the Print submenu did not open"
 xdotool key --clearmodifiers c
-sleep 1
+wait_menu_closed || fail "Print Current Icon did not close the menus"
 mark_windows
 xdotool key --clearmodifiers alt+d
 dialog=$(wait_new_window) || fail "no print dialog"
@@ -102,7 +115,6 @@ _icon_pdf_printed() {
 pdf=""
 wait_until _icon_pdf_printed
 [ -n "$pdf" ] || fail "no PDF was printed"
-sleep 0.5
 pdftoppm -r 72 -png "$pdf" "$work/page" || fail "pdftoppm could not read the PDF"
 page=$(ls "$work"/page*.png | head -n1)
 # 100 % at margins of 1 inch: the icon's red quarter at least an inch from the page's corner.
