@@ -35,9 +35,10 @@ fill_screen
 wait_box '#ff0000' 200 260 >/dev/null || fail "the document does not show a-red.png"
 
 # ---- F8: the document's picture over the whole screen ----------------------------------------------
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
+focus_window "$main" || fail "the window $main does not take the keyboard"
+mark_windows
 xdotool key --clearmodifiers F8
+viewer=$(wait_new_window) || fail "F8 opened no window with the keyboard"
 # The picture (240 x 160, at its own size) in the middle of the band from 28 pixels below the top to
 # 22 above the bottom: its centre at 640, 515; the grey of the viewer around it.
 wait_screen_pixel 100 600 "128 128 128" || fail "no full-screen viewer: $seen"
@@ -56,7 +57,6 @@ enabled=$(load_face)
 [ "$enabled" -lt $((disabled - 5)) ] || fail "Load is not enabled after the step to another file ($disabled, $enabled)"
 
 # ---- Next onto a broken file: the question in front of the viewer, Return goes on ----------------
-viewer=$(xdotool getactivewindow)
 mark_windows
 click_at $((1110 + 14)) 12 # Next
 question=$(wait_new_window) || fail "no question after Next onto the broken file"
@@ -75,15 +75,14 @@ wait_screen_pixel 640 515 "0 0 255" || fail "Yes to the question does not go on 
 keep viewer-blue.png
 
 # ---- Load to canvas and exit? Yes --------------------------------------------------------------------
+mark_windows
 click_at 14 12
-sleep 0.8
+question=$(wait_new_window) || fail "Load to canvas asked nothing"
 import -window root "$work/shot.png" 2>/dev/null
 keep question.png
 xdotool key --clearmodifiers alt+y
-for _ in $(seq 20); do
-    near "$(shot_pixel 100 600)" "128 128 128" 8 || break
-    sleep 0.2
-done
+wait_window_gone "$question" || fail "Yes did not close the question"
+wait_window_gone "$viewer" || fail "Yes to Load to canvas did not close the viewer"
 read -r w h _ _ < <(wait_box '#0000ff' 200 260) || fail "the document does not show c-blue.png after Load"
 colour_box '#ff0000' >/dev/null && fail "a-red.png is still on the screen after Load"
 keep loaded.png
