@@ -49,13 +49,14 @@ window_geometry "$dialog" >/dev/null || fail "the print dialog closed after No"
 [ "$(cat "$old")" = kept ] || fail "the existing file was replaced after No"
 
 # ---- another file, typed into the dialog's file box ----------------------------------------------
+# The dialog has the keyboard back once the question has gone; a click puts the text cursor into
+# its file box, and the text is typed again when the dialog lost the keyboard meanwhile.
+focus_window "$dialog" || fail "the print dialog does not take the keyboard back after No"
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
 click_at $((X + 189)) $((Y + 118))
-xdotool key --clearmodifiers ctrl+a
 new="$HOME/Pictures/mine.pdf"
 mkdir -p "$HOME/Pictures"
-xdotool type --delay 20 "$new"
-xdotool key --clearmodifiers Return
+type_over "$new" "$dialog"
 wait_window_gone "$dialog" || fail "the print dialog did not close after Print"
 wait_file "$new" || fail "nothing was printed into $new"
 _printed() { pdftoppm -r 36 -png -singlefile "$1" "$work/page" 2>/dev/null; }
