@@ -23,6 +23,13 @@ make_photo "$pics/photo.jpg"
 # The program's windows other than the main window (a message would be one).
 _only_main() { [ "$(command xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | while read -r w; do
     window_geometry "$w" >/dev/null && [ -z "$window_popup" ] && echo "$w"; done | grep -vc "^$main\$")" = 0 ]; }
+# No message over a settled interval: none when the photo is shown, none once the screen has stood
+# still since (a message that came late would have been drawn meanwhile), and none after that.
+_no_message() {
+    _only_main || return 1
+    wait_screen_still || fail "the screen does not stand still after the photo was shown"
+    _only_main
+}
 
 _no_photo() {
     local bw bh bx by
@@ -35,7 +42,7 @@ _no_photo() {
 app_pid=$!
 main=$(wait_main) || fail "no main window"
 wait_red_block >/dev/null || fail "the first start with \"photo.jpg\" in $pics does not show the photo"
-_only_main || fail "a message came with the photo named by a relative path"
+_no_message || fail "a message came with the photo named by a relative path"
 
 # 2. Second starts hand a relative path over: the running program opens the same photo.
 hand_over_from() { # FOLDER NAME
@@ -45,7 +52,7 @@ hand_over_from() { # FOLDER NAME
     (cd "$1" && exec "$program" "$2") >"$work/second.out" 2>"$work/second.err" ||
         fail "the second start failed: $(cat "$work/second.err")"
     wait_red_block >/dev/null || fail "\"$2\" handed over from $1 is not shown"
-    _only_main || fail "a message came with \"$2\" handed over from $1"
+    _no_message || fail "a message came with \"$2\" handed over from $1"
 }
 hand_over_from "$pics" photo.jpg
 hand_over_from "$HOME" Pictures/photo.jpg
