@@ -5,6 +5,7 @@
 #                           is not installed), and removes them all on exit;
 #   pictures_folder DIR     makes DIR the private account's pictures folder (XDG), where the
 #                           program's batch windows and browser start;
+#   kill_own PID...         ends processes this shell started that still run (never another's);
 #   fail TEXT               reports a failure with the standard error kept in $app_err and a
 #                           screenshot of the moment (its path printed; it lands in the test's
 #                           folder, or in QUILLORA_ROAD_SHOTS when that is set), exits 1;
@@ -134,6 +135,17 @@ cleanup() {
         display_unlock
     fi
     [ -n "${KEEP_WORK:-}" ] && echo "kept $work" || rm -rf "$work"
+}
+
+# kill_own PID...: ends processes this shell started, only those that still run (the number of one
+# that has ended may have been given to another test's process since, as in cleanup).
+kill_own() {
+    local p running
+    running=" $(jobs -pr | tr '\n' ' ') "
+    for p; do
+        [ -n "$p" ] && [[ "$running" == *" $p "* ]] && kill "$p" 2>/dev/null
+    done
+    return 0
 }
 
 # One lock for every private session of this user. A server that is ending still owns its display

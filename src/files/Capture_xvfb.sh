@@ -93,6 +93,8 @@ ae=$(compare -metric AE "$work/region.bmp" "$work/crop.png" null: 2>&1)
 root_black
 drag 300 400 409 469
 click_at $((fx + 184 + 12)) $((2 + 8 + 11))
+# Until the capture window goes, its frozen screen shows the fixture's block.
+wait_window_gone "$cap" || fail "the capture window stays after Load to canvas"
 read -r bw bh bx by < <(wait_red_block) || fail "the document does not show the captured region"
 [ -n "$keep_loaded" ] && cp "$work/shot.png" "$keep_loaded"
 # The fixture's block of 110 x 70, eroded by 4 pixels on each side.

@@ -61,7 +61,7 @@ xdotool key --clearmodifiers ctrl+u
 wait_pixel $((x0 + 60)) $((y0 + 120)) "0 0 255" 20 || fail "the stroke is still there after Undo ($seen)"
 
 # ---- an 8-bit picture: its palette in the "Custom" panel --------------------------------------
-kill "$app_pid" 2>/dev/null
+kill_own "$app_pid"
 wait "$app_pid" 2>/dev/null
 app_pid=""
 gif="$work/four.gif"

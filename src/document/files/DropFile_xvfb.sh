@@ -51,7 +51,7 @@ drag_file() {
     xdotool mouseup 1
     # The source ends once the drag has its verdict.
     wait_until _source_ended "$pid" || echo "the drag source did not end" >&2
-    kill "$pid" 2>/dev/null
+    kill_own "$pid"
     wait "$pid" 2>/dev/null
     cat "$work/source.out"
 }

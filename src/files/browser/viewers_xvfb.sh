@@ -41,7 +41,7 @@ show_backdrop() {
 
 hide_backdrop() {
     [ -n "$backdrop_pid" ] || return 0
-    kill "$backdrop_pid" 2>/dev/null
+    kill_own "$backdrop_pid"
     wait "$backdrop_pid" 2>/dev/null
     backdrop_pid=""
     sleep 0.3

@@ -22,7 +22,7 @@ start_private_session
 app_err="$work/app.err"
 second_pid=""
 trap 'second_gone; cleanup' EXIT
-second_gone() { [ -n "$second_pid" ] && kill "$second_pid" 2>/dev/null; second_pid=""; }
+second_gone() { [ -n "$second_pid" ] && kill_own "$second_pid"; second_pid=""; }
 
 # The fixture: red, green and blue quarters and a transparent one, as a 32 x 32 icon.
 make_quarters "$work/quarters.png" "$work/quarters.ico"

@@ -149,7 +149,7 @@ near "$(pixel $((ox + 20)) $((oy + 4)))" "0 255 0" 10 || fail "the green quarter
 # The editor's settings hold the grid choice and the place; a restart opens it there without grid.
 ini="$HOME/.local/share/Brackwell/Quillora.ini"
 grep -q '^GridLines=6' "$ini" || fail "the settings do not hold the No Grid choice: $(grep -A8 'IconEditor Options' "$ini")"
-kill "$app_pid" 2>/dev/null
+kill_own "$app_pid"
 wait "$app_pid" 2>/dev/null
 app_pid=""
 "$program" >"$work/app2.out" 2>"$work/app2.err" &
