@@ -7,6 +7,9 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-${QUILLORA_BUILD_DIR:-$root/build}}
 inputs=${2:-$build/bench-inputs}
+# Full paths: a script may run a step in another folder.
+build=$(cd "$build" 2>/dev/null && pwd || echo "$build")
+inputs=$(cd "$inputs" 2>/dev/null && pwd || echo "$inputs")
 
 # The core every timed command runs on (taskset -c): CPU (also read as BENCH_CPU, CORE or
 # BENCH_CORE), else the last core this process may use; pin runs a command there.
