@@ -131,7 +131,9 @@ xdotool key Return
 wait_window_gone "$box" || fail "the report stays open"
 [ "$(ls "$dest" | wc -l)" = 3 ] || fail "more files than the three: $(ls "$dest" | tr '\n' ' ')"
 ls "$dest" | grep -q d_cut && fail "an output was written for the cut JPEG"
-grep -q "BatchConvert=$dest" "$HOME/.local/share/Brackwell/Quillora.ini" 2>/dev/null ||
+# The destination is written once the report has been answered.
+_dest_remembered() { grep -q "BatchConvert=$dest" "$HOME/.local/share/Brackwell/Quillora.ini" 2>/dev/null; }
+wait_until _dest_remembered ||
     fail "the destination was not remembered"
 
 # The window closes with Exit (the fourth button at 590, 332); then File > Exit.

@@ -96,7 +96,8 @@ delays=$(echo "$info" | sed -n 's/.*delay \([0-9.]*\)s.*/\1/p' | tr '\n' ' ')
 
 # The main window's Animated GIF menu lists the saved file first.
 ini="$HOME/.local/share/Brackwell/Quillora.ini"
-grep -A1 -F '[File History GIFani]' "$ini" | grep -q -F "1.=$saved" || fail "the recent GIF list does not name $saved"
+_recent_gif() { grep -A1 -F '[File History GIFani]' "$ini" 2>/dev/null | grep -q -F "1.=$saved"; }
+wait_until _recent_gif || fail "the recent GIF list does not name $saved"
 focus_window "$main" || fail "the window $main does not take the keyboard"
 xdotool key --clearmodifiers alt+a
 wait_menu || fail "the menu of alt+a did not open"

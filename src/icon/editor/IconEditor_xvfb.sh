@@ -107,7 +107,8 @@ for _ in $(seq 30); do
 done
 xdotool search --onlyvisible --name '^Icon Editor of Quillora$' >/dev/null 2>&1 && fail "the editor is still open"
 ini="$HOME/.local/share/Brackwell/Quillora.ini"
-grep -qF "1.=$work/quarters.ico" "$ini" 2>/dev/null || fail "the icon editor's recent list does not hold the file"
+_listed() { grep -qF "1.=$work/quarters.ico" "$ini" 2>/dev/null; }
+wait_until _listed || fail "the icon editor's recent list does not hold the file"
 
 # The main window's Icon Editor menu lists the file; its first recent entry opens it again.
 focus_window "$main" || fail "the window $main does not take the keyboard"

@@ -148,7 +148,7 @@ near "$(pixel $((ox + 21)) $((oy + 20)))" "255 255 255" 10 ||
 near "$(pixel $((ox + 20)) $((oy + 4)))" "0 255 0" 10 || fail "the green quarter is not green in the document"
 # The editor's settings hold the grid choice and the place; a restart opens it there without grid.
 ini="$HOME/.local/share/Brackwell/Quillora.ini"
-grep -q '^GridLines=6' "$ini" || fail "the settings do not hold the No Grid choice: $(grep -A8 'IconEditor Options' "$ini")"
+wait_until grep -q '^GridLines=6' "$ini" || fail "the settings do not hold the No Grid choice: $(grep -A8 'IconEditor Options' "$ini")"
 kill_own "$app_pid"
 wait "$app_pid" 2>/dev/null
 app_pid=""
