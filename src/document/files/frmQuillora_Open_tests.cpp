@@ -8,6 +8,8 @@
 #include "codecs/icons/basICOaux.h"
 #include "codecs/reference_testkit.h"
 #include "core/basFreeImage.h"
+#include "document/files/basLoadImage.h"
+#include "gif/GIFTestSupport.h"
 #include "platform/gdiplus/tiff_testkit.h"
 
 #include <QProcess>
@@ -325,6 +327,56 @@ TEST_F(DocumentTest, GifRouteRecordsTheFirstFrameAndLargeFilesGoToThePictureLoad
     EXPECT_EQ(doc->Details.GIFAnimated, QString());
     EXPECT_EQ(doc->Details.GIFPaletteEntries, -1);
     EXPECT_EQ(doc->Details.LoadedBPP, 8);
+}
+
+TEST_F(DocumentTest, GifsWhoseStreamsBeginWithARootCodeOpen) {
+    // A 15-frame 30 x 20 animation whose every stream begins with a root code (no clear code
+    // first), and a file of two one-pixel frames, each stream one root and the end code.
+    const std::vector<giftest::RGB> pal = giftest::Ramp(16);
+    std::vector<uint8_t> first(30 * 20);
+    for (size_t i = 0; i < first.size(); ++i)
+        first[i] = uint8_t((i % 30) / 2);
+    giftest::GifBuilder anim;
+    anim.screen(30, 20, pal).netscape({1, 0, 0});
+    for (int f = 0; f < 15; ++f) {
+        std::vector<uint8_t> px = first;
+        for (auto &v : px)
+            v = uint8_t((v + f) % 16);
+        anim.gce(1, 8).imageRootFirst(0, 0, 30, 20, px, {}, f == 2, 4);
+    }
+    const auto animBytes = anim.trailer().data();
+    const auto tinyBytes = giftest::GifBuilder()
+                               .screen(1, 1, pal)
+                               .rawImage(0, 0, 1, 1, {0x2B}, 2) // root 3, end code 5
+                               .rawImage(0, 0, 1, 1, {0x29}, 2) // root 1, end code 5
+                               .trailer()
+                               .data();
+    const auto colour = [&](int i) {
+        return uint32_t(pal[size_t(i)].r) << 16 | pal[size_t(i)].g << 8 | pal[size_t(i)].b;
+    };
+    frmQuillora *doc = Blank();
+    ASSERT_NE(doc, nullptr);
+    const QString animPath =
+        makeFile(QStringLiteral("root-first.gif"),
+                 QByteArray(reinterpret_cast<const char *>(animBytes.data()), qsizetype(animBytes.size())));
+    const QString tinyPath =
+        makeFile(QStringLiteral("one-root.gif"),
+                 QByteArray(reinterpret_cast<const char *>(tinyBytes.data()), qsizetype(tinyBytes.size())));
+    ui::MsgBoxService::ClearLog();
+    ASSERT_TRUE(doc->LoadOpenFile(animPath, 1, true)) << ui::MsgBoxService::Prompts().join("|").toStdString();
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+    EXPECT_EQ(doc->Details.GIFAnimated, QStringLiteral("Yes"));
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 30);
+    EXPECT_EQ(PixelAt(doc->Viewport.DIB, 0, 0), colour(0));
+    EXPECT_EQ(PixelAt(doc->Viewport.DIB, 29, 19), colour(14));
+    ASSERT_TRUE(doc->LoadOpenFile(tinyPath, 1, true)) << ui::MsgBoxService::Prompts().join("|").toStdString();
+    EXPECT_EQ(PixelAt(doc->Viewport.DIB, 0, 0), colour(3));
+    // The shared loader reads them too.
+    clsDIB out;
+    ASSERT_TRUE(LoadImageFromFileToDIB(animPath, out, QStringLiteral("*.gif")));
+    EXPECT_EQ(PixelAt(out, 29, 19), colour(14));
+    ASSERT_TRUE(LoadImageFromFileToDIB(tinyPath, out, QStringLiteral("*.gif")));
+    EXPECT_EQ(PixelAt(out, 0, 0), colour(3));
 }
 
 // An icon file of three images: interactively the chooser is asked (closing it without a choice

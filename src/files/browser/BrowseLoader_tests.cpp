@@ -7,6 +7,7 @@
 #include "core/basGDIProc.h"
 #include "core/basQvMainPro.h"
 #include "files/files_testkit.h"
+#include "gif/GIFTestSupport.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/Screen.h"
 
@@ -158,6 +159,36 @@ TEST_F(BrowseLoaderTest, EveryRouteMatchesImageMagicksDecodeOverWhite) {
         Compare(d, ref, maxDiff, mean);
         EXPECT_LE(maxDiff, c.tolerance);
         EXPECT_EQ(ui::Screen::MousePointer(), ui::vbDefault);
+    }
+}
+
+TEST_F(BrowseLoaderTest, GifsWhoseStreamsBeginWithARootCodeShowAsTheyAre) {
+    // ImageMagick's GIF and the same file with its stream begun straight with a root code (the
+    // first clear code left out): thumbnail and full view both show ImageMagick's decode.
+    if (!filestest::HaveMagick())
+        GTEST_SKIP() << "ImageMagick missing";
+    const QString p = Make(QStringLiteral("pal.gif"), {"-size", "37x23", "gradient:red-blue", "-fill", "lime",
+                                                       "-draw", "rectangle 3,3 9,12", "-colors", "16"});
+    ASSERT_FALSE(p.isEmpty());
+    QFile in(p);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray b = in.readAll();
+    const auto rootFirst = giftest::WithoutFirstClearCodes(std::vector<uint8_t>(b.begin(), b.end()));
+    ASSERT_FALSE(rootFirst.empty());
+    const QString q = WriteFile(QStringLiteral("root-first.gif"), rootFirst);
+    ASSERT_FALSE(q.isEmpty());
+    int w = 0, h = 0;
+    const std::vector<uint8_t> ref = MagickRGB(p, w, h);
+    ASSERT_EQ(ref.size(), size_t(w) * h * 3);
+    for (const bool thumbnail : {false, true}) {
+        clsDIB d;
+        ASSERT_TRUE(loader.LoadPicFileToDIBbrowse(q, d, thumbnail)) << thumbnail;
+        ASSERT_EQ(d.DIBWidth(), w);
+        ASSERT_EQ(d.DIBHeight(), h);
+        int maxDiff = 0;
+        double mean = 0;
+        Compare(d, ref, maxDiff, mean);
+        EXPECT_EQ(maxDiff, 0) << thumbnail;
     }
 }
 

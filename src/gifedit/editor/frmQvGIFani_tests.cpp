@@ -6,6 +6,7 @@
 
 #include "core/basINI.h"
 #include "core/basQvMainPro.h"
+#include "gif/GIFTestSupport.h"
 #include "platform/sys/Clipboard.h"
 #include "platform/ui/dialogs/HtmlHelp.h"
 
@@ -15,7 +16,9 @@
 using giftest::CoalescedRGB;
 using giftest::Fixture;
 using giftest::GIFEditTest;
+using giftest::PixelsOf;
 using giftest::Tool;
+using giftest::WithoutFirstClearCodes;
 
 namespace {
 
@@ -75,6 +78,31 @@ TEST_F(GIFEditTest, OpensAFileAtFirstActivationWithItsListsTextsAndRecentEntry) 
     EXPECT_EQ(ReadIniString("File History", "1.", "", Ini()), QString());
     EXPECT_TRUE(gDialogString.isEmpty());
     EXPECT_TRUE(Prompts().contains(QStringLiteral("Exit the Animated GIF Main Screen?")));
+}
+
+TEST_F(GIFEditTest, OpensAnAnimationWhoseStreamsBeginWithARootCode) {
+    // ImageMagick's ten frames, every stream begun straight with a root code (its first clear code
+    // left out): the same ten frames as the file ImageMagick wrote.
+    QFile in(Fixture("ten.gif"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray b = in.readAll();
+    const auto rootFirst = WithoutFirstClearCodes(std::vector<uint8_t>(b.begin(), b.end()));
+    ASSERT_FALSE(rootFirst.empty());
+    const QString path =
+        makeFile(QStringLiteral("root-first.gif"),
+                 QByteArray(reinterpret_cast<const char *>(rootFirst.data()), qsizetype(rootFirst.size())));
+    clsGIF original;
+    ASSERT_EQ(original.LoadFromGIFFile(Fixture("ten.gif")), 0);
+    bool shown = false;
+    Open(path, [&](frmQvGIFani &e) {
+        shown = true;
+        ASSERT_EQ(e.mFrameCount, 10);
+        for (int16_t f = 1; f <= 10; ++f)
+            EXPECT_EQ(PixelsOf(e.cGIF.FrameDIBXOR(f)), PixelsOf(original.FrameDIBXOR(f))) << "frame " << f;
+        e.mnuAnimatedGIFExit_Click();
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(Prompts().join(QString()).contains(QStringLiteral("No frame found.")));
 }
 
 TEST_F(GIFEditTest, AFileGoneBeforeLoadClosesTheWindowSilently) {
