@@ -165,9 +165,10 @@ TEST_F(Assemble, AddDuplicatesRemoveRatesAndCreate) {
     EXPECT_EQ(rates, (std::vector<uint8_t>{10, 7, 10, 10}));
     auto bytes = sys::ReadFileBytes(target);
     ASSERT_TRUE(bytes);
-    // "Walk" has four letters: padded to five and written with its zero byte, size 6.
+    // "Walk" with its zero byte, size 5, then the pad byte outside the chunk.
     const QByteArray b(reinterpret_cast<const char *>(bytes->data()), qsizetype(bytes->size()));
-    EXPECT_EQ(b.mid(24, 14), QByteArray("INAM\6\0\0\0Walk \0", 14));
+    EXPECT_EQ(b.mid(24, 14), QByteArray("INAM\5\0\0\0Walk\0\0", 14));
+    EXPECT_EQ(b.mid(38, 4), QByteArray("IART"));
 }
 
 TEST_F(Assemble, AMovedFrameTakesItsRateAlong) {

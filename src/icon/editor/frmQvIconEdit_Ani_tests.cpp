@@ -451,8 +451,11 @@ TEST_F(AniPanelTest, SaveWritesTheOneLayoutAndItReopens) {
     EXPECT_EQ(U32(*f, 28), 4u);
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(f->data()) + 32, 4), std::string("Run\0", 4));
     EXPECT_EQ(Id(*f, 36), "IART");
-    EXPECT_EQ(U32(*f, 40), 4u); // "Bé" in Windows-1252 with its blank and zero byte
+    EXPECT_EQ(U32(*f, 40), 3u); // "Bé" in Windows-1252 with its zero byte, then the pad byte
     EXPECT_EQ((*f)[45], 0xE9);
+    EXPECT_EQ((*f)[46], 0);
+    EXPECT_EQ((*f)[47], 0);
+    EXPECT_EQ(Id(*f, 48), "anih");
     // Each icon chunk is a cursor with the hotspot that icotool reads.
     if (!QStandardPaths::findExecutable(QStringLiteral("icotool")).isEmpty()) {
         for (size_t i = 0; i < icons.size(); ++i) {
@@ -492,7 +495,7 @@ TEST_F(AniPanelTest, SaveWritesTheOneLayoutAndItReopens) {
     EXPECT_EQ(ed->AniFrameInfo[1], (frmQvIconEdit::AniFrameRecord{ed->AniFrameInfo[1].BPP, 60, 3, 4, 0}));
     EXPECT_EQ(FramePixel(2, 7, 7), 0x0000FFu);
     EXPECT_EQ(gAniTitle, QStringLiteral("Run"));
-    EXPECT_EQ(gAniAuthor, QStringLiteral("Bé "));
+    EXPECT_EQ(gAniAuthor, QStringLiteral("Bé"));
     EXPECT_FALSE(QFile::exists(gTempFolder + QStringLiteral("ANI_Tmp_00")));
     // Frame services: depth by record, picture by frame number.
     EXPECT_EQ(ed->getFrameBPP(-1), 0);
