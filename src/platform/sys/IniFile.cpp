@@ -19,7 +19,9 @@ constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 // (Windows-1252). Lines are judged one by one, so a file that an older version added a line to
 // in the classic form reads right throughout.
 QString LineText(QByteArrayView bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The file's byte-order mark is taken off before; one at the start of a line is text.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
         return FromCp1252(bytes.toByteArray());
