@@ -832,14 +832,17 @@ bool clsEXIF::AddbackEXIFData(const QString &EXIFfile, const QString &tmpFile, c
     // The start marker, one JFIF header (the re-saved file's, else the source's), the source's
     // other segments before its EXIF segment, that segment, then the rest of the re-saved file.
     const std::span<const uint8_t> src(source->head);
-    const size_t tmpApp0 = LeadingApp0End(tmp->head);
+    size_t tmpApp0 = LeadingApp0End(tmp->head);
     std::vector<uint8_t> head(src.begin(), src.begin() + 2);
-    if (tmpApp0 > 2) {
-        head.insert(head.end(), tmp->head.begin() + 2, tmp->head.begin() + std::ptrdiff_t(tmpApp0));
-        const auto before = WithoutApp0(src, 2, *p);
-        head.insert(head.end(), before.begin(), before.end());
-    } else {
-        head.insert(head.end(), src.begin() + 2, src.begin() + std::ptrdiff_t(*p));
+    head.insert(head.end(), tmp->head.begin() + 2, tmp->head.begin() + std::ptrdiff_t(tmpApp0));
+    const auto before = tmpApp0 > 2 ? WithoutApp0(src, 2, *p)
+                                    : std::vector<uint8_t>(src.begin() + 2, src.begin() + std::ptrdiff_t(*p));
+    head.insert(head.end(), before.begin(), before.end());
+    // The marker scan looks for the segment at even offsets only: should APP0 segments of odd
+    // length move it to an odd one, the source's start goes in as it is.
+    if (head.size() % 2 != 0) {
+        head.assign(src.begin(), src.begin() + std::ptrdiff_t(*p));
+        tmpApp0 = 2;
     }
     head.insert(head.end(), src.begin() + std::ptrdiff_t(*p), src.begin() + std::ptrdiff_t(*end));
     if (!sys::WriteFileAtomicSpliced(newEXIFFile, head, tmpFile, int64_t(tmpApp0)))

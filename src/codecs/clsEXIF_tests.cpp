@@ -767,6 +767,8 @@ TEST(clsEXIF, AddbackPutsTheSegmentAfterOneJfifHeader) {
     const Bytes jfif(withJfif.begin() + 2, withJfif.begin() + 20); // the re-saved file's APP0
     const Bytes body(withJfif.begin() + 20, withJfif.end());
     const Bytes withoutApp0 = Concat({{0xFF, 0xD8}, body});
+    const Bytes jfxx{0xFF, 0xE0, 0x00, 0x07, 'J', 'F', 'X', 'X', 0}; // 9 bytes: APP0s of odd length
+    const Bytes withOddApp0 = Concat({{0xFF, 0xD8}, jfif, jfxx, body});
     const Bytes camera = j.File(); // the EXIF segment straight after the start marker
     j.app0 = true;
     const Bytes jfifFirst = j.File(); // a JFIF header of its own before the segment
@@ -789,6 +791,9 @@ TEST(clsEXIF, AddbackPutsTheSegmentAfterOneJfifHeader) {
         {"re-saved without APP0", camera, withoutApp0, Concat({start, segment, body}), withoutApp0},
         {"re-saved without APP0, photo with JFIF", jfifFirst, withoutApp0,
          Concat({start, ownJfif, segment, body}), Concat({start, ownJfif, body})},
+        // The segment stays where the marker scan finds it.
+        {"re-saved with APP0s of odd length", camera, withOddApp0, Concat({start, segment, jfif, jfxx, body}),
+         withOddApp0},
     };
     clsEXIF exif;
     for (const Case &c : cases) {
