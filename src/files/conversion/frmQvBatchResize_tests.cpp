@@ -358,8 +358,9 @@ TEST_F(BatchResizeTest, TheDefaultFolderIsThePicturesFolderAndTheRunWritesThere)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expect);
-        if (c.make)
+        if (c.make) {
             ASSERT_TRUE(QDir().mkpath(home + "/" + c.make));
+        }
         if (c.dirs) {
             QDir().mkpath(home + "/.config");
             QFile f(home + "/.config/user-dirs.dirs");
