@@ -1,10 +1,10 @@
 #include "codecs/clsEXIF.h"
 
 #include "core/basQvMainPro.h"
+#include "platform/sys/EventPump.h"
 #include "platform/sys/FileIO.h"
 #include "platform/sys/Text1252.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -801,8 +801,7 @@ bool clsEXIF::AddbackEXIFData(const QString &EXIFfile, const QString &tmpFile, c
     const auto segment = std::span<const uint8_t>(source->head).first(*end);
     if (!sys::WriteFileAtomicSpliced(newEXIFFile, segment, tmpFile, 2))
         return false;
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+    sys::ProcessPendingEvents();
     if (replacesSource && !SameFile(newEXIFFile, EXIFfile))
         DeleteFileIfAllowed(EXIFfile);
     return true;
