@@ -1,10 +1,10 @@
 #include "codecs/clsEXIF.h"
 
 #include "core/basQvMainPro.h"
+#include "platform/sys/EventPump.h"
 #include "platform/sys/FileIO.h"
 #include "platform/sys/Text1252.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -847,8 +847,7 @@ bool clsEXIF::AddbackEXIFData(const QString &EXIFfile, const QString &tmpFile, c
     head.insert(head.end(), src.begin() + std::ptrdiff_t(*p), src.begin() + std::ptrdiff_t(*end));
     if (!sys::WriteFileAtomicSpliced(newEXIFFile, head, tmpFile, int64_t(tmpApp0)))
         return false;
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+    sys::ProcessPendingEvents();
     if (replacesSource && !SameFile(newEXIFFile, EXIFfile))
         DeleteFileIfAllowed(EXIFfile);
     return true;

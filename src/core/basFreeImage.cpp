@@ -4,6 +4,7 @@
 #include "core/basQvMainPro.h"
 #include "core/clsDIB.h"
 #include "platform/gdi/gdi.h"
+#include "platform/sys/EventPump.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -124,11 +125,6 @@ const Api *TheApi() {
         }
     }
     return api.handle ? &api : nullptr;
-}
-
-void DoEvents() {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
 }
 
 bool gHourglass = false;
@@ -273,7 +269,7 @@ bool FreeImagePictureSize(const QString &inFileSpec, int64_t &outWidth, int64_t 
 
 bool FreeImageLoadToDIB(const QString &inFileSpec, clsDIB &inDIB, bool inAlpha, int32_t &outWidth,
                         int32_t &outHeight, int32_t &outBPP, int32_t inBgdColor) {
-    DoEvents();
+    sys::ProcessPendingEvents();
     if (ParseFilePath(inFileSpec, 6).size() < 4)
         return false;
     const Api *api = TheApi();
@@ -289,7 +285,7 @@ bool FreeImageLoadToDIB(const QString &inFileSpec, clsDIB &inDIB, bool inAlpha, 
     Hourglass();
     Held image(a);
     image.reset(a.Load(format, path.constData(), 0));
-    DoEvents();
+    sys::ProcessPendingEvents();
     const auto fail = [&]() {
         DefaultPointer();
         return false;

@@ -246,7 +246,9 @@ TEST_F(LayerOp, TheTreeStartsAtTheWorkingFolderNeverThePrograms) {
          {std::pair{QString(working.path()), QDir(working.path()).canonicalPath()},
           std::pair{QString(program.path()), pics}, std::pair{gDataFolder, pics}}) {
         ASSERT_TRUE(QDir::setCurrent(cwd));
-        Run("0", [&](frmQvLayerOp &w) { EXPECT_EQ(QDir(w.FolList.Path()).canonicalPath(), start); });
+        Run("0", [&, start = start](frmQvLayerOp &w) {
+            EXPECT_EQ(QDir(w.FolList.Path()).canonicalPath(), start);
+        });
     }
 }
 

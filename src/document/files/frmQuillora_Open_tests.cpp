@@ -912,8 +912,9 @@ TEST_F(DocumentTest, AlphaBmpsOfEitherRowOrderOpenUprightOverWhite) {
                       "")
                 << (dib == &shared ? "shared loader" : "document");
         }
-        if (!c.file.contains(QLatin1String("zero-alpha")))
+        if (!c.file.contains(QLatin1String("zero-alpha"))) {
             EXPECT_EQ(doc->Details.LoadedBPP, 32);
+        }
     }
 }
 

@@ -314,7 +314,6 @@ public:
         calls.push_back("dialog " + name);
         return chosen;
     }
-    void DoEvents() override {}
     void SetBusyCursor(bool) override {}
     void ShowSavingStatus() override { calls.push_back("status"); }
     void ClearSavingStatus() override { calls.push_back("clear"); }

@@ -227,7 +227,7 @@ TEST_F(BatchResizeTest, SkippedSameSizeUnreadableFilesAbortAndSuffix) {
     EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 2);
 }
 
-// An output that cannot be written: the Part's report, then the first such output and the system's
+// An output that cannot be written: the batch's report, then the first such output and the system's
 // reason on a line of its own; the single run's message likewise.
 TEST_F(BatchResizeTest, AnOutputThatCannotBeWrittenIsNamedWithTheReason) {
     SavePng("a.png", 40, 20, [](int, int) { return 0x808080u; });
@@ -358,8 +358,9 @@ TEST_F(BatchResizeTest, TheDefaultFolderIsThePicturesFolderAndTheRunWritesThere)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expect);
-        if (c.make)
+        if (c.make) {
             ASSERT_TRUE(QDir().mkpath(home + "/" + c.make));
+        }
         if (c.dirs) {
             QDir().mkpath(home + "/.config");
             QFile f(home + "/.config/user-dirs.dirs");

@@ -165,7 +165,7 @@ public:
 
     bool HasUnsavedChanges() const { return mPanelChanged || mPaletteChanged || mChangesCommitted; }
 
-    // ---- life cycle and layout (Part of the window itself) -----------------------------------------
+    // ---- life cycle and layout of the window itself ------------------------------------------------
     void Form_Load() override;
     void Form_Activate() override;
     void Form_QueryUnload(int16_t &Cancel, int16_t UnloadMode) override;
@@ -279,7 +279,7 @@ public:
     void OpenEditSeriesPanel();
     bool ReloadAnimation(const QString &inFileSpec, bool rebuildBuffers);
     void ResetMinimizeOptions();
-    // The playback buttons of the panels whose other commands come with their own Parts.
+    // The command buttons of the panels, their play and stop buttons included.
     void cmdMinimize_Click(int16_t Index);
     void cmdEditImageSeries_Click(int16_t Index);
     void cmdResize_Click(int16_t Index);

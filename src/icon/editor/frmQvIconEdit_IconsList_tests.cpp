@@ -299,8 +299,9 @@ TEST_F(IconsListTest, AClickAsksBeforeItReplacesAnUnsavedIconAndRefusesBadItems)
     EXPECT_EQ(ed->Containers[0].FileSpec, gDataFolder + QStringLiteral("notes_Extract"));
 }
 
-// The extraction windows as their Parts say: the library extractor hands a file over through the
-// editor's target; the animated-cursor extractor leaves its frame's path in gDialogString.
+// Stand-ins for the extraction windows, handing their results back as the real ones do: the library
+// extractor hands a file over through the editor's target; the animated-cursor extractor leaves its
+// frame's path in gDialogString.
 class StandInAniExtract : public ui::Form {
 public:
     StandInAniExtract() : Form(QStringLiteral("frmQvIconAniExtract")) {}

@@ -234,8 +234,9 @@ TEST_F(IconToolsTest, AQuickStrokeIsJoinedCellByCell) {
         const auto [ax, ay] = c.reports[0];
         const auto [bx, by] = c.reports[1];
         const int mx = (ax + bx) / 2, my = (ay + by) / 2;
-        if (covered(mx, my) && !erase)
+        if (covered(mx, my) && !erase) {
             EXPECT_EQ(Px(ed->picDisp, mx * z + z / 2, my * z + z / 2), 0x123456u);
+        }
     }
 }
 
