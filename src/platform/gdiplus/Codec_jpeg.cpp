@@ -227,6 +227,13 @@ void JpegScanBound::Monitor(j_common_ptr cinfo) {
     (*cinfo->err->error_exit)(cinfo);
 }
 
+int64_t CountJpegScanMarkers(std::span<const uint8_t> bytes) {
+    int64_t n = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); ++i)
+        n += bytes[i] == 0xFF && bytes[i + 1] == 0xDA;
+    return n;
+}
+
 bool IsJPEGData(std::span<const uint8_t> bytes) {
     return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }

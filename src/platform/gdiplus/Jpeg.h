@@ -44,6 +44,11 @@ private:
     volatile bool exceeded_ = false; // set between the jump's start and its target
 };
 
+// An upper bound on the scans libjpeg reads from JPEG data, for a decoder the bound cannot be put
+// on (a library's own): each scan begins with a start-of-scan marker (FF DA, fill bytes FF may come
+// before it), and entropy-coded data never holds those two bytes (a data byte FF is followed by 00).
+int64_t CountJpegScanMarkers(std::span<const uint8_t> bytes);
+
 // True for bytes that begin as a JPEG file does (a start-of-image marker and the next marker).
 bool IsJPEGData(std::span<const uint8_t> bytes);
 
