@@ -17,6 +17,7 @@
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -571,9 +572,9 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
                                        nullptr))
                     return generic();
             } else {
-                QImage img;
-                reader.setAutoTransform(false);
-                if (!reader.read(&img) || img.isNull())
+                // (JPEG through the graphics layer's codec all the same, which bounds its scans.)
+                const QImage img = ui::Pictures::ReadImage(path);
+                if (img.isNull())
                     return generic();
                 if (auto s = sized(img.width(), img.height()))
                     return *s;

@@ -10,6 +10,8 @@
 #include "core/basFreeImage.h"
 #include "document/files/basLoadImage.h"
 #include "gif/GIFTestSupport.h"
+#include "platform/gdi/gdi_testkit.h"
+#include "platform/gdiplus/jpeg_testkit.h"
 #include "platform/gdiplus/tiff_testkit.h"
 
 #include <QProcess>
@@ -778,6 +780,48 @@ TEST_F(DocumentTest, TruncatedJpegAndPngAreRefusedAlike) {
         EXPECT_FALSE(doc->LoadOpenFile(p, 2, true));
         EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
     }
+}
+
+// A progressive JPEG of scans up to the bound opens, in File > Open and in the shared loader, with
+// the graphics library and without it; one past the bound is refused as a broken JPEG, the image
+// left as it was; the found file of 5,000 scans over 4000 x 4000 is refused within its picture's
+// memory.
+TEST_F(DocumentTest, JpegsOfMoreScansThanTheBoundAreRefusedAsBrokenFiles) {
+    frmQuillora *doc = Blank();
+    const auto write = [](const char *name, int scans) {
+        const auto b = jpegtest::ProgressiveJPEG(48, 40, scans);
+        QFile f(gDataFolder + QString::fromLatin1(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char *>(b.data()), qint64(b.size()));
+        return f.fileName();
+    };
+    const QString at = write("at.jpg", gdiplus::kMaxJpegScans),
+                  past = write("past.jpg", gdiplus::kMaxJpegScans + 1);
+    const QString kAllowed = QStringLiteral("*.bmp;*.png;*.jpg;*.jpeg;*.gif");
+    const auto refused = [&](const QString &p) {
+        ui::MsgBoxService::ClearLog();
+        clsDIB shared;
+        return !doc->LoadOpenFile(p, 1, true) &&
+               ui::MsgBoxService::Prompts() ==
+                   QStringList{p + kCrLf + kCrLf + QStringLiteral("Failed to load this file.") + kCrLf} &&
+               !LoadImageFromFileToDIB(p, shared, kAllowed);
+    };
+    for (const bool gdip : {true, false}) {
+        SCOPED_TRACE(gdip);
+        gGdiPlusAvailable = gdip;
+        ASSERT_TRUE(doc->LoadOpenFile(at, 1, true)) << ui::MsgBoxService::Prompts().join('|').toStdString();
+        EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 48);
+        clsDIB shared;
+        EXPECT_TRUE(LoadImageFromFileToDIB(at, shared, kAllowed));
+        EXPECT_EQ(shared.DIBWidth(), 48);
+        EXPECT_TRUE(refused(past));
+        EXPECT_EQ(doc->Info.FileSpec, at) << "the image stays";
+    }
+    gGdiPlusAvailable = true;
+    if (!gditest::AddressCapUsable())
+        GTEST_SKIP() << "no address-space cap under the address sanitizer";
+    EXPECT_TRUE(
+        gditest::RunsWithinMemory(size_t(200) << 20, [&] { return refused(jpegtest::FoundManyScans()); }));
 }
 
 // A picture whose extension names another format opens by the format its first bytes name, once

@@ -23,7 +23,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QWidget>
 
 #include <cstring>
@@ -57,9 +56,7 @@ void PlaneFromBottomUp(const Array2D<uint8_t> &inArr, int32_t w, int32_t h, bool
 QImage ReadPicture(const QString &inFileSpec) {
     if (!QFileInfo(inFileSpec).isFile())
         return QImage();
-    QImageReader reader(inFileSpec);
-    reader.setDecideFormatFromContent(true);
-    return reader.read();
+    return ui::Pictures::ReadImage(inFileSpec);
 }
 
 // inDIB becomes a 32-bit image of the picture in one pass, as the picture route paints it: the

@@ -8,6 +8,8 @@
 #include "core/basGlobals.h"
 #include "files/RegisterFileWindows.h"
 #include "files/photo/frmQvDigiPhoto.h"
+#include "platform/gdi/gdi_testkit.h"
+#include "platform/gdiplus/jpeg_testkit.h"
 #include "platform/sys/FileTimes.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
 #include "platform/ui/painting/Pictures.h"
@@ -171,6 +173,18 @@ protected:
 } // namespace
 
 // ---- the pure rules ---------------------------------------------------------------------------------
+
+// The photo's picture is read with the bound on JPEG scans: the found file of 5,000 scans gives no
+// picture, within its picture's memory.
+TEST(DigiPhotoRules, APhotoOfMoreScansThanTheBoundGivesNoPicture) {
+    if (!gditest::AddressCapUsable())
+        GTEST_SKIP() << "no address-space cap under the address sanitizer";
+    EXPECT_TRUE(gditest::RunsWithinMemory(size_t(200) << 20, [] {
+        int32_t w = 0, h = 0;
+        bool tooLarge = true;
+        return !frmQvDigiPhoto::LoadPhotoPicture(jpegtest::FoundManyScans(), w, h, tooLarge) && !tooLarge;
+    }));
+}
 
 TEST(DigiPhotoRules, SortPutsUndatedFirstThenDateAndName) {
     QStringList a = {QStringLiteral("2004:01:02\tb.jpg"), QStringLiteral("*-00/00/00\tx.jpg"),

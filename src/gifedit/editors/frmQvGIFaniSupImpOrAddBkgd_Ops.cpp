@@ -50,9 +50,7 @@ QSize HeaderSize(const QString &inPath) {
 
 // The first image of a file as the picture box shows it: transparent areas over its white.
 QImage DecodeOverWhite(const QString &inPath) {
-    QImageReader reader(inPath);
-    reader.setDecideFormatFromContent(true);
-    const QImage img = reader.read();
+    const QImage img = ui::Pictures::ReadImage(inPath);
     if (img.isNull())
         return img;
     QImage out(img.size(), QImage::Format_RGB32);

@@ -10,6 +10,7 @@
 #include "core/basGlobals.h"
 #include "core/clsPal.h"
 #include "gifedit/editors/frmQvGIFaniSupImpOrAddBkgd.h"
+#include "platform/gdiplus/jpeg_testkit.h"
 #include "platform/sys/Clipboard.h"
 #include "platform/ui/Screen.h"
 
@@ -388,6 +389,16 @@ TEST_F(SupImpTest, IncomingImagesAreLimitedToThreeMillionPixels) {
         ui::DialogService::PushPath(junk.fileName());
         w.cmdGetImage_Click(1);
         EXPECT_EQ(Last(), junk.fileName() + QStringLiteral("\n\nFailed to load this file.\n"));
+        // A progressive JPEG (under any name) of more scans than the bound the codec puts on them.
+        QFile scans(dir.path() + "/scans.gif");
+        ASSERT_TRUE(scans.open(QIODevice::WriteOnly));
+        const auto past = jpegtest::ProgressiveJPEG(40, 30, gdiplus::kMaxJpegScans + 1);
+        scans.write(reinterpret_cast<const char *>(past.data()), qint64(past.size()));
+        scans.close();
+        ui::DialogService::PushPath(scans.fileName());
+        w.cmdGetImage_Click(1);
+        EXPECT_EQ(Last(), scans.fileName() + QStringLiteral("\n\nFailed to load this file.\n"));
+        EXPECT_FALSE(w.workDone);
         ASSERT_TRUE(sys::OpenClipboard(7));
         sys::EmptyClipboard();
         sys::CloseClipboard();

@@ -1,8 +1,9 @@
 #pragma once
 // Helpers of the raster layer's tests (and of the layers above it): work run in a child process
-// whose memory is capped, so that a test can tell bounded from unbounded allocation without
-// timing anything.
+// whose memory is capped, and the peak of the memory a step takes, so that a test can tell bounded
+// from unbounded allocation without timing anything.
 #include <QDir>
+#include <QFile>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 
@@ -65,6 +68,29 @@ template <class F> bool RunsWithinMemory(size_t extraBytes, F work) {
     if (waitpid(pid, &status, 0) != pid)
         return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// How much the peak of this process's resident memory rose while step ran, in bytes; -1 when the
+// system neither resets nor tells the peak (/proc/self/clear_refs, VmHWM).
+template <class F> int64_t PeakMemoryGrowth(F step) {
+    auto peak = []() -> int64_t {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+        return -1;
+    };
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        return -1;
+    clear.close();
+    const int64_t before = peak();
+    step();
+    const int64_t after = peak();
+    // (The kernel's counters lag a little: a step that took nothing may read a few pages less.)
+    return before < 0 || after < 0 ? -1 : std::max<int64_t>(0, after - before);
 }
 
 // Runs `work(path)` for each hostile metafile of the conformance data (found/*.emf: inputs that

@@ -1,8 +1,10 @@
 #include "platform/ui/painting/Pictures.h"
 
+#include "platform/gdiplus/Jpeg.h"
 #include "platform/sys/FileIO.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -171,12 +173,23 @@ gdi::PicturePtr Pictures::LoadPicture(const QString &path) {
         if (bmp)
             return gdi::Picture::FromBitmap(bmp, true);
     }
+    return FromQImage(ReadImage(path));
+}
+
+QImage Pictures::ReadImage(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QImage();
+    const QByteArray head = f.read(3);
+    f.close();
+    if (gdiplus::IsJPEGData(
+            std::span(reinterpret_cast<const uint8_t *>(head.constData()), size_t(head.size())))) {
+        const auto bytes = sys::ReadFileBytes(path);
+        return bytes ? gdiplus::DecodeJPEGToImage(*bytes) : QImage();
+    }
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
-    const QImage img = reader.read();
-    if (img.isNull())
-        return nullptr;
-    return FromQImage(img);
+    return reader.read();
 }
 
 bool Pictures::SavePicture(const gdi::Picture *pic, const QString &path) {

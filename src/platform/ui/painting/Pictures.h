@@ -23,9 +23,13 @@ public:
     static gdi::PicturePtr FromQImage(const QImage &img);
     // Width and height in pixels (0 x 0 for no picture).
     static QSize SizeOf(const gdi::Picture *pic);
-    // A picture from a file: BMP through the raster layer's loader (its own depth), JPEG, GIF,
-    // PNG, ICO and the other formats Qt reads as 32-bit bitmaps. nullptr for an empty path or a
-    // file that cannot be read.
+    // The first picture of a file, its format decided by its bytes: JPEG through the graphics
+    // layer's codec (with its bound on scans; the toolkit's reader has none), every other format
+    // through Qt's readers. A null image for a file that cannot be read.
+    static QImage ReadImage(const QString &path);
+    // A picture from a file: BMP through the raster layer's loader (its own depth), the others as
+    // ReadImage reads them, as 32-bit bitmaps. nullptr for an empty path or a file that cannot be
+    // read.
     static gdi::PicturePtr LoadPicture(const QString &path);
     // Writes a bitmap picture as a BMP file (through a temporary file and a rename).
     static bool SavePicture(const gdi::Picture *pic, const QString &path);
