@@ -339,7 +339,8 @@ TEST_F(BuildTest, AFailedPreviewKeepsTheHighlightedFiles) {
         w.lisFiles.setSelected(broken, true);
         ui::MsgBoxService::ClearLog();
         w.lisFiles_MouseDown(1);
-        EXPECT_EQ(Prompts().value(0), d + "text.bmp\r\nUnable to load this file, due to size or other reasons.\r\n");
+        EXPECT_EQ(Prompts().value(0),
+                  d + "text.bmp\r\nUnable to load this file, due to size or other reasons.\r\n");
         EXPECT_EQ(w.lisFiles.SelCount(), 3);
         w.lisFiles.setListIndex(good);
         w.lisFiles.setSelected(good, true);
