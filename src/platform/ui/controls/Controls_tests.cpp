@@ -17,6 +17,7 @@
 #include "platform/ui/controls/OptionButton.h"
 #include "platform/ui/controls/TextBox.h"
 #include "platform/ui/controls/VScrollBar.h"
+#include "platform/ui/controls/WheelScroll.h"
 #include "platform/ui/painting/PictureBox.h"
 #include "platform/ui/painting/Pictures.h"
 
@@ -1063,6 +1064,60 @@ TEST(ScrollBars, ThumbDragScrollsThenChangesOnce) {
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(change.n, 2);
     EXPECT_EQ(hsb.Value(), 31);
+}
+
+// A wheel notch over a scrolled view: the desktop's lines of a twentieth of the view, at most the
+// view, in whole cells for a strip of cells; a bar that cannot move, or a view that refuses, lets
+// the turn pass.
+TEST(ScrollBars, TheWheelMovesAViewByLinesOfATwentiethOfIt) {
+    struct Case {
+        const char *what;
+        int lines;
+        double view;
+        int32_t grain;
+        int32_t notch; // what one notch down moves
+    };
+    const Case cases[] = {
+        {"three lines of 400", 3, 400, 1, 60},
+        {"one line", 1, 400, 1, 20},
+        {"more lines than a view", 40, 400, 1, 400},
+        {"a tiny view still moves", 3, 4, 1, 1},
+        {"cells of 50 in a view of 300", 3, 300, 50, 50},
+        {"ten lines in cells", 10, 300, 50, 150},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const uitest::WheelLines lines(c.lines);
+        uitest::TestForm f;
+        PictureBox view(f, "view");
+        HScrollBar across(f, "across");
+        VScrollBar down(f, "down");
+        for (ScrollBar *b : {static_cast<ScrollBar *>(&across), static_cast<ScrollBar *>(&down)})
+            b->setMax(5000);
+        WheelScroll wheel(&across, &down, [&](Qt::Orientation) { return c.view; }, {&view});
+        wheel.Grain = c.grain;
+        uitest::wheel(view.widget(), {1, 1}, {0, -120});
+        EXPECT_EQ(down.Value(), c.notch);
+        uitest::wheel(down.widget(), {1, 1}, {0, 120}); // over the bar, back up
+        EXPECT_EQ(down.Value(), 0);
+    }
+    const uitest::WheelLines three(3);
+    uitest::TestForm f;
+    VScrollBar down(f, "down");
+    down.setMax(5000);
+    down.setLargeChange(200);
+    bool allowed = false;
+    WheelScroll wheel(nullptr, &down, nullptr); // the view's extent: LargeChange
+    wheel.Allowed = [&] { return allowed; };
+    EXPECT_FALSE(wheel.Turn(-120, 0, 0));
+    allowed = true;
+    EXPECT_FALSE(wheel.Turn(-60, 0, 0)) << "half a notch";
+    EXPECT_TRUE(wheel.Turn(-60, 0, 0));
+    EXPECT_EQ(down.Value(), 30);
+    EXPECT_FALSE(wheel.Turn(-120, 0, vbShiftMask)) << "no bar across";
+    down.setEnabled(false);
+    EXPECT_FALSE(wheel.Turn(-120, 0, 0));
+    EXPECT_EQ(down.Value(), 30);
 }
 
 // ---- labels, images, text boxes ----------------------------------------------------------------
