@@ -199,7 +199,13 @@ TEST_F(BatchResizeTest, SkippedSameSizeUnreadableFilesAbortAndSuffix) {
     SavePng("same.png", 64, 48, [](int, int) { return 0x808080u; });
     SavePng("holiday.PNG", 100, 50, [](int, int) { return 0x808080u; });
     makeFile("src/broken.png", "nope");
-    const QString report = Batch(64, 48, [](frmQvBatchResize &f) { f.lisEntries(1).setListIndex(1); });
+    const QString report = Batch(64, 48, [](frmQvBatchResize &f) {
+        // The broken file's preview fails and leaves every tick as it was.
+        ASSERT_EQ(f.lisEntries(1).List(0), QString("broken.png"));
+        f.lisEntries(1).setListIndex(0);
+        EXPECT_EQ(f.lisEntries(1).SelCount(), 3);
+        f.lisEntries(1).setListIndex(1);
+    });
     EXPECT_EQ(report,
               QString("Streamline image size completed.\r\n\r\n1 files processed.\r\n\r\nUnprocessed count: "
                       "2\r\nIncluding 1 originally the same size (no change needed)\r\n\r\n"));

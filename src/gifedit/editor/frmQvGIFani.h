@@ -25,6 +25,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextBox.h"
 #include "platform/ui/controls/VScrollBar.h"
+#include "platform/ui/controls/WheelScroll.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/forms/Menu.h"
 #include "platform/ui/painting/PictureBox.h"
@@ -71,6 +72,8 @@ public:
     ui::PictureBox picDisp;  // the frame scaled into the display
     ui::PictureBox picFilm;
     ui::VScrollBar vsbFilm;
+    // The wheel over the strip or its bar: a view of four frames (the bar's LargeChange).
+    ui::WheelScroll filmWheel{nullptr, &vsbFilm, nullptr, {&picFilm}};
     ui::PictureBox picFilmEdge, picTemp, picPattern; // hidden
 
     ui::ComboBox cboFrame;

@@ -337,6 +337,17 @@ TEST_F(GIFEditTest, FilmStripScrollsToTheSelectionAndClicksSelectTheirRow) {
         e.cboFrame.setListIndex(7);
         EXPECT_EQ(e.vsbFilm.Value(), 6);
         EXPECT_EQ(e.mFilmFirstFrame, 7);
+        {
+            // A wheel notch moves the strip of four frames by one (three twentieths of the view, at
+            // least a frame), over the strip or over its bar.
+            const uitest::WheelLines three(3);
+            uitest::wheel(e.picFilm.widget(), {5, 5}, {0, 120});
+            EXPECT_EQ(e.vsbFilm.Value(), 5);
+            EXPECT_EQ(e.mFilmFirstFrame, 6);
+            uitest::wheel(e.vsbFilm.widget(), {5, 5}, {0, -120});
+            EXPECT_EQ(e.vsbFilm.Value(), 6);
+            EXPECT_EQ(e.mFilmFirstFrame, 7);
+        }
         const int32_t cellH = e.mFilm.cellHeight;
         e.picFilm_MouseUp(1, 0, 60, float(cellH * 2 + 5)); // third cell: frame 9
         EXPECT_EQ(e.cboFrame.ListIndex(), 8);

@@ -282,6 +282,8 @@ TEST_F(SupImpTest, APastedImageFloatsAtTheOriginAndIsFixedWhereTheMouseDropsIt) 
         // The strip neither scrolls nor selects: its bar goes back to the top.
         w.vsbFilm.setValue(3);
         EXPECT_EQ(w.vsbFilm.Value(), 0);
+        uitest::wheel(w.picFilm.widget(), {5, 5}, {0, -120});
+        EXPECT_EQ(w.vsbFilm.Value(), 0);
         EXPECT_EQ(w.Film.FilmFirstFrame, 1);
         w.Film.picFilm_MouseUp(ui::vbLeftButton, 0, 5, float(w.Film.Geometry.cellHeight * 2 + 5));
         EXPECT_EQ(w.cboFrame.ListIndex(), 3);

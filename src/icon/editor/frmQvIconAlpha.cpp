@@ -178,6 +178,12 @@ frmQvIconAlpha::frmQvIconAlpha() : Form(QStringLiteral("frmQvIconAlpha")) {
     hsrDisp = std::make_unique<ui::HScrollBar>(*this, QStringLiteral("hsrDisp"));
     vsrDisp->Move(414, 40, 17, 404);
     hsrDisp->Move(10, 444, 404, 17);
+    wheel = std::make_unique<ui::WheelScroll>(
+        hsrDisp.get(), vsrDisp.get(),
+        [this](Qt::Orientation o) {
+            return o == Qt::Horizontal ? boxW(*picDispContainer) : boxH(*picDispContainer);
+        },
+        std::initializer_list<ui::Control *>{picDisp.get(), picDispContainer.get()});
     picOptEnlargeContainer =
         std::make_unique<ui::PictureBox>(*this, QStringLiteral("picOptEnlargeContainer"));
     picOptEnlargeContainer->setScaleMode(ui::vbPixels);

@@ -157,6 +157,17 @@ TEST_F(AlphaWindow, CellSizesCentringAndScrollRanges) {
             w->cmdMoveTo_Click(0);
             EXPECT_EQ(int(w->picDisp->Top()), 0);
         }
+        if (c.bars) {
+            // A wheel notch: three lines (the desktop's setting here) of a twentieth of the view,
+            // down, or with Shift across when only the horizontal bar has a range.
+            const uitest::WheelLines three(3);
+            const bool down = w->vsrDisp->Max() > 0;
+            ui::ScrollBar &bar = down ? static_cast<ui::ScrollBar &>(*w->vsrDisp) : *w->hsrDisp;
+            const double view = down ? w->picDispContainer->ScaleHeight() : w->picDispContainer->ScaleWidth();
+            uitest::wheel(w->picDisp->widget(), {2, 2}, {0, -120}, down ? Qt::NoModifier : Qt::ShiftModifier);
+            EXPECT_NEAR(bar.Value(), 0.15 * view, 0.5);
+            EXPECT_EQ(int(down ? w->picDisp->Top() : w->picDisp->Left()), -bar.Value());
+        }
         w->Unload();
     }
 }

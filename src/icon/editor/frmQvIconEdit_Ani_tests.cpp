@@ -400,6 +400,17 @@ TEST_F(AniPanelTest, TestIntervalsAndTheFilmStrip) {
     EXPECT_EQ(ed->vsbFilm->Value(), 0);
     ed->vsbFilm->setValue(73);
     EXPECT_EQ(ed->vsbFilm->Value(), 50);
+    {
+        // The wheel moves the strip by whole cells: three lines of a twentieth of 300 make 45,
+        // which is one cell of 50 (and not a move that settles back where it was).
+        const uitest::WheelLines three(3);
+        ed->vsbFilm->setValue(0);
+        uitest::wheel(ed->picFilm->widget(), {5, 5}, {0, -120});
+        EXPECT_EQ(ed->vsbFilm->Value(), 50);
+        EXPECT_EQ(ed->picFilm->Top(), -50);
+        uitest::wheel(ed->vsbFilm->widget(), {5, 5}, {0, 120});
+        EXPECT_EQ(ed->vsbFilm->Value(), 0);
+    }
     // A click at y = 120 selects frame 3, and its cell is marked blue.
     ed->vsbFilm->setValue(0);
     ed->picFilm_MouseUp(30, 120);

@@ -6,6 +6,7 @@
 #include "controls/clsQvDialog.h"
 #include "icon/RegisterIconWindows.h"
 #include "icon/editor/frmQvIconEdit.h"
+#include "platform/ui/UiTestInput.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
 
 #include <QDir>

@@ -19,6 +19,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <functional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -218,6 +221,50 @@ TEST(MsgBoxService, AQuestionIsShownAboveTheWindowThatAsksAndAboveWindowsOnTop) 
     const Shown orphan = ShowForReal([] { EXPECT_EQ(MsgBox("Continue?", vbYesNo | vbQuestion), vbYes); });
     EXPECT_TRUE(orphan.seen);
     EXPECT_FALSE(doomed);
+}
+
+// The keyboard goes back to the control that had it once a box closes, also when the box belonged
+// to another window (here one that fills the screen); a window the asker hid meanwhile stays hidden.
+TEST(MsgBoxService, TheKeyboardGoesBackWhereItWasOnceABoxCloses) {
+    uitest::MsgBoxGuard guard;
+    QWidget list, full;
+    list.setWindowTitle("list");
+    full.setWindowTitle("full screen");
+    list.resize(200, 100);
+    new QLineEdit(&list); // the first control, which a window that gets no focus back would give it to
+    auto *typed = new QLineEdit(&list);
+    typed->move(0, 40);
+    full.showFullScreen();
+    list.show();
+    const auto giveKeys = [&] {
+        list.activateWindow();
+        QApplication::setActiveWindow(&list);
+        typed->setFocus();
+        DoEvents();
+        ASSERT_EQ(QApplication::focusWidget(), typed);
+    };
+    const std::pair<const char *, std::function<void()>> asks[] = {
+        {"a message", [] { EXPECT_EQ(MsgBox("Failed to load this file."), vbOK); }},
+        {"an input box", [] { EXPECT_EQ(InputBox("Width?", "", "12"), QString("12")); }},
+    };
+    for (const auto &[what, ask] : asks) {
+        SCOPED_TRACE(what);
+        giveKeys();
+        const Shown shown = ShowForReal(ask);
+        ASSERT_TRUE(shown.seen);
+        EXPECT_EQ(shown.transientFor, full.windowHandle());
+        DoEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &list);
+        EXPECT_EQ(QApplication::focusWidget(), typed);
+    }
+    giveKeys();
+    ShowForReal([&] {
+        QTimer::singleShot(0, [&] { list.hide(); });
+        EXPECT_EQ(MsgBox("Continue?", vbYesNo | vbQuestion), vbYes);
+    });
+    DoEvents();
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_NE(QApplication::activeWindow(), &list);
 }
 
 TEST(MsgBoxService, NeverWaitsOnAHeadlessPlatform) {
