@@ -11,6 +11,7 @@
 #include "platform/gdi/gdi_testkit.h"
 #include "platform/gdiplus/jpeg_testkit.h"
 #include "platform/sys/FileTimes.h"
+#include "platform/ui/UiTestInput.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
 #include "platform/ui/painting/Pictures.h"
 
@@ -334,6 +335,23 @@ TEST_F(DigiPhotoTest, EachModeHasItsCaptionPanelsAndButtons) {
                                            : QStringLiteral("Switch to Stamp Photos"));
             }
         });
+    }
+}
+
+// Escape in a batch window (Bulk Erase, Stamp Photos, Synchronize File Time) leaves it as Exit does,
+// wherever the keyboard is.
+TEST_F(DigiPhotoTest, EscapeInABatchModeLeavesAsExitDoes) {
+    for (const int16_t mode : {2, 3, 4}) {
+        bool unloaded = false;
+        Open(mode, [&](frmQvDigiPhoto &w) {
+            uitest::activate(w);
+            w.txbSaveToFolder->SetFocus();
+            QApplication::processEvents();
+            uitest::pressKey(Qt::Key_Escape);
+            unloaded = !w.IsLoaded();
+        });
+        EXPECT_TRUE(unloaded) << mode;
+        EXPECT_EQ(gDialogMode, 1) << mode;
     }
 }
 

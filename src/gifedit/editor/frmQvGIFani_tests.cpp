@@ -8,6 +8,7 @@
 #include "core/basQvMainPro.h"
 #include "gif/GIFTestSupport.h"
 #include "platform/sys/Clipboard.h"
+#include "platform/ui/UiTextFit.h"
 #include "platform/ui/dialogs/HtmlHelp.h"
 
 #include <QFile>
@@ -979,4 +980,46 @@ TEST_F(GIFEditTest, TheLayoutGrowsWithTheWindowAndKeepsItsMinimumSize) {
         EXPECT_DOUBLE_EQ(e.Width(), 12000);
         EXPECT_DOUBLE_EQ(e.Height(), 9030);
     });
+}
+
+// With an animation open, the editor, its panels and the windows it opens on the animation show
+// their texts whole: the frame data lines, the colour-depth and background lists, the counts.
+TEST_F(GIFEditTest, TheEditorAndItsWindowsShowTheirTextsWholeWithAnAnimationOpen) {
+    const QString path = Copy("transp.gif");
+    QStringList cut, seen;
+    auto measure = [&](ui::Form &f, const QString &as) {
+        QCoreApplication::processEvents();
+        seen << as;
+        for (const QString &c : uitest::CutTexts(f.window()))
+            cut << as + QLatin1Char('.') + c;
+    };
+    ui::Forms::setModalDriver([&](ui::Form &f) {
+        auto *e = dynamic_cast<frmQvGIFani *>(&f);
+        if (!e) {
+            measure(f, f.Name());
+            f.Unload();
+            return;
+        }
+        ASSERT_GT(e->cboFrameData.ListCount(), 0);
+        measure(*e, e->Name());
+        // The resize, minimize, settings, series and difference panels.
+        for (int16_t panel : {6, 7, 9, 11, 13}) {
+            e->cmdGIFaniMain_Click(panel);
+            measure(*e, QStringLiteral("%1 panel %2").arg(e->Name()).arg(panel));
+            e->ShowOperationPanel(0);
+        }
+        // The palette, colour-depth, superimpose, background, frame image and large-screen windows,
+        // and the data summary.
+        for (int16_t window : {10, 8, 3, 4, 5, 15})
+            e->cmdGIFaniMain_Click(window);
+        e->cmdListDataSummary_Click();
+        e->mChangesCommitted = false;
+    });
+    gDialogString = path;
+    gDialogString2.clear();
+    ASSERT_TRUE(WindowRegistry::OpenGIFEditor(path));
+    for (const char *w : {"frmQvGIFaniEditPalette", "frmQvGIFaniChangeBPP", "frmQvGIFaniSupImpOrAddBkgd",
+                          "frmQvGIFaniEditImage", "frmQvGIFaniAnimateLargeScn", "frmQvGIFaniDataSummary"})
+        EXPECT_TRUE(seen.contains(QLatin1String(w))) << w << " " << seen.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
 }

@@ -700,6 +700,50 @@ TEST(Keys, EscapePressesTheWindowsOneCancelButton) {
     f.Unload();
 }
 
+// Without a Cancel button, Escape presses the window's one Close button, else its one Exit button,
+// as a click does; a button captioned otherwise, or named so with another caption, is never
+// pressed.
+TEST(Keys, EscapePressesTheOneCloseOrElseExitButton) {
+    uitest::TestForm f;
+    TextBox txb(f, "txb");
+    CommandButton cancel(f, "cmdCancel"), close1(f, "cmdClose"), close2(f, "cmdShut"), quit(f, "cmdQuit"),
+        named(f, "cmdExit");
+    cancel.setCaption("Cancel");
+    close1.setCaption("&Close");
+    close2.setCaption("Close");
+    quit.setCaption("E&xit");
+    named.setCaption("X");
+    Counter cCancel, cClose1, cClose2, cQuit, cNamed;
+    cancel.Click.connect(cCancel.fn());
+    close1.Click.connect(cClose1.fn());
+    close2.Click.connect(cClose2.fn());
+    quit.Click.connect(cQuit.fn());
+    named.Click.connect(cNamed.fn());
+    uitest::showActive(f);
+    txb.SetFocus();
+    QApplication::processEvents();
+    struct Step {
+        bool cancel, close1, close2, quit;
+        int nCancel, nClose1, nQuit;
+    };
+    // Which buttons are shown, and the presses counted after each Escape.
+    for (const Step s : {Step{true, true, false, true, 1, 0, 0}, Step{false, true, false, true, 1, 1, 0},
+                         Step{false, true, true, true, 1, 1, 0}, Step{false, false, false, true, 1, 1, 1},
+                         Step{false, false, false, false, 1, 1, 1}}) {
+        cancel.setVisible(s.cancel);
+        close1.setVisible(s.close1);
+        close2.setVisible(s.close2);
+        quit.setVisible(s.quit);
+        uitest::key(Qt::Key_Escape, QString(QChar(27)));
+        EXPECT_EQ(cCancel.n, s.nCancel);
+        EXPECT_EQ(cClose1.n, s.nClose1);
+        EXPECT_EQ(cQuit.n, s.nQuit);
+    }
+    EXPECT_EQ(cClose2.n, 0);
+    EXPECT_EQ(cNamed.n, 0);
+    f.Unload();
+}
+
 // ---- mouse: button, shift and position in scale units ---------------------------------------
 TEST(Mouse, ArgumentsAreInTheScaleOfTheControl) {
     uitest::TestForm f;

@@ -4,6 +4,7 @@
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/UiTestInput.h"
+#include "platform/ui/UiTextFit.h"
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/forms/Forms.h"
 
@@ -274,6 +275,39 @@ TEST(MsgBoxService, NeverWaitsOnAHeadlessPlatform) {
     EXPECT_EQ(MsgBox("Program is already running."), vbOK);
     EXPECT_EQ(DoEvents(), Forms::Count());
     MsgBoxService::Reset();
+}
+
+// The boxes hold their texts whole: a line, a line past the width at which the box wraps, a long
+// path, several lines; a text taller than the screen is cut (the measure that the window tests
+// apply to every box they ask for).
+TEST(MsgBoxService, ABoxHoldsItsTextWholeUnlessTallerThanTheScreen) {
+    const QString line = QStringLiteral("Proceed to extract all frames to CUR files in the specified folder");
+    QString path = QStringLiteral("/home/user/Pictures");
+    for (int i = 0; i < 12; ++i)
+        path += QStringLiteral("/holiday pictures %1").arg(2000 + i);
+    path += QStringLiteral("/beach.ico");
+    QStringList many;
+    for (int i = 0; i < 100; ++i)
+        many << QStringLiteral("line %1").arg(i);
+    struct Case {
+        QString prompt;
+        int32_t buttons;
+        bool input;
+        bool cut;
+    } cases[] = {
+        {line + QStringLiteral("\r\n"), vbYesNo | vbQuestion, false, false},
+        {line + QStringLiteral(" ") + line + QStringLiteral(" ") + line, vbExclamation, false, false},
+        {QStringLiteral("Failed to load:\r\n") + path, vbCritical, false, false},
+        {QStringLiteral("One\r\nTwo\r\n\r\nThree"), vbInformation, false, false},
+        {QStringLiteral("Name of the new file:"), 0, true, false},
+        {many.join(QStringLiteral("\r\n")), vbInformation, false, true}};
+    for (const Case &c : cases) {
+        MsgBoxRecord r;
+        r.prompt = c.prompt;
+        r.buttons = c.buttons;
+        r.input = c.input;
+        EXPECT_EQ(uitest::CutMessage(r).has_value(), c.cut) << c.prompt.left(60).toStdString();
+    }
 }
 
 } // namespace
