@@ -6,6 +6,7 @@
 #include "controls/basQvDialogExHook.h"
 #include "controls/frmQvDialogEx.h"
 #include "core/basGlobals.h"
+#include "platform/gdi/gdi_testkit.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -482,4 +483,12 @@ TEST_F(Preview, WithoutTheGraphicsLibrary) {
     EXPECT_FALSE(pane.LoadPreview(ico));
     gZlibAvailable = 0;
     EXPECT_FALSE(pane.LoadPreview(png));
+}
+
+// The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) get no
+// preview, within 64 MB: before, the JPEG preview's size check spent a gigabyte on the PNG.
+TEST_F(Preview, FilesStatingHugePicturesGetNoPreviewWithinBoundedMemory) {
+    gditest::ExpectFoundFilesWithinMemory(gditest::FoundHugeClaims(), size_t(64) << 20,
+                                          [&](const QString &f) { return !pane.LoadPreview(f); });
 }

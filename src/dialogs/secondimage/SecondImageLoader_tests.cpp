@@ -7,6 +7,7 @@
 #include "codecs/icons/basICOaux.h"
 #include "codecs/icons/clsICO_testkit.h"
 #include "core/basGDIProc.h"
+#include "platform/gdi/gdi_testkit.h"
 
 #include <QDataStream>
 
@@ -406,6 +407,26 @@ TEST_F(Loader, RefusalsGiveEachWindowsMessage) {
     EXPECT_EQ(Shown(),
               QStringList{QStringLiteral(
                   "GDIplus.dll not found and program-supplied zLIB.dll missing or incorrect version.")});
+}
+
+// The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) are refused
+// by each window's loader with its message, within 64 MB.
+TEST_F(Loader, FilesStatingHugePicturesAreRefusedByEachWindowWithinBoundedMemory) {
+    gditest::ExpectFoundFilesWithinMemory(gditest::FoundHugeClaims(), size_t(64) << 20, [&](const QString &f) {
+        bool ok = true;
+        for (W w : {W::Tile, W::Layer, W::Comparison}) {
+            ui::MsgBoxService::ClearLog();
+            const bool loaded = Load(w, f);
+            const QString said = w == W::Tile ? f + QStringLiteral("\r\n\r\nFailed to load this file.\r\n")
+                                              : QStringLiteral("Failed to load this file");
+            if (loaded || Shown() != QStringList{said}) {
+                std::fprintf(stderr, "window %d loaded %d: %s\n", int(w), loaded, qPrintable(Shown().join('|')));
+                ok = false;
+            }
+        }
+        return ok;
+    });
 }
 
 TEST_F(Loader, PasteTakesTheClipboardDirectlyAboveThreeMillionPixelsAndKeepsTheSourceOnFailure) {

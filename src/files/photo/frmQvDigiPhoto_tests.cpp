@@ -8,6 +8,7 @@
 #include "core/basGlobals.h"
 #include "files/RegisterFileWindows.h"
 #include "files/photo/frmQvDigiPhoto.h"
+#include "platform/gdi/gdi_testkit.h"
 #include "platform/sys/FileTimes.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
 #include "platform/ui/painting/Pictures.h"
@@ -167,6 +168,17 @@ protected:
     QTemporaryDir out;
     QString target;
 };
+
+// The found files that state a huge picture in a few bytes are no photos: the picture loader
+// refuses them, within 32 MB (the toolkit's reader, which measured them before, spent a gigabyte
+// on the PNG called .jpg).
+TEST(DigiPhotoPicture, FilesStatingHugePicturesAreRefusedWithinBoundedMemory) {
+    gditest::ExpectFoundFilesWithinMemory(gditest::FoundHugeClaims(), size_t(32) << 20, [](const QString &f) {
+        int32_t w = -1, h = -1;
+        bool tooLarge = true;
+        return !frmQvDigiPhoto::LoadPhotoPicture(f, w, h, tooLarge) && !tooLarge;
+    });
+}
 
 } // namespace
 

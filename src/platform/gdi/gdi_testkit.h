@@ -67,21 +67,37 @@ template <class F> bool RunsWithinMemory(size_t extraBytes, F work) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Runs `work(path)` for each hostile metafile of the conformance data (found/*.emf: inputs that
-// once took seconds or gigabytes), each in a child capped at `extraBytes` more address space,
-// and expects every run to succeed.
-template <class F> void ExpectFoundMetafilesWithinMemory(size_t extraBytes, F work) {
+// Runs `work(path)` for each of the named files of the conformance data's found/ folder (inputs
+// that once took seconds or gigabytes), each in a child capped at `extraBytes` more address
+// space, and expects every run to succeed.
+template <class F> void ExpectFoundFilesWithinMemory(const QStringList &names, size_t extraBytes, F work) {
     const QDir dir(QStringLiteral(QUILLORA_TESTDATA_DIR "/found"));
-    const QStringList files = dir.entryList({"*.emf"}, QDir::Files);
-    ASSERT_GE(files.size(), 4);
+    for (const QString &f : names)
+        ASSERT_TRUE(dir.exists(f)) << f.toStdString();
     if (!AddressCapUsable())
         GTEST_SKIP() << "no address-space cap under the address sanitizer";
-    for (const QString &f : files) {
+    for (const QString &f : names) {
         SCOPED_TRACE(f.toStdString());
         const QString path = dir.filePath(f);
         EXPECT_TRUE(RunsWithinMemory(extraBytes, [&] { return work(path); }))
             << "failed, or needed more than " << (extraBytes >> 20) << " MB";
     }
+}
+
+// The same for each hostile metafile of found/ (*.emf).
+template <class F> void ExpectFoundMetafilesWithinMemory(size_t extraBytes, F work) {
+    const QStringList files =
+        QDir(QStringLiteral(QUILLORA_TESTDATA_DIR "/found")).entryList({"*.emf"}, QDir::Files);
+    ASSERT_GE(files.size(), 4);
+    ExpectFoundFilesWithinMemory(files, extraBytes, work);
+}
+
+// Files of found/ that state a huge picture in a few bytes, under names that do not all tell
+// their format: a PNG called .jpg whose text chunk claims a gigabyte, and a GIF of 5000 x 5000 and
+// a 16-bit BMP of 4000 x 4000 that hold a few bytes of their pixels. Every loader refuses them.
+inline QStringList FoundHugeClaims() {
+    return {QStringLiteral("png-text-claims-1G-named-jpg.jpg"), QStringLiteral("gif-5000x5000-frame-44-bytes.gif"),
+            QStringLiteral("bmp-argb4444-4000x4000-138-bytes.bmp")};
 }
 
 } // namespace gditest
