@@ -489,6 +489,6 @@ TEST_F(Preview, WithoutTheGraphicsLibrary) {
 // claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) get no
 // preview, within 64 MB: before, the JPEG preview's size check spent a gigabyte on the PNG.
 TEST_F(Preview, FilesStatingHugePicturesGetNoPreviewWithinBoundedMemory) {
-    gditest::ExpectFoundFilesWithinMemory(gditest::FoundHugeClaims(), size_t(64) << 20,
-                                          [&](const QString &f) { return !pane.LoadPreview(f); });
+    gditest::ExpectFoundFilesWithinResident(gditest::FoundHugeClaims(), size_t(64) << 20,
+                                            [&](const QString &f) { return !pane.LoadPreview(f); });
 }

@@ -413,20 +413,23 @@ TEST_F(Loader, RefusalsGiveEachWindowsMessage) {
 // claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) are refused
 // by each window's loader with its message, within 64 MB.
 TEST_F(Loader, FilesStatingHugePicturesAreRefusedByEachWindowWithinBoundedMemory) {
-    gditest::ExpectFoundFilesWithinMemory(gditest::FoundHugeClaims(), size_t(64) << 20, [&](const QString &f) {
-        bool ok = true;
-        for (W w : {W::Tile, W::Layer, W::Comparison}) {
-            ui::MsgBoxService::ClearLog();
-            const bool loaded = Load(w, f);
-            const QString said = w == W::Tile ? f + QStringLiteral("\r\n\r\nFailed to load this file.\r\n")
-                                              : QStringLiteral("Failed to load this file");
-            if (loaded || Shown() != QStringList{said}) {
-                std::fprintf(stderr, "window %d loaded %d: %s\n", int(w), loaded, qPrintable(Shown().join('|')));
-                ok = false;
+    gditest::ExpectFoundFilesWithinResident(
+        gditest::FoundHugeClaims(), size_t(64) << 20, [&](const QString &f) {
+            bool ok = true;
+            for (W w : {W::Tile, W::Layer, W::Comparison}) {
+                ui::MsgBoxService::ClearLog();
+                const bool loaded = Load(w, f);
+                const QString said = w == W::Tile
+                                         ? f + QStringLiteral("\r\n\r\nFailed to load this file.\r\n")
+                                         : QStringLiteral("Failed to load this file");
+                if (loaded || Shown() != QStringList{said}) {
+                    std::fprintf(stderr, "window %d loaded %d: %s\n", int(w), loaded,
+                                 qPrintable(Shown().join('|')));
+                    ok = false;
+                }
             }
-        }
-        return ok;
-    });
+            return ok;
+        });
 }
 
 TEST_F(Loader, PasteTakesTheClipboardDirectlyAboveThreeMillionPixelsAndKeepsTheSourceOnFailure) {

@@ -226,6 +226,8 @@ TEST_F(LoaderTest, AnIconWhoseOnlyImageIsPngCompressedFailsToLoad) {
     });
 }
 
+namespace {
+
 // A GIF and a BMP that state millions of pixels in a few bytes are refused as sources within
 // 64 MB: before, the toolkit's reader made the GIF up at its stated size.
 TEST_F(LoaderTest, FilesStatingHugePicturesAreRefusedWithinBoundedMemory) {
@@ -234,10 +236,12 @@ TEST_F(LoaderTest, FilesStatingHugePicturesAreRefusedWithinBoundedMemory) {
     for (const QString &n : names)
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLORA_TESTDATA_DIR "/found/") + n, folder + "/" + n));
     Run(1, [&](frmQvStampOrBrush &w) {
-        gditest::ExpectFoundFilesWithinMemory(names, size_t(64) << 20, [&](const QString &f) {
+        gditest::ExpectFoundFilesWithinResident(names, size_t(64) << 20, [&](const QString &f) {
             ui::MsgBoxService::ClearLog();
             Choose(w, QFileInfo(f).fileName());
             return LastMessage() == QStringLiteral("Failed to load image.") && !w.SourceLoaded();
         });
     });
 }
+
+} // namespace

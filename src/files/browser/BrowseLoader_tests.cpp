@@ -514,12 +514,15 @@ TEST_F(BrowseLoaderTest, TruncatedFilesAndConformanceSuitesNeverCrash) {
 // the slides gave the PNG to the toolkit's reader (a gigabyte) and the thumbnails too made up the
 // GIF and the BMP at their stated sizes (over 100 MB each).
 TEST_F(BrowseLoaderTest, FilesStatingHugePicturesAreRefusedOnEveryRoadWithinBoundedMemory) {
-    gditest::ExpectFoundFilesWithinMemory(gditest::FoundHugeClaims(), size_t(32) << 20, [&](const QString &f) {
-        clsDIB thumb, full, slide;
-        int32_t w = 0, h = 0;
-        return !loader.LoadPicFileToDIBbrowse(f, thumb, true) && !loader.LoadPicFileToDIBbrowse(f, full, false) &&
-               !loader.LoadPicFileToDIBcover(f, slide, 640, 480, w, h) && !loader.LoadPicFileToDIBcover(f, slide, 0, 0, w, h);
-    });
+    gditest::ExpectFoundFilesWithinResident(
+        gditest::FoundHugeClaims(), size_t(32) << 20, [&](const QString &f) {
+            clsDIB thumb, full, slide;
+            int32_t w = 0, h = 0;
+            return !loader.LoadPicFileToDIBbrowse(f, thumb, true) &&
+                   !loader.LoadPicFileToDIBbrowse(f, full, false) &&
+                   !loader.LoadPicFileToDIBcover(f, slide, 640, 480, w, h) &&
+                   !loader.LoadPicFileToDIBcover(f, slide, 0, 0, w, h);
+        });
 }
 
 } // namespace

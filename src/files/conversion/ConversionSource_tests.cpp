@@ -507,23 +507,26 @@ TEST_F(LoaderTest, ConformanceSuitesCorruptFilesAreRefusedCleanly) {
 // by the three variants within 32 MB, the single-file converter with its message: before, the
 // toolkit's reader spent a gigabyte on the PNG and made the GIF up at its stated size.
 TEST_F(LoaderTest, FilesStatingHugePicturesAreRefusedByEveryVariantWithinBoundedMemory) {
-    gditest::ExpectFoundFilesWithinMemory(gditest::FoundHugeClaims(), size_t(32) << 20, [&](const QString &f) {
-        const QString said = f.endsWith(QLatin1String(".bmp")) ? QStringLiteral("Failed to retrieve incoming image")
-                                                               : f + QStringLiteral("\r\nFailed to load this file.");
-        bool ok = true;
-        for (V v : {V::BatchConvert, V::BatchResize, V::FileConvert}) {
-            StandIn s(v);
-            ui::MsgBoxService::ClearLog();
-            bool keep = true;
-            const bool loaded = v == V::FileConvert ? s.LoadImageFile(f) : s.LoadImageFileToDIB(f, keep);
-            const QStringList prompts = ui::MsgBoxService::Prompts();
-            if (loaded || prompts != (v == V::FileConvert ? QStringList{said} : QStringList())) {
-                std::fprintf(stderr, "variant %d loaded %d: %s\n", int(v), loaded, qPrintable(prompts.join('|')));
-                ok = false;
+    gditest::ExpectFoundFilesWithinResident(
+        gditest::FoundHugeClaims(), size_t(32) << 20, [&](const QString &f) {
+            const QString said = f.endsWith(QLatin1String(".bmp"))
+                                     ? QStringLiteral("Failed to retrieve incoming image")
+                                     : f + QStringLiteral("\r\nFailed to load this file.");
+            bool ok = true;
+            for (V v : {V::BatchConvert, V::BatchResize, V::FileConvert}) {
+                StandIn s(v);
+                ui::MsgBoxService::ClearLog();
+                bool keep = true;
+                const bool loaded = v == V::FileConvert ? s.LoadImageFile(f) : s.LoadImageFileToDIB(f, keep);
+                const QStringList prompts = ui::MsgBoxService::Prompts();
+                if (loaded || prompts != (v == V::FileConvert ? QStringList{said} : QStringList())) {
+                    std::fprintf(stderr, "variant %d loaded %d: %s\n", int(v), loaded,
+                                 qPrintable(prompts.join('|')));
+                    ok = false;
+                }
             }
-        }
-        return ok;
-    });
+            return ok;
+        });
 }
 
 } // namespace

@@ -173,11 +173,12 @@ protected:
 // refuses them, within 32 MB (the toolkit's reader, which measured them before, spent a gigabyte
 // on the PNG called .jpg).
 TEST(DigiPhotoPicture, FilesStatingHugePicturesAreRefusedWithinBoundedMemory) {
-    gditest::ExpectFoundFilesWithinMemory(gditest::FoundHugeClaims(), size_t(32) << 20, [](const QString &f) {
-        int32_t w = -1, h = -1;
-        bool tooLarge = true;
-        return !frmQvDigiPhoto::LoadPhotoPicture(f, w, h, tooLarge) && !tooLarge;
-    });
+    gditest::ExpectFoundFilesWithinResident(
+        gditest::FoundHugeClaims(), size_t(32) << 20, [](const QString &f) {
+            int32_t w = -1, h = -1;
+            bool tooLarge = true;
+            return !frmQvDigiPhoto::LoadPhotoPicture(f, w, h, tooLarge) && !tooLarge;
+        });
 }
 
 } // namespace

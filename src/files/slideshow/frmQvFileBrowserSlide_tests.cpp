@@ -370,13 +370,12 @@ TEST_F(SlideShowTest, FilesStatingHugePicturesAreRefusedWithinBoundedMemory) {
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLORA_TESTDATA_DIR "/found/") + f, src + f));
         browser.files << f;
     }
-    gditest::ExpectFoundFilesWithinMemory({gditest::FoundHugeClaims().first()}, size_t(64) << 20,
-                                          [&](const QString &) {
-                                              ui::MsgBoxService::ClearLog();
-                                              Show("0", [](frmQvFileBrowserSlide &) {});
-                                              return ui::MsgBoxService::Prompts() ==
-                                                     QStringList{"No valid picture file found."};
-                                          });
+    gditest::ExpectFoundFilesWithinResident(
+        {gditest::FoundHugeClaims().first()}, size_t(64) << 20, [&](const QString &) {
+            ui::MsgBoxService::ClearLog();
+            Show("0", [](frmQvFileBrowserSlide &) {});
+            return ui::MsgBoxService::Prompts() == QStringList{"No valid picture file found."};
+        });
 }
 
 TEST_F(SlideShowTest, MusicCommandsOnlyWithTheFileAndWithoutTheOption) {

@@ -436,8 +436,9 @@ TEST_F(BuildTest, TestRunFollowsTheDelaysAndExitHandsNothingBack) {
 // frame, within 64 MB.
 TEST_F(BuildTest, FilesStatingHugePicturesLoadAsNoFrameWithinBoundedMemory) {
     Show([&](frmQvGIFaniBuild &w) {
-        gditest::ExpectFoundFilesWithinMemory(gditest::FoundHugeClaims(), size_t(64) << 20,
-                                              [&](const QString &f) { return !w.LoadImageFileForFrame(f); });
+        gditest::ExpectFoundFilesWithinResident(
+            gditest::FoundHugeClaims(), size_t(64) << 20,
+            [&](const QString &f) { return !w.LoadImageFileForFrame(f); });
     });
 }
 

@@ -290,14 +290,16 @@ TEST_F(EditSeriesTest, EditSettingAppliesThroughTheSettingsDialog) {
 TEST_F(EditSeriesTest, FilesStatingHugePicturesAreRefusedWithinBoundedMemory) {
     OpenSeries([&](frmQvGIFani &e) {
         const int frames = e.cGIF.FramesCount();
-        gditest::ExpectFoundFilesWithinMemory(gditest::FoundHugeClaims(), size_t(64) << 20, [&](const QString &f) {
-            ui::MsgBoxService::ClearLog();
-            ui::DialogService::PushPath(f);
-            e.cmdEditImageSeries_Click(7);
-            const QString said = f.endsWith(QLatin1String(".jpg")) ? QStringLiteral("Failed to insert an image frame.")
-                                                                   : QStringLiteral("Incoming image exceeds max size allowed.");
-            return Prompts() == QStringList{said} && e.cGIF.FramesCount() == frames;
-        });
+        gditest::ExpectFoundFilesWithinResident(
+            gditest::FoundHugeClaims(), size_t(64) << 20, [&](const QString &f) {
+                ui::MsgBoxService::ClearLog();
+                ui::DialogService::PushPath(f);
+                e.cmdEditImageSeries_Click(7);
+                const QString said = f.endsWith(QLatin1String(".jpg"))
+                                         ? QStringLiteral("Failed to insert an image frame.")
+                                         : QStringLiteral("Incoming image exceeds max size allowed.");
+                return Prompts() == QStringList{said} && e.cGIF.FramesCount() == frames;
+            });
     });
 }
 

@@ -407,17 +407,20 @@ TEST_F(SupImpTest, FilesStatingHugePicturesAreRefusedWithinBoundedMemory) {
     // Mode 1 takes an incoming image from a file, mode 2 a background.
     for (const int16_t mode : {1, 2}) {
         Show(mode, Fixture("ten.gif"), [&](Window &w) {
-            gditest::ExpectFoundFilesWithinMemory(gditest::FoundHugeClaims(), size_t(64) << 20, [&](const QString &f) {
-                const QString broken = f + QStringLiteral("\n\nFailed to load this file.\n");
-                const QString said = f.endsWith(QLatin1String(".jpg")) ? broken : mode == 1 ? size : limit;
-                ui::MsgBoxService::ClearLog();
-                ui::DialogService::PushPath(f);
-                w.cmdGetImage_Click(mode);
-                const bool ok = Last() == said && !w.workDone && w.backgroundFile.isEmpty();
-                if (!ok)
-                    std::fprintf(stderr, "mode %d: %s\n", mode, qPrintable(Last()));
-                return ok;
-            });
+            gditest::ExpectFoundFilesWithinResident(
+                gditest::FoundHugeClaims(), size_t(64) << 20, [&](const QString &f) {
+                    const QString broken = f + QStringLiteral("\n\nFailed to load this file.\n");
+                    const QString said = f.endsWith(QLatin1String(".jpg")) ? broken
+                                         : mode == 1                       ? size
+                                                                           : limit;
+                    ui::MsgBoxService::ClearLog();
+                    ui::DialogService::PushPath(f);
+                    w.cmdGetImage_Click(mode);
+                    const bool ok = Last() == said && !w.workDone && w.backgroundFile.isEmpty();
+                    if (!ok)
+                        std::fprintf(stderr, "mode %d: %s\n", mode, qPrintable(Last()));
+                    return ok;
+                });
         });
     }
 }

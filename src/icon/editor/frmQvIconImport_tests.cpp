@@ -269,8 +269,6 @@ TEST_F(Import, QuestionsOfImport) {
     EXPECT_TRUE(gDialogString.isEmpty());
 }
 
-} // namespace
-
 // The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
 // claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) are
 // refused with the window's messages within 64 MB, and the picture shown stays.
@@ -278,13 +276,16 @@ TEST_F(Import, FilesStatingHugePicturesAreRefusedWithinBoundedMemory) {
     Make(0);
     w->OpenFile(Save(Filled(40, 30, qRgb(200, 0, 0)), QStringLiteral("a.png")));
     ASSERT_EQ(w->ImageWidth, 40);
-    gditest::ExpectFoundFilesWithinMemory(gditest::FoundHugeClaims(), size_t(64) << 20, [&](const QString &f) {
-        ui::MsgBoxService::ClearLog();
-        w->OpenFile(f);
-        const QStringList said = ui::MsgBoxService::Prompts();
-        const bool ok = said.size() == 1 && w->ImageWidth == 40 && w->DIBdisplay.DIBWidth() == 40;
-        if (!ok)
-            std::fprintf(stderr, "%s\n", qPrintable(said.join('|')));
-        return ok;
-    });
+    gditest::ExpectFoundFilesWithinResident(
+        gditest::FoundHugeClaims(), size_t(64) << 20, [&](const QString &f) {
+            ui::MsgBoxService::ClearLog();
+            w->OpenFile(f);
+            const QStringList said = ui::MsgBoxService::Prompts();
+            const bool ok = said.size() == 1 && w->ImageWidth == 40 && w->DIBdisplay.DIBWidth() == 40;
+            if (!ok)
+                std::fprintf(stderr, "%s\n", qPrintable(said.join('|')));
+            return ok;
+        });
 }
+
+} // namespace

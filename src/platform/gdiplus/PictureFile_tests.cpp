@@ -127,16 +127,17 @@ TEST(PictureFile, FormatAndStatedSizeComeFromTheBytes) {
 TEST(PictureFile, FilesStatingHugePicturesInAFewBytesAreRefusedWithinAFewMegabytes) {
     // Before, the toolkit's reader took these: a gigabyte of text chunk for the PNG, the stated
     // pictures made up whole for the GIF (100 MB and more) and the BMP.
-    gditest::ExpectFoundFilesWithinMemory(gditest::FoundHugeClaims(), size_t(16) << 20, [](const QString &f) {
-        int64_t w = 0, h = 0;
-        return gdiplus::PictureFileStatedSize(f, w, h) && gdiplus::ReadPictureFile(f, 25000000).isNull();
-    });
+    gditest::ExpectFoundFilesWithinResident(
+        gditest::FoundHugeClaims(), size_t(16) << 20, [](const QString &f) {
+            int64_t w = 0, h = 0;
+            return gdiplus::PictureFileStatedSize(f, w, h) && gdiplus::ReadPictureFile(f, 25000000).isNull();
+        });
     // The layer's GIF decoder is not handed the image either.
-    gditest::ExpectFoundFilesWithinMemory({QStringLiteral("gif-5000x5000-frame-44-bytes.gif")}, size_t(16) << 20,
-                                          [](const QString &f) {
-                                              const auto b = sys::ReadFileBytes(f);
-                                              return b && !gdiplus::OpenGIF(Shared(*b));
-                                          });
+    gditest::ExpectFoundFilesWithinResident({QStringLiteral("gif-5000x5000-frame-44-bytes.gif")},
+                                            size_t(16) << 20, [](const QString &f) {
+                                                const auto b = sys::ReadFileBytes(f);
+                                                return b && !gdiplus::OpenGIF(Shared(*b));
+                                            });
 }
 
 TEST(PictureFile, ThePixelLimitHoldsForTheStatedSize) {
@@ -207,7 +208,7 @@ TEST(PictureFile, AGifImageItsBytesCannotFillEndsTheAnimationBeforeIt) {
     for (uint8_t v : {0x2C, 0, 0, 0, 0, 0xA0, 0x0F, 0xA0, 0x0F, 0, 2, 2, 0x4C, 0x01, 0, 0x3B})
         gif.push_back(v);
     const auto bytes = Shared(gif);
-    EXPECT_TRUE(gditest::RunsWithinMemory(size_t(8) << 20, [&] {
+    EXPECT_TRUE(gditest::RunsWithinResident(size_t(8) << 20, [&] {
         auto d = gdiplus::OpenGIF(bytes);
         gdiplus::PixelStore px;
         return d && d->FrameCount() == 1 && d->Decode(0, px) && px.width() == 2;

@@ -16,9 +16,11 @@ using ui::Pictures;
 TEST(PictureLoader, FilesStatingHugePicturesAreRefusedWithinAFewMegabytes) {
     // The toolkit's reader, which had them before, spent a gigabyte on the PNG's text chunk and
     // made up the GIF's and the BMP's missing pixels at their stated size.
-    gditest::ExpectFoundFilesWithinMemory(gditest::FoundHugeClaims(), size_t(16) << 20, [](const QString &f) {
-        return !Pictures::LoadPicture(f) && Pictures::ReadImage(f).isNull() && Pictures::StatedSize(f).isValid();
-    });
+    gditest::ExpectFoundFilesWithinResident(
+        gditest::FoundHugeClaims(), size_t(16) << 20, [](const QString &f) {
+            return !Pictures::LoadPicture(f) && Pictures::ReadImage(f).isNull() &&
+                   Pictures::StatedSize(f).isValid();
+        });
     const QString found = QStringLiteral(QUILLORA_TESTDATA_DIR "/found/");
     EXPECT_EQ(Pictures::StatedSize(found + "png-text-claims-1G-named-jpg.jpg"), QSize(1, 1)); // its IHDR
     EXPECT_EQ(Pictures::StatedSize(found + "gif-5000x5000-frame-44-bytes.gif"), QSize(5000, 5000));
