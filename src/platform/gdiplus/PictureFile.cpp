@@ -92,14 +92,17 @@ bool BmpStatedSize(std::span<const uint8_t> b, int64_t &w, int64_t &h) {
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
 bool PngStatedSize(std::span<const uint8_t> b, int64_t &w, int64_t &h) {
-    if (b.size() < 24 || std::memcmp(b.data(), kPngSignature, 8) != 0)
+    // The header chunk comes first, as the decoder requires.
+    if (b.size() < 24 || std::memcmp(b.data(), kPngSignature, 8) != 0 ||
+        std::memcmp(b.data() + 12, "IHDR", 4) != 0)
         return false;
     w = BE32(b, 16), h = BE32(b, 20);
     return true;
 }
 
 // An icon or cursor directory's first entry (the one the toolkit's reader reads): its bytes and
-// whether they are a PNG; false for bytes that are no such directory.
+// whether they are a PNG; false for bytes that are no such directory, and for a PNG entry without
+// its header chunk first.
 struct IconEntry {
     std::span<const uint8_t> data;
     int64_t width = 0, height = 0;
@@ -116,8 +119,9 @@ bool FirstIconEntry(std::span<const uint8_t> b, IconEntry &e) {
     e.data = b.subspan(offset, std::min(size, b.size() - offset));
     e.width = b[6] ? b[6] : 256;
     e.height = b[7] ? b[7] : 256;
-    e.png = PngStatedSize(e.data, e.width, e.height);
-    return true;
+    // A PNG entry is the layer's PNG decoder's, which needs its header.
+    e.png = e.data.size() >= 8 && std::memcmp(e.data.data(), kPngSignature, 8) == 0;
+    return !e.png || PngStatedSize(e.data, e.width, e.height);
 }
 
 // Bytes of a format only the toolkit reads; its reader, or nothing for any other format (those
@@ -159,6 +163,13 @@ QImage Decoded(std::unique_ptr<Decoder> decoder) {
     return ImageOfPixels(px);
 }
 
+// The toolkit's picture in the 32-bit forms of this reader: straight alpha when it has any.
+QImage ThirtyTwoBit(const QImage &img) {
+    if (img.isNull())
+        return img;
+    return img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
+
 QImage ByToolkit(std::span<const uint8_t> b, const char *format) {
     QByteArray data = Unowned(b);
     QBuffer buffer(&data);
@@ -167,7 +178,7 @@ QImage ByToolkit(std::span<const uint8_t> b, const char *format) {
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
     reader.setAllocationLimit(kToolkitAllocationMiB);
-    return reader.read();
+    return ThirtyTwoBit(reader.read());
 }
 
 bool Within(int64_t w, int64_t h, int64_t maxPixels) {
@@ -326,7 +337,8 @@ QImage ReadPicture(const std::shared_ptr<const std::vector<uint8_t>> &bytes, int
             return Decoded(OpenJPEG(bytes));
         if (IconEntry e; FirstIconEntry(b, e)) {
             if (e.png)
-                return Decoded(OpenPNG(std::make_shared<const std::vector<uint8_t>>(e.data.begin(), e.data.end())));
+                return Decoded(
+                    OpenPNG(std::make_shared<const std::vector<uint8_t>>(e.data.begin(), e.data.end())));
             return ByToolkit(b, LE16(b, 2) == 2 ? "cur" : "ico");
         }
         QByteArray data = Unowned(b);
@@ -334,7 +346,7 @@ QImage ReadPicture(const std::shared_ptr<const std::vector<uint8_t>> &bytes, int
         if (!buffer.open(QIODevice::ReadOnly))
             return QImage();
         const auto reader = PlainFormatReader(buffer);
-        return reader ? reader->read() : QImage();
+        return reader ? ThirtyTwoBit(reader->read()) : QImage();
     } catch (const std::bad_alloc &) {
         return QImage();
     }

@@ -34,7 +34,8 @@ gdiplus::PixelStore Picture(int32_t w, int32_t h, gdiplus::PixelFormat f, bool p
     const int bpp = gdiplus::BitsOf(f) / 8;
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) {
-            const uint32_t c = pattern ? gptest::Pattern(x, y, f == gdiplus::PixelFormat32bppARGB) : 0xFF2040C0;
+            const uint32_t c =
+                pattern ? gptest::Pattern(x, y, f == gdiplus::PixelFormat32bppARGB) : 0xFF2040C0;
             std::memcpy(px.row(y) + x * bpp, &c, size_t(bpp));
         }
     return px;
@@ -75,17 +76,23 @@ Bytes IconOf(const Bytes &entry, int side) {
 }
 
 Bytes Found(const char *name) {
-    return sys::ReadFileBytes(QStringLiteral(QUILLORA_TESTDATA_DIR "/found/") + QLatin1String(name)).value_or(Bytes());
+    return sys::ReadFileBytes(QStringLiteral(QUILLORA_TESTDATA_DIR "/found/") + QLatin1String(name))
+        .value_or(Bytes());
 }
 
 TEST(PictureFile, FormatAndStatedSizeComeFromTheBytes) {
-    const Bytes jpeg = Encoded(Picture(37, 21, gdiplus::PixelFormat24bppRGB, true),
-                               [](const gdiplus::PixelStore &p, Bytes &o) { return gdiplus::EncodeJPEG(p, 90, o); });
+    const Bytes jpeg =
+        Encoded(Picture(37, 21, gdiplus::PixelFormat24bppRGB, true),
+                [](const gdiplus::PixelStore &p, Bytes &o) { return gdiplus::EncodeJPEG(p, 90, o); });
     Bytes filled = jpeg; // a fill byte before the first marker: libjpeg reads on
     filled.insert(filled.begin() + 2, 0xFF);
     const Bytes png = Encoded(Picture(9, 4, gdiplus::PixelFormat32bppARGB, true), gdiplus::EncodePNG);
+    Bytes late = png; // a chunk before the header, which the decoder refuses
+    const uint8_t gama[] = {0, 0, 0, 4, 'g', 'A', 'M', 'A', 0, 0, 0xB1, 0x8F, 0x0B, 0xFC, 0x61, 0x05};
+    late.insert(late.begin() + 8, std::begin(gama), std::end(gama));
     const Bytes bmp = Encoded(Picture(6, 5, gdiplus::PixelFormat24bppRGB, true), gdiplus::EncodeBMP);
-    Bytes core = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 26, 0, 0, 0, 12, 0, 0, 0, 0x10, 0x27, 0x20, 0x03, 1, 0, 24, 0};
+    Bytes core = {'B', 'M', 0, 0, 0, 0,    0,    0,    0,    0, 26, 0,  0,
+                  0,   12,  0, 0, 0, 0x10, 0x27, 0x20, 0x03, 1, 0,  24, 0};
     const std::string ppm = "P6\n3 2\n255\n" + std::string(18, 'x');
     const struct {
         const char *name;
@@ -94,20 +101,24 @@ TEST(PictureFile, FormatAndStatedSizeComeFromTheBytes) {
         bool stated;
         int64_t w, h;
     } cases[] = {
-        {"PNG called .jpg, text chunk claiming 1 GB", Found("png-text-claims-1G-named-jpg.jpg"), PictureFormat::PNG,
-         true, 1, 1},
+        {"PNG called .jpg, text chunk claiming 1 GB", Found("png-text-claims-1G-named-jpg.jpg"),
+         PictureFormat::PNG, true, 1, 1},
         {"GIF of 44 bytes", Found("gif-5000x5000-frame-44-bytes.gif"), PictureFormat::GIF, true, 5000, 5000},
-        {"BMP of 138 bytes", Found("bmp-argb4444-4000x4000-138-bytes.bmp"), PictureFormat::BMP, true, 4000, 4000},
-        {"GIF image wider than its screen", SmallImageOnScreen(4, 30, 0, 0, 12, 3), PictureFormat::GIF, true, 12, 30},
+        {"BMP of 138 bytes", Found("bmp-argb4444-4000x4000-138-bytes.bmp"), PictureFormat::BMP, true, 4000,
+         4000},
+        {"GIF image wider than its screen", SmallImageOnScreen(4, 30, 0, 0, 12, 3), PictureFormat::GIF, true,
+         12, 30},
         {"JPEG", jpeg, PictureFormat::JPEG, true, 37, 21},
         {"JPEG with a fill byte", filled, PictureFormat::None, true, 37, 21},
-        {"JPEG cut before its frame header", Bytes(jpeg.begin(), jpeg.begin() + 30), PictureFormat::JPEG, false, 0,
-         0},
+        {"JPEG cut before its frame header", Bytes(jpeg.begin(), jpeg.begin() + 30), PictureFormat::JPEG,
+         false, 0, 0},
         {"PNG", png, PictureFormat::PNG, true, 9, 4},
+        {"PNG whose first chunk is not its header", late, PictureFormat::PNG, false, 0, 0},
         {"BMP", bmp, PictureFormat::BMP, true, 6, 5},
         {"core BMP", core, PictureFormat::BMP, true, 10000, 800},
         {"icon of a PNG entry", IconOf(png, 16), PictureFormat::None, true, 9, 4},
         {"icon of a bitmap entry", IconOf(Bytes(40, 0), 48), PictureFormat::None, true, 48, 48},
+        {"icon of such a PNG entry", IconOf(late, 16), PictureFormat::None, false, 0, 0},
         {"PPM", Bytes(ppm.begin(), ppm.end()), PictureFormat::None, true, 3, 2},
         {"TIFF", {'I', 'I', 42, 0, 8, 0, 0, 0}, PictureFormat::TIFF, false, 0, 0},
         {"nothing known", Bytes(64, 0x5A), PictureFormat::None, false, 0, 0},
@@ -150,9 +161,9 @@ TEST(PictureFile, ValidPicturesReadAsTheirOwnReadersGiveThem) {
     // A GIF whose first image covers part of its screen: the toolkit's reading, background and all.
     const Bytes gif = SmallImageOnScreen(50, 40, 5, 7, 10, 10);
     const QImage byToolkit = ToolkitRead(gif);
-    const QImage read = gdiplus::ReadPicture(Shared(gif), 25000000).convertToFormat(QImage::Format_ARGB32);
+    const QImage read = gdiplus::ReadPicture(Shared(gif), 25000000);
     ASSERT_EQ(read.size(), QSize(50, 40));
-    EXPECT_EQ(read, byToolkit);
+    EXPECT_EQ(read.convertToFormat(QImage::Format_ARGB32), byToolkit);
     // A GIF of one colour over 9,000,000 pixels, as compressed as giflib writes it, is not taken
     // for a file cut short.
     const Bytes flat = Encoded(Picture(3000, 3000, gdiplus::PixelFormat24bppRGB, false), gdiplus::EncodeGIF);
@@ -183,17 +194,21 @@ TEST(PictureFile, ValidPicturesReadAsTheirOwnReadersGiveThem) {
     const QImage photo = gdiplus::ReadPicture(Shared(jpeg), 25000000);
     ASSERT_EQ(photo.format(), QImage::Format_RGB32);
     EXPECT_EQ(photo.pixel(5, 9), gptest::At(decoded, 5, 9));
-    // A plain format only the toolkit reads.
-    const std::string ppm = "P6\n2 1\n255\n\x10\x20\x30\x40\x50\x60";
+    // Plain formats only the toolkit reads, in the loader's 32-bit form (a bitmap of one bit too).
+    const std::string ppm = "P6\n2 1\n255\n\x10\x20\x30\x40\x50\x60", pbm = "P1\n2 1\n0 1\n";
     const QImage plain = gdiplus::ReadPicture(Shared(Bytes(ppm.begin(), ppm.end())), 25000000);
     ASSERT_EQ(plain.size(), QSize(2, 1));
+    EXPECT_EQ(plain.format(), QImage::Format_RGB32);
     EXPECT_EQ(plain.pixel(1, 0), 0xFF405060u);
+    const QImage mono = gdiplus::ReadPicture(Shared(Bytes(pbm.begin(), pbm.end())), 25000000);
+    EXPECT_EQ(mono.format(), QImage::Format_RGB32);
+    EXPECT_EQ(std::pair(mono.pixel(0, 0), mono.pixel(1, 0)), std::pair(0xFFFFFFFFu, 0xFF000000u));
     // A TIFF is no picture of this loader's; nor is a bitmap the raster layer refuses.
-    EXPECT_TRUE(gdiplus::ReadPicture(Shared(Encoded(rgb, [](const gdiplus::PixelStore &p, Bytes &o) {
-                                         return gdiplus::EncodeTIFF(p, 24, o);
-                                     })),
-                                     25000000)
-                    .isNull());
+    EXPECT_TRUE(
+        gdiplus::ReadPicture(Shared(Encoded(rgb, [](const gdiplus::PixelStore &p,
+                                                    Bytes &o) { return gdiplus::EncodeTIFF(p, 24, o); })),
+                             25000000)
+            .isNull());
     Bytes bmp = Encoded(rgb, gdiplus::EncodeBMP);
     bmp.resize(bmp.size() - 40);
     EXPECT_TRUE(gdiplus::ReadPicture(Shared(bmp), 25000000).isNull());
