@@ -2,6 +2,8 @@
 // What the main menu's commands need of the main window and of the windows that other parts of
 // the program build. The main window implements it; windows are named as the program names them
 // ("frmQvSizeOfNew", "frmQvFileBrowser", ...) and opened through the window registry.
+#include "platform/ui/DoEvents.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -26,7 +28,8 @@ public:
     virtual void UnloadToolWindows() = 0;
     virtual void UnloadPanoramicAndColorChart() = 0;
     virtual void CheckLowMemory() = 0;
-    virtual void DoEvents() = 0;
+    // The program's yield (ui::DoEvents) for the desktop capture's passes, which reach it here.
+    void DoEvents() { ui::DoEvents(); }
     // Replaces the document registry by slot 0 and shows a new document window in it.
     virtual void StartFirstDocument(int32_t inOpenMode, const QString &inFile, const QString &inCaption) = 0;
     virtual void MDI_LoadOpenFileIconEditor(const QString &inFileSpec) = 0;

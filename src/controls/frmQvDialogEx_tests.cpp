@@ -7,6 +7,7 @@
 #include "controls/frmQvDialogEx.h"
 #include "core/basGlobals.h"
 #include "platform/gdi/gdi_testkit.h"
+#include "platform/gdiplus/jpeg_testkit.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -491,4 +492,25 @@ TEST_F(Preview, WithoutTheGraphicsLibrary) {
 TEST_F(Preview, FilesStatingHugePicturesGetNoPreviewWithinBoundedMemory) {
     gditest::ExpectFoundFilesWithinResident(gditest::FoundHugeClaims(), size_t(64) << 20,
                                             [&](const QString &f) { return !pane.LoadPreview(f); });
+}
+
+// The preview of a progressive JPEG of scans up to the bound shows, with the graphics library and
+// without it; one past the bound, and the found file of 5,000 scans over 4000 x 4000, show none,
+// within the memory of its picture.
+TEST_F(Preview, JpegsOfMoreScansThanTheBoundShowNoPreview) {
+    const QString at =
+        write(QStringLiteral("at.jpg"), jpegtest::ProgressiveJPEG(48, 40, gdiplus::kMaxJpegScans));
+    const QString past =
+        write(QStringLiteral("past.jpg"), jpegtest::ProgressiveJPEG(48, 40, gdiplus::kMaxJpegScans + 1));
+    for (const bool gdip : {true, false}) {
+        SCOPED_TRACE(gdip);
+        gGdiPlusAvailable = gdip;
+        EXPECT_TRUE(pane.LoadPreview(at));
+        EXPECT_FALSE(pane.LoadPreview(past));
+    }
+    gGdiPlusAvailable = true;
+    if (!gditest::AddressCapUsable())
+        GTEST_SKIP() << "no address-space cap under the address sanitizer";
+    EXPECT_TRUE(gditest::RunsWithinMemory(size_t(200) << 20,
+                                          [&] { return !pane.LoadPreview(jpegtest::FoundManyScans()); }));
 }

@@ -4,6 +4,7 @@
 // one the last framed window had, as a window not framed yet is measured with). Under a real X
 // server with a window manager (QUILLORA_WALK_FRAMED names a folder: the window-walk road) each is
 // shown, measured once its frame has come, and its frame grabbed from the screen into that folder.
+// And every window with a Cancel, Close or Exit button answers Escape.
 #include "app/RegisteredForms.h"
 #include "shell/ProgramWindows.h"
 #include "shell/ShellTestSupport.h"
@@ -11,6 +12,8 @@
 #include "shell/frmQvAcknowledge.h"
 #include "shell/mainwindow/frmQvMainPro.h"
 
+#include "platform/ui/UiTestInput.h"
+#include "platform/ui/controls/CommandButton.h"
 #include "platform/ui/forms/Control.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/forms/Forms.h"
@@ -20,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -105,6 +109,18 @@ bool WaitFramed(QWidget *w) {
     return false;
 }
 
+// A window of the walks: the shell's own ones, which the start-up and the Help menu make
+// themselves, and the registered ones.
+std::unique_ptr<ui::Form> NewWalkedForm(const QString &name) {
+    if (name == QLatin1String("frmQvMainPro"))
+        return std::make_unique<frmQvMainPro>();
+    if (name == QLatin1String("frmQvAboutPro"))
+        return std::make_unique<frmQvAboutPro>();
+    if (name == QLatin1String("frmQvAcknowledge"))
+        return std::make_unique<frmQvAcknowledge>();
+    return WindowRegistry::NewForm(name);
+}
+
 class WindowWalk : public shelltest::ShellTest {
 protected:
     void SetUp() override {
@@ -131,15 +147,7 @@ TEST_F(WindowWalk, NoControlEndsPastItsWindowsClient) {
     for (const QString &name : names) {
         if (!only.isEmpty() && !only.contains(name))
             continue;
-        std::unique_ptr<ui::Form> f;
-        if (name == QLatin1String("frmQvMainPro"))
-            f = std::make_unique<frmQvMainPro>();
-        else if (name == QLatin1String("frmQvAboutPro"))
-            f = std::make_unique<frmQvAboutPro>();
-        else if (name == QLatin1String("frmQvAcknowledge"))
-            f = std::make_unique<frmQvAcknowledge>();
-        else
-            f = WindowRegistry::NewForm(name);
+        std::unique_ptr<ui::Form> f = NewWalkedForm(name);
         ASSERT_TRUE(f) << name.toStdString();
         f->Load();
         QCoreApplication::processEvents();
@@ -181,6 +189,72 @@ TEST_F(WindowWalk, NoControlEndsPastItsWindowsClient) {
     EXPECT_TRUE(unframed.isEmpty()) << "not framed by the window manager: "
                                     << unframed.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(past.isEmpty()) << past.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every window that shows a Cancel, Close or Exit button answers Escape as that button does: the
+// button is pressed, or the window's own Escape closes it. A window that shows itself only with
+// its input (a file, a picture, an animation) is looked at as its loading leaves it: Escape has
+// one button to press there.
+class EscapeKey : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        RegisterProgramWindows();
+    }
+};
+
+TEST_F(EscapeKey, EveryWindowWithACancelCloseOrExitButtonAnswersEscape) {
+    QStringList deaf, pressedByKey, pressedLoaded;
+    QStringList names = RegisteredFormNames();
+    names << QStringLiteral("frmQvAboutPro") << QStringLiteral("frmQvAcknowledge");
+    for (const QString &name : names) {
+        std::unique_ptr<ui::Form> f = NewWalkedForm(name);
+        ASSERT_TRUE(f) << name.toStdString();
+        f->Load();
+        QCoreApplication::processEvents();
+        if (!f->IsLoaded() || !f->window())
+            continue;
+        // The buttons that close the window (or the part of it they stand in), as it is loaded.
+        int pressed = 0;
+        QStringList closers;
+        std::set<ui::Control *> closing;
+        QWidget *top = f->window();
+        for (QPushButton *b : top->findChildren<QPushButton *>()) {
+            auto *c = dynamic_cast<ui::CommandButton *>(ui::Control::FromWidget(b));
+            if (!c || !b->isEnabled() || !b->isVisibleTo(top))
+                continue;
+            const QString caption = c->Caption().remove(QLatin1Char('&')).trimmed();
+            if (caption != QLatin1String("Cancel") && caption != QLatin1String("Close") &&
+                caption != QLatin1String("Exit"))
+                continue;
+            closers << caption;
+            closing.insert(c);
+            c->Click.connect([&pressed] { ++pressed; });
+        }
+        if (closers.isEmpty()) {
+            f->Unload();
+            continue;
+        }
+        const QString what = QStringLiteral("%1 (%2)").arg(f->Name(), closers.join(QStringLiteral(", ")));
+        const bool answersLoaded = closing.count(ui::EscapeButton(*f)) > 0;
+        f->Show();
+        QCoreApplication::processEvents();
+        if (!f->IsLoaded() || !f->window() || !f->window()->isVisible()) {
+            (answersLoaded ? pressedLoaded : deaf) << what;
+            continue;
+        }
+        uitest::activate(*f);
+        uitest::pressKey(Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        const bool closed = !f->IsLoaded() || !f->window() || !f->window()->isVisible();
+        (pressed > 0 || closed ? pressedByKey : deaf) << what;
+        if (f->IsLoaded())
+            f->Unload();
+    }
+    for (const char *w : {"frmQvIconLibExt", "frmQvResize", "frmQvIconAniAssemble"})
+        EXPECT_TRUE(pressedByKey.filter(QLatin1String(w)).size() == 1) << w;
+    EXPECT_TRUE(deaf.isEmpty()) << "Escape does nothing in: "
+                                << deaf.join(QStringLiteral("; ")).toStdString();
 }
 
 } // namespace

@@ -153,7 +153,7 @@ frmQvGradient::frmQvGradient()
         f.Move(kMiddleX, 6, kAreaW, 56);
     }
     cboGradient = std::make_unique<ui::ComboBox>(fraExtraOption(0), QStringLiteral("cboGradient"), 2);
-    place(*cboGradient, 8, 22, 226, 21);
+    place(*cboGradient, 4, 22, 234, 21);
     lblOpacity = std::make_unique<ui::Label>(fraExtraOption(1), QStringLiteral("lblOpacity"));
     place(*lblOpacity, 8, 25, 70, 18);
     lblOpacity->setCaption(QStringLiteral("Opacity %"));

@@ -8,6 +8,7 @@
 #include "codecs/icons/clsICO_testkit.h"
 #include "core/basGDIProc.h"
 #include "platform/gdi/gdi_testkit.h"
+#include "platform/gdiplus/jpeg_testkit.h"
 
 #include <QDataStream>
 
@@ -430,6 +431,37 @@ TEST_F(Loader, FilesStatingHugePicturesAreRefusedByEachWindowWithinBoundedMemory
             }
             return ok;
         });
+}
+
+// A progressive JPEG of scans up to the bound loads in each window, one past it gets the window's
+// message for a broken JPEG; the found file of 5,000 scans over 4000 x 4000 is refused within its
+// picture's memory.
+TEST_F(Loader, JpegsOfMoreScansThanTheBoundGetEachWindowsMessage) {
+    const auto bytes = [](int scans) {
+        const auto b = jpegtest::ProgressiveJPEG(48, 40, scans);
+        return QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
+    };
+    const QString at = WriteBytes("at.jpg", bytes(gdiplus::kMaxJpegScans));
+    const QString past = WriteBytes("past.jpg", bytes(gdiplus::kMaxJpegScans + 1));
+    const auto refusedWithItsMessage = [this](W w, const QString &file) {
+        ui::MsgBoxService::ClearLog();
+        const QString said = w == W::Tile ? file + QStringLiteral("\r\n\r\nFailed to load this file.\r\n")
+                                          : QStringLiteral("Failed to load this file");
+        return !Load(w, file) && Shown() == QStringList{said};
+    };
+    for (W w : {W::Tile, W::Layer, W::Comparison}) {
+        SCOPED_TRACE(int(w));
+        clsDIB got;
+        ASSERT_TRUE(Load(w, at, &got));
+        EXPECT_EQ(got.DIBWidth(), 48);
+        EXPECT_TRUE(refusedWithItsMessage(w, past)) << Shown().join('|').toStdString();
+    }
+    if (!gditest::AddressCapUsable())
+        GTEST_SKIP() << "no address-space cap under the address sanitizer";
+    EXPECT_TRUE(gditest::RunsWithinMemory(size_t(200) << 20, [&] {
+        return refusedWithItsMessage(W::Tile, jpegtest::FoundManyScans()) &&
+               refusedWithItsMessage(W::Layer, jpegtest::FoundManyScans());
+    }));
 }
 
 TEST_F(Loader, PasteTakesTheClipboardDirectlyAboveThreeMillionPixelsAndKeepsTheSourceOnFailure) {

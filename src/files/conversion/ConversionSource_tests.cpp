@@ -10,6 +10,7 @@
 #include "core/basQvMainPro.h"
 #include "files/files_testkit.h"
 #include "platform/gdi/gdi_testkit.h"
+#include "platform/gdiplus/jpeg_testkit.h"
 #include "platform/ui/UiTestInput.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/painting/Pictures.h"
@@ -346,6 +347,40 @@ TEST_F(LoaderTest, ACutJpegIsRefusedByEveryVariant) {
             EXPECT_EQ(s.SourceBPP, 24);
         }
     }
+}
+
+// A progressive JPEG of scans up to the bound converts, one past it is refused as a broken file by
+// every variant, with the graphics library and without it (the toolkit's reader would read every
+// scan); the found file of 5,000 scans over 4000 x 4000 is refused within its picture's memory.
+TEST_F(LoaderTest, JpegsOfMoreScansThanTheBoundAreRefusedByEveryVariant) {
+    const QString at = WriteFile("at.jpg", jpegtest::ProgressiveJPEG(48, 40, gdiplus::kMaxJpegScans));
+    const QString past = WriteFile("past.jpg", jpegtest::ProgressiveJPEG(48, 40, gdiplus::kMaxJpegScans + 1));
+    const auto refused = [](V v, const QString &path) {
+        StandIn s(v);
+        ui::MsgBoxService::ClearLog();
+        bool keep = true;
+        return !s.LoadImageFileToDIB(path, keep) &&
+               ui::MsgBoxService::Prompts() == (v == V::FileConvert
+                                                    ? QStringList{path + "\r\nFailed to load this file."}
+                                                    : QStringList());
+    };
+    for (const bool gdip : {true, false})
+        for (V v : {V::BatchConvert, V::BatchResize, V::FileConvert}) {
+            SCOPED_TRACE(std::to_string(gdip) + " " + std::to_string(int(v)));
+            gGdiPlusAvailable = gdip;
+            StandIn s(v);
+            bool keep = true;
+            ASSERT_TRUE(s.LoadImageFileToDIB(at, keep));
+            EXPECT_EQ(s.DIBdisp.DIBWidth(), 48);
+            EXPECT_TRUE(refused(v, past));
+        }
+    gGdiPlusAvailable = true;
+    if (!gditest::AddressCapUsable())
+        GTEST_SKIP() << "no address-space cap under the address sanitizer";
+    EXPECT_TRUE(gditest::RunsWithinMemory(size_t(200) << 20, [&] {
+        return refused(V::BatchConvert, jpegtest::FoundManyScans()) &&
+               refused(V::BatchResize, jpegtest::FoundManyScans());
+    }));
 }
 
 TEST_F(LoaderTest, IconsGiveTheirFirstImageWithTheMaskInTheAlphaAndAnimatedCursorsTheirFirstFrame) {

@@ -418,13 +418,9 @@ bool frmQvBatchConvert::ShowSourcePreview() {
     }
     bool keep = false;
     if (!LoadImageFileToDIB(path, keep)) {
+        // The highlighted files stay as the user chose them (a range may end on a broken file): the
+        // run reports the ones it cannot convert.
         ui::MsgBox(path + kCrLf + QStringLiteral("Failed to load this file.") + kCrLf);
-        Busy = true;
-        if (lisFiles.SelCount() > 0)
-            for (int32_t i = 0; i < lisFiles.ListCount(); ++i)
-                lisFiles.setSelected(i, false);
-        lisFiles.setSelected(cur, true);
-        Busy = false;
         return false;
     }
     const int32_t w = DIBdisp.DIBWidth(), h = DIBdisp.DIBHeight();

@@ -86,12 +86,15 @@ wait_closed_window 'Import Windows AVI'
 xdotool search --onlyvisible --name '^Import Windows AVI$' >/dev/null 2>&1 && fail "the import window is still open"
 # The document shows the 64 x 48 frame: its red area (eroded by the screen search) on the screen.
 # Frame 3, not frame 1: its square covers x 18 to 29 (frame 1's 6 to 17); the red area found lies 4
-# pixels inside the frame. The area is searched again until both points agree: on a loaded machine
-# the closing import window's own red frame can still be on the screen for a moment.
+# pixels inside the frame. The area is searched again until both points agree, in a red area that is
+# not the import window's display: on a loaded machine the closed window's pixels (its display shows
+# frame 3 as well) stay on the screen until the main window has painted over them.
 found="" framed=""
 _frame3_shown() {
     if read -r bw bh bx by < <(red_block) && [ "${bw:-0}" -ge 50 ] && [ "${bw:-0}" -le 64 ] &&
         [ "${bh:-0}" -ge 34 ] && [ "${bh:-0}" -le 48 ]; then
+        [ "$bx" -le "$cx" ] && [ "$cx" -lt $((bx + bw)) ] && [ "$by" -le "$cy" ] && [ "$cy" -lt $((by + bh)) ] &&
+            return 1
         found=1
         fx=$((bx - 4)) fy=$((by - 4))
         near "$(pixel $((fx + 24)) $((fy + 12)))" "0 0 255" 40 &&

@@ -11,6 +11,7 @@
 #include "core/clsPal.h"
 #include "gifedit/editors/frmQvGIFaniSupImpOrAddBkgd.h"
 #include "platform/gdi/gdi_testkit.h"
+#include "platform/gdiplus/jpeg_testkit.h"
 #include "platform/sys/Clipboard.h"
 #include "platform/ui/Screen.h"
 
@@ -282,6 +283,8 @@ TEST_F(SupImpTest, APastedImageFloatsAtTheOriginAndIsFixedWhereTheMouseDropsIt) 
         // The strip neither scrolls nor selects: its bar goes back to the top.
         w.vsbFilm.setValue(3);
         EXPECT_EQ(w.vsbFilm.Value(), 0);
+        uitest::wheel(w.picFilm.widget(), {5, 5}, {0, -120});
+        EXPECT_EQ(w.vsbFilm.Value(), 0);
         EXPECT_EQ(w.Film.FilmFirstFrame, 1);
         w.Film.picFilm_MouseUp(ui::vbLeftButton, 0, 5, float(w.Film.Geometry.cellHeight * 2 + 5));
         EXPECT_EQ(w.cboFrame.ListIndex(), 3);
@@ -389,6 +392,16 @@ TEST_F(SupImpTest, IncomingImagesAreLimitedToThreeMillionPixels) {
         ui::DialogService::PushPath(junk.fileName());
         w.cmdGetImage_Click(1);
         EXPECT_EQ(Last(), junk.fileName() + QStringLiteral("\n\nFailed to load this file.\n"));
+        // A progressive JPEG (under any name) of more scans than the bound the codec puts on them.
+        QFile scans(dir.path() + "/scans.gif");
+        ASSERT_TRUE(scans.open(QIODevice::WriteOnly));
+        const auto past = jpegtest::ProgressiveJPEG(40, 30, gdiplus::kMaxJpegScans + 1);
+        scans.write(reinterpret_cast<const char *>(past.data()), qint64(past.size()));
+        scans.close();
+        ui::DialogService::PushPath(scans.fileName());
+        w.cmdGetImage_Click(1);
+        EXPECT_EQ(Last(), scans.fileName() + QStringLiteral("\n\nFailed to load this file.\n"));
+        EXPECT_FALSE(w.workDone);
         ASSERT_TRUE(sys::OpenClipboard(7));
         sys::EmptyClipboard();
         sys::CloseClipboard();

@@ -133,6 +133,10 @@ frmQvIconAniExtract::frmQvIconAniExtract() : Form(QStringLiteral("frmQvIconAniEx
     cboFrame->Click.connect([this] { cboFrame_Click(); });
     cmdUpDown.connect(&ui::Control::Click, [this](int16_t i) { cmdUpDown_Click(i); });
     vsbFilm->Change.connect([this] { vsbFilm_Change(); });
+    wheel = std::make_unique<ui::WheelScroll>(
+        nullptr, vsbFilm.get(), [this](Qt::Orientation) { return picFilmBase->ScaleHeight(); },
+        std::initializer_list<ui::Control *>{picFilm.get(), picFilmBase.get()});
+    wheel->Grain = kCellH;
     vsbFilm->Scroll.connect([this] { vsbFilm_Change(); });
     picFilm->MouseUp.connect([this](int16_t b, int16_t s, float x, float y) { picFilm_MouseUp(b, s, x, y); });
     cmdSelect->Click.connect([this] { cmdSelect_Click(); });

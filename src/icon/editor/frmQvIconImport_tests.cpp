@@ -12,6 +12,7 @@
 #include "core/basGlobals.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/Constants.h"
+#include "platform/ui/UiTestInput.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/gdi/gdi_testkit.h"
@@ -119,6 +120,21 @@ TEST_F(Import, RegionStaysInsideThePicture) {
     w->picDisp_MouseDown(ui::vbLeftButton, 0, 1, 1);
     EXPECT_FALSE(w->RegionDrawn);
     EXPECT_TRUE(w->lblMeasure->Caption().isEmpty());
+}
+
+// A picture larger than the display scrolls with the wheel: three lines (the desktop's setting
+// here) of a twentieth of the view a notch, down, and across with Shift.
+TEST_F(Import, TheWheelScrollsALargePicture) {
+    Make(0);
+    w->OpenFile(Save(Filled(1200, 900, qRgb(10, 20, 30)), QStringLiteral("big.png")));
+    ASSERT_GT(w->vsrDisp->Max(), 0);
+    const uitest::WheelLines three(3);
+    uitest::wheel(w->picDisp->widget(), {5, 5}, {0, -240});
+    EXPECT_NEAR(w->vsrDisp->Value(), 0.3 * w->picDispBase->ScaleHeight(), 1);
+    EXPECT_EQ(w->picDisp->Top(), -w->vsrDisp->Value());
+    uitest::wheel(w->picDisp->widget(), {5, 5}, {0, -120}, Qt::ShiftModifier);
+    EXPECT_NEAR(w->hsrDisp->Value(), 0.15 * w->picDispBase->ScaleWidth(), 0.5);
+    EXPECT_EQ(w->picDisp->Left(), -w->hsrDisp->Value());
 }
 
 TEST_F(Import, WholeModeIgnoresTheMouseAndHelpSaysSo) {

@@ -157,6 +157,9 @@ frmQvIconExtract::frmQvIconExtract() : Form(QStringLiteral("frmQvIconExtract")) 
     FilList->Click.connect([this] { FilList_Click(); });
     cboSizeIndexAllowed->Click.connect([this] { cboSizeIndexAllowed_Click(); });
     VsrIconsList->Change.connect([this] { VsrIconsList_Change(); });
+    wheel = std::make_unique<ui::WheelScroll>(
+        nullptr, VsrIconsList.get(), [this](Qt::Orientation) { return picIconsListBase->ScaleHeight(); },
+        std::initializer_list<ui::Control *>{picIconsList.get(), picIconsListBase.get()});
     VsrIconsList->Scroll.connect([this] { VsrIconsList_Change(); });
     picIconsList->MouseUp.connect(
         [this](int16_t b, int16_t s, float x, float y) { picIconsList_MouseUp(b, s, x, y); });

@@ -189,6 +189,9 @@ frmQvIconLibExt::frmQvIconLibExt() : Form(QStringLiteral("frmQvIconLibExt")) {
     cmdNextPage->Click.connect([this] { cmdNextPage_Click(); });
     cmdPageRef.connect(&ui::Control::Click, [this](int16_t Index) { cmdPageRef_Click(Index); });
     VsrIconsList->Change.connect([this] { VsrIconsList_Change(); });
+    wheel = std::make_unique<ui::WheelScroll>(
+        nullptr, VsrIconsList.get(), [this](Qt::Orientation) { return picGroupBase->ScaleHeight(); },
+        std::initializer_list<ui::Control *>{picGroup.get(), picGroupBase.get()});
     VsrIconsList->Scroll.connect([this] { VsrIconsList_Scroll(); });
     cboFilter->Click.connect([this] { cboFilter_Click(); });
     cmdThumbnailList->Click.connect([this] { cmdThumbnailList_Click(); });

@@ -1,8 +1,9 @@
 #pragma once
 // Helpers of the raster layer's tests (and of the layers above it): work run in a child process
-// whose memory is capped or measured, so that a test can tell bounded from unbounded allocation
-// without timing anything.
+// whose memory is capped or measured, and the peak of the memory a step takes, so that a test can
+// tell bounded from unbounded allocation without timing anything.
 #include <QDir>
+#include <QFile>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -10,10 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <utility>
 
 namespace gditest {
 
@@ -42,10 +44,9 @@ inline bool AddressCapUsable() {
 }
 
 // Runs `work` in a forked child whose address space may grow by at most `extraBytes` beyond what
-// it inherits, after `before()` and with `after()` judging the end there (each returns false to
-// fail the run). True when all three returned true there and the child ended normally; an
-// allocation that does not fit makes the child fail (a thrown std::bad_alloc or an abort).
-template <class B, class F, class A> bool RunsInCappedChild(size_t extraBytes, B before, F work, A after) {
+// it inherits. True when `work` returned true there and the child ended normally; an allocation
+// that does not fit makes the child fail (a thrown std::bad_alloc or an abort).
+template <class F> bool RunsWithinMemory(size_t extraBytes, F work) {
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t pid = fork();
@@ -54,7 +55,7 @@ template <class B, class F, class A> bool RunsInCappedChild(size_t extraBytes, B
     if (pid == 0) {
         const rlim_t cap = rlim_t(AddressSpaceBytes() + extraBytes);
         const rlimit rl{cap, cap};
-        if (setrlimit(RLIMIT_AS, &rl) != 0 || !before())
+        if (setrlimit(RLIMIT_AS, &rl) != 0)
             _exit(3);
         bool ok = false;
         try {
@@ -62,7 +63,7 @@ template <class B, class F, class A> bool RunsInCappedChild(size_t extraBytes, B
         } catch (...) {
             _exit(2);
         }
-        _exit(after() ? (ok ? 0 : 1) : 4);
+        _exit(ok ? 0 : 1);
     }
     int status = 0;
     if (waitpid(pid, &status, 0) != pid)
@@ -70,53 +71,49 @@ template <class B, class F, class A> bool RunsInCappedChild(size_t extraBytes, B
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Runs `work` in a forked child whose address space may grow by at most `extraBytes` beyond what
-// it inherits. True when `work` returned true there and the child ended normally.
-template <class F> bool RunsWithinMemory(size_t extraBytes, F work) {
-    return RunsInCappedChild(
-        extraBytes, [] { return true; }, work, [] { return true; });
+// How much the peak of this process's resident memory rose while step ran, in bytes; -1 when the
+// system neither resets nor tells the peak (/proc/self/clear_refs, VmHWM).
+template <class F> int64_t PeakMemoryGrowth(F step) {
+    auto peak = []() -> int64_t {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+        return -1;
+    };
+    // (Unbuffered, so that a kernel refusing the reset says so at the write.)
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || clear.write("5") != 1)
+        return -1;
+    clear.close();
+    const int64_t before = peak();
+    step();
+    const int64_t after = peak();
+    // (The kernel's counters lag a little: a step that took nothing may read a few pages less.)
+    return before < 0 || after < 0 ? -1 : std::max<int64_t>(0, after - before);
 }
 
-// The resident bytes of this process now and at its peak, from /proc/self/status (VmRSS, VmHWM).
-inline std::pair<size_t, size_t> ResidentBytes() {
-    std::ifstream f("/proc/self/status");
-    std::string key;
-    size_t now = 0, peak = 0;
-    while (f >> key) {
-        size_t kb = 0;
-        if (key == "VmRSS:" && f >> kb)
-            now = kb << 10;
-        else if (key == "VmHWM:" && f >> kb)
-            peak = kb << 10;
-        f.ignore(1 << 16, '\n');
-    }
-    return {now, peak};
-}
-
-// Runs `work` in a forked child and measures how far its resident memory rises above what it
-// held at the start (the peak is reset first through /proc/self/clear_refs). True when `work`
-// returned true there and the rise stayed within `maxRise`. Unlike a cap on the address space,
-// this also catches a reader that would have taken the memory and only gives up when denied it:
-// the child may map up to `ceiling` more, so that a runaway still ends instead of exhausting the
-// machine.
+// Runs `work` in a forked child and measures how far the peak of its resident memory rises while
+// it runs (PeakMemoryGrowth). True when `work` returned true there and the rise stayed within
+// `maxRise`. Unlike a cap on the address space, this also catches a reader that would have taken
+// the memory and only gives up when denied it: the child may map up to `ceiling` more, so that a
+// runaway still ends instead of exhausting the machine.
 template <class F> bool RunsWithinResident(size_t maxRise, F work, size_t ceiling = size_t(3) << 30) {
-    size_t start = 0;
-    const auto resetPeak = [&] {
-        {
-            std::ofstream reset("/proc/self/clear_refs");
-            reset << "5";
+    return RunsWithinMemory(ceiling, [&] {
+        bool ok = false;
+        const int64_t grown = PeakMemoryGrowth([&] { ok = work(); });
+        if (grown < 0) {
+            std::fprintf(stderr, "the peak of resident memory is not measured here\n");
+            return false;
         }
-        start = ResidentBytes().first;
-        return ResidentBytes().second <= start + (size_t(4) << 20); // else the rise is not measured
-    };
-    const auto withinRise = [&] {
-        const size_t peak = ResidentBytes().second;
-        if (peak <= start + maxRise)
-            return true;
-        std::fprintf(stderr, "resident memory rose by %zu MB\n", (peak - start) >> 20);
-        return false;
-    };
-    return RunsInCappedChild(ceiling, resetPeak, work, withinRise);
+        if (size_t(grown) > maxRise) {
+            std::fprintf(stderr, "resident memory rose by %lld MB\n", static_cast<long long>(grown >> 20));
+            return false;
+        }
+        return ok;
+    });
 }
 
 // Runs `work(path)` for each of the named files of the conformance data's found/ folder (inputs

@@ -4,15 +4,13 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdiplus/Codecs.h"
+#include "platform/gdiplus/Jpeg.h"
 #include "platform/sys/FileIO.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QImageReader>
-
-#include <cstdio>
-#include <jpeglib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -333,8 +331,9 @@ QImage ReadPicture(const std::shared_ptr<const std::vector<uint8_t>> &bytes, int
         case PictureFormat::None:
             break;
         }
+        // The codec's JPEG decoding, with its bound on scans and its refusal of a file cut short.
         if (b.size() >= 2 && b[0] == 0xFF && b[1] == 0xD8)
-            return Decoded(OpenJPEG(bytes));
+            return DecodeJPEGToImage(b);
         if (IconEntry e; FirstIconEntry(b, e)) {
             if (e.png)
                 return Decoded(

@@ -2,10 +2,11 @@
 // Picture files as the platform's picture loader reads them: the format a file's first bytes name,
 // the size its header states, and its first picture decoded within a pixel limit whatever the
 // file is called. PNG and JPEG bytes go to the layer's own decoders (the chunk and size limits of
-// Codec_png.cpp and Codec_jpeg.cpp), bitmaps to the raster layer's BMP loader; the toolkit's reader
-// is given a GIF, a bitmap icon or a file of the few plain formats it alone reads (PBM, PGM, PPM,
-// XBM, XPM) only after the stated size passed the limit and the bytes present can hold the
-// picture, and then with an allocation limit. No other bytes reach it.
+// Codec_png.cpp, the size limits and the bound on scans of Codec_jpeg.cpp), bitmaps to the raster
+// layer's BMP loader; the toolkit's reader is given a GIF, a bitmap icon or a file of the few plain
+// formats it alone reads (PBM, PGM, PPM, XBM, XPM) only after the stated size passed the limit and
+// the bytes present can hold the picture, and then with an allocation limit. No other bytes reach
+// it.
 #include <QImage>
 #include <QString>
 

@@ -2,13 +2,18 @@
 
 #include "platform/ui/Constants.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -45,11 +50,21 @@ QStyle *ComboStyle() {
     return style;
 }
 
+bool AllDigits(const QString &s) {
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// Digits typed into a drop-down list pick the entry that reads that number: the entry equal to
+// them, else the first from the top that begins with them (leading blanks aside), else none, and
+// the list keeps its entry. (Prefix search from the entry after the current one would take "50"
+// typed over "100" to "500".) Keys typed within the desktop's keyboard interval add up.
 class DropComboBox : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    explicit DropComboBox(QWidget *parent) : QComboBox(parent) {}
     std::function<void()> onPopup;
     bool locked = false;
+
+    void watchPopupKeys() { view()->installEventFilter(this); }
 
 protected:
     void showPopup() override {
@@ -59,6 +74,53 @@ protected:
             onPopup();
         QComboBox::showPopup();
     }
+    void keyPressEvent(QKeyEvent *e) override {
+        int row = -1;
+        if (!isEditable() && typedNumber(e, row)) {
+            if (row >= 0 && row != currentIndex()) {
+                setCurrentIndex(row);
+                emit activated(row);
+            }
+            return;
+        }
+        QComboBox::keyPressEvent(e);
+    }
+    bool eventFilter(QObject *o, QEvent *e) override {
+        int row = -1;
+        if (o == view() && e->type() == QEvent::KeyPress && typedNumber(static_cast<QKeyEvent *>(e), row)) {
+            if (row >= 0)
+                view()->setCurrentIndex(model()->index(row, modelColumn(), rootModelIndex()));
+            return true;
+        }
+        return QComboBox::eventFilter(o, e);
+    }
+
+private:
+    // True when the key adds to a typed number: row is then its entry (-1: none).
+    bool typedNumber(const QKeyEvent *e, int &row) {
+        const QString text = e->text();
+        if (text.isEmpty() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        if (!typedClock_.isValid() || typedClock_.elapsed() >= QApplication::keyboardInputInterval())
+            typed_.clear();
+        typedClock_.start();
+        typed_ += text;
+        if (!AllDigits(typed_)) {
+            typed_ = text; // a digit after other keys begins a number
+            if (!AllDigits(typed_))
+                return false;
+        }
+        row = -1;
+        for (int i = 0; i < count() && row < 0; ++i)
+            if (itemText(i).trimmed() == typed_)
+                row = i;
+        for (int i = 0; i < count() && row < 0; ++i)
+            if (itemText(i).trimmed().startsWith(typed_))
+                row = i;
+        return true;
+    }
+    QString typed_;
+    QElapsedTimer typedClock_;
 };
 } // namespace
 
@@ -85,6 +147,12 @@ void ComboBox::build(Container &parent) {
     auto *c = new DropComboBox(parent.clientWidget());
     c->setStyle(ComboStyle());
     c->setEditable(style_ != vbComboDropdownList);
+    // An edit field keeps what is typed: no entry is completed into it (typed "4", the box would
+    // read "45" and Enter take that entry).
+    if (c->isEditable())
+        c->setCompleter(nullptr);
+    else
+        c->watchPopupKeys();
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setMaxVisibleItems(8);
     c->resize(120, 21);

@@ -17,6 +17,7 @@
 #include "platform/ui/controls/OptionButton.h"
 #include "platform/ui/controls/TextBox.h"
 #include "platform/ui/controls/VScrollBar.h"
+#include "platform/ui/controls/WheelScroll.h"
 #include "platform/ui/painting/PictureBox.h"
 #include "platform/ui/painting/Pictures.h"
 
@@ -339,6 +340,101 @@ TEST(Keys, KeyPressFiltersAndReplacesCharacters) {
     f.Unload();
 }
 
+// Digits typed into a list of numbers pick the entry that reads that number, or leave the list as
+// it was; an edit field keeps what is typed, completing nothing. Letters search as before.
+TEST(Keys, TypedDigitsPickTheNumberTheyRead) {
+    const int interval = QApplication::keyboardInputInterval();
+    // Keys typed one after another add up; the first key after fresh() begins a new search.
+    bool begin = false;
+    auto fresh = [&] { begin = true; };
+    auto type = [&](const QString &keys) {
+        for (QChar k : keys) {
+            QApplication::setKeyboardInputInterval(begin ? 0 : 60000);
+            begin = false;
+            uitest::key(k.isDigit() ? Qt::Key_0 + k.digitValue() : Qt::Key_A + (k.toLower().unicode() - 'a'),
+                        QString(k));
+        }
+        QApplication::setKeyboardInputInterval(60000);
+    };
+    uitest::TestForm f;
+    ComboBox cbo(f, "cbo", vbComboDropdownList);
+    for (int p = 10; p <= 200; ++p)
+        cbo.AddItem(QString::number(p));
+    for (int p = 225; p <= 600; p += 25)
+        cbo.AddItem(QString::number(p));
+    cbo.setListIndex(90); // "100"
+    Counter click;
+    cbo.Click.connect(click.fn());
+    uitest::showActive(f);
+    cbo.SetFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), cbo.widget());
+    const struct {
+        const char *keys;
+        const char *reads;
+    } steps[] = {{"5", "50"},  {"0", "50"}, {"0", "500"}, {"9", "500"}, {"", ""},
+                 {"7", "70"},  {"5", "75"}, {"", ""},     {"2", "20"},  {"2", "22"},
+                 {"5", "225"}, {"", ""},    {"9", "90"},  {"7", "97"},  {"5", "97"}};
+    for (const auto &st : steps) {
+        if (!*st.keys) {
+            fresh();
+            continue;
+        }
+        type(st.keys);
+        EXPECT_EQ(cbo.Text(), QString(st.reads)) << st.keys;
+    }
+    EXPECT_EQ(click.n, 9) << "a Click for each entry taken, none for a refused number";
+
+    // Entries with leading blanks and words after the number; the open list likewise.
+    ComboBox quality(f, "quality", vbComboDropdownList);
+    for (const char *q : {" 55% Quality", " 65% Quality", " 75% Quality"})
+        quality.AddItem(q);
+    quality.setListIndex(2);
+    quality.SetFocus();
+    QApplication::processEvents();
+    fresh();
+    type("6");
+    EXPECT_EQ(quality.ListIndex(), 1);
+    auto *qc = static_cast<QComboBox *>(cbo.widget());
+    cbo.SetFocus();
+    qc->showPopup();
+    QApplication::processEvents();
+    ASSERT_TRUE(qc->view()->isVisible());
+    for (const char *k : {"1", "2", "5"}) {
+        QApplication::setKeyboardInputInterval(*k == '1' ? 0 : 60000);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (*k - '0'), Qt::NoModifier, QString(k));
+        QApplication::sendEvent(qc->view(), &press);
+    }
+    EXPECT_EQ(qc->view()->currentIndex().row(), 115) << "the open list's entry is 125";
+    qc->hidePopup();
+
+    // Letters keep the list's own search.
+    ComboBox words(f, "words", vbComboDropdownList);
+    for (const char *w : {"Apple", "Banana", "Cherry"})
+        words.AddItem(w);
+    words.setListIndex(0);
+    words.SetFocus();
+    QApplication::processEvents();
+    fresh();
+    type("c");
+    EXPECT_EQ(words.Text(), QString("Cherry"));
+
+    // An edit field: "4" stays "4" beside the entry "45", and Enter takes the entry only when it
+    // reads what was typed.
+    ComboBox edit(f, "edit", vbComboDropdown);
+    for (const char *e : {"45", "90", "4"})
+        edit.AddItem(e);
+    edit.SetFocus();
+    QApplication::processEvents();
+    fresh();
+    type("4");
+    EXPECT_EQ(edit.Text(), QString("4"));
+    uitest::key(Qt::Key_Return, "\r");
+    EXPECT_EQ(edit.ListIndex(), 2);
+    EXPECT_EQ(edit.Text(), QString("4"));
+    QApplication::setKeyboardInputInterval(interval);
+}
+
 TEST(Keys, EnterAndEscapePressTheDefaultAndCancelButtons) {
     uitest::TestForm f;
     TextBox txb(f, "txb");
@@ -601,6 +697,50 @@ TEST(Keys, EscapePressesTheWindowsOneCancelButton) {
     uitest::key(Qt::Key_Escape, QString(QChar(27)));
     EXPECT_EQ(cQuit.n, 1) << "two of them: none is pressed";
     EXPECT_EQ(pressed, (std::vector<int16_t>{27}));
+    f.Unload();
+}
+
+// Without a Cancel button, Escape presses the window's one Close button, else its one Exit button,
+// as a click does; a button captioned otherwise, or named so with another caption, is never
+// pressed.
+TEST(Keys, EscapePressesTheOneCloseOrElseExitButton) {
+    uitest::TestForm f;
+    TextBox txb(f, "txb");
+    CommandButton cancel(f, "cmdCancel"), close1(f, "cmdClose"), close2(f, "cmdShut"), quit(f, "cmdQuit"),
+        named(f, "cmdExit");
+    cancel.setCaption("Cancel");
+    close1.setCaption("&Close");
+    close2.setCaption("Close");
+    quit.setCaption("E&xit");
+    named.setCaption("X");
+    Counter cCancel, cClose1, cClose2, cQuit, cNamed;
+    cancel.Click.connect(cCancel.fn());
+    close1.Click.connect(cClose1.fn());
+    close2.Click.connect(cClose2.fn());
+    quit.Click.connect(cQuit.fn());
+    named.Click.connect(cNamed.fn());
+    uitest::showActive(f);
+    txb.SetFocus();
+    QApplication::processEvents();
+    struct Step {
+        bool cancel, close1, close2, quit;
+        int nCancel, nClose1, nQuit;
+    };
+    // Which buttons are shown, and the presses counted after each Escape.
+    for (const Step s : {Step{true, true, false, true, 1, 0, 0}, Step{false, true, false, true, 1, 1, 0},
+                         Step{false, true, true, true, 1, 1, 0}, Step{false, false, false, true, 1, 1, 1},
+                         Step{false, false, false, false, 1, 1, 1}}) {
+        cancel.setVisible(s.cancel);
+        close1.setVisible(s.close1);
+        close2.setVisible(s.close2);
+        quit.setVisible(s.quit);
+        uitest::key(Qt::Key_Escape, QString(QChar(27)));
+        EXPECT_EQ(cCancel.n, s.nCancel);
+        EXPECT_EQ(cClose1.n, s.nClose1);
+        EXPECT_EQ(cQuit.n, s.nQuit);
+    }
+    EXPECT_EQ(cClose2.n, 0);
+    EXPECT_EQ(cNamed.n, 0);
     f.Unload();
 }
 
@@ -968,6 +1108,60 @@ TEST(ScrollBars, ThumbDragScrollsThenChangesOnce) {
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(change.n, 2);
     EXPECT_EQ(hsb.Value(), 31);
+}
+
+// A wheel notch over a scrolled view: the desktop's lines of a twentieth of the view, at most the
+// view, in whole cells for a strip of cells; a bar that cannot move, or a view that refuses, lets
+// the turn pass.
+TEST(ScrollBars, TheWheelMovesAViewByLinesOfATwentiethOfIt) {
+    struct Case {
+        const char *what;
+        int lines;
+        double view;
+        int32_t grain;
+        int32_t notch; // what one notch down moves
+    };
+    const Case cases[] = {
+        {"three lines of 400", 3, 400, 1, 60},
+        {"one line", 1, 400, 1, 20},
+        {"more lines than a view", 40, 400, 1, 400},
+        {"a tiny view still moves", 3, 4, 1, 1},
+        {"cells of 50 in a view of 300", 3, 300, 50, 50},
+        {"ten lines in cells", 10, 300, 50, 150},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const uitest::WheelLines lines(c.lines);
+        uitest::TestForm f;
+        PictureBox view(f, "view");
+        HScrollBar across(f, "across");
+        VScrollBar down(f, "down");
+        for (ScrollBar *b : {static_cast<ScrollBar *>(&across), static_cast<ScrollBar *>(&down)})
+            b->setMax(5000);
+        WheelScroll wheel(&across, &down, [&](Qt::Orientation) { return c.view; }, {&view});
+        wheel.Grain = c.grain;
+        uitest::wheel(view.widget(), {1, 1}, {0, -120});
+        EXPECT_EQ(down.Value(), c.notch);
+        uitest::wheel(down.widget(), {1, 1}, {0, 120}); // over the bar, back up
+        EXPECT_EQ(down.Value(), 0);
+    }
+    const uitest::WheelLines three(3);
+    uitest::TestForm f;
+    VScrollBar down(f, "down");
+    down.setMax(5000);
+    down.setLargeChange(200);
+    bool allowed = false;
+    WheelScroll wheel(nullptr, &down, nullptr); // the view's extent: LargeChange
+    wheel.Allowed = [&] { return allowed; };
+    EXPECT_FALSE(wheel.Turn(-120, 0, 0));
+    allowed = true;
+    EXPECT_FALSE(wheel.Turn(-60, 0, 0)) << "half a notch";
+    EXPECT_TRUE(wheel.Turn(-60, 0, 0));
+    EXPECT_EQ(down.Value(), 30);
+    EXPECT_FALSE(wheel.Turn(-120, 0, vbShiftMask)) << "no bar across";
+    down.setEnabled(false);
+    EXPECT_FALSE(wheel.Turn(-120, 0, 0));
+    EXPECT_EQ(down.Value(), 30);
 }
 
 // ---- labels, images, text boxes ----------------------------------------------------------------

@@ -65,7 +65,36 @@ void applyOwner(QWidget &box, const MsgBoxRecord &r) {
     ApplyDialogOwnership(box, o);
 }
 
+// Gives the keyboard back to the control that had it once a box has closed. The window manager
+// hands the activation to the window the box was transient for, which need not be the one that
+// had the keyboard: a file list in a tool window whose load failed in a document window.
+class KeyboardReturn {
+public:
+    KeyboardReturn() : focus_(QApplication::focusWidget()), window_(QApplication::activeWindow()) {
+        if (focus_)
+            window_ = focus_->window();
+    }
+    KeyboardReturn(const KeyboardReturn &) = delete;
+    KeyboardReturn &operator=(const KeyboardReturn &) = delete;
+    ~KeyboardReturn() {
+        QWidget *w = window_.data();
+        if (!w || !w->isVisible() || w->isMinimized() || w->windowType() == Qt::Popup)
+            return;
+        // Another modal window that came meanwhile keeps the keyboard.
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != w)
+            return;
+        w->activateWindow();
+        if (focus_ && focus_->isVisible() && focus_->isEnabled() && focus_->window() == w)
+            focus_->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
+private:
+    QPointer<QWidget> focus_;
+    QPointer<QWidget> window_;
+};
+
 int16_t showMessage(const MsgBoxRecord &r) {
+    const KeyboardReturn keyboard;
     // On the heap, and watched: a window closing meanwhile may take the box along.
     QPointer<QMessageBox> held = new QMessageBox;
     QMessageBox &box = *held;
@@ -150,6 +179,7 @@ int16_t showMessage(const MsgBoxRecord &r) {
 }
 
 std::optional<QString> showInput(const MsgBoxRecord &r) {
+    const KeyboardReturn keyboard;
     QPointer<QInputDialog> held = new QInputDialog;
     QInputDialog &d = *held;
     applyOwner(d, r); // before the text box is made, which then keeps the focus

@@ -124,19 +124,32 @@ Control *EscapeButton(const Form &f) {
     QWidget *top = f.window();
     if (!top)
         return nullptr;
-    Control *found = nullptr;
+    // By kind: 0 a Cancel button, 1 a Close button, 2 an Exit button; the first kind shown counts.
+    Control *found[3] = {nullptr, nullptr, nullptr};
+    bool twice[3] = {false, false, false};
     for (QPushButton *b : top->findChildren<QPushButton *>()) {
         Control *c = Control::FromWidget(b);
         if (!c || c->Parent() != &f || !b->isEnabled() || !b->isVisibleTo(top))
             continue;
-        if (c->Name().compare(QLatin1String("cmdCancel"), Qt::CaseInsensitive) != 0 &&
-            QString(b->text()).remove(QLatin1Char('&')).trimmed() != QLatin1String("Cancel"))
+        const QString caption = QString(b->text()).remove(QLatin1Char('&')).trimmed();
+        int kind = -1;
+        if (c->Name().compare(QLatin1String("cmdCancel"), Qt::CaseInsensitive) == 0 ||
+            caption == QLatin1String("Cancel"))
+            kind = 0;
+        else if (caption == QLatin1String("Close"))
+            kind = 1;
+        else if (caption == QLatin1String("Exit"))
+            kind = 2;
+        if (kind < 0)
             continue;
-        if (found && found != c)
-            return nullptr; // which one is meant is not clear
-        found = c;
+        if (found[kind] && found[kind] != c)
+            twice[kind] = true; // which one is meant is not clear
+        found[kind] = c;
     }
-    return found;
+    for (int kind = 0; kind < 3; ++kind)
+        if (found[kind])
+            return twice[kind] ? nullptr : found[kind];
+    return nullptr;
 }
 
 Control::Control(Container &parent, const QString &name)

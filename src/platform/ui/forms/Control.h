@@ -231,8 +231,9 @@ private:
 };
 
 // The button that Escape presses in a window: its cancel button; without one, the window's one
-// shown and enabled command button named cmdCancel or captioned "Cancel" (nullptr when there is
-// none, or more than one).
+// shown and enabled command button named cmdCancel or captioned "Cancel", else its one captioned
+// "Close", else its one captioned "Exit" (nullptr when there is none, or when the first of these
+// kinds that is shown has more than one button).
 Control *EscapeButton(const Form &f);
 
 } // namespace ui
