@@ -486,6 +486,14 @@ TEST_F(Preview, WithoutTheGraphicsLibrary) {
     EXPECT_FALSE(pane.LoadPreview(png));
 }
 
+// The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) get no
+// preview, within 64 MB: before, the JPEG preview's size check spent a gigabyte on the PNG.
+TEST_F(Preview, FilesStatingHugePicturesGetNoPreviewWithinBoundedMemory) {
+    gditest::ExpectFoundFilesWithinResident(gditest::FoundHugeClaims(), size_t(64) << 20,
+                                            [&](const QString &f) { return !pane.LoadPreview(f); });
+}
+
 // The preview of a progressive JPEG of scans up to the bound shows, with the graphics library and
 // without it; one past the bound, and the found file of 5,000 scans over 4000 x 4000, show none,
 // within the memory of its picture.

@@ -410,6 +410,29 @@ TEST_F(Loader, RefusalsGiveEachWindowsMessage) {
                   "GDIplus.dll not found and program-supplied zLIB.dll missing or incorrect version.")});
 }
 
+// The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) are refused
+// by each window's loader with its message, within 64 MB.
+TEST_F(Loader, FilesStatingHugePicturesAreRefusedByEachWindowWithinBoundedMemory) {
+    gditest::ExpectFoundFilesWithinResident(
+        gditest::FoundHugeClaims(), size_t(64) << 20, [&](const QString &f) {
+            bool ok = true;
+            for (W w : {W::Tile, W::Layer, W::Comparison}) {
+                ui::MsgBoxService::ClearLog();
+                const bool loaded = Load(w, f);
+                const QString said = w == W::Tile
+                                         ? f + QStringLiteral("\r\n\r\nFailed to load this file.\r\n")
+                                         : QStringLiteral("Failed to load this file");
+                if (loaded || Shown() != QStringList{said}) {
+                    std::fprintf(stderr, "window %d loaded %d: %s\n", int(w), loaded,
+                                 qPrintable(Shown().join('|')));
+                    ok = false;
+                }
+            }
+            return ok;
+        });
+}
+
 // A progressive JPEG of scans up to the bound loads in each window, one past it gets the window's
 // message for a broken JPEG; the found file of 5,000 scans over 4000 x 4000 is refused within its
 // picture's memory.

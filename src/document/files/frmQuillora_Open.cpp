@@ -6,6 +6,7 @@
 #include "app/IMainWindowHost.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
+#include "codecs/basImageSize.h"
 #include "codecs/icons/basICOaux.h"
 #include "core/basFreeImage.h"
 #include "core/basGDIProc.h"
@@ -21,7 +22,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <cstdlib>
 #include <cstring>
@@ -557,11 +557,10 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
                 return *s;
         } else {
             // JPEG files and large GIF files through the platform's picture loader; the header's
-            // size is tested before the picture is decoded.
-            QImageReader reader(path);
-            const QSize size = reader.size();
-            if (size.isValid())
-                if (auto s = sized(size.width(), size.height()))
+            // size is tested before the picture is decoded (the header of the format the file's
+            // first bytes name, whatever its extension says).
+            if (int64_t pw = 0, ph = 0; PeekImageSize(path, road, pw, ph))
+                if (auto s = sized(pw, ph))
                     return *s;
             const bool isGIF = road == QLatin1String(".GIF");
             // With the graphics library a JPEG file decodes straight into the new bitmap's rows (no

@@ -3,11 +3,13 @@
 #include "core/ProgramText.h"
 #include "document/frmQuillora_testkit.h"
 
+#include "codecs/basImageSize.h"
 #include "codecs/clsPCX.h"
 #include "codecs/clsTGA.h"
 #include "codecs/icons/basICOaux.h"
 #include "codecs/reference_testkit.h"
 #include "core/basFreeImage.h"
+#include "core/basQvMainPro.h"
 #include "document/files/basLoadImage.h"
 #include "gif/GIFTestSupport.h"
 #include "platform/gdi/gdi_testkit.h"
@@ -1024,4 +1026,33 @@ TEST_F(DocumentTest, ExifAndTiffOrientationShowAsStored) {
             EXPECT_EQ(got, stored) << depth;
         }
     }
+}
+
+// The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) are refused
+// by File > Open with its messages and by the shared loader, and measured by their own headers,
+// in a process whose resident memory rises by no more than 64 MB. The image stays.
+TEST_F(DocumentTest, FilesStatingHugePicturesAreRefusedOnEveryDocumentRoadWithinBoundedMemory) {
+    frmQuillora *doc = Blank();
+    const QString retrieve = QStringLiteral("Failed to retrieve incoming image");
+    const QString failed = kCrLf + kCrLf + QStringLiteral("Failed to load this file.") + kCrLf;
+    const QString allowed =
+        QStringLiteral(".BMP/.GIF/.JPG/.JPEG/.JPE/.PNG/.TIF/.TIFF/.TGA/.PCX/.ICO/.CUR/.WMF/.EMF");
+    gditest::ExpectFoundFilesWithinResident(
+        gditest::FoundHugeClaims(), size_t(64) << 20, [&](const QString &f) {
+            const QString said = f.endsWith(QLatin1String(".jpg")) ? f + failed : retrieve;
+            ui::MsgBoxService::ClearLog();
+            const bool opened = doc->LoadOpenFile(f, 1, true);
+            const QStringList prompts = ui::MsgBoxService::Prompts();
+            clsDIB out;
+            const bool shared = LoadImageFromFileToDIB(f, out, allowed);
+            int64_t w = 0, h = 0;
+            const bool peeked = PeekImageSize(f, ParseFilePath(f, 6), w, h);
+            const bool ok = !opened && prompts == QStringList{said} && doc->Viewport.DIB.DIBWidth() == 8 &&
+                            !shared && peeked;
+            if (!ok)
+                std::fprintf(stderr, "opened %d, shared loader %d, header %d; said %s\n", opened, shared,
+                             peeked, qPrintable(prompts.join('|')));
+            return ok;
+        });
 }

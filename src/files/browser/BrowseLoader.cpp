@@ -19,6 +19,9 @@
 #include <QFile>
 #include <QImage>
 
+// (after jpeglib.h, which Jpeg.h brings and it needs)
+#include <jerror.h>
+
 #include <algorithm>
 #include <chrono>
 #include <csetjmp>
@@ -54,6 +57,8 @@ struct Hourglass {
 struct JpegError {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
+    bool endOfData = false;   // the bytes ended before the end marker
+    bool bitsMissing = false; // the decoder wanted bits the data did not hold
 };
 
 void JpegErrorExit(j_common_ptr cinfo) {
@@ -61,6 +66,16 @@ void JpegErrorExit(j_common_ptr cinfo) {
 }
 
 void JpegQuiet(j_common_ptr, int) {}
+
+// Warnings are passed over; the two that tell a file cut short are noted, as the graphics
+// library's decoder notes them (libjpeg makes up the missing rows and goes on).
+void JpegNoteCut(j_common_ptr cinfo, int level) {
+    auto *err = reinterpret_cast<JpegError *>(cinfo->err);
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+        err->endOfData = true;
+    else if (level < 0 && cinfo->err->msg_code == JWRN_HIT_MARKER)
+        err->bitsMissing = true;
+}
 
 // After the header: false for a picture beyond the size limits (nothing is decoded then); else
 // sets the smallest DCT scale n/8 whose picture, as libjpeg sizes it, still covers the fit of the
@@ -135,9 +150,9 @@ bool DecodeJPEGReduced(const uint8_t *inData, size_t inSize, int32_t inBoxW, int
 
 // Decodes a JPEG file straight into inDIB (32 bits, opaque), at the smallest scale n/8 whose
 // picture still covers inCoverW x inCoverH (the whole picture for 0 x 0). False, inDIB untouched,
-// for a file libjpeg cannot read or give as RGB and for a header whose size breaks the limits
-// (inDIB may then hold part of the picture); outTooManyScans tells a file refused for its scans,
-// which no other reader is to be given.
+// for a file libjpeg cannot read or give as RGB and for a header whose size breaks the limits;
+// false as well for a file cut short (inDIB may then hold part of the picture). outTooManyScans
+// tells a file refused for its scans, which no other reader is to be given.
 bool DecodeJPEGIntoDIB(const QString &inFileSpec, clsDIB &inDIB, int32_t inCoverW, int32_t inCoverH,
                        int32_t &outFullW, int32_t &outFullH, bool &outTooManyScans) {
     outTooManyScans = false;
@@ -150,7 +165,7 @@ bool DecodeJPEGIntoDIB(const QString &inFileSpec, clsDIB &inDIB, int32_t inCover
     gdiplus::JpegScanBound bound;
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = JpegErrorExit;
-    err.mgr.emit_message = JpegQuiet;
+    err.mgr.emit_message = JpegNoteCut;
     // Everything the jump may skip is trivially destructible.
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
@@ -190,10 +205,17 @@ bool DecodeJPEGIntoDIB(const QString &inFileSpec, clsDIB &inDIB, int32_t inCover
     // The bitmap's memory holds its bottom row first unless it is top-down.
     const bool topDown = inDIB.BottomUp();
     jpeg_start_decompress(&cinfo);
-    while (cinfo.output_scanline < cinfo.output_height) {
+    // A file cut short is refused, as File > Open refuses it: its bytes end while the decoder
+    // still wants picture data, or, for a picture of several scans, before the scans are all there.
+    const bool cutInScans = err.endOfData;
+    while (!cutInScans && cinfo.output_scanline < cinfo.output_height) {
         const int32_t y = int32_t(cinfo.output_scanline);
         JSAMPROW row = reinterpret_cast<JSAMPROW>(px.row(topDown ? y : h - 1 - y));
         jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    if (cutInScans || (err.endOfData && err.bitsMissing)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);

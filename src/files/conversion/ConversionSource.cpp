@@ -52,13 +52,6 @@ void PlaneFromBottomUp(const Array2D<uint8_t> &inArr, int32_t w, int32_t h, bool
             gAlphaPlane(x, y) = inArr(x0 + x, y0 + (inTopRowFirst ? y : h - 1 - y));
 }
 
-// The picture decoded by the image reader, its format decided by the content.
-QImage ReadPicture(const QString &inFileSpec) {
-    if (!QFileInfo(inFileSpec).isFile())
-        return QImage();
-    return ui::Pictures::ReadImage(inFileSpec);
-}
-
 // inDIB becomes a 32-bit image of the picture in one pass, as the picture route paints it: the
 // bitmap's bottom row first in memory, the fourth byte the picture's alpha where it has an alpha
 // channel and zero where it has none.
@@ -595,7 +588,8 @@ bool ConversionSource::PictureBranch(const QString &inFileSpec, const QString &i
         PictureTail(inExt);
         return true;
     }
-    const QImage img = ReadPicture(inFileSpec);
+    // The platform's picture loader, which reads the format the bytes name within its limits.
+    const QImage img = ui::Pictures::ReadImage(inFileSpec);
     if (img.isNull()) {
         Fail(QStringLiteral("Failed to load this file."), kP, ui::vbInformation);
         return false;

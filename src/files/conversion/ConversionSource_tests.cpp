@@ -537,4 +537,31 @@ TEST_F(LoaderTest, ConformanceSuitesCorruptFilesAreRefusedCleanly) {
     EXPECT_EQ(refused, corrupt) << "the corrupt PNGs are refused";
 }
 
+// The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) are refused
+// by the three variants within 32 MB, the single-file converter with its message: before, the
+// toolkit's reader spent a gigabyte on the PNG and made the GIF up at its stated size.
+TEST_F(LoaderTest, FilesStatingHugePicturesAreRefusedByEveryVariantWithinBoundedMemory) {
+    gditest::ExpectFoundFilesWithinResident(
+        gditest::FoundHugeClaims(), size_t(32) << 20, [&](const QString &f) {
+            const QString said = f.endsWith(QLatin1String(".bmp"))
+                                     ? QStringLiteral("Failed to retrieve incoming image")
+                                     : f + QStringLiteral("\r\nFailed to load this file.");
+            bool ok = true;
+            for (V v : {V::BatchConvert, V::BatchResize, V::FileConvert}) {
+                StandIn s(v);
+                ui::MsgBoxService::ClearLog();
+                bool keep = true;
+                const bool loaded = v == V::FileConvert ? s.LoadImageFile(f) : s.LoadImageFileToDIB(f, keep);
+                const QStringList prompts = ui::MsgBoxService::Prompts();
+                if (loaded || prompts != (v == V::FileConvert ? QStringList{said} : QStringList())) {
+                    std::fprintf(stderr, "variant %d loaded %d: %s\n", int(v), loaded,
+                                 qPrintable(prompts.join('|')));
+                    ok = false;
+                }
+            }
+            return ok;
+        });
+}
+
 } // namespace

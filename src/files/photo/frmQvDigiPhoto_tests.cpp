@@ -171,6 +171,18 @@ protected:
     QString target;
 };
 
+// The found files that state a huge picture in a few bytes are no photos: the picture loader
+// refuses them, within 32 MB (the toolkit's reader, which measured them before, spent a gigabyte
+// on the PNG called .jpg).
+TEST(DigiPhotoPicture, FilesStatingHugePicturesAreRefusedWithinBoundedMemory) {
+    gditest::ExpectFoundFilesWithinResident(
+        gditest::FoundHugeClaims(), size_t(32) << 20, [](const QString &f) {
+            int32_t w = -1, h = -1;
+            bool tooLarge = true;
+            return !frmQvDigiPhoto::LoadPhotoPicture(f, w, h, tooLarge) && !tooLarge;
+        });
+}
+
 } // namespace
 
 // ---- the pure rules ---------------------------------------------------------------------------------

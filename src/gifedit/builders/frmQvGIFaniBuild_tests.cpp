@@ -7,6 +7,7 @@
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
 #include "core/basINI.h"
+#include "platform/gdi/gdi_testkit.h"
 
 #include <QFile>
 
@@ -463,6 +464,17 @@ TEST_F(BuildTest, TestRunFollowsTheDelaysAndExitHandsNothingBack) {
         gDialogMode = 1;
     });
     EXPECT_EQ(gDialogMode, 0);
+}
+
+// The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) load as no
+// frame, within 64 MB.
+TEST_F(BuildTest, FilesStatingHugePicturesLoadAsNoFrameWithinBoundedMemory) {
+    Show([&](frmQvGIFaniBuild &w) {
+        gditest::ExpectFoundFilesWithinResident(
+            gditest::FoundHugeClaims(), size_t(64) << 20,
+            [&](const QString &f) { return !w.LoadImageFileForFrame(f); });
+    });
 }
 
 } // namespace

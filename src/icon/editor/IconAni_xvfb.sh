@@ -53,9 +53,10 @@ near "$(pixel $((cx + 20 * 12 + 6)) $((cy + 20 * 12 + 6)))" "255 0 0" 10 || fail
 panel_click 132 136 32 26 # From Editing Area: frame 2 is the painted icon
 
 # Jiffies 45 for every frame: the list, then Set in the "Jiffy" frame and its two messages.
+# (The click puts the keyboard in the list's edit field; Escape there would press the panel's Close.)
 panel_click 10 76 50 22
 sleep 0.3
-xdotool key --clearmodifiers Escape ctrl+a
+xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 50 "45"
 sleep 0.5
 click_at $((px + 4 + 60 + 23)) $((py + 58 + 16 + 11))

@@ -15,6 +15,7 @@
 #include "platform/ui/UiTestInput.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
 #include "platform/ui/dialogs/MsgBox.h"
+#include "platform/gdi/gdi_testkit.h"
 
 #include <QImage>
 
@@ -282,6 +283,25 @@ TEST_F(Import, QuestionsOfImport) {
     w->cmdImport_Click(3);
     EXPECT_TRUE(gCancelFlag);
     EXPECT_TRUE(gDialogString.isEmpty());
+}
+
+// The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) are
+// refused with the window's messages within 64 MB, and the picture shown stays.
+TEST_F(Import, FilesStatingHugePicturesAreRefusedWithinBoundedMemory) {
+    Make(0);
+    w->OpenFile(Save(Filled(40, 30, qRgb(200, 0, 0)), QStringLiteral("a.png")));
+    ASSERT_EQ(w->ImageWidth, 40);
+    gditest::ExpectFoundFilesWithinResident(
+        gditest::FoundHugeClaims(), size_t(64) << 20, [&](const QString &f) {
+            ui::MsgBoxService::ClearLog();
+            w->OpenFile(f);
+            const QStringList said = ui::MsgBoxService::Prompts();
+            const bool ok = said.size() == 1 && w->ImageWidth == 40 && w->DIBdisplay.DIBWidth() == 40;
+            if (!ok)
+                std::fprintf(stderr, "%s\n", qPrintable(said.join('|')));
+            return ok;
+        });
 }
 
 } // namespace
