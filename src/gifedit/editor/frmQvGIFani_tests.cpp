@@ -1081,3 +1081,28 @@ TEST_F(GIFEditTest, EscapeLeavesThePanelsOpenAndTheWindowsAsTheirCloseOrExitDoes
     EXPECT_EQ(opened.size(), 6) << opened.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(leftByEscape, opened);
 }
+
+// At the window's smallest size the frame data list is as wide as the layout makes it and still
+// shows a long line whole in its closed box (condensed as far as the line needs).
+TEST_F(GIFEditTest, TheFrameDataListShowsALongLineWholeAtTheSmallestWindow) {
+    const QString path = gDataFolder + QStringLiteral("placed.gif");
+    bool made = false;
+    Tool(QStringLiteral("gifsicle"),
+         {"--no-warnings", "--interlace", "--logical-screen", "640x480", "--position", "520,400", "--delay",
+          "100", "--disposal", "background", "--transparent", "0", Fixture("ten.gif"), "-o", path},
+         &made);
+    ASSERT_TRUE(made);
+    Open(path, [&](frmQvGIFani &e) {
+        e.Move(e.Left(), e.Top(), 9000, 6000);
+        e.Form_Resize();
+        QCoreApplication::processEvents();
+        ASSERT_DOUBLE_EQ(e.Width(), 12000);
+        const QString line = e.cboFrameData.List(9);
+        ASSERT_GT(e.cboFrameData.widget()->fontMetrics().horizontalAdvance(line),
+                  e.cboFrameData.ClosedEntryRoom())
+            << line.toStdString();
+        const QStringList cut = uitest::CutTexts(e.window()).filter(QStringLiteral("cboFrameData"));
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        e.mnuAnimatedGIFExit_Click();
+    });
+}

@@ -21,6 +21,7 @@
 #include "platform/ui/painting/PictureBox.h"
 #include "platform/ui/painting/Pictures.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBitmap>
 #include <QCheckBox>
@@ -1044,6 +1045,56 @@ TEST(Lists, ANarrowComboShowsAShortItemWholeBesideItsButton) {
         EXPECT_LE(button.width(), 17) << "style " << style;
         EXPECT_LE(text.right(), button.left()) << "style " << style;
     }
+}
+
+// A drop-down list shows an entry wider than its closed box condensed as far as it needs (the face
+// one percent wider would not fit), a short one in its own face, and one too long even at the floor
+// at the floor; it draws the entry so, as a box of that condensed face draws it. The list that drops
+// down holds the longest entry whole.
+TEST(Lists, AClosedListCondensesAnEntryWiderThanItsBoxAndItsListHoldsIt) {
+    uitest::TestForm f;
+    ComboBox cbo(f, "cbo", vbComboDropdownList), twin(f, "twin", vbComboDropdownList);
+    TextBox elsewhere(f, "txb");
+    const QString shortOne = QStringLiteral("Filled Polygon"),
+                  longOne = QStringLiteral("Gradient Unfilled Polygon"),
+                  tooLong = QString(60, QLatin1Char('W'));
+    for (ComboBox *c : {&cbo, &twin}) {
+        for (const QString &e : {shortOne, longOne, tooLong})
+            c->AddItem(e);
+        static_cast<QComboBox *>(c->widget())->resize(130, 22);
+    }
+    f.Show();
+    QApplication::processEvents();
+    const int room = cbo.ClosedEntryRoom();
+    const QFont own = cbo.widget()->font();
+    EXPECT_EQ(cbo.ClosedEntryFont(shortOne), own);
+    const QFont condensed = cbo.ClosedEntryFont(longOne);
+    ASSERT_GT(QFontMetrics(own).horizontalAdvance(longOne), room);
+    EXPECT_LE(QFontMetrics(condensed).horizontalAdvance(longOne), room);
+    EXPECT_LT(condensed.stretch(), 100);
+    EXPECT_GE(condensed.stretch(), ComboBox::kMinStretch);
+    QFont wider = condensed;
+    wider.setStretch(condensed.stretch() + 1);
+    EXPECT_GT(QFontMetrics(wider).horizontalAdvance(longOne), room) << "condensed no more than needed";
+    EXPECT_EQ(cbo.ClosedEntryFont(tooLong).stretch(), ComboBox::kMinStretch);
+    EXPECT_EQ(cbo.ClosedEntryFont(tooLong).pixelSize(), own.pixelSize()) << "as high as ever";
+
+    // Drawn: as the twin draws it in the condensed face, which fits the entry as it is.
+    cbo.setListIndex(1);
+    twin.setListIndex(1);
+    twin.widget()->setFont(condensed);
+    elsewhere.SetFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(twin.ClosedEntryFont(longOne), condensed);
+    EXPECT_EQ(cbo.widget()->grab().toImage(), twin.widget()->grab().toImage());
+
+    auto *qc = static_cast<QComboBox *>(cbo.widget());
+    qc->showPopup();
+    QApplication::processEvents();
+    const QAbstractItemView *view = qc->view();
+    EXPECT_GE(view->viewport()->width(), QFontMetrics(view->font()).horizontalAdvance(tooLong));
+    qc->hidePopup();
+    f.Unload();
 }
 
 // ---- scroll bars -------------------------------------------------------------------------------
