@@ -33,14 +33,8 @@ TEST_F(CaptionsFit, EveryRegisteredWindowShowsItsTextsWhole) {
         f->Load();
         QCoreApplication::processEvents();
         walked << f->Name();
-        for (const QString &cut : uitest::CutTexts(f->window())) {
-            // The tool palette keeps its fixed width, which its polygon list fills: the longer kinds
-            // show whole in the list that drops down (as wide as its longest entry), not in the box.
-            if (f->Name() == QLatin1String("frmQvMainPro") &&
-                cut.startsWith(QLatin1String("cboPolygonOperationType \"Gradient ")))
-                continue;
+        for (const QString &cut : uitest::CutTexts(f->window()))
             misfits << f->Name() + QLatin1Char('.') + cut;
-        }
         if (f->IsLoaded())
             f->Unload();
     }

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -191,10 +192,12 @@ TEST_F(WindowWalk, NoControlEndsPastItsWindowsClient) {
     EXPECT_TRUE(past.isEmpty()) << past.join(QLatin1Char('\n')).toStdString();
 }
 
-// Every window that shows a Cancel, Close or Exit button answers Escape as that button does: the
-// button is pressed, or the window's own Escape closes it. A window that shows itself only with
-// its input (a file, a picture, an animation) is looked at as its loading leaves it: Escape has
-// one button to press there.
+// Escape leaves a window as the Cancel, Close or Exit button that closes it does, and presses no
+// such button that closes only a panel inside the window. Which buttons close their window is found
+// by clicking each one in a fresh copy of the window. A window that shows itself only with its
+// input (a file, a picture, an animation) is looked at as its loading leaves it: the button that
+// closes it then is the one Escape presses (its panels are tried with their input, in the tests of
+// the editors).
 class EscapeKey : public shelltest::ShellTest {
 protected:
     void SetUp() override {
@@ -203,8 +206,36 @@ protected:
     }
 };
 
-TEST_F(EscapeKey, EveryWindowWithACancelCloseOrExitButtonAnswersEscape) {
-    QStringList deaf, pressedByKey, pressedLoaded;
+// The Cancel, Close and Exit buttons that the window shows enabled.
+std::vector<ui::CommandButton *> CloseLikeButtons(ui::Form &f) {
+    std::vector<ui::CommandButton *> out;
+    QWidget *top = f.window();
+    for (QPushButton *b : top->findChildren<QPushButton *>()) {
+        auto *c = dynamic_cast<ui::CommandButton *>(ui::Control::FromWidget(b));
+        if (!c || !b->isEnabled() || !b->isVisibleTo(top))
+            continue;
+        const QString caption = c->Caption().remove(QLatin1Char('&')).trimmed();
+        if (caption == QLatin1String("Cancel") || caption == QLatin1String("Close") ||
+            caption == QLatin1String("Exit"))
+            out.push_back(c);
+    }
+    return out;
+}
+
+ui::CommandButton *SameButton(ui::Form &f, const ui::CommandButton &like) {
+    for (QPushButton *b : f.window()->findChildren<QPushButton *>())
+        if (auto *c = dynamic_cast<ui::CommandButton *>(ui::Control::FromWidget(b));
+            c && c->Name() == like.Name() && c->Index() == like.Index())
+            return c;
+    return nullptr;
+}
+
+bool Gone(ui::Form &f, bool shown) {
+    return !f.IsLoaded() || !f.window() || (shown && !f.window()->isVisible());
+}
+
+TEST_F(EscapeKey, EscapeLeavesAWindowAsTheButtonThatClosesItDoes) {
+    QStringList deaf, pressedPanel, answered;
     QStringList names = RegisteredFormNames();
     names << QStringLiteral("frmQvAboutPro") << QStringLiteral("frmQvAcknowledge");
     for (const QString &name : names) {
@@ -214,47 +245,80 @@ TEST_F(EscapeKey, EveryWindowWithACancelCloseOrExitButtonAnswersEscape) {
         QCoreApplication::processEvents();
         if (!f->IsLoaded() || !f->window())
             continue;
-        // The buttons that close the window (or the part of it they stand in), as it is loaded.
-        int pressed = 0;
-        QStringList closers;
-        std::set<ui::Control *> closing;
-        QWidget *top = f->window();
-        for (QPushButton *b : top->findChildren<QPushButton *>()) {
-            auto *c = dynamic_cast<ui::CommandButton *>(ui::Control::FromWidget(b));
-            if (!c || !b->isEnabled() || !b->isVisibleTo(top))
-                continue;
-            const QString caption = c->Caption().remove(QLatin1Char('&')).trimmed();
-            if (caption != QLatin1String("Cancel") && caption != QLatin1String("Close") &&
-                caption != QLatin1String("Exit"))
-                continue;
-            closers << caption;
-            closing.insert(c);
-            c->Click.connect([&pressed] { ++pressed; });
-        }
-        if (closers.isEmpty()) {
-            f->Unload();
-            continue;
-        }
-        const QString what = QStringLiteral("%1 (%2)").arg(f->Name(), closers.join(QStringLiteral(", ")));
-        const bool answersLoaded = closing.count(ui::EscapeButton(*f)) > 0;
+        std::vector<ui::CommandButton *> buttons = CloseLikeButtons(*f);
         f->Show();
         QCoreApplication::processEvents();
-        if (!f->IsLoaded() || !f->window() || !f->window()->isVisible()) {
-            (answersLoaded ? pressedLoaded : deaf) << what;
+        const bool shown = !Gone(*f, true);
+        if (shown)
+            buttons = CloseLikeButtons(*f);
+        else if (f->IsLoaded())
+            f->Unload();
+        if (buttons.empty()) {
+            if (f->IsLoaded())
+                f->Unload();
             continue;
         }
+        // Each button clicked in a window of its own: does it close the window?
+        std::set<QString> closers;
+        QStringList captions;
+        for (ui::CommandButton *b : buttons) {
+            const QString id = b->Name() + QString::number(b->Index());
+            captions << b->Caption().remove(QLatin1Char('&'));
+            std::unique_ptr<ui::Form> g = NewWalkedForm(name);
+            g->Load();
+            QCoreApplication::processEvents();
+            if (shown) {
+                g->Show();
+                QCoreApplication::processEvents();
+            }
+            ui::CommandButton *same = g->IsLoaded() && g->window() ? SameButton(*g, *b) : nullptr;
+            if (!same)
+                continue;
+            same->Click();
+            QCoreApplication::processEvents();
+            if (Gone(*g, shown))
+                closers.insert(id);
+            if (g->IsLoaded())
+                g->Unload();
+        }
+        const QString what = QStringLiteral("%1 (%2)").arg(name, captions.join(QStringLiteral(", ")));
+        if (!shown) {
+            // Not shown without its input: the button Escape would press, as loaded.
+            std::unique_ptr<ui::Form> h = NewWalkedForm(name);
+            h->Load();
+            QCoreApplication::processEvents();
+            ui::Control *esc = h->IsLoaded() ? ui::EscapeButton(*h) : nullptr;
+            const QString id = esc ? esc->Name() + QString::number(esc->Index()) : QString();
+            if (!closers.empty())
+                (closers.count(id) ? answered : deaf) << what;
+            if (h->IsLoaded())
+                h->Unload();
+            continue;
+        }
+        int panelPresses = 0;
+        for (ui::CommandButton *b : buttons)
+            if (!closers.count(b->Name() + QString::number(b->Index())))
+                b->Click.connect([&panelPresses] { ++panelPresses; });
         uitest::activate(*f);
         uitest::pressKey(Qt::Key_Escape);
         QCoreApplication::processEvents();
-        const bool closed = !f->IsLoaded() || !f->window() || !f->window()->isVisible();
-        (pressed > 0 || closed ? pressedByKey : deaf) << what;
+        const bool closed = Gone(*f, true);
+        if (panelPresses > 0 || (closers.empty() && closed))
+            pressedPanel << what;
+        else if (!closers.empty())
+            (closed ? answered : deaf) << what;
         if (f->IsLoaded())
             f->Unload();
     }
-    for (const char *w : {"frmQvIconLibExt", "frmQvResize", "frmQvIconAniAssemble"})
-        EXPECT_TRUE(pressedByKey.filter(QLatin1String(w)).size() == 1) << w;
-    EXPECT_TRUE(deaf.isEmpty()) << "Escape does nothing in: "
-                                << deaf.join(QStringLiteral("; ")).toStdString();
+    // Dialogs marked long ago, windows with Close and Exit buttons, and windows shown only with their
+    // input are among those that answer.
+    for (const char *w : {"frmQvResize", "frmQvIconLibExt", "frmQvIconAniAssemble", "frmQvSplitSaveTIFF",
+                          "frmQvBatchConvert", "frmQvGIFaniChangeBPP"})
+        EXPECT_EQ(answered.filter(QLatin1String(w), Qt::CaseInsensitive).size(), 1)
+            << w << " in " << answered.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(deaf.isEmpty()) << "Escape does not close: " << deaf.join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(pressedPanel.isEmpty()) << "Escape presses a button that leaves the window open: "
+                                        << pressedPanel.join(QStringLiteral("; ")).toStdString();
 }
 
 } // namespace

@@ -202,6 +202,7 @@ frmQvGradient::frmQvGradient()
     ucProgress1->Move(0, kClientH - 16, kClientW, 16);
     cmdCancel.Move(kMiddleX + 50, 412, 90, 28);
     cmdCancel.setCaption(QStringLiteral("Cancel"));
+    setCancelButton(&cmdCancel);
     cmdProceed.Move(kMiddleX + 146, 412, 90, 28);
     cmdProceed.setCaption(QStringLiteral("Proceed"));
 

@@ -145,6 +145,7 @@ frmQvLayerOp::frmQvLayerOp()
         buttons[i].b->setCaption(QString::fromLatin1(buttons[i].caption));
         buttons[i].b->setToolTipText(QString::fromLatin1(buttons[i].tip));
     }
+    setCancelButton(&cmdCancel);
     for (ui::PictureBox *hidden : {&picNoAutoRedraw, &picAuto}) {
         hidden->setVisible(false);
         hidden->setScaleMode(ui::vbPixels);

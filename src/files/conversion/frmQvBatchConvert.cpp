@@ -95,6 +95,7 @@ frmQvBatchConvert::frmQvBatchConvert()
         b.Move(240 + i * 110 + (i >= 2 ? 20 : 0), 336, 100, 30);
         b.setCaption(QString::fromLatin1(captions[i]));
     }
+    setCancelButton(&cmdButton(3));
     cmdButton(0).setToolTipText(QStringLiteral("Add highlighted on left hand side"));
     cmdButton(1).setToolTipText(QStringLiteral("Remove highlighted item(s)"));
     for (int16_t i = 0; i < 2; ++i) {

@@ -1023,3 +1023,86 @@ TEST_F(GIFEditTest, TheEditorAndItsWindowsShowTheirTextsWholeWithAnAnimationOpen
         EXPECT_TRUE(seen.contains(QLatin1String(w))) << w << " " << seen.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
 }
+
+// Escape leaves every operation panel open (its Close returns only to the main panel) and, from the
+// main panel, ends the session as Exit does, after its question. The windows the editor opens on
+// the animation leave at Escape as their Close or Exit buttons do.
+TEST_F(GIFEditTest, EscapeLeavesThePanelsOpenAndTheWindowsAsTheirCloseOrExitDoes) {
+    const QString path = Copy("transp.gif");
+    QStringList opened, leftByEscape;
+    const auto escape = [] {
+        uitest::pressKey(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+        QCoreApplication::processEvents();
+    };
+    ui::Forms::setModalDriver([&](ui::Form &f) {
+        auto *e = dynamic_cast<frmQvGIFani *>(&f);
+        if (!e) {
+            opened << f.Name();
+            uitest::activate(f);
+            escape();
+            if (f.IsLoaded())
+                f.Unload();
+            else
+                leftByEscape << f.Name();
+            return;
+        }
+        uitest::activate(*e);
+        // The resize, minimize, settings, series and difference panels.
+        for (int16_t button : {6, 7, 9, 11, 13}) {
+            e->cmdGIFaniMain_Click(button);
+            int16_t panel = 0;
+            for (int16_t i = 1; i <= 5; ++i)
+                if (e->fraOperation(i).Visible())
+                    panel = i;
+            ASSERT_GT(panel, 0) << button;
+            escape();
+            ASSERT_TRUE(e->IsLoaded()) << button;
+            EXPECT_TRUE(e->fraOperation(panel).Visible()) << button;
+            EXPECT_FALSE(e->fraOperation(0).Visible()) << button;
+            e->ShowOperationPanel(0);
+        }
+        // The palette, colour-depth, superimpose, background, frame image and large-screen windows.
+        for (int16_t button : {10, 8, 3, 4, 5, 15})
+            e->cmdGIFaniMain_Click(button);
+        e->mChangesCommitted = e->mPanelChanged = e->mPaletteChanged = false;
+        uitest::activate(*e);
+        ui::MsgBoxService::ClearLog();
+        ui::MsgBoxService::PushAnswer(ui::vbNo);
+        escape();
+        ASSERT_TRUE(e->IsLoaded());
+        EXPECT_EQ(Prompts(), QStringList{QStringLiteral("Exit the Animated GIF Main Screen?")});
+        ui::MsgBoxService::PushAnswer(ui::vbYes);
+        escape();
+        EXPECT_FALSE(e->IsLoaded());
+    });
+    gDialogString = path;
+    gDialogString2.clear();
+    ASSERT_TRUE(WindowRegistry::OpenGIFEditor(path));
+    EXPECT_EQ(opened.size(), 6) << opened.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(leftByEscape, opened);
+}
+
+// At the window's smallest size the frame data list is as wide as the layout makes it and still
+// shows a long line whole in its closed box (condensed as far as the line needs).
+TEST_F(GIFEditTest, TheFrameDataListShowsALongLineWholeAtTheSmallestWindow) {
+    const QString path = gDataFolder + QStringLiteral("placed.gif");
+    bool made = false;
+    Tool(QStringLiteral("gifsicle"),
+         {"--no-warnings", "--interlace", "--logical-screen", "640x480", "--position", "520,400", "--delay",
+          "100", "--disposal", "background", "--transparent", "0", Fixture("ten.gif"), "-o", path},
+         &made);
+    ASSERT_TRUE(made);
+    Open(path, [&](frmQvGIFani &e) {
+        e.Move(e.Left(), e.Top(), 9000, 6000);
+        e.Form_Resize();
+        QCoreApplication::processEvents();
+        ASSERT_DOUBLE_EQ(e.Width(), 12000);
+        const QString line = e.cboFrameData.List(9);
+        ASSERT_GT(e.cboFrameData.widget()->fontMetrics().horizontalAdvance(line),
+                  e.cboFrameData.ClosedEntryRoom())
+            << line.toStdString();
+        const QStringList cut = uitest::CutTexts(e.window()).filter(QStringLiteral("cboFrameData"));
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        e.mnuAnimatedGIFExit_Click();
+    });
+}

@@ -188,6 +188,7 @@ frmQvGIFaniChangeBPP::frmQvGIFaniChangeBPP()
         b.Move(opx[i], opy[i], 130, 28);
         b.setCaption(QString::fromLatin1(ops[i]));
     }
+    setCancelButton(&cmdOperation(5));
     lblNotes.Move(8, 540, 880, 40);
     lblNotes.setCaption(QStringLiteral(
         "Notes:  (1) Optimize:  If any frame using global palette is ticked, all frames using global will be "

@@ -248,6 +248,7 @@ frmQvGIFaniEditPalette::frmQvGIFaniEditPalette()
         b.Move(i < 2 ? 460 + 0 : 460 + 78 * (i - 1), 560, 74, 28);
         b.setCaption(QString::fromLatin1(ops[i]));
     }
+    setCancelButton(&cmdOperation(5));
 
     Timer1.setEnabled(false);
     Timer1.setInterval(500);

@@ -108,6 +108,7 @@ frmQvGIFaniSupImpOrAddBkgd::frmQvGIFaniSupImpOrAddBkgd()
         b.Move(356, opy[i], 95, 31);
         b.setCaption(QString::fromLatin1(ops[i]));
     }
+    setCancelButton(&cmdOperation(3));
     lblRemarks.Add(0, picMain).Move(4, 2, 340, 44);
     lblRemarks(0).setWordWrap(true);
     lblRemarks(0).setCaption(QStringLiteral(

@@ -92,6 +92,7 @@ frmQvIconAniAssemble::frmQvIconAniAssemble() : Form(QStringLiteral("frmQvIconAni
         if (tips[i])
             b.setToolTipText(QString::fromLatin1(tips[i]));
     }
+    setCancelButton(&cmdButton(3));
     ckbDisallowDuplicateFiles =
         std::make_unique<ui::CheckBox>(*this, QStringLiteral("ckbDisallowDuplicateFiles"));
     ckbDisallowDuplicateFiles->Move(220, 410, 200, 20);

@@ -127,6 +127,7 @@ frmQvIconAniExtract::frmQvIconAniExtract() : Form(QStringLiteral("frmQvIconAniEx
     button(cmdExtractGroup, "cmdExtractGroup", "Extract Group", "Extract selected group", 150, 278, 120);
     button(cmdExtractAll, "cmdExtractAll", "Extract All", "Extract all frames", 150, 310, 120);
     button(cmdExit, "cmdExit", "Exit", "Close/cancel", 150, 400, 120);
+    setCancelButton(cmdExit.get());
 
     cmdOpenANI->Click.connect([this] { cmdOpenANI_Click(); });
     cboGroup->Click.connect([this] { cboGroup_Click(); });

@@ -600,3 +600,31 @@ TEST_F(AniPanelTest, ASequencedCursorOpensStepByStepWithEachStepsRate) {
     }
     Invariants();
 }
+
+// Escape closes no panel of the editor, which has no button that closes the window: the animated-
+// cursor panel stays (its Close ends only the session), from the jiffies box where a rate is typed
+// too, and so does each operation panel beside it (their Close and Cancel buttons return only to the
+// colour panel).
+TEST_F(AniPanelTest, EscapeClosesNoPanel) {
+    uitest::activate(*ed);
+    int presses = 0;
+    ed->cmdANI(7).Click.connect([&presses] { ++presses; });
+    ed->cmdCancel.connect(&ui::Control::Click, [&presses](int16_t) { ++presses; });
+    for (int16_t panel = 0; panel <= 18; ++panel) {
+        ed->ShowPanel(panel);
+        ASSERT_EQ(ed->ShownPanel(), panel);
+        ui::Control *const froms[2] = {&ed->cboANI(0), &ed->cmdCancel(panel == 6 ? 0 : panel)};
+        for (ui::Control *from : froms) {
+            if (!from->widget()->isVisibleTo(ed->window()))
+                continue;
+            from->SetFocus();
+            QApplication::processEvents();
+            uitest::pressKey(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+            QApplication::processEvents();
+            EXPECT_TRUE(ed->IsLoaded());
+            EXPECT_TRUE(ed->picANIContainer(0).Visible()) << "panel " << panel;
+            EXPECT_EQ(ed->ShownPanel(), panel);
+        }
+    }
+    EXPECT_EQ(presses, 0);
+}

@@ -126,6 +126,7 @@ frmQvIconImport::frmQvIconImport() : Form(QStringLiteral("frmQvIconImport")) {
         if (tips[i])
             b.setToolTipText(QString::fromLatin1(tips[i]));
     }
+    setCancelButton(&cmdImport(3));
     for (int16_t i = 0; i < 2; ++i) {
         ui::OptionButton &o = optSize.Add(i, *picToolBar);
         o.Move(250, 4 + 28 * i, 160, 24);

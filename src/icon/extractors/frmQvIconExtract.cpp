@@ -56,6 +56,7 @@ frmQvIconExtract::frmQvIconExtract() : Form(QStringLiteral("frmQvIconExtract")) 
             b->setToolTipText(QString::fromLatin1(tip));
     };
     button(cmdClose, *this, "cmdClose", "Close", "Exit", px(90), px(150), px(945), px(420));
+    setCancelButton(cmdClose.get());
     cboPattern = std::make_unique<ui::ComboBox>(*this, QStringLiteral("cboPattern"), 2);
     cboPattern->Move(px(60), px(750), px(1275));
     drvList = std::make_unique<ui::DriveListBox>(*this, QStringLiteral("drvList"));

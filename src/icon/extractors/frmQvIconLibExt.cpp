@@ -70,6 +70,7 @@ frmQvIconLibExt::frmQvIconLibExt() : Form(QStringLiteral("frmQvIconLibExt")) {
     optIconOrCursor.Add(1, *picToolbar).Move(350, 10, 80, 20);
     optIconOrCursor(1).setCaption(QStringLiteral("Cursors"));
     button(cmdClose, *picToolbar, "cmdClose", "Close", nullptr, 690, 5, 80, 28);
+    setCancelButton(cmdClose.get());
 
     label(lblFileSpec, *this, "lblFileSpec", 8, 42, 760, 18);
     label(lblLoading, *this, "lblLoading", 8, 42, 760, 18);

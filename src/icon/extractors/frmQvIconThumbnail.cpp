@@ -69,6 +69,7 @@ frmQvIconThumbnail::frmQvIconThumbnail() : Form(QStringLiteral("frmQvIconThumbna
     cmdClose = std::make_unique<ui::CommandButton>(*this, QStringLiteral("cmdClose"));
     cmdClose->Move(326, 538, 75, 35);
     cmdClose->setCaption(QStringLiteral("Close"));
+    setCancelButton(cmdClose.get());
     cmdClose->setToolTipText(QStringLiteral("Close "));
     picAuto = std::make_unique<ui::PictureBox>(*this, QStringLiteral("picAuto"));
     picAuto->setScaleMode(ui::vbPixels);

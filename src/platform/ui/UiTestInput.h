@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -67,15 +68,24 @@ inline void key(int qtKey, const QString &text = QString(), Qt::KeyboardModifier
 
 // A key pressed in the active window as the window system delivers it: offered to the window's
 // shortcuts (menu items) first, then, when none took it, to the widget with the focus. True when a
-// shortcut took it.
+// shortcut took it. While a popup is open (a drop-down list, a menu) the key is the popup's: its
+// focus widget has it, also when the shortcut check closed the popup.
 inline bool pressKey(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier,
                      const QString &text = QString()) {
     QWidget *w = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    if (QWidget *popup = QApplication::activePopupWidget())
+        w = popup->focusWidget() ? popup->focusWidget() : popup;
     if (!w)
         return false;
+    const QPointer<QWidget> target = w;
     if (qt_sendShortcutOverrideEvent(w, 0, qtKey, mods, text, false, 1))
         return true;
-    key(qtKey, text, mods);
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        if (!target)
+            break;
+        QKeyEvent e(type, qtKey, mods, text);
+        QApplication::sendEvent(target, &e);
+    }
     return false;
 }
 

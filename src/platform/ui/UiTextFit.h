@@ -115,17 +115,13 @@ inline std::vector<TextMisfit> CutEntries(ui::Control &c) {
             out.push_back({ControlName(c), text, needed, room});
     };
     if (auto *cb = qobject_cast<QComboBox *>(w); cb && dynamic_cast<ui::ComboBox *>(&c)) {
-        QStyleOptionComboBox opt;
-        opt.initFrom(cb);
-        opt.editable = cb->isEditable();
-        opt.frame = cb->hasFrame();
-        // The text is drawn a pixel in from each side of the field.
-        const QRect field =
-            cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb);
-        const QSize room(field.width() - 2, field.height());
-        const QFontMetrics fm(cb->font());
-        for (int i = 0; i < cb->count(); ++i)
+        // Each entry in the face the closed box shows it in (a drop-down list condenses a long one).
+        const auto &box = static_cast<ui::ComboBox &>(c);
+        const QSize room(box.ClosedEntryRoom(), cb->height());
+        for (int i = 0; i < cb->count(); ++i) {
+            const QFontMetrics fm(box.ClosedEntryFont(cb->itemText(i)));
             add(cb->itemText(i), QSize(fm.horizontalAdvance(cb->itemText(i)), fm.height()), room);
+        }
     } else if (auto *l = qobject_cast<QListWidget *>(w); l && typeid(c) == typeid(ui::ListBox)) {
         // (The file, folder and drive lists show names from the disk, of any length.)
         if (l->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
@@ -181,26 +177,20 @@ inline std::optional<TextMisfit> CutMessage(const ui::MsgBoxRecord &r) {
         d->setLabelText(text);
         box.reset(d);
     } else {
-        auto *m = new QMessageBox;
-        m->setText(text);
-        const int icon = r.buttons & 0x70;
-        m->setIcon(icon == ui::vbCritical      ? QMessageBox::Critical
-                   : icon == ui::vbQuestion    ? QMessageBox::Question
-                   : icon == ui::vbExclamation ? QMessageBox::Warning
-                   : icon == ui::vbInformation ? QMessageBox::Information
-                                               : QMessageBox::NoIcon);
-        box.reset(m);
+        box.reset(ui::NewMessageBox(r));
     }
     box->setWindowTitle(r.title);
     box->setAttribute(Qt::WA_DontShowOnScreen);
     // (A message box takes its size when it is shown.)
     box->show();
+    // The text as the box shows it: the same characters (a message box may have given a long word
+    // break opportunities, which show nothing).
     QLabel *label = nullptr;
     for (QLabel *l : box->findChildren<QLabel *>())
-        if (l->text() == text)
+        if (QString(l->text()).remove(QChar(0x200B)) == text)
             label = l;
     if (!label)
-        return std::nullopt;
+        return TextMisfit{QStringLiteral("message (not shown as asked)"), r.prompt, {}, {}};
     // The label's own measure, which follows the breaks the box asks of it (at words, or anywhere
     // in a text too wide for the screen).
     TextMisfit m{QStringLiteral("message"), r.prompt, {}, label->size()};

@@ -12,6 +12,7 @@
 #include <QProxyStyle>
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 #include <algorithm>
 
@@ -64,6 +65,39 @@ public:
     std::function<void()> onPopup;
     bool locked = false;
 
+    // The width the closed box has for its entry: the field beside the drop-down button, less the
+    // pixel the text keeps from each side.
+    int entryRoom() const {
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        return style()
+                   ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this)
+                   .width() -
+               2;
+    }
+    // The box's face for an entry in the closed box: condensed as far as the entry needs to fit its
+    // room (FreeType draws a face narrower than it was made when it has no condensed cut), down to
+    // the floor, past which a face would no longer read well.
+    QFont entryFont(const QString &text) const {
+        const QFont own = font();
+        const int room = entryRoom();
+        if (isEditable() || text.isEmpty() || QFontMetrics(own).horizontalAdvance(text) <= room)
+            return own;
+        if (text == fittedText_ && room == fittedRoom_ && own == fittedFrom_)
+            return fitted_;
+        QFont f = own;
+        for (int stretch = 99; stretch >= ComboBox::kMinStretch; --stretch) {
+            f.setStretch(stretch);
+            if (QFontMetrics(f).horizontalAdvance(text) <= room)
+                break;
+        }
+        fittedText_ = text;
+        fittedRoom_ = room;
+        fittedFrom_ = own;
+        fitted_ = f;
+        return f;
+    }
+
     void watchPopupKeys() { view()->installEventFilter(this); }
 
 protected:
@@ -73,6 +107,20 @@ protected:
         if (onPopup)
             onPopup();
         QComboBox::showPopup();
+    }
+    // As QComboBox draws itself, the chosen entry in the face that fits it (entryFont).
+    void paintEvent(QPaintEvent *) override {
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+        if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+            opt.palette.setBrush(QPalette::ButtonText, opt.palette.placeholderText());
+            opt.currentText = placeholderText();
+        }
+        painter.setFont(entryFont(opt.currentText));
+        painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
     }
     void keyPressEvent(QKeyEvent *e) override {
         int row = -1;
@@ -121,6 +169,9 @@ private:
     }
     QString typed_;
     QElapsedTimer typedClock_;
+    mutable QString fittedText_;
+    mutable int fittedRoom_ = 0;
+    mutable QFont fittedFrom_, fitted_;
 };
 } // namespace
 
@@ -166,6 +217,14 @@ void ComboBox::build(Container &parent) {
         addPart(e);
     }
     attach(c);
+}
+
+QFont ComboBox::ClosedEntryFont(const QString &entry) const {
+    return static_cast<const DropComboBox *>(combo())->entryFont(entry);
+}
+
+int ComboBox::ClosedEntryRoom() const {
+    return static_cast<const DropComboBox *>(combo())->entryRoom();
 }
 
 QComboBox *ComboBox::combo() const {

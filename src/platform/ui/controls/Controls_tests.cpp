@@ -21,6 +21,7 @@
 #include "platform/ui/painting/PictureBox.h"
 #include "platform/ui/painting/Pictures.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBitmap>
 #include <QCheckBox>
@@ -662,85 +663,65 @@ TEST(Keys, APasteSwallowedByKeyDownOrUnloadingItsBoxGoesNoFurther) {
     g.Unload();
 }
 
-// A window whose Cancel button was never made its cancel button: Escape presses it all the same,
-// unless two such buttons leave it unclear which is meant.
-TEST(Keys, EscapePressesTheWindowsOneCancelButton) {
+// Escape presses the button made the window's cancel button, from any control, and only while it
+// shows: a button captioned Cancel, Close or Exit that is not marked (one that closes only a panel
+// of the window) is never pressed, nor the marked one hidden with the panel that holds it or
+// greyed. A drop-down list that is open takes Escape itself: the list closes, nothing else.
+TEST(Keys, EscapePressesOnlyTheWindowsCancelButtonWhileItShows) {
     uitest::TestForm f;
+    Frame panel(f, "fraPanel");
     TextBox txb(f, "txb");
-    CommandButton ok(f, "cmdOK"), cancel(f, "cmdCancel"), quit(f, "cmdQuit"), other(f, "cmdOther");
-    cancel.setCaption("Cancel");
-    quit.setCaption("&Cancel");
+    ComboBox list(f, "cboList", vbComboDropdownList), edit(f, "cboEdit");
+    for (ComboBox *c : {&list, &edit})
+        for (const char *item : {"1", "2", "3"})
+            c->AddItem(item);
+    CommandButton exit(panel, "cmdExit"), close(f, "cmdClose"), named(f, "cmdCancel"), other(f, "cmdQuit");
+    exit.setCaption("E&xit");
+    close.setCaption("Close");
+    named.setCaption("Cancel");
     other.setCaption("Cancel");
-    other.setVisible(false);
-    Counter cCancel, cQuit;
-    cancel.Click.connect(cCancel.fn());
-    quit.Click.connect(cQuit.fn());
-    std::vector<int16_t> pressed;
-    txb.KeyPress.connect([&](int16_t &k) { pressed.push_back(k); });
-    quit.setVisible(false);
+    exit.setCancel(true);
+    Counter cExit, cOthers;
+    exit.Click.connect(cExit.fn());
+    for (CommandButton *b : {&close, &named, &other})
+        b->Click.connect(cOthers.fn());
+    std::vector<int16_t> typed;
+    txb.KeyPress.connect([&](int16_t &k) { typed.push_back(k); });
     uitest::showActive(f);
-    txb.SetFocus();
-    QApplication::processEvents();
-    uitest::key(Qt::Key_Escape, QString(QChar(27)));
-    EXPECT_EQ(cCancel.n, 1) << "from a text box";
-    ok.SetFocus();
-    QApplication::processEvents();
-    uitest::key(Qt::Key_Escape, QString(QChar(27)));
-    EXPECT_EQ(cCancel.n, 2) << "from a button";
-    cancel.setVisible(false);
-    quit.setVisible(true);
-    uitest::key(Qt::Key_Escape, QString(QChar(27)));
-    EXPECT_EQ(cQuit.n, 1) << "the button captioned Cancel";
-    other.setVisible(true);
-    txb.SetFocus();
-    QApplication::processEvents();
-    uitest::key(Qt::Key_Escape, QString(QChar(27)));
-    EXPECT_EQ(cQuit.n, 1) << "two of them: none is pressed";
-    EXPECT_EQ(pressed, (std::vector<int16_t>{27}));
-    f.Unload();
-}
-
-// Without a Cancel button, Escape presses the window's one Close button, else its one Exit button,
-// as a click does; a button captioned otherwise, or named so with another caption, is never
-// pressed.
-TEST(Keys, EscapePressesTheOneCloseOrElseExitButton) {
-    uitest::TestForm f;
-    TextBox txb(f, "txb");
-    CommandButton cancel(f, "cmdCancel"), close1(f, "cmdClose"), close2(f, "cmdShut"), quit(f, "cmdQuit"),
-        named(f, "cmdExit");
-    cancel.setCaption("Cancel");
-    close1.setCaption("&Close");
-    close2.setCaption("Close");
-    quit.setCaption("E&xit");
-    named.setCaption("X");
-    Counter cCancel, cClose1, cClose2, cQuit, cNamed;
-    cancel.Click.connect(cCancel.fn());
-    close1.Click.connect(cClose1.fn());
-    close2.Click.connect(cClose2.fn());
-    quit.Click.connect(cQuit.fn());
-    named.Click.connect(cNamed.fn());
-    uitest::showActive(f);
-    txb.SetFocus();
-    QApplication::processEvents();
-    struct Step {
-        bool cancel, close1, close2, quit;
-        int nCancel, nClose1, nQuit;
-    };
-    // Which buttons are shown, and the presses counted after each Escape.
-    for (const Step s : {Step{true, true, false, true, 1, 0, 0}, Step{false, true, false, true, 1, 1, 0},
-                         Step{false, true, true, true, 1, 1, 0}, Step{false, false, false, true, 1, 1, 1},
-                         Step{false, false, false, false, 1, 1, 1}}) {
-        cancel.setVisible(s.cancel);
-        close1.setVisible(s.close1);
-        close2.setVisible(s.close2);
-        quit.setVisible(s.quit);
+    const auto escapeFrom = [](Control &c) {
+        c.SetFocus();
+        QApplication::processEvents();
         uitest::key(Qt::Key_Escape, QString(QChar(27)));
-        EXPECT_EQ(cCancel.n, s.nCancel);
-        EXPECT_EQ(cClose1.n, s.nClose1);
-        EXPECT_EQ(cQuit.n, s.nQuit);
+    };
+    escapeFrom(txb);
+    EXPECT_EQ(cExit.n, 1) << "from a text box";
+    escapeFrom(list);
+    escapeFrom(edit);
+    EXPECT_EQ(cExit.n, 3) << "from closed drop-down lists";
+    panel.setVisible(false);
+    escapeFrom(txb);
+    EXPECT_EQ(cExit.n, 3) << "hidden with its panel";
+    panel.setVisible(true);
+    exit.setEnabled(false);
+    escapeFrom(txb);
+    EXPECT_EQ(cExit.n, 3) << "greyed";
+    EXPECT_EQ(typed, (std::vector<int16_t>{27, 27})) << "the text box has the key when no button takes it";
+    exit.setEnabled(true);
+    for (ComboBox *c : {&list, &edit}) {
+        auto *combo = static_cast<QComboBox *>(c->widget());
+        c->SetFocus();
+        combo->showPopup();
+        QApplication::processEvents();
+        ASSERT_TRUE(combo->view()->isVisible());
+        uitest::pressKey(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+        QApplication::processEvents();
+        EXPECT_FALSE(combo->view()->isVisible()) << "Escape closes the open list";
+        EXPECT_EQ(cExit.n, 3) << "and only the list";
+        uitest::pressKey(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+        EXPECT_EQ(cExit.n, 4) << "the next Escape is the window's";
+        cExit.n = 3;
     }
-    EXPECT_EQ(cClose2.n, 0);
-    EXPECT_EQ(cNamed.n, 0);
+    EXPECT_EQ(cOthers.n, 0);
     f.Unload();
 }
 
@@ -1064,6 +1045,56 @@ TEST(Lists, ANarrowComboShowsAShortItemWholeBesideItsButton) {
         EXPECT_LE(button.width(), 17) << "style " << style;
         EXPECT_LE(text.right(), button.left()) << "style " << style;
     }
+}
+
+// A drop-down list shows an entry wider than its closed box condensed as far as it needs (the face
+// one percent wider would not fit), a short one in its own face, and one too long even at the floor
+// at the floor; it draws the entry so, as a box of that condensed face draws it. The list that drops
+// down holds the longest entry whole.
+TEST(Lists, AClosedListCondensesAnEntryWiderThanItsBoxAndItsListHoldsIt) {
+    uitest::TestForm f;
+    ComboBox cbo(f, "cbo", vbComboDropdownList), twin(f, "twin", vbComboDropdownList);
+    TextBox elsewhere(f, "txb");
+    const QString shortOne = QStringLiteral("Filled Polygon"),
+                  longOne = QStringLiteral("Gradient Unfilled Polygon"),
+                  tooLong = QString(60, QLatin1Char('W'));
+    for (ComboBox *c : {&cbo, &twin}) {
+        for (const QString &e : {shortOne, longOne, tooLong})
+            c->AddItem(e);
+        static_cast<QComboBox *>(c->widget())->resize(130, 22);
+    }
+    f.Show();
+    QApplication::processEvents();
+    const int room = cbo.ClosedEntryRoom();
+    const QFont own = cbo.widget()->font();
+    EXPECT_EQ(cbo.ClosedEntryFont(shortOne), own);
+    const QFont condensed = cbo.ClosedEntryFont(longOne);
+    ASSERT_GT(QFontMetrics(own).horizontalAdvance(longOne), room);
+    EXPECT_LE(QFontMetrics(condensed).horizontalAdvance(longOne), room);
+    EXPECT_LT(condensed.stretch(), 100);
+    EXPECT_GE(condensed.stretch(), ComboBox::kMinStretch);
+    QFont wider = condensed;
+    wider.setStretch(condensed.stretch() + 1);
+    EXPECT_GT(QFontMetrics(wider).horizontalAdvance(longOne), room) << "condensed no more than needed";
+    EXPECT_EQ(cbo.ClosedEntryFont(tooLong).stretch(), ComboBox::kMinStretch);
+    EXPECT_EQ(cbo.ClosedEntryFont(tooLong).pixelSize(), own.pixelSize()) << "as high as ever";
+
+    // Drawn: as the twin draws it in the condensed face, which fits the entry as it is.
+    cbo.setListIndex(1);
+    twin.setListIndex(1);
+    twin.widget()->setFont(condensed);
+    elsewhere.SetFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(twin.ClosedEntryFont(longOne), condensed);
+    EXPECT_EQ(cbo.widget()->grab().toImage(), twin.widget()->grab().toImage());
+
+    auto *qc = static_cast<QComboBox *>(cbo.widget());
+    qc->showPopup();
+    QApplication::processEvents();
+    const QAbstractItemView *view = qc->view();
+    EXPECT_GE(view->viewport()->width(), QFontMetrics(view->font()).horizontalAdvance(tooLong));
+    qc->hidePopup();
+    f.Unload();
 }
 
 // ---- scroll bars -------------------------------------------------------------------------------

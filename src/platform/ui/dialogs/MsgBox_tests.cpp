@@ -286,6 +286,12 @@ TEST(MsgBoxService, ABoxHoldsItsTextWholeUnlessTallerThanTheScreen) {
     for (int i = 0; i < 12; ++i)
         path += QStringLiteral("/holiday pictures %1").arg(2000 + i);
     path += QStringLiteral("/beach.ico");
+    // A path, and a name, with no space, each far wider than the widest box.
+    QString unbroken = QStringLiteral("/home/user/Pictures");
+    for (int i = 0; i < 10; ++i)
+        unbroken += QStringLiteral("/holiday_pictures_of_the_year_%1").arg(2000 + i);
+    unbroken += QStringLiteral("/beach.ico");
+    const QString name = QString(150, QLatin1Char('w')) + QStringLiteral(".png");
     QStringList many;
     for (int i = 0; i < 100; ++i)
         many << QStringLiteral("line %1").arg(i);
@@ -299,6 +305,8 @@ TEST(MsgBoxService, ABoxHoldsItsTextWholeUnlessTallerThanTheScreen) {
         {line + QStringLiteral(" ") + line + QStringLiteral(" ") + line, vbExclamation, false, false},
         {QStringLiteral("Failed to load:\r\n") + path, vbCritical, false, false},
         {QStringLiteral("One\r\nTwo\r\n\r\nThree"), vbInformation, false, false},
+        {unbroken + QStringLiteral("\r\n\r\nFailed to open file"), vbInformation, false, false},
+        {QStringLiteral("Saved successfully to ") + name, vbInformation, false, false},
         {QStringLiteral("Name of the new file:"), 0, true, false},
         {many.join(QStringLiteral("\r\n")), vbInformation, false, true}};
     for (const Case &c : cases) {

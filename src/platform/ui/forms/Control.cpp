@@ -119,37 +119,14 @@ QStringList filesOf(const QMimeData *m) {
 } // namespace
 
 Control *EscapeButton(const Form &f) {
-    if (Control *c = f.cancelButton())
-        return c;
+    Control *c = f.cancelButton();
     QWidget *top = f.window();
-    if (!top)
+    if (!c || !top || !c->widget())
         return nullptr;
-    // By kind: 0 a Cancel button, 1 a Close button, 2 an Exit button; the first kind shown counts.
-    Control *found[3] = {nullptr, nullptr, nullptr};
-    bool twice[3] = {false, false, false};
-    for (QPushButton *b : top->findChildren<QPushButton *>()) {
-        Control *c = Control::FromWidget(b);
-        if (!c || c->Parent() != &f || !b->isEnabled() || !b->isVisibleTo(top))
-            continue;
-        const QString caption = QString(b->text()).remove(QLatin1Char('&')).trimmed();
-        int kind = -1;
-        if (c->Name().compare(QLatin1String("cmdCancel"), Qt::CaseInsensitive) == 0 ||
-            caption == QLatin1String("Cancel"))
-            kind = 0;
-        else if (caption == QLatin1String("Close"))
-            kind = 1;
-        else if (caption == QLatin1String("Exit"))
-            kind = 2;
-        if (kind < 0)
-            continue;
-        if (found[kind] && found[kind] != c)
-            twice[kind] = true; // which one is meant is not clear
-        found[kind] = c;
-    }
-    for (int kind = 0; kind < 3; ++kind)
-        if (found[kind])
-            return twice[kind] ? nullptr : found[kind];
-    return nullptr;
+    // A button the user cannot see or press (hidden with the panel that holds it, or greyed) is
+    // not pressed by the key either.
+    QWidget *b = c->widget();
+    return b->isEnabled() && b->isVisibleTo(top) ? c : nullptr;
 }
 
 Control::Control(Container &parent, const QString &name)
