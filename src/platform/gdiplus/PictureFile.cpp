@@ -42,24 +42,11 @@ constexpr int kToolkitAllocationMiB = 128;
 
 // ---- the headers ---------------------------------------------------------------------------------
 
-struct JpegHeaderError {
-    jpeg_error_mgr mgr;
-    std::jmp_buf jump;
-};
-void JpegHeaderExit(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<JpegHeaderError *>(cinfo->err)->jump, 1);
-}
-void JpegHeaderQuiet(j_common_ptr) {}
-void JpegHeaderQuietLevel(j_common_ptr, int) {}
-
 // The frame header's size as libjpeg reads it before decoding (the markers before the first scan).
 bool JpegStatedSize(std::span<const uint8_t> b, int64_t &w, int64_t &h) {
     jpeg_decompress_struct cinfo;
-    JpegHeaderError err;
-    cinfo.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = JpegHeaderExit;
-    err.mgr.output_message = JpegHeaderQuiet;
-    err.mgr.emit_message = JpegHeaderQuietLevel;
+    JpegErrorTrap err;
+    cinfo.err = err.Manager();
     // Only trivially destructible values live in this frame past the jump.
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
