@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the enhanced-metafile player: whatever is accepted as a metafile is
 // played into a 32-bit and an 8-bit bitmap (the last byte chooses the play rectangle), and every
 // object the play made must be gone afterwards.
+#include "fuzz_support.h"
 #include "platform/gdi/gdi_metafile.h"
 
 #include <QGuiApplication>
@@ -11,16 +12,6 @@
 #include <span>
 
 namespace {
-void EnsureGui() {
-    if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char arg0[] = "emf_player_fuzz";
-        static char *argv[] = {arg0, nullptr};
-        new QGuiApplication(argc, argv);
-    }
-}
 
 void PlayInto(int bpp, gdi::HENHMETAFILE h, const gdi::RECT &r) {
     const gdi::HDC dc = gdi::CreateCompatibleDC(0);
@@ -44,7 +35,7 @@ void PlayInto(int bpp, gdi::HENHMETAFILE h, const gdi::RECT &r) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    EnsureGui();
+    fuzzsupport::EnsureApp<QGuiApplication>();
     const gdi::HENHMETAFILE h = gdi::SetEnhMetaFileBits(std::span<const uint8_t>(data, size));
     if (!h)
         return 0;

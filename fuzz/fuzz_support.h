@@ -1,6 +1,6 @@
 #pragma once
 // What the fuzz targets share: the input written to a file for the readers that take a path, and
-// the core application object that Qt's file and image classes need.
+// the application object that Qt's file, image and window classes need.
 #include <QCoreApplication>
 #include <QFile>
 #include <QString>
@@ -18,19 +18,9 @@ inline bool WriteInput(const QString &path, std::span<const uint8_t> bytes) {
            qint64(bytes.size());
 }
 
-// A core application when none runs yet.
-inline void EnsureCoreApp() {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char arg0[] = "quillora_fuzz";
-    static char *argv[] = {arg0, nullptr};
-    new QCoreApplication(argc, argv);
-}
-
-// An application of type App (QGuiApplication, QApplication) on the offscreen platform, unless
-// another platform is asked for, when none runs yet.
-template <class App> void EnsureApp() {
+// An application of type App (QCoreApplication, QGuiApplication, QApplication) when none runs
+// yet; one that shows windows goes on the offscreen platform unless another platform is asked for.
+template <class App = QCoreApplication> void EnsureApp() {
     if (QCoreApplication::instance())
         return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the graphics-library stand-in's image decoding (every format it knows:
 // BMP, GIF, JPEG, PNG, TIFF, ICO, CUR, WMF, EMF): whatever decodes has each of its frames selected
 // in turn (at most a few), and its size must be sane.
+#include "fuzz_support.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/gdiplus/Stream.h"
@@ -13,19 +14,15 @@
 #include <span>
 
 namespace {
+// The application on the offscreen platform and the graphics library started; once.
 void EnsureGui() {
-    if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char arg0[] = "gdiplus_image_fuzz";
-        static char *argv[] = {arg0, nullptr};
-        new QGuiApplication(argc, argv);
-        uintptr_t token = 0;
-        const gdiplus::GdiplusStartupInput in;
-        if (gdiplus::GdiplusStartup(&token, &in, nullptr) != gdiplus::Status::Ok)
-            std::abort();
-    }
+    if (QCoreApplication::instance())
+        return;
+    fuzzsupport::EnsureApp<QGuiApplication>();
+    uintptr_t token = 0;
+    const gdiplus::GdiplusStartupInput in;
+    if (gdiplus::GdiplusStartup(&token, &in, nullptr) != gdiplus::Status::Ok)
+        std::abort();
 }
 } // namespace
 

@@ -28,7 +28,7 @@ bool Same(const Table &a, const Table &b) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    fuzzsupport::EnsureCoreApp();
+    fuzzsupport::EnsureApp();
     static const QString path = sys::PrivateTempFolder() + QStringLiteral("pal_fuzz_%1.pal").arg(::getpid());
     static const QString again =
         sys::PrivateTempFolder() + QStringLiteral("pal_fuzz_%1_b.pal").arg(::getpid());

@@ -26,7 +26,7 @@ using fuzzsupport::WriteInput;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    fuzzsupport::EnsureCoreApp();
+    fuzzsupport::EnsureApp();
     static const QString path =
         sys::PrivateTempFolder() + QStringLiteral("size_probe_fuzz_%1.bin").arg(::getpid());
     if (!WriteInput(path, std::span<const uint8_t>(data, size)))

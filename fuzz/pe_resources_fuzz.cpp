@@ -25,7 +25,7 @@ void Pass(bool groups, bool icons) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    fuzzsupport::EnsureCoreApp();
+    fuzzsupport::EnsureApp();
     static uintptr_t token = 0;
     static const bool started = [] {
         gGdiPlusAvailable = true;

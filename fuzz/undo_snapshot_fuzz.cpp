@@ -50,7 +50,7 @@ bool BeyondTheCanvas(const uint8_t *data, size_t size) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    fuzzsupport::EnsureCoreApp();
+    fuzzsupport::EnsureApp();
     if (BeyondTheCanvas(data, size))
         return 0;
     static const QString path =

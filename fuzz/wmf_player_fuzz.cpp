@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the old-style metafile player: a placeable file is fitted by its box,
 // a bare one by its own window, into a 32-bit bitmap; the bare metafile is also played with the
 // context's own mapping. Every object the play made must be gone afterwards.
+#include "fuzz_support.h"
 #include "platform/gdi/gdi_metafile.h"
 
 #include <QGuiApplication>
@@ -10,21 +11,8 @@
 #include <cstdlib>
 #include <span>
 
-namespace {
-void EnsureGui() {
-    if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char arg0[] = "wmf_player_fuzz";
-        static char *argv[] = {arg0, nullptr};
-        new QGuiApplication(argc, argv);
-    }
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    EnsureGui();
+    fuzzsupport::EnsureApp<QGuiApplication>();
     std::span<const uint8_t> bytes(data, size);
     gdi::PlaceableHeader ph;
     const bool placeable = gdi::ReadPlaceableHeader(bytes, ph);

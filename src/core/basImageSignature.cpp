@@ -1,27 +1,9 @@
-// The picture format named by a file's first bytes (the platform's picture loader reads the same).
+// The picture format named by a file's first bytes, and the extensions that go with it.
 #include "core/basImageSignature.h"
 
 #include <QFile>
 
 #include <array>
-
-ImageSignature ImageSignatureOf(std::span<const uint8_t> inHead) {
-    switch (gdiplus::PictureFormatOf(inHead)) {
-    case gdiplus::PictureFormat::PNG:
-        return ImageSignature::PNG;
-    case gdiplus::PictureFormat::JPEG:
-        return ImageSignature::JPEG;
-    case gdiplus::PictureFormat::GIF:
-        return ImageSignature::GIF;
-    case gdiplus::PictureFormat::BMP:
-        return ImageSignature::BMP;
-    case gdiplus::PictureFormat::TIFF:
-        return ImageSignature::TIFF;
-    case gdiplus::PictureFormat::None:
-        break;
-    }
-    return ImageSignature::None;
-}
 
 ImageSignature ImageSignatureOfFile(const QString &inFileSpec) {
     QFile f(inFileSpec);

@@ -10,14 +10,17 @@
 #include <cstdint>
 #include <span>
 
-enum class ImageSignature { None, PNG, JPEG, GIF, BMP, TIFF };
+// The formats a file's first bytes can name: the platform picture loader's own.
+using ImageSignature = gdiplus::PictureFormat;
 
 // The bytes the probe looks at (a bitmap's header size ends at byte 18).
 inline constexpr size_t kImageSignatureBytes = gdiplus::kPictureFormatBytes;
 
 // The format the bytes begin with: the PNG signature, a JPEG start of image followed by a marker,
 // "GIF87a" or "GIF89a", "BM" with a known bitmap header size, or a TIFF byte-order mark with 42.
-ImageSignature ImageSignatureOf(std::span<const uint8_t> inHead);
+inline ImageSignature ImageSignatureOf(std::span<const uint8_t> inHead) {
+    return gdiplus::PictureFormatOf(inHead);
+}
 // The same for the first bytes of a file; None when it cannot be read.
 ImageSignature ImageSignatureOfFile(const QString &inFileSpec);
 

@@ -19,9 +19,6 @@
 #include <QFile>
 #include <QImage>
 
-// (after jpeglib.h, which Jpeg.h brings and it needs)
-#include <jerror.h>
-
 #include <algorithm>
 #include <chrono>
 #include <csetjmp>
@@ -54,29 +51,6 @@ struct Hourglass {
     ~Hourglass() { ui::Screen::setMousePointer(ui::vbDefault); }
 };
 
-struct JpegError {
-    jpeg_error_mgr mgr;
-    std::jmp_buf jump;
-    bool endOfData = false;   // the bytes ended before the end marker
-    bool bitsMissing = false; // the decoder wanted bits the data did not hold
-};
-
-void JpegErrorExit(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<JpegError *>(cinfo->err)->jump, 1);
-}
-
-void JpegQuiet(j_common_ptr, int) {}
-
-// Warnings are passed over; the two that tell a file cut short are noted, as the graphics
-// library's decoder notes them (libjpeg makes up the missing rows and goes on).
-void JpegNoteCut(j_common_ptr cinfo, int level) {
-    auto *err = reinterpret_cast<JpegError *>(cinfo->err);
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
-        err->endOfData = true;
-    else if (level < 0 && cinfo->err->msg_code == JWRN_HIT_MARKER)
-        err->bitsMissing = true;
-}
-
 // After the header: false for a picture beyond the size limits (nothing is decoded then); else
 // sets the smallest DCT scale n/8 whose picture, as libjpeg sizes it, still covers the fit of the
 // box, so the thumbnail is only ever shrunk.
@@ -107,19 +81,13 @@ bool ReadThumbnailHeader(jpeg_decompress_struct &cinfo, const uint8_t *inData, s
     return ChooseThumbnailScale(cinfo, inBoxW, inBoxH);
 }
 
-void QuietErrors(jpeg_decompress_struct &cinfo, JpegError &err) {
-    cinfo.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = JpegErrorExit;
-    err.mgr.emit_message = JpegQuiet;
-}
-
 // Decodes inData at the scale ChooseThumbnailScale gives into outImage (RGB888).
 bool DecodeJPEGReduced(const uint8_t *inData, size_t inSize, int32_t inBoxW, int32_t inBoxH, QImage &outImage,
                        int32_t &outFullW, int32_t &outFullH) {
     jpeg_decompress_struct cinfo;
-    JpegError err;
+    gdiplus::JpegErrorTrap err;
     gdiplus::JpegScanBound bound;
-    QuietErrors(cinfo, err);
+    cinfo.err = err.Manager();
     // Everything the jump may skip lives outside this frame or is trivially destructible.
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
@@ -161,11 +129,9 @@ bool DecodeJPEGIntoDIB(const QString &inFileSpec, clsDIB &inDIB, int32_t inCover
         return false;
     const QByteArray raw = f.readAll();
     jpeg_decompress_struct cinfo;
-    JpegError err;
+    gdiplus::JpegErrorTrap err;
     gdiplus::JpegScanBound bound;
-    cinfo.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = JpegErrorExit;
-    err.mgr.emit_message = JpegNoteCut;
+    cinfo.err = err.Manager();
     // Everything the jump may skip is trivially destructible.
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
@@ -207,13 +173,13 @@ bool DecodeJPEGIntoDIB(const QString &inFileSpec, clsDIB &inDIB, int32_t inCover
     jpeg_start_decompress(&cinfo);
     // A file cut short is refused, as File > Open refuses it: its bytes end while the decoder
     // still wants picture data, or, for a picture of several scans, before the scans are all there.
-    const bool cutInScans = err.endOfData;
+    const bool cutInScans = err.CutInScans();
     while (!cutInScans && cinfo.output_scanline < cinfo.output_height) {
         const int32_t y = int32_t(cinfo.output_scanline);
         JSAMPROW row = reinterpret_cast<JSAMPROW>(px.row(topDown ? y : h - 1 - y));
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
-    if (cutInScans || (err.endOfData && err.bitsMissing)) {
+    if (cutInScans || err.CutInRows()) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -229,8 +195,8 @@ bool DecodeJPEGIntoDIB(const QString &inFileSpec, clsDIB &inDIB, int32_t inCover
 
 int32_t JPEGThumbnailScale(const uint8_t *inData, size_t inSize, int32_t inBoxW, int32_t inBoxH) {
     jpeg_decompress_struct cinfo;
-    JpegError err;
-    QuietErrors(cinfo, err);
+    gdiplus::JpegErrorTrap err;
+    cinfo.err = err.Manager();
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return 0;

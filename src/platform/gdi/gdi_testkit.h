@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace gditest {
@@ -43,20 +44,23 @@ inline bool AddressCapUsable() {
 #endif
 }
 
-// Runs `work` in a forked child whose address space may grow by at most `extraBytes` beyond what
-// it inherits. True when `work` returned true there and the child ended normally; an allocation
-// that does not fit makes the child fail (a thrown std::bad_alloc or an abort).
-template <class F> bool RunsWithinMemory(size_t extraBytes, F work) {
+// Runs `work` in a forked child, its address space allowed to grow by at most `extraBytes` beyond
+// what it inherits when a cap is given. True when `work` returned true there and the child ended
+// normally; an allocation that does not fit the cap makes the child fail (a thrown std::bad_alloc
+// or an abort).
+template <class F> bool RunsInChild(std::optional<size_t> extraBytes, F work) {
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t pid = fork();
     if (pid < 0)
         return false;
     if (pid == 0) {
-        const rlim_t cap = rlim_t(AddressSpaceBytes() + extraBytes);
-        const rlimit rl{cap, cap};
-        if (setrlimit(RLIMIT_AS, &rl) != 0)
-            _exit(3);
+        if (extraBytes) {
+            const rlim_t cap = rlim_t(AddressSpaceBytes() + *extraBytes);
+            const rlimit rl{cap, cap};
+            if (setrlimit(RLIMIT_AS, &rl) != 0)
+                _exit(3);
+        }
         bool ok = false;
         try {
             ok = work();
@@ -69,6 +73,11 @@ template <class F> bool RunsWithinMemory(size_t extraBytes, F work) {
     if (waitpid(pid, &status, 0) != pid)
         return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs `work` in a forked child whose address space may grow by at most `extraBytes` (RunsInChild).
+template <class F> bool RunsWithinMemory(size_t extraBytes, F work) {
+    return RunsInChild(extraBytes, work);
 }
 
 // How much the peak of this process's resident memory rose while step ran, in bytes; -1 when the
@@ -99,9 +108,9 @@ template <class F> int64_t PeakMemoryGrowth(F step) {
 // it runs (PeakMemoryGrowth). True when `work` returned true there and the rise stayed within
 // `maxRise`. Unlike a cap on the address space, this also catches a reader that would have taken
 // the memory and only gives up when denied it: the child may map up to `ceiling` more, so that a
-// runaway still ends instead of exhausting the machine.
+// runaway still ends instead of exhausting the machine (where a cap is usable at all).
 template <class F> bool RunsWithinResident(size_t maxRise, F work, size_t ceiling = size_t(3) << 30) {
-    return RunsWithinMemory(ceiling, [&] {
+    return RunsInChild(AddressCapUsable() ? std::optional<size_t>(ceiling) : std::nullopt, [&] {
         bool ok = false;
         const int64_t grown = PeakMemoryGrowth([&] { ok = work(); });
         if (grown < 0) {

@@ -15,23 +15,14 @@ namespace gdiplus {
 
 namespace {
 
-struct JpegError {
-    jpeg_error_mgr mgr;
-    jmp_buf jump;
-    bool endOfData = false;   // the bytes ended before the end marker
-    bool bitsMissing = false; // the decoder wanted bits the data did not hold
-};
-
 void JpegExit(j_common_ptr cinfo) {
-    longjmp(reinterpret_cast<JpegError *>(cinfo->err)->jump, 1);
+    std::longjmp(reinterpret_cast<JpegErrorTrap *>(cinfo->err)->jump, 1);
 }
 void JpegMessage(j_common_ptr) {}
-// Warnings are passed over; the two that tell a file cut short are noted (libjpeg then makes up
-// the missing rows and goes on as if the file were whole).
 void JpegWarning(j_common_ptr cinfo, int level) {
     if (level >= 0)
         return;
-    auto *err = reinterpret_cast<JpegError *>(cinfo->err);
+    auto *err = reinterpret_cast<JpegErrorTrap *>(cinfo->err);
     if (cinfo->err->msg_code == JWRN_JPEG_EOF)
         err->endOfData = true;
     else if (cinfo->err->msg_code == JWRN_HIT_MARKER)
@@ -58,12 +49,9 @@ void FromCMYK(const uint8_t *cmyk, uint32_t width, bool inverted, uint8_t *dst, 
 // more scans than the bound is refused as well (Jpeg.h).
 template <typename Body> bool WithDecompressor(std::span<const uint8_t> bytes, J_COLOR_SPACE bgr, Body body) {
     jpeg_decompress_struct cinfo;
-    JpegError err;
+    JpegErrorTrap err;
     JpegScanBound bound;
-    cinfo.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = JpegExit;
-    err.mgr.output_message = JpegMessage;
-    err.mgr.emit_message = JpegWarning;
+    cinfo.err = err.Manager();
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -72,15 +60,15 @@ template <typename Body> bool WithDecompressor(std::span<const uint8_t> bytes, J
     bound.Watch(cinfo);
     jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
-        longjmp(err.jump, 1);
+        std::longjmp(err.jump, 1);
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     const bool inverted = cmyk && cinfo.saw_Adobe_marker;
     cinfo.out_color_space = cmyk ? JCS_CMYK : bgr;
     if (!PixelStore::sizeAllowed(cinfo.image_width, cinfo.image_height))
-        longjmp(err.jump, 1);
+        std::longjmp(err.jump, 1);
     jpeg_start_decompress(&cinfo);
-    if (err.endOfData || !body(cinfo, cmyk, inverted) || (err.endOfData && err.bitsMissing))
-        longjmp(err.jump, 1);
+    if (err.CutInScans() || !body(cinfo, cmyk, inverted) || err.CutInRows())
+        std::longjmp(err.jump, 1);
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     return true;
@@ -169,10 +157,8 @@ J_COLOR_SPACE DirectLayout(PixelFormat f) {
 bool EncodeInto(const PixelStore &px, int32_t quality, std::vector<uint8_t> &out, std::vector<uint8_t> &row,
                 unsigned char **mem, unsigned long *size) {
     jpeg_compress_struct cinfo;
-    JpegError err;
-    cinfo.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = JpegExit;
-    err.mgr.output_message = JpegMessage;
+    JpegErrorTrap err;
+    cinfo.err = err.Manager();
     if (setjmp(err.jump)) {
         jpeg_destroy_compress(&cinfo);
         return false;
@@ -212,6 +198,14 @@ bool EncodeInto(const PixelStore &px, int32_t quality, std::vector<uint8_t> &out
 }
 
 } // namespace
+
+jpeg_error_mgr *JpegErrorTrap::Manager() {
+    jpeg_std_error(&mgr);
+    mgr.error_exit = JpegExit;
+    mgr.output_message = JpegMessage;
+    mgr.emit_message = JpegWarning;
+    return &mgr;
+}
 
 void JpegScanBound::Watch(jpeg_decompress_struct &cinfo) {
     mgr_.progress_monitor = Monitor;

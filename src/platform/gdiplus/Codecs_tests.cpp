@@ -15,10 +15,6 @@
 #include <gif_lib.h>
 #include <tiffio.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -346,34 +342,6 @@ std::vector<uint8_t> AnnouncedGif(int width, int height, int64_t pixels) {
     return b;
 }
 
-// The growth of the resident memory of a forked child while it runs `work`, or -1 when `work`
-// returned false there.
-template <class F> int64_t ResidentGrowth(F work) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        rusage before{}, after{};
-        getrusage(RUSAGE_SELF, &before);
-        const bool ok = work();
-        getrusage(RUSAGE_SELF, &after);
-        const int64_t grown = ok ? int64_t(after.ru_maxrss - before.ru_maxrss) * 1024 : -1;
-        (void)!write(pipeFds[1], &grown, sizeof grown);
-        _exit(0);
-    }
-    close(pipeFds[1]);
-    int64_t grown = -1;
-    if (pid < 0 || read(pipeFds[0], &grown, sizeof grown) != sizeof grown)
-        grown = -1;
-    close(pipeFds[0]);
-    if (pid > 0)
-        waitpid(pid, nullptr, 0);
-    return grown;
-}
-
 } // namespace
 
 // An image larger than the screen decodes within the limits, its part on the screen shown; one
@@ -387,9 +355,8 @@ TEST_F(Session, GifImagesBeyondTheLimitsAreRefusedBeforeTheyAreRead) {
 
     const auto bomb = AnnouncedGif(20000, 20000, 67000000);
     EXPECT_LT(bomb.size(), 40000u);
-    const int64_t grown = ResidentGrowth([&] { return Load(bomb) == nullptr; });
-    EXPECT_GE(grown, 0) << "the image was not refused";
-    EXPECT_LT(grown, int64_t(16) << 20);
+    EXPECT_TRUE(gditest::RunsWithinResident(size_t(16) << 20, [&] { return Load(bomb) == nullptr; }))
+        << "the image was not refused, or its refusal took 16 MB or more";
 }
 
 TEST_F(Session, GifEncoderReadBackByGiflib) {

@@ -1,7 +1,8 @@
 #pragma once
 // What every reader of JPEG data in the program shares with the layer's JPEG codec
-// (Codec_jpeg.cpp): the bound on the scans of a file, and the codec's decoding into a QImage for
-// the roads that would otherwise hand JPEG bytes to the toolkit's image reader, which has no bound.
+// (Codec_jpeg.cpp): the error manager, the bound on the scans of a file, and the codec's decoding
+// into a QImage for the roads that would otherwise hand JPEG bytes to the toolkit's image reader,
+// which has no bound.
 //
 // A progressive file (or a sequential one of several scans) is read scan by scan before its first
 // row comes out, and each scan passes over the whole picture, however few bytes it holds: a 70 KB
@@ -14,12 +15,33 @@
 
 #include <QImage>
 
+#include <csetjmp>
 #include <cstdint>
 #include <span>
 
 namespace gdiplus {
 
 inline constexpr int kMaxJpegScans = 256;
+
+// The error manager of a compression or decompression (cinfo.err = trap.Manager(), before
+// jpeg_create_...): an error ends it through a jump back to the caller's setjmp(trap.jump), which
+// nothing with a destructor may lie across; no message is printed. Of the warnings, the two that
+// tell a file cut short are noted: libjpeg makes up the missing picture data and goes on as if the
+// file were whole.
+struct JpegErrorTrap {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+    bool endOfData = false;   // the bytes ended before the end marker
+    bool bitsMissing = false; // the decoder wanted bits the data did not hold
+
+    jpeg_error_mgr *Manager();
+    // After jpeg_start_decompress, which reads a picture of several scans whole: the bytes ended
+    // before its scans were all there.
+    bool CutInScans() const { return endOfData; }
+    // After the rows: the bytes ended while the decoder still wanted picture data. (A single-scan
+    // file that lacks no more than its end marker is whole.)
+    bool CutInRows() const { return endOfData && bitsMissing; }
+};
 
 // The bound put on decompressors: Watch after jpeg_create_decompress (which clears the
 // decompressor's progress monitor) and before jpeg_start_decompress; the bound outlives the

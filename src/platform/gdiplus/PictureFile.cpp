@@ -42,24 +42,11 @@ constexpr int kToolkitAllocationMiB = 128;
 
 // ---- the headers ---------------------------------------------------------------------------------
 
-struct JpegHeaderError {
-    jpeg_error_mgr mgr;
-    std::jmp_buf jump;
-};
-void JpegHeaderExit(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<JpegHeaderError *>(cinfo->err)->jump, 1);
-}
-void JpegHeaderQuiet(j_common_ptr) {}
-void JpegHeaderQuietLevel(j_common_ptr, int) {}
-
 // The frame header's size as libjpeg reads it before decoding (the markers before the first scan).
 bool JpegStatedSize(std::span<const uint8_t> b, int64_t &w, int64_t &h) {
     jpeg_decompress_struct cinfo;
-    JpegHeaderError err;
-    cinfo.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = JpegHeaderExit;
-    err.mgr.output_message = JpegHeaderQuiet;
-    err.mgr.emit_message = JpegHeaderQuietLevel;
+    JpegErrorTrap err;
+    cinfo.err = err.Manager();
     // Only trivially destructible values live in this frame past the jump.
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
@@ -291,11 +278,26 @@ bool PictureFileStatedSize(const QString &path, int64_t &w, int64_t &h) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    // A GIF's first image or a JPEG's frame header may follow long extensions and segments.
-    const QByteArray head = f.read(std::min<qint64>(f.size(), qint64(64) << 20));
-    return PictureStatedSize(
-        std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(head.constData()), size_t(head.size())), w,
-        h);
+    const auto bytesOf = [](const QByteArray &a) {
+        return std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(a.constData()), size_t(a.size()));
+    };
+    // The file's first bytes hold the header of most pictures: a PNG's or a bitmap's at the start,
+    // a JPEG's frame header after its metadata segments and a GIF's first image after its
+    // extensions, which seldom run long. Where the first bytes end before those, and for formats
+    // whose header may stand anywhere (an icon's entries), the file is read on, up to 64 MB.
+    constexpr qint64 kHead = qint64(256) << 10, kMost = qint64(64) << 20;
+    QByteArray bytes = f.read(std::min(f.size(), kHead));
+    const std::span<const uint8_t> head = bytesOf(bytes);
+    if (bytes.size() < f.size()) {
+        const PictureFormat format = PictureFormatOf(head.first(std::min(head.size(), kPictureFormatBytes)));
+        if (format == PictureFormat::PNG || format == PictureFormat::BMP || format == PictureFormat::TIFF)
+            return PictureStatedSize(head, w, h); // the answer of the first bytes, whatever follows
+        const bool jpeg = head.size() >= 2 && head[0] == 0xFF && head[1] == 0xD8;
+        if ((format == PictureFormat::GIF || jpeg) && PictureStatedSize(head, w, h))
+            return true; // a header found whole in the first bytes is the file's
+        bytes += f.read(std::min(f.size(), kMost) - bytes.size());
+    }
+    return PictureStatedSize(bytesOf(bytes), w, h);
 }
 
 QImage ReadPicture(const std::shared_ptr<const std::vector<uint8_t>> &bytes, int64_t inMaxPixels) {
@@ -346,17 +348,6 @@ QImage ReadPicture(const std::shared_ptr<const std::vector<uint8_t>> &bytes, int
             return QImage();
         const auto reader = PlainFormatReader(buffer);
         return reader ? ThirtyTwoBit(reader->read()) : QImage();
-    } catch (const std::bad_alloc &) {
-        return QImage();
-    }
-}
-
-QImage ReadPictureFile(const QString &path, int64_t inMaxPixels) {
-    auto bytes = sys::ReadFileBytes(path);
-    if (!bytes)
-        return QImage();
-    try {
-        return ReadPicture(std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)), inMaxPixels);
     } catch (const std::bad_alloc &) {
         return QImage();
     }

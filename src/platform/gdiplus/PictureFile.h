@@ -51,6 +51,7 @@ bool GifDataCanFill(const GifFirstImage &image);
 // first entry (a PNG entry by its IHDR), for the plain formats the toolkit's header probe. False
 // when the header cannot be read, and for TIFF and metafiles, which this reader does not read.
 bool PictureStatedSize(std::span<const uint8_t> bytes, int64_t &outWidth, int64_t &outHeight);
+// The same for a file, read only as far as its header needs (up to 64 MB).
 bool PictureFileStatedSize(const QString &path, int64_t &outWidth, int64_t &outHeight);
 
 // The first picture of the bytes (the first frame of an animation, the first entry of an icon
@@ -58,6 +59,5 @@ bool PictureFileStatedSize(const QString &path, int64_t &outWidth, int64_t &outH
 // (Format_RGB32) otherwise; a null image when the bytes do not decode or the stated size is over
 // inMaxPixels (nothing of that size is allocated then). Needs no start of the graphics library.
 QImage ReadPicture(const std::shared_ptr<const std::vector<uint8_t>> &bytes, int64_t inMaxPixels);
-QImage ReadPictureFile(const QString &path, int64_t inMaxPixels);
 
 } // namespace gdiplus

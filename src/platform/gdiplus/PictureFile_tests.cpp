@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -94,6 +95,28 @@ TEST(PictureFile, FormatAndStatedSizeComeFromTheBytes) {
     Bytes core = {'B', 'M', 0, 0, 0, 0,    0,    0,    0,    0, 26, 0,  0,
                   0,   12,  0, 0, 0, 0x10, 0x27, 0x20, 0x03, 1, 0,  24, 0};
     const std::string ppm = "P6\n3 2\n255\n" + std::string(18, 'x');
+    // Headers that stand past the first 256 KB a file reader looks at: a JPEG's frame header after
+    // 300 KB of metadata segments, a GIF's first image after a comment of 300 KB, an icon's PNG
+    // entry 300 KB into the file.
+    Bytes farJpeg = jpeg;
+    for (int k = 0; k < 5; ++k) {
+        Bytes app = {0xFF, 0xEF, 0xEA, 0x62}; // 60,002 bytes with the length
+        app.resize(60002 + 2, uint8_t(k));
+        farJpeg.insert(farJpeg.begin() + 2, app.begin(), app.end());
+    }
+    Bytes farGif = SmallImageOnScreen(4, 30, 0, 0, 12, 3), comment = {0x21, 0xFE};
+    for (int k = 0; k < 1200; ++k) {
+        comment.push_back(255);
+        comment.insert(comment.end(), 255, uint8_t('c'));
+    }
+    comment.push_back(0);
+    farGif.insert(farGif.begin() + 19, comment.begin(), comment.end()); // after the two-colour table
+    Bytes farIcon = IconOf(png, 16);
+    farIcon.insert(farIcon.begin() + 22, 300000, 0);
+    farIcon[18] = uint8_t((22 + 300000) & 0xFF), farIcon[19] = uint8_t((22 + 300000) >> 8),
+    farIcon[20] = uint8_t((22 + 300000) >> 16);
+    Bytes longPng = png; // bytes after the end of the picture
+    longPng.resize(png.size() + 300000, 0);
     const struct {
         const char *name;
         Bytes bytes;
@@ -122,7 +145,13 @@ TEST(PictureFile, FormatAndStatedSizeComeFromTheBytes) {
         {"PPM", Bytes(ppm.begin(), ppm.end()), PictureFormat::None, true, 3, 2},
         {"TIFF", {'I', 'I', 42, 0, 8, 0, 0, 0}, PictureFormat::TIFF, false, 0, 0},
         {"nothing known", Bytes(64, 0x5A), PictureFormat::None, false, 0, 0},
+        {"JPEG whose frame header is 300 KB in", farJpeg, PictureFormat::JPEG, true, 37, 21},
+        {"GIF whose first image is 300 KB in", farGif, PictureFormat::GIF, true, 12, 30},
+        {"icon whose PNG entry is 300 KB in", farIcon, PictureFormat::None, true, 9, 4},
+        {"PNG followed by 300 KB", longPng, PictureFormat::PNG, true, 9, 4},
     };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.bytes.empty());
@@ -131,6 +160,14 @@ TEST(PictureFile, FormatAndStatedSizeComeFromTheBytes) {
         EXPECT_EQ(gdiplus::PictureStatedSize(c.bytes, w, h), c.stated);
         if (c.stated) {
             EXPECT_EQ(std::pair(w, h), std::pair(c.w, c.h));
+        }
+        // A file of the bytes states the same, however far in its header lies.
+        const QString file = dir.filePath(QStringLiteral("picture"));
+        ASSERT_TRUE(sys::WriteFileAtomic(file, c.bytes));
+        int64_t fw = -1, fh = -1;
+        EXPECT_EQ(gdiplus::PictureFileStatedSize(file, fw, fh), c.stated);
+        if (c.stated) {
+            EXPECT_EQ(std::pair(fw, fh), std::pair(c.w, c.h));
         }
     }
 }
@@ -141,7 +178,8 @@ TEST(PictureFile, FilesStatingHugePicturesInAFewBytesAreRefusedWithinAFewMegabyt
     gditest::ExpectFoundFilesWithinResident(
         gditest::FoundHugeClaims(), size_t(16) << 20, [](const QString &f) {
             int64_t w = 0, h = 0;
-            return gdiplus::PictureFileStatedSize(f, w, h) && gdiplus::ReadPictureFile(f, 25000000).isNull();
+            const auto b = sys::ReadFileBytes(f);
+            return gdiplus::PictureFileStatedSize(f, w, h) && b && gdiplus::ReadPicture(Shared(*b), 25000000).isNull();
         });
     // The layer's GIF decoder is not handed the image either.
     gditest::ExpectFoundFilesWithinResident({QStringLiteral("gif-5000x5000-frame-44-bytes.gif")},
