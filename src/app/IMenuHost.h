@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class IMenuHost {
 public:
@@ -42,8 +43,11 @@ public:
     virtual bool ClipboardHasPicture() = 0;
     virtual void ClearClipboard() = 0;
     virtual int16_t FrameWindowState() = 0;
+    // A state asked is read back at once; the window manager shows it later.
     virtual void setFrameWindowState(int16_t inState) = 0;
     virtual void setFrameVisible(bool inVisible) = 0;
+    // Runs ACT once the main window shows the state asked of it (at once when it does).
+    virtual void WhenFrameSettled(std::function<void()> act) = 0;
     virtual void UnloadMainWindow() = 0;
     // Status panel 1: "SDI" in grey while single-document mode is on, else "MDI" in black.
     virtual void SetStatusPanelMode(bool inSDI) = 0;

@@ -250,7 +250,7 @@ TEST_F(FileBrowserTest, TallMainWindowStretchesTheList) {
     auto doc = std::make_unique<FakeDocument>();
     frmQvFileBrowser &b = open();
     // The browser's frame reaches down the column: its client is the column less the frame.
-    EXPECT_EQ(b.mBrowserHeight, int32_t(9000 - 6 * ty - b.FrameHeight()));
+    EXPECT_EQ(b.mBrowserHeight, int32_t(9000 - 6 * ty - (b.OuterHeight() - b.Height())));
     EXPECT_EQ(b.Top(), BelowTheBars(main));
     const int32_t d = int32_t(std::nearbyint((b.mBrowserHeight - 7845) / ty));
     EXPECT_EQ(b.FilList->Height(), b.mDesignListHeight + d);
@@ -282,7 +282,7 @@ TEST_F(FileBrowserTest, TheBrowserIsPlacedAgainWhenTheMainWindowsSizeComesLate) 
     main.form.window()->windowHandle()->setGeometry(QRect(30, 40, 1100, 900));
     QApplication::processEvents();
     QApplication::processEvents();
-    EXPECT_EQ(b.mBrowserHeight, int32_t(9000 - 6 * ty - b.FrameHeight()));
+    EXPECT_EQ(b.mBrowserHeight, int32_t(9000 - 6 * ty - (b.OuterHeight() - b.Height())));
     EXPECT_EQ(b.Height(), b.mBrowserHeight);
     EXPECT_EQ(b.Top(), BelowTheBars(main));
     EXPECT_EQ(b.Left(),

@@ -53,7 +53,7 @@ void PlaceBesideIconEditor(ui::Form &inWindow) {
     if (!editor || editor == &inWindow)
         return;
     // The window's width with the window manager's frame round it.
-    const double L = editor->Left(), W = inWindow.Width() + inWindow.FrameWidth(), S = ui::Screen::Width();
+    const double L = editor->Left(), W = inWindow.OuterWidth(), S = ui::Screen::Width();
     if (S - W > L + 1300) {
         inWindow.setLeft(L + 1300);
     } else if (L - 1300 + W < S) {
