@@ -5,6 +5,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/UiFont.h"
 #include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/dialogs/DialogOwner.h"
 #include "platform/ui/forms/Control.h"
 #include "platform/ui/forms/FormWindow.h"
 #include "platform/ui/forms/Forms.h"
@@ -29,6 +30,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QUrl>
+#include <QVariant>
 #include <QWindow>
 
 #include <algorithm>
@@ -73,6 +75,33 @@ void resizeOuter(FormWindow &w, std::optional<double> width, std::optional<doubl
     const int ch = height ? std::max(1, Twips::ToPixelsY(*height)) : w.height();
     holdSize(w, QSize(cw, ch));
     w.relayout();
+}
+
+// A form takes its owner as a dialog does: its window is transient for the window that opens it
+// (the window manager keeps it above that one), and stays on top while it is opened from a window
+// that keeps above the others (an on-top or full-screen one), so that it never opens beneath its
+// opener. A form its own code keeps on top stays so.
+void TakeOwner(QWidget &window) {
+    if (window.isVisible())
+        return; // a shown window's owner and flags stay as they are
+    const DialogOwnership o = DialogOwnerNow();
+    QWidget *owner = o.owner ? o.owner->window() : nullptr;
+    if (owner == &window)
+        owner = nullptr;
+    const bool lift = owner && KeepsAbove(owner);
+    const char *const kLifted = "uiLiftedAboveOwner";
+    if (lift && !window.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        window.setProperty(kLifted, true);
+    } else if (!lift && window.property(kLifted).toBool()) {
+        window.setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        window.setProperty(kLifted, QVariant());
+    }
+    if (owner) {
+        ApplyDialogOwnership(window, DialogOwnership{owner, false});
+    } else if (QWindow *h = window.windowHandle()) {
+        h->setTransientParent(nullptr);
+    }
 }
 
 Control *controlOf(const QWidget *w) {
@@ -176,10 +205,14 @@ void Form::Show(int16_t modal) {
             return;
         }
     }
-    // The MDI frame is the program's main window: it opens where the platform puts it.
-    if (!placed_ && !mdiChild_ && !dynamic_cast<MDIForm *>(this)) {
-        const Form *opener = Forms::ActiveForm();
-        placeOver(opener != this ? opener : nullptr);
+    // The MDI frame is the program's main window: it opens where the platform puts it, owned by
+    // nobody.
+    if (!mdiChild_ && !dynamic_cast<MDIForm *>(this)) {
+        if (!placed_) {
+            const Form *opener = Forms::ActiveForm();
+            placeOver(opener != this ? opener : nullptr);
+        }
+        TakeOwner(*window_);
     }
     if (modal != vbModal) {
         window_->show();

@@ -353,6 +353,50 @@ TEST(FormLifeCycle, AStateAskedIsReadBackAtOnceAndActedOnWhenShown) {
     Forms::setHeadless(true);
 }
 
+// A form takes its owner as a dialog does: transient for the window it is opened from, and on top
+// while that window keeps above the others (stays on top or fills the screen), so that it never
+// opens beneath it; opened again from an ordinary window it is ordinary again. A form whose own code
+// keeps it on top stays so.
+TEST(FormLifeCycle, AFormIsOwnedByItsOpenerAndLiftedAboveOneThatKeepsAbove) {
+    Log log;
+    LoggingForm onTop("frmOnTop", &log), full("frmFull", &log), plain("frmPlain", &log),
+        tool("frmTool", &log), pinned("frmPinned", &log);
+    onTop.window()->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    pinned.window()->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    const auto openFrom = [&](Form &opener, Form &form) {
+        opener.Show();
+        QApplication::processEvents();
+        ASSERT_EQ(Forms::ActiveForm(), &opener);
+        form.Show();
+        QApplication::processEvents();
+    };
+    const auto owner = [](Form &form) { return form.window()->windowHandle()->transientParent(); };
+    const auto lifted = [](Form &form) {
+        return form.window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    openFrom(onTop, tool);
+    EXPECT_EQ(owner(tool), onTop.window()->windowHandle());
+    EXPECT_TRUE(lifted(tool)) << "opened beneath an opener that stays on top";
+    tool.Hide();
+    full.Show();
+    full.window()->showFullScreen();
+    QApplication::processEvents();
+    openFrom(full, tool);
+    EXPECT_EQ(owner(tool), full.window()->windowHandle());
+    EXPECT_TRUE(lifted(tool)) << "opened beneath a full-screen opener";
+    tool.Hide();
+    full.Unload();
+    onTop.Unload();
+    openFrom(plain, tool);
+    EXPECT_EQ(owner(tool), plain.window()->windowHandle());
+    EXPECT_FALSE(lifted(tool)) << "still on top, opened from an ordinary window";
+    openFrom(plain, pinned);
+    EXPECT_TRUE(lifted(pinned)) << "its own on-top taken away";
+    pinned.Unload();
+    tool.Unload();
+    plain.Unload();
+}
+
 TEST(FormLifeCycle, ModalShowReturnsThroughTheDriver) {
     Log log;
     LoggingForm dlg("frmDialog", &log);
