@@ -7,8 +7,11 @@
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/forms/Forms.h"
+#include "platform/ui/forms/MDIForm.h"
 
 #include <QFile>
+#include <QScreen>
+#include <QWidget>
 
 namespace {
 IIconExtractTarget *gTarget = nullptr;
@@ -46,6 +49,20 @@ bool SendItemToEditor(const std::vector<uint8_t> &inFile, bool inIsPNG, int32_t 
     target->picPanelShow_Click(inContainer);
     target->LoadFromExtract(path, inContainer);
     return true;
+}
+
+void KeepBelowMainWindowsBars(ui::Form &inWindow) {
+    // Centred on the screen, a tall window would lie over the menu of a main window that does not
+    // fill the screen: it comes down below the main window's menu and bars, as the icon editor
+    // opens, as far as its height lets it. (Placed before it is shown, its frame stands there.)
+    const ui::MDIForm *main = ui::Forms::MDI();
+    const QWidget *w = inWindow.window();
+    if (!main || !main->Visible() || !w || !w->screen())
+        return;
+    const QRect screen = w->screen()->availableGeometry(), work = main->WorkAreaOnScreen();
+    if (!work.isEmpty() && w->frameGeometry().top() < work.top())
+        inWindow.KeepInside(
+            QRect(screen.left(), work.top(), screen.width(), screen.bottom() + 1 - work.top()));
 }
 
 void PlaceBesideIconEditor(ui::Form &inWindow) {
