@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes, as a private file, to the open dialog's preview pane: ChooseIconEntry and the
-// icon-entry preview under ".ico" (the file's own type field tells icon from cursor), and, for bytes
-// that begin as a JPEG file, the preview under ".jpg" (its size from any start-of-frame segment, then
-// the thumbnail). Transparency over the chessboard is shown for inputs of odd length. The pane is made
-// once, as the open dialog makes it; a message box would be answered by the script, never shown.
+// icon-entry preview under ".ico" (the file's own type field tells icon from cursor), and the
+// preview under ".jpg" (for JPEG bytes its size from any start-of-frame segment, then the
+// thumbnail), ".png", ".gif" and ".bmp", each a lie for most bytes that are pictures. Transparency
+// over the chessboard is shown for inputs of odd length. The pane is made once, as the open dialog
+// makes it; a message box would be answered by the script, never shown.
 #include "app/basQvMainProState.h"
 #include "controls/frmQvDialogEx.h"
 #include "core/basGlobals.h"
@@ -26,12 +27,7 @@ using fuzzsupport::WriteInput;
 
 frmQvDialogEx &Pane() {
     static frmQvDialogEx *pane = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char arg0[] = "dialog_preview_fuzz";
-        static char *argv[] = {arg0, nullptr};
-        new QApplication(argc, argv);
+        fuzzsupport::EnsureApp<QApplication>();
         ui::MsgBoxService::setScripted(true);
         gGdiPlusAvailable = true;
         gZlibAvailable = -1;
@@ -59,11 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         pane.LoadPreview(ico);
         QFile::remove(ico);
     }
-    if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8) {
-        const QString jpg = stem + QStringLiteral(".jpg");
-        if (WriteInput(jpg, bytes)) {
-            pane.LoadPreview(jpg);
-            QFile::remove(jpg);
+    for (const char *ext : {".jpg", ".png", ".gif", ".bmp"}) {
+        const QString named = stem + QLatin1String(ext);
+        if (WriteInput(named, bytes)) {
+            pane.LoadPreview(named);
+            QFile::remove(named);
         }
     }
     ui::MsgBoxService::ClearLog();

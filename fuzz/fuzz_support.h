@@ -28,4 +28,17 @@ inline void EnsureCoreApp() {
     new QCoreApplication(argc, argv);
 }
 
+// An application of type App (QGuiApplication, QApplication) on the offscreen platform, unless
+// another platform is asked for, when none runs yet.
+template <class App> void EnsureApp() {
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char arg0[] = "quillora_fuzz";
+    static char *argv[] = {arg0, nullptr};
+    new App(argc, argv);
+}
+
 } // namespace fuzzsupport

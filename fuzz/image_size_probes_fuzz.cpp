@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes, as a private file, to the size probes that read a file's header before any
 // decoder runs: the document loader's PeekImageSize under each extension it knows (the GIF and icon
-// probes walk the whole file, TIFF goes through the TIFF probe, the rest through the toolkit's
-// reader), and the open dialog's headerSize and ReadJpegSize. A size a probe reports must be the
-// header's own numbers, so every result is checked against the limits as the callers do.
+// probes walk the whole file, TIFF goes through the TIFF probe, the rest through the platform
+// picture loader's header reading), and the open dialog's headerSize and ReadJpegSize. A size a
+// probe reports must be the header's own numbers, so every result is checked against the limits as
+// the callers do.
 #include "controls/frmQvDialogEx.h"
 #include "document/files/basLoadImage.h"
 #include "fuzz_support.h"

@@ -15,7 +15,8 @@
 #   main_window             prints the program's visible window wider than 600 pixels (none: fails);
 #   pixel X Y               the colour of a pixel of $work/shot.png as "R G B";
 #   near GOT WANT [LIMIT]   true when each channel of GOT is within LIMIT (48) of WANT;
-#   red_block               takes $work/shot.png and prints the eroded red area as "W H X Y";
+#   red_block [COLOUR]      takes $work/shot.png and prints the eroded red area (or the area of
+#                           COLOUR) as "W H X Y";
 #   shoot                   takes the screen into $work/shot.png;
 #   keep NAME               copies $work/shot.png to the shots folder ($shots) as NAME when one is
 #                           given.
@@ -344,12 +345,12 @@ keep() {
     return 0
 }
 
-# The red area of the screen (eroded, so no small red mark of an icon counts); %@ is "WxH+X+Y", and
-# a mask with nothing white reports a 0-wide or whole-screen box.
+# The red area of the screen, or the area of COLOUR (eroded, so no small red mark of an icon counts);
+# %@ is "WxH+X+Y", and a mask with nothing white reports a 0-wide or whole-screen box.
 red_block() {
-    local box
+    local box colour=${1:-#ff0000}
     import -window root "$work/shot.png" 2>/dev/null || return 1
-    box=$(convert "$work/shot.png" -fuzz 20% -fill black +opaque '#ff0000' -fill white -opaque '#ff0000' \
+    box=$(convert "$work/shot.png" -fuzz 20% -fill black +opaque "$colour" -fill white -opaque "$colour" \
         -morphology Erode Square:4 -format '%@' info: 2>/dev/null)
     echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p'
 }

@@ -7,6 +7,7 @@
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
+#include "platform/ui/UiTextFit.h"
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/forms/Forms.h"
 
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace apptest {
@@ -97,6 +99,7 @@ protected:
                 (*it)->Unload();
         ClearDocumentRegistry();
         WindowRegistry::Clear();
+        ExpectMessagesWhole();
         ui::MsgBoxService::Reset();
         gTempFolder = savedTemp_;
         qputenv("HOME", savedHome_);
@@ -119,6 +122,19 @@ protected:
     QTemporaryDir dir;
 
 private:
+    // Every message and input box the test asked for shows its text whole (each text once in a
+    // test program).
+    static void ExpectMessagesWhole() {
+        static std::set<std::pair<QString, int32_t>> measured;
+        for (const ui::MsgBoxRecord &r : ui::MsgBoxService::Log()) {
+            if (!measured.insert({r.prompt, r.input ? -1 : r.buttons & 0x70}).second)
+                continue;
+            if (const std::optional<uitest::TextMisfit> m = uitest::CutMessage(r))
+                ADD_FAILURE() << "a box cuts its text (needs " << m->needed.width() << " x "
+                              << m->needed.height() << ", has " << m->room.width() << " x "
+                              << m->room.height() << "): " << r.prompt.toStdString();
+        }
+    }
     QByteArray savedHome_, savedCache_;
     QString savedTemp_;
 };

@@ -3,6 +3,7 @@
 #include "app/IMenuHost.h"
 #include "core/basGlobals.h"
 #include "platform/ui/Constants.h"
+#include "platform/ui/DoEvents.h"
 
 #include <memory>
 #include <vector>
@@ -19,7 +20,7 @@ void AskInTurn(IMenuHost &frame, std::shared_ptr<std::vector<int16_t>> states, s
         return;
     }
     frame.setFrameWindowState((*states)[next]);
-    frame.DoEvents();
+    ui::DoEvents();
     frame.WhenFrameSettled([&frame, states, next, then = std::move(then)]() mutable {
         AskInTurn(frame, states, next + 1, std::move(then));
     });
@@ -45,7 +46,7 @@ void HideFrameForCapture(IMenuHost *frame, int16_t state, int passes, std::funct
         frame->setFrameWindowState(ui::vbMinimized);
         frame->WhenFrameSettled([frame, capture = std::move(capture)] {
             frame->setFrameVisible(false);
-            frame->DoEvents();
+            ui::DoEvents();
             capture();
         });
     });
@@ -56,7 +57,7 @@ void ShowFrameAfterCapture(IMenuHost *frame, int16_t state) {
         return;
     frame->setFrameVisible(true);
     frame->setFrameWindowState(state);
-    frame->DoEvents();
+    ui::DoEvents();
 }
 
 } // namespace capture

@@ -27,7 +27,6 @@ public:
     virtual void UnloadToolWindows() = 0;
     virtual void UnloadPanoramicAndColorChart() = 0;
     virtual void CheckLowMemory() = 0;
-    virtual void DoEvents() = 0;
     // Replaces the document registry by slot 0 and shows a new document window in it.
     virtual void StartFirstDocument(int32_t inOpenMode, const QString &inFile, const QString &inCaption) = 0;
     virtual void MDI_LoadOpenFileIconEditor(const QString &inFileSpec) = 0;

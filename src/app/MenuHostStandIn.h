@@ -24,7 +24,6 @@ public:
     void UnloadToolWindows() override {}
     void UnloadPanoramicAndColorChart() override {}
     void CheckLowMemory() override {}
-    void DoEvents() override {}
     void StartFirstDocument(int32_t, const QString &, const QString &) override {}
     void MDI_LoadOpenFileIconEditor(const QString &) override {}
     void OpenGIFEditor(const QString &) override {}

@@ -3,8 +3,9 @@
 
 #include "codecs/clsTIFFsupp.h"
 
+#include "platform/gdiplus/PictureFile.h"
+
 #include <QFile>
-#include <QImageReader>
 
 #include <algorithm>
 #include <cstring>
@@ -49,31 +50,13 @@ bool IsPNGAt(const std::vector<uint8_t> &b, size_t at) {
 
 // The logical screen and the first image of a GIF; both must pass.
 bool PeekGIF(const std::vector<uint8_t> &b, int64_t &w, int64_t &h) {
-    if (b.size() < 13 || std::memcmp(b.data(), "GIF", 3) != 0)
+    gdiplus::GifFirstImage g;
+    if (!gdiplus::ReadGifFirstImage(b, g))
         return false;
-    int64_t sw = LE16(b, 6), sh = LE16(b, 8);
-    size_t p = 13;
-    if (b[10] & 0x80)
-        p += 3u * (1u << ((b[10] & 7) + 1));
-    while (p < b.size()) {
-        const uint8_t tag = b[p];
-        if (tag == 0x2C) {
-            if (p + 10 > b.size())
-                return false;
-            const int64_t fw = LE16(b, p + 5), fh = LE16(b, p + 7);
-            // The larger of the two in each direction bounds what a decoder allocates.
-            w = std::max(sw, fw);
-            h = std::max(sh, fh);
-            return true;
-        }
-        if (tag != 0x21 || p + 2 > b.size())
-            return false;
-        p += 2; // introducer and label, then sub-blocks
-        while (p < b.size() && b[p] != 0)
-            p += size_t(b[p]) + 1;
-        ++p;
-    }
-    return false;
+    // The larger of the two in each direction bounds what a decoder allocates.
+    w = std::max(g.screenWidth, g.width);
+    h = std::max(g.screenHeight, g.height);
+    return true;
 }
 
 // The largest entry of an icon or cursor directory (PNG entries by their own header).
@@ -154,11 +137,7 @@ bool PeekImageSize(const QString &inFileSpec, const QString &inExt, int64_t &out
         outH = probe.Height(0);
         return true;
     }
-    QImageReader reader(inFileSpec);
-    const QSize s = reader.size();
-    if (!s.isValid())
-        return false;
-    outW = s.width();
-    outH = s.height();
-    return true;
+    // Any other name: the picture the platform's loader would read, by the file's first bytes
+    // (a PNG called .jpg is measured by its own header).
+    return gdiplus::PictureFileStatedSize(inFileSpec, outW, outH);
 }

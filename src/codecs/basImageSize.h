@@ -9,7 +9,9 @@
 bool PassesImageSizeTest(int64_t inW, int64_t inH);
 
 // The size a file's header gives, by its upper- or lower-case extension with the dot (.BMP, .TGA,
-// .PCX, .PNG, .APNG, .TIF, .TIFF, .GIF, .ICO, .CUR; any other through the picture reader's header
-// probe). For GIF the larger of the logical screen and the first image in each direction, for icon
-// files the largest entry. False when the header cannot be read.
+// .PCX, .PNG, .APNG, .TIF, .TIFF, .GIF, .ICO, .CUR). Any other extension is read by the platform's
+// picture loader, which goes by the file's first bytes: its size is the one that loader's header
+// probe states for them (gdiplus::PictureFileStatedSize), whatever the name. For GIF the larger of
+// the logical screen and the first image in each direction, for icon files the largest entry.
+// False when the header cannot be read.
 bool PeekImageSize(const QString &inFileSpec, const QString &inExt, int64_t &outW, int64_t &outH);

@@ -1,10 +1,10 @@
 #include "codecs/clsEXIF.h"
 
 #include "core/basQvMainPro.h"
+#include "platform/sys/EventPump.h"
 #include "platform/sys/FileIO.h"
 #include "platform/sys/Text1252.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -750,15 +750,46 @@ bool clsEXIF::EraseEXIFData(const QString &EXIFfile, const QString &newEXIFFile)
     const auto next = io::ByteReader(file->head).at(*end, 2);
     if (next.size() != 2)
         return false;
-    static const uint8_t kStart[2] = {0xFF, 0xD8};
+    // What stands before the segment (the start marker, a JFIF header) stays, unless the bytes after
+    // it begin with a start marker of their own.
     const bool hasStart = next[0] == 0xFF && next[1] == 0xD8;
+    const auto before = std::span<const uint8_t>(file->head).first(hasStart ? 0 : *p);
     // The photo stays as it was, so a new copy needs no flush to the disk; one that replaces a file
     // is flushed before it takes the name.
-    return sys::WriteFileAtomicSpliced(newEXIFFile, hasStart ? std::span<const uint8_t>() : kStart, EXIFfile,
-                                       int64_t(*end), sys::Flush::WhenReplacing);
+    return sys::WriteFileAtomicSpliced(newEXIFFile, before, EXIFfile, int64_t(*end),
+                                       sys::Flush::WhenReplacing);
 }
 
 namespace {
+
+// The end of the APP0 segments (JFIF and its extension) that follow the start marker, within the
+// bytes read; 2 when none does.
+size_t LeadingApp0End(std::span<const uint8_t> head) {
+    size_t at = 2;
+    while (at + 4 <= head.size() && head[at] == 0xFF && head[at + 1] == 0xE0) {
+        const auto end = SegmentEnd(head, at);
+        if (!end || *end > head.size())
+            break;
+        at = *end;
+    }
+    return at;
+}
+
+// The segments from..to of a file's start without its APP0 segments; all of them when they do not
+// walk from one segment to the next up to to.
+std::vector<uint8_t> WithoutApp0(std::span<const uint8_t> head, size_t from, size_t to) {
+    std::vector<uint8_t> kept;
+    for (size_t at = from; at < to;) {
+        const auto end = at + 4 <= to && head[at] == 0xFF ? SegmentEnd(head, at) : std::nullopt;
+        if (!end || *end > to)
+            return std::vector<uint8_t>(head.begin() + std::ptrdiff_t(from),
+                                        head.begin() + std::ptrdiff_t(to));
+        if (head[at + 1] != 0xE0)
+            kept.insert(kept.end(), head.begin() + std::ptrdiff_t(at), head.begin() + std::ptrdiff_t(*end));
+        at = *end;
+    }
+    return kept;
+}
 
 // True when two paths name one file on disk (a folder that ignores letter case, a link).
 bool SameFile(const QString &a, const QString &b) {
@@ -798,11 +829,25 @@ bool clsEXIF::AddbackEXIFData(const QString &EXIFfile, const QString &tmpFile, c
     // When the target is the source named in other letter case, the output takes the source's place.
     const bool replacesSource = newEXIFFile.compare(EXIFfile, Qt::CaseInsensitive) == 0 &&
                                 newEXIFFile != EXIFfile && !SameFile(newEXIFFile, EXIFfile);
-    const auto segment = std::span<const uint8_t>(source->head).first(*end);
-    if (!sys::WriteFileAtomicSpliced(newEXIFFile, segment, tmpFile, 2))
+    // The start marker, one JFIF header (the re-saved file's, else the source's), the source's
+    // other segments before its EXIF segment, that segment, then the rest of the re-saved file.
+    const std::span<const uint8_t> src(source->head);
+    size_t tmpApp0 = LeadingApp0End(tmp->head);
+    std::vector<uint8_t> head(src.begin(), src.begin() + 2);
+    head.insert(head.end(), tmp->head.begin() + 2, tmp->head.begin() + std::ptrdiff_t(tmpApp0));
+    const auto before = tmpApp0 > 2 ? WithoutApp0(src, 2, *p)
+                                    : std::vector<uint8_t>(src.begin() + 2, src.begin() + std::ptrdiff_t(*p));
+    head.insert(head.end(), before.begin(), before.end());
+    // The marker scan looks for the segment at even offsets only: should APP0 segments of odd
+    // length move it to an odd one, the source's start goes in as it is.
+    if (head.size() % 2 != 0) {
+        head.assign(src.begin(), src.begin() + std::ptrdiff_t(*p));
+        tmpApp0 = 2;
+    }
+    head.insert(head.end(), src.begin() + std::ptrdiff_t(*p), src.begin() + std::ptrdiff_t(*end));
+    if (!sys::WriteFileAtomicSpliced(newEXIFFile, head, tmpFile, int64_t(tmpApp0)))
         return false;
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+    sys::ProcessPendingEvents();
     if (replacesSource && !SameFile(newEXIFFile, EXIFfile))
         DeleteFileIfAllowed(EXIFfile);
     return true;

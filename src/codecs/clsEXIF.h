@@ -57,12 +57,16 @@ public:
     // The name of a tag number: the table's name, else "Tag #" and the number.
     QString GetTagName(int32_t lID) const;
 
-    // Writes newEXIFFile from the EXIF segment (and what stands before it) of EXIFfile followed by
-    // tmpFile without its start marker. newEXIFFile may be EXIFfile itself. The output is written
-    // beside its target and renamed over it only when complete; on any failure the files stay as
-    // they were.
+    // Writes newEXIFFile as the JPEG tmpFile with the EXIF segment of EXIFfile put in after its JFIF
+    // header: the start marker, tmpFile's leading APP0 segments (JFIF and its extension), the
+    // segments that stand before the EXIF segment in EXIFfile other than its own APP0 segments,
+    // the EXIF segment, and the rest of tmpFile. A tmpFile without APP0 keeps EXIFfile's. So the
+    // file holds one JFIF header, first, as cameras and tools write it. newEXIFFile may be EXIFfile
+    // itself. The output is written beside its target and renamed over it only when complete; on
+    // any failure the files stay as they were.
     bool AddbackEXIFData(const QString &EXIFfile, const QString &tmpFile, const QString &newEXIFFile);
-    // Writes newEXIFFile as EXIFfile without its EXIF segment (and without what stands before it).
+    // Writes newEXIFFile as EXIFfile without its EXIF segment; what stands before it (a JFIF header)
+    // stays. Erasing what AddbackEXIFData wrote gives tmpFile back.
     bool EraseEXIFData(const QString &EXIFfile, const QString &newEXIFFile);
 
     // The entries of the last read; index 0 is an empty record.

@@ -714,7 +714,10 @@ TEST(clsEXIF, EraseWritesTheBytesAfterTheSegment) {
         const QString in = Write(dir, "in.jpg", src), out = dir.filePath("out.jpg");
         QFile::remove(out);
         ASSERT_TRUE(exif.EraseEXIFData(in, out));
-        EXPECT_EQ(ReadAll(out), Concat({{0xFF, 0xD8}, Bytes(src.begin() + std::ptrdiff_t(E), src.end())}));
+        // What stood before the segment stays: the start marker, and the JFIF header when there is one.
+        const size_t P = app0 ? 20 : 2;
+        EXPECT_EQ(ReadAll(out), Concat({Bytes(src.begin(), src.begin() + std::ptrdiff_t(P)),
+                                        Bytes(src.begin() + std::ptrdiff_t(E), src.end())}));
         EXPECT_EQ(ReadAll(in), src);
     }
     // Bytes after the segment that begin with FF D8 get no second start marker.
@@ -756,32 +759,57 @@ TEST(clsEXIF, EraseRefusesWhatItCannotCut) {
     EXPECT_FALSE(exif.EraseEXIFData(dir.filePath("missing.jpg"), dir.filePath("out.jpg")));
 }
 
-TEST(clsEXIF, AddbackLaysOutSourceSegmentThenTheResavedImage) {
+TEST(clsEXIF, AddbackPutsTheSegmentAfterOneJfifHeader) {
     QTemporaryDir dir;
     ExifJpeg j;
     j.AddDateAndSize();
+    const Bytes withJfif = ResavedJpeg();
+    const Bytes jfif(withJfif.begin() + 2, withJfif.begin() + 20); // the re-saved file's APP0
+    const Bytes body(withJfif.begin() + 20, withJfif.end());
+    const Bytes withoutApp0 = Concat({{0xFF, 0xD8}, body});
+    const Bytes jfxx{0xFF, 0xE0, 0x00, 0x07, 'J', 'F', 'X', 'X', 0}; // 9 bytes: APP0s of odd length
+    const Bytes withOddApp0 = Concat({{0xFF, 0xD8}, jfif, jfxx, body});
+    const Bytes camera = j.File(); // the EXIF segment straight after the start marker
+    j.app0 = true;
+    const Bytes jfifFirst = j.File(); // a JFIF header of its own before the segment
+    const Bytes ownJfif(jfifFirst.begin() + 2, jfifFirst.begin() + 20);
+    const Bytes app2{0xFF, 0xE2, 0x00, 0x06, 'I', 'C', 'C', '_'};
+    Bytes profileFirst = jfifFirst; // ... and another segment after it
+    profileFirst.insert(profileFirst.begin() + 20, app2.begin(), app2.end());
+    const Bytes segment(camera.begin() + 2, camera.end() - 8);
+    ASSERT_EQ(segment[1], 0xE1);
+    const Bytes start{0xFF, 0xD8};
+    struct Case {
+        const char *what;
+        Bytes source, tmp, expected, erased;
+    };
+    const Case cases[] = {
+        {"camera photo", camera, withJfif, Concat({start, jfif, segment, body}), withJfif},
+        {"photo with a JFIF header", jfifFirst, withJfif, Concat({start, jfif, segment, body}), withJfif},
+        {"photo with JFIF and a profile", profileFirst, withJfif, Concat({start, jfif, app2, segment, body}),
+         Concat({start, jfif, app2, body})},
+        {"re-saved without APP0", camera, withoutApp0, Concat({start, segment, body}), withoutApp0},
+        {"re-saved without APP0, photo with JFIF", jfifFirst, withoutApp0,
+         Concat({start, ownJfif, segment, body}), Concat({start, ownJfif, body})},
+        // The segment stays where the marker scan finds it.
+        {"re-saved with APP0s of odd length", camera, withOddApp0, Concat({start, segment, jfif, jfxx, body}),
+         withOddApp0},
+    };
     clsEXIF exif;
-    const Bytes tmp = ResavedJpeg();
-    const QString tmpPath = Write(dir, "tmp.jpg", tmp);
-    for (const bool app0 : {false, true}) {
-        j.app0 = app0;
-        const Bytes src = j.File();
-        ASSERT_EQ(Status(src, exif), "0");
-        const size_t E = size_t(exif.EndPosEXIF());
-        const QString in = Write(dir, "photo.jpg", src), out = dir.filePath("new.jpg");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString in = Write(dir, "photo.jpg", c.source), tmp = Write(dir, "tmp.jpg", c.tmp);
+        const QString out = dir.filePath("new.jpg"), back = dir.filePath("back.jpg");
         QFile::remove(out);
-        ASSERT_TRUE(exif.AddbackEXIFData(in, tmpPath, out));
+        QFile::remove(back);
+        ASSERT_TRUE(exif.AddbackEXIFData(in, tmp, out));
         const Bytes got = ReadAll(out);
-        EXPECT_EQ(got, Concat({Bytes(src.begin(), src.begin() + std::ptrdiff_t(E)),
-                               Bytes(tmp.begin() + 2, tmp.end())}));
-        EXPECT_EQ(ReadAll(in), src);
-        if (!app0) {
-            // Erasing the result gives the re-saved file back.
-            const QString back = dir.filePath("back.jpg");
-            ASSERT_TRUE(exif.EraseEXIFData(out, back));
-            EXPECT_EQ(ReadAll(back), tmp);
-            QFile::remove(back);
-        }
+        EXPECT_EQ(got, c.expected);
+        EXPECT_EQ(ReadAll(in), c.source);
+        EXPECT_EQ(exif.ReadEXITInfo(out), "0");
+        // Erasing the segment again gives the rest back.
+        ASSERT_TRUE(exif.EraseEXIFData(out, back));
+        EXPECT_EQ(ReadAll(back), c.erased);
     }
 }
 
@@ -826,7 +854,8 @@ TEST(clsEXIF, AddbackInPlaceReplacesTheSourceOnlyWhenComplete) {
     const QString photo = Write(dir, "photo.jpg", src);
     ASSERT_TRUE(exif.AddbackEXIFData(photo, tmpPath, photo));
     const Bytes expected =
-        Concat({Bytes(src.begin(), src.begin() + std::ptrdiff_t(E)), Bytes(tmp.begin() + 2, tmp.end())});
+        Concat({Bytes(tmp.begin(), tmp.begin() + 20), Bytes(src.begin() + 2, src.begin() + std::ptrdiff_t(E)),
+                Bytes(tmp.begin() + 20, tmp.end())});
     EXPECT_EQ(ReadAll(photo), expected);
     EXPECT_EQ(Files(dir), QStringList({"photo.jpg", "tmp.jpg"}));
 

@@ -35,12 +35,16 @@ bool Have(const char *tool) {
     if (!Have(tool))                                                                                         \
     GTEST_SKIP() << tool " is not installed"
 
-QString RunTool(const QString &program, const QStringList &args) {
+QByteArray RunToolBytes(const QString &program, const QStringList &args) {
     QProcess p;
     p.start(program, args);
     if (!p.waitForFinished(60000))
         return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return p.readAllStandardOutput();
+}
+
+QString RunTool(const QString &program, const QStringList &args) {
+    return QString::fromUtf8(RunToolBytes(program, args));
 }
 
 Bytes ReadAll(const QString &path) {
@@ -71,12 +75,21 @@ QStringList Prefixed(const QString &prefix, const QStringList &names) {
     return r;
 }
 
-// 0-based position of the first APP1 marker, as the reader's scan finds it.
-size_t App1At(const Bytes &f) {
-    for (size_t o = 2; o + 1 < f.size() && o <= 1998; o += 2)
-        if (f[o] == 0xFF && f[o + 1] == 0xE1)
-            return o;
-    return 0;
+// The segments before the image data as exiv2 lists them (-pS): "APP0 JFIF", "APP1 Exif", "DQT",
+// and so on, the start marker first.
+QStringList Exiv2Segments(const QString &path) {
+    QStringList out;
+    for (const QString &line : RunTool("exiv2", {"-pS", path}).split('\n')) {
+        const QStringList cols = line.split('|');
+        if (cols.size() < 2 || !cols[1].trimmed().startsWith("0xff"))
+            continue;
+        const QString name = cols[1].trimmed().section(' ', 1, 1);
+        if (name == "SOS")
+            break;
+        const QString data = cols.size() >= 4 ? cols[3].trimmed().left(4) : QString();
+        out << (name.startsWith("APP") ? name + " " + data : name);
+    }
+    return out;
 }
 
 QString Fixed(double v, int decimals) {
@@ -264,18 +277,41 @@ TEST(clsEXIF_tools, AfterRemovalExiftoolFindsNoExifAndTheSameImageData) {
     for (const QString &name : kWithExif) {
         const QString ours = folder + "ours-" + name;
         EXPECT_TRUE(after.count(ours) && after.at(ours).isEmpty()) << name.toStdString();
-        // exiftool's removal keeps what stood before the EXIF segment; past that the two agree byte
-        // for byte (every other segment, the compressed image, the end marker).
-        const Bytes src = ReadAll(kFixtures + name), t = ReadAll(folder + "theirs-" + name),
-                    o = ReadAll(ours);
-        const size_t p = App1At(src);
-        ASSERT_GT(p, 0u);
-        ASSERT_GT(t.size(), p) << name.toStdString();
-        EXPECT_TRUE(std::equal(src.begin(), src.begin() + std::ptrdiff_t(p), t.begin()))
-            << name.toStdString();
-        Bytes expected{0xFF, 0xD8};
-        expected.insert(expected.end(), t.begin() + std::ptrdiff_t(p), t.end());
-        EXPECT_EQ(o, expected) << name.toStdString();
+        // Both keep what stood before the EXIF segment (a JFIF header) and everything after it: the
+        // two files agree byte for byte.
+        EXPECT_EQ(ReadAll(ours), ReadAll(folder + "theirs-" + name)) << name.toStdString();
+    }
+}
+
+TEST(clsEXIF_tools, AddbackGivesOneJfifHeaderFirstAndTheExifSegmentAfterIt) {
+    NEED("exiv2");
+    NEED("djpeg");
+    NEED("cjpeg");
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    for (const QString &name : kWithExif) {
+        SCOPED_TRACE(name.toStdString());
+        // The photo decoded and written again with a JFIF header, as the program's JPEG writer does.
+        const QString resaved = folder + "resaved-" + name, out = folder + "out-" + name;
+        QProcess decode, encode;
+        decode.setStandardOutputProcess(&encode);
+        encode.setStandardOutputFile(resaved);
+        decode.start("djpeg", {kFixtures + name});
+        encode.start("cjpeg", {"-quality", "90"});
+        ASSERT_TRUE(decode.waitForFinished(60000) && encode.waitForFinished(60000));
+        ASSERT_EQ(Exiv2Segments(resaved).mid(0, 2), QStringList({"SOI", "APP0 JFIF"}));
+        const bool ownJfif = Exiv2Segments(kFixtures + name).value(1) == "APP0 JFIF";
+        clsEXIF exif;
+        ASSERT_TRUE(exif.AddbackEXIFData(kFixtures + name, resaved, out));
+        const QStringList segments = Exiv2Segments(out);
+        ASSERT_GE(segments.size(), 3);
+        EXPECT_EQ(segments.mid(0, 3), QStringList({"SOI", "APP0 JFIF", "APP1 Exif"})) << ownJfif;
+        EXPECT_EQ(segments.count("APP0 JFIF"), 1) << segments.join(", ").toStdString();
+        // The picture is the re-saved one, unchanged.
+        const QByteArray picture = RunToolBytes("djpeg", {"-pnm", out});
+        EXPECT_GT(picture.size(), 100);
+        EXPECT_EQ(picture, RunToolBytes("djpeg", {"-pnm", resaved}));
+        EXPECT_EQ(exif.ReadEXITInfo(out), "0");
     }
 }
 
@@ -283,7 +319,8 @@ TEST(clsEXIF_tools, AfterAddbackExiftoolReadsTheSourceTags) {
     NEED("exiftool");
     QTemporaryDir dir;
     const QString folder = dir.path() + "/";
-    // JPEGs without any metadata stand for the ones the program writes from the edited photos.
+    // JPEGs without any metadata (no JFIF header either) stand for the ones the program writes from
+    // the edited photos.
     RunTool("exiftool",
             QStringList{"-q", "-all=", "-o", folder + "resaved-%f.%e"} + Prefixed(kFixtures, kWithExif));
     for (const QString &name : kWithExif) {

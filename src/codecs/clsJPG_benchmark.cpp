@@ -8,10 +8,12 @@
 // shows a faster writer still writes the same bytes. QUILLORA_BENCH_JPG_KERNEL (auto, avx512, avx2,
 // sse2, portable; default auto) picks our block kernel, so that the AVX2 one can be measured on a
 // processor with AVX-512. The input folder comes from QUILLORA_BENCH_INPUTS (default
-// ./bench-inputs), made by ../shared/tools/make-bench-inputs.
+// ./bench-inputs), made by ../shared/tools/make-bench-inputs. Also: the decoding of a progressive
+// JPEG of many scans, our refusal against libjpeg's reading of every scan.
 #include "codecs/clsJPG.h"
 
 #include "core/clsDIB.h"
+#include "platform/gdiplus/Jpeg.h"
 #include "platform/sys/ByteReader.h"
 #include "platform/sys/FileIO.h"
 
@@ -284,7 +286,66 @@ void BM_JpegEncode24MP_VsLibjpeg(benchmark::State &state) {
     QFile::remove(standard);
 }
 
+// A progressive JPEG of many scans (QUILLORA_BENCH_JPEG_SCANS, the found file of 5,000 scans over
+// 4000 x 4000 by default): the graphics layer's codec, which refuses it once the scan past its bound
+// begins, against libjpeg reading every scan (as djpeg does), each in turn in the same process. The
+// counter libjpeg_all_scans_ms and the printed ratio ours / libjpeg tell the two apart.
+void BM_JpegManyScans_VsLibjpeg(benchmark::State &state) {
+    const QString path =
+        qEnvironmentVariable("QUILLORA_BENCH_JPEG_SCANS",
+                             QStringLiteral("../shared/testdata/found/jpeg-progressive-5000-scans.jpg"));
+    const auto bytes = sys::ReadFileBytes(path);
+    if (!bytes) {
+        state.SkipWithError("the JPEG of many scans not found: set QUILLORA_BENCH_JPEG_SCANS");
+        return;
+    }
+    using clock = std::chrono::steady_clock;
+    double ours = 0, theirs = 0;
+    int scans = 0;
+    int64_t n = 0;
+    for (auto _ : state) {
+        auto t0 = clock::now();
+        const bool refused = gdiplus::DecodeJPEGToImage(*bytes).isNull();
+        const double o = std::chrono::duration<double>(clock::now() - t0).count();
+        t0 = clock::now();
+        jpeg_decompress_struct cinfo;
+        jpeg_error_mgr err;
+        cinfo.err = jpeg_std_error(&err);
+        err.emit_message = [](j_common_ptr, int) {};
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, bytes->data(), static_cast<unsigned long>(bytes->size()));
+        jpeg_read_header(&cinfo, TRUE);
+        jpeg_start_decompress(&cinfo);
+        std::vector<JSAMPLE> row(size_t(cinfo.output_width) * size_t(cinfo.output_components));
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW r = row.data();
+            jpeg_read_scanlines(&cinfo, &r, 1);
+        }
+        scans = cinfo.input_scan_number;
+        jpeg_finish_decompress(&cinfo);
+        jpeg_destroy_decompress(&cinfo);
+        theirs += std::chrono::duration<double>(clock::now() - t0).count();
+        if (!refused) {
+            state.SkipWithError("our codec decoded a file past its bound on scans");
+            return;
+        }
+        state.SetIterationTime(o);
+        ours += o;
+        ++n;
+    }
+    if (n == 0)
+        return;
+    state.counters["libjpeg_all_scans_ms"] = theirs / double(n) * 1000.0;
+    state.counters["ratio_vs_libjpeg"] = ours / theirs;
+    std::printf("JPEG of %d scans (%s): ours refuses it past scan %d in %.0f ms, libjpeg reads every scan in "
+                "%.0f ms; ours / libjpeg %.3f\n",
+                scans, qPrintable(path), gdiplus::kMaxJpegScans, ours / double(n) * 1000.0,
+                theirs / double(n) * 1000.0, ours / theirs);
+}
+
 } // namespace
+
+BENCHMARK(BM_JpegManyScans_VsLibjpeg)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 BENCHMARK(BM_JpegEncode24MP_VsLibjpeg)
     ->Arg(75)

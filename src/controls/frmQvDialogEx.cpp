@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QLocale>
 #include <QPainter>
 
@@ -939,7 +938,7 @@ bool frmQvDialogEx::LoadPreview(const QString &inFileSpec) {
         // The thumbnail decodes the whole picture, so the size limits come first: on the frame
         // header the walk found, and on the decoder's own reading of the header, which also passes
         // over stray bytes between segments where the walk stops.
-        const QSize declared = QImageReader(inFileSpec).size();
+        const QSize declared = ui::Pictures::StatedSize(inFileSpec);
         if (((W != 0 || H != 0) && !withinLimits(W, H)) ||
             (declared.isValid() && !withinLimits(declared.width(), declared.height())))
             return fail();

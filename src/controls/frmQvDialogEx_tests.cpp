@@ -6,6 +6,8 @@
 #include "controls/basQvDialogExHook.h"
 #include "controls/frmQvDialogEx.h"
 #include "core/basGlobals.h"
+#include "platform/gdi/gdi_testkit.h"
+#include "platform/gdiplus/jpeg_testkit.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -482,4 +484,33 @@ TEST_F(Preview, WithoutTheGraphicsLibrary) {
     EXPECT_FALSE(pane.LoadPreview(ico));
     gZlibAvailable = 0;
     EXPECT_FALSE(pane.LoadPreview(png));
+}
+
+// The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) get no
+// preview, within 64 MB: before, the JPEG preview's size check spent a gigabyte on the PNG.
+TEST_F(Preview, FilesStatingHugePicturesGetNoPreviewWithinBoundedMemory) {
+    gditest::ExpectFoundFilesWithinResident(gditest::FoundHugeClaims(), size_t(64) << 20,
+                                            [&](const QString &f) { return !pane.LoadPreview(f); });
+}
+
+// The preview of a progressive JPEG of scans up to the bound shows, with the graphics library and
+// without it; one past the bound, and the found file of 5,000 scans over 4000 x 4000, show none,
+// within the memory of its picture.
+TEST_F(Preview, JpegsOfMoreScansThanTheBoundShowNoPreview) {
+    const QString at =
+        write(QStringLiteral("at.jpg"), jpegtest::ProgressiveJPEG(48, 40, gdiplus::kMaxJpegScans));
+    const QString past =
+        write(QStringLiteral("past.jpg"), jpegtest::ProgressiveJPEG(48, 40, gdiplus::kMaxJpegScans + 1));
+    for (const bool gdip : {true, false}) {
+        SCOPED_TRACE(gdip);
+        gGdiPlusAvailable = gdip;
+        EXPECT_TRUE(pane.LoadPreview(at));
+        EXPECT_FALSE(pane.LoadPreview(past));
+    }
+    gGdiPlusAvailable = true;
+    if (!gditest::AddressCapUsable())
+        GTEST_SKIP() << "no address-space cap under the address sanitizer";
+    EXPECT_TRUE(gditest::RunsWithinMemory(size_t(200) << 20,
+                                          [&] { return !pane.LoadPreview(jpegtest::FoundManyScans()); }));
 }

@@ -40,6 +40,9 @@ ucViewportA::ucViewportA(ui::Container &parent, const QString &name)
     picJunction.setVisible(false);
     picDisp.Move(-5, -5, 5, 5);
 
+    wheel_.Allowed = [this] { return hasImage(); };
+    wheel_.Attach(*this);
+    wheel_.Attach(picDisp);
     HsbDisp.Change.connect([this] { HsbDisp_Change(); });
     HsbDisp.Scroll.connect([this] { HsbDisp_Change(); });
     VsbDisp.Change.connect([this] { VsbDisp_Change(); });

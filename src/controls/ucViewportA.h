@@ -6,11 +6,14 @@
 // coordinates and colours), shows the colour under the pointer as a tool tip and draws a
 // cross-hair through the pointer.
 //
+// The wheel over the view or its bars scrolls it (ui::WheelScroll).
+//
 // The bars cover the whole overhang of the zoomed image (their values are 32-bit), so every part
 // of a large zoomed image can be scrolled into sight.
 #include "core/clsDIB.h"
 #include "platform/ui/controls/HScrollBar.h"
 #include "platform/ui/controls/VScrollBar.h"
+#include "platform/ui/controls/WheelScroll.h"
 #include "platform/ui/painting/PictureBox.h"
 
 #include <cstdint>
@@ -94,4 +97,9 @@ private:
     int32_t scrollMaxX_ = 0, scrollMaxY_ = 0;
     bool layoutBusy_ = false;
     bool pointerOnPicture_ = false;
+    // The wheel over the view or its bars.
+    ui::WheelScroll wheel_{&HsbDisp, &VsbDisp, [this](Qt::Orientation o) {
+                               return double(o == Qt::Horizontal ? picDisp.clientWidthPx()
+                                                                 : picDisp.clientHeightPx());
+                           }};
 };

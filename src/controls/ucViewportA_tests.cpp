@@ -213,3 +213,42 @@ TEST(ucViewportA, EmptyingHidesEverythingAndStopsTheEvents) {
     EXPECT_NE(c.v.DIB.DIBhDIB(), 0u); // the image stays
     EXPECT_EQ(c.v.DIB_XY_Color(25, 0), -1);
 }
+
+// A wheel notch scrolls three lines (the desktop's setting here) of a twentieth of the view each,
+// at every zoom: down, with Shift across, over a bar that bar, away from the user back up.
+TEST(ucViewportA, TheWheelScrollsThreeTwentiethsOfTheViewANotch) {
+    const uitest::WheelLines three(3);
+    struct Case {
+        const char *what;
+        int16_t zoom;
+        bool overBar;
+        QPoint delta;
+        Qt::KeyboardModifiers mods;
+        double down, across; // the parts of the view the notch moves
+    };
+    const Case cases[] = {
+        {"a notch down", 1, false, {0, -120}, Qt::NoModifier, 0.15, 0},
+        {"zoomed", 3, false, {0, -120}, Qt::NoModifier, 0.15, 0},
+        {"two notches with Shift", 1, false, {0, -240}, Qt::ShiftModifier, 0, 0.3},
+        {"over the horizontal bar", 1, true, {0, -120}, Qt::NoModifier, 0, 0.15},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Viewer t;
+        t.image(900, 700, c.zoom);
+        ASSERT_TRUE(t.v.HsbDisp.Visible() && t.v.VsbDisp.Visible());
+        QWidget *over = c.overBar ? t.v.HsbDisp.widget() : t.v.picDisp.widget();
+        uitest::wheel(over, {5, 5}, c.delta, c.mods);
+        int32_t x = 0, y = 0;
+        t.v.GetScrollValues(x, y);
+        EXPECT_NEAR(y, c.down * t.v.picDisp.clientHeightPx(), c.zoom);
+        EXPECT_NEAR(x, c.across * t.v.picDisp.clientWidthPx(), c.zoom);
+        EXPECT_EQ(t.v.VsbDisp.Value(), y);
+        uitest::wheel(over, {5, 5}, -c.delta, c.mods);
+        t.v.GetScrollValues(x, y);
+        EXPECT_EQ(x + y, 0) << "back where it began";
+    }
+    Viewer empty; // without a picture the wheel does nothing
+    uitest::wheel(empty.v.widget(), {5, 5}, {0, -120});
+    EXPECT_EQ(empty.v.VsbDisp.Value(), 0);
+}

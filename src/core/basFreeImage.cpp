@@ -4,6 +4,9 @@
 #include "core/basQvMainPro.h"
 #include "core/clsDIB.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdiplus/Jpeg.h"
+#include "platform/sys/EventPump.h"
+#include "platform/sys/FileIO.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -15,6 +18,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -34,7 +38,7 @@ struct FIBITMAPINFOHEADER {
 static_assert(sizeof(FIBITMAPINFOHEADER) == 40);
 using FIBOOL = int32_t;
 constexpr int32_t kFitBitmap = 1; // the standard image type (FIT_BITMAP)
-constexpr int32_t kFifHDR = 26, kFifEXR = 29;
+constexpr int32_t kFifJNG = 3, kFifHDR = 26, kFifEXR = 29;
 
 struct Api {
     void *handle = nullptr;
@@ -124,11 +128,6 @@ const Api *TheApi() {
         }
     }
     return api.handle ? &api : nullptr;
-}
-
-void DoEvents() {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
 }
 
 bool gHourglass = false;
@@ -245,6 +244,40 @@ void BlendOverColor(const Api &a, FIBITMAP *img, int32_t color) {
         }
 }
 
+// A JNG file holds its colour picture and its alpha plane as JPEG data (JDAT and JDAA chunks, a
+// stream possibly split over several chunks of its kind), which the library decodes with no bound
+// on the scans. The bound is checked here, before the library reads the file. A chunk that runs past
+// the end of the file ends the walk, and the bytes from it on are counted with the colour stream.
+// A file that cannot be read is left to the library, which cannot read it either.
+bool JngWithinScanBound(const QString &path) {
+    const auto bytes = sys::ReadFileBytes(path);
+    if (!bytes)
+        return true;
+    std::vector<uint8_t> colour, alpha;
+    size_t at = 8; // past the signature
+    while (at + 12 <= bytes->size()) {
+        const uint8_t *p = bytes->data() + at;
+        const size_t length = size_t(p[0]) << 24 | size_t(p[1]) << 16 | size_t(p[2]) << 8 | p[3];
+        if (length > bytes->size() - at - 12) {
+            colour.insert(colour.end(), p, bytes->data() + bytes->size());
+            break;
+        }
+        const uint8_t *data = p + 8;
+        if (std::memcmp(p + 4, "JDAT", 4) == 0)
+            colour.insert(colour.end(), data, data + length);
+        else if (std::memcmp(p + 4, "JDAA", 4) == 0)
+            alpha.insert(alpha.end(), data, data + length);
+        at += length + 12;
+    }
+    return gdiplus::CountJpegScanMarkers(colour) <= gdiplus::kMaxJpegScans &&
+           gdiplus::CountJpegScanMarkers(alpha) <= gdiplus::kMaxJpegScans;
+}
+
+// The library may read the file (the checks it needs first).
+bool MayLoad(int format, const QString &path) {
+    return format != kFifJNG || JngWithinScanBound(path);
+}
+
 } // namespace
 
 bool FreeImageCanRead(int32_t inFormat) {
@@ -258,7 +291,7 @@ bool FreeImagePictureSize(const QString &inFileSpec, int64_t &outWidth, int64_t 
         return false;
     const QByteArray path = inFileSpec.toLocal8Bit();
     const int format = api->GetFIFFromFilename(path.constData());
-    if (!FreeImageCanRead(format))
+    if (!FreeImageCanRead(format) || !MayLoad(format, inFileSpec))
         return false;
     // The header alone (the library's no-pixels flag); a format that cannot stop there is read whole.
     constexpr int kLoadNoPixels = 0x8000;
@@ -273,7 +306,7 @@ bool FreeImagePictureSize(const QString &inFileSpec, int64_t &outWidth, int64_t 
 
 bool FreeImageLoadToDIB(const QString &inFileSpec, clsDIB &inDIB, bool inAlpha, int32_t &outWidth,
                         int32_t &outHeight, int32_t &outBPP, int32_t inBgdColor) {
-    DoEvents();
+    sys::ProcessPendingEvents();
     if (ParseFilePath(inFileSpec, 6).size() < 4)
         return false;
     const Api *api = TheApi();
@@ -282,14 +315,14 @@ bool FreeImageLoadToDIB(const QString &inFileSpec, clsDIB &inDIB, bool inAlpha, 
     const Api &a = *api;
     const QByteArray path = inFileSpec.toLocal8Bit();
     const int format = a.GetFIFFromFilename(path.constData());
-    if (!FreeImageCanRead(format)) {
+    if (!FreeImageCanRead(format) || !MayLoad(format, inFileSpec)) {
         DefaultPointer();
         return false;
     }
     Hourglass();
     Held image(a);
     image.reset(a.Load(format, path.constData(), 0));
-    DoEvents();
+    sys::ProcessPendingEvents();
     const auto fail = [&]() {
         DefaultPointer();
         return false;

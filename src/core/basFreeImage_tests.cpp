@@ -1,14 +1,18 @@
 #include "core/basFreeImage.h"
 #include "core/basGDIProc_testkit.h"
 #include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/jpeg_testkit.h"
 
 #include <QFile>
 #include <png.h>
+#include <zlib.h>
 
 using gdiptest::At;
 using gdiptest::Rgba;
 
-namespace {
+// Named, not anonymous: the tests derive from the fixture, and the unity build would warn of a base
+// of internal linkage.
+namespace freeimage_tests {
 
 class FreeImage : public gdiptest::Started {
 protected:
@@ -81,7 +85,9 @@ void WritePalettePng(const QString &file, uint8_t alpha2) {
     ASSERT_EQ(img->Save(file, gdiplus::EncoderPNG, nullptr), gdiplus::Status::Ok);
 }
 
-} // namespace
+} // namespace freeimage_tests
+
+using namespace freeimage_tests;
 
 TEST(FreeImagePresence, FoundOrForcedAbsent) {
     gWinVersion = 20;
@@ -215,4 +221,63 @@ TEST_F(FreeImage, PictureSizeFromTheHeader) {
     WriteFile(path("broken.ppm"), "this is not a picture at all");
     EXPECT_FALSE(FreeImagePictureSize(path("broken.ppm"), w, h));
     EXPECT_FALSE(FreeImagePictureSize(path("missing.jp2"), w, h));
+}
+
+namespace {
+
+// A grey JNG file around JPEG data (progressive), its colour stream split over two JDAT chunks.
+QByteArray JngAround(const std::vector<uint8_t> &jpeg, uint32_t w, uint32_t h) {
+    const auto chunk = [](const char *type, const QByteArray &data) {
+        const QByteArray body = QByteArray(type, 4) + data;
+        QByteArray c;
+        for (uint32_t v :
+             {uint32_t(data.size()),
+              uint32_t(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size())))})
+            for (int shift = 24; shift >= 0; shift -= 8)
+                c.append(char(v >> shift));
+        return c.insert(4, body);
+    };
+    QByteArray header;
+    for (uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.append(char(v >> shift));
+    header.append("\x08\x08\x08\x08\0\0\0\0", 8); // grey, 8 bits, JPEG, progressive, no alpha
+    const QByteArray data(reinterpret_cast<const char *>(jpeg.data()), qsizetype(jpeg.size()));
+    const qsizetype half = data.size() / 2;
+    return QByteArray("\x8bJNG\r\n\x1a\n", 8) + chunk("JHDR", header) + chunk("JDAT", data.left(half)) +
+           chunk("JDAT", data.mid(half)) + chunk("IEND", {});
+}
+
+} // namespace
+
+// The library reads the JPEG data of a JNG file scan by scan, with no bound: a file past the
+// program's bound on scans is refused before the library reads it, its size as well as its
+// pixels; one at the bound loads.
+TEST_F(FreeImage, JngFilesOfMoreScansThanTheBoundAreRefused) {
+    QFile found(jpegtest::FoundManyScans());
+    ASSERT_TRUE(found.open(QIODevice::ReadOnly));
+    const QByteArray foundBytes = found.readAll();
+    const std::vector<uint8_t> foundJpeg(foundBytes.begin(), foundBytes.end());
+    const struct {
+        const char *name;
+        QByteArray file;
+        bool loads;
+    } cases[] = {
+        {"found.jng", JngAround(foundJpeg, 4000, 4000), false},
+        {"past.jng", JngAround(jpegtest::ProgressiveJPEG(48, 32, gdiplus::kMaxJpegScans + 1), 48, 32), false},
+        {"at.jng", JngAround(jpegtest::ProgressiveJPEG(48, 32, gdiplus::kMaxJpegScans), 48, 32), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(path(c.name), c.file);
+        int64_t sw = 0, sh = 0;
+        EXPECT_EQ(FreeImagePictureSize(path(c.name), sw, sh), c.loads);
+        clsDIB d;
+        EXPECT_EQ(Load(path(c.name), d), c.loads);
+        if (c.loads) {
+            EXPECT_EQ(sw, 48);
+            EXPECT_EQ(w_, 48);
+            EXPECT_EQ(h_, 32);
+        }
+    }
 }

@@ -1,37 +1,24 @@
-// The picture format named by a file's first bytes.
+// The picture format named by a file's first bytes (the platform's picture loader reads the same).
 #include "core/basImageSignature.h"
 
 #include <QFile>
 
 #include <array>
-#include <cstring>
-
-namespace {
-
-bool Starts(std::span<const uint8_t> b, const char *sig, size_t n) {
-    return b.size() >= n && std::memcmp(b.data(), sig, n) == 0;
-}
-
-} // namespace
 
 ImageSignature ImageSignatureOf(std::span<const uint8_t> inHead) {
-    const auto b = inHead;
-    if (Starts(b, "\x89PNG\r\n\x1A\n", 8))
+    switch (gdiplus::PictureFormatOf(inHead)) {
+    case gdiplus::PictureFormat::PNG:
         return ImageSignature::PNG;
-    if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF && b[3] != 0xFF && b[3] != 0)
+    case gdiplus::PictureFormat::JPEG:
         return ImageSignature::JPEG;
-    if (Starts(b, "GIF87a", 6) || Starts(b, "GIF89a", 6))
+    case gdiplus::PictureFormat::GIF:
         return ImageSignature::GIF;
-    if (Starts(b, "II*\0", 4) || Starts(b, "MM\0*", 4))
+    case gdiplus::PictureFormat::BMP:
+        return ImageSignature::BMP;
+    case gdiplus::PictureFormat::TIFF:
         return ImageSignature::TIFF;
-    if (Starts(b, "BM", 2) && b.size() >= 18) {
-        // Two letters alone name too many files: the header that follows must be one of the
-        // bitmap headers (core, info, the two Adobe ones, OS/2 2, v4, v5).
-        const uint32_t header =
-            uint32_t(b[14]) | uint32_t(b[15]) << 8 | uint32_t(b[16]) << 16 | uint32_t(b[17]) << 24;
-        for (uint32_t known : {12u, 16u, 40u, 52u, 56u, 64u, 108u, 124u})
-            if (header == known)
-                return ImageSignature::BMP;
+    case gdiplus::PictureFormat::None:
+        break;
     }
     return ImageSignature::None;
 }

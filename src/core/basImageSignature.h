@@ -2,6 +2,8 @@
 // The picture format a file's first bytes name, whatever its extension says: the openers fall back
 // on it when the decoder of a file's extension refuses the file (a JPEG photo saved as .png, a GIF
 // renamed .bmp).
+#include "platform/gdiplus/PictureFile.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -11,7 +13,7 @@
 enum class ImageSignature { None, PNG, JPEG, GIF, BMP, TIFF };
 
 // The bytes the probe looks at (a bitmap's header size ends at byte 18).
-inline constexpr size_t kImageSignatureBytes = 18;
+inline constexpr size_t kImageSignatureBytes = gdiplus::kPictureFormatBytes;
 
 // The format the bytes begin with: the PNG signature, a JPEG start of image followed by a marker,
 // "GIF87a" or "GIF89a", "BM" with a known bitmap header size, or a TIFF byte-order mark with 42.

@@ -1,9 +1,9 @@
 #include "core/basQvMainPro.h"
 
 #include "core/basGlobals.h"
+#include "platform/sys/EventPump.h"
 #include "platform/sys/FileIO.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,11 +64,6 @@ bool SplitPath(const QString &raw, PathParts &out) {
     if (dot >= 0 && dot < out.name.size() - 1)
         out.ext = out.name.mid(dot);
     return true;
-}
-
-void PumpEvents() {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -188,7 +183,7 @@ bool CopyFileBinary(const QString &inSource, const QString &inDest) {
     QByteArray block;
     qint64 done = 0;
     while (done < total) {
-        PumpEvents();
+        sys::ProcessPendingEvents();
         const qint64 n = std::min(kCopyBlock, total - done);
         block = src.read(n);
         if (block.size() != n || dst.write(block) != n) {

@@ -39,7 +39,7 @@ inline QByteArray Convert(const QStringList &args) {
 }
 
 // Gives a box of a shown window the keyboard focus, as a click on it does.
-inline bool Focus(ui::Form &f, ui::TextBox &b) {
+inline bool Focus(ui::Form &f, ui::Control &b) {
     QWidget *win = f.window();
     win->activateWindow();
     for (int i = 0; i < 50 && QApplication::activeWindow() != win; ++i)

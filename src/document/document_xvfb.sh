@@ -25,6 +25,10 @@
 #   answer_question KEY [WHEN]  answers it with KEY and waits for it to go;
 #   answer_until_gone KEY  answers every question with KEY until the program has ended;
 #   start_with_photo FILE  makes the photo, starts "$program" with it, sets $main, $x0 and $y0;
+#   only_main          true when the program shows no window but the main window $main (a message
+#                      would be one);
+#   no_message         true when no message is shown now, nor once the screen has stood still since
+#                      (a message that came late would have been drawn meanwhile), nor after that;
 #   exit_changed       File > Exit answering Yes to the question about the changed picture;
 #   exit_unchanged     File > Exit with nothing changed.
 
@@ -157,6 +161,14 @@ start_with_photo() {
     read -r bw bh bx by < <(wait_red_block) || fail "the photo's red block is not on the screen"
     x0=$((bx - 4))
     y0=$((by - 4))
+}
+
+only_main() { [ "$(command xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | while read -r w; do
+    window_geometry "$w" >/dev/null && [ -z "$window_popup" ] && echo "$w"; done | grep -vc "^$main\$")" = 0 ]; }
+no_message() {
+    only_main || return 1
+    wait_screen_still || fail "the screen does not stand still"
+    only_main
 }
 
 # File > Exit on a changed picture: its question is answered Yes and the program must end with 0.

@@ -319,6 +319,12 @@ bool frmQuillora::IsImageChanged() const {
     return Viewport.DIB.DIBhDIB() && Info.Changed;
 }
 
+bool frmQuillora::MayLeavePicture() {
+    // A pasted or moved region still floating changes the picture once it is put down.
+    const bool floating = Viewport.RegionMoveReady() && Viewport.RegionPastedOrMoved();
+    return !(IsImageChanged() || floating) || AskSaveCurr();
+}
+
 bool frmQuillora::AskSaveCurr() {
     return ui::MsgBox(QStringLiteral("Current picture not saved yet.  Proceed still?"),
                       ui::vbYesNo | ui::vbQuestion, kTitle) != ui::vbNo;

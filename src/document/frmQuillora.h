@@ -116,6 +116,9 @@ public:
     int32_t UndoPosition() const { return UndoStore.UndoIndex(); }
     bool IsImageChanged() const;
     bool AskSaveCurr();
+    // True when the picture may be left: unchanged (no floating region to put down either), or the
+    // user said Yes to the question about it.
+    bool MayLeavePicture();
     void UpdateSizeStatus();
     int16_t Slot() const { return int16_t(Tag().toInt()); }
 
@@ -136,6 +139,7 @@ public:
     void OpenInExistingWindow();
     void mnuFileBrowseSub_Click(int16_t Index) override;
     void mnuDigiPhotoBrowseSub_Click(int16_t Index);
+    void SwitchModeForBrowse(int16_t Index, bool inDigiPhoto);
     void ShowFileBrowser();
     void mnuFileHistory_Click(int16_t Index);
     void mnuFileHistoryIconEditor_Click(int16_t Index);
@@ -489,7 +493,7 @@ public:
     void mnuEditClearToolBoxSelection_Click();
     void mnuEditCaptureRegionFromDesktop_Click();
     // FRAMESTATE: the main window's state to give back afterwards, as read before any change
-    // (read here when not given).
+    // (read here when not given). The caller has asked about a changed image.
     void CaptureDesktopRegion(std::optional<int16_t> frameState = std::nullopt);
     // The picture of the whole desktop (a null image where the platform gives none); tests set
     // their own grabber (nullptr puts the screen's back).

@@ -376,6 +376,10 @@ void frmQuillora::mnuEditClearToolBoxSelection_Click() {
 void frmQuillora::mnuEditCaptureRegionFromDesktop_Click() {
     UnloadToolWindows();
     CheckLowMemory();
+    // A changed image is not replaced without asking, and the question comes before the main
+    // window passes through its states: No changes nothing.
+    if (!MayLeavePicture())
+        return;
     CommitFloatingRegion();
     IMenuHost *frame = MainWindowHost().MenuHost();
     // The frame's state is read once, before the passes through the states: a window manager
@@ -394,9 +398,6 @@ void frmQuillora::mnuEditCaptureRegionFromDesktop_Click() {
 }
 
 void frmQuillora::CaptureDesktopRegion(std::optional<int16_t> frameState) {
-    // A changed image is not replaced without asking first.
-    if (IsImageChanged() && !AskSaveCurr())
-        return;
     IMenuHost *frame = MainWindowHost().MenuHost();
     const int16_t state =
         frame && !frameState ? frame->FrameWindowState() : frameState.value_or(ui::vbNormal);

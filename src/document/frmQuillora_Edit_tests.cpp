@@ -399,6 +399,86 @@ TEST_F(EditTest, CaptureAsksBeforeReplacingAChangedImage) {
     WindowRegistry::setFormFactory("frmDesktop", nullptr);
 }
 
+// The commands that leave a changed picture (browsing, the desktop capture, Open In Existing
+// Window) ask first and change nothing before the answer: No leaves the main window in its mode and
+// state, a floating paste floating and opens nothing; Yes goes on. A floating paste on an unchanged
+// picture counts as a change where the command puts it down (not the Digital Photo browse).
+TEST_F(EditTest, CommandsThatLeaveAChangedPictureChangeNothingBeforeYes) {
+    const QString kAsk = QStringLiteral("Current picture not saved yet.  Proceed still?");
+    int browsers = 0;
+    WindowRegistry::setFormFactory("frmQvFileBrowser", [&] {
+        ++browsers;
+        return std::make_unique<ui::Form>(QStringLiteral("frmQvFileBrowser"));
+    });
+    QImage shot(20, 10, QImage::Format_RGB32);
+    shot.fill(qRgb(0, 0, 255));
+    frmQuillora::setDesktopGrabber([&] { return shot; });
+    const struct {
+        const char *name;
+        std::function<void(frmQuillora *)> run;
+        bool inViewMode, switchesMode, opensBrowser, captures, putsDown = true;
+    } commands[] = {
+        {"File > Browse at view mode", [](frmQuillora *d) { d->mnuFileBrowseSub_Click(0); }, false, true,
+         true, false},
+        {"File > Browse at paint mode", [](frmQuillora *d) { d->mnuFileBrowseSub_Click(1); }, true, true,
+         true, false},
+        {"DigiPhoto > Browse", [](frmQuillora *d) { d->mnuDigiPhotoBrowseSub_Click(0); }, false, true, true,
+         false, false},
+        {"Capture", [](frmQuillora *d) { d->mnuEditCaptureRegionFromDesktop_Click(); }, false, false, false,
+         true},
+        {"Open In Existing Window", [](frmQuillora *d) { d->mnuFileSub_Click(2); }, false, false, false,
+         false},
+    };
+    for (const auto &c : commands) {
+        for (bool floating : {false, true}) {
+            if (floating && !c.putsDown)
+                continue;
+            SCOPED_TRACE(std::string(c.name) + (floating ? ", floating paste" : ", changed"));
+            struct : apptest::MenuHostStandIn {
+                QList<int16_t> states; // every state asked of the main window
+                void setFrameWindowState(int16_t st) override { states << (frameState = st); }
+            } frame;
+            frame.mode1Visible = c.inViewMode; // the other mode's button shows
+            host.menuHost = &frame;
+            frmQuillora *doc = Blank();
+            if (floating) {
+                QImage small(4, 4, QImage::Format_RGB32);
+                small.fill(qRgb(255, 0, 0));
+                OfferPNG(small);
+                doc->mnuEditPaste_Click();
+                ASSERT_TRUE(doc->Viewport.RegionMoveReady());
+                doc->MarkDirty(false);
+            } else {
+                Change(doc, kRed);
+            }
+            const int16_t undo = doc->UndoStore.UndoIndex();
+            const int shown = browsers;
+            ui::MsgBoxService::ClearLog();
+            ui::MsgBoxService::PushAnswer(ui::vbNo);
+            c.run(doc);
+            ASSERT_EQ(ui::MsgBoxService::Prompts(), QStringList{kAsk});
+            EXPECT_TRUE(frame.modeClicks.isEmpty()) << "the main window's mode changed before Yes";
+            EXPECT_TRUE(frame.states.isEmpty()) << "the main window's state changed before Yes";
+            EXPECT_EQ(browsers, shown);
+            EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 8);
+            EXPECT_EQ(doc->Viewport.RegionMoveReady(), floating) << "the floating paste was put down";
+            EXPECT_EQ(doc->UndoStore.UndoIndex(), undo);
+
+            ui::MsgBoxService::PushAnswer(ui::vbYes);
+            c.run(doc);
+            EXPECT_EQ(!frame.modeClicks.isEmpty(), c.switchesMode);
+            EXPECT_EQ(browsers > shown, c.opensBrowser);
+            EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), c.captures ? 20 : 8);
+            EXPECT_FALSE(doc->Viewport.RegionMoveReady());
+            host.menuHost = nullptr;
+            WindowRegistry::ReleaseModelessForms();
+            doc->MarkDirty(false);
+            doc->Unload();
+        }
+    }
+    WindowRegistry::setFormFactory("frmQvFileBrowser", nullptr);
+}
+
 // Gradient Whole over an opaque picture leaves every pixel opaque in the canvas, and the PNG, TIFF
 // and BMP files saved from it, and a 32-bit copy of it, are opaque to the libraries that read them.
 TEST_F(EditTest, GradientWholeLeavesAnOpaquePictureOpaqueThroughEverySave) {

@@ -189,8 +189,9 @@ TEST(RotateDIB, SamplingFollowsTheSinglePrecisionMappingExactly) {
         for (bool antialias : {false, true}) {
             clsDIBFilter f;
             clsDIB out;
-            // Canvas rule 1 of a source without screen colour at a side of the square keeps the
-            // painted box, which for these angles is the square less its blank margin.
+            // Viewport type 1 (the canvas grows to the turned box) of a source without screen colour
+            // at a side of the square keeps the painted box, which for these angles is the square
+            // less its blank margin.
             f.RotateDIB24_To_DIB24(src.dib, out, degree, 1, antialias, 0x010203);
             const auto ref = ReferenceSquare(src, degree, antialias, 0x010203);
             const int D = int(std::sqrt(ref.size()));

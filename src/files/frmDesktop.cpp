@@ -344,16 +344,16 @@ void frmDesktop::Form_MouseMove(int16_t, int16_t, float X, float Y) {
         return;
     if (X < 0 || Y < 0 || X >= float(ScaleWidth()) || Y >= float(ScaleHeight()))
         return;
-    ui::DoEvents();
-    if (!IsLoaded())
-        return;
+    // The rectangle follows the pointer before the yield, so that a release already waiting in the
+    // queue ends the drag where the pointer went.
     SetRegionPointer(Y);
-    if (!mDragging)
-        return;
-    DrawSelectionRectangle();
-    mX2 = X;
-    mY2 = Y;
-    DrawSelectionRectangle();
+    if (mDragging) {
+        DrawSelectionRectangle();
+        mX2 = X;
+        mY2 = Y;
+        DrawSelectionRectangle();
+    }
+    ui::DoEvents();
 }
 
 void frmDesktop::Form_MouseUp(int16_t Button, int16_t Shift, float X, float Y) {

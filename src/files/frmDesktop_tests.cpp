@@ -85,6 +85,24 @@ TEST_F(DesktopTest, RegionLoadedToCanvasIsTheCropInEitherDragDirection) {
     }
 }
 
+// A release that waits in the queue behind a motion (a quick drag) ends the rectangle where that
+// motion went.
+TEST_F(DesktopTest, AReleaseQueuedBehindAMotionEndsTheRectangleThere) {
+    Run<frmDesktop>("frmDesktop", 2, [&](frmDesktop &f) {
+        QWidget *w = f.clientWidget();
+        f.Form_MouseDown(ui::vbLeftButton, 0, 100, 100);
+        const QPointF end(220, 180);
+        QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, end, w->mapToGlobal(end),
+                                                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        f.Form_MouseMove(ui::vbLeftButton, 0, float(end.x()), float(end.y()));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f.mRegionDrawn);
+        EXPECT_FLOAT_EQ(f.mX2, 220);
+        EXPECT_FLOAT_EQ(f.mY2, 180);
+        f.cmdExit_Click();
+    });
+}
+
 TEST_F(DesktopTest, RectangleIsDashedInTwoGreysAndClearedBackToTheScreen) {
     Run<frmDesktop>("frmDesktop", 2, [&](frmDesktop &f) {
         f.Form_MouseDown(ui::vbLeftButton, 0, 100, 100);

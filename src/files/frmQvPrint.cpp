@@ -112,6 +112,7 @@ frmQvPrint::frmQvPrint()
     cmdCancel = std::make_unique<ui::CommandButton>(fraPrint, QStringLiteral("cmdCancel"));
     twips(*cmdCancel, 30, 308, 85, 31);
     cmdCancel->setCaption(QStringLiteral("Cancel"));
+    setCancelButton(cmdCancel.get());
     cmdProceed = std::make_unique<ui::CommandButton>(fraPrint, QStringLiteral("cmdProceed"));
     twips(*cmdProceed, 122, 308, 85, 31);
     cmdProceed->setCaption(QStringLiteral("Proceed"));

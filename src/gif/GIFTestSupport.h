@@ -23,6 +23,69 @@ struct RGB {
     uint8_t r, g, b;
 };
 
+// The data of the sub-blocks that start at at (up to the 0 terminator, or the end); at ends past
+// the terminator.
+inline std::vector<uint8_t> JoinSubBlocks(const std::vector<uint8_t> &b, size_t at, size_t *end = nullptr) {
+    std::vector<uint8_t> d;
+    while (at < b.size() && b[at] != 0) {
+        const size_t n = std::min<size_t>(b[at], b.size() - at - 1);
+        d.insert(d.end(), b.begin() + long(at) + 1, b.begin() + long(at + 1 + n));
+        at += n + 1;
+    }
+    if (end)
+        *end = std::min(at + 1, b.size());
+    return d;
+}
+
+// LZW data without its first code (minimum code size + 1 bits, packed from the lowest bit).
+inline std::vector<uint8_t> WithoutFirstCode(const std::vector<uint8_t> &data, int minCodeSize) {
+    const size_t skip = size_t(minCodeSize) + 1, bits = data.size() * 8;
+    std::vector<uint8_t> out((bits > skip ? bits - skip + 7 : 0) / 8, 0);
+    for (size_t i = skip; i < bits; ++i)
+        if (data[i / 8] & (1u << (i % 8)))
+            out[(i - skip) / 8] |= uint8_t(1u << ((i - skip) % 8));
+    return out;
+}
+
+// A GIF file (as another program wrote it) with every image's stream begun after its first code
+// (the clear code an encoder puts first); the rest of the file as it was. Empty when the blocks do
+// not walk to the trailer.
+inline std::vector<uint8_t> WithoutFirstClearCodes(const std::vector<uint8_t> &gif) {
+    auto tableBytes = [](uint8_t packed) { return (packed & 0x80) ? size_t(3) << ((packed & 7) + 1) : 0; };
+    if (gif.size() < 13)
+        return {};
+    size_t at = 13 + tableBytes(gif[10]);
+    std::vector<uint8_t> out(gif.begin(), gif.begin() + long(std::min(at, gif.size())));
+    while (at < gif.size()) {
+        const uint8_t kind = gif[at];
+        if (kind == 0x3B) {
+            out.push_back(kind);
+            return out;
+        }
+        size_t end = 0;
+        if (kind == 0x21 && at + 2 < gif.size()) {
+            JoinSubBlocks(gif, at + 2, &end);
+            out.insert(out.end(), gif.begin() + long(at), gif.begin() + long(end));
+        } else if (kind == 0x2C && at + 11 < gif.size()) {
+            const size_t codeSizeAt = at + 10 + tableBytes(gif[at + 9]);
+            if (codeSizeAt >= gif.size())
+                return {};
+            out.insert(out.end(), gif.begin() + long(at), gif.begin() + long(codeSizeAt) + 1);
+            const auto data = WithoutFirstCode(JoinSubBlocks(gif, codeSizeAt + 1, &end), gif[codeSizeAt]);
+            for (size_t k = 0; k < data.size(); k += 255) {
+                const size_t n = std::min<size_t>(255, data.size() - k);
+                out.push_back(uint8_t(n));
+                out.insert(out.end(), data.begin() + long(k), data.begin() + long(k + n));
+            }
+            out.push_back(0);
+        } else {
+            return {};
+        }
+        at = end;
+    }
+    return {};
+}
+
 class GifBuilder {
 public:
     explicit GifBuilder(const char *version = "89a") { w_.text(std::string("GIF") + version); }
@@ -72,6 +135,20 @@ public:
         GifLzw::Target t{px.data(), w, w, h, true};
         GifLzw::Encode(w_, t, minCodeSize + 1, interlaced);
         w_.u8(0);
+        return *this;
+    }
+    // The same image with its stream begun straight with a root code: the encoder's leading clear
+    // code left out, as some encoders write it.
+    GifBuilder &imageRootFirst(int left, int top, int w, int h, const std::vector<uint8_t> &pixels,
+                               const std::vector<RGB> &local = {}, bool interlaced = false,
+                               int minCodeSize = 8) {
+        descriptor(left, top, w, h, local, interlaced);
+        w_.u8(uint8_t(minCodeSize));
+        std::vector<uint8_t> px = pixels;
+        px.resize(size_t(w) * size_t(h));
+        io::ByteWriter coded;
+        GifLzw::Encode(coded, GifLzw::Target{px.data(), w, w, h, true}, minCodeSize + 1, interlaced);
+        subBlocks(WithoutFirstCode(JoinSubBlocks(coded.buffer(), 0), minCodeSize));
         return *this;
     }
     // An image whose data sub-blocks are given (the joined data; empty gives a bare terminator).

@@ -187,9 +187,8 @@ public:
         };
 
         int32_t code = 0;
-        // A stream begins with a clear code; the first code is taken as that and dropped.
-        if (!readCode(code))
-            return true;
+        // A stream should begin with a clear code, but need not: its first code may be a root, and
+        // the state at the start is the state after a clear code.
         bool firstCode = true;
         int32_t prev = 0;
         for (;;) {

@@ -5,7 +5,8 @@
 // bytes) into pixels; it never writes outside the image and stops quietly at the end code, at the
 // end of the data, at a code that cannot be valid, or once every row of the image is written. When
 // the code table is full (4,096 codes) no further strings are added and decoding goes on, as streams
-// that delay their clear code require.
+// that delay their clear code require. A stream may begin with a clear code or straight with a root
+// code: the table starts empty either way.
 //
 // Encoding writes the data sub-blocks of an image (254 data bytes each, the last one fewer); the
 // caller writes the minimum code size byte before them and the 0 terminator after them.

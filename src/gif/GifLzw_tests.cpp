@@ -1,5 +1,7 @@
 #include "gif/GifLzw.h"
 
+#include "gif/GIFTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -253,21 +255,52 @@ TEST(GifLzw, DamagedStreamsStopQuietlyKeepingWhatWasWritten) {
     q.finish();
     EXPECT_EQ(Decode(q.bytes, 4, 1, 4, false, 9), (std::vector<uint8_t>{1, 2, 9, 9}));
 
-    // A stream that does not begin with a clear code loses its first code.
-    BitPacker r;
-    r.put(5, 5);
-    r.put(6, 5);
-    r.put(7, 5);
-    r.put(17, 5);
-    r.finish();
-    EXPECT_EQ(Decode(r.bytes, 3, 1, 4, false, 9), (std::vector<uint8_t>{6, 7, 9}));
-
     // A stream holding more pixels than the image stops once the image is full: its top row is
     // not written over.
     std::vector<uint8_t> twice = px;
     twice.insert(twice.end(), px.size(), uint8_t(15));
     const auto over = Decode(Join(Encode(twice, 40, 60, 4, false)), 40, 30, 4, false);
     EXPECT_EQ(over, px);
+}
+
+TEST(GifLzw, StreamsThatBeginWithARootCode) {
+    // Codes of minimum code size 4 (clear 16, end 17, first free 18), as a stream without a
+    // leading clear code gives them; each case decoded onto an image filled with 9.
+    struct Case {
+        const char *what;
+        std::vector<int> codes;
+        int w;
+        std::vector<uint8_t> pixels;
+    };
+    const Case cases[] = {
+        {"one root, then the end", {5, 17}, 1, {5}},
+        {"one root, no end", {5}, 1, {5}},
+        {"roots only", {5, 6, 7, 17}, 3, {5, 6, 7}},
+        {"a root, then a string of the table", {1, 2, 18, 17}, 4, {1, 2, 1, 2}},
+        {"a root, then the code being defined", {3, 18, 19, 17}, 6, {3, 3, 3, 3, 3, 3}},
+        {"a root, then a clear code", {3, 16, 4, 18, 17}, 4, {3, 4, 4, 4}},
+        {"a root, then a code above the next free slot", {2, 19, 4}, 3, {2, 9, 9}},
+        {"the end first", {17, 5}, 2, {9, 9}},
+    };
+    for (const Case &c : cases) {
+        BitPacker p;
+        for (int code : c.codes)
+            p.put(code, 5);
+        p.finish();
+        EXPECT_EQ(Decode(p.bytes, c.w, 1, 4, false, 9), c.pixels) << c.what;
+    }
+    // Whole images coded without their first clear code, whatever their code sizes, widths and
+    // table resets: the same pixels as with it.
+    for (const int m : {2, 4, 8}) {
+        const auto px = Noise(150 * 120, 1 << m, unsigned(m));
+        const auto data = Join(Encode(px, 150, 120, m, false));
+        ASSERT_EQ((data[0] | data[1] << 8) & ((1 << (m + 1)) - 1), 1 << m); // it began with a clear code
+        EXPECT_EQ(Decode(giftest::WithoutFirstCode(data, m), 150, 120, m, false), px) << "m=" << m;
+        std::vector<uint8_t> rows;
+        ASSERT_TRUE(GifLzw::DecodeRows(150, 120, m, giftest::WithoutFirstCode(data, m), rows));
+        EXPECT_EQ(rows, px) << "m=" << m;
+    }
+    EXPECT_TRUE(GifLzw::YieldsPixels(2, std::vector<uint8_t>{0x29})); // root 1, then the end code 5
 }
 
 TEST(GifLzw, CodeSizesBeyondTheTables) {

@@ -150,7 +150,7 @@ TEST(ChangePal, RepairPaletteConsistency) {
     EXPECT_EQ(g.GlobalPaletteEntries(), 10);
     EXPECT_EQ(g.BgdColorIndex(), 2);
     EXPECT_EQ(g.LocalPaletteColor(2, 1), g.GlobalPaletteColor(1));
-    EXPECT_EQ(g.LocalPaletteEntries(2), 4); // the count the copy had at the repair's step 2
+    EXPECT_EQ(g.LocalPaletteEntries(2), 4); // the global count before frame 1's index raised it
     EXPECT_TRUE(g.FrameUseTransparentColor(1));
     EXPECT_EQ(g.LocalPaletteEntries(3), 6);
 

@@ -350,6 +350,50 @@ bool OpaqueOver(clsGIF &g, int16_t f, const Rect &frame, const Rect &r) {
     return true;
 }
 
+// A frame as it was before the frame differences: its palette's size, its transparency and, once
+// the difference pass rewrites pixels of it, those pixels and what they took in the file.
+struct FrameBefore {
+    int16_t entries = 0;
+    bool useTransparent = false;
+    uint8_t transparent = 0;
+    bool given = false;          // given a transparent entry
+    std::vector<uint8_t> pixels; // the rows, top first, when rewritten
+    int64_t bytesAtOld = 0;      // the image data as it was: at the palette's old bits
+    int64_t bytesAtNew = 0;      // on the global palette: at its new bits
+
+    void Keep(clsGIF &g, int16_t f, int32_t g0, int32_t g1) {
+        const clsDIB &img = g.FrameDIBXOR(f);
+        const int32_t w = img.DIBWidth(), h = img.DIBHeight();
+        pixels.resize(size_t(w) * size_t(h));
+        for (int32_t y = 0; y < h; ++y)
+            std::memcpy(pixels.data() + size_t(y) * size_t(w), clsGIF::PixelRow(img, y), size_t(w));
+        const bool il = g.FrameInterlaced(f);
+        if (g.LocalPaletteUsed(f)) {
+            bytesAtOld = int64_t(clsGIF::ImageDataBytes(img, clsGIF::ColourTableBits(entries), il));
+        } else {
+            bytesAtOld = int64_t(clsGIF::ImageDataBytes(img, g0, il));
+            bytesAtNew = g0 == g1 ? bytesAtOld : int64_t(clsGIF::ImageDataBytes(img, g1, il));
+        }
+    }
+    // The frame as it was; a global frame's palette size follows the global table.
+    void GiveBack(clsGIF &g, int16_t f) {
+        clsDIB &img = g.FrameDIBXOR(f);
+        if (!pixels.empty()) {
+            const int32_t w = img.DIBWidth(), h = img.DIBHeight();
+            for (int32_t y = 0; y < h; ++y)
+                std::memcpy(clsGIF::PixelRow(img, y), pixels.data() + size_t(y) * size_t(w), size_t(w));
+            pixels.clear();
+        }
+        if (!given)
+            return;
+        g.setFrameUseTransparentColor(f, useTransparent);
+        g.setFrameTransparentColorIndex(f, transparent);
+        if (g.LocalPaletteUsed(f))
+            g.setLocalPaletteEntries(f, entries);
+        given = false;
+    }
+};
+
 } // namespace
 
 // ---- merging -----------------------------------------------------------------------------------
@@ -652,6 +696,17 @@ bool RebuildFramesPerFrameDifferences(clsGIF &inGIF) {
         changed = true;
     }
 
+    // Each frame as it was, so that a frame the next two phases would make larger in the file is
+    // given back.
+    std::vector<FrameBefore> was(size_t(N) + 1);
+    for (int16_t f = 1; f <= N; ++f) {
+        FrameBefore &w = was[size_t(f)];
+        w.entries = inGIF.LocalPaletteEntries(f);
+        w.useTransparent = inGIF.FrameUseTransparentColor(f);
+        w.transparent = inGIF.FrameTransparentColorIndex(f);
+    }
+    const int16_t globalBefore = inGIF.GlobalPaletteEntries();
+
     // 2. A transparent entry for every frame that can show the frame before it through itself; the
     // entry is never one that the frame's pixels use as a colour. Frames on the global palette share
     // the indexes given so far (frame 1's transparent index first), in the order they were given.
@@ -670,7 +725,7 @@ bool RebuildFramesPerFrameDifferences(clsGIF &inGIF) {
                 inGIF.setFrameUseTransparentColor(n, true);
                 const uint8_t *p = inGIF.LocalPalettePtr(n);
                 inGIF.FrameDIBXOR(n).SetPaletteToDIB8BPP(std::vector<uint8_t>(p, p + 1024));
-                changed = true;
+                was[size_t(n)].given = true;
             }
             continue;
         }
@@ -695,11 +750,15 @@ bool RebuildFramesPerFrameDifferences(clsGIF &inGIF) {
         if (t >= 0) {
             inGIF.setFrameTransparentColorIndex(n, uint8_t(t));
             inGIF.setFrameUseTransparentColor(n, true);
-            changed = true;
+            was[size_t(n)].given = true;
         }
     }
+    // The bits of the global table before and after phase 2.
+    const int32_t g0 = clsGIF::ColourTableBits(globalBefore),
+                  g1 = clsGIF::ColourTableBits(inGIF.GlobalPaletteEntries());
 
-    // 3. Pixels that repeat what the frame before shows become transparent, last pair first.
+    // 3. Pixels that repeat what the frame before shows become transparent, last pair first. Frame
+    // n is still as it was when it serves as the reference for frame n + 1.
     for (int16_t n = int16_t(N - 1); n >= 1; --n) {
         const int16_t n1 = int16_t(n + 1);
         if (Restoring(inGIF.FrameDisposalMethod(n)) || !Overlap(rect[size_t(n)], rect[size_t(n1)]) ||
@@ -720,6 +779,7 @@ bool RebuildFramesPerFrameDifferences(clsGIF &inGIF) {
             std::memcpy(&ca[i], pa + 4 * i, 4);
             std::memcpy(&cb[i], pb + 4 * i, 4);
         }
+        FrameBefore &before = was[size_t(n1)];
         const Rect &ra = rect[size_t(n)], &rb = rect[size_t(n1)];
         for (int32_t y = ov.t; y < ov.b; ++y) {
             const uint8_t *rowA = clsGIF::PixelRow(a, y - ra.t);
@@ -730,11 +790,67 @@ bool RebuildFramesPerFrameDifferences(clsGIF &inGIF) {
                     continue;
                 uint8_t &p1 = rowB[x - rb.l];
                 if (cb[p1] == ca[pn] && p1 != t1) {
+                    if (before.pixels.empty())
+                        before.Keep(inGIF, n1, g0, g1);
                     p1 = t1;
-                    changed = true;
                 }
             }
         }
+    }
+
+    // What the frames take in the file now against before: each frame on a palette of its own by
+    // itself; the frames on the global palette (globalWas, globalNow) together with the width of
+    // its table.
+    int64_t globalWas = 0, globalNow = 0;
+    for (int16_t f = 1; f <= N; ++f) {
+        FrameBefore &w = was[size_t(f)];
+        const bool local = inGIF.LocalPaletteUsed(f);
+        const clsDIB &img = inGIF.FrameDIBXOR(f);
+        if (w.pixels.empty()) {
+            w.GiveBack(inGIF, f); // a transparent entry that no pixel took gains nothing
+            if (!local && g0 != g1) {
+                globalWas += int64_t(clsGIF::ImageDataBytes(img, g0, inGIF.FrameInterlaced(f)));
+                globalNow += int64_t(clsGIF::ImageDataBytes(img, g1, inGIF.FrameInterlaced(f)));
+            }
+            continue;
+        }
+        if (local) {
+            const int32_t l0 = clsGIF::ColourTableBits(w.entries),
+                          l1 = clsGIF::ColourTableBits(inGIF.LocalPaletteEntries(f));
+            const int64_t now =
+                (int64_t(3) << l1) + int64_t(clsGIF::ImageDataBytes(img, l1, inGIF.FrameInterlaced(f)));
+            if (now >= (int64_t(3) << l0) + w.bytesAtOld)
+                w.GiveBack(inGIF, f);
+            else
+                changed = true;
+            continue;
+        }
+        const int64_t now = int64_t(clsGIF::ImageDataBytes(img, g1, inGIF.FrameInterlaced(f)));
+        globalWas += w.bytesAtOld;
+        if (now >= w.bytesAtNew) {
+            w.GiveBack(inGIF, f);
+            globalNow += w.bytesAtNew;
+        } else {
+            globalNow += now;
+        }
+    }
+    bool globalKept = false;
+    for (int16_t f = 1; f <= N; ++f)
+        globalKept = globalKept || (!inGIF.LocalPaletteUsed(f) && !was[size_t(f)].pixels.empty());
+    const bool grown = inGIF.GlobalPaletteEntries() != globalBefore;
+    if (grown &&
+        (!globalKept || (g0 != g1 && (int64_t(3) << g1) + globalNow >= (int64_t(3) << g0) + globalWas))) {
+        // The global table's new entry serves no frame, or costs more than the frames gain: every
+        // frame on it as it was.
+        for (int16_t f = 1; f <= N; ++f) {
+            if (inGIF.LocalPaletteUsed(f))
+                continue;
+            was[size_t(f)].GiveBack(inGIF, f);
+            inGIF.setLocalPaletteEntries(f, globalBefore);
+        }
+        inGIF.setGlobalPaletteEntries(globalBefore);
+    } else if (globalKept) {
+        changed = true;
     }
 
     // 4. Masks from the transparent indexes.

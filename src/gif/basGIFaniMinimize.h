@@ -37,5 +37,8 @@ bool RemoveSlackTransparentAreas(clsGIF &inGIF);
 
 // True when the run changed the animation. Every frame shows what it showed before: a restoring
 // disposal goes only where the next frame covers the frame with opaque pixels, and a transparent
-// index given to a frame is never one of its colours.
+// index given to a frame is never one of its colours. A frame that its transparent pixels would
+// make larger in the file (scattered pixels that break the coding's runs, a wider palette) stays
+// as it was, as does a wider global palette that the frames kept do not pay for: the written file
+// never grows.
 bool RebuildFramesPerFrameDifferences(clsGIF &inGIF);

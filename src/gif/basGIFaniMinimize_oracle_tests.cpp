@@ -289,8 +289,13 @@ TEST_P(MinimizeOracle, MinimisingKeepsEveryComposedPixelAndNeverGrows) {
     }
 }
 
-TEST_P(MinimizeOracle, FrameDifferencesKeepEveryComposedPixel) {
+TEST_P(MinimizeOracle, FrameDifferencesKeepEveryComposedPixelAndNeverGrow) {
+    clsGIF plain;
+    ASSERT_EQ(plain.LoadFromGIFFile(input), 0);
+    const qint64 bound =
+        std::max(QFile(input).size() + qint64(WriterBlocks(input)), qint64(WrittenBytes(plain)));
     Run([](clsGIF &g) { RebuildFramesPerFrameDifferences(g); }, "-diff.gif");
+    EXPECT_LE(QFile(output).size(), bound);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, MinimizeOracle, testing::ValuesIn(Fixtures()),

@@ -15,6 +15,21 @@ std::vector<uint8_t> Fill(int n, uint8_t v) {
 int32_t C(const RGB &c) {
     return c.r + c.g * 256 + c.b * 65536;
 }
+// Pixels of n colours that look random (the same for the same place and seed): a picture that
+// codes poorly, so that what turns transparent in it shows in the file's size.
+uint8_t Noise(int x, int y, int colours, uint32_t seed = 1) {
+    uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u ^ seed * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return uint8_t(h % uint32_t(colours));
+}
+// The first row of an 8-bit image.
+std::vector<uint8_t> FirstRow(const clsDIB &d) {
+    std::vector<uint8_t> px = PixelsOf(d);
+    px.resize(size_t(d.DIBWidth()));
+    return px;
+}
 std::vector<RGB> Distinct(int n, int salt) {
     std::vector<RGB> p;
     for (int i = 0; i < n; ++i)
@@ -388,23 +403,29 @@ TEST(Minimize, FrameDifferences) {
 }
 
 TEST(Minimize, FrameDifferencesKeepWhatTheViewerShows) {
+    // Frames of 32 x 32 over a screen of noise S: frame 1 shows S, frame 2 is the same, frame 3
+    // (at 2, 1) and frame 4 (at 4, 2, on a palette of its own) show S too, but for a changed
+    // first row.
+    auto frame = [](int left, int top, int changedRow, int by) {
+        std::vector<uint8_t> px;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const uint8_t s = Noise(left + x, top + y, 5);
+                px.push_back(y == 0 && x < changedRow ? uint8_t((s + by) % 5) : s);
+            }
+        return px;
+    };
     clsGIF g;
-    std::vector<uint8_t> a(64), b(64), c(64);
-    for (int i = 0; i < 64; ++i) {
-        a[size_t(i)] = uint8_t(i % 5);
-        b[size_t(i)] = uint8_t(i < 20 ? (i + 1) % 5 : i % 5);
-        c[size_t(i)] = uint8_t(i % 3);
-    }
     ASSERT_EQ(Load(g, GifBuilder()
-                          .screen(12, 10, Ramp(5))
+                          .screen(36, 34, Ramp(5))
                           .gce(1, 5)
-                          .image(0, 0, 8, 8, a, {}, false, 3)
+                          .image(0, 0, 32, 32, frame(0, 0, 0, 0), {}, false, 3)
                           .gce(1, 5)
-                          .image(0, 0, 8, 8, a, {}, false, 3) // identical: becomes all transparent
+                          .image(0, 0, 32, 32, frame(0, 0, 0, 0), {}, false, 3) // all transparent
                           .gce(1, 5)
-                          .image(2, 1, 8, 8, b, {}, false, 3)
+                          .image(2, 1, 32, 32, frame(2, 1, 20, 1), {}, false, 3)
                           .gce(0, 5)
-                          .image(4, 2, 8, 8, c, Ramp(5), false, 3)
+                          .image(4, 2, 32, 32, frame(4, 2, 32, 2), Ramp(5), false, 3)
                           .trailer()
                           .data()),
               0);
@@ -414,27 +435,43 @@ TEST(Minimize, FrameDifferencesKeepWhatTheViewerShows) {
     const uint8_t t = g.FrameTransparentColorIndex(2);
     EXPECT_EQ(t, 8); // the global palette (8 entries as read) grew by one: its new last entry
     EXPECT_EQ(g.GlobalPaletteEntries(), 9);
-    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(2)), Fill(64, t));
+    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(2)), Fill(32 * 32, t));
     EXPECT_EQ(g.FrameTransparentColorIndex(3), t); // the known global index is reused
+    EXPECT_EQ(FirstRow(g.FrameDIBXOR(3))[0], (Noise(2, 1, 5) + 1) % 5); // changed: kept
+    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(3))[size_t(32 + 1)], t);           // as shown: transparent
     EXPECT_TRUE(g.FrameUseTransparentColor(4));
     EXPECT_EQ(g.LocalPaletteEntries(4), 9); // 8 entries read, one added
     EXPECT_EQ(Composite(g), before);
 }
 
-// Frames of 4 x 1 pixels, each kept on the screen, on a global palette of 'entries' colours; frame 1
-// is transparent at index 0. A frame given with a palette of its own (second) has that local table.
+// Frames of 4 pixels wide, each kept on the screen, on a global palette of 'entries' colours; frame
+// 1 is transparent at index 0. The first row is given; below it every frame repeats the same rows
+// of noise in colours 1 to 3, which turn transparent. A frame given with a palette of its own
+// (second) has that local table.
+constexpr int kNoiseRows = 48;
 std::vector<uint8_t> RowFrames(int entries, const std::vector<std::pair<std::vector<uint8_t>, int>> &frames) {
     GifBuilder b;
-    b.screen(4, 1, Ramp(entries));
+    b.screen(4, 1 + kNoiseRows, Ramp(entries));
     const int bits = entries > 4 ? 8 : 2;
     for (size_t i = 0; i < frames.size(); ++i) {
+        std::vector<uint8_t> px = frames[i].first;
+        for (int y = 1; y <= kNoiseRows; ++y)
+            for (int x = 0; x < 4; ++x)
+                px.push_back(uint8_t(1 + Noise(x, y, 3)));
         b.gce(1, 5, i == 0, 0);
         if (frames[i].second > 0)
-            b.image(0, 0, 4, 1, frames[i].first, Ramp(frames[i].second), false, 3);
+            b.image(0, 0, 4, 1 + kNoiseRows, px, Ramp(frames[i].second), false, 3);
         else
-            b.image(0, 0, 4, 1, frames[i].first, {}, false, bits);
+            b.image(0, 0, 4, 1 + kNoiseRows, px, {}, false, bits);
     }
     return b.trailer().data();
+}
+// Whether the rows of noise of a frame all turned into its transparent index.
+bool NoiseTransparent(clsGIF &g, int16_t f) {
+    const std::vector<uint8_t> px = PixelsOf(g.FrameDIBXOR(f));
+    return g.FrameUseTransparentColor(f) && std::all_of(px.begin() + 4, px.end(), [&](uint8_t p) {
+               return p == g.FrameTransparentColorIndex(f);
+           });
 }
 
 TEST(Minimize, FrameDifferencesReuseFrame1sTransparentIndex) {
@@ -446,9 +483,62 @@ TEST(Minimize, FrameDifferencesReuseFrame1sTransparentIndex) {
     EXPECT_EQ(g.FrameTransparentColorIndex(2), 0);
     EXPECT_EQ(g.FrameTransparentColorIndex(3), 0);
     // Frame 1 is transparent at its first pixel: frame 2's pixel there stays as it is.
-    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(2)), (std::vector<uint8_t>{3, 0, 0, 2}));
-    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(3)), (std::vector<uint8_t>{0, 0, 1, 0}));
+    EXPECT_EQ(FirstRow(g.FrameDIBXOR(2)), (std::vector<uint8_t>{3, 0, 0, 2}));
+    EXPECT_EQ(FirstRow(g.FrameDIBXOR(3)), (std::vector<uint8_t>{0, 0, 1, 0}));
+    EXPECT_TRUE(NoiseTransparent(g, 2));
+    EXPECT_TRUE(NoiseTransparent(g, 3));
     EXPECT_EQ(Composite(g), before);
+}
+
+// Frames of noise in 16 colours: frame 2 is noise of its own, so that only scattered pixels repeat
+// frame 1 and turning them transparent (with a 17th entry, a wider palette) would make it larger in
+// the file; frame 3 repeats frame 2 but for a patch and shrinks. A frame that would grow stays as
+// it was, the others are rewritten, and the file never grows. On the global palette, a wider table
+// that no kept frame needs goes too.
+TEST(Minimize, FrameDifferencesKeepAFrameThatWouldGrowAsItWas) {
+    auto noise = [](uint32_t seed, bool patch) {
+        std::vector<uint8_t> px;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                px.push_back(patch && x < 8 && y < 8 ? uint8_t(x) : Noise(x, y, 16, seed));
+        return px;
+    };
+    for (const bool local : {true, false}) {
+        for (const bool third : {true, false}) {
+            SCOPED_TRACE(std::string(local ? "local palettes" : "global palette") +
+                         (third ? ", a third frame that shrinks" : ", two frames"));
+            GifBuilder b;
+            b.screen(32, 32, local ? std::vector<RGB>{} : Ramp(16));
+            const std::vector<RGB> own = local ? Ramp(16) : std::vector<RGB>{};
+            b.gce(1, 5).image(0, 0, 32, 32, noise(1, false), own, false, 4);
+            b.gce(third ? 1 : 0, 5).image(0, 0, 32, 32, noise(2, false), own, false, 4);
+            if (third)
+                b.gce(0, 5).image(0, 0, 32, 32, noise(2, true), own, false, 4);
+            clsGIF g;
+            ASSERT_EQ(Load(g, b.trailer().data()), 0);
+            std::vector<uint8_t> bytesBefore, bytesAfter;
+            ASSERT_TRUE(g.SaveToBytes(bytesBefore));
+            const auto before = Composite(g);
+            const std::vector<uint8_t> two = PixelsOf(g.FrameDIBXOR(2));
+            EXPECT_EQ(RebuildFramesPerFrameDifferences(g), third);
+            ASSERT_TRUE(g.SaveToBytes(bytesAfter));
+            EXPECT_LT(bytesAfter.size(), bytesBefore.size() + (third ? 0 : 1));
+            EXPECT_EQ(Composite(g), before);
+            EXPECT_FALSE(g.FrameUseTransparentColor(2));
+            EXPECT_EQ(PixelsOf(g.FrameDIBXOR(2)), two);
+            if (local) {
+                EXPECT_EQ(g.LocalPaletteEntries(2), 16);
+            } else {
+                EXPECT_EQ(g.GlobalPaletteEntries(), third ? 17 : 16);
+                for (int16_t f = 1; f <= g.FramesCount(); ++f)
+                    EXPECT_EQ(g.LocalPaletteEntries(f), g.GlobalPaletteEntries()) << f;
+            }
+            if (third) {
+                EXPECT_TRUE(g.FrameUseTransparentColor(3));
+                EXPECT_EQ(PixelsOf(g.FrameDIBXOR(3))[size_t(31 * 32 + 31)], g.FrameTransparentColorIndex(3));
+            }
+        }
+    }
 }
 
 // An 8 x 8 screen: a kept opaque frame of index 1, the frames given, and a kept wholly transparent
@@ -520,18 +610,20 @@ TEST(Minimize, FrameDifferencesNeverMakeAColourTransparent) {
     EXPECT_EQ(g.FrameTransparentColorIndex(2), 4);
     EXPECT_EQ(g.FrameTransparentColorIndex(3), 4);
     EXPECT_EQ(g.FrameTransparentColorIndex(4), 0); // frame 4 does not use index 0
-    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(2)), (std::vector<uint8_t>{0, 4, 3, 4}));
+    EXPECT_EQ(FirstRow(g.FrameDIBXOR(2)), (std::vector<uint8_t>{0, 4, 3, 4}));
+    EXPECT_TRUE(NoiseTransparent(g, 4));
     EXPECT_EQ(Composite(g), before);
 
     // No free entry: the frame stays as it was; a local frame whose pixels use the entry past its
     // count does too.
     ASSERT_EQ(Load(g, RowFrames(256, {{{0, 1, 2, 3}, 0}, {{0, 1, 3, 3}, 0}, {{0, 1, 2, 4}, 4}})), 0);
+    const std::vector<uint8_t> two = PixelsOf(g.FrameDIBXOR(2)), three = PixelsOf(g.FrameDIBXOR(3));
     RebuildFramesPerFrameDifferences(g);
     EXPECT_FALSE(g.FrameUseTransparentColor(2));
-    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(2)), (std::vector<uint8_t>{0, 1, 3, 3}));
+    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(2)), two);
     ASSERT_EQ(g.LocalPaletteEntries(3), 4);
     EXPECT_FALSE(g.FrameUseTransparentColor(3));
-    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(3)), (std::vector<uint8_t>{0, 1, 2, 4}));
+    EXPECT_EQ(PixelsOf(g.FrameDIBXOR(3)), three);
 }
 
 TEST(Minimize, RemovingUnusedEntriesKeepsTheTransparentOne) {

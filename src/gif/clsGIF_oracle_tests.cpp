@@ -447,3 +447,72 @@ TEST_F(GifOracle, WeReadWhatGiflibWrites) {
     EXPECT_EQ(g.BgdColorIndex(), 2);
     EXPECT_EQ(PixelsOf(g.FrameDIBXOR(2)), c);
 }
+
+TEST(GifOracleRootFirst, StreamsThatBeginWithARootReadAsGiflibReadsThem) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto path = [&](const char *name) { return dir.filePath(name); };
+    // giflib's own animation of 15 frames of 30 x 20, each on a palette of its own, then the same
+    // file with every stream begun straight with a root code (its first clear code left out), and
+    // frames of one pixel, each stream a root and the end code. giflib reads the files alike; so do we.
+    const std::string file = path("giflib15.gif").toStdString();
+    int err = 0;
+    GifFileType *gif = EGifOpenFileName(file.c_str(), false, &err);
+    ASSERT_NE(gif, nullptr);
+    gif->SWidth = 30;
+    gif->SHeight = 20;
+    gif->SColorResolution = 8;
+    std::vector<std::vector<uint8_t>> pictures;
+    for (int f = 0; f < 15; ++f)
+        pictures.push_back(Picture(30, 20, f % 2 ? 16 : 256, unsigned(40 + f)));
+    for (int f = 0; f < 15; ++f) {
+        GifColorType map[256];
+        for (int i = 0; i < 256; ++i)
+            map[i] = GifColorType{uint8_t(i + f), uint8_t(255 - i), uint8_t(i * f)};
+        SavedImage image{};
+        image.ImageDesc = GifImageDesc{0, 0, 30, 20, f == 3, GifMakeMapObject(f % 2 ? 16 : 256, map)};
+        image.RasterBits = pictures[size_t(f)].data();
+        GifMakeSavedImage(gif, &image);
+        GifFreeMapObject(image.ImageDesc.ColorMap);
+        GraphicsControlBlock gcb{1, false, 7, NO_TRANSPARENT_COLOR};
+        EGifGCBToSavedExtension(&gcb, gif, f);
+    }
+    ASSERT_EQ(EGifSpew(gif), GIF_OK);
+    QFile in(path("giflib15.gif"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray written = in.readAll();
+    const auto rootFirst = WithoutFirstClearCodes(std::vector<uint8_t>(written.begin(), written.end()));
+    ASSERT_FALSE(rootFirst.empty());
+    ASSERT_LT(rootFirst.size(), size_t(written.size()));
+    QFile out(path("root-first.gif"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(reinterpret_cast<const char *>(rootFirst.data()), qsizetype(rootFirst.size()));
+    out.close();
+    const RefFile ref = ReadWithGiflib(path("root-first.gif"));
+    ASSERT_TRUE(ref.ok);
+    ASSERT_EQ(ref.frames.size(), 15u);
+    for (size_t f = 0; f < 15; ++f)
+        ASSERT_EQ(ref.frames[f].pixels, pictures[f]) << "giflib, frame " << f + 1;
+    clsGIF g;
+    ASSERT_EQ(g.LoadFromGIFFile(path("root-first.gif")), 0);
+    ExpectSameAsGiflib(g, ref);
+
+    const auto tiny = GifBuilder()
+                          .screen(2, 1, Ramp(4))
+                          .gce(1, 10)
+                          .rawImage(0, 0, 1, 1, {0x29}, 2) // root 1, end code 5
+                          .gce(1, 10)
+                          .rawImage(1, 0, 1, 1, {0x2B}, 2) // root 3, end code 5
+                          .trailer()
+                          .data();
+    QFile t(path("tiny.gif"));
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write(reinterpret_cast<const char *>(tiny.data()), qsizetype(tiny.size()));
+    t.close();
+    const RefFile tinyRef = ReadWithGiflib(path("tiny.gif"));
+    ASSERT_EQ(tinyRef.frames.size(), 2u);
+    EXPECT_EQ(tinyRef.frames[1].pixels, std::vector<uint8_t>{3});
+    clsGIF h;
+    ASSERT_EQ(h.LoadFromGIFFile(path("tiny.gif")), 0);
+    ExpectSameAsGiflib(h, tinyRef);
+}

@@ -12,7 +12,8 @@
 
 GIFaniFilmStrip::GIFaniFilmStrip(ui::PictureBox &inFilm, ui::ScrollBar &inScroll, ui::PictureBox &inEdge,
                                  ui::PictureBox &inTemp, ui::ComboBox &inFrameList)
-    : film_(inFilm), scroll_(inScroll), edge_(inEdge), temp_(inTemp), frames_(inFrameList) {}
+    : film_(inFilm), scroll_(inScroll), edge_(inEdge), temp_(inTemp), frames_(inFrameList),
+      wheel_(nullptr, &inScroll, nullptr, {&inFilm}) {}
 
 int16_t GIFaniFilmStrip::currentFrame() const {
     return int16_t(frames_.ListIndex() + 1);

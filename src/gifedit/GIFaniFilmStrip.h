@@ -10,6 +10,7 @@
 // with FilmFirstFrame; it connects its scroll bar's Change and Scroll to vsbFilm_Change and the
 // strip's MouseUp to picFilm_MouseUp.
 #include "gifedit/basGIFaniCompose.h"
+#include "platform/ui/controls/WheelScroll.h"
 
 #include <cstdint>
 #include <functional>
@@ -75,4 +76,6 @@ private:
     ui::PictureBox &temp_;
     ui::ComboBox &frames_;
     bool settingScroll_ = false;
+    // The wheel over the strip or its bar: a view of four frames (the bar's LargeChange).
+    ui::WheelScroll wheel_;
 };

@@ -7,6 +7,7 @@
 #include "gif/GIFMessageService.h"
 #include "gifedit/RegisterGifEditWindows.h"
 #include "gifedit/editor/frmQvGIFani.h"
+#include "platform/ui/UiTestInput.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
 
 #include <QDir>

@@ -20,17 +20,6 @@ pics="$HOME/Pictures"
 pictures_folder "$pics"
 make_photo "$pics/photo.jpg"
 
-# The program's windows other than the main window (a message would be one).
-_only_main() { [ "$(command xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | while read -r w; do
-    window_geometry "$w" >/dev/null && [ -z "$window_popup" ] && echo "$w"; done | grep -vc "^$main\$")" = 0 ]; }
-# No message over a settled interval: none when the photo is shown, none once the screen has stood
-# still since (a message that came late would have been drawn meanwhile), and none after that.
-_no_message() {
-    _only_main || return 1
-    wait_screen_still || fail "the screen does not stand still after the photo was shown"
-    _only_main
-}
-
 _no_photo() {
     local bw bh bx by
     read -r bw bh bx by < <(red_block)
@@ -42,7 +31,7 @@ _no_photo() {
 app_pid=$!
 main=$(wait_main) || fail "no main window"
 wait_red_block >/dev/null || fail "the first start with \"photo.jpg\" in $pics does not show the photo"
-_no_message || fail "a message came with the photo named by a relative path"
+no_message || fail "a message came with the photo named by a relative path"
 
 # 2. Second starts hand a relative path over: the running program opens the same photo.
 hand_over_from() { # FOLDER NAME
@@ -52,7 +41,7 @@ hand_over_from() { # FOLDER NAME
     (cd "$1" && exec "$program" "$2") >"$work/second.out" 2>"$work/second.err" ||
         fail "the second start failed: $(cat "$work/second.err")"
     wait_red_block >/dev/null || fail "\"$2\" handed over from $1 is not shown"
-    _no_message || fail "a message came with \"$2\" handed over from $1"
+    no_message || fail "a message came with \"$2\" handed over from $1"
 }
 hand_over_from "$pics" photo.jpg
 hand_over_from "$HOME" Pictures/photo.jpg

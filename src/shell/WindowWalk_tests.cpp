@@ -4,6 +4,7 @@
 // one the last framed window had, as a window not framed yet is measured with). Under a real X
 // server with a window manager (QUILLORA_WALK_FRAMED names a folder: the window-walk road) each is
 // shown, measured once its frame has come, and its frame grabbed from the screen into that folder.
+// And every window with a Cancel, Close or Exit button answers Escape.
 #include "app/RegisteredForms.h"
 #include "shell/ProgramWindows.h"
 #include "shell/ShellTestSupport.h"
@@ -11,6 +12,8 @@
 #include "shell/frmQvAcknowledge.h"
 #include "shell/mainwindow/frmQvMainPro.h"
 
+#include "platform/ui/UiTestInput.h"
+#include "platform/ui/controls/CommandButton.h"
 #include "platform/ui/forms/Control.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/forms/Forms.h"
@@ -20,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -29,6 +33,7 @@
 #include <cstdlib>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -115,6 +120,18 @@ std::pair<const char *, bool> Walk() {
     return {dir, QGuiApplication::platformName() == QLatin1String("xcb")};
 }
 
+// A window of the walks: the shell's own ones, which the start-up and the Help menu make
+// themselves, and the registered ones.
+std::unique_ptr<ui::Form> NewWalkedForm(const QString &name) {
+    if (name == QLatin1String("frmQvMainPro"))
+        return std::make_unique<frmQvMainPro>();
+    if (name == QLatin1String("frmQvAboutPro"))
+        return std::make_unique<frmQvAboutPro>();
+    if (name == QLatin1String("frmQvAcknowledge"))
+        return std::make_unique<frmQvAcknowledge>();
+    return WindowRegistry::NewForm(name);
+}
+
 class WindowWalk : public shelltest::ShellTest {
 protected:
     void SetUp() override {
@@ -141,15 +158,7 @@ TEST_F(WindowWalk, NoControlEndsPastItsWindowsClient) {
     for (const QString &name : names) {
         if (!only.isEmpty() && !only.contains(name))
             continue;
-        std::unique_ptr<ui::Form> f;
-        if (name == QLatin1String("frmQvMainPro"))
-            f = std::make_unique<frmQvMainPro>();
-        else if (name == QLatin1String("frmQvAboutPro"))
-            f = std::make_unique<frmQvAboutPro>();
-        else if (name == QLatin1String("frmQvAcknowledge"))
-            f = std::make_unique<frmQvAcknowledge>();
-        else
-            f = WindowRegistry::NewForm(name);
+        std::unique_ptr<ui::Form> f = NewWalkedForm(name);
         ASSERT_TRUE(f) << name.toStdString();
         f->Load();
         QCoreApplication::processEvents();
@@ -238,6 +247,135 @@ TEST_F(WindowWalk, TheExtractorsOpenBelowTheMainWindowsBars) {
     editor->Unload();
     main.Unload();
     ui::Form::SetKnownFrameRoomForTests(QSize(0, 0));
+}
+
+// Escape leaves a window as the Cancel, Close or Exit button that closes it does, and presses no
+// such button that closes only a panel inside the window. Which buttons close their window is found
+// by clicking each one in a fresh copy of the window. A window that shows itself only with its
+// input (a file, a picture, an animation) is looked at as its loading leaves it: the button that
+// closes it then is the one Escape presses (its panels are tried with their input, in the tests of
+// the editors).
+class EscapeKey : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        RegisterProgramWindows();
+    }
+};
+
+// The Cancel, Close and Exit buttons that the window shows enabled.
+std::vector<ui::CommandButton *> CloseLikeButtons(ui::Form &f) {
+    std::vector<ui::CommandButton *> out;
+    QWidget *top = f.window();
+    for (QPushButton *b : top->findChildren<QPushButton *>()) {
+        auto *c = dynamic_cast<ui::CommandButton *>(ui::Control::FromWidget(b));
+        if (!c || !b->isEnabled() || !b->isVisibleTo(top))
+            continue;
+        const QString caption = c->Caption().remove(QLatin1Char('&')).trimmed();
+        if (caption == QLatin1String("Cancel") || caption == QLatin1String("Close") ||
+            caption == QLatin1String("Exit"))
+            out.push_back(c);
+    }
+    return out;
+}
+
+ui::CommandButton *SameButton(ui::Form &f, const ui::CommandButton &like) {
+    for (QPushButton *b : f.window()->findChildren<QPushButton *>())
+        if (auto *c = dynamic_cast<ui::CommandButton *>(ui::Control::FromWidget(b));
+            c && c->Name() == like.Name() && c->Index() == like.Index())
+            return c;
+    return nullptr;
+}
+
+bool Gone(ui::Form &f, bool shown) {
+    return !f.IsLoaded() || !f.window() || (shown && !f.window()->isVisible());
+}
+
+TEST_F(EscapeKey, EscapeLeavesAWindowAsTheButtonThatClosesItDoes) {
+    QStringList deaf, pressedPanel, answered;
+    QStringList names = RegisteredFormNames();
+    names << QStringLiteral("frmQvAboutPro") << QStringLiteral("frmQvAcknowledge");
+    for (const QString &name : names) {
+        std::unique_ptr<ui::Form> f = NewWalkedForm(name);
+        ASSERT_TRUE(f) << name.toStdString();
+        f->Load();
+        QCoreApplication::processEvents();
+        if (!f->IsLoaded() || !f->window())
+            continue;
+        std::vector<ui::CommandButton *> buttons = CloseLikeButtons(*f);
+        f->Show();
+        QCoreApplication::processEvents();
+        const bool shown = !Gone(*f, true);
+        if (shown)
+            buttons = CloseLikeButtons(*f);
+        else if (f->IsLoaded())
+            f->Unload();
+        if (buttons.empty()) {
+            if (f->IsLoaded())
+                f->Unload();
+            continue;
+        }
+        // Each button clicked in a window of its own: does it close the window?
+        std::set<QString> closers;
+        QStringList captions;
+        for (ui::CommandButton *b : buttons) {
+            const QString id = b->Name() + QString::number(b->Index());
+            captions << b->Caption().remove(QLatin1Char('&'));
+            std::unique_ptr<ui::Form> g = NewWalkedForm(name);
+            g->Load();
+            QCoreApplication::processEvents();
+            if (shown) {
+                g->Show();
+                QCoreApplication::processEvents();
+            }
+            ui::CommandButton *same = g->IsLoaded() && g->window() ? SameButton(*g, *b) : nullptr;
+            if (!same)
+                continue;
+            same->Click();
+            QCoreApplication::processEvents();
+            if (Gone(*g, shown))
+                closers.insert(id);
+            if (g->IsLoaded())
+                g->Unload();
+        }
+        const QString what = QStringLiteral("%1 (%2)").arg(name, captions.join(QStringLiteral(", ")));
+        if (!shown) {
+            // Not shown without its input: the button Escape would press, as loaded.
+            std::unique_ptr<ui::Form> h = NewWalkedForm(name);
+            h->Load();
+            QCoreApplication::processEvents();
+            ui::Control *esc = h->IsLoaded() ? ui::EscapeButton(*h) : nullptr;
+            const QString id = esc ? esc->Name() + QString::number(esc->Index()) : QString();
+            if (!closers.empty())
+                (closers.count(id) ? answered : deaf) << what;
+            if (h->IsLoaded())
+                h->Unload();
+            continue;
+        }
+        int panelPresses = 0;
+        for (ui::CommandButton *b : buttons)
+            if (!closers.count(b->Name() + QString::number(b->Index())))
+                b->Click.connect([&panelPresses] { ++panelPresses; });
+        uitest::activate(*f);
+        uitest::pressKey(Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        const bool closed = Gone(*f, true);
+        if (panelPresses > 0 || (closers.empty() && closed))
+            pressedPanel << what;
+        else if (!closers.empty())
+            (closed ? answered : deaf) << what;
+        if (f->IsLoaded())
+            f->Unload();
+    }
+    // Dialogs marked long ago, windows with Close and Exit buttons, and windows shown only with their
+    // input are among those that answer.
+    for (const char *w : {"frmQvResize", "frmQvIconLibExt", "frmQvIconAniAssemble", "frmQvSplitSaveTIFF",
+                          "frmQvBatchConvert", "frmQvGIFaniChangeBPP"})
+        EXPECT_EQ(answered.filter(QLatin1String(w), Qt::CaseInsensitive).size(), 1)
+            << w << " in " << answered.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(deaf.isEmpty()) << "Escape does not close: " << deaf.join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(pressedPanel.isEmpty()) << "Escape presses a button that leaves the window open: "
+                                        << pressedPanel.join(QStringLiteral("; ")).toStdString();
 }
 
 } // namespace

@@ -350,6 +350,10 @@ StartupResult Main() {
         SetProgramStartValues();
         gCommandLine = commandLine;
         if (!sEndRequested) {
+            // The common-dialog object exists before the main window takes a command: the wait
+            // below lets the user's input in, and a window opened from the menus meanwhile (a
+            // modal one keeps the start-up waiting until it closes) asks it for its file dialogs.
+            WindowRegistry::CreateCommonDialog();
             SetMainWindow(std::make_unique<frmQvMainPro>());
             InstallMainWindowHost();
             MainWindow()->Show(ui::vbModeless);
@@ -365,7 +369,6 @@ StartupResult Main() {
         WriteHandOverEntry(QString::number(MainWindow()->txbCommandHidden.hWnd()));
 
         step = 13;
-        WindowRegistry::CreateCommonDialog();
         ui::DoEvents();
         return sEndRequested ? StartupResult::Ended : StartupResult::Running;
     } catch (const std::exception &) {

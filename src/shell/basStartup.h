@@ -23,9 +23,9 @@ bool IsEditorWindowOpen();
 int32_t CollectWindowTitle(const QString &inTitle, int32_t inParam);
 // Compares the collected titles with the three editor window titles.
 bool EditorTitleAmongCollected();
-// Step 2: hands the command line to the running instance, or says "Program is already running.";
-// false when the running instance stopped answering meanwhile (this process then starts as the
-// first).
+// Main's step 2 (the number its error message gives): hands the command line to the running
+// instance, or says "Program is already running."; false when the running instance stopped
+// answering meanwhile (this process then starts as the first).
 bool HandOverToRunningInstance(const QString &inCommandLine);
 // The titles of this instance's top-level windows (what a later start asks for).
 QStringList OwnWindowTitles();
@@ -42,7 +42,7 @@ QString AbsoluteCommandLine(const QString &inLine, const QString &inFolder);
 // The per-user data folder: "Brackwell" in the given data home (the XDG data home), made with its
 // missing parents (private to the user) when it does not exist yet; "" when it cannot be made.
 QString PrepareDataFolder(const QString &inDataHome);
-// Step 3: the data folder of this run, ending with "/"; when it cannot be made, says so once and
+// Main's step 3: the data folder of this run, ending with "/"; when it cannot be made, says so once and
 // gives "", so that nothing is written anywhere (never into the program folder).
 QString ChooseDataFolder(const QString &inDataHome);
 

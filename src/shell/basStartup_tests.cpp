@@ -1,12 +1,15 @@
 // The start-up's data folder and the end of the program: the data folder is made where it is
-// missing and never replaced by the program's folder; every way out of the main window leaves the
-// event loop; the colour-depth reminder follows the bits a screen pixel occupies.
+// missing and never replaced by the program's folder; the common-dialog object is there as soon as
+// the main window is; every way out of the main window leaves the event loop; the colour-depth
+// reminder follows the bits a screen pixel occupies.
+#include "shell/InstanceChannel.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/basStartup.h"
 #include "shell/mainwindow/frmQvMainPro.h"
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProUI.h"
+#include "controls/clsQvDialog.h"
 #include "platform/ui/App.h"
 #include "platform/ui/forms/Form.h"
 
@@ -81,6 +84,38 @@ TEST_F(StartupTest, ADataFolderThatCannotBeMadeIsReportedOnceAndNothingIsWritten
     }
     for (const QString &p : places)
         EXPECT_FALSE(QFileInfo::exists(p)) << p.toStdString();
+}
+
+// The start-up lets the user's input in for a moment after the main window has come (the splash's
+// last second), and a window opened from the menus then, a modal one holding the start-up until it
+// closes, shows its file dialogs through the common-dialog object.
+TEST_F(StartupTest, TheCommonDialogIsThereWhileTheStartUpStillWaits) {
+    InstanceChannel::setEndpointFolder(dir.path());
+    SetSplashWaits(0, 1);
+    bool mainSeen = false;
+    clsQvDialog *whileWaiting = nullptr;
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!mainSeen && MainWindow() && MainWindow()->Visible()) {
+            mainSeen = true;
+            whileWaiting = gDialog;
+        }
+    });
+    look.start();
+    const StartupResult result = Main();
+    look.stop();
+    EXPECT_EQ(result, StartupResult::Running);
+    EXPECT_TRUE(mainSeen);
+    EXPECT_NE(whileWaiting, nullptr);
+    // The same object afterwards: a window that holds it keeps a live one.
+    EXPECT_EQ(gDialog, whileWaiting);
+    if (MainWindow())
+        MainWindow()->Unload();
+    EXPECT_EQ(gDialog, nullptr); // released with the main window
+    ReleaseStartupObjects();
+    SetSplashWaits(2, 1);
+    InstanceChannel::setEndpointFolder(QString());
 }
 
 TEST_F(StartupTest, FileExitLeavesTheEventLoop) {

@@ -232,9 +232,9 @@ void ucViewport::buildChildren() {
     Click.connect([this] { UserControl_Click(); });
     MouseMove.connect([this](int16_t b, int16_t s, float x, float y) { UserControl_MouseMove(b, s, x, y); });
     Resize.connect([this] { UserControl_Resize(); });
-    MouseWheel.connect([this](int32_t dy, int32_t dx, int16_t s) { UserControl_MouseWheel(dy, dx, s); });
-    picDisp.MouseWheel.connect(
-        [this](int32_t dy, int32_t dx, int16_t s) { UserControl_MouseWheel(dy, dx, s); });
+    wheel_.Allowed = [this] { return hasImage(); };
+    wheel_.Attach(*this);
+    wheel_.Attach(picDisp);
     HsbDisp.Change.connect([this] { HsbDisp_Change(); });
     HsbDisp.Scroll.connect([this] { HsbDisp_Change(); });
     VsbDisp.Change.connect([this] { VsbDisp_Change(); });

@@ -17,6 +17,7 @@
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Shape.h"
 #include "platform/ui/controls/VScrollBar.h"
+#include "platform/ui/controls/WheelScroll.h"
 #include "platform/ui/painting/PictureBox.h"
 #include "viewport/CanvasFilter.h"
 #include "viewport/ViewportTool.h"
@@ -420,10 +421,10 @@ public:
     void UserControl_Click();
     void UserControl_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
     void UserControl_Resize();
-    // The mouse wheel over the canvas: each notch moves the vertical bar (with Shift, or a sideways
-    // wheel, the horizontal one) by the desktop's wheel lines times its SmallChange, at most its
-    // LargeChange, through the bar's Change. Page Up and Page Down on picDisp move the vertical bar
-    // by its LargeChange in the same way.
+    // The mouse wheel over the canvas or its bars: each notch moves the vertical bar (with Shift, or
+    // a sideways wheel, the horizontal one) by the desktop's wheel lines of a twentieth of the view
+    // (ui::WheelScroll), through the bar's Change. Page Up and Page Down on picDisp move the vertical
+    // bar by its LargeChange in the same way.
     void UserControl_MouseWheel(int32_t DeltaY, int32_t DeltaX, int16_t Shift);
     void HsbDisp_Change();
     void VsbDisp_Change();
@@ -584,7 +585,10 @@ private:
     bool regionTransparent_ = false, regionTranslucent_ = false, translucentTransparent_ = false;
     int16_t translucentPercent_ = 0;
     bool translucencyPending_ = false;
-    int32_t wheelRest_ = 0; // the part of a wheel notch turned so far
+    ui::WheelScroll wheel_{&HsbDisp, &VsbDisp, [this](Qt::Orientation o) {
+                               return double(o == Qt::Horizontal ? picDisp.clientWidthPx()
+                                                                 : picDisp.clientHeightPx());
+                           }};
     QString fileExtAllowed_;
     bool allowDragDropFile_ = false;
     bool formIsActive_ = false;

@@ -409,20 +409,7 @@ bool ucViewport::StepScrollBar(ui::ScrollBar &bar, int32_t delta) {
 }
 
 void ucViewport::UserControl_MouseWheel(int32_t DeltaY, int32_t DeltaX, int16_t Shift) {
-    if (!hasImage())
-        return;
-    const bool sideways = (Shift & ui::vbShiftMask) != 0 || (DeltaY == 0 && DeltaX != 0);
-    ui::ScrollBar &bar = sideways ? static_cast<ui::ScrollBar &>(HsbDisp) : VsbDisp;
-    // Whole notches only (a fine-grained wheel adds up to one); away from the user scrolls up or left.
-    wheelRest_ += DeltaY != 0 ? DeltaY : DeltaX;
-    const int32_t notches = wheelRest_ / 120;
-    wheelRest_ -= notches * 120;
-    if (notches == 0)
-        return;
-    const int32_t lines = std::max(1, QApplication::wheelScrollLines());
-    const int32_t step =
-        int32_t(std::min<int64_t>(int64_t(lines) * bar.SmallChange(), std::max(1, bar.LargeChange())));
-    StepScrollBar(bar, -notches * step);
+    wheel_.Turn(DeltaY, DeltaX, Shift);
 }
 
 void ucViewport::HsbDisp_Change() {

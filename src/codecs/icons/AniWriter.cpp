@@ -6,16 +6,16 @@
 
 namespace {
 
-QByteArray PaddedText(const QString &inText) {
-    QByteArray t = sys::ToCp1252(inText);
-    if (!t.isEmpty() && t.size() % 2 == 0)
-        t.append(' ');
-    return t;
-}
-
 void Tag(io::ByteWriter &w, const char *inId) {
     for (int i = 0; i < 4; ++i)
         w.u8(uint8_t(inId[i]));
+}
+
+// The bytes a text chunk takes in the file: the header, the text with its zero byte, and the pad
+// byte after an odd size (outside the chunk's own size, as RIFF has it).
+uint64_t TextChunkBytes(const QByteArray &inText) {
+    const uint64_t size = inText.isEmpty() ? 0 : uint64_t(inText.size()) + 1;
+    return 8 + size + (size & 1);
 }
 
 void TextChunk(io::ByteWriter &w, const char *inId, const QByteArray &inText) {
@@ -28,6 +28,8 @@ void TextChunk(io::ByteWriter &w, const char *inId, const QByteArray &inText) {
     for (char c : inText)
         w.u8(uint8_t(c));
     w.u8(0);
+    if ((inText.size() + 1) & 1)
+        w.u8(0);
 }
 
 } // namespace
@@ -37,14 +39,13 @@ std::optional<std::vector<uint8_t>> BuildANIFileBytes(const QString &inName, con
                                                       const std::vector<int32_t> &inRates) {
     if (inFrames.size() != inRates.size() || inFrames.empty())
         return std::nullopt;
-    const QByteArray name = PaddedText(inName), artist = PaddedText(inArtist);
+    const QByteArray name = sys::ToCp1252(inName), artist = sys::ToCp1252(inArtist);
     const uint64_t F = inFrames.size();
     // A chunk of odd size is followed by the RIFF pad byte, counted in the enclosing sizes.
     uint64_t S = 0;
     for (const auto &f : inFrames)
         S += f.size() + (f.size() & 1);
-    const uint64_t info = 20 + (name.isEmpty() ? 0 : uint64_t(name.size()) + 1) +
-                          (artist.isEmpty() ? 0 : uint64_t(artist.size()) + 1);
+    const uint64_t info = 4 + TextChunkBytes(name) + TextChunkBytes(artist);
     const uint64_t fram = S + 8 * F + 4;
     const uint64_t riff = info + 4 * F + fram + 72;
     if (riff + 8 > uint64_t(UINT32_MAX))

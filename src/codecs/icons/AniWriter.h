@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-// The file's bytes. Texts are stored in Windows-1252; a non-empty text of even length gets a blank,
-// so that with its zero byte every text chunk is even. Rates below 1 are written as 1. Nothing when
+// The file's bytes. Texts are stored in Windows-1252 with their zero byte (an empty text as a chunk of
+// size 0); a text chunk of odd size is followed by the pad byte. Rates below 1 are written as 1. Nothing when
 // the frames and rates differ in number or the file would pass 4 GB.
 std::optional<std::vector<uint8_t>> BuildANIFileBytes(const QString &inName, const QString &inArtist,
                                                       const std::vector<std::vector<uint8_t>> &inFrames,

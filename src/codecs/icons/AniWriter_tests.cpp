@@ -68,16 +68,17 @@ TEST(AniWriter, SizesAndTextPadding) {
     EXPECT_EQ(U32(*f, 116), 766u);
     EXPECT_EQ(Id(*f, 120 + 766), "icon");
 
-    // Three letters: size 4; four letters get a blank: size 6; an odd frame is followed by the pad
-    // byte, counted in the RIFF and frame-list sizes but not in its own chunk size.
+    // Each text with its zero byte: three letters size 4, four letters size 5 and then the pad
+    // byte; an odd frame is followed by the pad byte too. Pad bytes are counted in the sizes of the
+    // lists and of the file but not in their own chunk's size.
     f = BuildANIFileBytes(QStringLiteral("Abc"), QStringLiteral("Wxyz"), {Bytes(327, 1)}, {3});
     ASSERT_TRUE(f);
     EXPECT_EQ(U32(*f, 16), 20u + 4 + 6);
     EXPECT_EQ(U32(*f, 28), 4u);
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(f->data()) + 32, 4), std::string("Abc\0", 4));
     EXPECT_EQ(Id(*f, 36), "IART");
-    EXPECT_EQ(U32(*f, 40), 6u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char *>(f->data()) + 44, 6), std::string("Wxyz \0", 6));
+    EXPECT_EQ(U32(*f, 40), 5u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(f->data()) + 44, 6), std::string("Wxyz\0\0", 6));
     EXPECT_EQ(f->size(), size_t(U32(*f, 4)) + 8);
     EXPECT_EQ(f->size() % 2, 0u);
     EXPECT_EQ(f->back(), 0);

@@ -62,8 +62,8 @@ bool ReadDirectory(std::span<const uint8_t> f, ICONDIR &ioHeader, std::vector<IC
     return true;
 }
 
-// The decode shared by the two entry readers, from step 5 on: width and height, the bit count and
-// colour count are decided; the header, palette and pixels start at the entry's offset.
+// The decode shared by the two entry readers, once each has decided the width and height, the bit
+// count and the colour count; the header, palette and pixels start at the entry's offset.
 bool DecodeEntryToPictures(std::span<const uint8_t> f, const ICONDIRENTRY &e, int32_t width, int32_t height,
                            int32_t bitCount, int32_t colorCount, IconPicture &inImage, IconPicture &inMask,
                            int32_t inFillTransparentAlpha, int32_t inAlphaCutOff, int32_t inSkipAlphaPass) {

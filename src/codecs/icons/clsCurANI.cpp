@@ -11,9 +11,8 @@
 #include "core/DIBViews.h"
 #include "core/basQvMainPro.h"
 #include "platform/sys/ByteReader.h"
+#include "platform/sys/EventPump.h"
 #include "platform/sys/FileIO.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <cstdlib>
@@ -601,8 +600,7 @@ bool clsCurANI::ExtractGroup(const QString &inDestFileSpec, const QString &inFil
             const std::vector<uint8_t> copy = m_FileBytes;
             if (!sys::WriteFileAtomic(inDestFileSpec, copy))
                 return false;
-            if (QCoreApplication::instance())
-                QCoreApplication::processEvents();
+            sys::ProcessPendingEvents();
             const auto back = sys::ReadFileBytes(inDestFileSpec, kMaxFileBytes);
             return back && back->size() == copy.size();
         }

@@ -309,6 +309,7 @@ void frmQvColorChart::placeControls() {
 
     cmdClose.Move(840, 6510, 1155, 405);
     cmdClose.setCaption(QStringLiteral("&Close"));
+    setCancelButton(&cmdClose);
 
     // ---- custom panel ----------------------------------------------------------------------------
     picCustom.Move(120, 690, 2385, 5235);

@@ -153,7 +153,7 @@ frmQvGradient::frmQvGradient()
         f.Move(kMiddleX, 6, kAreaW, 56);
     }
     cboGradient = std::make_unique<ui::ComboBox>(fraExtraOption(0), QStringLiteral("cboGradient"), 2);
-    place(*cboGradient, 8, 22, 226, 21);
+    place(*cboGradient, 4, 22, 234, 21);
     lblOpacity = std::make_unique<ui::Label>(fraExtraOption(1), QStringLiteral("lblOpacity"));
     place(*lblOpacity, 8, 25, 70, 18);
     lblOpacity->setCaption(QStringLiteral("Opacity %"));
@@ -202,6 +202,7 @@ frmQvGradient::frmQvGradient()
     ucProgress1->Move(0, kClientH - 16, kClientW, 16);
     cmdCancel.Move(kMiddleX + 50, 412, 90, 28);
     cmdCancel.setCaption(QStringLiteral("Cancel"));
+    setCancelButton(&cmdCancel);
     cmdProceed.Move(kMiddleX + 146, 412, 90, 28);
     cmdProceed.setCaption(QStringLiteral("Proceed"));
 

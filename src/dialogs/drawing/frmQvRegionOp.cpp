@@ -165,6 +165,7 @@ frmQvRegionOp::frmQvRegionOp()
     lblRegionSize.Move(8, kSampleSide + 20, 420, 18);
     cmdCancel.Move(kClientW - 204, kClientH - 40, 90, 28);
     cmdCancel.setCaption(QStringLiteral("Cancel"));
+    setCancelButton(&cmdCancel);
     cmdProceed.Move(kClientW - 108, kClientH - 40, 90, 28);
     cmdProceed.setCaption(QStringLiteral("Proceed"));
 

@@ -150,6 +150,31 @@ TEST_F(Resize, APercentageShowsItsSizeAndOkHandsItBack) {
     EXPECT_TRUE(Prompts().isEmpty());
 }
 
+// Typed into the list, "50" picks 50 (not 500, the next entry that begins with 5), and Enter
+// applies it.
+TEST_F(Resize, APercentageTypedIsTheOneTakenAndEnterAppliesIt) {
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(60000); // the two keys come as one number
+    bool loadedAfterEnter = true;
+    Run([&](frmQvResize &w) {
+        ASSERT_TRUE(Focus(w, w.cboPercent(0)));
+        uitest::key(Qt::Key_5, QStringLiteral("5"));
+        uitest::key(Qt::Key_0, QStringLiteral("0"));
+        EXPECT_EQ(w.cboPercent(0).Text(), QStringLiteral("50"));
+        EXPECT_EQ(w.lblRemarks(0).Caption(), QStringLiteral("(320 x 240)"));
+        uitest::key(Qt::Key_Return, QStringLiteral("\r"));
+        loadedAfterEnter = w.IsLoaded();
+        if (loadedAfterEnter)
+            w.cmdCancel_Click();
+    });
+    QApplication::setKeyboardInputInterval(interval);
+    EXPECT_FALSE(loadedAfterEnter) << "Enter pressed OK";
+    EXPECT_EQ(gCancelFlag, 0);
+    EXPECT_EQ(gImageWidth, 320);
+    EXPECT_EQ(gImageHeight, 240);
+    EXPECT_TRUE(Prompts().isEmpty());
+}
+
 TEST_F(Resize, RefusedPercentagesSayWhyAndPutTheListBack) {
     const struct {
         int w, h, percent;

@@ -20,7 +20,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <cstring>
 #include <vector>
@@ -610,13 +609,9 @@ bool SecondImageLoader::MetafileRoute() {
 bool SecondImageLoader::PictureRoute() {
     picNoAutoRedraw_.setPicture(nullptr);
     // The size the file states is tested before the picture is decoded.
-    {
-        QImageReader reader(file_);
-        reader.setDecideFormatFromContent(true);
-        const QSize s = reader.size();
-        if (s.isValid() && s.width() >= 1 && s.height() >= 1 && !PassesSizeLimit(s.width(), s.height()))
-            return Refuse(Refusal::PictureTooBig);
-    }
+    if (const QSize s = ui::Pictures::StatedSize(file_);
+        s.isValid() && s.width() >= 1 && s.height() >= 1 && !PassesSizeLimit(s.width(), s.height()))
+        return Refuse(Refusal::PictureTooBig);
     const gdi::PicturePtr pic = ui::Pictures::LoadPicture(file_);
     if (!pic || pic->Handle() == 0)
         return Refuse(Refusal::PictureNoHandle);

@@ -7,6 +7,8 @@
 #include "codecs/icons/basICOaux.h"
 #include "codecs/icons/clsICO_testkit.h"
 #include "core/basGDIProc.h"
+#include "platform/gdi/gdi_testkit.h"
+#include "platform/gdiplus/jpeg_testkit.h"
 
 #include <QDataStream>
 
@@ -406,6 +408,60 @@ TEST_F(Loader, RefusalsGiveEachWindowsMessage) {
     EXPECT_EQ(Shown(),
               QStringList{QStringLiteral(
                   "GDIplus.dll not found and program-supplied zLIB.dll missing or incorrect version.")});
+}
+
+// The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) are refused
+// by each window's loader with its message, within 64 MB.
+TEST_F(Loader, FilesStatingHugePicturesAreRefusedByEachWindowWithinBoundedMemory) {
+    gditest::ExpectFoundFilesWithinResident(
+        gditest::FoundHugeClaims(), size_t(64) << 20, [&](const QString &f) {
+            bool ok = true;
+            for (W w : {W::Tile, W::Layer, W::Comparison}) {
+                ui::MsgBoxService::ClearLog();
+                const bool loaded = Load(w, f);
+                const QString said = w == W::Tile
+                                         ? f + QStringLiteral("\r\n\r\nFailed to load this file.\r\n")
+                                         : QStringLiteral("Failed to load this file");
+                if (loaded || Shown() != QStringList{said}) {
+                    std::fprintf(stderr, "window %d loaded %d: %s\n", int(w), loaded,
+                                 qPrintable(Shown().join('|')));
+                    ok = false;
+                }
+            }
+            return ok;
+        });
+}
+
+// A progressive JPEG of scans up to the bound loads in each window, one past it gets the window's
+// message for a broken JPEG; the found file of 5,000 scans over 4000 x 4000 is refused within its
+// picture's memory.
+TEST_F(Loader, JpegsOfMoreScansThanTheBoundGetEachWindowsMessage) {
+    const auto bytes = [](int scans) {
+        const auto b = jpegtest::ProgressiveJPEG(48, 40, scans);
+        return QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
+    };
+    const QString at = WriteBytes("at.jpg", bytes(gdiplus::kMaxJpegScans));
+    const QString past = WriteBytes("past.jpg", bytes(gdiplus::kMaxJpegScans + 1));
+    const auto refusedWithItsMessage = [this](W w, const QString &file) {
+        ui::MsgBoxService::ClearLog();
+        const QString said = w == W::Tile ? file + QStringLiteral("\r\n\r\nFailed to load this file.\r\n")
+                                          : QStringLiteral("Failed to load this file");
+        return !Load(w, file) && Shown() == QStringList{said};
+    };
+    for (W w : {W::Tile, W::Layer, W::Comparison}) {
+        SCOPED_TRACE(int(w));
+        clsDIB got;
+        ASSERT_TRUE(Load(w, at, &got));
+        EXPECT_EQ(got.DIBWidth(), 48);
+        EXPECT_TRUE(refusedWithItsMessage(w, past)) << Shown().join('|').toStdString();
+    }
+    if (!gditest::AddressCapUsable())
+        GTEST_SKIP() << "no address-space cap under the address sanitizer";
+    EXPECT_TRUE(gditest::RunsWithinMemory(size_t(200) << 20, [&] {
+        return refusedWithItsMessage(W::Tile, jpegtest::FoundManyScans()) &&
+               refusedWithItsMessage(W::Layer, jpegtest::FoundManyScans());
+    }));
 }
 
 TEST_F(Loader, PasteTakesTheClipboardDirectlyAboveThreeMillionPixelsAndKeepsTheSourceOnFailure) {

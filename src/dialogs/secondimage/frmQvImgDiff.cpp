@@ -136,6 +136,7 @@ frmQvImgDiff::frmQvImgDiff()
         b.setCaption(QString::fromLatin1(cmds[i]));
         b.Click.connect([this, i] { cmdImgDiff_Click(i); });
     }
+    setCancelButton(&cmdImgDiff(2));
     for (ui::PictureBox *hidden : {&picNoAutoRedraw, &picAuto}) {
         hidden->setVisible(false);
         hidden->setScaleMode(ui::vbPixels);

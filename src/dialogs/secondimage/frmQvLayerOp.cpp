@@ -122,7 +122,7 @@ frmQvLayerOp::frmQvLayerOp()
     box.setScaleMode(ui::vbPixels);
     box.Move(572, 28, 30, 30);
     cmdPaste = std::make_unique<ui::CommandButton>(box, QStringLiteral("cmdPaste"));
-    cmdPaste->Move(0, 0, 28 * tx, 28 * ty);
+    cmdPaste->Move(0, 0, 28, 28); // the box's scale is pixels
     cmdPaste->setStyle(1);
     cmdPaste->setPicture(ButtonPictures::Make(ButtonPictures::Kind::Paste));
     cmdPaste->setToolTipText(QStringLiteral("Paste from Clipboard"));
@@ -145,6 +145,7 @@ frmQvLayerOp::frmQvLayerOp()
         buttons[i].b->setCaption(QString::fromLatin1(buttons[i].caption));
         buttons[i].b->setToolTipText(QString::fromLatin1(buttons[i].tip));
     }
+    setCancelButton(&cmdCancel);
     for (ui::PictureBox *hidden : {&picNoAutoRedraw, &picAuto}) {
         hidden->setVisible(false);
         hidden->setScaleMode(ui::vbPixels);

@@ -53,6 +53,9 @@ TEST_F(LayerOp, LoadShowsTheDefaultsOfEitherModeEveryTime) {
     for (int round = 0; round < 2; ++round) {
         Run("0", [&](frmQvLayerOp &w) {
             EXPECT_EQ(w.Caption(), QStringLiteral("Layer operation - Blend In"));
+            // The paste button is sized in its box's scale (pixels), so its picture shows in it.
+            EXPECT_EQ(w.cmdPaste->widget()->size(), QSize(28, 28));
+            EXPECT_TRUE(w.picContainer(0).clientWidget()->rect().contains(w.cmdPaste->widget()->geometry()));
             EXPECT_TRUE(w.fraBlendIn.Visible());
             EXPECT_FALSE(w.fraTexturize.Visible());
             EXPECT_EQ(w.cboTranslucency->ListCount(), 20);
@@ -246,7 +249,9 @@ TEST_F(LayerOp, TheTreeStartsAtTheWorkingFolderNeverThePrograms) {
          {std::pair{QString(working.path()), QDir(working.path()).canonicalPath()},
           std::pair{QString(program.path()), pics}, std::pair{gDataFolder, pics}}) {
         ASSERT_TRUE(QDir::setCurrent(cwd));
-        Run("0", [&](frmQvLayerOp &w) { EXPECT_EQ(QDir(w.FolList.Path()).canonicalPath(), start); });
+        Run("0", [&, start = start](frmQvLayerOp &w) {
+            EXPECT_EQ(QDir(w.FolList.Path()).canonicalPath(), start);
+        });
     }
 }
 

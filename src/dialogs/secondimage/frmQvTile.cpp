@@ -35,7 +35,7 @@ frmQvTile::frmQvTile()
     box.setScaleMode(ui::vbPixels);
     box.Move(470, 12, 30, 30);
     cmdPaste = std::make_unique<ui::CommandButton>(box, QStringLiteral("cmdPaste"));
-    cmdPaste->Move(0, 0, 28 * ui::Screen::TwipsPerPixelX(), 28 * ui::Screen::TwipsPerPixelY());
+    cmdPaste->Move(0, 0, 28, 28); // the box's scale is pixels
     cmdPaste->setStyle(1);
     cmdPaste->setPicture(ButtonPictures::Make(ButtonPictures::Kind::Paste));
     cmdPaste->setToolTipText(QStringLiteral("Paste from Clipboard"));

@@ -71,6 +71,9 @@ TEST_F(Tile, PasteEnablesProceedAndAFailedLoadKeepsTheSource) {
     Run([&](frmQvTile &w) {
         EXPECT_TRUE(w.cmdPaste->Enabled()) << "the clipboard held a picture when the window loaded";
         EXPECT_EQ(w.cmdPaste->ToolTipText(), QStringLiteral("Paste from Clipboard"));
+        // Sized in its box's scale (pixels), so its picture shows in it.
+        EXPECT_EQ(w.cmdPaste->widget()->size(), QSize(28, 28));
+        EXPECT_TRUE(w.picContainer(0).clientWidget()->rect().contains(w.cmdPaste->widget()->geometry()));
         EXPECT_EQ(w.Caption(), QStringLiteral("Tile"));
         w.cmdPaste_Click();
         EXPECT_EQ(w.lblRemarks(0).Caption(), QStringLiteral("64 x 48"));

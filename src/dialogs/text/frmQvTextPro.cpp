@@ -170,6 +170,7 @@ frmQvTextPro::frmQvTextPro()
     place(lblTranslucent, 120, 300, 150, 18);
     place(cboTranslucentPercent, 276, 298, 60, 22);
     cmdCancel.setCaption(QStringLiteral("Cancel"));
+    setCancelButton(&cmdCancel);
     cmdProceed.setCaption(QStringLiteral("Proceed"));
     place(cmdCancel, 400, 345, 90, 28);
     place(cmdProceed, 500, 345, 90, 28);

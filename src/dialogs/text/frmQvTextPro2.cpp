@@ -94,6 +94,7 @@ frmQvTextPro2::frmQvTextPro2()
     lblRemarks.setWordWrap(true);
     lblRemarks.Move(12, 292, 380, 80);
     cmdCancel.setCaption(QStringLiteral("Cancel"));
+    setCancelButton(&cmdCancel);
     cmdCancel.Move(430, 300, 98, 28);
     cmdProceed.setCaption(QStringLiteral("Proceed"));
     cmdProceed.setToolTipText(QStringLiteral("Transfer typed text to image"));

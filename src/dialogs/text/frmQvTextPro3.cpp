@@ -92,6 +92,7 @@ frmQvTextPro3::frmQvTextPro3()
         QStringLiteral("Color dialog (to change background to make text visible here only)"));
     cmdBackColor.Move(336, 192, 90, 22);
     cmdCancel.setCaption(QStringLiteral("Cancel"));
+    setCancelButton(&cmdCancel);
     cmdCancel.Move(276, 250, 90, 28);
     cmdProceed.setCaption(QStringLiteral("Proceed"));
     cmdProceed.setToolTipText(QStringLiteral("Transfer typed text to image"));

@@ -256,11 +256,13 @@ void frmQuillora::mnuFile_Click() {
 }
 
 void frmQuillora::mnuFileSub_Click(int16_t Index) {
+    // A command that replaces the picture asks first; the shape in progress and the floating
+    // region are left as they are when the answer is No.
+    if ((Index == 2 || ((Index == 0 || Index == 1) && gSDIOnly != 0)) && !MayLeavePicture())
+        return;
     AbortUnfinishedShape();
     if (Index != 15)
         CommitFloatingRegion();
-    if ((Index == 2 || ((Index == 0 || Index == 1) && gSDIOnly != 0)) && IsImageChanged() && !AskSaveCurr())
-        return;
     switch (Index) {
     case 0:
         doFileNew();
@@ -360,45 +362,44 @@ void frmQuillora::OpenInExistingWindow() {
 }
 
 void frmQuillora::mnuFileBrowseSub_Click(int16_t Index) {
-    CommitFloatingRegion();
-    IMenuHost *host = MainWindowHost().MenuHost();
-    if (host) {
-        if (Index == 0) {
-            if (host->ModeButtonVisible(0))
-                host->cmdMode_Click(0);
-            if (host->ViewMagnifyVisible() && !host->FitInChecked()) {
-                UnderSettingControls([&] { host->setFitInChecked(true); });
-                Do_ckbFitInClick();
-            }
-        } else if (Index == 1 && host->ModeButtonVisible(1)) {
-            host->cmdMode_Click(1);
-        }
-    }
-    if (IsImageChanged() && !AskSaveCurr())
+    // The question comes before anything changes: No leaves the region floating and the main
+    // window in its mode.
+    if (!MayLeavePicture())
         return;
+    CommitFloatingRegion();
+    SwitchModeForBrowse(Index, false);
     gDialogMode = 0;
     ShowFileBrowser();
     ui::DoEvents();
 }
 
 void frmQuillora::mnuDigiPhotoBrowseSub_Click(int16_t Index) {
-    IMenuHost *host = MainWindowHost().MenuHost();
-    if (host) {
-        if (Index == 0 && host->ModeButtonVisible(0)) {
-            host->cmdMode_Click(0);
-            if (!host->FitInChecked()) {
-                UnderSettingControls([&] { host->setFitInChecked(true); });
-                Do_ckbFitInClick();
-            }
-        } else if (Index == 1 && host->ModeButtonVisible(1)) {
-            host->cmdMode_Click(1);
-        }
-    }
     if (IsImageChanged() && !AskSaveCurr())
         return;
+    SwitchModeForBrowse(Index, true);
     gDialogMode = 1;
     ShowFileBrowser();
     ui::DoEvents();
+}
+
+// Index 0 browses in view mode with Fit-In ticked (the Digital Photo entry ticks it only when it
+// switched the mode, whatever the zoom frame shows), 1 in paint mode, 2 in the mode as it is.
+void frmQuillora::SwitchModeForBrowse(int16_t Index, bool inDigiPhoto) {
+    IMenuHost *host = MainWindowHost().MenuHost();
+    if (!host)
+        return;
+    if (Index == 0) {
+        const bool switched = host->ModeButtonVisible(0);
+        if (switched)
+            host->cmdMode_Click(0);
+        const bool tick = inDigiPhoto ? switched : host->ViewMagnifyVisible();
+        if (tick && !host->FitInChecked()) {
+            UnderSettingControls([&] { host->setFitInChecked(true); });
+            Do_ckbFitInClick();
+        }
+    } else if (Index == 1 && host->ModeButtonVisible(1)) {
+        host->cmdMode_Click(1);
+    }
 }
 
 void frmQuillora::ShowFileBrowser() {

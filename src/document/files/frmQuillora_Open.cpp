@@ -6,6 +6,7 @@
 #include "app/IMainWindowHost.h"
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
+#include "codecs/basImageSize.h"
 #include "codecs/icons/basICOaux.h"
 #include "core/basFreeImage.h"
 #include "core/basGDIProc.h"
@@ -17,10 +18,10 @@
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <cstdlib>
 #include <cstring>
@@ -306,7 +307,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
     // Decodes the file into DIBtemp by the road's decoder: nothing when it did, else the result.
     auto decode = [&]() -> std::optional<bool> {
         if (In(road, kFreeImageList)) {
-            // A. the optional image library
+            // Formats only the optional image library reads.
             if (!gFreeImageAvailable)
                 return fail(
                     QStringLiteral("File FreeImage.dll missing in program folder or version incorrect."));
@@ -320,7 +321,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             if (auto r = sized(w, h))
                 return *r;
         } else if (In(road, QStringLiteral(".CUR/.ICO"))) {
-            // B. icons and cursors: the directory's sizes are tested before any image is decoded.
+            // Icons and cursors: the directory's sizes are tested before any image is decoded.
             int64_t dw = 0, dh = 0;
             IconDirectorySize(path, dw, dh);
             if (CheckSize(dw, dh) == SizeCheck::TooLarge)
@@ -345,7 +346,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             multiImage = cICO.IconCount() > 1;
             cICO.ClearUp();
         } else if (road == QLatin1String(".ANI")) {
-            // C. the first frame of an animated cursor, through a temporary icon file
+            // Animated cursors: the first frame, through a temporary icon file
             const QString tmp = ProgramTempFolder() + QStringLiteral("ANI_Tmp_00");
             auto aniFail = [&] {
                 QFile::remove(tmp);
@@ -376,7 +377,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             if (auto s = sized(DIBtemp.DIBWidth(), DIBtemp.DIBHeight()))
                 return *s;
         } else if (road == QLatin1String(".TGA")) {
-            // D.
+            // TGA files through our own reader, any alpha laid over the background.
             if (announcedTooLarge())
                 return fail(kTooLarge);
             if (!cTGA_.LoadTGA(path, true) || !cTGA_.isTGA()) {
@@ -403,7 +404,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             Details.TGAImageType = cTGA_.TGAImageType();
             cTGA_.ClearUp();
         } else if (road == QLatin1String(".PCX")) {
-            // E.
+            // PCX files through our own reader.
             if (announcedTooLarge())
                 return fail(kTooLarge);
             if (!cPCX_.LoadPCX(path) || !cPCX_.IsPCX()) {
@@ -422,7 +423,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             Details.PCXPlanes = cPCX_.PCXPlanes();
             cPCX_.ClearUp();
         } else if (road == QLatin1String(".APNG") || road == QLatin1String(".PNG")) {
-            // F.
+            // PNG files: through the graphics library, else through our own reader over zlib.
             if (gGdiPlusAvailable) {
                 if (auto r = gdipLoad(false, 0))
                     return *r;
@@ -463,7 +464,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
                             kCrLf + QStringLiteral("Cannot load PNG.") + kCrLf);
             }
         } else if (In(road, QStringLiteral(".TIF/.TIFF"))) {
-            // H.
+            // TIFF files through the graphics library, once their first page's header is read.
             if (!gGdiPlusAvailable) {
                 if (interactive)
                     ReportGdiplusMissing(QString());
@@ -485,8 +486,9 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             if (auto r = gdipLoad(true, code))
                 return *r;
         } else if (road == QLatin1String(".GIF") && length <= 2000000) {
-            // I. the first frame; the logical screen and the first frame's size are tested first. A
-            // file without the GIF signature holds no screen size: it is a file that fails to load.
+            // GIF files of up to 2 MB: the first frame; the logical screen and the first frame's size
+            // are tested first. A file without the GIF signature holds no screen size: it is a file
+            // that fails to load.
             QFile head(path);
             const QByteArray screen = head.open(QIODevice::ReadOnly) ? head.read(10) : QByteArray();
             if (ImageSignatureOf(std::span(reinterpret_cast<const uint8_t *>(screen.constData()),
@@ -525,7 +527,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
                             true, false);
             cGIF_.ClearUp();
         } else if (road == QLatin1String(".BMP")) {
-            // J.
+            // BMP files through the bitmap's own reader, any alpha laid over the background.
             if (announcedTooLarge())
                 return fail(kTooLarge);
             scratch_.ClearUp();
@@ -548,18 +550,17 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             scratch_.PaintFromDIBtoDIB(scratch_, DIBtemp, 0, 0, scratch_.DIBWidth(), scratch_.DIBHeight());
             scratch_.ClearUp();
         } else if (In(road, QStringLiteral(".WMF/.EMF"))) {
-            // K. metafiles: played at their natural size, fitted to the screen by the loader.
+            // Metafiles: played at their natural size, fitted to the screen by the loader.
             if (!cEMF_.Load_EMForWMF(path, DIBtemp, &picNoAutoRedraw))
                 return fail(kRetrieveFailed);
             if (auto s = sized(DIBtemp.DIBWidth(), DIBtemp.DIBHeight()))
                 return *s;
         } else {
-            // K. JPEG files and large GIF files through the platform's picture loader; the header's
-            // size is tested before the picture is decoded.
-            QImageReader reader(path);
-            const QSize size = reader.size();
-            if (size.isValid())
-                if (auto s = sized(size.width(), size.height()))
+            // JPEG files and large GIF files through the platform's picture loader; the header's
+            // size is tested before the picture is decoded (the header of the format the file's
+            // first bytes name, whatever its extension says).
+            if (int64_t pw = 0, ph = 0; PeekImageSize(path, road, pw, ph))
+                if (auto s = sized(pw, ph))
                     return *s;
             const bool isGIF = road == QLatin1String(".GIF");
             // With the graphics library a JPEG file decodes straight into the new bitmap's rows (no
@@ -570,9 +571,9 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
                                        nullptr))
                     return generic();
             } else {
-                QImage img;
-                reader.setAutoTransform(false);
-                if (!reader.read(&img) || img.isNull())
+                // (JPEG through the graphics layer's codec all the same, which bounds its scans.)
+                const QImage img = ui::Pictures::ReadImage(path);
+                if (img.isNull())
                     return generic();
                 if (auto s = sized(img.width(), img.height()))
                     return *s;

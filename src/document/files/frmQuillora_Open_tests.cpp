@@ -3,11 +3,17 @@
 #include "core/ProgramText.h"
 #include "document/frmQuillora_testkit.h"
 
+#include "codecs/basImageSize.h"
 #include "codecs/clsPCX.h"
 #include "codecs/clsTGA.h"
 #include "codecs/icons/basICOaux.h"
 #include "codecs/reference_testkit.h"
 #include "core/basFreeImage.h"
+#include "core/basQvMainPro.h"
+#include "document/files/basLoadImage.h"
+#include "gif/GIFTestSupport.h"
+#include "platform/gdi/gdi_testkit.h"
+#include "platform/gdiplus/jpeg_testkit.h"
 #include "platform/gdiplus/tiff_testkit.h"
 
 #include <QProcess>
@@ -325,6 +331,56 @@ TEST_F(DocumentTest, GifRouteRecordsTheFirstFrameAndLargeFilesGoToThePictureLoad
     EXPECT_EQ(doc->Details.GIFAnimated, QString());
     EXPECT_EQ(doc->Details.GIFPaletteEntries, -1);
     EXPECT_EQ(doc->Details.LoadedBPP, 8);
+}
+
+TEST_F(DocumentTest, GifsWhoseStreamsBeginWithARootCodeOpen) {
+    // A 15-frame 30 x 20 animation whose every stream begins with a root code (no clear code
+    // first), and a file of two one-pixel frames, each stream one root and the end code.
+    const std::vector<giftest::RGB> pal = giftest::Ramp(16);
+    std::vector<uint8_t> first(30 * 20);
+    for (size_t i = 0; i < first.size(); ++i)
+        first[i] = uint8_t((i % 30) / 2);
+    giftest::GifBuilder anim;
+    anim.screen(30, 20, pal).netscape({1, 0, 0});
+    for (int f = 0; f < 15; ++f) {
+        std::vector<uint8_t> px = first;
+        for (auto &v : px)
+            v = uint8_t((v + f) % 16);
+        anim.gce(1, 8).imageRootFirst(0, 0, 30, 20, px, {}, f == 2, 4);
+    }
+    const auto animBytes = anim.trailer().data();
+    const auto tinyBytes = giftest::GifBuilder()
+                               .screen(1, 1, pal)
+                               .rawImage(0, 0, 1, 1, {0x2B}, 2) // root 3, end code 5
+                               .rawImage(0, 0, 1, 1, {0x29}, 2) // root 1, end code 5
+                               .trailer()
+                               .data();
+    const auto colour = [&](int i) {
+        return uint32_t(pal[size_t(i)].r) << 16 | pal[size_t(i)].g << 8 | pal[size_t(i)].b;
+    };
+    frmQuillora *doc = Blank();
+    ASSERT_NE(doc, nullptr);
+    const QString animPath =
+        makeFile(QStringLiteral("root-first.gif"),
+                 QByteArray(reinterpret_cast<const char *>(animBytes.data()), qsizetype(animBytes.size())));
+    const QString tinyPath =
+        makeFile(QStringLiteral("one-root.gif"),
+                 QByteArray(reinterpret_cast<const char *>(tinyBytes.data()), qsizetype(tinyBytes.size())));
+    ui::MsgBoxService::ClearLog();
+    ASSERT_TRUE(doc->LoadOpenFile(animPath, 1, true)) << ui::MsgBoxService::Prompts().join("|").toStdString();
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+    EXPECT_EQ(doc->Details.GIFAnimated, QStringLiteral("Yes"));
+    EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 30);
+    EXPECT_EQ(PixelAt(doc->Viewport.DIB, 0, 0), colour(0));
+    EXPECT_EQ(PixelAt(doc->Viewport.DIB, 29, 19), colour(14));
+    ASSERT_TRUE(doc->LoadOpenFile(tinyPath, 1, true)) << ui::MsgBoxService::Prompts().join("|").toStdString();
+    EXPECT_EQ(PixelAt(doc->Viewport.DIB, 0, 0), colour(3));
+    // The shared loader reads them too.
+    clsDIB out;
+    ASSERT_TRUE(LoadImageFromFileToDIB(animPath, out, QStringLiteral("*.gif")));
+    EXPECT_EQ(PixelAt(out, 29, 19), colour(14));
+    ASSERT_TRUE(LoadImageFromFileToDIB(tinyPath, out, QStringLiteral("*.gif")));
+    EXPECT_EQ(PixelAt(out, 0, 0), colour(3));
 }
 
 // An icon file of three images: interactively the chooser is asked (closing it without a choice
@@ -728,6 +784,48 @@ TEST_F(DocumentTest, TruncatedJpegAndPngAreRefusedAlike) {
     }
 }
 
+// A progressive JPEG of scans up to the bound opens, in File > Open and in the shared loader, with
+// the graphics library and without it; one past the bound is refused as a broken JPEG, the image
+// left as it was; the found file of 5,000 scans over 4000 x 4000 is refused within its picture's
+// memory.
+TEST_F(DocumentTest, JpegsOfMoreScansThanTheBoundAreRefusedAsBrokenFiles) {
+    frmQuillora *doc = Blank();
+    const auto write = [](const char *name, int scans) {
+        const auto b = jpegtest::ProgressiveJPEG(48, 40, scans);
+        QFile f(gDataFolder + QString::fromLatin1(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char *>(b.data()), qint64(b.size()));
+        return f.fileName();
+    };
+    const QString at = write("at.jpg", gdiplus::kMaxJpegScans),
+                  past = write("past.jpg", gdiplus::kMaxJpegScans + 1);
+    const QString kAllowed = QStringLiteral("*.bmp;*.png;*.jpg;*.jpeg;*.gif");
+    const auto refused = [&](const QString &p) {
+        ui::MsgBoxService::ClearLog();
+        clsDIB shared;
+        return !doc->LoadOpenFile(p, 1, true) &&
+               ui::MsgBoxService::Prompts() ==
+                   QStringList{p + kCrLf + kCrLf + QStringLiteral("Failed to load this file.") + kCrLf} &&
+               !LoadImageFromFileToDIB(p, shared, kAllowed);
+    };
+    for (const bool gdip : {true, false}) {
+        SCOPED_TRACE(gdip);
+        gGdiPlusAvailable = gdip;
+        ASSERT_TRUE(doc->LoadOpenFile(at, 1, true)) << ui::MsgBoxService::Prompts().join('|').toStdString();
+        EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 48);
+        clsDIB shared;
+        EXPECT_TRUE(LoadImageFromFileToDIB(at, shared, kAllowed));
+        EXPECT_EQ(shared.DIBWidth(), 48);
+        EXPECT_TRUE(refused(past));
+        EXPECT_EQ(doc->Info.FileSpec, at) << "the image stays";
+    }
+    gGdiPlusAvailable = true;
+    if (!gditest::AddressCapUsable())
+        GTEST_SKIP() << "no address-space cap under the address sanitizer";
+    EXPECT_TRUE(
+        gditest::RunsWithinMemory(size_t(200) << 20, [&] { return refused(jpegtest::FoundManyScans()); }));
+}
+
 // A picture whose extension names another format opens by the format its first bytes name, once
 // the extension's decoder has refused it; the record keeps the name's extension and the depth of
 // what was decoded. When neither decoder can read the file, the extension's refusal is the one
@@ -860,8 +958,9 @@ TEST_F(DocumentTest, AlphaBmpsOfEitherRowOrderOpenUprightOverWhite) {
                       "")
                 << (dib == &shared ? "shared loader" : "document");
         }
-        if (!c.file.contains(QLatin1String("zero-alpha")))
+        if (!c.file.contains(QLatin1String("zero-alpha"))) {
             EXPECT_EQ(doc->Details.LoadedBPP, 32);
+        }
     }
 }
 
@@ -927,4 +1026,33 @@ TEST_F(DocumentTest, ExifAndTiffOrientationShowAsStored) {
             EXPECT_EQ(got, stored) << depth;
         }
     }
+}
+
+// The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) are refused
+// by File > Open with its messages and by the shared loader, and measured by their own headers,
+// in a process whose resident memory rises by no more than 64 MB. The image stays.
+TEST_F(DocumentTest, FilesStatingHugePicturesAreRefusedOnEveryDocumentRoadWithinBoundedMemory) {
+    frmQuillora *doc = Blank();
+    const QString retrieve = QStringLiteral("Failed to retrieve incoming image");
+    const QString failed = kCrLf + kCrLf + QStringLiteral("Failed to load this file.") + kCrLf;
+    const QString allowed =
+        QStringLiteral(".BMP/.GIF/.JPG/.JPEG/.JPE/.PNG/.TIF/.TIFF/.TGA/.PCX/.ICO/.CUR/.WMF/.EMF");
+    gditest::ExpectFoundFilesWithinResident(
+        gditest::FoundHugeClaims(), size_t(64) << 20, [&](const QString &f) {
+            const QString said = f.endsWith(QLatin1String(".jpg")) ? f + failed : retrieve;
+            ui::MsgBoxService::ClearLog();
+            const bool opened = doc->LoadOpenFile(f, 1, true);
+            const QStringList prompts = ui::MsgBoxService::Prompts();
+            clsDIB out;
+            const bool shared = LoadImageFromFileToDIB(f, out, allowed);
+            int64_t w = 0, h = 0;
+            const bool peeked = PeekImageSize(f, ParseFilePath(f, 6), w, h);
+            const bool ok = !opened && prompts == QStringList{said} && doc->Viewport.DIB.DIBWidth() == 8 &&
+                            !shared && peeked;
+            if (!ok)
+                std::fprintf(stderr, "opened %d, shared loader %d, header %d; said %s\n", opened, shared,
+                             peeked, qPrintable(prompts.join('|')));
+            return ok;
+        });
 }

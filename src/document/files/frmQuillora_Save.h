@@ -88,7 +88,6 @@ public:
     // The save dialog: the chosen path, empty when cancelled.
     virtual QString ShowSaveDialog(const QString &inDefaultName, const QString &inFilter,
                                    const QString &inDefaultExt) = 0;
-    virtual void DoEvents() = 0;
     virtual void SetBusyCursor(bool inBusy) = 0;
     virtual void ShowSavingStatus() = 0;
     virtual void ClearSavingStatus() = 0;

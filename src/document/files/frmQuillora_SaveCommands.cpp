@@ -15,6 +15,7 @@
 #include "core/clsPalDither.h"
 #include "platform/sys/FileIO.h"
 #include "platform/ui/Constants.h"
+#include "platform/ui/DoEvents.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
 namespace {
@@ -52,7 +53,7 @@ bool clsDocumentSaver::Begin(const QString &inSuffix, const QString &inFilter, c
     outPath = m_Host.ShowSaveDialog(DefaultSaveName(m_Host.SaveFileSpec(), inSuffix), inFilter, inExt);
     if (outPath.isEmpty())
         return false;
-    m_Host.DoEvents();
+    ui::DoEvents();
     m_Host.SetBusyCursor(true);
     m_Host.ShowSavingStatus();
     m_Host.ReleaseTools();
@@ -161,7 +162,7 @@ void clsDocumentSaver::mnuFileSaveJPGSub_Click(int16_t Index) {
 void clsDocumentSaver::SaveAsJPG(int32_t inQuality, bool inAddBack) {
     if (m_Host.SaveImage().DIBhDIB() == 0)
         return;
-    m_Host.DoEvents();
+    ui::DoEvents();
     QString path;
     if (!Begin(QStringLiteral(".jpg"), kFilterJPG, QStringLiteral("jpg"), path))
         return;
@@ -181,7 +182,7 @@ void clsDocumentSaver::SaveAsJPG(int32_t inQuality, bool inAddBack) {
     const bool ok = built && WriteJPEGImage(path, copy, inQuality,
                                             inAddBack ? m_Host.SaveFileSpec().trimmed() : QString(),
                                             Temp("tmpnoexif.jpg"), &exifFailed);
-    m_Host.DoEvents();
+    ui::DoEvents();
     if (ok)
         Succeeded(path);
     else if (!built)
@@ -199,7 +200,7 @@ void clsDocumentSaver::mnuFileSaveGIFSub_Click(int16_t Index) {
 }
 
 void clsDocumentSaver::SaveGIF(int16_t Index) {
-    m_Host.DoEvents();
+    ui::DoEvents();
     if (m_Host.SaveImage().DIBhDIB() == 0)
         return;
     const bool animated = m_Host.OpenedAnimatedGIF();
@@ -213,7 +214,7 @@ void clsDocumentSaver::SaveGIF(int16_t Index) {
         gFileToOpen = m_Host.ShowSaveDialog(defName, kFilterGIF, QStringLiteral("gif"));
         if (gFileToOpen.isEmpty())
             return;
-        m_Host.DoEvents();
+        ui::DoEvents();
     }
     m_Host.SetBusyCursor(true);
     m_Host.ShowSavingStatus();
@@ -237,7 +238,7 @@ void clsDocumentSaver::SaveGIF(int16_t Index) {
         gDialogString.clear();
         if (!m_Host.ShowWindowModal(QStringLiteral("frmQvFileSaveGIForPNG")))
             return;
-        m_Host.DoEvents();
+        ui::DoEvents();
         const QString opt = gDialogString;
         if (!(opt == "0" || opt == "1" || opt == "2" || opt == "3") || gFileToOpen.isEmpty())
             return;
@@ -356,7 +357,7 @@ void clsDocumentSaver::mnuFileSaveTIFFSub_Click(int16_t Index) {
         m_Host.ShowSaveDialog(DefaultSaveName(x, QStringLiteral(".tif")), kFilterTIFF, QStringLiteral("tif"));
     if (path.isEmpty())
         return;
-    m_Host.DoEvents();
+    ui::DoEvents();
     int32_t w = 0, h = 0;
     m_Host.DisplayedSize(w, h);
     const bool fitted = m_Host.SaveFitted();
@@ -439,7 +440,7 @@ void clsDocumentSaver::SaveAsIconOrCursor(int16_t inKind) {
     gFileToOpen = DefaultSaveName(m_Host.SaveFileSpec(), suffix);
     m_Host.UnloadToolWindows();
     m_Host.ShowWindowModal(QStringLiteral("frmQvFileSaveICOorCUR"));
-    m_Host.DoEvents();
+    ui::DoEvents();
     m_Host.ReleaseTools();
     if (!gFileToOpen.isEmpty() && FileExists(gFileToOpen)) {
         // Written: the history restarts from the saved state; not added to the recent files.

@@ -12,7 +12,6 @@
 #include "controls/clsQvDialog.h"
 #include "document/files/frmQuillora_History.h"
 #include "platform/ui/Constants.h"
-#include "platform/ui/DoEvents.h"
 #include "platform/ui/Screen.h"
 
 namespace {
@@ -44,7 +43,6 @@ public:
         return d.ShowSave(int32_t(w_.hWnd()), name, inFilter, inDefaultExt, true, QString(), 1, QString(),
                           QString());
     }
-    void DoEvents() override { ui::DoEvents(); }
     void SetBusyCursor(bool inBusy) override {
         ui::Screen::setMousePointer(inBusy ? ui::vbHourglass : ui::vbDefault);
     }

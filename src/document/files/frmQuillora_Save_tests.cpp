@@ -110,7 +110,7 @@ TEST_F(SaveTest, TGAAndPCXDepthsFollowTheColours) {
     EXPECT_EQ(uint8_t(ReadFile(Path("c.pcx"))[65]), 3); // three planes of 8 bits
 }
 
-TEST_F(SaveTest, JPEGReadByLibjpegAndEXIFPutBackRightAfterTheStart) {
+TEST_F(SaveTest, JPEGReadByLibjpegAndEXIFPutBackAfterItsJfifHeader) {
     clsDIB img;
     Make(img, 64, 48, [](int x, int y) { return (x * 4) | ((y * 5) << 8) | (0x80 << 16); });
     ASSERT_TRUE(WriteJPEGImage(Path("plain.jpg"), img, 85, QString(), Path("tmp.jpg")));
@@ -122,11 +122,19 @@ TEST_F(SaveTest, JPEGReadByLibjpegAndEXIFPutBackRightAfterTheStart) {
 
     const QString photo = QStringLiteral(QUILLORA_SOURCE_DIR "/src/codecs/testdata/exif/le-thumb-gps.jpg");
     ASSERT_TRUE(WriteJPEGImage(Path("exif.jpg"), img, 85, photo, Path("tmp.jpg")));
+    // The segments before the image: one JFIF header first, the photo's EXIF segment after it.
     const QByteArray b = ReadFile(Path("exif.jpg"));
-    ASSERT_GT(b.size(), 10);
-    EXPECT_EQ(uint8_t(b[2]), 0xFF);
-    EXPECT_EQ(uint8_t(b[3]), 0xE1);
-    EXPECT_EQ(b.mid(6, 4), QByteArray("Exif"));
+    QStringList segments;
+    for (qsizetype at = 2; at + 4 <= b.size() && uint8_t(b[at]) == 0xFF && uint8_t(b[at + 1]) != 0xDA;) {
+        const int marker = uint8_t(b[at + 1]);
+        segments << (marker >= 0xE0 && marker <= 0xEF
+                         ? QStringLiteral("APP%1 ").arg(marker - 0xE0) + QString::fromLatin1(b.mid(at + 4, 4))
+                         : QStringLiteral("%1").arg(marker, 2, 16));
+        at += 2 + (uint8_t(b[at + 2]) << 8 | uint8_t(b[at + 3]));
+    }
+    ASSERT_GE(segments.size(), 3);
+    EXPECT_EQ(segments.mid(0, 2), QStringList({"APP0 JFIF", "APP1 Exif"}));
+    EXPECT_EQ(segments.count(QStringLiteral("APP0 JFIF")), 1) << segments.join(", ").toStdString();
     EXPECT_FALSE(QFile::exists(Path("tmp.jpg")));
     ASSERT_TRUE(ReadJPEG(Path("exif.jpg"), d));
     if (HaveTool("exiftool")) {
@@ -306,7 +314,6 @@ public:
         calls.push_back("dialog " + name);
         return chosen;
     }
-    void DoEvents() override {}
     void SetBusyCursor(bool) override {}
     void ShowSavingStatus() override { calls.push_back("status"); }
     void ClearSavingStatus() override { calls.push_back("clear"); }

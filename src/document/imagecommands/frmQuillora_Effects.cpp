@@ -5,9 +5,8 @@
 #include "core/basGlobals.h"
 #include "dialogs/colour/IDesignateColorWindow.h"
 #include "document/imagecommands/frmQuillora_ImageCommands.h"
+#include "platform/ui/DoEvents.h"
 #include "platform/ui/dialogs/MsgBox.h"
-
-#include <QCoreApplication>
 
 const QString ImageCommands::kTooSmall =
     QStringLiteral("Width and/or height of current image is too small for the operation.");
@@ -196,7 +195,7 @@ void ImageCommands::BrightenOrDarken(int16_t Index, bool brighten) {
         gImageHeight = target.DIBHeight();
         // The window examines what is brightened or darkened: the region or the image.
         ShowDesignateColor(target);
-        QCoreApplication::processEvents();
+        ui::DoEvents();
         if (gCancelFlag != 0)
             return;
         exclude = gDesignatedColor;

@@ -5,9 +5,8 @@
 #include "core/basGlobals.h"
 #include "dialogs/colour/IDesignateColorWindow.h"
 #include "document/imagecommands/frmQuillora_ImageCommands.h"
+#include "platform/ui/DoEvents.h"
 #include "platform/ui/dialogs/MsgBox.h"
-
-#include <QCoreApplication>
 
 void ImageCommands::PlainBegin() {
     if (t.RegionMoveReady)
@@ -39,7 +38,7 @@ void ImageCommands::mnuEffectsGrayScaleSub_Click(int16_t Index) {
     if (!HasImage() || Index < 0 || Index > 1)
         return;
     PlainBegin();
-    QCoreApplication::processEvents();
+    ui::DoEvents();
     cFilter.Grayscale(*t.DIB, Index);
     Finish(false);
 }
@@ -55,7 +54,7 @@ void ImageCommands::mnuEffectsBWSub_Click(int16_t Index) {
     gImageHeight = hgt;
     // The window examines the image itself.
     ShowDesignateColor(*t.DIB);
-    QCoreApplication::processEvents();
+    ui::DoEvents();
     if (gCancelFlag != 0)
         return;
     if (!DIBtemp.CreateBlankDIB(w, hgt, 32, 0xFFFFFF))
@@ -89,7 +88,7 @@ void ImageCommands::mnuEffectsSubGradientSub_Click(int16_t Index) {
     if (!HasImage() || Index < 0 || Index > 2)
         return;
     PlainBegin();
-    QCoreApplication::processEvents();
+    ui::DoEvents();
     if (Index == 1 && t.DIB->CountColorsDIB(*t.DIB) == 1) {
         ui::MsgBox(QStringLiteral("No painted area yet."), 0);
         return;
@@ -112,7 +111,7 @@ void ImageCommands::mnuEffectsSubGradientSub_Click(int16_t Index) {
 void ImageCommands::mnuEffectsPixelateSub_Click(int16_t Index) {
     if (!HasImage() || Index < 0 || Index > 3)
         return;
-    QCoreApplication::processEvents();
+    ui::DoEvents();
     const int16_t step = int16_t(Index + 3);
     if (t.RegionMoveReady && t.DIBregion && t.DIBregion->DIBhDIB() != 0) {
         if (t.RegionMasked && t.DIBmask && t.DIBmask->DIBhDIB() != 0)
@@ -130,7 +129,7 @@ void ImageCommands::mnuEffectsAddNoiseSub_Click(int16_t Index) {
     if (!HasImage() || Index < 0 || Index > 2)
         return;
     PlainBegin();
-    QCoreApplication::processEvents();
+    ui::DoEvents();
     cFilter.AddNoise(*t.DIB, (Index + 1) * 10, true);
     Finish(false);
 }
@@ -139,7 +138,7 @@ void ImageCommands::mnuEffectsGrainizeSub_Click(int16_t Index) {
     if (!HasImage() || Index < 0 || Index > 1)
         return;
     PlainBegin();
-    QCoreApplication::processEvents();
+    ui::DoEvents();
     cFilter.Grainize(*t.DIB, 1.2f + 0.4f * float(Index));
     Finish(false);
 }

@@ -6,9 +6,9 @@
 #include "core/basGlobals.h"
 #include "document/imagecommands/frmQuillora_ImageCommands.h"
 #include "platform/ui/Constants.h"
+#include "platform/ui/DoEvents.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 
 #include <cmath>
@@ -102,7 +102,7 @@ void ImageCommands::ResetImageSize() {
     // The dialog keeps the size within bounds; a value that is not is refused here all the same.
     if (W < 1 || H < 1 || W > 32760 || H > 32760 || int64_t(W) * H > 25000000 || mode < 0 || mode > 6)
         return;
-    QCoreApplication::processEvents();
+    ui::DoEvents();
     if (h.Hourglass)
         h.Hourglass(true);
     const bool ok = ResizeTo(mode, W, H);
@@ -198,7 +198,7 @@ void ImageCommands::ShiftImage() {
     Call(h.UnloadToolWindows);
     gCancelFlag = -1;
     WindowRegistry::ShowModal(QStringLiteral("frmQvShiftImage"));
-    QCoreApplication::processEvents();
+    ui::DoEvents();
     if (gCancelFlag != 0)
         return;
     Call(h.ViewportResize);

@@ -18,7 +18,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QWidget>
 
 #include <algorithm>
@@ -334,7 +333,7 @@ bool frmQvStampOrBrush::LoadSourceImage(const QString &inPath, ui::PictureBox &i
     if (ext != QLatin1String(".GIF") && ext != QLatin1String(".BMP"))
         return false;
     // A picture of a size no bitmap can hold is refused before it is read.
-    const QSize sz = QImageReader(inPath).size();
+    const QSize sz = ui::Pictures::StatedSize(inPath);
     if (sz.isValid() &&
         (sz.width() > 32760 || sz.height() > 32760 || int64_t(sz.width()) * sz.height() > 25000000))
         return false;

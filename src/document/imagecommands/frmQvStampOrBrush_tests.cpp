@@ -5,6 +5,7 @@
 #include "document/imagecommands/frmQuillora_Menus_testkit.h"
 #include "document/imagecommands/frmQvStampOrBrush.h"
 #include "platform/ui/forms/Forms.h"
+#include "platform/gdi/gdi_testkit.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -224,3 +225,23 @@ TEST_F(LoaderTest, AnIconWhoseOnlyImageIsPngCompressedFailsToLoad) {
         EXPECT_EQ(w.picBrush->Point(8, 8), 0x0000FF) << "the red icon at (8, 8)";
     });
 }
+
+namespace {
+
+// A GIF and a BMP that state millions of pixels in a few bytes are refused as sources within
+// 64 MB: before, the toolkit's reader made the GIF up at its stated size.
+TEST_F(LoaderTest, FilesStatingHugePicturesAreRefusedWithinBoundedMemory) {
+    const QStringList names = {QStringLiteral("gif-5000x5000-frame-44-bytes.gif"),
+                               QStringLiteral("bmp-argb4444-4000x4000-138-bytes.bmp")};
+    for (const QString &n : names)
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLORA_TESTDATA_DIR "/found/") + n, folder + "/" + n));
+    Run(1, [&](frmQvStampOrBrush &w) {
+        gditest::ExpectFoundFilesWithinResident(names, size_t(64) << 20, [&](const QString &f) {
+            ui::MsgBoxService::ClearLog();
+            Choose(w, QFileInfo(f).fileName());
+            return LastMessage() == QStringLiteral("Failed to load image.") && !w.SourceLoaded();
+        });
+    });
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
+#include "platform/gdiplus/Jpeg.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Screen.h"
@@ -18,7 +19,8 @@
 #include <QFile>
 #include <QImage>
 
-#include <jpeglib.h>
+// (after jpeglib.h, which Jpeg.h brings and it needs)
+#include <jerror.h>
 
 #include <algorithm>
 #include <chrono>
@@ -55,6 +57,8 @@ struct Hourglass {
 struct JpegError {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
+    bool endOfData = false;   // the bytes ended before the end marker
+    bool bitsMissing = false; // the decoder wanted bits the data did not hold
 };
 
 void JpegErrorExit(j_common_ptr cinfo) {
@@ -62,6 +66,16 @@ void JpegErrorExit(j_common_ptr cinfo) {
 }
 
 void JpegQuiet(j_common_ptr, int) {}
+
+// Warnings are passed over; the two that tell a file cut short are noted, as the graphics
+// library's decoder notes them (libjpeg makes up the missing rows and goes on).
+void JpegNoteCut(j_common_ptr cinfo, int level) {
+    auto *err = reinterpret_cast<JpegError *>(cinfo->err);
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+        err->endOfData = true;
+    else if (level < 0 && cinfo->err->msg_code == JWRN_HIT_MARKER)
+        err->bitsMissing = true;
+}
 
 // After the header: false for a picture beyond the size limits (nothing is decoded then); else
 // sets the smallest DCT scale n/8 whose picture, as libjpeg sizes it, still covers the fit of the
@@ -104,6 +118,7 @@ bool DecodeJPEGReduced(const uint8_t *inData, size_t inSize, int32_t inBoxW, int
                        int32_t &outFullW, int32_t &outFullH) {
     jpeg_decompress_struct cinfo;
     JpegError err;
+    gdiplus::JpegScanBound bound;
     QuietErrors(cinfo, err);
     // Everything the jump may skip lives outside this frame or is trivially destructible.
     if (setjmp(err.jump)) {
@@ -114,6 +129,7 @@ bool DecodeJPEGReduced(const uint8_t *inData, size_t inSize, int32_t inBoxW, int
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
+    bound.Watch(cinfo);
     outFullW = int32_t(cinfo.image_width);
     outFullH = int32_t(cinfo.image_height);
     outImage = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB888);
@@ -134,25 +150,30 @@ bool DecodeJPEGReduced(const uint8_t *inData, size_t inSize, int32_t inBoxW, int
 
 // Decodes a JPEG file straight into inDIB (32 bits, opaque), at the smallest scale n/8 whose
 // picture still covers inCoverW x inCoverH (the whole picture for 0 x 0). False, inDIB untouched,
-// for a file libjpeg cannot read or give as RGB and for a header whose size breaks the limits
-// (inDIB may then hold part of the picture).
+// for a file libjpeg cannot read or give as RGB and for a header whose size breaks the limits;
+// false as well for a file cut short (inDIB may then hold part of the picture). outTooManyScans
+// tells a file refused for its scans, which no other reader is to be given.
 bool DecodeJPEGIntoDIB(const QString &inFileSpec, clsDIB &inDIB, int32_t inCoverW, int32_t inCoverH,
-                       int32_t &outFullW, int32_t &outFullH) {
+                       int32_t &outFullW, int32_t &outFullH, bool &outTooManyScans) {
+    outTooManyScans = false;
     QFile f(inFileSpec);
     if (!f.open(QIODevice::ReadOnly) || f.size() < 4 || f.size() > (int64_t(1) << 31))
         return false;
     const QByteArray raw = f.readAll();
     jpeg_decompress_struct cinfo;
     JpegError err;
+    gdiplus::JpegScanBound bound;
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = JpegErrorExit;
-    err.mgr.emit_message = JpegQuiet;
+    err.mgr.emit_message = JpegNoteCut;
     // Everything the jump may skip is trivially destructible.
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
+        outTooManyScans = bound.Exceeded();
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    bound.Watch(cinfo);
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(raw.constData()),
                  static_cast<unsigned long>(raw.size()));
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || !Within(cinfo.image_width, cinfo.image_height) ||
@@ -184,10 +205,17 @@ bool DecodeJPEGIntoDIB(const QString &inFileSpec, clsDIB &inDIB, int32_t inCover
     // The bitmap's memory holds its bottom row first unless it is top-down.
     const bool topDown = inDIB.BottomUp();
     jpeg_start_decompress(&cinfo);
-    while (cinfo.output_scanline < cinfo.output_height) {
+    // A file cut short is refused, as File > Open refuses it: its bytes end while the decoder
+    // still wants picture data, or, for a picture of several scans, before the scans are all there.
+    const bool cutInScans = err.endOfData;
+    while (!cutInScans && cinfo.output_scanline < cinfo.output_height) {
         const int32_t y = int32_t(cinfo.output_scanline);
         JSAMPROW row = reinterpret_cast<JSAMPROW>(px.row(topDown ? y : h - 1 - y));
         jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    if (cutInScans || (err.endOfData && err.bitsMissing)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
@@ -377,8 +405,11 @@ bool BrowseLoader::LoadPicFileToDIBcover(const QString &inFileSpec, clsDIB &inDI
     if (Occurs(ext, ".JPG/.JPEG/.JPE") && ext.size() >= 4) {
         ui::DoEvents();
         Hourglass hourglass;
-        if (DecodeJPEGIntoDIB(inFileSpec, inDIB, inCoverW, inCoverH, outFullW, outFullH))
+        bool tooManyScans = false;
+        if (DecodeJPEGIntoDIB(inFileSpec, inDIB, inCoverW, inCoverH, outFullW, outFullH, tooManyScans))
             return true;
+        if (tooManyScans)
+            return false;
     }
     if (!LoadPicFileToDIBbrowse(inFileSpec, inDIB, false))
         return false;

@@ -7,6 +7,9 @@
 #include "core/basGDIProc.h"
 #include "core/basQvMainPro.h"
 #include "files/files_testkit.h"
+#include "gif/GIFTestSupport.h"
+#include "platform/gdi/gdi_testkit.h"
+#include "platform/gdiplus/jpeg_testkit.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/Screen.h"
 
@@ -161,6 +164,36 @@ TEST_F(BrowseLoaderTest, EveryRouteMatchesImageMagicksDecodeOverWhite) {
     }
 }
 
+TEST_F(BrowseLoaderTest, GifsWhoseStreamsBeginWithARootCodeShowAsTheyAre) {
+    // ImageMagick's GIF and the same file with its stream begun straight with a root code (the
+    // first clear code left out): thumbnail and full view both show ImageMagick's decode.
+    if (!filestest::HaveMagick())
+        GTEST_SKIP() << "ImageMagick missing";
+    const QString p = Make(QStringLiteral("pal.gif"), {"-size", "37x23", "gradient:red-blue", "-fill", "lime",
+                                                       "-draw", "rectangle 3,3 9,12", "-colors", "16"});
+    ASSERT_FALSE(p.isEmpty());
+    QFile in(p);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray b = in.readAll();
+    const auto rootFirst = giftest::WithoutFirstClearCodes(std::vector<uint8_t>(b.begin(), b.end()));
+    ASSERT_FALSE(rootFirst.empty());
+    const QString q = WriteFile(QStringLiteral("root-first.gif"), rootFirst);
+    ASSERT_FALSE(q.isEmpty());
+    int w = 0, h = 0;
+    const std::vector<uint8_t> ref = MagickRGB(p, w, h);
+    ASSERT_EQ(ref.size(), size_t(w) * h * 3);
+    for (const bool thumbnail : {false, true}) {
+        clsDIB d;
+        ASSERT_TRUE(loader.LoadPicFileToDIBbrowse(q, d, thumbnail)) << thumbnail;
+        ASSERT_EQ(d.DIBWidth(), w);
+        ASSERT_EQ(d.DIBHeight(), h);
+        int maxDiff = 0;
+        double mean = 0;
+        Compare(d, ref, maxDiff, mean);
+        EXPECT_EQ(maxDiff, 0) << thumbnail;
+    }
+}
+
 TEST_F(BrowseLoaderTest, PngTransparentColourShowsWithAndWithoutTheGraphicsLibrary) {
     if (!filestest::HaveMagick())
         GTEST_SKIP() << "ImageMagick missing";
@@ -282,11 +315,13 @@ TEST_F(BrowseLoaderTest, SlideLoadsForABoxDecodeJpegsReducedAndEveryOtherFileWho
         for (int x = 0; x < 800; x += 7)
             diffs += TopRGB(direct, x, y) != TopRGB(ordinary, x, y);
     EXPECT_EQ(diffs, 0);
-    // A truncated JPEG and a missing file fail or load as the ordinary loader does, never crash.
+    // A truncated JPEG never crashes: the ordinary loader refuses it as File > Open does (the
+    // graphics layer's codec reads every JPEG there), the reduced decode shows the rows it holds;
+    // a missing file fails.
     const QString cut = Truncated(jpg, out + "cut.jpg", 600);
     clsDIB d;
-    EXPECT_EQ(loader.LoadPicFileToDIBcover(cut, d, 100, 75, fullW, fullH),
-              loader.LoadPicFileToDIBbrowse(cut, d, false));
+    EXPECT_FALSE(loader.LoadPicFileToDIBbrowse(cut, d, false));
+    loader.LoadPicFileToDIBcover(cut, d, 100, 75, fullW, fullH);
     EXPECT_FALSE(loader.LoadPicFileToDIBcover(out + "none.jpg", d, 100, 75, fullW, fullH));
 }
 
@@ -421,6 +456,38 @@ TEST_F(BrowseLoaderTest, JpegTilesRefuseHugeHeadersAndDecodeAtTheNearestScaleAbo
             JPEGThumbnailScale(reinterpret_cast<const uint8_t *>(b.constData()), size_t(keep), 100, 100), 0);
 }
 
+// Every road of the browser reads a progressive JPEG of scans up to the bound and refuses one past
+// it: the thumbnail (in place and decoded ahead), the full view and the slide
+// show's picture for a box; the found file of 5,000 scans over 4000 x 4000 within its picture's
+// memory.
+TEST_F(BrowseLoaderTest, JpegsOfMoreScansThanTheBoundAreRefusedOnEveryRoad) {
+    const auto roads = [this](const QString &path) {
+        clsDIB tile, view, slide;
+        int32_t fw = 0, fh = 0;
+        QImage ahead;
+        ThumbnailPrefetch prefetch;
+        prefetch.Start({path}, 1);
+        const int took = prefetch.Take(path, ahead);
+        return std::array<bool, 4>{loader.LoadPicFileToDIBbrowse(path, tile, true),
+                                   loader.LoadPicFileToDIBbrowse(path, view, false),
+                                   loader.LoadPicFileToDIBcover(path, slide, 400, 300, fw, fh),
+                                   took == -1 ? DecodeJPEGThumbnail(path, 100, 100, ahead) : took == 1};
+    };
+    constexpr std::array<bool, 4> kAll{true, true, true, true}, kNone{false, false, false, false};
+    for (const char *name : {"scans.jpg", "scans.jpe"}) {
+        SCOPED_TRACE(name);
+        const QString at = WriteFile(name, jpegtest::ProgressiveJPEG(48, 40, gdiplus::kMaxJpegScans));
+        EXPECT_EQ(roads(at), kAll);
+        const QString past = WriteFile(QStringLiteral("past-") + name,
+                                       jpegtest::ProgressiveJPEG(48, 40, gdiplus::kMaxJpegScans + 1));
+        EXPECT_EQ(roads(past), kNone);
+    }
+    if (!gditest::AddressCapUsable())
+        GTEST_SKIP() << "no address-space cap under the address sanitizer";
+    EXPECT_TRUE(gditest::RunsWithinMemory(size_t(200) << 20,
+                                          [&] { return roads(jpegtest::FoundManyScans()) == kNone; }));
+}
+
 TEST_F(BrowseLoaderTest, FailuresWithoutAReaderAndShortPaths) {
     clsDIB d;
     EXPECT_FALSE(loader.LoadPicFileToDIBbrowse(QStringLiteral("/a.b"), d, false));
@@ -505,6 +572,23 @@ TEST_F(BrowseLoaderTest, TruncatedFilesAndConformanceSuitesNeverCrash) {
     }
     EXPECT_EQ(refused, corrupt) << "the corrupt PNGs are refused";
     EXPECT_EQ(ui::Screen::MousePointer(), ui::vbDefault);
+}
+
+// The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) are
+// refused as thumbnails, in the full view and as slides, within 32 MB: before, the full view and
+// the slides gave the PNG to the toolkit's reader (a gigabyte) and the thumbnails too made up the
+// GIF and the BMP at their stated sizes (over 100 MB each).
+TEST_F(BrowseLoaderTest, FilesStatingHugePicturesAreRefusedOnEveryRoadWithinBoundedMemory) {
+    gditest::ExpectFoundFilesWithinResident(
+        gditest::FoundHugeClaims(), size_t(32) << 20, [&](const QString &f) {
+            clsDIB thumb, full, slide;
+            int32_t w = 0, h = 0;
+            return !loader.LoadPicFileToDIBbrowse(f, thumb, true) &&
+                   !loader.LoadPicFileToDIBbrowse(f, full, false) &&
+                   !loader.LoadPicFileToDIBcover(f, slide, 640, 480, w, h) &&
+                   !loader.LoadPicFileToDIBcover(f, slide, 0, 0, w, h);
+        });
 }
 
 } // namespace

@@ -264,6 +264,9 @@ frmQvFileBrowser::frmQvFileBrowser() : Form(QStringLiteral("frmQvFileBrowser")) 
     picThumbDisp = box(*picContainerRight, QStringLiteral("picThumbDisp"));
     DesignPlace(*picThumbDisp, 0, 0, 2100, 3705);
     picThumbDisp->setBackColor(0xFFFFFF);
+    thumbnailWheel = std::make_unique<ui::WheelScroll>(
+        nullptr, vsbThumbnail.get(), [this](Qt::Orientation) { return picContainerRight->ScaleHeight(); },
+        std::initializer_list<ui::Control *>{picThumbDisp.get(), picContainerRight.get()});
     ui::PictureBox &tile0 = optThumbnail.Add(0, *picThumbDisp);
     tile0.setBorderStyle(1);
     tile0.setScaleMode(ui::vbPixels);

@@ -17,6 +17,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextBox.h"
 #include "platform/ui/controls/VScrollBar.h"
+#include "platform/ui/controls/WheelScroll.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/forms/Menu.h"
 #include "platform/ui/painting/PictureBox.h"
@@ -50,6 +51,7 @@ public:
     std::unique_ptr<ui::PictureBox> picContainerRight;
     std::unique_ptr<ui::VScrollBar> vsbThumbnail;
     std::unique_ptr<ui::PictureBox> picThumbDisp;
+    std::unique_ptr<ui::WheelScroll> thumbnailWheel; // over the thumbnails and their bar
     // The tiles: graphical buttons of 128 x 128 pixels, each showing its picture and caption.
     ui::ControlArray<ui::PictureBox> optThumbnail{QStringLiteral("optThumbnail")};
     std::unique_ptr<ui::PictureBox> picBottom;

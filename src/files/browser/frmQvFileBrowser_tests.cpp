@@ -5,13 +5,14 @@
 #include "app/AppTestSupport.h"
 #include "app/IMainWindowHost.h"
 #include "app/IMenuHost.h"
-#include "app/MenuHostStandIn.h"
 #include "app/MainWindowControls.h"
+#include "app/MenuHostStandIn.h"
 #include "core/basGDIProc.h"
 #include "core/basQvMainPro.h"
 #include "files/RegisterFileWindows.h"
 #include "files/browser/frmQvFileBrowser.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/UiTestInput.h"
 #include "platform/ui/forms/Forms.h"
 #include "platform/ui/painting/Pictures.h"
 
@@ -527,6 +528,16 @@ TEST_F(FileBrowserTest, PanelsCountTilesAndNavigate) {
     EXPECT_FALSE(b.fraCover->Visible());
     EXPECT_GE(b.mThumbColumns, 1);
     EXPECT_EQ(b.ThumbCaption(5), QStringLiteral("p05.bmp"));
+    {
+        // The wheel over the panel (a real wheel over a tile reaches it too) scrolls it: three
+        // lines (the desktop's setting here) of a twentieth of the view a notch.
+        const uitest::WheelLines three(3);
+        ASSERT_TRUE(b.vsbThumbnail->Enabled());
+        uitest::wheel(b.picThumbDisp->widget(), {5, 5}, {0, -120});
+        EXPECT_NEAR(b.vsbThumbnail->Value(), 0.15 * b.picContainerRight->ScaleHeight(), 0.5);
+        EXPECT_EQ(b.picThumbDisp->Top(), -b.vsbThumbnail->Value());
+        b.vsbThumbnail->setValue(0);
+    }
     // The tile shows the picture fitted and framed: red inside, a black border.
     b.cmdNext_Click();
     EXPECT_EQ(b.mCurrentPanel, 2);

@@ -20,8 +20,6 @@
 #   start_slide_show      the browser's Slide Show button (the first of the strip at its bottom), then
 #                         Yes to the settings question;
 #   centre_colour         the screen's colour at its centre as "R G B" (the screen in $work/shot.png);
-#   drag_by_steps X1 Y1 X2 Y2 STEP  drags the left button in moves of about STEP pixels (a pointer
-#                         that must stay on a small target moves slowly);
 #   shot_matches FILE X Y W H [FUZZ]  true when the screen's area W x H at X Y equals FILE (the
 #                         screen is taken into $work/shot.png; FUZZ, 3%, absorbs the visual's rounding).
 
@@ -112,25 +110,6 @@ docked_below_bars() {
 
 browser_docked() {
     wait_placed "$1" docked_below_bars 60
-}
-
-drag_by_steps() {
-    local dx=$(($3 - $1)) dy=$(($4 - $2)) steps i
-    dx=${dx#-}
-    dy=${dy#-}
-    steps=$(((dx > dy ? dx : dy) / $5))
-    [ "$steps" -ge 1 ] || steps=1
-    xdotool mousemove "$1" "$2"
-    sleep 0.3
-    xdotool mousedown 1
-    sleep 0.2
-    for i in $(seq "$steps"); do
-        xdotool mousemove $(($1 + ($3 - $1) * i / steps)) $(($2 + ($4 - $2) * i / steps))
-        sleep 0.03
-    done
-    sleep 0.2
-    xdotool mouseup 1
-    sleep 0.3
 }
 
 start_slide_show() {

@@ -23,7 +23,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QWidget>
 
 #include <cstring>
@@ -51,15 +50,6 @@ void PlaneFromBottomUp(const Array2D<uint8_t> &inArr, int32_t w, int32_t h, bool
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x)
             gAlphaPlane(x, y) = inArr(x0 + x, y0 + (inTopRowFirst ? y : h - 1 - y));
-}
-
-// The picture decoded by the image reader, its format decided by the content.
-QImage ReadPicture(const QString &inFileSpec) {
-    if (!QFileInfo(inFileSpec).isFile())
-        return QImage();
-    QImageReader reader(inFileSpec);
-    reader.setDecideFormatFromContent(true);
-    return reader.read();
 }
 
 // inDIB becomes a 32-bit image of the picture in one pass, as the picture route paints it: the
@@ -598,7 +588,8 @@ bool ConversionSource::PictureBranch(const QString &inFileSpec, const QString &i
         PictureTail(inExt);
         return true;
     }
-    const QImage img = ReadPicture(inFileSpec);
+    // The platform's picture loader, which reads the format the bytes name within its limits.
+    const QImage img = ui::Pictures::ReadImage(inFileSpec);
     if (img.isNull()) {
         Fail(QStringLiteral("Failed to load this file."), kP, ui::vbInformation);
         return false;

@@ -9,6 +9,8 @@
 #include "core/DIBViews.h"
 #include "core/basQvMainPro.h"
 #include "files/files_testkit.h"
+#include "platform/gdi/gdi_testkit.h"
+#include "platform/gdiplus/jpeg_testkit.h"
 #include "platform/ui/UiTestInput.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/painting/Pictures.h"
@@ -347,6 +349,40 @@ TEST_F(LoaderTest, ACutJpegIsRefusedByEveryVariant) {
     }
 }
 
+// A progressive JPEG of scans up to the bound converts, one past it is refused as a broken file by
+// every variant, with the graphics library and without it (the toolkit's reader would read every
+// scan); the found file of 5,000 scans over 4000 x 4000 is refused within its picture's memory.
+TEST_F(LoaderTest, JpegsOfMoreScansThanTheBoundAreRefusedByEveryVariant) {
+    const QString at = WriteFile("at.jpg", jpegtest::ProgressiveJPEG(48, 40, gdiplus::kMaxJpegScans));
+    const QString past = WriteFile("past.jpg", jpegtest::ProgressiveJPEG(48, 40, gdiplus::kMaxJpegScans + 1));
+    const auto refused = [](V v, const QString &path) {
+        StandIn s(v);
+        ui::MsgBoxService::ClearLog();
+        bool keep = true;
+        return !s.LoadImageFileToDIB(path, keep) &&
+               ui::MsgBoxService::Prompts() == (v == V::FileConvert
+                                                    ? QStringList{path + "\r\nFailed to load this file."}
+                                                    : QStringList());
+    };
+    for (const bool gdip : {true, false})
+        for (V v : {V::BatchConvert, V::BatchResize, V::FileConvert}) {
+            SCOPED_TRACE(std::to_string(gdip) + " " + std::to_string(int(v)));
+            gGdiPlusAvailable = gdip;
+            StandIn s(v);
+            bool keep = true;
+            ASSERT_TRUE(s.LoadImageFileToDIB(at, keep));
+            EXPECT_EQ(s.DIBdisp.DIBWidth(), 48);
+            EXPECT_TRUE(refused(v, past));
+        }
+    gGdiPlusAvailable = true;
+    if (!gditest::AddressCapUsable())
+        GTEST_SKIP() << "no address-space cap under the address sanitizer";
+    EXPECT_TRUE(gditest::RunsWithinMemory(size_t(200) << 20, [&] {
+        return refused(V::BatchConvert, jpegtest::FoundManyScans()) &&
+               refused(V::BatchResize, jpegtest::FoundManyScans());
+    }));
+}
+
 TEST_F(LoaderTest, IconsGiveTheirFirstImageWithTheMaskInTheAlphaAndAnimatedCursorsTheirFirstFrame) {
     using namespace icotest;
     BmpEntry e32;
@@ -499,6 +535,33 @@ TEST_F(LoaderTest, ConformanceSuitesCorruptFilesAreRefusedCleanly) {
         }
     }
     EXPECT_EQ(refused, corrupt) << "the corrupt PNGs are refused";
+}
+
+// The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) are refused
+// by the three variants within 32 MB, the single-file converter with its message: before, the
+// toolkit's reader spent a gigabyte on the PNG and made the GIF up at its stated size.
+TEST_F(LoaderTest, FilesStatingHugePicturesAreRefusedByEveryVariantWithinBoundedMemory) {
+    gditest::ExpectFoundFilesWithinResident(
+        gditest::FoundHugeClaims(), size_t(32) << 20, [&](const QString &f) {
+            const QString said = f.endsWith(QLatin1String(".bmp"))
+                                     ? QStringLiteral("Failed to retrieve incoming image")
+                                     : f + QStringLiteral("\r\nFailed to load this file.");
+            bool ok = true;
+            for (V v : {V::BatchConvert, V::BatchResize, V::FileConvert}) {
+                StandIn s(v);
+                ui::MsgBoxService::ClearLog();
+                bool keep = true;
+                const bool loaded = v == V::FileConvert ? s.LoadImageFile(f) : s.LoadImageFileToDIB(f, keep);
+                const QStringList prompts = ui::MsgBoxService::Prompts();
+                if (loaded || prompts != (v == V::FileConvert ? QStringList{said} : QStringList())) {
+                    std::fprintf(stderr, "variant %d loaded %d: %s\n", int(v), loaded,
+                                 qPrintable(prompts.join('|')));
+                    ok = false;
+                }
+            }
+            return ok;
+        });
 }
 
 } // namespace

@@ -95,6 +95,7 @@ frmQvBatchConvert::frmQvBatchConvert()
         b.Move(240 + i * 110 + (i >= 2 ? 20 : 0), 336, 100, 30);
         b.setCaption(QString::fromLatin1(captions[i]));
     }
+    setCancelButton(&cmdButton(3));
     cmdButton(0).setToolTipText(QStringLiteral("Add highlighted on left hand side"));
     cmdButton(1).setToolTipText(QStringLiteral("Remove highlighted item(s)"));
     for (int16_t i = 0; i < 2; ++i) {
@@ -418,13 +419,9 @@ bool frmQvBatchConvert::ShowSourcePreview() {
     }
     bool keep = false;
     if (!LoadImageFileToDIB(path, keep)) {
+        // The highlighted files stay as the user chose them (a range may end on a broken file): the
+        // run reports the ones it cannot convert.
         ui::MsgBox(path + kCrLf + QStringLiteral("Failed to load this file.") + kCrLf);
-        Busy = true;
-        if (lisFiles.SelCount() > 0)
-            for (int32_t i = 0; i < lisFiles.ListCount(); ++i)
-                lisFiles.setSelected(i, false);
-        lisFiles.setSelected(cur, true);
-        Busy = false;
         return false;
     }
     const int32_t w = DIBdisp.DIBWidth(), h = DIBdisp.DIBHeight();

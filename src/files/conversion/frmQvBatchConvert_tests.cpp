@@ -192,15 +192,16 @@ TEST_F(BatchConvertTest, AddRemoveAndDropWithTheirSelections) {
         EXPECT_EQ(f.lblFileCount.Caption(), QString("File Count:  0"));
         EXPECT_FALSE(f.cmdButton(1).Enabled());
         EXPECT_FALSE(f.cmdButton(2).Enabled());
-        // A press on a file that cannot be loaded: the message, only it highlighted, no drag.
+        // A press on a file that cannot be loaded: the message, the highlighting as it was, no drag.
         for (int i = 0; i < 5; ++i)
             f.lisFiles.setSelected(i, true);
         f.lisFiles.setListIndex(5);
+        const int32_t highlighted = f.lisFiles.SelCount();
         ui::MsgBoxService::ClearLog();
         f.lisFiles_MouseDown(1, 0, 0, 0);
         EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{bad + "\r\nFailed to load this file.\r\n"});
-        EXPECT_EQ(f.lisFiles.SelCount(), 1);
-        EXPECT_TRUE(f.lisFiles.Selected(5));
+        EXPECT_EQ(f.lisFiles.SelCount(), highlighted);
+        EXPECT_TRUE(f.lisFiles.Selected(0));
         EXPECT_FALSE(f.lisFiles.Dragging());
         // A good file previews with its size and begins a drag.
         f.lisFiles.setListIndex(0);
@@ -208,6 +209,38 @@ TEST_F(BatchConvertTest, AddRemoveAndDropWithTheirSelections) {
         EXPECT_EQ(f.lblThumbnailSize.Caption(), QString("2 x 2"));
         EXPECT_TRUE(f.lisFiles.Dragging());
         f.lisFiles.Drag(ui::vbDragCancel);
+    });
+}
+
+// A shift-click that ends on a broken file: its preview fails with the message, the range stays
+// highlighted, Add takes all of it, and the run reports the broken file.
+TEST_F(BatchConvertTest, AShiftClickRangeEndingOnABrokenFileStaysHighlightedForAdd) {
+    for (const char *n : {"a.png", "b.png", "c.png"})
+        SavePng(n, 4, 3, [](int, int) { return 0x336699u; });
+    const QString bad = makeFile("src/d.png", "not a picture");
+    Run<frmQvBatchConvert>("frmQvBatchConvert", 0, [&](frmQvBatchConvert &f) {
+        f.FolList.setPath(src);
+        ASSERT_EQ(f.lisFiles.ListCount(), 4);
+        auto *view = static_cast<QListWidget *>(f.lisFiles.widget());
+        auto at = [&](int row) { return view->visualItemRect(view->item(row)).center(); };
+        uitest::click(view->viewport(), at(0));
+        f.lisFiles.Drag(ui::vbDragCancel);
+        ui::MsgBoxService::ClearLog();
+        uitest::click(view->viewport(), at(3), Qt::LeftButton, Qt::ShiftModifier);
+        f.lisFiles.Drag(ui::vbDragCancel);
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{bad + "\r\nFailed to load this file.\r\n"});
+        EXPECT_EQ(f.lisFiles.SelCount(), 4);
+        f.cmdButton_Click(0);
+        ASSERT_EQ(f.lisEntries.ListCount(), 4);
+        EXPECT_EQ(f.lisEntries.List(3), bad);
+        f.DestinationFolder = out;
+        ui::MsgBoxService::ClearLog();
+        ui::MsgBoxService::PushAnswer(ui::vbYes);
+        f.cmdButton_Click(2);
+        const QString report = ui::MsgBoxService::Prompts().value(1);
+        EXPECT_TRUE(report.contains("3 converted.  Unable to convert 1.")) << report.toStdString();
+        EXPECT_TRUE(report.contains("File(s) failed to convert:")) << report.toStdString();
+        EXPECT_TRUE(report.contains("d.png")) << report.toStdString();
     });
 }
 

@@ -127,6 +127,7 @@ frmQvBatchResize::frmQvBatchResize()
     cmdAbort.setCaption(QStringLiteral("Abort"));
     cmdExit.Move(670, 460, 80, 30);
     cmdExit.setCaption(QStringLiteral("Exit"));
+    setCancelButton(&cmdExit);
     picNoAutoRedraw.setVisible(false);
 
     drvList.Change.connect([this] { drvList_Change(); });

@@ -199,7 +199,13 @@ TEST_F(BatchResizeTest, SkippedSameSizeUnreadableFilesAbortAndSuffix) {
     SavePng("same.png", 64, 48, [](int, int) { return 0x808080u; });
     SavePng("holiday.PNG", 100, 50, [](int, int) { return 0x808080u; });
     makeFile("src/broken.png", "nope");
-    const QString report = Batch(64, 48, [](frmQvBatchResize &f) { f.lisEntries(1).setListIndex(1); });
+    const QString report = Batch(64, 48, [](frmQvBatchResize &f) {
+        // The broken file's preview fails and leaves every tick as it was.
+        ASSERT_EQ(f.lisEntries(1).List(0), QString("broken.png"));
+        f.lisEntries(1).setListIndex(0);
+        EXPECT_EQ(f.lisEntries(1).SelCount(), 3);
+        f.lisEntries(1).setListIndex(1);
+    });
     EXPECT_EQ(report,
               QString("Streamline image size completed.\r\n\r\n1 files processed.\r\n\r\nUnprocessed count: "
                       "2\r\nIncluding 1 originally the same size (no change needed)\r\n\r\n"));
@@ -227,7 +233,7 @@ TEST_F(BatchResizeTest, SkippedSameSizeUnreadableFilesAbortAndSuffix) {
     EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 2);
 }
 
-// An output that cannot be written: the Part's report, then the first such output and the system's
+// An output that cannot be written: the batch's report, then the first such output and the system's
 // reason on a line of its own; the single run's message likewise.
 TEST_F(BatchResizeTest, AnOutputThatCannotBeWrittenIsNamedWithTheReason) {
     SavePng("a.png", 40, 20, [](int, int) { return 0x808080u; });
@@ -358,8 +364,9 @@ TEST_F(BatchResizeTest, TheDefaultFolderIsThePicturesFolderAndTheRunWritesThere)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expect);
-        if (c.make)
+        if (c.make) {
             ASSERT_TRUE(QDir().mkpath(home + "/" + c.make));
+        }
         if (c.dirs) {
             QDir().mkpath(home + "/.config");
             QFile f(home + "/.config/user-dirs.dirs");

@@ -135,6 +135,7 @@ frmQvSplitSaveTIFF::frmQvSplitSaveTIFF()
     cmdSplitSave.setCaption(QStringLiteral("Split-Save All"));
     cmdExit.Move(12, 432, 170, 30);
     cmdExit.setCaption(QStringLiteral("Exit"));
+    setCancelButton(&cmdExit);
 
     cmdOpen.Click.connect([this] { cmdOpen_Click(); });
     // A path typed into the box loads when it is confirmed: Return, or leaving the box.

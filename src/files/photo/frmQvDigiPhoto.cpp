@@ -261,6 +261,7 @@ frmQvDigiPhoto::frmQvDigiPhoto() : Form(QStringLiteral("frmQvDigiPhoto")) {
     cmdProceed = button(batch, QStringLiteral("cmdProceed"), QStringLiteral("Proceed"), QString());
     cmdProceed->Move(480, 538, 90, 28);
     cmdExit = button(batch, QStringLiteral("cmdExit"), QStringLiteral("Exit"), QString());
+    setCancelButton(cmdExit.get());
     cmdExit->Move(576, 538, 90, 28);
 
     // ---- events

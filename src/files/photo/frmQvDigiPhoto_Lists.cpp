@@ -14,7 +14,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QImageReader>
 
 namespace {
 
@@ -39,9 +38,7 @@ gdi::PicturePtr frmQvDigiPhoto::LoadPhotoPicture(const QString &inPath, int32_t 
                                                  bool &outTooLarge) {
     outW = outH = 0;
     outTooLarge = false;
-    QImageReader reader(inPath);
-    reader.setDecideFormatFromContent(true);
-    const QSize declared = reader.size();
+    const QSize declared = ui::Pictures::StatedSize(inPath);
     if (declared.isValid() && ExceedsPhotoLimits(declared.width(), declared.height())) {
         outW = declared.width();
         outH = declared.height();

@@ -8,7 +8,10 @@
 #include "core/basGlobals.h"
 #include "files/RegisterFileWindows.h"
 #include "files/photo/frmQvDigiPhoto.h"
+#include "platform/gdi/gdi_testkit.h"
+#include "platform/gdiplus/jpeg_testkit.h"
 #include "platform/sys/FileTimes.h"
+#include "platform/ui/UiTestInput.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
 #include "platform/ui/painting/Pictures.h"
 
@@ -168,9 +171,33 @@ protected:
     QString target;
 };
 
+// The found files that state a huge picture in a few bytes are no photos: the picture loader
+// refuses them, within 32 MB (the toolkit's reader, which measured them before, spent a gigabyte
+// on the PNG called .jpg).
+TEST(DigiPhotoPicture, FilesStatingHugePicturesAreRefusedWithinBoundedMemory) {
+    gditest::ExpectFoundFilesWithinResident(
+        gditest::FoundHugeClaims(), size_t(32) << 20, [](const QString &f) {
+            int32_t w = -1, h = -1;
+            bool tooLarge = true;
+            return !frmQvDigiPhoto::LoadPhotoPicture(f, w, h, tooLarge) && !tooLarge;
+        });
+}
+
 } // namespace
 
 // ---- the pure rules ---------------------------------------------------------------------------------
+
+// The photo's picture is read with the bound on JPEG scans: the found file of 5,000 scans gives no
+// picture, within its picture's memory.
+TEST(DigiPhotoRules, APhotoOfMoreScansThanTheBoundGivesNoPicture) {
+    if (!gditest::AddressCapUsable())
+        GTEST_SKIP() << "no address-space cap under the address sanitizer";
+    EXPECT_TRUE(gditest::RunsWithinMemory(size_t(200) << 20, [] {
+        int32_t w = 0, h = 0;
+        bool tooLarge = true;
+        return !frmQvDigiPhoto::LoadPhotoPicture(jpegtest::FoundManyScans(), w, h, tooLarge) && !tooLarge;
+    }));
+}
 
 TEST(DigiPhotoRules, SortPutsUndatedFirstThenDateAndName) {
     QStringList a = {QStringLiteral("2004:01:02\tb.jpg"), QStringLiteral("*-00/00/00\tx.jpg"),
@@ -320,6 +347,23 @@ TEST_F(DigiPhotoTest, EachModeHasItsCaptionPanelsAndButtons) {
                                            : QStringLiteral("Switch to Stamp Photos"));
             }
         });
+    }
+}
+
+// Escape in a batch window (Bulk Erase, Stamp Photos, Synchronize File Time) leaves it as Exit does,
+// wherever the keyboard is.
+TEST_F(DigiPhotoTest, EscapeInABatchModeLeavesAsExitDoes) {
+    for (const int16_t mode : {2, 3, 4}) {
+        bool unloaded = false;
+        Open(mode, [&](frmQvDigiPhoto &w) {
+            uitest::activate(w);
+            w.txbSaveToFolder->SetFocus();
+            QApplication::processEvents();
+            uitest::pressKey(Qt::Key_Escape);
+            unloaded = !w.IsLoaded();
+        });
+        EXPECT_TRUE(unloaded) << mode;
+        EXPECT_EQ(gDialogMode, 1) << mode;
     }
 }
 

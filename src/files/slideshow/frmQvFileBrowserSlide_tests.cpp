@@ -5,6 +5,7 @@
 #include "files/slideshow/ISlideShowSource.h"
 #include "files/slideshow/SlideTransitions.h"
 #include "files/slideshow/frmQvFileBrowserSlide.h"
+#include "platform/gdi/gdi_testkit.h"
 #include "platform/media/MediaService.h"
 #include "platform/ui/UiTestInput.h"
 #include "platform/ui/forms/Forms.h"
@@ -358,6 +359,23 @@ TEST_F(SlideShowTest, UnreadableAndMissingFilesAreSkippedOrEndTheShow) {
         EXPECT_FALSE(s.IsLoaded());
     });
     EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{good + "\r\nFile missing."});
+}
+
+// The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) are no
+// valid pictures of a show, which says so within 64 MB: before, their slides cost a gigabyte and
+// over a hundred megabytes.
+TEST_F(SlideShowTest, FilesStatingHugePicturesAreRefusedWithinBoundedMemory) {
+    for (const QString &f : gditest::FoundHugeClaims()) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLORA_TESTDATA_DIR "/found/") + f, src + f));
+        browser.files << f;
+    }
+    gditest::ExpectFoundFilesWithinResident(
+        {gditest::FoundHugeClaims().first()}, size_t(64) << 20, [&](const QString &) {
+            ui::MsgBoxService::ClearLog();
+            Show("0", [](frmQvFileBrowserSlide &) {});
+            return ui::MsgBoxService::Prompts() == QStringList{"No valid picture file found."};
+        });
 }
 
 TEST_F(SlideShowTest, MusicCommandsOnlyWithTheFileAndWithoutTheOption) {

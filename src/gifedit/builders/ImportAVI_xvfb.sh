@@ -86,14 +86,19 @@ wait_closed_window 'Import Windows AVI'
 xdotool search --onlyvisible --name '^Import Windows AVI$' >/dev/null 2>&1 && fail "the import window is still open"
 # The document shows the 64 x 48 frame: its red area (eroded by the screen search) on the screen.
 # Frame 3, not frame 1: its square covers x 18 to 29 (frame 1's 6 to 17); the red area found lies 4
-# pixels inside the frame. The area is searched again until both points agree: on a loaded machine
-# the closing import window's own red frame can still be on the screen for a moment.
+# pixels inside the frame. The area is searched again until both points agree, and never where the
+# import window's display showed frame 3 (centred in it, at 160, 232): on a loaded machine what the
+# closing import window showed stays on the screen until the main window has drawn itself again.
+# The verdict is that of the screen the last look took (kept as the screenshot), not a later one's.
 found="" framed=""
 _frame3_shown() {
+    found="" framed=""
     if read -r bw bh bx by < <(red_block) && [ "${bw:-0}" -ge 50 ] && [ "${bw:-0}" -le 64 ] &&
         [ "${bh:-0}" -ge 34 ] && [ "${bh:-0}" -le 48 ]; then
-        found=1
         fx=$((bx - 4)) fy=$((by - 4))
+        local ox=$((fx - WX - 160)) oy=$((fy - WY - 232))
+        [ "${ox#-}" -le 4 ] && [ "${oy#-}" -le 4 ] && return 1
+        found=1
         near "$(pixel $((fx + 24)) $((fy + 12)))" "0 0 255" 40 &&
             near "$(pixel $((fx + 10)) $((fy + 12)))" "255 0 0" 40 && framed=1
     else
@@ -101,10 +106,12 @@ _frame3_shown() {
     fi
 }
 wait_until _frame3_shown
-shot 10-document
+[ -n "${keep:-}" ] && cp "$work/shot.png" "$keep/10-document.png"
 [ -n "$found" ] || fail "no document shows the selected frame (red area ${bw:-?}x${bh:-?})"
-near "$(pixel $((fx + 24)) $((fy + 12)))" "0 0 255" 40 || fail "frame 3's square is not where it belongs"
-near "$(pixel $((fx + 10)) $((fy + 12)))" "255 0 0" 40 || fail "the document shows another frame than frame 3"
+if [ -z "$framed" ]; then
+    near "$(pixel $((fx + 24)) $((fy + 12)))" "0 0 255" 40 || fail "frame 3's square is not where it belongs"
+    fail "the document shows another frame than frame 3"
+fi
 
 info=$(gifsicle --info "$saved") || fail "gifsicle cannot read the file"
 echo "$info" | grep -q -i warning && fail "gifsicle warns about the file: $info"

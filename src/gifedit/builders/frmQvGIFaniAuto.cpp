@@ -168,6 +168,7 @@ frmQvGIFaniAuto::frmQvGIFaniAuto()
             }));
     }
     cmdExit.setCaption(QStringLiteral("Exit"));
+    setCancelButton(&cmdExit);
     cmdExit.Move(448, 86, 90, 28);
     for (int16_t i = 0; i < 2; ++i)
         Shape1.Add(i, *this).Move(214, i == 0 ? 40 : 338, 2, 2);

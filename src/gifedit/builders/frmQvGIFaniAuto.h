@@ -18,6 +18,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/Shape.h"
 #include "platform/ui/controls/VScrollBar.h"
+#include "platform/ui/controls/WheelScroll.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/painting/PictureBox.h"
 #include "viewport/ucViewport.h"
@@ -54,6 +55,8 @@ public:
     ui::ControlArray<ui::Shape> Shape1{QStringLiteral("Shape1")};
     ui::PictureBox picFilmEdge, picFilm;
     ui::VScrollBar vsbFilm;
+    // The wheel over the strip or its bar: a view of four frames (the bar's LargeChange).
+    ui::WheelScroll filmWheel{nullptr, &vsbFilm, nullptr, {&picFilm}};
     ui::PictureBox picTemp;
     ui::Label lblNotes;
     ui::PictureBox picStatusBar, piclblPicSize;

@@ -657,13 +657,9 @@ void frmQvGIFaniBuild::lisFiles_MouseDown(int16_t Button) {
     picThumbnail.Cls();
     lblThumbnailSize.setCaption(QString());
     if (!LoadImageFileForFrame(path)) {
+        // The highlighted files stay as the user chose them: the build reports one it cannot load.
         Message(path + kCrLf + QStringLiteral("Unable to load this file, due to size or other reasons.") +
                 kCrLf);
-        SettingControls = true;
-        const int32_t pressed = lisFiles.ListIndex();
-        for (int32_t i = 0; i < lisFiles.ListCount(); ++i)
-            lisFiles.setSelected(i, i == pressed);
-        SettingControls = false;
         return;
     }
     const int32_t w = LoadedImage.DIBWidth(), h = LoadedImage.DIBHeight();

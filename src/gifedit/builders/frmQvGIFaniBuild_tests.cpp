@@ -7,6 +7,7 @@
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
 #include "core/basINI.h"
+#include "platform/gdi/gdi_testkit.h"
 
 #include <QFile>
 
@@ -316,6 +317,41 @@ TEST_F(BuildTest, AddLimitsDuplicatesAndDrops) {
     });
 }
 
+// A press on a broken file among highlighted ones: the message, and the highlighting stays, so that
+// a press on a good one previews it and Add takes them all (the build reports the broken one).
+TEST_F(BuildTest, AFailedPreviewKeepsTheHighlightedFiles) {
+    const QString d = Images();
+    Show([&](frmQvGIFaniBuild &w) {
+        w.cboPattern.setListIndex(1); // all supported formats
+        w.FolList.setPath(d);
+        w.FolList_Change();
+        const QStringList names = {"a.png", "b.gif", "text.bmp"};
+        int32_t broken = -1, good = -1;
+        for (int32_t i = 0; i < w.lisFiles.ListCount(); ++i) {
+            const QString n = w.lisFiles.List(i);
+            w.lisFiles.setSelected(i, names.contains(n));
+            broken = n == "text.bmp" ? i : broken;
+            good = n == "a.png" ? i : good;
+        }
+        ASSERT_GE(broken, 0);
+        ASSERT_GE(good, 0);
+        ASSERT_EQ(w.lisFiles.SelCount(), 3);
+        w.lisFiles.setListIndex(broken);
+        w.lisFiles.setSelected(broken, true);
+        ui::MsgBoxService::ClearLog();
+        w.lisFiles_MouseDown(1);
+        EXPECT_EQ(Prompts().value(0),
+                  d + "text.bmp\r\nUnable to load this file, due to size or other reasons.\r\n");
+        EXPECT_EQ(w.lisFiles.SelCount(), 3);
+        w.lisFiles.setListIndex(good);
+        w.lisFiles.setSelected(good, true);
+        w.lisFiles_MouseDown(1);
+        w.lisFiles.Drag(0);
+        w.cmdButton_Click(0);
+        EXPECT_EQ(w.lisEntries.ListCount(), 3);
+    });
+}
+
 TEST_F(BuildTest, BuildWritesTheFramesAndHandsTheFileBack) {
     if (!Have("gifsicle"))
         GTEST_SKIP();
@@ -428,6 +464,17 @@ TEST_F(BuildTest, TestRunFollowsTheDelaysAndExitHandsNothingBack) {
         gDialogMode = 1;
     });
     EXPECT_EQ(gDialogMode, 0);
+}
+
+// The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) load as no
+// frame, within 64 MB.
+TEST_F(BuildTest, FilesStatingHugePicturesLoadAsNoFrameWithinBoundedMemory) {
+    Show([&](frmQvGIFaniBuild &w) {
+        gditest::ExpectFoundFilesWithinResident(
+            gditest::FoundHugeClaims(), size_t(64) << 20,
+            [&](const QString &f) { return !w.LoadImageFileForFrame(f); });
+    });
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "platform/ui/controls/HScrollBar.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/VScrollBar.h"
+#include "platform/ui/controls/WheelScroll.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/painting/PictureBox.h"
 
@@ -64,6 +65,10 @@ public:
     ui::PictureBox picAniTestContainer, picANITest;
     ui::PictureBox picANISeriesBase, picFilm;
     ui::VScrollBar VsbANISeries;
+    ui::WheelScroll seriesWheel{nullptr,
+                                &VsbANISeries,
+                                [this](Qt::Orientation) { return picANISeriesBase.ScaleHeight(); },
+                                {&picFilm, &picANISeriesBase}};
     ui::ControlArray<ui::PictureBox> picOuterFrame{QStringLiteral("picOuterFrame")};
     ui::PictureBox picANItranspColor;
     ui::ControlArray<ui::Label> lblANI{QStringLiteral("lblANI")};
@@ -74,6 +79,13 @@ public:
     ui::PictureBox picAVIDispbase, picAVIDisp;
     ui::HScrollBar hsbAVI;
     ui::VScrollBar vsbAVI;
+    ui::WheelScroll aviWheel{&hsbAVI,
+                             &vsbAVI,
+                             [this](Qt::Orientation o) {
+                                 return o == Qt::Horizontal ? picAVIDispbase.ScaleWidth()
+                                                            : picAVIDispbase.ScaleHeight();
+                             },
+                             {&picAVIDisp, &picAVIDispbase}};
     ui::ComboBox cboFrameAVI;
     ui::ControlArray<ui::CommandButton> cmdUpDownAVI{QStringLiteral("cmdUpDownAVI")};
     ui::Label lblFrameAVI;

@@ -8,6 +8,7 @@
 #include "app/basQvMainProState.h"
 #include "codecs/icons/clsICO_testkit.h"
 #include "core/basGlobals.h"
+#include "platform/gdi/gdi_testkit.h"
 
 #include <QFile>
 #include <QImage>
@@ -357,6 +358,21 @@ TEST_F(ImportAVITest, DelaysLimitsAndFilesThatFail) {
     const QImage bmp(gFileToOpen);
     ASSERT_EQ(bmp.size(), QSize(16, 16));
     EXPECT_EQ(bmp.pixelColor(8, 8), QColor(0, 128, 128));
+}
+
+// An icon file of 32 PNG entries that each state 5000 x 5000, named .avi (3 GB as FFmpeg's guess
+// of its container decoded it), is no video: the import's failure, within a small memory.
+TEST_F(ImportAVITest, AnIconFileNamedAviIsNotImported) {
+    const QString ico = QStringLiteral(QUILLORA_TESTDATA_DIR "/found/ico-32-png-entries-named-avi.avi");
+    ASSERT_TRUE(QFile::exists(ico));
+    Show([&](frmQvGIFaniImport &w) {
+        const int64_t grown = gditest::PeakMemoryGrowth([&] { Open(w, ico); });
+        EXPECT_EQ(Prompts(), (QStringList{QStringLiteral("Proceed to import? "),
+                                          QStringLiteral("Failed to open ") + ico}));
+        EXPECT_EQ(w.ImportFrameCount, 0);
+        EXPECT_FALSE(w.cmdImport(2).Enabled());
+        EXPECT_LT(grown, int64_t(64) << 20) << "the import took " << grown / 1024 << " kB";
+    });
 }
 
 // The one-image file through which each frame enters the animation cannot be written (a folder has

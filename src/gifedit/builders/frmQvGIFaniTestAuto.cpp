@@ -71,6 +71,7 @@ frmQvGIFaniTestAuto::frmQvGIFaniTestAuto()
         b.Move(8 + 84 * i, 48, 80, 26);
         b.setCaption(QString::fromLatin1(actions[i]));
     }
+    setCancelButton(&cmdAction(2));
     picDispBase.Move(4, 80, 722, 450);
     picDispBase.setScaleMode(ui::vbPixels);
     picDispBase.setBackColor(0x808080);

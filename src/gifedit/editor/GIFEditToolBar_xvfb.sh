@@ -45,11 +45,14 @@ greyed() {
     return 0
 }
 
+# The button lights once the program has taken the pointer's arrival: waited for.
+_darken_lit() {
+    read -r bw bh bx _ < <(lit_box)
+    [ "$bw" = 24 ] && [ "$bh" = 24 ] && [ $((bx - X)) -ge 104 ] && [ $((bx - X)) -le 108 ]
+}
 read -r mx my < <(tb 104)
 xdotool mousemove --sync "$mx" "$my"
-read -r bw bh bx _ < <(lit_box)
-[ "$bw" = 24 ] && [ "$bh" = 24 ] && [ $((bx - X)) -ge 104 ] && [ $((bx - X)) -le 108 ] ||
-    fail "the pointer over Darken lit $bw x $bh at $((bx - X)), not its 24 x 24 picture"
+wait_until _darken_lit || fail "the pointer over Darken lit $bw x $bh at $((bx - X)), not its 24 x 24 picture"
 shot 2-darken-lit
 greyed 134 || fail "Undo brighten/darken is not greyed before any palette change"
 

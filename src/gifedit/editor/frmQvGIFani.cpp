@@ -286,6 +286,9 @@ void frmQvGIFani::buildPanels() {
         b.setToolTipText(QString::fromLatin1(mainTips[i]));
     }
     cmdGIFaniMain(17).setVisible(false);
+    // Escape ends the session as the main panel's Exit does; with an operation panel open the main
+    // panel and its Exit are hidden, and Escape leaves that panel alone.
+    setCancelButton(&cmdGIFaniMain(19));
     ckbSaveAsTransparent = std::make_unique<ui::CheckBox>(*picMain, QStringLiteral("ckbSaveAsTransparent"));
     ckbSaveAsTransparent->Move(4, 92, 120, 20);
     ckbSaveAsTransparent->setCaption(QStringLiteral("Transparent"));

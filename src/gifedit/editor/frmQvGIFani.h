@@ -25,6 +25,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextBox.h"
 #include "platform/ui/controls/VScrollBar.h"
+#include "platform/ui/controls/WheelScroll.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/forms/Menu.h"
 #include "platform/ui/painting/PictureBox.h"
@@ -71,6 +72,8 @@ public:
     ui::PictureBox picDisp;  // the frame scaled into the display
     ui::PictureBox picFilm;
     ui::VScrollBar vsbFilm;
+    // The wheel over the strip or its bar: a view of four frames (the bar's LargeChange).
+    ui::WheelScroll filmWheel{nullptr, &vsbFilm, nullptr, {&picFilm}};
     ui::PictureBox picFilmEdge, picTemp, picPattern; // hidden
 
     ui::ComboBox cboFrame;
@@ -165,7 +168,7 @@ public:
 
     bool HasUnsavedChanges() const { return mPanelChanged || mPaletteChanged || mChangesCommitted; }
 
-    // ---- life cycle and layout (Part of the window itself) -----------------------------------------
+    // ---- life cycle and layout of the window itself ------------------------------------------------
     void Form_Load() override;
     void Form_Activate() override;
     void Form_QueryUnload(int16_t &Cancel, int16_t UnloadMode) override;
@@ -279,7 +282,7 @@ public:
     void OpenEditSeriesPanel();
     bool ReloadAnimation(const QString &inFileSpec, bool rebuildBuffers);
     void ResetMinimizeOptions();
-    // The playback buttons of the panels whose other commands come with their own Parts.
+    // The command buttons of the panels, their play and stop buttons included.
     void cmdMinimize_Click(int16_t Index);
     void cmdEditImageSeries_Click(int16_t Index);
     void cmdResize_Click(int16_t Index);

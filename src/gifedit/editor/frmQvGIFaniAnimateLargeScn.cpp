@@ -81,6 +81,7 @@ frmQvGIFaniAnimateLargeScn::frmQvGIFaniAnimateLargeScn()
         at(b, i == 2 ? 1860 : 750, 0, 1095, 435);
         b.setCaption(QString::fromLatin1(actions[i]));
     }
+    setCancelButton(&cmdAction(2));
 
     at(lblFrameCtn, 120, 750, 2025, 225);
     at(lblFileSpec, 2340, 750, 6885, 225);

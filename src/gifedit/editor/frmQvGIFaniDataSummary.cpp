@@ -68,7 +68,7 @@ frmQvGIFaniDataSummary::frmQvGIFaniDataSummary()
     setBorderStyle(ui::vbFixedDialog);
     setScaleMode(ui::vbPixels);
     setWidth(780 * ui::Screen::TwipsPerPixelX());
-    setHeight(560 * ui::Screen::TwipsPerPixelY());
+    setHeight(606 * ui::Screen::TwipsPerPixelY());
     lisDataSummary.Move(8, 8, 760, 190);
     cboFrame.Move(8, 206, 60, 22);
     for (int16_t i = 0; i < 2; ++i) {
@@ -96,10 +96,13 @@ frmQvGIFaniDataSummary::frmQvGIFaniDataSummary()
     picPalette.setBackColor(0);
     picTranspColor.Move(580, 236, 22, 16);
     picTranspColor.setVisible(false);
-    const int ry[5] = {266, 286, 306, 326, 237};
+    // The file and the animation's description take the whole width below the pictures, the
+    // description two lines; the frame's remarks stand beside the palette.
+    const int rx[5] = {8, 8, 580, 580, 606}, ry[5] = {520, 538, 266, 286, 237};
+    const int rw[5] = {760, 760, 190, 190, 164}, rh[5] = {18, 32, 18, 18, 18};
     for (int16_t i = 0; i < 5; ++i) {
         ui::Label &l = lblRemarks.Add(i, *this);
-        l.Move(i == 4 ? 606 : 580, ry[i], i == 4 ? 164 : 190, 18);
+        l.Move(rx[i], ry[i], rw[i], rh[i]);
         l.setCaption(QStringLiteral("?"));
     }
     imgComment.Add(0, *this).Move(580, 350, 16, 16);

@@ -141,7 +141,7 @@ QString frmQvGIFaniDiscrepReport::ReportDiscrepancies(clsGIF &G) {
     const bool global = G.GlobalPaletteExists();
     const int32_t globalEntries = G.GlobalPaletteEntries();
     auto globalStatus = [&](int16_t f) { return !G.LocalPaletteUsed(f); };
-    // 1. The global palette and the frames' status.
+    // The global palette and the frames' status.
     int32_t onGlobal = 0;
     for (int16_t f = 1; f <= frames; ++f)
         if (globalStatus(f))
@@ -151,7 +151,7 @@ QString frmQvGIFaniDiscrepReport::ReportDiscrepancies(clsGIF &G) {
     else if (!global && onGlobal > 0)
         text = QStringLiteral("Global palette not exists, but ") + N(onGlobal) +
                QStringLiteral(" frames coded as using global.");
-    // 2. The background colour index.
+    // The background colour index.
     const int32_t bgd = G.BgdColorIndex();
     if (bgd != 0) {
         if (global && bgd > globalEntries - 1)
@@ -161,7 +161,7 @@ QString frmQvGIFaniDiscrepReport::ReportDiscrepancies(clsGIF &G) {
             add(QStringLiteral("Background Color Index not coded at 0, but at ") + N(bgd) +
                 QStringLiteral(" while there is no Global Palette in existence."));
     }
-    // 3. and 4. Transparent indexes beyond their palettes.
+    // Transparent indexes beyond their palettes, global then local.
     if (global) {
         const uint8_t limit = uint8_t(globalEntries - 1);
         for (int16_t f = 1; f <= frames; ++f)
@@ -181,13 +181,13 @@ QString frmQvGIFaniDiscrepReport::ReportDiscrepancies(clsGIF &G) {
                 QStringLiteral(" is outside the possible limit set by its Local Palette Entries of ") +
                 N(limit));
     }
-    // 5. Entry counts of frames on the global palette.
+    // Entry counts of frames on the global palette.
     for (int16_t f = 1; f <= frames; ++f)
         if (globalStatus(f) && G.LocalPaletteEntries(f) != globalEntries)
             add(QStringLiteral("Frame ") + N(f) + QStringLiteral(": Local Palette Entry of ") +
                 N(G.LocalPaletteEntries(f)) +
                 QStringLiteral(" is discrepant to its Global Palette Entry of ") + N(globalEntries));
-    // 6. A transparent index that no pixel holds.
+    // A transparent index that no pixel holds.
     for (int16_t f = 1; f <= frames; ++f) {
         if (!G.FrameUseTransparentColor(f))
             continue;
@@ -203,7 +203,7 @@ QString frmQvGIFaniDiscrepReport::ReportDiscrepancies(clsGIF &G) {
             add(QStringLiteral("Frame ") + N(f) +
                 QStringLiteral(" code transparent, but no transparent color found in palette."));
     }
-    // 7. Colours of frames on the global palette against it.
+    // Colours of frames on the global palette against it.
     for (int16_t f = 1; f <= frames; ++f) {
         if (!globalStatus(f))
             continue;
@@ -216,7 +216,7 @@ QString frmQvGIFaniDiscrepReport::ReportDiscrepancies(clsGIF &G) {
                 break;
             }
     }
-    // 8. Positions outside the screen.
+    // Positions outside the screen.
     for (int16_t f = 1; f <= frames; ++f) {
         if (G.FrameLeft(f) > G.BgdWidth() - 1)
             add(QStringLiteral("Frame ") + N(f) +

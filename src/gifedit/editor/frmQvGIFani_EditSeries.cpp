@@ -14,8 +14,10 @@
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/painting/Pictures.h"
 
-#include <QImageReader>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -244,19 +246,16 @@ void frmQvGIFani::cmdShift_Click(int16_t Index) {
 }
 
 bool frmQvGIFani::LoadIncomingImage(const QString &inFileSpec) {
-    // The picture loader measures the file; the frame operations read the image themselves.
-    QImageReader reader(inFileSpec);
-    // A file the loader rejects as missing, unknown or broken ends the action silently; one it
-    // cannot read for another reason is named.
-    if (!reader.canRead()) {
-        const auto e = reader.error();
-        if (e != QImageReader::FileNotFoundError && e != QImageReader::UnsupportedFormatError &&
-            e != QImageReader::InvalidDataError)
-            ui::MsgBox(inFileSpec + QStringLiteral("\r\n\r\nFailed to load this file.\r\n"), ui::vbOKOnly,
-                       kTitle);
+    // The picture loader measures the file; the frame operations read the image themselves. A file
+    // that is missing, of a kind the loader does not read or broken ends the action silently; one
+    // that cannot be read for another reason is named.
+    if (!QFileInfo::exists(inFileSpec))
+        return false;
+    if (QFile probe(inFileSpec); !probe.open(QIODevice::ReadOnly)) {
+        ui::MsgBox(inFileSpec + QStringLiteral("\r\n\r\nFailed to load this file.\r\n"), ui::vbOKOnly, kTitle);
         return false;
     }
-    const QSize size = reader.size();
+    const QSize size = ui::Pictures::StatedSize(inFileSpec);
     // A header the loader cannot measure is a rejected file as well.
     if (!size.isValid())
         return false;

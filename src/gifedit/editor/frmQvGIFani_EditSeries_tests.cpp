@@ -5,6 +5,7 @@
 #include "gifedit/gifedit_testkit.h"
 
 #include "app/basQvMainProState.h"
+#include "platform/gdi/gdi_testkit.h"
 
 #include <QFileInfo>
 
@@ -280,6 +281,25 @@ TEST_F(EditSeriesTest, EditSettingAppliesThroughTheSettingsDialog) {
         EXPECT_EQ(e.cboFrame.ListIndex(), 6);
         EXPECT_TRUE(e.cmdEditImageSeries(10).Enabled());
         EXPECT_TRUE(e.cboFrameData.List(6).contains("77")) << e.cboFrameData.List(6).toStdString();
+    });
+}
+
+// The found files that state a huge picture in a few bytes are measured by their own headers
+// within 64 MB and inserted as no frame: the GIF and the BMP are too large, the PNG called .jpg (1 x
+// 1 by its header) is no frame the animation reads. Before, measuring that PNG cost a gigabyte.
+TEST_F(EditSeriesTest, FilesStatingHugePicturesAreRefusedWithinBoundedMemory) {
+    OpenSeries([&](frmQvGIFani &e) {
+        const int frames = e.cGIF.FramesCount();
+        gditest::ExpectFoundFilesWithinResident(
+            gditest::FoundHugeClaims(), size_t(64) << 20, [&](const QString &f) {
+                ui::MsgBoxService::ClearLog();
+                ui::DialogService::PushPath(f);
+                e.cmdEditImageSeries_Click(7);
+                const QString said = f.endsWith(QLatin1String(".jpg"))
+                                         ? QStringLiteral("Failed to insert an image frame.")
+                                         : QStringLiteral("Incoming image exceeds max size allowed.");
+                return Prompts() == QStringList{said} && e.cGIF.FramesCount() == frames;
+            });
     });
 }
 

@@ -6,7 +6,9 @@
 
 #include "core/basINI.h"
 #include "core/basQvMainPro.h"
+#include "gif/GIFTestSupport.h"
 #include "platform/sys/Clipboard.h"
+#include "platform/ui/UiTextFit.h"
 #include "platform/ui/dialogs/HtmlHelp.h"
 
 #include <QFile>
@@ -15,7 +17,9 @@
 using giftest::CoalescedRGB;
 using giftest::Fixture;
 using giftest::GIFEditTest;
+using giftest::PixelsOf;
 using giftest::Tool;
+using giftest::WithoutFirstClearCodes;
 
 namespace {
 
@@ -75,6 +79,31 @@ TEST_F(GIFEditTest, OpensAFileAtFirstActivationWithItsListsTextsAndRecentEntry) 
     EXPECT_EQ(ReadIniString("File History", "1.", "", Ini()), QString());
     EXPECT_TRUE(gDialogString.isEmpty());
     EXPECT_TRUE(Prompts().contains(QStringLiteral("Exit the Animated GIF Main Screen?")));
+}
+
+TEST_F(GIFEditTest, OpensAnAnimationWhoseStreamsBeginWithARootCode) {
+    // ImageMagick's ten frames, every stream begun straight with a root code (its first clear code
+    // left out): the same ten frames as the file ImageMagick wrote.
+    QFile in(Fixture("ten.gif"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray b = in.readAll();
+    const auto rootFirst = WithoutFirstClearCodes(std::vector<uint8_t>(b.begin(), b.end()));
+    ASSERT_FALSE(rootFirst.empty());
+    const QString path =
+        makeFile(QStringLiteral("root-first.gif"),
+                 QByteArray(reinterpret_cast<const char *>(rootFirst.data()), qsizetype(rootFirst.size())));
+    clsGIF original;
+    ASSERT_EQ(original.LoadFromGIFFile(Fixture("ten.gif")), 0);
+    bool shown = false;
+    Open(path, [&](frmQvGIFani &e) {
+        shown = true;
+        ASSERT_EQ(e.mFrameCount, 10);
+        for (int16_t f = 1; f <= 10; ++f)
+            EXPECT_EQ(PixelsOf(e.cGIF.FrameDIBXOR(f)), PixelsOf(original.FrameDIBXOR(f))) << "frame " << f;
+        e.mnuAnimatedGIFExit_Click();
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(Prompts().join(QString()).contains(QStringLiteral("No frame found.")));
 }
 
 TEST_F(GIFEditTest, AFileGoneBeforeLoadClosesTheWindowSilently) {
@@ -309,6 +338,17 @@ TEST_F(GIFEditTest, FilmStripScrollsToTheSelectionAndClicksSelectTheirRow) {
         e.cboFrame.setListIndex(7);
         EXPECT_EQ(e.vsbFilm.Value(), 6);
         EXPECT_EQ(e.mFilmFirstFrame, 7);
+        {
+            // A wheel notch moves the strip of four frames by one (three twentieths of the view, at
+            // least a frame), over the strip or over its bar.
+            const uitest::WheelLines three(3);
+            uitest::wheel(e.picFilm.widget(), {5, 5}, {0, 120});
+            EXPECT_EQ(e.vsbFilm.Value(), 5);
+            EXPECT_EQ(e.mFilmFirstFrame, 6);
+            uitest::wheel(e.vsbFilm.widget(), {5, 5}, {0, -120});
+            EXPECT_EQ(e.vsbFilm.Value(), 6);
+            EXPECT_EQ(e.mFilmFirstFrame, 7);
+        }
         const int32_t cellH = e.mFilm.cellHeight;
         e.picFilm_MouseUp(1, 0, 60, float(cellH * 2 + 5)); // third cell: frame 9
         EXPECT_EQ(e.cboFrame.ListIndex(), 8);
@@ -939,5 +979,130 @@ TEST_F(GIFEditTest, TheLayoutGrowsWithTheWindowAndKeepsItsMinimumSize) {
         e.Form_Resize();
         EXPECT_DOUBLE_EQ(e.Width(), 12000);
         EXPECT_DOUBLE_EQ(e.Height(), 9030);
+    });
+}
+
+// With an animation open, the editor, its panels and the windows it opens on the animation show
+// their texts whole: the frame data lines, the colour-depth and background lists, the counts.
+TEST_F(GIFEditTest, TheEditorAndItsWindowsShowTheirTextsWholeWithAnAnimationOpen) {
+    const QString path = Copy("transp.gif");
+    QStringList cut, seen;
+    auto measure = [&](ui::Form &f, const QString &as) {
+        QCoreApplication::processEvents();
+        seen << as;
+        for (const QString &c : uitest::CutTexts(f.window()))
+            cut << as + QLatin1Char('.') + c;
+    };
+    ui::Forms::setModalDriver([&](ui::Form &f) {
+        auto *e = dynamic_cast<frmQvGIFani *>(&f);
+        if (!e) {
+            measure(f, f.Name());
+            f.Unload();
+            return;
+        }
+        ASSERT_GT(e->cboFrameData.ListCount(), 0);
+        measure(*e, e->Name());
+        // The resize, minimize, settings, series and difference panels.
+        for (int16_t panel : {6, 7, 9, 11, 13}) {
+            e->cmdGIFaniMain_Click(panel);
+            measure(*e, QStringLiteral("%1 panel %2").arg(e->Name()).arg(panel));
+            e->ShowOperationPanel(0);
+        }
+        // The palette, colour-depth, superimpose, background, frame image and large-screen windows,
+        // and the data summary.
+        for (int16_t window : {10, 8, 3, 4, 5, 15})
+            e->cmdGIFaniMain_Click(window);
+        e->cmdListDataSummary_Click();
+        e->mChangesCommitted = false;
+    });
+    gDialogString = path;
+    gDialogString2.clear();
+    ASSERT_TRUE(WindowRegistry::OpenGIFEditor(path));
+    for (const char *w : {"frmQvGIFaniEditPalette", "frmQvGIFaniChangeBPP", "frmQvGIFaniSupImpOrAddBkgd",
+                          "frmQvGIFaniEditImage", "frmQvGIFaniAnimateLargeScn", "frmQvGIFaniDataSummary"})
+        EXPECT_TRUE(seen.contains(QLatin1String(w))) << w << " " << seen.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+}
+
+// Escape leaves every operation panel open (its Close returns only to the main panel) and, from the
+// main panel, ends the session as Exit does, after its question. The windows the editor opens on
+// the animation leave at Escape as their Close or Exit buttons do.
+TEST_F(GIFEditTest, EscapeLeavesThePanelsOpenAndTheWindowsAsTheirCloseOrExitDoes) {
+    const QString path = Copy("transp.gif");
+    QStringList opened, leftByEscape;
+    const auto escape = [] {
+        uitest::pressKey(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+        QCoreApplication::processEvents();
+    };
+    ui::Forms::setModalDriver([&](ui::Form &f) {
+        auto *e = dynamic_cast<frmQvGIFani *>(&f);
+        if (!e) {
+            opened << f.Name();
+            uitest::activate(f);
+            escape();
+            if (f.IsLoaded())
+                f.Unload();
+            else
+                leftByEscape << f.Name();
+            return;
+        }
+        uitest::activate(*e);
+        // The resize, minimize, settings, series and difference panels.
+        for (int16_t button : {6, 7, 9, 11, 13}) {
+            e->cmdGIFaniMain_Click(button);
+            int16_t panel = 0;
+            for (int16_t i = 1; i <= 5; ++i)
+                if (e->fraOperation(i).Visible())
+                    panel = i;
+            ASSERT_GT(panel, 0) << button;
+            escape();
+            ASSERT_TRUE(e->IsLoaded()) << button;
+            EXPECT_TRUE(e->fraOperation(panel).Visible()) << button;
+            EXPECT_FALSE(e->fraOperation(0).Visible()) << button;
+            e->ShowOperationPanel(0);
+        }
+        // The palette, colour-depth, superimpose, background, frame image and large-screen windows.
+        for (int16_t button : {10, 8, 3, 4, 5, 15})
+            e->cmdGIFaniMain_Click(button);
+        e->mChangesCommitted = e->mPanelChanged = e->mPaletteChanged = false;
+        uitest::activate(*e);
+        ui::MsgBoxService::ClearLog();
+        ui::MsgBoxService::PushAnswer(ui::vbNo);
+        escape();
+        ASSERT_TRUE(e->IsLoaded());
+        EXPECT_EQ(Prompts(), QStringList{QStringLiteral("Exit the Animated GIF Main Screen?")});
+        ui::MsgBoxService::PushAnswer(ui::vbYes);
+        escape();
+        EXPECT_FALSE(e->IsLoaded());
+    });
+    gDialogString = path;
+    gDialogString2.clear();
+    ASSERT_TRUE(WindowRegistry::OpenGIFEditor(path));
+    EXPECT_EQ(opened.size(), 6) << opened.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(leftByEscape, opened);
+}
+
+// At the window's smallest size the frame data list is as wide as the layout makes it and still
+// shows a long line whole in its closed box (condensed as far as the line needs).
+TEST_F(GIFEditTest, TheFrameDataListShowsALongLineWholeAtTheSmallestWindow) {
+    const QString path = gDataFolder + QStringLiteral("placed.gif");
+    bool made = false;
+    Tool(QStringLiteral("gifsicle"),
+         {"--no-warnings", "--interlace", "--logical-screen", "640x480", "--position", "520,400", "--delay",
+          "100", "--disposal", "background", "--transparent", "0", Fixture("ten.gif"), "-o", path},
+         &made);
+    ASSERT_TRUE(made);
+    Open(path, [&](frmQvGIFani &e) {
+        e.Move(e.Left(), e.Top(), 9000, 6000);
+        e.Form_Resize();
+        QCoreApplication::processEvents();
+        ASSERT_DOUBLE_EQ(e.Width(), 12000);
+        const QString line = e.cboFrameData.List(9);
+        ASSERT_GT(e.cboFrameData.widget()->fontMetrics().horizontalAdvance(line),
+                  e.cboFrameData.ClosedEntryRoom())
+            << line.toStdString();
+        const QStringList cut = uitest::CutTexts(e.window()).filter(QStringLiteral("cboFrameData"));
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        e.mnuAnimatedGIFExit_Click();
     });
 }

@@ -165,12 +165,12 @@ frmQvGIFaniChangeBPP::frmQvGIFaniChangeBPP()
     const char *opts[2] = {"Set BPP to 8,7,6,5 or 4", "Set max No. of colors used"};
     for (int16_t i = 0; i < 2; ++i) {
         ui::OptionButton &o = optChangeNoOfColors.Add(i, fraContainer);
-        o.Move(Tw(390), Tw(14 + 26 * i), Tw(180), Tw(20));
+        o.Move(Tw(382), Tw(14 + 26 * i), Tw(172), Tw(20));
         o.setCaption(QString::fromLatin1(opts[i]));
     }
     optChangeNoOfColors(0).setValue(true);
-    cboBPP.Move(Tw(572), Tw(12), Tw(156), Tw(22));
-    cboNoOfColors.Move(Tw(572), Tw(38), Tw(70), Tw(22));
+    cboBPP.Move(Tw(556), Tw(12), Tw(174), Tw(22));
+    cboNoOfColors.Move(Tw(556), Tw(38), Tw(70), Tw(22));
     cmdSet.Move(Tw(8), Tw(66), Tw(70), Tw(26));
     cmdSet.setCaption(QStringLiteral("Set"));
     cmdUnGlobalize.Move(Tw(82), Tw(66), Tw(26), Tw(26));
@@ -188,6 +188,7 @@ frmQvGIFaniChangeBPP::frmQvGIFaniChangeBPP()
         b.Move(opx[i], opy[i], 130, 28);
         b.setCaption(QString::fromLatin1(ops[i]));
     }
+    setCancelButton(&cmdOperation(5));
     lblNotes.Move(8, 540, 880, 40);
     lblNotes.setCaption(QStringLiteral(
         "Notes:  (1) Optimize:  If any frame using global palette is ticked, all frames using global will be "

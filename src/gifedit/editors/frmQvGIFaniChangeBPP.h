@@ -24,6 +24,7 @@
 #include "platform/ui/controls/OptionButton.h"
 #include "platform/ui/controls/Shape.h"
 #include "platform/ui/controls/VScrollBar.h"
+#include "platform/ui/controls/WheelScroll.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/painting/PictureBox.h"
 
@@ -55,6 +56,8 @@ public:
     ui::CheckBox ckbTickAll;
     ui::PictureBox picFilmBase, picFilm;
     ui::VScrollBar vsbFilm;
+    // The wheel over the strip or its bar: a view of four frames (the bar's LargeChange).
+    ui::WheelScroll filmWheel{nullptr, &vsbFilm, nullptr, {&picFilm}};
     ui::PictureBox picFilmEdge;
     ui::PictureBox picPaletteBase;
     ui::ControlArray<ui::PictureBox> picPalette{QStringLiteral("picPalette")};

@@ -11,51 +11,20 @@
 //                               reduced to 64 entries and the frame remapped to it, which completes
 //                               ("changed" 1); the script compares it with gifsicle --colors 64 on
 //                               each frame as a file of its own.
-#include "app/basQvMainProState.h"
-#include "core/basGlobals.h"
 #include "gifedit/editors/frmQvGIFaniChangeBPP.h"
-#include "platform/ui/dialogs/CommonDialogs.h"
-#include "platform/ui/dialogs/MsgBox.h"
+#include "gifedit/gifedit_benchsupport.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <vector>
 
 namespace {
 
-QString BenchInput(const char *name) {
-    const char *p = std::getenv(name);
-    return p ? QString::fromLocal8Bit(p) : QString();
-}
-
-void EnsureApp() {
-    static std::unique_ptr<QApplication> app;
-    static std::unique_ptr<QTemporaryDir> dir;
-    if (!QApplication::instance()) {
-        if (!std::getenv("QT_QPA_PLATFORM"))
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "quillora_gifedit_benchmark";
-        static char *argv[] = {name, nullptr};
-        // Left to the end of the process: destroying it from an exit handler crashes the toolkit.
-        app = std::make_unique<QApplication>(argc, argv);
-        std::atexit([] { (void)app.release(); });
-    }
-    if (!dir) {
-        dir = std::make_unique<QTemporaryDir>();
-        gDataFolder = dir->path() + QStringLiteral("/");
-        gTempFolder = gDataFolder;
-        ui::MsgBoxService::setScripted(true);
-        ui::DialogService::setScripted(true);
-    }
-}
+using gifeditbench::BenchInput;
+using gifeditbench::EnsureApp;
 
 // Set on every frame of the input, with the given boxes ticked and the colour depth of list entry
 // inBPPIndex (0: 256 entries .. 4: 16).
@@ -104,9 +73,7 @@ void RunChangeBPPSet(benchmark::State &state, bool inOptimize, bool inGlobalize,
         state.ResumeTiming();
     }
     w->Unload();
-    // The form stays to the end of the run: the toolkit may still post events to its widgets.
-    static std::vector<std::unique_ptr<frmQvGIFaniChangeBPP>> done;
-    done.push_back(std::move(w));
+    gifeditbench::KeepUntilEnd(std::move(w));
 }
 
 void BM_ChangeBPPSet(benchmark::State &state) {

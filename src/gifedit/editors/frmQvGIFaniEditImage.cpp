@@ -182,6 +182,7 @@ void frmQvGIFaniEditImage::buildControls() {
         b.setCaption(QString::fromLatin1(tbCaps[i]));
         b.setToolTipText(QString::fromLatin1(tbTips[i]));
     }
+    setCancelButton(&cmdTB(4));
     const char *undoCaps[3] = {"All", "Undo", "Redo"};
     const char *undoTips[3] = {"Undo All", "Undo", "Redo"};
     for (int16_t i = 0; i < 3; ++i) {

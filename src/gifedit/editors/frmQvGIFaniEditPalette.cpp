@@ -66,7 +66,7 @@ frmQvGIFaniEditPalette::frmQvGIFaniEditPalette()
     setCaption(QStringLiteral("View / Edit Palette"));
     setBorderStyle(ui::vbFixedDialog);
     setScaleMode(ui::vbPixels);
-    setWidth(940 * ui::Screen::TwipsPerPixelX());
+    setWidth(966 * ui::Screen::TwipsPerPixelX());
     setHeight(640 * ui::Screen::TwipsPerPixelY());
     auto pixelBox = [](ui::PictureBox &p, bool border = false) {
         p.setBorderStyle(border ? 1 : 0);
@@ -127,7 +127,7 @@ frmQvGIFaniEditPalette::frmQvGIFaniEditPalette()
     ui::Frame &edit = fraOperationType(0);
     for (int16_t i = 0; i < 2; ++i) {
         ui::ComboBox &c = cboOnOffTransparentColor.Add(i, edit, int16_t(2));
-        InFrame(c, 8, 24 + 28 * i, 200, 22);
+        InFrame(c, i == 0 ? 6 : 8, 24 + 28 * i, i == 0 ? 240 : 200, 22);
     }
     InFrame(cmdSetUnsetTransparentColor, 212, 52, 20, 22);
     cmdSetUnsetTransparentColor.setCaption(QStringLiteral(">"));
@@ -185,7 +185,7 @@ frmQvGIFaniEditPalette::frmQvGIFaniEditPalette()
         l.setCaption(QString::fromLatin1(delTexts[i]));
         InFrame(l, 8, i == 0 ? 40 : 180 + 30 * (i - 1), i == 0 ? 220 : 100, i == 0 ? 90 : 18);
     }
-    InFrame(cboScope, 8, 140, 220, 22);
+    InFrame(cboScope, 4, 140, 260, 22);
     for (int16_t i = 0; i < 2; ++i) {
         ui::Label &l = lblIndexToDelete.Add(i, del);
         InFrame(l, 112, 180 + 30 * i, 40, 18);
@@ -248,6 +248,7 @@ frmQvGIFaniEditPalette::frmQvGIFaniEditPalette()
         b.Move(i < 2 ? 460 + 0 : 460 + 78 * (i - 1), 560, 74, 28);
         b.setCaption(QString::fromLatin1(ops[i]));
     }
+    setCancelButton(&cmdOperation(5));
 
     Timer1.setEnabled(false);
     Timer1.setInterval(500);
@@ -305,7 +306,7 @@ bool frmQvGIFaniEditPalette::MakePanels() {
                              "Background Color Index"};
     for (int16_t i = 0; i < 3; ++i) {
         ui::Frame &f = fraOperationType.Add(i, *this);
-        f.Move(696, 40, 236, 500);
+        f.Move(692, 40, 268, 500);
         f.setCaption(QString::fromLatin1(panels[i]));
     }
     ui::Frame &inner = fraInsideOperationType0.Add(0, fraOperationType(0));

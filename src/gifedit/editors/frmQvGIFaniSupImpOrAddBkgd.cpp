@@ -85,8 +85,8 @@ frmQvGIFaniSupImpOrAddBkgd::frmQvGIFaniSupImpOrAddBkgd()
     lisSelection.Move(0, 40, 68, 440);
 
     // Above the canvas.
-    cboBgdPattern.Move(314, 6, 160, 22);
-    lblCurrentFrameCount.Move(480, 10, 183, 18);
+    cboBgdPattern.Move(314, 6, 189, 22);
+    lblCurrentFrameCount.Move(508, 10, 145, 18);
     cboFrame.Move(668, 6, 57, 22);
     for (int16_t i = 0; i < 2; ++i) {
         ui::CommandButton &b = cmdUpDown.Add(i, *this);
@@ -108,6 +108,7 @@ frmQvGIFaniSupImpOrAddBkgd::frmQvGIFaniSupImpOrAddBkgd()
         b.Move(356, opy[i], 95, 31);
         b.setCaption(QString::fromLatin1(ops[i]));
     }
+    setCancelButton(&cmdOperation(3));
     lblRemarks.Add(0, picMain).Move(4, 2, 340, 44);
     lblRemarks(0).setWordWrap(true);
     lblRemarks(0).setCaption(QStringLiteral(

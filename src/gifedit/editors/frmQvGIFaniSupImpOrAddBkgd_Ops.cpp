@@ -15,7 +15,6 @@
 #include "platform/ui/painting/Pictures.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -43,16 +42,12 @@ QString NotAPicture(const QString &inPath) {
 
 // The size a file's header gives before anything is decoded (invalid when the reader cannot tell).
 QSize HeaderSize(const QString &inPath) {
-    QImageReader reader(inPath);
-    reader.setDecideFormatFromContent(true);
-    return reader.size();
+    return ui::Pictures::StatedSize(inPath);
 }
 
 // The first image of a file as the picture box shows it: transparent areas over its white.
 QImage DecodeOverWhite(const QString &inPath) {
-    QImageReader reader(inPath);
-    reader.setDecideFormatFromContent(true);
-    const QImage img = reader.read();
+    const QImage img = ui::Pictures::ReadImage(inPath);
     if (img.isNull())
         return img;
     QImage out(img.size(), QImage::Format_RGB32);

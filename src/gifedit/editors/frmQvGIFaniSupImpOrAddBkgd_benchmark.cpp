@@ -5,51 +5,20 @@
 // ImageMagick's composition of the same image over the coalesced frames, written as a GIF.
 //   BM_SuperimposeOnFrames   the fixing of the region (the whole operation); "ms_frame" per frame;
 //                            with QUILLORA_BENCH_OUT set, the result is saved there as a GIF file
-#include "app/basQvMainProState.h"
-#include "core/basGlobals.h"
 #include "gifedit/editors/frmQvGIFaniSupImpOrAddBkgd.h"
-#include "platform/ui/dialogs/CommonDialogs.h"
-#include "platform/ui/dialogs/MsgBox.h"
+#include "gifedit/gifedit_benchsupport.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 
-#include <cstdlib>
 #include <memory>
-#include <vector>
 
 namespace {
 
-QString BenchInput(const char *name) {
-    const char *p = std::getenv(name);
-    return p ? QString::fromLocal8Bit(p) : QString();
-}
-
-void EnsureApp() {
-    static std::unique_ptr<QApplication> app;
-    static std::unique_ptr<QTemporaryDir> dir;
-    if (!QApplication::instance()) {
-        if (!std::getenv("QT_QPA_PLATFORM"))
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "quillora_gifedit_benchmark";
-        static char *argv[] = {name, nullptr};
-        // Left to the end of the process: destroying it from an exit handler crashes the toolkit.
-        app = std::make_unique<QApplication>(argc, argv);
-        std::atexit([] { (void)app.release(); });
-    }
-    if (!dir) {
-        dir = std::make_unique<QTemporaryDir>();
-        gDataFolder = dir->path() + QStringLiteral("/");
-        gTempFolder = gDataFolder;
-        ui::MsgBoxService::setScripted(true);
-        ui::DialogService::setScripted(true);
-    }
-}
+using gifeditbench::BenchInput;
+using gifeditbench::EnsureApp;
 
 void BM_SuperimposeOnFrames(benchmark::State &state) {
     const QString file = BenchInput("QUILLORA_BENCH_GIF"), overlay = BenchInput("QUILLORA_BENCH_OVERLAY");
@@ -95,9 +64,7 @@ void BM_SuperimposeOnFrames(benchmark::State &state) {
     if (const QString out = BenchInput("QUILLORA_BENCH_OUT"); !out.isEmpty() && !w->cGIFWork.Save(out))
         state.SkipWithError("the result could not be saved");
     w->Unload();
-    // The form stays to the end of the run: the toolkit may still post events to its widgets.
-    static std::vector<std::unique_ptr<frmQvGIFaniSupImpOrAddBkgd>> done;
-    done.push_back(std::move(w));
+    gifeditbench::KeepUntilEnd(std::move(w));
 }
 BENCHMARK(BM_SuperimposeOnFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 

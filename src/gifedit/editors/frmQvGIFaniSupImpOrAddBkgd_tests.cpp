@@ -10,6 +10,8 @@
 #include "core/basGlobals.h"
 #include "core/clsPal.h"
 #include "gifedit/editors/frmQvGIFaniSupImpOrAddBkgd.h"
+#include "platform/gdi/gdi_testkit.h"
+#include "platform/gdiplus/jpeg_testkit.h"
 #include "platform/sys/Clipboard.h"
 #include "platform/ui/Screen.h"
 
@@ -281,6 +283,8 @@ TEST_F(SupImpTest, APastedImageFloatsAtTheOriginAndIsFixedWhereTheMouseDropsIt) 
         // The strip neither scrolls nor selects: its bar goes back to the top.
         w.vsbFilm.setValue(3);
         EXPECT_EQ(w.vsbFilm.Value(), 0);
+        uitest::wheel(w.picFilm.widget(), {5, 5}, {0, -120});
+        EXPECT_EQ(w.vsbFilm.Value(), 0);
         EXPECT_EQ(w.Film.FilmFirstFrame, 1);
         w.Film.picFilm_MouseUp(ui::vbLeftButton, 0, 5, float(w.Film.Geometry.cellHeight * 2 + 5));
         EXPECT_EQ(w.cboFrame.ListIndex(), 3);
@@ -388,6 +392,16 @@ TEST_F(SupImpTest, IncomingImagesAreLimitedToThreeMillionPixels) {
         ui::DialogService::PushPath(junk.fileName());
         w.cmdGetImage_Click(1);
         EXPECT_EQ(Last(), junk.fileName() + QStringLiteral("\n\nFailed to load this file.\n"));
+        // A progressive JPEG (under any name) of more scans than the bound the codec puts on them.
+        QFile scans(dir.path() + "/scans.gif");
+        ASSERT_TRUE(scans.open(QIODevice::WriteOnly));
+        const auto past = jpegtest::ProgressiveJPEG(40, 30, gdiplus::kMaxJpegScans + 1);
+        scans.write(reinterpret_cast<const char *>(past.data()), qint64(past.size()));
+        scans.close();
+        ui::DialogService::PushPath(scans.fileName());
+        w.cmdGetImage_Click(1);
+        EXPECT_EQ(Last(), scans.fileName() + QStringLiteral("\n\nFailed to load this file.\n"));
+        EXPECT_FALSE(w.workDone);
         ASSERT_TRUE(sys::OpenClipboard(7));
         sys::EmptyClipboard();
         sys::CloseClipboard();
@@ -395,6 +409,33 @@ TEST_F(SupImpTest, IncomingImagesAreLimitedToThreeMillionPixels) {
         EXPECT_EQ(Last(), QStringLiteral("No image in clipboard yet."));
         EXPECT_FALSE(w.workDone);
     });
+}
+
+// The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) are
+// refused as an incoming image and as a background with the window's messages, within 64 MB.
+TEST_F(SupImpTest, FilesStatingHugePicturesAreRefusedWithinBoundedMemory) {
+    const QString size = QStringLiteral("Width x height of incoming image is greater than 3,000,000 pixels ");
+    const QString limit = QStringLiteral("Width and height cannot exceed 800 x 600");
+    // Mode 1 takes an incoming image from a file, mode 2 a background.
+    for (const int16_t mode : {1, 2}) {
+        Show(mode, Fixture("ten.gif"), [&](Window &w) {
+            gditest::ExpectFoundFilesWithinResident(
+                gditest::FoundHugeClaims(), size_t(64) << 20, [&](const QString &f) {
+                    const QString broken = f + QStringLiteral("\n\nFailed to load this file.\n");
+                    const QString said = f.endsWith(QLatin1String(".jpg")) ? broken
+                                         : mode == 1                       ? size
+                                                                           : limit;
+                    ui::MsgBoxService::ClearLog();
+                    ui::DialogService::PushPath(f);
+                    w.cmdGetImage_Click(mode);
+                    const bool ok = Last() == said && !w.workDone && w.backgroundFile.isEmpty();
+                    if (!ok)
+                        std::fprintf(stderr, "mode %d: %s\n", mode, qPrintable(Last()));
+                    return ok;
+                });
+        });
+    }
 }
 
 // ---- background --------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -91,6 +92,7 @@ frmQvIconAniAssemble::frmQvIconAniAssemble() : Form(QStringLiteral("frmQvIconAni
         if (tips[i])
             b.setToolTipText(QString::fromLatin1(tips[i]));
     }
+    setCancelButton(&cmdButton(3));
     ckbDisallowDuplicateFiles =
         std::make_unique<ui::CheckBox>(*this, QStringLiteral("ckbDisallowDuplicateFiles"));
     ckbDisallowDuplicateFiles->Move(220, 410, 200, 20);
@@ -600,6 +602,14 @@ void frmQvIconAniAssemble::cmdShift_Click(int16_t Index) {
     const int32_t to = Index == 0 ? p - 1 : p + 1;
     lisEntries->RemoveItem(p);
     lisEntries->AddItem(text, to);
+    // The frame takes its rate along: the two positions trade theirs, and the Jiffies box shows the
+    // moved frame's.
+    if (p < kMaxEntries && to < kMaxEntries) {
+        std::swap(JiffiesPerFrame[size_t(p)], JiffiesPerFrame[size_t(to)]);
+        const int32_t shown = JiffiesPerFrame[size_t(to)] - 1;
+        if (shown >= 0 && shown < cboDelay->ListCount())
+            cboDelay->setListIndex(shown);
+    }
     for (int32_t i = 0; i < lisEntries->ListCount(); ++i)
         lisEntries->setSelected(i, false);
     lisEntries->setListIndex(to);

@@ -1,9 +1,9 @@
 #pragma once
 // The assembler of animated cursors: a folder's cursor files, 2 to 70 of them collected into an
-// ordered entries list (Add, or a drag from the file list), ordered, given rates bound to positions,
-// a name and an artist, and written as one .ani file. The frames are checked before anything is
-// written, and the file is written whole through a temporary name: on any failure an old file of
-// that name stays as it was.
+// ordered entries list (Add, or a drag from the file list), ordered, given rates (a frame keeps its
+// rate when it is moved), a name and an artist, and written as one .ani file. The frames are
+// checked before anything is written, and the file is written whole through a temporary name: on
+// any failure an old file of that name stays as it was.
 #include "codecs/icons/basICOaaa.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/controls/CheckBox.h"
@@ -82,6 +82,7 @@ public:
     static inline const QString kDefaultText = QStringLiteral("Created/edited with Quillora Icon Editor");
 
     bool Busy = false;
+    // The rate of the frame at each list position, in jiffies.
     std::array<int16_t, kMaxEntries> JiffiesPerFrame{};
     QString TargetFileSpec;
     int16_t FrameBPP = 0;

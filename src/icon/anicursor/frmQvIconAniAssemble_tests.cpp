@@ -1,5 +1,6 @@
 // The animated-cursor assembler over a folder of icotool cursors: Add after a preview, the
-// duplicate rule and the limit of 70, a drop from the file list, Remove, rates bound to positions,
+// duplicate rule and the limit of 70, a drop from the file list, Remove, rates that move with their
+// frames,
 // the tooltip, and Create: the frames checked before the target is touched, the file read back
 // frame by frame and rate by rate.
 #include "icon/anicursor/frmQvIconAniAssemble.h"
@@ -116,7 +117,7 @@ TEST_F(Assemble, AddDuplicatesRemoveRatesAndCreate) {
         w.lisEntries_DragDrop(*w.lisFiles);
         ASSERT_EQ(w.lisEntries->ListCount(), 5);
         EXPECT_EQ(w.lisEntries->ListIndex(), 4);
-        // Rates belong to positions: set frame 2 alone to 33, move it down, position 2 keeps 33.
+        // A frame keeps its rate: set frame 2 alone to 33 and move it down; its rate goes with it.
         w.lisEntries->setListIndex(1);
         w.ckbSetSingly->setValue(ui::vbChecked);
         w.cboDelay->setListIndex(32);
@@ -125,8 +126,8 @@ TEST_F(Assemble, AddDuplicatesRemoveRatesAndCreate) {
         w.cmdShift_Click(1);
         EXPECT_EQ(w.lisEntries->ListIndex(), 2);
         EXPECT_EQ(w.lisEntries->List(2), folder + "/b.cur");
-        EXPECT_EQ(w.JiffiesPerFrame[1], 33);
-        EXPECT_EQ(w.JiffiesPerFrame[2], 10);
+        EXPECT_EQ(w.JiffiesPerFrame[1], 10);
+        EXPECT_EQ(w.JiffiesPerFrame[2], 33);
         EXPECT_EQ(w.EntryTipAt(2), QStringLiteral("3---> ") + folder + "/b.cur");
         // Create: the 48-pixel frame is refused before anything is written; the old file stays.
         const QString target = gDataFolder + "out.ani";
@@ -164,9 +165,51 @@ TEST_F(Assemble, AddDuplicatesRemoveRatesAndCreate) {
     EXPECT_EQ(rates, (std::vector<uint8_t>{10, 7, 10, 10}));
     auto bytes = sys::ReadFileBytes(target);
     ASSERT_TRUE(bytes);
-    // "Walk" has four letters: padded to five and written with its zero byte, size 6.
+    // "Walk" with its zero byte, size 5, then the pad byte outside the chunk.
     const QByteArray b(reinterpret_cast<const char *>(bytes->data()), qsizetype(bytes->size()));
-    EXPECT_EQ(b.mid(24, 14), QByteArray("INAM\6\0\0\0Walk \0", 14));
+    EXPECT_EQ(b.mid(24, 14), QByteArray("INAM\5\0\0\0Walk\0\0", 14));
+    EXPECT_EQ(b.mid(38, 4), QByteArray("IART"));
+}
+
+TEST_F(Assemble, AMovedFrameTakesItsRateAlong) {
+    const QString target = gDataFolder + "moved.ani";
+    Run([&](frmQvIconAniAssemble &w) {
+        Highlight(w, {0, 1, 2});
+        w.cmdButton_Click(0);
+        ASSERT_EQ(w.lisEntries->ListCount(), 3);
+        // 5, 10 and 30 jiffies on the three frames, one by one.
+        w.ckbSetSingly->setValue(ui::vbChecked);
+        const int rates[] = {5, 10, 30};
+        for (int i = 0; i < 3; ++i) {
+            w.lisEntries->setListIndex(i);
+            w.lisEntries_Click();
+            w.cboDelay->setListIndex(rates[i] - 1);
+            w.cmdSet_Click();
+        }
+        // The third frame up: it shows its own 30 there, and the one it passed keeps 10.
+        w.cmdShift_Click(0);
+        EXPECT_EQ(w.lisEntries->List(1), folder + "/c.cur");
+        EXPECT_EQ(w.cboDelay->Text(), QStringLiteral("30"));
+        w.cmdNavigate_Click(1);
+        EXPECT_EQ(w.cboDelay->Text(), QStringLiteral("10"));
+        w.cmdNavigate_Click(0);
+        EXPECT_EQ(w.cboDelay->Text(), QStringLiteral("30"));
+        // Then the first frame down, past it.
+        w.cmdNavigate_Click(0);
+        w.cmdShift_Click(1);
+        EXPECT_EQ(w.lisEntries->List(1), folder + "/a.cur");
+        EXPECT_EQ(w.cboDelay->Text(), QStringLiteral("5"));
+        ui::MsgBoxService::ClearLog();
+        ui::DialogService::PushPath(target);
+        w.cmdButton_Click(2);
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{"ANI successfully created."});
+    });
+    // c, a, b with their own rates.
+    clsCurANI reader;
+    ASSERT_EQ(reader.GetFrameCount(target), 3);
+    std::vector<uint8_t> rates;
+    reader.GetJiffies(target, rates);
+    EXPECT_EQ(rates, (std::vector<uint8_t>{30, 5, 10}));
 }
 
 TEST_F(Assemble, TheLimitOfSeventy) {

@@ -127,12 +127,17 @@ frmQvIconAniExtract::frmQvIconAniExtract() : Form(QStringLiteral("frmQvIconAniEx
     button(cmdExtractGroup, "cmdExtractGroup", "Extract Group", "Extract selected group", 150, 278, 120);
     button(cmdExtractAll, "cmdExtractAll", "Extract All", "Extract all frames", 150, 310, 120);
     button(cmdExit, "cmdExit", "Exit", "Close/cancel", 150, 400, 120);
+    setCancelButton(cmdExit.get());
 
     cmdOpenANI->Click.connect([this] { cmdOpenANI_Click(); });
     cboGroup->Click.connect([this] { cboGroup_Click(); });
     cboFrame->Click.connect([this] { cboFrame_Click(); });
     cmdUpDown.connect(&ui::Control::Click, [this](int16_t i) { cmdUpDown_Click(i); });
     vsbFilm->Change.connect([this] { vsbFilm_Change(); });
+    wheel = std::make_unique<ui::WheelScroll>(
+        nullptr, vsbFilm.get(), [this](Qt::Orientation) { return picFilmBase->ScaleHeight(); },
+        std::initializer_list<ui::Control *>{picFilm.get(), picFilmBase.get()});
+    wheel->Grain = kCellH;
     vsbFilm->Scroll.connect([this] { vsbFilm_Change(); });
     picFilm->MouseUp.connect([this](int16_t b, int16_t s, float x, float y) { picFilm_MouseUp(b, s, x, y); });
     cmdSelect->Click.connect([this] { cmdSelect_Click(); });

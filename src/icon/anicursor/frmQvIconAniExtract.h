@@ -12,6 +12,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextBox.h"
 #include "platform/ui/controls/VScrollBar.h"
+#include "platform/ui/controls/WheelScroll.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/painting/PictureBox.h"
 
@@ -35,6 +36,7 @@ public:
     std::unique_ptr<ui::PictureBox> picFrameBase, picFrame, picFilmBase, picFilm, picTemp;
     ui::ControlArray<ui::PictureBox> picOuterFrame{QStringLiteral("picOuterFrame")};
     std::unique_ptr<ui::VScrollBar> vsbFilm;
+    std::unique_ptr<ui::WheelScroll> wheel; // over the film strip and its bar
 
     void Form_Load() override;
     void Form_Activate() override;

@@ -3,9 +3,11 @@
 # hand does: Icon Editor > Open ICO/CUR (Ctrl+I) opens a 32 x 32 icon made by icotool, F2 chooses
 # the pencil, and a press, two long jumps of the pointer (one motion each, many cells apart) and a
 # release draw an L across the transparent quarter; the eraser (F3) then crosses the red quarter
-# diagonally in one jump. File > Save As by its key (Ctrl+T), the File menu never opened, saves
-# through the real dialog, and icotool reads every cell of both strokes back: the pencil's line and
-# the eraser's are continuous, and the cells beside them unchanged.
+# diagonally in one jump. Then a quick pencil stroke and a quick line, each a press, two motions
+# and the release sent within a millisecond, reach their last cells. File > Save As by its key
+# (Ctrl+T), the File menu never opened, saves through the real dialog, and icotool reads every cell
+# of the strokes back: the pencil's lines, the eraser's and the line are continuous and whole, and
+# the cells beside them unchanged.
 # Usage: IconStroke_xvfb.sh PATH-TO-quillora [STROKE.png]. Exits 77 (skipped) without Xvfb, xdotool,
 # ImageMagick or icotool. With the second argument the screen after the strokes is kept there.
 set -u
@@ -54,6 +56,22 @@ wait_pixel $(cell 30 24) "255 0 0" 10 || fail "the pencil left a gap on the canv
 # The eraser: across the red quarter from (1, 1) to (14, 14) in one motion.
 stroke F3 "192 192 192" 1 1 14 14
 wait_pixel $(cell 7 7) "192 192 192" 10 || fail "the eraser left a gap on the canvas at (7, 7): $seen"
+
+# quick TOOL-KEY COL ROW COL ROW COL ROW: a press on the first cell, a motion to each of the
+# others and the release, all in one command (within a millisecond, as a quick hand gives them):
+# the program finds them waiting together in its queue.
+quick() {
+    editor_keys "$1"
+    xdotool mousemove --sync $(cell "$2" "$3")
+    xdotool mousedown 1 mousemove $(cell "$4" "$5") mousemove $(cell "$6" "$7") mouseup 1
+}
+# The pencil along row 20 of the blue quarter, and the line tool (F7) down the green quarter's
+# diagonal: each reaches its last cell.
+quick F2 1 20 7 20 13 20
+wait_pixel $(cell 13 20) "255 0 0" 10 || fail "the quick pencil stroke lost its end at (13, 20): $seen"
+quick F7 17 2 23 8 29 14
+wait_pixel $(cell 29 14) "255 0 0" 10 || fail "the quick line lost its end at (29, 14): $seen"
+shoot
 [ -n "$keep" ] && cp "$work/shot.png" "$keep"
 
 # File > Save As by its key: the File menu has never been opened.
@@ -69,7 +87,10 @@ gaps=""
 for x in $(seq 17 30); do [ "$(px "$x" 18)" = "255 0 0 255" ] || gaps="$gaps ($x,18)"; done
 for y in $(seq 18 29); do [ "$(px 30 "$y")" = "255 0 0 255" ] || gaps="$gaps (30,$y)"; done
 for k in $(seq 1 14); do [ "$(px "$k" "$k" | cut -d' ' -f4)" = 0 ] || gaps="$gaps erased($k,$k)"; done
+for x in $(seq 1 13); do [ "$(px "$x" 20)" = "255 0 0 255" ] || gaps="$gaps quick($x,20)"; done
+for k in $(seq 0 12); do [ "$(px $((17 + k)) $((2 + k)))" = "255 0 0 255" ] || gaps="$gaps line($((17 + k)),$((2 + k)))"; done
 [ -z "$gaps" ] || fail "the saved strokes have gaps at:$gaps"
+[ "$(px 14 20)" = "0 0 255 255" ] || fail "the quick stroke went past its end: (14, 20) is $(px 14 20)"
 [ "$(px 17 19 | cut -d' ' -f4)" = 0 ] || fail "the pencil painted beside its line: (17, 19) is $(px 17 19)"
 [ "$(px 2 1)" = "255 0 0 255" ] || fail "the eraser took a cell beside its line: (2, 1) is $(px 2 1)"
 [ "$(px 20 2)" = "0 255 0 255" ] || fail "the green quarter changed: $(px 20 2)"

@@ -1,5 +1,6 @@
 // The alpha window of the icon editor: planes, display, editing, creation, conversion and save.
 #include "icon/editor/frmQvIconAlpha.h"
+#include "icon/editor/CellStroke.h"
 #include "core/ProgramText.h"
 
 #include "app/basQvMDIPublicPro.h"
@@ -178,6 +179,12 @@ frmQvIconAlpha::frmQvIconAlpha() : Form(QStringLiteral("frmQvIconAlpha")) {
     hsrDisp = std::make_unique<ui::HScrollBar>(*this, QStringLiteral("hsrDisp"));
     vsrDisp->Move(414, 40, 17, 404);
     hsrDisp->Move(10, 444, 404, 17);
+    wheel = std::make_unique<ui::WheelScroll>(
+        hsrDisp.get(), vsrDisp.get(),
+        [this](Qt::Orientation o) {
+            return o == Qt::Horizontal ? boxW(*picDispContainer) : boxH(*picDispContainer);
+        },
+        std::initializer_list<ui::Control *>{picDisp.get(), picDispContainer.get()});
     picOptEnlargeContainer =
         std::make_unique<ui::PictureBox>(*this, QStringLiteral("picOptEnlargeContainer"));
     picOptEnlargeContainer->setScaleMode(ui::vbPixels);
@@ -772,6 +779,7 @@ void frmQvIconAlpha::picDisp_MouseMove(int16_t, int16_t, float X, float Y) {
     CurCellY = std::trunc(Y / CellSize);
     if (CurCellX == LastCellX && CurCellY == LastCellY)
         return;
+    const int fromX = int(LastCellX), fromY = int(LastCellY);
     LastCellX = CurCellX;
     LastCellY = CurCellY;
     const int x = int(CurCellX), y = int(CurCellY);
@@ -792,8 +800,16 @@ void frmQvIconAlpha::picDisp_MouseMove(int16_t, int16_t, float X, float Y) {
         lblDispXY(2).setCaption(QStringLiteral("Alpha = %1").arg(a));
     }
     if (fraAlphaValuePanel->Visible() && Painting) {
+        // Every cell from the last one to this, so that a quick drag leaves no gaps; back from
+        // outside the display (no last cell) the stroke goes on from here.
         Changed = true;
-        gAlphaPlane(x, y) = uint8_t(ValueOfList());
+        const uint8_t v = uint8_t(ValueOfList());
+        gAlphaPlane(x, y) = v;
+        if (fromX >= 0 && fromY >= 0)
+            iconcells::forEachCellAfter(fromX, fromY, x, y, [&](int32_t cx, int32_t cy) {
+                if (cx < IconW && cy < IconH)
+                    gAlphaPlane(cx, cy) = v;
+            });
         RedrawDisplay();
     }
 }

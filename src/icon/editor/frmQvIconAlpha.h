@@ -24,6 +24,7 @@
 #include "platform/ui/controls/OptionButton.h"
 #include "platform/ui/controls/Shape.h"
 #include "platform/ui/controls/VScrollBar.h"
+#include "platform/ui/controls/WheelScroll.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/painting/PictureBox.h"
 
@@ -45,6 +46,7 @@ public:
     std::unique_ptr<ui::PictureBox> picDispContainer, picDisp, PicGrid;
     std::unique_ptr<ui::VScrollBar> vsrDisp;
     std::unique_ptr<ui::HScrollBar> hsrDisp;
+    std::unique_ptr<ui::WheelScroll> wheel; // over the display and its bars
     std::unique_ptr<ui::PictureBox> picOptEnlargeContainer, picAlphaHoldViewContainer2;
     ui::ControlArray<ui::CommandButton> cmdMoveTo{QStringLiteral("cmdMoveTo")};
     std::unique_ptr<ui::CommandButton> cmdAlphaHoldView2;

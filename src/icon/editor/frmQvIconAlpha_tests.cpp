@@ -21,6 +21,8 @@
 
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -156,6 +158,17 @@ TEST_F(AlphaWindow, CellSizesCentringAndScrollRanges) {
             EXPECT_EQ(int(w->picDisp->Top()), -(512 - inner + 6));
             w->cmdMoveTo_Click(0);
             EXPECT_EQ(int(w->picDisp->Top()), 0);
+        }
+        if (c.bars) {
+            // A wheel notch: three lines (the desktop's setting here) of a twentieth of the view,
+            // down, or with Shift across when only the horizontal bar has a range.
+            const uitest::WheelLines three(3);
+            const bool down = w->vsrDisp->Max() > 0;
+            ui::ScrollBar &bar = down ? static_cast<ui::ScrollBar &>(*w->vsrDisp) : *w->hsrDisp;
+            const double view = down ? w->picDispContainer->ScaleHeight() : w->picDispContainer->ScaleWidth();
+            uitest::wheel(w->picDisp->widget(), {2, 2}, {0, -120}, down ? Qt::NoModifier : Qt::ShiftModifier);
+            EXPECT_NEAR(bar.Value(), 0.15 * view, 0.5);
+            EXPECT_EQ(int(down ? w->picDisp->Top() : w->picDisp->Left()), -bar.Value());
         }
         w->Unload();
     }
@@ -307,6 +320,34 @@ TEST_F(AlphaWindow, StrokesStepsCutOffAndUndoAll) {
     w->cmdApplyCutOff_Click();
     EXPECT_EQ(gAlphaPlane(2, 8), 0);
     EXPECT_EQ(gAlphaPlane(3, 8), 11);
+}
+
+// A quick drag reports the pointer some cells apart: every cell between two reports takes the
+// value, none beside them; back from outside the display the stroke goes on from where it enters.
+TEST_F(AlphaWindow, AQuickDragSetsEveryCellOnItsWay) {
+    Standard();
+    Open();
+    w->cboAlphaValue->setListIndex(40);
+    w->picDisp_MouseDown(ui::vbLeftButton, 0, C(1), C(10));
+    w->picDisp_MouseMove(ui::vbLeftButton, 0, C(8), C(10));
+    w->picDisp_MouseMove(ui::vbLeftButton, 0, C(11), C(13));
+    w->Form_MouseMove(ui::vbLeftButton, 0, 1, 1); // out of the display
+    w->picDisp_MouseMove(ui::vbLeftButton, 0, C(5), C(2));
+    w->picDisp_MouseUp(ui::vbLeftButton, 0, C(5), C(2));
+    std::vector<std::pair<int, int>> painted;
+    for (int x = 1; x <= 8; ++x)
+        painted.push_back({x, 10});
+    for (int k = 1; k <= 3; ++k)
+        painted.push_back({8 + k, 10 + k});
+    painted.push_back({5, 2});
+    int count = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            count += gAlphaPlane(x, y) == 40 ? 1 : 0;
+    EXPECT_EQ(count, int(painted.size()));
+    for (const auto &[x, y] : painted)
+        EXPECT_EQ(gAlphaPlane(x, y), 40) << x << "," << y;
+    EXPECT_TRUE(w->cmdUndoAll->Enabled());
 }
 
 TEST_F(AlphaWindow, ColourPickDrawsThePixelsScale) {

@@ -523,6 +523,11 @@ void frmQvIconEdit::connectHandlers() {
     vsrIcon.Scroll.connect([this] { vsrIcon_Change(); });
     hsrIcon.Change.connect([this] { hsrIcon_Change(); });
     hsrIcon.Scroll.connect([this] { hsrIcon_Change(); });
+    canvasWheel.Attach(picDisp);
+    canvasWheel.Attach(picDispContainer(1));
+    for (ui::Control *c :
+         std::initializer_list<ui::Control *>{&PicIcon, &picIconBase, &picMask, &picMaskBase})
+        previewWheel.Attach(*c);
     picStatusBar.connect(&ui::PictureBox::Resize, [this](int16_t i) { picStatusBar_Resize(i); });
     picToolbar.connect(&ui::PictureBox::Resize, [this](int16_t i) { picToolbar_Resize(i); });
     picContainerLeft.Resize.connect([this] { picContainerLeft_Resize(); });

@@ -37,6 +37,7 @@
 #include "platform/ui/controls/Shape.h"
 #include "platform/ui/controls/TextBox.h"
 #include "platform/ui/controls/VScrollBar.h"
+#include "platform/ui/controls/WheelScroll.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/forms/Menu.h"
 #include "platform/ui/painting/PictureBox.h"
@@ -65,6 +66,7 @@ public:
     ~frmQvIconEdit() override;
 
     static constexpr int kContainers = 6;
+    static constexpr int kFilmCell = 50; // the height of a cell of the animated cursor's film strip
     static constexpr int32_t kGrey = 0xC0C0C0;
 
     // ---- grid styles (GridStyle) -----------------------------------------------------------------
@@ -145,6 +147,14 @@ public:
     ui::PictureBox picDisp;
     ui::VScrollBar vsrDisp;
     ui::HScrollBar hsrDisp;
+    // The wheel over the canvas and over the preview, their views and their bars.
+    ui::WheelScroll canvasWheel{&hsrDisp, &vsrDisp, [this](Qt::Orientation o) {
+                                    return o == Qt::Horizontal ? picDispContainer(1).Width()
+                                                               : picDispContainer(1).Height();
+                                }};
+    ui::WheelScroll previewWheel{&hsrIcon, &vsrIcon, [this](Qt::Orientation o) {
+                                     return o == Qt::Horizontal ? picIconBase.Width() : picIconBase.Height();
+                                 }};
 
     // ---- hidden planes and buffers -----------------------------------------------------------------
     ui::PictureBox picImage, picAlpha, picUndo, picTemp, picTemp2, picAuto;
@@ -935,6 +945,7 @@ public:
     };
     ui::ControlArray<ui::Label> lblExtract{QStringLiteral("lblExtract")};
     std::unique_ptr<ui::VScrollBar> VsrIconsList;
+    std::unique_ptr<ui::WheelScroll> iconsListWheel; // over the list and its bar
     std::unique_ptr<ui::CommandButton> cmdNextPanel, cmdNextPage, cmdPrintIconsList,
         cmdInvokeFolderOrFileDialog;
     ui::ControlArray<ui::CommandButton> cmdPageRef{QStringLiteral("cmdPageRef")};
@@ -1015,6 +1026,7 @@ public:
     ui::ControlArray<ui::Image> imgANIScreenResize{QStringLiteral("imgANIScreenResize")};
     std::unique_ptr<ui::PictureBox> picFilmBase, picFilm, picANITest, picProgressContainerANI, picProgressANI;
     std::unique_ptr<ui::VScrollBar> vsbFilm;
+    std::unique_ptr<ui::WheelScroll> filmWheel; // over the film strip and its bar
     std::unique_ptr<ui::Menu> mnuANIcursor;
     ui::ControlArray<ui::Menu> mnuANIcursorSub{QStringLiteral("mnuANIcursorSub")};
     ui::ControlArray<ui::Menu> mnuANIcursorFileHistory{QStringLiteral("mnuANIcursorFileHistory")};

@@ -422,6 +422,10 @@ void frmQvIconEdit::buildAniPanel() {
     mnuANIcursorFileHistory.connect(&ui::Menu::Click,
                                     [this](int16_t i) { mnuANIcursorFileHistory_Click(i); });
     vsbFilm->Change.connect([this] { vsbFilm_Change(); });
+    filmWheel = std::make_unique<ui::WheelScroll>(
+        nullptr, vsbFilm.get(), [this](Qt::Orientation) { return picFilmBase->ScaleHeight(); },
+        std::initializer_list<ui::Control *>{picFilm.get(), picFilmBase.get()});
+    filmWheel->Grain = kFilmCell;
     vsbFilm->Scroll.connect([this] { vsbFilm_Change(); });
     picFilm->MouseDown.connect([this](int16_t, int16_t, float, float) { picFilm_MouseDown(); });
     picFilm->MouseUp.connect([this](int16_t, int16_t, float x, float y) { picFilm_MouseUp(x, y); });

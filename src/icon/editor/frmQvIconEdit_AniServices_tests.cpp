@@ -190,7 +190,7 @@ TEST_F(AniServicesTest, ThePropertiesWindowDrawsThePanelsFramesThroughTheEditor)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[1], QStringLiteral("2       Jiffies:  9         Hot spot:   [5, 7]"));
     EXPECT_EQ(size, QStringLiteral("32 x 32"));
-    EXPECT_EQ(title, QStringLiteral("Walk ")); // the writer's blank after a text of even length
+    EXPECT_EQ(title, QStringLiteral("Walk"));
     EXPECT_EQ(bpp1, QStringLiteral("BPP:  32"));
     EXPECT_EQ(bpp2, QStringLiteral("BPP:  24"));
     // Frame 2's opaque yellow square; frame 1's is alpha 204 over the box's back colour.
@@ -201,6 +201,33 @@ TEST_F(AniServicesTest, ThePropertiesWindowDrawsThePanelsFramesThroughTheEditor)
     EXPECT_TRUE(Near(translucent, over(255, 0) | over(255, 8) | over(0, 16)))
         << std::hex << translucent << " over " << back;
     EXPECT_EQ(gAniTitle, QStringLiteral("Run"));
+}
+
+TEST_F(AniServicesTest, FilesOfTheOlderLayoutWithABlankInTheirTextsStillOpen) {
+    // Earlier versions wrote a text of even length with a blank, inside its chunk: "Walk \0" of
+    // size 6 and "Me \0" of size 4 where "Walk\0" of size 5 and "Me\0" of size 3 stand now, each
+    // with its pad byte after it.
+    REQUIRE_FIXTURES();
+    const auto frame = sys::ReadFileBytes(Fx().path("cur.cur"));
+    ASSERT_TRUE(frame);
+    auto bytes = BuildANIFileBytes(QStringLiteral("Walk"), QStringLiteral("Me"), {*frame, *frame}, {5, 9});
+    ASSERT_TRUE(bytes);
+    Bytes &b = *bytes;
+    ASSERT_EQ(std::string(reinterpret_cast<const char *>(b.data()) + 24, 14),
+              std::string("INAM\5\0\0\0Walk\0\0", 14));
+    ASSERT_EQ(std::string(reinterpret_cast<const char *>(b.data()) + 38, 12),
+              std::string("IART\3\0\0\0Me\0\0", 12));
+    b[28] = 6, b[36] = ' ';
+    b[42] = 4, b[48] = ' ';
+    const QString path = temp_.path() + QStringLiteral("/old.ani");
+    ASSERT_TRUE(sys::WriteFileAtomic(path, b));
+    ed->mnuANIcursorSub_Click(0);
+    ASSERT_TRUE(ed->OpenANIFile(path));
+    ASSERT_EQ(ed->AniFrameCount(), 2);
+    EXPECT_EQ(ed->AniFrameInfo[0].Jiffies, 5);
+    EXPECT_EQ(ed->AniFrameInfo[1].Jiffies, 9);
+    EXPECT_EQ(gAniTitle, QStringLiteral("Walk "));
+    EXPECT_EQ(gAniAuthor, QStringLiteral("Me "));
 }
 
 TEST_F(AniServicesTest, ThePanelPrintsItsTitleAtFirstActivation) {

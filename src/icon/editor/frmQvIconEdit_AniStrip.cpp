@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kCell = 50;
+constexpr int kCell = frmQvIconEdit::kFilmCell;
 
 } // namespace
 

@@ -400,6 +400,17 @@ TEST_F(AniPanelTest, TestIntervalsAndTheFilmStrip) {
     EXPECT_EQ(ed->vsbFilm->Value(), 0);
     ed->vsbFilm->setValue(73);
     EXPECT_EQ(ed->vsbFilm->Value(), 50);
+    {
+        // The wheel moves the strip by whole cells: three lines of a twentieth of 300 make 45,
+        // which is one cell of 50 (and not a move that settles back where it was).
+        const uitest::WheelLines three(3);
+        ed->vsbFilm->setValue(0);
+        uitest::wheel(ed->picFilm->widget(), {5, 5}, {0, -120});
+        EXPECT_EQ(ed->vsbFilm->Value(), 50);
+        EXPECT_EQ(ed->picFilm->Top(), -50);
+        uitest::wheel(ed->vsbFilm->widget(), {5, 5}, {0, 120});
+        EXPECT_EQ(ed->vsbFilm->Value(), 0);
+    }
     // A click at y = 120 selects frame 3, and its cell is marked blue.
     ed->vsbFilm->setValue(0);
     ed->picFilm_MouseUp(30, 120);
@@ -451,8 +462,11 @@ TEST_F(AniPanelTest, SaveWritesTheOneLayoutAndItReopens) {
     EXPECT_EQ(U32(*f, 28), 4u);
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(f->data()) + 32, 4), std::string("Run\0", 4));
     EXPECT_EQ(Id(*f, 36), "IART");
-    EXPECT_EQ(U32(*f, 40), 4u); // "Bé" in Windows-1252 with its blank and zero byte
+    EXPECT_EQ(U32(*f, 40), 3u); // "Bé" in Windows-1252 with its zero byte, then the pad byte
     EXPECT_EQ((*f)[45], 0xE9);
+    EXPECT_EQ((*f)[46], 0);
+    EXPECT_EQ((*f)[47], 0);
+    EXPECT_EQ(Id(*f, 48), "anih");
     // Each icon chunk is a cursor with the hotspot that icotool reads.
     if (!QStandardPaths::findExecutable(QStringLiteral("icotool")).isEmpty()) {
         for (size_t i = 0; i < icons.size(); ++i) {
@@ -492,7 +506,7 @@ TEST_F(AniPanelTest, SaveWritesTheOneLayoutAndItReopens) {
     EXPECT_EQ(ed->AniFrameInfo[1], (frmQvIconEdit::AniFrameRecord{ed->AniFrameInfo[1].BPP, 60, 3, 4, 0}));
     EXPECT_EQ(FramePixel(2, 7, 7), 0x0000FFu);
     EXPECT_EQ(gAniTitle, QStringLiteral("Run"));
-    EXPECT_EQ(gAniAuthor, QStringLiteral("Bé "));
+    EXPECT_EQ(gAniAuthor, QStringLiteral("Bé"));
     EXPECT_FALSE(QFile::exists(gTempFolder + QStringLiteral("ANI_Tmp_00")));
     // Frame services: depth by record, picture by frame number.
     EXPECT_EQ(ed->getFrameBPP(-1), 0);
@@ -585,4 +599,32 @@ TEST_F(AniPanelTest, ASequencedCursorOpensStepByStepWithEachStepsRate) {
         EXPECT_EQ(ed->AniFrameInfo[size_t(k)].Jiffies, jiffies[k]) << "step " << k;
     }
     Invariants();
+}
+
+// Escape closes no panel of the editor, which has no button that closes the window: the animated-
+// cursor panel stays (its Close ends only the session), from the jiffies box where a rate is typed
+// too, and so does each operation panel beside it (their Close and Cancel buttons return only to the
+// colour panel).
+TEST_F(AniPanelTest, EscapeClosesNoPanel) {
+    uitest::activate(*ed);
+    int presses = 0;
+    ed->cmdANI(7).Click.connect([&presses] { ++presses; });
+    ed->cmdCancel.connect(&ui::Control::Click, [&presses](int16_t) { ++presses; });
+    for (int16_t panel = 0; panel <= 18; ++panel) {
+        ed->ShowPanel(panel);
+        ASSERT_EQ(ed->ShownPanel(), panel);
+        ui::Control *const froms[2] = {&ed->cboANI(0), &ed->cmdCancel(panel == 6 ? 0 : panel)};
+        for (ui::Control *from : froms) {
+            if (!from->widget()->isVisibleTo(ed->window()))
+                continue;
+            from->SetFocus();
+            QApplication::processEvents();
+            uitest::pressKey(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+            QApplication::processEvents();
+            EXPECT_TRUE(ed->IsLoaded());
+            EXPECT_TRUE(ed->picANIContainer(0).Visible()) << "panel " << panel;
+            EXPECT_EQ(ed->ShownPanel(), panel);
+        }
+    }
+    EXPECT_EQ(presses, 0);
 }

@@ -8,6 +8,8 @@
 #include "icon/editor/frmQvIconEdit.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include "benchmark_main.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -91,6 +93,8 @@ struct Editor {
     Editor() {
         EnsureApp();
         ui::MsgBoxService::setScripted(true);
+        // The editor's settings and recent files go to the private folder, not the working one.
+        gDataFolder = Dir().path() + QStringLiteral("/");
         gTempFolder = Dir().path() + QStringLiteral("/tmp/");
         QDir().mkpath(gTempFolder);
         ed = std::make_unique<frmQvIconEdit>();
@@ -107,9 +111,14 @@ struct Editor {
     }
 };
 
+// Made on first use; it goes after the last case, inside main, while the toolkit is whole.
 Editor &Ed() {
-    static Editor e;
-    return e;
+    static Editor *e = [] {
+        auto *made = new Editor;
+        bench::AtEnd([made] { delete made; });
+        return made;
+    }();
+    return *e;
 }
 
 QByteArray ReadBytes(const QString &path) {

@@ -129,6 +129,9 @@ void frmQvIconEdit::buildIconsListPanel() {
     cmdPrintIconsList->Click.connect([this] { cmdPrintIconsList_Click(); });
     cmdInvokeFolderOrFileDialog->Click.connect([this] { cmdInvokeFolderOrFileDialog_Click(); });
     VsrIconsList->Change.connect([this] { VsrIconsList_Change(); });
+    iconsListWheel = std::make_unique<ui::WheelScroll>(
+        nullptr, VsrIconsList.get(), [this](Qt::Orientation) { return picIconsListBase.ScaleHeight(); },
+        std::initializer_list<ui::Control *>{&picIconsList, &picIconsListBase});
     VsrIconsList->Scroll.connect([this] { VsrIconsList_Change(); });
 }
 

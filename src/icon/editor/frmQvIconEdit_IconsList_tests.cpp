@@ -121,6 +121,15 @@ TEST_F(IconsListTest, PanelsPagesAndTheirButtons) {
     ed->VsrIconsList->setValue(10);
     for (int k = 0; k <= 3; ++k)
         EXPECT_EQ(ed->cmdPageRef(int16_t(k)).BackColor(), 0xC0C0C0);
+    {
+        // A wheel notch: three lines (the desktop's setting here) of a twentieth of the view.
+        const uitest::WheelLines three(3);
+        ed->PlaceIconsListControls(true); // as the commands that list icons show it
+        ASSERT_EQ(ed->VsrIconsList->Value(), 10);
+        uitest::wheel(ed->picIconsList.widget(), {5, 5}, {0, -120});
+        EXPECT_NEAR(ed->VsrIconsList->Value(), 10 + 0.15 * ed->picIconsListBase.ScaleHeight(), 0.5);
+        EXPECT_EQ(ed->picIconsList.Top(), -ed->VsrIconsList->Value());
+    }
     ed->cmdNextPage_Click();
     EXPECT_EQ(ed->cmdPageRef(1).BackColor(), 0xFFFF80);
     ed->cboPanelNum.setListIndex(2);
@@ -299,8 +308,9 @@ TEST_F(IconsListTest, AClickAsksBeforeItReplacesAnUnsavedIconAndRefusesBadItems)
     EXPECT_EQ(ed->Containers[0].FileSpec, gDataFolder + QStringLiteral("notes_Extract"));
 }
 
-// The extraction windows as their Parts say: the library extractor hands a file over through the
-// editor's target; the animated-cursor extractor leaves its frame's path in gDialogString.
+// Stand-ins for the extraction windows, handing their results back as the real ones do: the library
+// extractor hands a file over through the editor's target; the animated-cursor extractor leaves its
+// frame's path in gDialogString.
 class StandInAniExtract : public ui::Form {
 public:
     StandInAniExtract() : Form(QStringLiteral("frmQvIconAniExtract")) {}

@@ -199,7 +199,6 @@ void frmQvIconEdit::SetRegionRectFromPicture(ui::PictureBox &inPicture, float x,
 }
 
 void frmQvIconEdit::PlaceRegionOnImage() {
-    ui::DoEvents();
     UpdateRegionIconRect();
     const int32_t w = N(IconRectX2 - IconRectX1 + 1), h = N(IconRectY2 - IconRectY1 + 1);
     const int32_t x0 = N(IconRectX1), y0 = N(IconRectY1);
@@ -216,6 +215,7 @@ void frmQvIconEdit::PlaceRegionOnImage() {
     ComposeIcon();
     MagnifyIcon();
     RegionPlaced = true;
+    ui::DoEvents();
 }
 
 void frmQvIconEdit::CommitRegion() {
@@ -389,8 +389,8 @@ void frmQvIconEdit::RegionMouseUp() {
         DrawRegionFrame();
         UpdateRegionIconRect();
         ShowRegionStatus();
-        ui::DoEvents();
         LiftRegion();
+        ui::DoEvents();
         return;
     }
     IsResizingRegionEdge = false;

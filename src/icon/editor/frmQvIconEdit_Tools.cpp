@@ -5,6 +5,7 @@
 // layer; nothing is smoothed.
 #include "icon/editor/frmQvIconEdit.h"
 #include "core/ProgramText.h"
+#include "icon/editor/CellStroke.h"
 
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProUI.h"
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -129,14 +131,27 @@ void surfaceFlood(ui::PictureBox &b, int32_t x, int32_t y) {
     gdi::DeleteObject(br);
 }
 
-// Calls f for every cell of the line from (x0, y0) to (x1, y1), one cell a step, the first cell
-// left out: a pointer sampled some cells apart still paints a joined stroke.
-template <class F> void forEachCellAfter(int32_t x0, int32_t y0, int32_t x1, int32_t y1, F &&f) {
-    const int32_t dx = x1 - x0, dy = y1 - y0;
-    const int32_t steps = std::max(std::abs(dx), std::abs(dy));
-    for (int32_t i = 1; i <= steps; ++i)
-        f(x0 + int32_t(std::nearbyint(double(dx) * i / steps)),
-          y0 + int32_t(std::nearbyint(double(dy) * i / steps)));
+// The ellipse inscribed in the cells from (l, t) to (r, b), both corners included, in one colour:
+// every pixel inside it, or with a ring width only the ring of that many pixels along the inside
+// of its edge. An oval dragged over some cells so never reaches beyond them, whether it spans an
+// odd or an even number of cells.
+void fillOvalInCells(ui::PictureBox &b, int32_t l, int32_t t, int32_t r, int32_t bottom, int32_t ring,
+                     int32_t color) {
+    const gdi::HRGN shape = gdi::CreateEllipticRgn(l, t, r + 1, bottom + 1);
+    if (!shape)
+        return;
+    if (ring > 0 && r - l + 1 > 2 * ring && bottom - t + 1 > 2 * ring) {
+        const gdi::HRGN inner = gdi::CreateEllipticRgn(l + ring, t + ring, r + 1 - ring, bottom + 1 - ring);
+        if (inner) {
+            gdi::CombineRgn(shape, shape, inner, gdi::RGN_DIFF);
+            gdi::DeleteObject(inner);
+        }
+    }
+    if (const gdi::HBRUSH br = gdi::CreateSolidBrush(uint32_t(color))) {
+        gdi::FillRgn(b.hDC(), shape, br);
+        gdi::DeleteObject(br);
+    }
+    gdi::DeleteObject(shape);
 }
 
 int sign(float v) {
@@ -369,7 +384,9 @@ void frmQvIconEdit::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, fl
     const IconContainer &r = Containers[size_t(CurrentContainer)];
     if (!r.InEditingArea)
         return;
-    ui::DoEvents();
+    // The move does its work first and yields as it ends: a release already waiting in the queue
+    // then comes after the cells of this move, not before them.
+    const auto yieldAfter = qScopeGuard([] { ui::DoEvents(); });
     const float lastX = float(picDisp.ScaleWidth() - 1), lastY = float(picDisp.ScaleHeight() - 1);
     if (X < 0 || Y < 0 || X > lastX || Y > lastY) {
         lblDispXY(0).setCaption(QString());
@@ -421,10 +438,9 @@ void frmQvIconEdit::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, fl
         const bool erase = CurrentTool() == kToolErase;
         if (!(erase ? IsErasing : IsPainting))
             return;
-        ui::DoEvents();
         // Only the covered cells are painted on the canvas; the grid lines between them stay.
         const int32_t li = std::max<int32_t>(0, cboBrushSize.ListIndex());
-        forEachCellAfter(fromX, fromY, col, row, [&](int32_t x, int32_t y) {
+        iconcells::forEachCellAfter(fromX, fromY, col, row, [&](int32_t x, int32_t y) {
             paintBrushSquare(x, y, erase);
             int32_t x1 = z * IconRectX1 + 1, y1 = z * IconRectY1 + 1;
             if (x1 == 1)
@@ -441,7 +457,8 @@ void frmQvIconEdit::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, fl
     case kToolRestore:
         if (!IsRestoring)
             return;
-        forEachCellAfter(fromX, fromY, col, row, [this](int32_t x, int32_t y) { restorePixel(x, y); });
+        iconcells::forEachCellAfter(fromX, fromY, col, row,
+                                    [this](int32_t x, int32_t y) { restorePixel(x, y); });
         ComposeIcon();
         MagnifyIcon();
         break;
@@ -526,8 +543,8 @@ void frmQvIconEdit::picDisp_MouseUp(int16_t Button, int16_t Shift, float X, floa
     case kToolErase:
         ComposeIcon();
         MagnifyIcon();
-        ui::DoEvents();
         SaveUndoSnapshot();
+        ui::DoEvents();
         break;
     case kToolRestore:
         SaveUndoSnapshot();
@@ -755,25 +772,12 @@ void frmQvIconEdit::DrawShapeOnPlanes(int16_t inTool) {
     case kToolOval:
     case kToolFilledOval: {
         float a = x1, b = y1, c = x2, d = y2;
-        const float res = ComputeOvalFromBox(a, b, c, d);
-        ui::DoEvents();
-        if (res > 0) {
-            picImage.setDrawMode(ui::vbCopyPen);
-            picMask.setDrawMode(ui::vbCopyPen);
-            if (inTool == kToolOval) {
-                picImage.setFillStyle(ui::vbFSTransparent);
-                picMask.setFillStyle(ui::vbFSTransparent);
-            } else {
-                picImage.setFillStyle(ui::vbFSSolid);
-                picMask.setFillStyle(ui::vbFSSolid);
-                picImage.setFillColor(ColorToUse);
-                picMask.setFillColor(0);
-                picImage.setDrawWidth(2);
-                picMask.setDrawWidth(2);
-            }
-            picImage.Circle(OvalCenterX, OvalCenterY, OvalRadius, ColorToUse, std::nullopt, std::nullopt,
-                            OvalAspect);
-            picMask.Circle(OvalCenterX, OvalCenterY, OvalRadius, 0, std::nullopt, std::nullopt, OvalAspect);
+        if (ComputeOvalFromBox(a, b, c, d) > 0) {
+            const int32_t l = num::CLng(std::min(x1, x2)), r = num::CLng(std::max(x1, x2)),
+                          t = num::CLng(std::min(y1, y2)), bo = num::CLng(std::max(y1, y2));
+            const int32_t ring = inTool == kToolOval ? pen : 0;
+            fillOvalInCells(picImage, l, t, r, bo, ring, ColorToUse);
+            fillOvalInCells(picMask, l, t, r, bo, ring, 0);
         }
         break;
     }

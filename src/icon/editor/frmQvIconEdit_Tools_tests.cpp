@@ -234,8 +234,62 @@ TEST_F(IconToolsTest, AQuickStrokeIsJoinedCellByCell) {
         const auto [ax, ay] = c.reports[0];
         const auto [bx, by] = c.reports[1];
         const int mx = (ax + bx) / 2, my = (ay + by) / 2;
-        if (covered(mx, my) && !erase)
+        if (covered(mx, my) && !erase) {
             EXPECT_EQ(Px(ed->picDisp, mx * z + z / 2, my * z + z / 2), 0x123456u);
+        }
+    }
+}
+
+// Events that reach the canvas together (a press, two motions and the release within a
+// millisecond, as a quick hand gives them) each do their work in their order: the stroke or shape
+// reaches the last motion, and one undo step takes all of it back.
+TEST_F(IconToolsTest, PointerEventsQueuedTogetherAreHandledInTheirOrder) {
+    REQUIRE_FIXTURES();
+    QWidget *canvas = ed->picDisp.widget();
+    ASSERT_NE(canvas, nullptr);
+    auto post = [&](QEvent::Type type, int c, int r) {
+        const QPointF p(At(c), At(r));
+        const bool move = type == QEvent::MouseMove, up = type == QEvent::MouseButtonRelease;
+        QCoreApplication::postEvent(
+            canvas, new QMouseEvent(type, p, canvas->mapToGlobal(p), move ? Qt::NoButton : Qt::LeftButton,
+                                    up ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier));
+    };
+    struct Case {
+        int16_t tool;
+        std::vector<std::pair<int, int>> cells; // the cells that must be covered
+    };
+    std::vector<std::pair<int, int>> row20;
+    for (int x = 2; x <= 12; ++x)
+        row20.push_back({x, 20});
+    const std::vector<Case> cases = {
+        {frmQvIconEdit::kToolPaint, row20},
+        {frmQvIconEdit::kToolErase, {{2, 5}, {7, 5}, {12, 5}}},
+        {frmQvIconEdit::kToolLine, row20},
+        {frmQvIconEdit::kToolFilledRect, {{2, 20}, {12, 20}, {2, 22}, {12, 22}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "tool " << c.tool);
+        ASSERT_TRUE(Load("b24.ico"));
+        ed->ColorToUse = 0x123456;
+        ed->cboBrushSize.setListIndex(0);
+        ed->imgTool_Click(c.tool);
+        const size_t undo = ed->UndoList.size();
+        const auto [x0, y0] = c.cells.front();
+        const auto [x1, y1] = c.cells.back();
+        post(QEvent::MouseButtonPress, x0, y0);
+        post(QEvent::MouseMove, (x0 + x1) / 2, (y0 + y1) / 2);
+        post(QEvent::MouseMove, x1, y1);
+        post(QEvent::MouseButtonRelease, x1, y1);
+        QCoreApplication::processEvents();
+        const bool erase = c.tool == frmQvIconEdit::kToolErase;
+        for (const auto &[x, y] : c.cells)
+            EXPECT_TRUE(erase ? Transparent(x, y) : Painted(x, y, 0x123456)) << x << "," << y;
+        EXPECT_FALSE(ed->IsPainting || ed->IsErasing);
+        EXPECT_EQ(ed->UndoList.size(), undo + 1);
+        ed->UndoOneStep();
+        EXPECT_FALSE(erase ? Transparent(x1, y1) : Painted(x1, y1, 0x123456));
+        ed->RedoOneStep();
+        EXPECT_TRUE(erase ? Transparent(x1, y1) : Painted(x1, y1, 0x123456));
     }
 }
 
@@ -403,6 +457,107 @@ QImage IcotoolPixels(const QString &file, const QString &dir) {
 }
 
 } // namespace
+
+// An oval lies within the cells dragged over, whatever way it is dragged and whether it spans an
+// odd or an even number of cells: it reaches each side of their box, is symmetric in it, and leaves
+// every pixel outside it as it was; a filled one is solid, an outline one a ring of the brush's
+// width. The canvas shows the planes, and the saved icon holds them.
+TEST_F(IconToolsTest, AnOvalLiesWithinTheCellsDraggedOver) {
+    REQUIRE_FIXTURES();
+    struct Case {
+        int16_t tool;
+        int brush; // list index: the pen is one wider
+        int x1, y1, x2, y2;
+    };
+    const int16_t filled = frmQvIconEdit::kToolFilledOval, outline = frmQvIconEdit::kToolOval;
+    const std::vector<Case> cases = {
+        {filled, 0, 4, 4, 43, 43},    // 40 cells: an even size
+        {filled, 5, 4, 4, 42, 42},    // 39 cells, odd; the brush does not count for a filled oval
+        {filled, 0, 30, 40, 9, 31},   // dragged up and left, wider than high
+        {outline, 0, 4, 4, 43, 43},   // even
+        {outline, 0, 5, 6, 40, 29},   // odd by even
+        {outline, 2, 43, 42, 2, 3},   // a three-pixel ring, dragged back
+        {outline, 5, 10, 10, 21, 17}, // a ring wider than half the height: solid
+        {outline, 0, 3, 10, 20, 10},  // one row: a flat oval
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "tool " << c.tool << " brush " << c.brush << " from " << c.x1
+                                        << "," << c.y1 << " to " << c.x2 << "," << c.y2);
+        ASSERT_TRUE(Load("s48.ico"));
+        z = gIconCellSize; // the cells of a larger icon are smaller
+        ed->ColorToUse = 0x123456;
+        ed->cboBrushSize.setListIndex(int16_t(c.brush));
+        ed->imgTool_Click(c.tool);
+        std::vector<uint32_t> image(48 * 48), mask(48 * 48);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x)
+                image[size_t(y * 48 + x)] = Px(ed->picImage, x, y),
+                                      mask[size_t(y * 48 + x)] = Px(ed->picMask, x, y);
+        Press(c.x1, c.y1);
+        Move((c.x1 + c.x2) / 2, (c.y1 + c.y2) / 2);
+        Move(c.x2, c.y2);
+        Release(c.x2, c.y2);
+        const int l = std::min(c.x1, c.x2), r = std::max(c.x1, c.x2), t = std::min(c.y1, c.y2),
+                  b = std::max(c.y1, c.y2);
+        int minX = 48, maxX = -1, minY = 48, maxY = -1;
+        bool symmetric = true;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x) {
+                const bool inBox = x >= l && x <= r && y >= t && y <= b;
+                if (!inBox) {
+                    EXPECT_TRUE(Px(ed->picImage, x, y) == image[size_t(y * 48 + x)] &&
+                                Px(ed->picMask, x, y) == mask[size_t(y * 48 + x)])
+                        << "outside the cells at " << x << "," << y;
+                    continue;
+                }
+                if (!Painted(x, y, 0x123456))
+                    continue;
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+                symmetric = symmetric && Painted(l + r - x, y, 0x123456) && Painted(x, t + b - y, 0x123456);
+            }
+        EXPECT_EQ(minX, l);
+        EXPECT_EQ(maxX, r);
+        EXPECT_EQ(minY, t);
+        EXPECT_EQ(maxY, b);
+        EXPECT_TRUE(symmetric);
+        const int my = (t + b) / 2;
+        const int pen = c.tool == filled ? 0 : c.brush + 1;
+        for (int x = l; x <= (l + r) / 2; ++x)
+            EXPECT_EQ(Painted(x, my, 0x123456), pen == 0 || x < l + pen || 2 * pen >= b - t + 1)
+                << "across the middle at " << x;
+        // The canvas shows the planes.
+        for (const int y : {t - 1, t, my, b, b + 1})
+            for (const int x : {l - 1, l, (l + r) / 2, r, r + 1})
+                if (x >= 0 && y >= 0 && x < 48 && y < 48 &&
+                    Painted(x, y, 0x123456) != (Px(ed->picDisp, x * z + z / 2, y * z + z / 2) == 0x123456u))
+                    ADD_FAILURE() << "the canvas differs from the planes at " << x << "," << y;
+    }
+    // The saved icon of the first case: the filled oval from (4, 4) to (43, 43) and nothing under it.
+    ASSERT_TRUE(Load("s48.ico"));
+    z = gIconCellSize;
+    ed->ColorToUse = 0x123456;
+    ed->cboBrushSize.setListIndex(0);
+    ed->imgTool_Click(filled);
+    Press(4, 4);
+    Move(43, 43);
+    Release(43, 43);
+    const QString target = dir.path() + QStringLiteral("/oval.ico");
+    ui::DialogService::PushPath(target);
+    ed->mnuFileSub_Click(7);
+    const QImage back = IcotoolPixels(target, dir.path());
+    ASSERT_EQ(back.size(), QSize(48, 48));
+    const QRgb oval = qRgba(0x56, 0x34, 0x12, 255);
+    EXPECT_EQ(back.pixel(4, 23), oval);
+    EXPECT_EQ(back.pixel(43, 24), oval);
+    EXPECT_EQ(back.pixel(23, 43), oval);
+    for (int k = 0; k < 48; ++k) {
+        EXPECT_NE(back.pixel(44, k), oval) << k;
+        EXPECT_NE(back.pixel(k, 44), oval) << k;
+        EXPECT_NE(back.pixel(k, 45), oval) << k;
+    }
+}
 
 TEST_F(IconToolsTest, SaveAsWritesWhatIcotoolReadsAndASecondSaveOverwritesInPlace) {
     REQUIRE_FIXTURES();

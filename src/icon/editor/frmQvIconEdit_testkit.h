@@ -6,6 +6,7 @@
 #include "controls/clsQvDialog.h"
 #include "icon/RegisterIconWindows.h"
 #include "icon/editor/frmQvIconEdit.h"
+#include "platform/ui/UiTestInput.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
 
 #include <QDir>
@@ -28,8 +29,8 @@ inline bool Run(const QString &tool, const QStringList &args, const QString &dir
     return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-// The fixtures, made once: 32 x 32 icons at 1, 4, 8, 24 and 32 bits, a 16 x 32 icon, sizes 64 and
-// 128, a three-size file (16, 32, 48), a file with one PNG entry of 256 x 256 and a cursor with its
+// The fixtures, made once: 32 x 32 icons at 1, 4, 8, 24 and 32 bits, a 16 x 32 icon, sizes 48, 64
+// and 128, a three-size file (16, 32, 48), a file with one PNG entry of 256 x 256 and a cursor with its
 // hotspot at (5, 7). Colours: red, green and blue quarters, a yellow square, the fourth quarter
 // transparent; at 32 bits the square is translucent (alpha 204).
 struct Fixtures {
@@ -104,6 +105,7 @@ inline const Fixtures &Fx() {
                             QStringLiteral("b%1.ico").arg(QString::fromLatin1(b)), QStringLiteral("pb.png")});
         ok = ok && ico({QStringLiteral("-b"), QStringLiteral("32"), QStringLiteral("-t"), QStringLiteral("0"),
                         QStringLiteral("-o"), QStringLiteral("b32.ico"), QStringLiteral("p32.png")});
+        ok = ok && ico({QStringLiteral("-o"), QStringLiteral("s48.ico"), QStringLiteral("p48.png")});
         ok = ok && ico({QStringLiteral("-o"), QStringLiteral("s64.ico"), QStringLiteral("p64.png")});
         ok = ok && ico({QStringLiteral("-o"), QStringLiteral("s128.ico"), QStringLiteral("p128.png")});
         ok = ok && ico({QStringLiteral("-o"), QStringLiteral("r1632.ico"), QStringLiteral("r1632.png")});

@@ -189,6 +189,42 @@ TEST_F(IconEditTest, ScrollBarsAndEnlargeOptionsFollowTheIconSize) {
     EXPECT_FALSE(ed->picOptEnlargeContainer.Visible());
 }
 
+// A wheel notch moves the canvas, and the preview of a large icon, by three lines (the desktop's
+// setting here) of a twentieth of the view: down, with Shift across, over a bar that bar.
+TEST_F(IconEditTest, TheWheelScrollsTheCanvasAndThePreview) {
+    REQUIRE_FIXTURES();
+    const uitest::WheelLines three(3);
+    Room(413, 426);
+    ASSERT_TRUE(Load("s128.ico"));
+    ed->optEnlarge(1).setValue(true);
+    ASSERT_TRUE(ed->vsrIcon.Visible());
+    const double viewH = ed->picDispContainer(1).Height(), viewW = ed->picDispContainer(1).Width();
+    const double iconH = ed->picIconBase.Height(), iconW = ed->picIconBase.Width();
+    struct Case {
+        const char *what;
+        ui::Control &over;
+        Qt::KeyboardModifiers mods;
+        ui::ScrollBar &bar;
+        double view;
+    };
+    const Case cases[] = {
+        {"the canvas", ed->picDisp, Qt::NoModifier, ed->vsrDisp, viewH},
+        {"the canvas with Shift", ed->picDisp, Qt::ShiftModifier, ed->hsrDisp, viewW},
+        {"the canvas's horizontal bar", ed->hsrDisp, Qt::NoModifier, ed->hsrDisp, viewW},
+        {"the preview", ed->PicIcon, Qt::NoModifier, ed->vsrIcon, iconH},
+        {"the mask beside it, with Shift", ed->picMask, Qt::ShiftModifier, ed->hsrIcon, iconW},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t before = c.bar.Value();
+        uitest::wheel(c.over.widget(), {2, 2}, {0, -120}, c.mods);
+        EXPECT_NEAR(c.bar.Value() - before, 0.15 * c.view, 0.5);
+    }
+    EXPECT_EQ(ed->picDisp.Top(), -ed->vsrDisp.Value());
+    EXPECT_EQ(ed->PicIcon.Top(), -ed->vsrIcon.Value());
+    EXPECT_EQ(ed->picMask.Left(), -ed->hsrIcon.Value());
+}
+
 TEST_F(IconEditTest, EveryGridStyleDrawsItsLinesAndHatch) {
     REQUIRE_FIXTURES();
     Room(413, 426);

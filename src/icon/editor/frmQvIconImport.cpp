@@ -126,6 +126,7 @@ frmQvIconImport::frmQvIconImport() : Form(QStringLiteral("frmQvIconImport")) {
         if (tips[i])
             b.setToolTipText(QString::fromLatin1(tips[i]));
     }
+    setCancelButton(&cmdImport(3));
     for (int16_t i = 0; i < 2; ++i) {
         ui::OptionButton &o = optSize.Add(i, *picToolBar);
         o.Move(250, 4 + 28 * i, 160, 24);
@@ -179,6 +180,12 @@ frmQvIconImport::frmQvIconImport() : Form(QStringLiteral("frmQvIconImport")) {
     hsrDisp = std::make_unique<ui::HScrollBar>(*this, QStringLiteral("hsrDisp"));
     vsrDisp->Move(862, 66, 17, 500);
     hsrDisp->Move(2, 566, 860, 17);
+    wheel = std::make_unique<ui::WheelScroll>(
+        hsrDisp.get(), vsrDisp.get(),
+        [this](Qt::Orientation o) {
+            return o == Qt::Horizontal ? picDispBase->ScaleWidth() : picDispBase->ScaleHeight();
+        },
+        std::initializer_list<ui::Control *>{picDisp.get(), picDispBase.get()});
     auto hidden = [this](const char *name) {
         auto p = std::make_unique<ui::PictureBox>(*this, QString::fromLatin1(name));
         p->setScaleMode(ui::vbPixels);

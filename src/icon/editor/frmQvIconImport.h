@@ -21,6 +21,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/OptionButton.h"
 #include "platform/ui/controls/VScrollBar.h"
+#include "platform/ui/controls/WheelScroll.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/painting/PictureBox.h"
 
@@ -37,6 +38,7 @@ public:
     std::unique_ptr<ui::PictureBox> picToolBar, picDispBase, picDisp;
     std::unique_ptr<ui::VScrollBar> vsrDisp;
     std::unique_ptr<ui::HScrollBar> hsrDisp;
+    std::unique_ptr<ui::WheelScroll> wheel; // over the display and its bars
     ui::ControlArray<ui::CommandButton> cmdImport{QStringLiteral("cmdImport")};
     ui::ControlArray<ui::OptionButton> optSize{QStringLiteral("optSize")};
     std::unique_ptr<ui::ComboBox> cboIconSize, cboIconWidth, cboIconHeight;

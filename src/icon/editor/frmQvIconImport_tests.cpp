@@ -12,8 +12,10 @@
 #include "core/basGlobals.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/Constants.h"
+#include "platform/ui/UiTestInput.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
 #include "platform/ui/dialogs/MsgBox.h"
+#include "platform/gdi/gdi_testkit.h"
 
 #include <QImage>
 
@@ -118,6 +120,21 @@ TEST_F(Import, RegionStaysInsideThePicture) {
     w->picDisp_MouseDown(ui::vbLeftButton, 0, 1, 1);
     EXPECT_FALSE(w->RegionDrawn);
     EXPECT_TRUE(w->lblMeasure->Caption().isEmpty());
+}
+
+// A picture larger than the display scrolls with the wheel: three lines (the desktop's setting
+// here) of a twentieth of the view a notch, down, and across with Shift.
+TEST_F(Import, TheWheelScrollsALargePicture) {
+    Make(0);
+    w->OpenFile(Save(Filled(1200, 900, qRgb(10, 20, 30)), QStringLiteral("big.png")));
+    ASSERT_GT(w->vsrDisp->Max(), 0);
+    const uitest::WheelLines three(3);
+    uitest::wheel(w->picDisp->widget(), {5, 5}, {0, -240});
+    EXPECT_NEAR(w->vsrDisp->Value(), 0.3 * w->picDispBase->ScaleHeight(), 1);
+    EXPECT_EQ(w->picDisp->Top(), -w->vsrDisp->Value());
+    uitest::wheel(w->picDisp->widget(), {5, 5}, {0, -120}, Qt::ShiftModifier);
+    EXPECT_NEAR(w->hsrDisp->Value(), 0.15 * w->picDispBase->ScaleWidth(), 0.5);
+    EXPECT_EQ(w->picDisp->Left(), -w->hsrDisp->Value());
 }
 
 TEST_F(Import, WholeModeIgnoresTheMouseAndHelpSaysSo) {
@@ -266,6 +283,25 @@ TEST_F(Import, QuestionsOfImport) {
     w->cmdImport_Click(3);
     EXPECT_TRUE(gCancelFlag);
     EXPECT_TRUE(gDialogString.isEmpty());
+}
+
+// The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) are
+// refused with the window's messages within 64 MB, and the picture shown stays.
+TEST_F(Import, FilesStatingHugePicturesAreRefusedWithinBoundedMemory) {
+    Make(0);
+    w->OpenFile(Save(Filled(40, 30, qRgb(200, 0, 0)), QStringLiteral("a.png")));
+    ASSERT_EQ(w->ImageWidth, 40);
+    gditest::ExpectFoundFilesWithinResident(
+        gditest::FoundHugeClaims(), size_t(64) << 20, [&](const QString &f) {
+            ui::MsgBoxService::ClearLog();
+            w->OpenFile(f);
+            const QStringList said = ui::MsgBoxService::Prompts();
+            const bool ok = said.size() == 1 && w->ImageWidth == 40 && w->DIBdisplay.DIBWidth() == 40;
+            if (!ok)
+                std::fprintf(stderr, "%s\n", qPrintable(said.join('|')));
+            return ok;
+        });
 }
 
 } // namespace

@@ -56,6 +56,7 @@ frmQvIconExtract::frmQvIconExtract() : Form(QStringLiteral("frmQvIconExtract")) 
             b->setToolTipText(QString::fromLatin1(tip));
     };
     button(cmdClose, *this, "cmdClose", "Close", "Exit", px(90), px(150), px(945), px(420));
+    setCancelButton(cmdClose.get());
     cboPattern = std::make_unique<ui::ComboBox>(*this, QStringLiteral("cboPattern"), 2);
     cboPattern->Move(px(60), px(750), px(1275));
     drvList = std::make_unique<ui::DriveListBox>(*this, QStringLiteral("drvList"));
@@ -157,6 +158,9 @@ frmQvIconExtract::frmQvIconExtract() : Form(QStringLiteral("frmQvIconExtract")) 
     FilList->Click.connect([this] { FilList_Click(); });
     cboSizeIndexAllowed->Click.connect([this] { cboSizeIndexAllowed_Click(); });
     VsrIconsList->Change.connect([this] { VsrIconsList_Change(); });
+    wheel = std::make_unique<ui::WheelScroll>(
+        nullptr, VsrIconsList.get(), [this](Qt::Orientation) { return picIconsListBase->ScaleHeight(); },
+        std::initializer_list<ui::Control *>{picIconsList.get(), picIconsListBase.get()});
     VsrIconsList->Scroll.connect([this] { VsrIconsList_Change(); });
     picIconsList->MouseUp.connect(
         [this](int16_t b, int16_t s, float x, float y) { picIconsList_MouseUp(b, s, x, y); });

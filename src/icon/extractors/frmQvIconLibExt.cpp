@@ -70,6 +70,7 @@ frmQvIconLibExt::frmQvIconLibExt() : Form(QStringLiteral("frmQvIconLibExt")) {
     optIconOrCursor.Add(1, *picToolbar).Move(350, 10, 80, 20);
     optIconOrCursor(1).setCaption(QStringLiteral("Cursors"));
     button(cmdClose, *picToolbar, "cmdClose", "Close", nullptr, 690, 5, 80, 28);
+    setCancelButton(cmdClose.get());
 
     label(lblFileSpec, *this, "lblFileSpec", 8, 42, 760, 18);
     label(lblLoading, *this, "lblLoading", 8, 42, 760, 18);
@@ -189,6 +190,9 @@ frmQvIconLibExt::frmQvIconLibExt() : Form(QStringLiteral("frmQvIconLibExt")) {
     cmdNextPage->Click.connect([this] { cmdNextPage_Click(); });
     cmdPageRef.connect(&ui::Control::Click, [this](int16_t Index) { cmdPageRef_Click(Index); });
     VsrIconsList->Change.connect([this] { VsrIconsList_Change(); });
+    wheel = std::make_unique<ui::WheelScroll>(
+        nullptr, VsrIconsList.get(), [this](Qt::Orientation) { return picGroupBase->ScaleHeight(); },
+        std::initializer_list<ui::Control *>{picGroup.get(), picGroupBase.get()});
     VsrIconsList->Scroll.connect([this] { VsrIconsList_Scroll(); });
     cboFilter->Click.connect([this] { cboFilter_Click(); });
     cmdThumbnailList->Click.connect([this] { cmdThumbnailList_Click(); });

@@ -19,6 +19,7 @@
 #include "platform/ui/controls/ListBox.h"
 #include "platform/ui/controls/OptionButton.h"
 #include "platform/ui/controls/VScrollBar.h"
+#include "platform/ui/controls/WheelScroll.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/painting/PictureBox.h"
 
@@ -42,6 +43,7 @@ public:
     std::unique_ptr<ui::Label> lblLogo;
     std::unique_ptr<ui::PictureBox> picGroupBase, picGroup;
     std::unique_ptr<ui::VScrollBar> VsrIconsList;
+    std::unique_ptr<ui::WheelScroll> wheel; // over the list and its bar
     std::unique_ptr<ui::ComboBox> cboPanelNum;
     std::unique_ptr<ui::CommandButton> cmdNextPanel, cmdNextPage;
     ui::ControlArray<ui::CommandButton> cmdPageRef{QStringLiteral("cmdPageRef")};

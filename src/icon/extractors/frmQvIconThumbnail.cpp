@@ -69,6 +69,7 @@ frmQvIconThumbnail::frmQvIconThumbnail() : Form(QStringLiteral("frmQvIconThumbna
     cmdClose = std::make_unique<ui::CommandButton>(*this, QStringLiteral("cmdClose"));
     cmdClose->Move(326, 538, 75, 35);
     cmdClose->setCaption(QStringLiteral("Close"));
+    setCancelButton(cmdClose.get());
     cmdClose->setToolTipText(QStringLiteral("Close "));
     picAuto = std::make_unique<ui::PictureBox>(*this, QStringLiteral("picAuto"));
     picAuto->setScaleMode(ui::vbPixels);
@@ -83,6 +84,9 @@ frmQvIconThumbnail::frmQvIconThumbnail() : Form(QStringLiteral("frmQvIconThumbna
     picIconsList->MouseUp.connect(
         [this](int16_t b, int16_t s, float x, float y) { picIconsList_MouseUp(b, s, x, y); });
     VsrIconsList->Change.connect([this] { VsrIconsList_Change(); });
+    wheel = std::make_unique<ui::WheelScroll>(
+        nullptr, VsrIconsList.get(), [this](Qt::Orientation) { return picIconsListBase->ScaleHeight(); },
+        std::initializer_list<ui::Control *>{picIconsList.get(), picIconsListBase.get()});
     VsrIconsList->Scroll.connect([this] { VsrIconsList_Scroll(); });
 }
 

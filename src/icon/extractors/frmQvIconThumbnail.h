@@ -11,6 +11,7 @@
 #include "platform/ui/controls/Frame.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/VScrollBar.h"
+#include "platform/ui/controls/WheelScroll.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/painting/PictureBox.h"
 
@@ -29,6 +30,7 @@ public:
     ui::ControlArray<ui::Frame> fraImagesPanel{QStringLiteral("fraImagesPanel")};
     std::unique_ptr<ui::PictureBox> picIconsListBase, picIconsList, picAuto;
     std::unique_ptr<ui::VScrollBar> VsrIconsList;
+    std::unique_ptr<ui::WheelScroll> wheel; // over the list and its bar
     std::unique_ptr<ui::ComboBox> cboPanelNum;
     std::unique_ptr<ui::CommandButton> cmdNextPanel, cmdSelect, cmdClose;
     std::unique_ptr<ui::Label> lblTotal, lblRemarks;

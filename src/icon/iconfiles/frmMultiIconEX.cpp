@@ -59,6 +59,7 @@ frmMultiIconEX::frmMultiIconEX() : Form(QStringLiteral("frmMultiIconEX")) {
     };
     button(cmdSelect, "cmdSelect", "Select", "Select the highlighted item", 350, 262, 96);
     button(cmdClose, "cmdClose", "Close", nullptr, 454, 262, 96);
+    setCancelButton(cmdClose.get());
     button(cmdUp, "cmdUp", "<", "Previous", 10, 306, 30);
     button(cmdDown, "cmdDown", ">", "Next", 44, 306, 30);
     button(cmdSaveSingleICO, "cmdSaveSingleICO", "ICO",

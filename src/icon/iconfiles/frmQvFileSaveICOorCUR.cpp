@@ -149,6 +149,12 @@ frmQvFileSaveICOorCUR::frmQvFileSaveICOorCUR()
     vsrDisp->Move(502, 184, 17, 200);
     hsrDisp = std::make_unique<ui::HScrollBar>(*this, QStringLiteral("hsrDisp"));
     hsrDisp->Move(300, 386, 200, 17);
+    wheel = std::make_unique<ui::WheelScroll>(
+        hsrDisp.get(), vsrDisp.get(),
+        [this](Qt::Orientation o) {
+            return o == Qt::Horizontal ? picBase->ScaleWidth() : picBase->ScaleHeight();
+        },
+        std::initializer_list<ui::Control *>{picMagnified.get(), PicGrid.get(), picBase.get()});
     lblDispXY = std::make_unique<ui::Label>(*this, QStringLiteral("lblDispXY"));
     lblDispXY->Move(300, 406, 200, 18);
     cmdProceed = std::make_unique<ui::CommandButton>(*this, QStringLiteral("cmdProceed"));

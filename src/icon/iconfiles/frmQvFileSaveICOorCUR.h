@@ -15,6 +15,7 @@
 #include "platform/ui/controls/HScrollBar.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/VScrollBar.h"
+#include "platform/ui/controls/WheelScroll.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/painting/PictureBox.h"
 
@@ -52,6 +53,7 @@ public:
         picTemp;
     std::unique_ptr<ui::VScrollBar> vsrDisp;
     std::unique_ptr<ui::HScrollBar> hsrDisp;
+    std::unique_ptr<ui::WheelScroll> wheel; // over the magnified view and its bars
 
     void Form_Load() override;
     void Form_Activate() override;

@@ -12,6 +12,7 @@
 #include "icon/RegisterIconWindows.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/Constants.h"
+#include "platform/ui/UiTestInput.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/forms/Forms.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -146,6 +148,18 @@ TEST_F(SaveIconWindow, SizeListAndScrollRanges) {
         }
         w.vsrDisp->setValue(50);
         EXPECT_EQ(w.picMagnified->Top(), -50);
+        {
+            // A wheel notch moves three lines (the desktop's setting here) of a twentieth of the
+            // view, down, and across with Shift.
+            const uitest::WheelLines three(3);
+            const int32_t notch = int32_t(std::lround(0.15 * w.picBase->ScaleHeight()));
+            uitest::wheel(w.picMagnified->widget(), {2, 2}, {0, -120});
+            EXPECT_EQ(w.vsrDisp->Value(), 50 + notch);
+            EXPECT_EQ(w.picMagnified->Top(), -(50 + notch));
+            uitest::wheel(w.picMagnified->widget(), {2, 2}, {0, -120}, Qt::ShiftModifier);
+            EXPECT_EQ(w.hsrDisp->Value(), notch);
+            w.hsrDisp->setValue(0);
+        }
         w.cboIconSize->setListIndex(1);
         EXPECT_EQ(w.mCellSize, 12);
         EXPECT_FALSE(w.vsrDisp->Visible());

@@ -129,6 +129,7 @@ frmQvIconGenMulti::frmQvIconGenMulti() : Form(QStringLiteral("frmQvIconGenMulti"
     cmdExit = std::make_unique<ui::CommandButton>(*this, QStringLiteral("cmdExit"));
     cmdExit->Move(536, 350, 84, 28);
     cmdExit->setCaption(QStringLiteral("Exit"));
+    setCancelButton(cmdExit.get());
     Progress = std::make_unique<ucProgress>(*this, QStringLiteral("Progress"));
     Progress->Move(10, 414, 610, 14);
     Progress->setMax(100);

@@ -329,6 +329,12 @@ void frmQvIconMulti::Form_Load() {
 void frmQvIconMulti::ShowPanel(int16_t inPanel) {
     for (int16_t i = 0; i < 6; ++i)
         picContainer(i).setVisible(i == inPanel);
+    // Escape leaves the window as the shown panel's Exit or Close button does. The full listing's
+    // button leaves it only when the listing was opened on its own (captioned Exit); otherwise it
+    // returns to the panel it came from.
+    ui::Control *const closers[4] = {&cmdClose(0), &cmdClose(1), &cmdClose(3),
+                                     mMode == 3 ? cmdFullListReturn.get() : nullptr};
+    setCancelButton(inPanel >= 0 && inPanel < 4 ? closers[inPanel] : nullptr);
 }
 
 bool frmQvIconMulti::ReadModel() {

@@ -74,6 +74,7 @@ frmQvIconMultiNew::frmQvIconMultiNew() : Form(QStringLiteral("frmQvIconMultiNew"
     cmdExit = std::make_unique<ui::CommandButton>(*this, QStringLiteral("cmdExit"));
     cmdExit->Move(220, 270, 100, 28);
     cmdExit->setCaption(QStringLiteral("Exit"));
+    setCancelButton(cmdExit.get());
     lblRemarks = std::make_unique<ui::Label>(*this, QStringLiteral("lblRemarks"));
     lblRemarks->Move(110, 306, 430, 54);
     lblRemarks->setWordWrap(true);

@@ -818,7 +818,8 @@ void frmQvIconMulti::cmdAddItem_Click() {
             return;
         }
     }
-    // The incoming item through the model's checked reader (the discrepancy is this Part's own test).
+    // The incoming item through the model's checked reader; the byte count its directory codes is
+    // tested here against the count its size and depth need.
     MultiIconFile incoming;
     if (!incoming.ReadIconFileDirectory(path, [](const QString &) { return true; }) || incoming.Count() < 1) {
         Msg(QStringLiteral("Failed to open this file"));

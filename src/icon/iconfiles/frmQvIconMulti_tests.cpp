@@ -16,6 +16,7 @@
 #include "icon/iconfiles/IIconMultiTarget.h"
 #include "icon/iconfiles/MultiIconLines.h"
 #include "platform/ui/Constants.h"
+#include "platform/ui/UiTestInput.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/forms/Forms.h"
@@ -236,6 +237,26 @@ TEST_F(MultiWindow, NavigationWrapsAndOtherSizesToggle) {
         w.cmdClose_Click(0);
     });
     EXPECT_TRUE(gDialogString.isEmpty());
+}
+
+// Escape leaves the window as its Exit or Close button does, in the load, add and replace modes and
+// in the full listing opened on its own; nothing is handed back.
+TEST_F(MultiWindow, EscapeLeavesAsTheExitOrCloseButtonDoes) {
+    const QString f = Five();
+    gIconBPP = 24, gImageWidth = 32, gImageHeight = 32;
+    for (const int16_t mode : {0, 1, 2, 3}) {
+        bool unloaded = false;
+        Open(f, mode, QStringLiteral("2"), [&](frmQvIconMulti &w) {
+            uitest::activate(w);
+            // The keyboard in the panel's list.
+            (mode == 3 ? static_cast<ui::Control &>(*w.lisFullList) : w.lisIcons(mode)).SetFocus();
+            QApplication::processEvents();
+            uitest::pressKey(Qt::Key_Escape);
+            unloaded = !w.IsLoaded();
+        });
+        EXPECT_TRUE(unloaded) << mode;
+        EXPECT_TRUE(gDialogString.isEmpty()) << mode;
+    }
 }
 
 TEST_F(MultiWindow, OnlyLargeItemsOpenTheFullListingWithItsNotice) {

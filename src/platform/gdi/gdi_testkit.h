@@ -1,8 +1,9 @@
 #pragma once
 // Helpers of the raster layer's tests (and of the layers above it): work run in a child process
-// whose memory is capped, so that a test can tell bounded from unbounded allocation without
-// timing anything.
+// whose memory is capped or measured, and the peak of the memory a step takes, so that a test can
+// tell bounded from unbounded allocation without timing anything.
 #include <QDir>
+#include <QFile>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -10,8 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <string>
 
 namespace gditest {
 
@@ -67,21 +71,98 @@ template <class F> bool RunsWithinMemory(size_t extraBytes, F work) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Runs `work(path)` for each hostile metafile of the conformance data (found/*.emf: inputs that
-// once took seconds or gigabytes), each in a child capped at `extraBytes` more address space,
-// and expects every run to succeed.
-template <class F> void ExpectFoundMetafilesWithinMemory(size_t extraBytes, F work) {
+// How much the peak of this process's resident memory rose while step ran, in bytes; -1 when the
+// system neither resets nor tells the peak (/proc/self/clear_refs, VmHWM).
+template <class F> int64_t PeakMemoryGrowth(F step) {
+    auto peak = []() -> int64_t {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+        return -1;
+    };
+    // (Unbuffered, so that a kernel refusing the reset says so at the write.)
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || clear.write("5") != 1)
+        return -1;
+    clear.close();
+    const int64_t before = peak();
+    step();
+    const int64_t after = peak();
+    // (The kernel's counters lag a little: a step that took nothing may read a few pages less.)
+    return before < 0 || after < 0 ? -1 : std::max<int64_t>(0, after - before);
+}
+
+// Runs `work` in a forked child and measures how far the peak of its resident memory rises while
+// it runs (PeakMemoryGrowth). True when `work` returned true there and the rise stayed within
+// `maxRise`. Unlike a cap on the address space, this also catches a reader that would have taken
+// the memory and only gives up when denied it: the child may map up to `ceiling` more, so that a
+// runaway still ends instead of exhausting the machine.
+template <class F> bool RunsWithinResident(size_t maxRise, F work, size_t ceiling = size_t(3) << 30) {
+    return RunsWithinMemory(ceiling, [&] {
+        bool ok = false;
+        const int64_t grown = PeakMemoryGrowth([&] { ok = work(); });
+        if (grown < 0) {
+            std::fprintf(stderr, "the peak of resident memory is not measured here\n");
+            return false;
+        }
+        if (size_t(grown) > maxRise) {
+            std::fprintf(stderr, "resident memory rose by %lld MB\n", static_cast<long long>(grown >> 20));
+            return false;
+        }
+        return ok;
+    });
+}
+
+// Runs `work(path)` for each of the named files of the conformance data's found/ folder (inputs
+// that once took seconds or gigabytes), each through `run` (a child process bounding its memory),
+// and expects every run to succeed; `bound` names the bound in a failure.
+template <class Run, class F>
+void ExpectFoundFilesRun(const QStringList &names, Run run, const std::string &bound, F work) {
     const QDir dir(QStringLiteral(QUILLORA_TESTDATA_DIR "/found"));
-    const QStringList files = dir.entryList({"*.emf"}, QDir::Files);
-    ASSERT_GE(files.size(), 4);
+    for (const QString &f : names)
+        ASSERT_TRUE(dir.exists(f)) << f.toStdString();
     if (!AddressCapUsable())
         GTEST_SKIP() << "no address-space cap under the address sanitizer";
-    for (const QString &f : files) {
+    for (const QString &f : names) {
         SCOPED_TRACE(f.toStdString());
         const QString path = dir.filePath(f);
-        EXPECT_TRUE(RunsWithinMemory(extraBytes, [&] { return work(path); }))
-            << "failed, or needed more than " << (extraBytes >> 20) << " MB";
+        EXPECT_TRUE(run([&] { return work(path); })) << "failed, or " << bound;
     }
+}
+
+// The same, each file in a child whose resident memory may rise by at most `maxRise`
+// (RunsWithinResident).
+template <class F> void ExpectFoundFilesWithinResident(const QStringList &names, size_t maxRise, F work) {
+    ExpectFoundFilesRun(
+        names, [&](auto job) { return RunsWithinResident(maxRise, job); },
+        "its resident memory rose by more than " + std::to_string(maxRise >> 20) + " MB", work);
+}
+
+// The same, each file in a child capped at `extraBytes` more address space (RunsWithinMemory).
+template <class F> void ExpectFoundFilesWithinMemory(const QStringList &names, size_t extraBytes, F work) {
+    ExpectFoundFilesRun(
+        names, [&](auto job) { return RunsWithinMemory(extraBytes, job); },
+        "needed more than " + std::to_string(extraBytes >> 20) + " MB", work);
+}
+
+// The same for each hostile metafile of found/ (*.emf).
+template <class F> void ExpectFoundMetafilesWithinMemory(size_t extraBytes, F work) {
+    const QStringList files =
+        QDir(QStringLiteral(QUILLORA_TESTDATA_DIR "/found")).entryList({"*.emf"}, QDir::Files);
+    ASSERT_GE(files.size(), 4);
+    ExpectFoundFilesWithinMemory(files, extraBytes, work);
+}
+
+// Files of found/ that state a huge picture in a few bytes, under names that do not all tell
+// their format: a PNG called .jpg whose text chunk claims a gigabyte, and a GIF of 5000 x 5000 and
+// a 16-bit BMP of 4000 x 4000 that hold a few bytes of their pixels. Every loader refuses them.
+inline QStringList FoundHugeClaims() {
+    return {QStringLiteral("png-text-claims-1G-named-jpg.jpg"),
+            QStringLiteral("gif-5000x5000-frame-44-bytes.gif"),
+            QStringLiteral("bmp-argb4444-4000x4000-138-bytes.bmp")};
 }
 
 } // namespace gditest

@@ -2,6 +2,7 @@
 // transparent, with the frames before it drawn and disposed of by their disposal methods. A first
 // frame that covers the whole screen stays indexed with its colour table.
 #include "platform/gdiplus/Codecs.h"
+#include "platform/gdiplus/PictureFile.h"
 #include "platform/sys/ByteReader.h"
 
 #include <gif_lib.h>
@@ -148,8 +149,11 @@ private:
 // The library reads every image whole, making room for all of its announced pixels first, and
 // knows no limit: the images' sizes are judged before it reads them. An image larger than the
 // limits is refused (the part of it on the logical screen is all that is ever shown, and the screen
-// is within them); where the blocks stop making sense the library finds the fault itself.
-bool ImagesWithinLimits(const std::vector<uint8_t> &b) {
+// is within them); where the blocks stop making sense the library finds the fault itself. An image
+// whose LZW bytes could not give its pixels (a file cut inside it) is not handed to the library:
+// the bytes it reads end before that image, so the frames before it are kept as in a file cut
+// there. The number of bytes the library may read; 0 refuses the file.
+size_t ReadableBytes(const std::vector<uint8_t> &b) {
     const auto le16 = [&](size_t at) { return int32_t(b[at]) | (int32_t(b[at + 1]) << 8); };
     const auto table = [&](uint8_t packed) { return (packed & 0x80) ? size_t(3) << ((packed & 7) + 1) : 0; };
     const auto skipSubBlocks = [&](size_t &p) {
@@ -158,25 +162,27 @@ bool ImagesWithinLimits(const std::vector<uint8_t> &b) {
         ++p;
     };
     if (b.size() < 13)
-        return true;
+        return b.size();
     size_t p = 13 + table(b[10]);
     while (p < b.size()) {
         const uint8_t tag = b[p];
         if (tag == 0x2C) {
             if (p + 10 > b.size())
-                return true;
+                return b.size();
             if (!PixelStore::sizeAllowed(le16(p + 5), le16(p + 7)))
-                return false;
+                return 0;
+            if (GifFirstImage image; ReadGifImageAt(b, p, image) && !GifDataCanFill(image))
+                return p;
             p += 10 + table(b[p + 9]) + 1; // descriptor, local table, minimum code size
             skipSubBlocks(p);
         } else if (tag == 0x21) {
             p += 2;
             skipSubBlocks(p);
         } else {
-            return true;
+            return b.size();
         }
     }
-    return true;
+    return b.size();
 }
 
 } // namespace
@@ -184,17 +190,21 @@ bool ImagesWithinLimits(const std::vector<uint8_t> &b) {
 std::unique_ptr<Decoder> OpenGIF(const Bytes &bytes) {
     if (bytes->size() < 6 || std::memcmp(bytes->data(), "GIF8", 4) != 0)
         return nullptr;
-    auto reader = std::make_unique<io::ByteReader>(*bytes);
+    const size_t readable = ReadableBytes(*bytes);
+    if (readable == 0)
+        return nullptr;
+    auto reader = std::make_unique<io::ByteReader>(std::span<const uint8_t>(bytes->data(), readable));
     int err = 0;
     std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(reader.get(), GifRead, &err));
     if (!gif)
         return nullptr;
-    if (!PixelStore::sizeAllowed(std::max(gif->SWidth, 1), std::max(gif->SHeight, 1)) ||
-        !ImagesWithinLimits(*bytes))
+    if (!PixelStore::sizeAllowed(std::max(gif->SWidth, 1), std::max(gif->SHeight, 1)))
         return nullptr;
-    // A file cut short keeps the frames before the one being read at the cut.
+    // A file cut short keeps the frames before the one being read at the cut; where the bytes
+    // handed over end before an image, every image read up to there is whole.
     const int rc = DGifSlurp(gif.get());
-    const int frames = rc == GIF_OK ? gif->ImageCount : gif->ImageCount - 1;
+    const bool endedBeforeImage = readable < bytes->size() && reader->remaining() == 0;
+    const int frames = rc == GIF_OK || endedBeforeImage ? gif->ImageCount : gif->ImageCount - 1;
     if (frames <= 0)
         return nullptr;
     for (int i = 0; i < frames; ++i)

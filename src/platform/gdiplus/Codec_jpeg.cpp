@@ -1,9 +1,8 @@
 // JPEG through libjpeg(-turbo): decoded to 24-bit (grey and CMYK converted), encoded as baseline
 // YCbCr at the quality asked for; alpha is never written.
 #include "platform/gdiplus/Codecs.h"
+#include "platform/gdiplus/Jpeg.h"
 
-#include <cstdio>
-#include <jpeglib.h>
 // (after jpeglib.h, which it needs)
 #include <jerror.h>
 
@@ -55,10 +54,12 @@ void FromCMYK(const uint8_t *cmyk, uint32_t width, bool inverted, uint8_t *dst, 
 // (false). Everything with a destructor lives outside body, so that the error jump skips none.
 // A file cut short is refused as a broken PNG file is: its bytes end while the decoder still wants
 // picture data, or, for a picture of several scans (read whole before the first row), before the
-// scans are all there. A single-scan file that lacks no more than its end marker is whole.
+// scans are all there. A single-scan file that lacks no more than its end marker is whole. A file of
+// more scans than the bound is refused as well (Jpeg.h).
 template <typename Body> bool WithDecompressor(std::span<const uint8_t> bytes, J_COLOR_SPACE bgr, Body body) {
     jpeg_decompress_struct cinfo;
     JpegError err;
+    JpegScanBound bound;
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = JpegExit;
     err.mgr.output_message = JpegMessage;
@@ -68,6 +69,7 @@ template <typename Body> bool WithDecompressor(std::span<const uint8_t> bytes, J
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    bound.Watch(cinfo);
     jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
         longjmp(err.jump, 1);
@@ -209,20 +211,56 @@ bool EncodeInto(const PixelStore &px, int32_t quality, std::vector<uint8_t> &out
     return true;
 }
 
-bool IsJPEG(std::span<const uint8_t> bytes) {
+} // namespace
+
+void JpegScanBound::Watch(jpeg_decompress_struct &cinfo) {
+    mgr_.progress_monitor = Monitor;
+    cinfo.progress = &mgr_;
+}
+
+// Called by libjpeg as it reads (at every row of blocks of every scan and at every marker).
+void JpegScanBound::Monitor(j_common_ptr cinfo) {
+    if (!cinfo->is_decompressor ||
+        reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kMaxJpegScans)
+        return;
+    reinterpret_cast<JpegScanBound *>(cinfo->progress)->exceeded_ = true;
+    (*cinfo->err->error_exit)(cinfo);
+}
+
+int64_t CountJpegScanMarkers(std::span<const uint8_t> bytes) {
+    int64_t n = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); ++i)
+        n += bytes[i] == 0xFF && bytes[i + 1] == 0xDA;
+    return n;
+}
+
+bool IsJPEGData(std::span<const uint8_t> bytes) {
     return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
-} // namespace
+QImage DecodeJPEGToImage(std::span<const uint8_t> bytes) {
+    QImage img;
+    const Status s = DecodeJPEGInto(bytes, [&img](int32_t w, int32_t h, bool, Image::Placement &where) {
+        if (!PixelStore::sizeAllowed(w, h))
+            return false;
+        img = QImage(w, h, QImage::Format_RGB32);
+        if (img.isNull())
+            return false;
+        where.top = img.bits();
+        where.step = img.bytesPerLine();
+        return true;
+    });
+    return s == Status::Ok ? img : QImage();
+}
 
 std::unique_ptr<Decoder> OpenJPEG(const Bytes &bytes) {
-    if (!IsJPEG(*bytes))
+    if (!IsJPEGData(*bytes))
         return nullptr;
     return std::make_unique<JPEGDecoder>(bytes);
 }
 
 Status DecodeJPEGInto(std::span<const uint8_t> bytes, const Image::Place &place) {
-    if (!IsJPEG(bytes))
+    if (!IsJPEGData(bytes))
         return Status::Declined;
     std::vector<uint8_t> row;
     bool declined = false;

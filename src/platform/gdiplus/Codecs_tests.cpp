@@ -1,8 +1,10 @@
 // The decoders and encoders against the outside world: files written by the real libraries (and by
 // Qt, and ImageMagick) are read by ours, and what ours write is read back by them.
+#include "platform/gdi/gdi_testkit.h"
 #include "platform/gdiplus/Codecs.h"
 #include "platform/gdiplus/Stream.h"
 #include "platform/gdiplus/gdiplus_testkit.h"
+#include "platform/gdiplus/jpeg_testkit.h"
 #include "platform/gdiplus/tiff_testkit.h"
 #include "platform/sys/FileIO.h"
 
@@ -180,6 +182,48 @@ TEST_F(Session, JpegBothWaysAndTheQualityParameter) {
     auto fromQt = Load(std::vector<uint8_t>(qb.begin(), qb.end()));
     ASSERT_NE(fromQt, nullptr);
     EXPECT_LE(gptest::ChannelDiff(At(fromQt->pixels(), 10, 5), 0xFFC8285A), 3);
+}
+
+// A progressive JPEG is read whole, scan by scan, before its first row: a file of more scans than
+// the bound is refused by every entry of the codec once the scan past the bound begins, one at the
+// bound reads as Qt's libjpeg reads it, and the found file of 5,000 scans over 4000 x 4000 is
+// refused within the memory of its picture.
+TEST_F(Session, JpegsOfMoreScansThanTheBoundAreRefused) {
+    const auto decodeInto = [](const std::vector<uint8_t> &b) {
+        std::vector<uint8_t> mem;
+        const Status s = Image::DecodeInto(b, [&mem](int32_t w, int32_t h, bool, Image::Placement &where) {
+            mem.assign(size_t(w) * size_t(h) * 4, 0);
+            where.top = mem.data();
+            where.step = w * 4;
+            return true;
+        });
+        return s == Status::Ok;
+    };
+    const auto entries = [&](const std::vector<uint8_t> &b) {
+        return std::array<bool, 3>{Load(b) != nullptr, decodeInto(b), !DecodeJPEGToImage(b).isNull()};
+    };
+    for (const int scans : {kMaxJpegScans, kMaxJpegScans + 1}) {
+        SCOPED_TRACE(scans);
+        const std::vector<uint8_t> bytes = jpegtest::ProgressiveJPEG(48, 40, scans);
+        const bool within = scans <= kMaxJpegScans;
+        EXPECT_EQ(entries(bytes), (std::array<bool, 3>{within, within, within}));
+        QImage q;
+        ASSERT_TRUE(q.loadFromData(bytes.data(), int(bytes.size()), "JPEG")) << "a valid file";
+        if (within) {
+            const QImage ours = DecodeJPEGToImage(bytes);
+            ASSERT_EQ(ours.size(), QSize(48, 40));
+            EXPECT_EQ(ours, q.convertToFormat(QImage::Format_RGB32));
+        }
+    }
+    const auto found = sys::ReadFileBytes(jpegtest::FoundManyScans());
+    ASSERT_TRUE(found);
+    if (!gditest::AddressCapUsable())
+        GTEST_SKIP() << "no address-space cap under the address sanitizer";
+    // The picture alone takes 64 MB at 32 bits, libjpeg's coefficients of a progressive file 48 MB.
+    EXPECT_TRUE(gditest::RunsWithinMemory(size_t(200) << 20, [&] {
+        return entries(*found) == std::array<bool, 3>{false, false, false} &&
+               !Image::FromFile(jpegtest::FoundManyScans());
+    }));
 }
 
 namespace {

@@ -3,6 +3,8 @@
 // sample RGB pages in one strip, and the two ways such a page fails to decode - a strip whose
 // compressed bytes are broken, and a compression code no decoder knows; the hand-made file whose
 // tags claim strips of 171 GB, and the peak of the memory a step takes.
+#include "platform/gdi/gdi_testkit.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -111,27 +113,6 @@ inline QString HugeStripFixture() {
     return QStringLiteral(QUILLORA_SOURCE_DIR "/src/platform/gdiplus/testdata/huge-strip.tif");
 }
 
-// How much the peak of this process's resident memory rose while step ran, in bytes; -1 when the
-// system neither resets nor tells the peak (/proc/self/clear_refs, VmHWM).
-template <class F> int64_t PeakMemoryGrowth(F step) {
-    auto peak = []() -> int64_t {
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (!status.open(QIODevice::ReadOnly))
-            return -1;
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-        return -1;
-    };
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
-        return -1;
-    clear.close();
-    const int64_t before = peak();
-    step();
-    const int64_t after = peak();
-    // (The kernel's counters lag a little: a step that took nothing may read a few pages less.)
-    return before < 0 || after < 0 ? -1 : std::max<int64_t>(0, after - before);
-}
+using gditest::PeakMemoryGrowth;
 
 } // namespace tifftest

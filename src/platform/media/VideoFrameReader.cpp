@@ -6,6 +6,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/intreadwrite.h>
 #include <libswscale/swscale.h>
 }
 
@@ -13,6 +14,7 @@ extern "C" {
 
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace media {
 
@@ -74,20 +76,63 @@ private:
     AVIOContext *io_ = nullptr;
 };
 
-// Opens a file's container through source and reads its header; nullptr when it cannot.
+// Opens a file's container through source and reads its header; nullptr when it cannot. The
+// container is AVI, whatever the bytes look like: FFmpeg's guess would take any file it can read
+// (an icon file, a PNG or JPEG picture, a playlist) and decode its pictures at whatever size they
+// state, before the caller could judge a frame.
 AVFormatContext *OpenContainer(const QString &inPath, FileSource &source) {
-    AVIOContext *io = source.Open(inPath);
+    const AVInputFormat *avi = av_find_input_format("avi");
+    AVIOContext *io = avi ? source.Open(inPath) : nullptr;
     AVFormatContext *fmt = io ? avformat_alloc_context() : nullptr;
     if (!fmt)
         return nullptr;
     fmt->pb = io;
     AVDictionary *options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "none", 0);
-    // The name only hints at the container; the bytes come from the source.
+    // The bytes come from the source; the name is only the context's label.
     const QByteArray name = QFile::encodeName(inPath);
-    const int opened = avformat_open_input(&fmt, name.constData(), nullptr, &options); // frees fmt on failure
+    const int opened = avformat_open_input(&fmt, name.constData(), avi, &options); // frees fmt on failure
     av_dict_free(&options);
     return opened < 0 ? nullptr : fmt;
+}
+
+// The option that has a decoder refuse a picture of more pixels than the reader takes.
+void LimitPixels(AVDictionary **inOptions) {
+    av_dict_set_int(inOptions, "max_pixels", VideoFrameReader::kMaxFramePixels, 0);
+}
+
+// The PNG chunks that the decoder inflates, into text or a colour profile, to whatever size their
+// data unpacks to (a chunk of 500 KB to 512 MB): a frame's pixels need none of them.
+bool InflatedChunk(const uint8_t *inType) {
+    return std::memcmp(inType, "zTXt", 4) == 0 || std::memcmp(inType, "iTXt", 4) == 0 ||
+           std::memcmp(inType, "iCCP", 4) == 0;
+}
+
+// Takes those chunks out of a frame that is a PNG picture (the chunks after them move up); other
+// frames stay as they are. Past a chunk whose length runs beyond the frame (where the decoder stops
+// as well) the bytes stay as they are. False when the frame cannot be changed.
+bool DropInflatedPNGChunks(AVPacket *packet) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (packet->size < 8 || std::memcmp(packet->data, kSignature, 8) != 0)
+        return true;
+    if (av_packet_make_writable(packet) < 0)
+        return false;
+    uint8_t *d = packet->data;
+    const size_t n = size_t(packet->size);
+    size_t in = 8, out = 8;
+    while (n - in >= 12) {
+        const size_t whole = size_t(AV_RB32(d + in)) + 12;
+        if (whole > n - in)
+            break;
+        if (!InflatedChunk(d + in + 4)) {
+            std::memmove(d + out, d + in, whole);
+            out += whole;
+        }
+        in += whole;
+    }
+    std::memmove(d + out, d + in, n - in);
+    av_shrink_packet(packet, int(out + (n - in)));
+    return true;
 }
 
 int FirstVideoStream(const AVFormatContext *fmt) {
@@ -142,7 +187,11 @@ struct VideoFrameReader::State {
         if (!codec || !frame || !packet || avcodec_parameters_to_context(codec, Stream()->codecpar) < 0)
             return false;
         codec->thread_count = 0; // as many as the machine gives
-        if (avcodec_open2(codec, decoder, nullptr) < 0)
+        AVDictionary *options = nullptr;
+        LimitPixels(&options);
+        const int opened = avcodec_open2(codec, decoder, &options);
+        av_dict_free(&options);
+        if (opened < 0)
             return false;
         codecFailed = false;
         return true;
@@ -174,8 +223,10 @@ struct VideoFrameReader::State {
                 avcodec_send_packet(codec, nullptr); // let the decoder give what it holds
                 continue;
             }
-            if (packet->stream_index == stream)
-                avcodec_send_packet(codec, packet); // a damaged packet is passed over, as players do
+            // A damaged packet is passed over, as players do.
+            if (packet->stream_index == stream &&
+                (Stream()->codecpar->codec_id != AV_CODEC_ID_PNG || DropInflatedPNGChunks(packet)))
+                avcodec_send_packet(codec, packet);
             av_packet_unref(packet);
         }
     }
@@ -225,8 +276,15 @@ bool VideoFrameReader::Open(const QString &inPath) {
     s->stream = FirstVideoStream(s->fmt);
     if (s->stream < 0 || s->fmt->streams[s->stream]->codecpar->width < 1 ||
         s->fmt->streams[s->stream]->codecpar->height < 1) {
-        // Containers whose header does not give the streams' kinds and sizes (AVI does) are probed.
-        if (avformat_find_stream_info(s->fmt, nullptr) < 0)
+        // A header that does not give the streams' kinds and sizes is probed, by decoding a few
+        // packets within the same bound on pixels.
+        std::vector<AVDictionary *> options(s->fmt->nb_streams, nullptr);
+        for (AVDictionary *&o : options)
+            LimitPixels(&o);
+        const int probed = avformat_find_stream_info(s->fmt, options.data());
+        for (AVDictionary *&o : options)
+            av_dict_free(&o);
+        if (probed < 0)
             return false;
         s->stream = FirstVideoStream(s->fmt);
         if (s->stream < 0)
@@ -237,6 +295,9 @@ bool VideoFrameReader::Open(const QString &inPath) {
         if (int(i) != s->stream)
             s->fmt->streams[i]->discard = AVDISCARD_ALL;
     const AVCodecParameters *p = s->Stream()->codecpar;
+    // A stream whose frames are larger than the reader takes is refused before anything is decoded.
+    if (p->width < 1 || p->height < 1 || int64_t(p->width) * p->height > kMaxFramePixels)
+        return false;
     s->width = p->width;
     s->height = p->height;
     s_ = std::move(s);

@@ -1,12 +1,13 @@
 #pragma once
-// Frames of a video file (AVI and whatever else FFmpeg's demuxers read): the first video stream,
-// its frame count, its duration in milliseconds, the frame size, and frame i decoded and converted
-// into 32-bit pixels (blue, green, red, 255), top row first.
+// Frames of an AVI file: the first video stream, its frame count, its duration in milliseconds, the
+// frame size, and frame i decoded and converted into 32-bit pixels (blue, green, red, 255), top row
+// first. A file of any other container, whatever its name, is not opened.
 //
 // Open reads the container's header only: size and count can be judged (and a file refused) before
-// a single frame is decoded. Frames asked for in order are decoded in order; only a step backwards
-// goes back to the start of the stream. A stream whose header gives no frame count is counted by
-// reading its packets, without decoding them.
+// a single frame is decoded. A stream whose frames state more than kMaxFramePixels pixels is
+// refused there, and a frame that turns out larger than that is not decoded. Frames asked for in
+// order are decoded in order; only a step backwards goes back to the start of the stream. A stream
+// whose header gives no frame count is counted by reading its packets, without decoding them.
 #include <QString>
 
 #include <cstdint>
@@ -16,13 +17,16 @@ namespace media {
 
 class VideoFrameReader {
 public:
+    // The largest frame read: the animation an import makes holds no larger one.
+    static constexpr int64_t kMaxFramePixels = 3000000;
+
     VideoFrameReader();
     ~VideoFrameReader();
     VideoFrameReader(const VideoFrameReader &) = delete;
     VideoFrameReader &operator=(const VideoFrameReader &) = delete;
 
-    // Opens the file and finds its first video stream; false (and closed) when there is none or the
-    // file cannot be read.
+    // Opens the file and finds its first video stream; false (and closed) when there is none, when
+    // its frames are larger than kMaxFramePixels, or when the file cannot be read.
     bool Open(const QString &inPath);
     void Close();
     bool IsOpen() const;

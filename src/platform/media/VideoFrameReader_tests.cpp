@@ -3,13 +3,17 @@
 // without video, truncated or not video at all are refused or end early without harm.
 #include "platform/media/VideoFrameReader.h"
 
+#include "platform/gdi/gdi_testkit.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <iterator>
@@ -35,12 +39,113 @@ QByteArray RunTool(const QString &tool, const QStringList &args, bool *ok = null
 }
 
 const char *const kVideos[] = {"mjpeg.avi",    "mpeg4.avi", "rawvideo.avi",
-                               "msvideo1.avi", "odd.avi",   "stream.ts"};
+                               "msvideo1.avi", "odd.avi",   "nocount.avi"};
+
+// The bytes of a file, and a file of bytes.
+QByteArray ReadAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+void WriteAll(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
+// A 32-bit little-endian field of an AVI file: at `offset` bytes into the data of the first chunk
+// named `tag` at or after `from`.
+void PutLE32(QByteArray &avi, const char *tag, qsizetype offset, uint32_t value, qsizetype from = 0) {
+    const qsizetype at = avi.indexOf(tag, from);
+    if (at < 0)
+        return;
+    for (int i = 0; i < 4; ++i)
+        avi[at + 8 + offset + i] = char(value >> (8 * i));
+}
+uint32_t LE32At(const QByteArray &b, qsizetype at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | uchar(b[at + i]);
+    return v;
+}
+
+// A zlib stream that inflates to 512 MB of zeros, in about 500 KB: the same fully flushed block of
+// 1 MB, 512 times, and the check value of the whole.
+QByteArray Inflates512MB() {
+    z_stream z{};
+    deflateInit(&z, 9);
+    const std::vector<Bytef> zeros(size_t(1) << 20);
+    std::vector<Bytef> out(64 * 1024);
+    auto step = [&](const Bytef *in, uInt n, int flush) {
+        z.next_in = const_cast<Bytef *>(in);
+        z.avail_in = n;
+        z.next_out = out.data();
+        z.avail_out = uInt(out.size());
+        deflate(&z, flush);
+        return QByteArray(reinterpret_cast<const char *>(out.data()), qsizetype(out.size() - z.avail_out));
+    };
+    const QByteArray first = step(zeros.data(), uInt(zeros.size()), Z_FULL_FLUSH);
+    const QByteArray block = step(zeros.data(), uInt(zeros.size()), Z_FULL_FLUSH);
+    QByteArray last = step(nullptr, 0, Z_FINISH);
+    deflateEnd(&z);
+    const uint32_t total = 512u << 20, adler = (total % 65521u) << 16 | 1u; // of zeros only
+    last.chop(4);
+    for (int i = 3; i >= 0; --i)
+        last.append(char(adler >> (8 * i)));
+    return first + block.repeated(511) + last;
+}
+
+// A PNG chunk: length, type, data, check value.
+QByteArray PngChunk(const char *type, const QByteArray &data) {
+    QByteArray c;
+    for (int i = 3; i >= 0; --i)
+        c.append(char(uint32_t(data.size()) >> (8 * i)));
+    const QByteArray body = QByteArray(type, 4) + data;
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()));
+    c += body;
+    for (int i = 3; i >= 0; --i)
+        c.append(char(crc >> (8 * i)));
+    return c;
+}
+
+// The chunk of `type` (zTXt or iCCP) whose data inflates to 512 MB, of even length.
+QByteArray Inflating512MBChunk(const char *type) {
+    const QByteArray z = Inflates512MB();
+    const QByteArray name = std::strcmp(type, "zTXt") == 0 ? "Comment" : "ICC";
+    QByteArray c = PngChunk(type, name + QByteArray(2, '\0') + z);
+    return c.size() % 2 == 0 ? c : PngChunk(type, name + "s" + QByteArray(2, '\0') + z);
+}
+
+// A 1 x 1 PNG file with the chunk after its header.
+QByteArray PngWith(const QByteArray &chunk) {
+    QByteArray ihdr("\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0", 13);
+    const Bytef pixel[4] = {0, 255, 0, 0};
+    std::vector<Bytef> idat(64);
+    uLongf n = uLongf(idat.size());
+    compress(idat.data(), &n, pixel, 4);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", ihdr) + chunk +
+           PngChunk("IDAT", QByteArray(reinterpret_cast<const char *>(idat.data()), qsizetype(n))) +
+           PngChunk("IEND", QByteArray());
+}
+
+// An AVI of PNG frames with the chunk put after the header of its first frame (the sizes of the
+// frame's chunk, its list, the file and its index entry grown to match).
+QByteArray AviWithChunkInFirstFrame(QByteArray avi, const QByteArray &chunk) {
+    const qsizetype movi = avi.indexOf("movi"), frame = avi.indexOf("00dc", movi);
+    const uint32_t grow = uint32_t(chunk.size());
+    avi.insert(frame + 8 + 8 + 25, chunk); // past the signature and the header chunk
+    PutLE32(avi, "00dc", -4, LE32At(avi, frame + 4) + grow, movi);
+    PutLE32(avi, "movi", -12, LE32At(avi, movi - 4) + grow, movi - 8);
+    PutLE32(avi, "RIFF", -4, LE32At(avi, 4) + grow);
+    if (const qsizetype idx = avi.indexOf("idx1", movi); idx > 0)
+        PutLE32(avi, "idx1", 12, LE32At(avi, idx + 8 + 12) + grow, idx);
+    return avi;
+}
 
 // Clips made once by ffmpeg (each tool run costs most of a second, so one run writes them all):
-// 30 frames of 176 x 144 at 5 frames a second in four codecs and in a transport stream (no frame
-// count in its header), 7 frames of an odd size, audio only, a truncated copy; and, decoded by
-// ffmpeg, every frame of each video as BGRA ("NAME.bgra").
+// 30 frames of 176 x 144 at 5 frames a second in four codecs, a copy of one whose header gives no
+// frame count, the same in a transport stream, 7 frames of an odd size, 2 PNG frames of 64 x 48,
+// one PNG frame of 5000 x 5000 and a copy whose header says 64 x 48, audio only, a truncated copy;
+// and, decoded by ffmpeg, every frame of each video as BGRA ("NAME.bgra").
 const QString &Clips() {
     static QTemporaryDir dir;
     static bool made = false;
@@ -66,10 +171,22 @@ const QString &Clips() {
                             "-f",
                             "lavfi",
                             "-i",
-                            "sine=frequency=440:duration=1"};
+                            "sine=frequency=440:duration=1",
+                            "-t",
+                            "0.4",
+                            "-f",
+                            "lavfi",
+                            "-i",
+                            "testsrc2=size=64x48:rate=5",
+                            "-t",
+                            "0.2",
+                            "-f",
+                            "lavfi",
+                            "-i",
+                            "color=c=red:size=5000x5000:rate=5"};
         auto out = [&](int input, const QStringList &args, const QString &name) {
-            make << "-map" << QString::number(input) << "-frames:v" << (input == 0 ? "30" : "7") << args
-                 << d + name;
+            const char *frames[] = {"30", "7", "0", "2", "1"};
+            make << "-map" << QString::number(input) << "-frames:v" << frames[input] << args << d + name;
         };
         out(0, {"-c:v", "mjpeg"}, "mjpeg.avi");
         out(0, {"-c:v", "mpeg4", "-g", "12"}, "mpeg4.avi");
@@ -77,11 +194,25 @@ const QString &Clips() {
         out(0, {"-c:v", "msvideo1", "-pix_fmt", "rgb555le"}, "msvideo1.avi");
         out(0, {"-c:v", "mpeg4", "-f", "mpegts"}, "stream.ts");
         out(1, {"-c:v", "rawvideo", "-pix_fmt", "bgr24"}, "odd.avi");
+        out(3, {"-c:v", "png", "-write_index", "0"}, "png.avi");
+        out(4, {"-c:v", "png"}, "huge.avi");
         make << "-map"
              << "2"
              << "-c:a"
              << "pcm_s16le" << d + "audio.avi";
         RunTool(QStringLiteral("ffmpeg"), make);
+        // No frame count in the header (the stream's length and the file's total frames are 0).
+        QByteArray nocount = ReadAll(d + "mpeg4.avi");
+        PutLE32(nocount, "strh", 32, 0);
+        PutLE32(nocount, "avih", 16, 0);
+        WriteAll(d + "nocount.avi", nocount);
+        // A header of 64 x 48 over a frame of 5000 x 5000.
+        QByteArray liar = ReadAll(d + "huge.avi");
+        PutLE32(liar, "strf", 4, 64);
+        PutLE32(liar, "strf", 8, 48);
+        PutLE32(liar, "avih", 32, 64);
+        PutLE32(liar, "avih", 36, 48);
+        WriteAll(d + "liar.avi", liar);
         QStringList decode = {"-v", "error", "-y"};
         for (const char *v : kVideos)
             decode << "-i" << d + QString::fromLatin1(v);
@@ -244,6 +375,76 @@ TEST_F(VideoFrameReaderTest, FilesWithoutVideoOrCutShortAreRefusedOrEndEarly) {
     EXPECT_FALSE(r.ReadFrame(29, px.data(), 4 * 176));
     // Rows narrower than the picture are refused.
     EXPECT_FALSE(r.ReadFrame(0, px.data(), 4 * 175));
+}
+
+// Only an AVI file opens, whatever the name of another: FFmpeg would take a transport stream, an
+// icon file of 32 PNG entries that each state 5000 x 5000 (3 GB as FFmpeg's guess decodes them),
+// or a PNG whose text or colour profile inflates to 512 MB (1.1 GB); each is refused within a
+// small memory.
+TEST_F(VideoFrameReaderTest, OnlyAviFilesOpenWhateverTheirName) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList others = {Clip("stream.ts"),
+                          QStringLiteral(QUILLORA_TESTDATA_DIR "/found/ico-32-png-entries-named-avi.avi")};
+    QFile::copy(Clip("stream.ts"), dir.filePath("ts.avi"));
+    others << dir.filePath("ts.avi");
+    for (const char *type : {"zTXt", "iCCP"}) {
+        const QString png = dir.filePath(QStringLiteral("%1.avi").arg(QString::fromLatin1(type)));
+        WriteAll(png, PngWith(Inflating512MBChunk(type)));
+        ASSERT_LT(QFileInfo(png).size(), 600 * 1024);
+        others << png;
+    }
+    if (!gditest::AddressCapUsable())
+        GTEST_SKIP() << "no address-space cap under the address sanitizer";
+    for (const QString &f : others) {
+        SCOPED_TRACE(f.toStdString());
+        // (The decoder's threads take their stacks' address space.)
+        EXPECT_TRUE(gditest::RunsWithinMemory(size_t(320) << 20, [&] {
+            media::VideoFrameReader r;
+            return !r.Open(f) && !r.IsOpen();
+        }));
+    }
+}
+
+// A stream whose header states frames above the bound is refused before a frame is decoded; a
+// frame larger than its header says is not decoded; a PNG frame whose text or colour profile
+// inflates to 512 MB decodes to its picture, the chunk passed over. All within a small memory.
+TEST_F(VideoFrameReaderTest, FramesBeyondTheBoundAreNotDecoded) {
+    media::VideoFrameReader plain;
+    ASSERT_TRUE(plain.Open(Clip("png.avi")));
+    ASSERT_EQ(plain.FrameCount(), 2);
+    std::vector<uint8_t> want(4 * 64 * 48), got(4 * 64 * 48);
+    ASSERT_TRUE(plain.ReadFrame(0, want.data(), 4 * 64));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList inflating;
+    for (const char *type : {"zTXt", "iCCP"}) {
+        inflating << dir.filePath(QStringLiteral("%1.avi").arg(QString::fromLatin1(type)));
+        WriteAll(inflating.back(),
+                 AviWithChunkInFirstFrame(ReadAll(Clip("png.avi")), Inflating512MBChunk(type)));
+    }
+    // (A decoder passes over a text chunk whose memory it cannot have: the peak tells.)
+    for (const QString &f : inflating) {
+        SCOPED_TRACE(f.toStdString());
+        bool decoded = false;
+        const int64_t grown = gditest::PeakMemoryGrowth([&] {
+            media::VideoFrameReader r;
+            decoded = r.Open(f) && r.ReadFrame(0, got.data(), 4 * 64) && got == want;
+        });
+        EXPECT_TRUE(decoded);
+        EXPECT_LT(grown, int64_t(64) << 20) << "the frame took " << grown / 1024 << " kB";
+    }
+    if (!gditest::AddressCapUsable())
+        GTEST_SKIP() << "no address-space cap under the address sanitizer";
+    EXPECT_TRUE(gditest::RunsWithinMemory(size_t(320) << 20, [&] {
+        media::VideoFrameReader r;
+        return !r.Open(Clip("huge.avi"));
+    })) << "5000 x 5000 stated";
+    EXPECT_TRUE(gditest::RunsWithinMemory(size_t(320) << 20, [&] {
+        media::VideoFrameReader r;
+        return r.Open(Clip("liar.avi")) && r.Width() == 64 && r.Height() == 48 &&
+               !r.ReadFrame(0, got.data(), 4 * 64);
+    })) << "5000 x 5000 under a header of 64 x 48";
 }
 
 // A file that names other files (a list of clips, a playlist) gives no frame: the reader opens the

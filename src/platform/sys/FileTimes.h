@@ -9,7 +9,7 @@
 namespace sys {
 
 // The moment of a local calendar date and time, read by the time zone's rules at that date
-// (summer time included), as seconds since 1970 UTC. Parts out of range carry into the next larger
+// (summer time included), as seconds since 1970 UTC. Fields out of range carry into the next larger
 // unit (month 13 is January of the next year, day 0 the last day of the month before). Nothing
 // when the C library cannot represent it.
 std::optional<int64_t> LocalTimeToEpoch(int year, int month, int day, int hour, int minute, int second);

@@ -3,6 +3,8 @@
 #include "platform/sys/FileIO.h"
 #include "platform/sys/Text1252.h"
 
+#include <QByteArrayView>
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace sys {
@@ -11,22 +13,51 @@ namespace {
 // Largest settings file read (a profile file is small; anything bigger is not ours).
 constexpr int64_t kMaxIniBytes = 16 * 1024 * 1024;
 
-QStringList ReadLines(const QString &path, bool &exists) {
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+
+// A line of the file: UTF-8 when its bytes are valid UTF-8, else the classic single-byte form
+// (Windows-1252). Lines are judged one by one, so a file that an older version added a line to
+// in the classic form reads right throughout.
+QString LineText(QByteArrayView bytes) {
+    // The file's byte-order mark is taken off before; one at the start of a line is text.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return FromCp1252(bytes.toByteArray());
+    return text;
+}
+
+// The lines of the file; bom tells whether it began with the UTF-8 byte-order mark.
+QStringList ReadLines(const QString &path, bool &exists, bool &bom) {
     const auto bytes = ReadFileBytes(path, kMaxIniBytes);
     exists = bytes.has_value();
+    bom = false;
     if (!bytes) return {};
-    QString text = FromCp1252(QByteArray(reinterpret_cast<const char *>(bytes->data()), qsizetype(bytes->size())));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = text.split(QLatin1Char('\n'));
+    QByteArrayView all(reinterpret_cast<const char *>(bytes->data()), qsizetype(bytes->size()));
+    if (all.startsWith(kUtf8Bom)) {
+        bom = true;
+        all = all.sliced(3);
+    }
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= all.size(); ++i) {
+        if (i < all.size() && all[i] != '\r' && all[i] != '\n')
+            continue;
+        lines.append(LineText(all.sliced(start, i - start)));
+        if (i + 1 < all.size() && all[i] == '\r' && all[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
     if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
     return lines;
 }
 
-bool WriteLines(const QString &path, const QStringList &lines) {
+// Written as UTF-8, with the byte-order mark when the file had one.
+bool WriteLines(const QString &path, const QStringList &lines, bool bom) {
     QString text;
     for (const QString &l : lines) text += l + QLatin1Char('\n');
-    const QByteArray bytes = ToCp1252(text);
+    const QByteArray bytes = (bom ? QByteArray(kUtf8Bom) : QByteArray()) + text.toUtf8();
     return WriteFileAtomic(path, std::span(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size())));
 }
 
@@ -72,8 +103,8 @@ void FindSection(const QStringList &lines, const QString &section, qsizetype &he
 QString GetPrivateProfileString(const QString &section, const QString &key, const QString &defaultValue,
                                 const QString &path, int bufferChars) {
     const int maxChars = bufferChars > 0 ? bufferChars - 1 : 0;
-    bool exists = false;
-    const QStringList lines = ReadLines(path, exists);
+    bool exists = false, bom = false;
+    const QStringList lines = ReadLines(path, exists, bom);
     qsizetype head, end;
     FindSection(lines, section, head, end);
     QString result = defaultValue;
@@ -89,20 +120,23 @@ QString GetPrivateProfileString(const QString &section, const QString &key, cons
             }
         }
     }
+    // A character outside the 16-bit range is not cut in two.
+    if (result.size() > maxChars && maxChars > 0 && result[maxChars - 1].isHighSurrogate())
+        return result.left(maxChars - 1);
     return result.left(maxChars);
 }
 
 bool WritePrivateProfileString(const QString &section, const std::optional<QString> &key,
                                const std::optional<QString> &value, const QString &path) {
-    bool exists = false;
-    QStringList lines = ReadLines(path, exists);
+    bool exists = false, bom = false;
+    QStringList lines = ReadLines(path, exists, bom);
     qsizetype head, end;
     FindSection(lines, section, head, end);
 
     if (!key) { // remove the whole section
         if (head < 0) return exists;
         lines.erase(lines.begin() + head, lines.begin() + end);
-        return WriteLines(path, lines);
+        return WriteLines(path, lines, bom);
     }
     qsizetype found = -1;
     if (head >= 0) {
@@ -117,7 +151,7 @@ bool WritePrivateProfileString(const QString &section, const std::optional<QStri
     if (!value) { // remove the key
         if (found < 0) return true;
         lines.removeAt(found);
-        return WriteLines(path, lines);
+        return WriteLines(path, lines, bom);
     }
     const QString line = *key + QLatin1Char('=') + *value;
     if (found >= 0) {
@@ -131,7 +165,7 @@ bool WritePrivateProfileString(const QString &section, const std::optional<QStri
         lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
         lines.append(line);
     }
-    return WriteLines(path, lines);
+    return WriteLines(path, lines, bom);
 }
 
 } // namespace sys

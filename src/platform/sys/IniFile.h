@@ -1,7 +1,9 @@
 #pragma once
 // The profile functions over a settings file of the classic format: "[Section]" lines open sections,
 // "key=value" lines hold values; sections and keys are found without regard to case; values read back
-// are cut to 255 characters; the file is Windows-1252 text. Writes replace a value in place, append new
+// are cut to 255 characters. The file is written as UTF-8, so every path and text comes back as it
+// went in; a line that is not valid UTF-8 is read as the classic single-byte text (Windows-1252), a
+// byte-order mark is passed over and kept. Writes replace a value in place, append new
 // keys at the end of their section and new sections at the end of the file, and go through a
 // temporary file and a rename, so a failed write never damages the file.
 #include <QString>

@@ -1,6 +1,7 @@
 #pragma once
 // Windows-1252, the code page of every text the program's file formats store as bytes (palette files,
-// cursor names, PNG text chunks, GIF comments, the settings file), converted at the edge.
+// cursor names, PNG text chunks, GIF comments, and lines of a settings file of the classic form),
+// converted at the edge.
 #include <QByteArray>
 #include <QString>
 

@@ -1,14 +1,12 @@
 #include "platform/ui/DoEvents.h"
 
+#include "platform/sys/EventPump.h"
 #include "platform/ui/forms/Forms.h"
-
-#include <QCoreApplication>
 
 namespace ui {
 
-int DoEvents() {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+int DoEvents(QEventLoop::ProcessEventsFlags inFlags, int inMaxTimeMs) {
+    sys::ProcessPendingEvents(inFlags, inMaxTimeMs);
     return Forms::Count();
 }
 

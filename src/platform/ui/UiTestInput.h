@@ -1,5 +1,5 @@
 #pragma once
-// Test helpers of the window layer: a user's mouse and key input sent to widgets as Qt events,
+// Test helpers of the window layer: a user's mouse, wheel and key input sent to widgets as Qt events,
 // a bare form to hold controls, a stand-in main window with a menu bar, and a guard that resets
 // the message-box service.
 #include "platform/ui/dialogs/MsgBox.h"
@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QWheelEvent>
 #include <QWidget>
 
 // Qt's own entry for a key that the window system offers to the shortcuts first (its test library
@@ -34,6 +36,25 @@ inline void click(QWidget *w, QPoint pos, Qt::MouseButton button = Qt::LeftButto
     mouse(w, QEvent::MouseButtonRelease, pos, button, mods);
 }
 
+// A wheel turned by `delta` (120 a notch, away from the user and to the left positive) over the
+// widget at pos.
+inline void wheel(QWidget *w, QPoint pos, QPoint delta, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWheelEvent e(QPointF(pos), QPointF(w->mapToGlobal(pos)), QPoint(), delta, Qt::NoButton, mods,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+// The desktop's wheel lines, set for a test and put back after it.
+struct WheelLines {
+    explicit WheelLines(int n) : before(QApplication::wheelScrollLines()) {
+        QApplication::setWheelScrollLines(n);
+    }
+    ~WheelLines() { QApplication::setWheelScrollLines(before); }
+    WheelLines(const WheelLines &) = delete;
+    WheelLines &operator=(const WheelLines &) = delete;
+    int before;
+};
+
 // A key pressed and released on the widget with the focus (the form is shown and active).
 inline void key(int qtKey, const QString &text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QWidget *w = QApplication::focusWidget();
@@ -47,15 +68,24 @@ inline void key(int qtKey, const QString &text = QString(), Qt::KeyboardModifier
 
 // A key pressed in the active window as the window system delivers it: offered to the window's
 // shortcuts (menu items) first, then, when none took it, to the widget with the focus. True when a
-// shortcut took it.
+// shortcut took it. While a popup is open (a drop-down list, a menu) the key is the popup's: its
+// focus widget has it, also when the shortcut check closed the popup.
 inline bool pressKey(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier,
                      const QString &text = QString()) {
     QWidget *w = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    if (QWidget *popup = QApplication::activePopupWidget())
+        w = popup->focusWidget() ? popup->focusWidget() : popup;
     if (!w)
         return false;
+    const QPointer<QWidget> target = w;
     if (qt_sendShortcutOverrideEvent(w, 0, qtKey, mods, text, false, 1))
         return true;
-    key(qtKey, text, mods);
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        if (!target)
+            break;
+        QKeyEvent e(type, qtKey, mods, text);
+        QApplication::sendEvent(target, &e);
+    }
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include "core/basQvMainPro.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Constants.h"
+#include "platform/ui/DoEvents.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
 #include <QKeySequence>
@@ -511,7 +512,7 @@ void MainMenus::mnuIconEditorSub_Click(int16_t Index) {
         if (!path.isEmpty())
             host_.MDI_LoadOpenFileIconEditor(path);
     }
-    host_.DoEvents();
+    ui::DoEvents();
 }
 
 void MainMenus::mnuAnimatedGIFOpen_Click() {
@@ -538,7 +539,7 @@ void MainMenus::mnuAnimatedGIFNewSub_Click(int16_t Index) {
         } else {
             host_.ShowModal(QStringLiteral("frmQvGIFaniBlankFirst"));
         }
-        host_.DoEvents();
+        ui::DoEvents();
         if (!gFileToOpen.isEmpty() && gDialogMode == 1 && fileExists(gFileToOpen))
             host_.OpenGIFEditor(gFileToOpen);
     } else if (Index == 2) {
@@ -563,7 +564,7 @@ void MainMenus::mnuAnimatedGIFImportSub_Click(int16_t Index) {
     gDialogFlag = 0; // a window that never ran imported nothing
     gFileToOpen.clear();
     host_.ShowModal(QStringLiteral("frmQvGIFaniImport"));
-    host_.DoEvents();
+    ui::DoEvents();
     if (!gFileToOpen.isEmpty() && gDialogFlag != 0 && fileExists(gFileToOpen))
         host_.StartFirstDocument(Index == 0 ? 10 : 11, gFileToOpen,
                                  Index == 0 ? QStringLiteral("Untitled1_ANI")
@@ -635,7 +636,7 @@ void MainMenus::mnuEditClearClipboard_Click() {
 }
 
 void MainMenus::mnuEditCaptureRegionFromDesktop_Click() {
-    host_.DoEvents();
+    ui::DoEvents();
     host_.UnloadToolWindows();
     host_.CheckLowMemory();
     const int16_t state = host_.FrameWindowState();

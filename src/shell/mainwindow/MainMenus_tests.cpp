@@ -54,7 +54,6 @@ public:
     void UnloadToolWindows() override { calls << QStringLiteral("UnloadToolWindows"); }
     void UnloadPanoramicAndColorChart() override { calls << QStringLiteral("UnloadPanoramicAndColorChart"); }
     void CheckLowMemory() override { calls << QStringLiteral("CheckLowMemory"); }
-    void DoEvents() override {}
     void StartFirstDocument(int32_t m, const QString &f, const QString &c) override {
         calls << QStringLiteral("Start %1 %2 %3").arg(m).arg(f, c);
     }

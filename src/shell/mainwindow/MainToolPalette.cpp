@@ -1122,7 +1122,8 @@ void MainToolPalette::placeControls() {
     lblPolygonOpacity.setCaption(QStringLiteral("Opacity %"));
     row(lblPolygonOpacity, 20, 6, 60);
     row(cboPolygonOpacity, 16, 66, 64, 22);
-    row(cboPolygonOperationType, 42, 6, 124, 22);
+    // As wide as the frame lets it be: the palette's width is fixed.
+    row(cboPolygonOperationType, 42, 4, 130, 22);
     optPolygonDrawMethod(0).setCaption(QStringLiteral("Manual"));
     optPolygonDrawMethod(1).setCaption(QStringLiteral("Auto "));
     row(optPolygonDrawMethod(0), 68, 6, 60);

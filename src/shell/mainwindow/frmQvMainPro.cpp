@@ -563,10 +563,6 @@ void frmQvMainPro::CheckLowMemory() {
     ::CheckLowMemory();
 }
 
-void frmQvMainPro::DoEvents() {
-    ui::DoEvents();
-}
-
 void frmQvMainPro::StartFirstDocument(int32_t inOpenMode, const QString &inFile, const QString &inCaption) {
     ResetDocumentRegistry();
     gOpenMode = int16_t(inOpenMode);

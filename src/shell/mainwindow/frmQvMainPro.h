@@ -185,7 +185,6 @@ public:
     void UnloadToolWindows() override;
     void UnloadPanoramicAndColorChart() override;
     void CheckLowMemory() override;
-    void DoEvents() override;
     void StartFirstDocument(int32_t inOpenMode, const QString &inFile, const QString &inCaption) override;
     void ReportGdiplusMissing(const QString &inLead) override;
     bool ModeButtonVisible(int16_t Index) override;

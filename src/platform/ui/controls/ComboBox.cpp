@@ -2,13 +2,19 @@
 
 #include "platform/ui/Constants.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
+#include <QStylePainter>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -45,11 +51,54 @@ QStyle *ComboStyle() {
     return style;
 }
 
+bool AllDigits(const QString &s) {
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// Digits typed into a drop-down list pick the entry that reads that number: the entry equal to
+// them, else the first from the top that begins with them (leading blanks aside), else none, and
+// the list keeps its entry. (Prefix search from the entry after the current one would take "50"
+// typed over "100" to "500".) Keys typed within the desktop's keyboard interval add up.
 class DropComboBox : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    explicit DropComboBox(QWidget *parent) : QComboBox(parent) {}
     std::function<void()> onPopup;
     bool locked = false;
+
+    // The width the closed box has for its entry: the field beside the drop-down button, less the
+    // pixel the text keeps from each side.
+    int entryRoom() const {
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        return style()
+                   ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this)
+                   .width() -
+               2;
+    }
+    // The box's face for an entry in the closed box: condensed as far as the entry needs to fit its
+    // room (FreeType draws a face narrower than it was made when it has no condensed cut), down to
+    // the floor, past which a face would no longer read well.
+    QFont entryFont(const QString &text) const {
+        const QFont own = font();
+        const int room = entryRoom();
+        if (isEditable() || text.isEmpty() || QFontMetrics(own).horizontalAdvance(text) <= room)
+            return own;
+        if (text == fittedText_ && room == fittedRoom_ && own == fittedFrom_)
+            return fitted_;
+        QFont f = own;
+        for (int stretch = 99; stretch >= ComboBox::kMinStretch; --stretch) {
+            f.setStretch(stretch);
+            if (QFontMetrics(f).horizontalAdvance(text) <= room)
+                break;
+        }
+        fittedText_ = text;
+        fittedRoom_ = room;
+        fittedFrom_ = own;
+        fitted_ = f;
+        return f;
+    }
+
+    void watchPopupKeys() { view()->installEventFilter(this); }
 
 protected:
     void showPopup() override {
@@ -59,6 +108,70 @@ protected:
             onPopup();
         QComboBox::showPopup();
     }
+    // As QComboBox draws itself, the chosen entry in the face that fits it (entryFont).
+    void paintEvent(QPaintEvent *) override {
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+        if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+            opt.palette.setBrush(QPalette::ButtonText, opt.palette.placeholderText());
+            opt.currentText = placeholderText();
+        }
+        painter.setFont(entryFont(opt.currentText));
+        painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+    }
+    void keyPressEvent(QKeyEvent *e) override {
+        int row = -1;
+        if (!isEditable() && typedNumber(e, row)) {
+            if (row >= 0 && row != currentIndex()) {
+                setCurrentIndex(row);
+                emit activated(row);
+            }
+            return;
+        }
+        QComboBox::keyPressEvent(e);
+    }
+    bool eventFilter(QObject *o, QEvent *e) override {
+        int row = -1;
+        if (o == view() && e->type() == QEvent::KeyPress && typedNumber(static_cast<QKeyEvent *>(e), row)) {
+            if (row >= 0)
+                view()->setCurrentIndex(model()->index(row, modelColumn(), rootModelIndex()));
+            return true;
+        }
+        return QComboBox::eventFilter(o, e);
+    }
+
+private:
+    // True when the key adds to a typed number: row is then its entry (-1: none).
+    bool typedNumber(const QKeyEvent *e, int &row) {
+        const QString text = e->text();
+        if (text.isEmpty() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        if (!typedClock_.isValid() || typedClock_.elapsed() >= QApplication::keyboardInputInterval())
+            typed_.clear();
+        typedClock_.start();
+        typed_ += text;
+        if (!AllDigits(typed_)) {
+            typed_ = text; // a digit after other keys begins a number
+            if (!AllDigits(typed_))
+                return false;
+        }
+        row = -1;
+        for (int i = 0; i < count() && row < 0; ++i)
+            if (itemText(i).trimmed() == typed_)
+                row = i;
+        for (int i = 0; i < count() && row < 0; ++i)
+            if (itemText(i).trimmed().startsWith(typed_))
+                row = i;
+        return true;
+    }
+    QString typed_;
+    QElapsedTimer typedClock_;
+    mutable QString fittedText_;
+    mutable int fittedRoom_ = 0;
+    mutable QFont fittedFrom_, fitted_;
 };
 } // namespace
 
@@ -85,6 +198,12 @@ void ComboBox::build(Container &parent) {
     auto *c = new DropComboBox(parent.clientWidget());
     c->setStyle(ComboStyle());
     c->setEditable(style_ != vbComboDropdownList);
+    // An edit field keeps what is typed: no entry is completed into it (typed "4", the box would
+    // read "45" and Enter take that entry).
+    if (c->isEditable())
+        c->setCompleter(nullptr);
+    else
+        c->watchPopupKeys();
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setMaxVisibleItems(8);
     c->resize(120, 21);
@@ -98,6 +217,14 @@ void ComboBox::build(Container &parent) {
         addPart(e);
     }
     attach(c);
+}
+
+QFont ComboBox::ClosedEntryFont(const QString &entry) const {
+    return static_cast<const DropComboBox *>(combo())->entryFont(entry);
+}
+
+int ComboBox::ClosedEntryRoom() const {
+    return static_cast<const DropComboBox *>(combo())->entryRoom();
 }
 
 QComboBox *ComboBox::combo() const {

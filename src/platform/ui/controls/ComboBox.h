@@ -8,6 +8,7 @@
 #include <vector>
 
 class QComboBox;
+class QFont;
 
 namespace ui {
 
@@ -39,6 +40,12 @@ public:
     // down list selects the item of that text, when there is one.
     QString Text() const;
     void setText(const QString &t);
+    // A drop-down list shows an entry wider than its closed box condensed, as far as the entry
+    // needs, to no less than kMinStretch percent of its width; the list that drops down is as wide
+    // as its longest entry. The face and the room (in pixels) of an entry in the closed box:
+    static constexpr int kMinStretch = 70;
+    QFont ClosedEntryFont(const QString &entry) const;
+    int ClosedEntryRoom() const;
 
     Event<> Change;
     Event<> DropDown;

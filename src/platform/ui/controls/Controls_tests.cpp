@@ -17,9 +17,11 @@
 #include "platform/ui/controls/OptionButton.h"
 #include "platform/ui/controls/TextBox.h"
 #include "platform/ui/controls/VScrollBar.h"
+#include "platform/ui/controls/WheelScroll.h"
 #include "platform/ui/painting/PictureBox.h"
 #include "platform/ui/painting/Pictures.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBitmap>
 #include <QCheckBox>
@@ -339,6 +341,101 @@ TEST(Keys, KeyPressFiltersAndReplacesCharacters) {
     f.Unload();
 }
 
+// Digits typed into a list of numbers pick the entry that reads that number, or leave the list as
+// it was; an edit field keeps what is typed, completing nothing. Letters search as before.
+TEST(Keys, TypedDigitsPickTheNumberTheyRead) {
+    const int interval = QApplication::keyboardInputInterval();
+    // Keys typed one after another add up; the first key after fresh() begins a new search.
+    bool begin = false;
+    auto fresh = [&] { begin = true; };
+    auto type = [&](const QString &keys) {
+        for (QChar k : keys) {
+            QApplication::setKeyboardInputInterval(begin ? 0 : 60000);
+            begin = false;
+            uitest::key(k.isDigit() ? Qt::Key_0 + k.digitValue() : Qt::Key_A + (k.toLower().unicode() - 'a'),
+                        QString(k));
+        }
+        QApplication::setKeyboardInputInterval(60000);
+    };
+    uitest::TestForm f;
+    ComboBox cbo(f, "cbo", vbComboDropdownList);
+    for (int p = 10; p <= 200; ++p)
+        cbo.AddItem(QString::number(p));
+    for (int p = 225; p <= 600; p += 25)
+        cbo.AddItem(QString::number(p));
+    cbo.setListIndex(90); // "100"
+    Counter click;
+    cbo.Click.connect(click.fn());
+    uitest::showActive(f);
+    cbo.SetFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), cbo.widget());
+    const struct {
+        const char *keys;
+        const char *reads;
+    } steps[] = {{"5", "50"},  {"0", "50"}, {"0", "500"}, {"9", "500"}, {"", ""},
+                 {"7", "70"},  {"5", "75"}, {"", ""},     {"2", "20"},  {"2", "22"},
+                 {"5", "225"}, {"", ""},    {"9", "90"},  {"7", "97"},  {"5", "97"}};
+    for (const auto &st : steps) {
+        if (!*st.keys) {
+            fresh();
+            continue;
+        }
+        type(st.keys);
+        EXPECT_EQ(cbo.Text(), QString(st.reads)) << st.keys;
+    }
+    EXPECT_EQ(click.n, 9) << "a Click for each entry taken, none for a refused number";
+
+    // Entries with leading blanks and words after the number; the open list likewise.
+    ComboBox quality(f, "quality", vbComboDropdownList);
+    for (const char *q : {" 55% Quality", " 65% Quality", " 75% Quality"})
+        quality.AddItem(q);
+    quality.setListIndex(2);
+    quality.SetFocus();
+    QApplication::processEvents();
+    fresh();
+    type("6");
+    EXPECT_EQ(quality.ListIndex(), 1);
+    auto *qc = static_cast<QComboBox *>(cbo.widget());
+    cbo.SetFocus();
+    qc->showPopup();
+    QApplication::processEvents();
+    ASSERT_TRUE(qc->view()->isVisible());
+    for (const char *k : {"1", "2", "5"}) {
+        QApplication::setKeyboardInputInterval(*k == '1' ? 0 : 60000);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (*k - '0'), Qt::NoModifier, QString(k));
+        QApplication::sendEvent(qc->view(), &press);
+    }
+    EXPECT_EQ(qc->view()->currentIndex().row(), 115) << "the open list's entry is 125";
+    qc->hidePopup();
+
+    // Letters keep the list's own search.
+    ComboBox words(f, "words", vbComboDropdownList);
+    for (const char *w : {"Apple", "Banana", "Cherry"})
+        words.AddItem(w);
+    words.setListIndex(0);
+    words.SetFocus();
+    QApplication::processEvents();
+    fresh();
+    type("c");
+    EXPECT_EQ(words.Text(), QString("Cherry"));
+
+    // An edit field: "4" stays "4" beside the entry "45", and Enter takes the entry only when it
+    // reads what was typed.
+    ComboBox edit(f, "edit", vbComboDropdown);
+    for (const char *e : {"45", "90", "4"})
+        edit.AddItem(e);
+    edit.SetFocus();
+    QApplication::processEvents();
+    fresh();
+    type("4");
+    EXPECT_EQ(edit.Text(), QString("4"));
+    uitest::key(Qt::Key_Return, "\r");
+    EXPECT_EQ(edit.ListIndex(), 2);
+    EXPECT_EQ(edit.Text(), QString("4"));
+    QApplication::setKeyboardInputInterval(interval);
+}
+
 TEST(Keys, EnterAndEscapePressTheDefaultAndCancelButtons) {
     uitest::TestForm f;
     TextBox txb(f, "txb");
@@ -566,41 +663,65 @@ TEST(Keys, APasteSwallowedByKeyDownOrUnloadingItsBoxGoesNoFurther) {
     g.Unload();
 }
 
-// A window whose Cancel button was never made its cancel button: Escape presses it all the same,
-// unless two such buttons leave it unclear which is meant.
-TEST(Keys, EscapePressesTheWindowsOneCancelButton) {
+// Escape presses the button made the window's cancel button, from any control, and only while it
+// shows: a button captioned Cancel, Close or Exit that is not marked (one that closes only a panel
+// of the window) is never pressed, nor the marked one hidden with the panel that holds it or
+// greyed. A drop-down list that is open takes Escape itself: the list closes, nothing else.
+TEST(Keys, EscapePressesOnlyTheWindowsCancelButtonWhileItShows) {
     uitest::TestForm f;
+    Frame panel(f, "fraPanel");
     TextBox txb(f, "txb");
-    CommandButton ok(f, "cmdOK"), cancel(f, "cmdCancel"), quit(f, "cmdQuit"), other(f, "cmdOther");
-    cancel.setCaption("Cancel");
-    quit.setCaption("&Cancel");
+    ComboBox list(f, "cboList", vbComboDropdownList), edit(f, "cboEdit");
+    for (ComboBox *c : {&list, &edit})
+        for (const char *item : {"1", "2", "3"})
+            c->AddItem(item);
+    CommandButton exit(panel, "cmdExit"), close(f, "cmdClose"), named(f, "cmdCancel"), other(f, "cmdQuit");
+    exit.setCaption("E&xit");
+    close.setCaption("Close");
+    named.setCaption("Cancel");
     other.setCaption("Cancel");
-    other.setVisible(false);
-    Counter cCancel, cQuit;
-    cancel.Click.connect(cCancel.fn());
-    quit.Click.connect(cQuit.fn());
-    std::vector<int16_t> pressed;
-    txb.KeyPress.connect([&](int16_t &k) { pressed.push_back(k); });
-    quit.setVisible(false);
+    exit.setCancel(true);
+    Counter cExit, cOthers;
+    exit.Click.connect(cExit.fn());
+    for (CommandButton *b : {&close, &named, &other})
+        b->Click.connect(cOthers.fn());
+    std::vector<int16_t> typed;
+    txb.KeyPress.connect([&](int16_t &k) { typed.push_back(k); });
     uitest::showActive(f);
-    txb.SetFocus();
-    QApplication::processEvents();
-    uitest::key(Qt::Key_Escape, QString(QChar(27)));
-    EXPECT_EQ(cCancel.n, 1) << "from a text box";
-    ok.SetFocus();
-    QApplication::processEvents();
-    uitest::key(Qt::Key_Escape, QString(QChar(27)));
-    EXPECT_EQ(cCancel.n, 2) << "from a button";
-    cancel.setVisible(false);
-    quit.setVisible(true);
-    uitest::key(Qt::Key_Escape, QString(QChar(27)));
-    EXPECT_EQ(cQuit.n, 1) << "the button captioned Cancel";
-    other.setVisible(true);
-    txb.SetFocus();
-    QApplication::processEvents();
-    uitest::key(Qt::Key_Escape, QString(QChar(27)));
-    EXPECT_EQ(cQuit.n, 1) << "two of them: none is pressed";
-    EXPECT_EQ(pressed, (std::vector<int16_t>{27}));
+    const auto escapeFrom = [](Control &c) {
+        c.SetFocus();
+        QApplication::processEvents();
+        uitest::key(Qt::Key_Escape, QString(QChar(27)));
+    };
+    escapeFrom(txb);
+    EXPECT_EQ(cExit.n, 1) << "from a text box";
+    escapeFrom(list);
+    escapeFrom(edit);
+    EXPECT_EQ(cExit.n, 3) << "from closed drop-down lists";
+    panel.setVisible(false);
+    escapeFrom(txb);
+    EXPECT_EQ(cExit.n, 3) << "hidden with its panel";
+    panel.setVisible(true);
+    exit.setEnabled(false);
+    escapeFrom(txb);
+    EXPECT_EQ(cExit.n, 3) << "greyed";
+    EXPECT_EQ(typed, (std::vector<int16_t>{27, 27})) << "the text box has the key when no button takes it";
+    exit.setEnabled(true);
+    for (ComboBox *c : {&list, &edit}) {
+        auto *combo = static_cast<QComboBox *>(c->widget());
+        c->SetFocus();
+        combo->showPopup();
+        QApplication::processEvents();
+        ASSERT_TRUE(combo->view()->isVisible());
+        uitest::pressKey(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+        QApplication::processEvents();
+        EXPECT_FALSE(combo->view()->isVisible()) << "Escape closes the open list";
+        EXPECT_EQ(cExit.n, 3) << "and only the list";
+        uitest::pressKey(Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+        EXPECT_EQ(cExit.n, 4) << "the next Escape is the window's";
+        cExit.n = 3;
+    }
+    EXPECT_EQ(cOthers.n, 0);
     f.Unload();
 }
 
@@ -926,6 +1047,56 @@ TEST(Lists, ANarrowComboShowsAShortItemWholeBesideItsButton) {
     }
 }
 
+// A drop-down list shows an entry wider than its closed box condensed as far as it needs (the face
+// one percent wider would not fit), a short one in its own face, and one too long even at the floor
+// at the floor; it draws the entry so, as a box of that condensed face draws it. The list that drops
+// down holds the longest entry whole.
+TEST(Lists, AClosedListCondensesAnEntryWiderThanItsBoxAndItsListHoldsIt) {
+    uitest::TestForm f;
+    ComboBox cbo(f, "cbo", vbComboDropdownList), twin(f, "twin", vbComboDropdownList);
+    TextBox elsewhere(f, "txb");
+    const QString shortOne = QStringLiteral("Filled Polygon"),
+                  longOne = QStringLiteral("Gradient Unfilled Polygon"),
+                  tooLong = QString(60, QLatin1Char('W'));
+    for (ComboBox *c : {&cbo, &twin}) {
+        for (const QString &e : {shortOne, longOne, tooLong})
+            c->AddItem(e);
+        static_cast<QComboBox *>(c->widget())->resize(130, 22);
+    }
+    f.Show();
+    QApplication::processEvents();
+    const int room = cbo.ClosedEntryRoom();
+    const QFont own = cbo.widget()->font();
+    EXPECT_EQ(cbo.ClosedEntryFont(shortOne), own);
+    const QFont condensed = cbo.ClosedEntryFont(longOne);
+    ASSERT_GT(QFontMetrics(own).horizontalAdvance(longOne), room);
+    EXPECT_LE(QFontMetrics(condensed).horizontalAdvance(longOne), room);
+    EXPECT_LT(condensed.stretch(), 100);
+    EXPECT_GE(condensed.stretch(), ComboBox::kMinStretch);
+    QFont wider = condensed;
+    wider.setStretch(condensed.stretch() + 1);
+    EXPECT_GT(QFontMetrics(wider).horizontalAdvance(longOne), room) << "condensed no more than needed";
+    EXPECT_EQ(cbo.ClosedEntryFont(tooLong).stretch(), ComboBox::kMinStretch);
+    EXPECT_EQ(cbo.ClosedEntryFont(tooLong).pixelSize(), own.pixelSize()) << "as high as ever";
+
+    // Drawn: as the twin draws it in the condensed face, which fits the entry as it is.
+    cbo.setListIndex(1);
+    twin.setListIndex(1);
+    twin.widget()->setFont(condensed);
+    elsewhere.SetFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(twin.ClosedEntryFont(longOne), condensed);
+    EXPECT_EQ(cbo.widget()->grab().toImage(), twin.widget()->grab().toImage());
+
+    auto *qc = static_cast<QComboBox *>(cbo.widget());
+    qc->showPopup();
+    QApplication::processEvents();
+    const QAbstractItemView *view = qc->view();
+    EXPECT_GE(view->viewport()->width(), QFontMetrics(view->font()).horizontalAdvance(tooLong));
+    qc->hidePopup();
+    f.Unload();
+}
+
 // ---- scroll bars -------------------------------------------------------------------------------
 TEST(ScrollBars, ValueStaysInRangeAndRangeMayRunBackwards) {
     uitest::TestForm f;
@@ -968,6 +1139,60 @@ TEST(ScrollBars, ThumbDragScrollsThenChangesOnce) {
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(change.n, 2);
     EXPECT_EQ(hsb.Value(), 31);
+}
+
+// A wheel notch over a scrolled view: the desktop's lines of a twentieth of the view, at most the
+// view, in whole cells for a strip of cells; a bar that cannot move, or a view that refuses, lets
+// the turn pass.
+TEST(ScrollBars, TheWheelMovesAViewByLinesOfATwentiethOfIt) {
+    struct Case {
+        const char *what;
+        int lines;
+        double view;
+        int32_t grain;
+        int32_t notch; // what one notch down moves
+    };
+    const Case cases[] = {
+        {"three lines of 400", 3, 400, 1, 60},
+        {"one line", 1, 400, 1, 20},
+        {"more lines than a view", 40, 400, 1, 400},
+        {"a tiny view still moves", 3, 4, 1, 1},
+        {"cells of 50 in a view of 300", 3, 300, 50, 50},
+        {"ten lines in cells", 10, 300, 50, 150},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const uitest::WheelLines lines(c.lines);
+        uitest::TestForm f;
+        PictureBox view(f, "view");
+        HScrollBar across(f, "across");
+        VScrollBar down(f, "down");
+        for (ScrollBar *b : {static_cast<ScrollBar *>(&across), static_cast<ScrollBar *>(&down)})
+            b->setMax(5000);
+        WheelScroll wheel(&across, &down, [&](Qt::Orientation) { return c.view; }, {&view});
+        wheel.Grain = c.grain;
+        uitest::wheel(view.widget(), {1, 1}, {0, -120});
+        EXPECT_EQ(down.Value(), c.notch);
+        uitest::wheel(down.widget(), {1, 1}, {0, 120}); // over the bar, back up
+        EXPECT_EQ(down.Value(), 0);
+    }
+    const uitest::WheelLines three(3);
+    uitest::TestForm f;
+    VScrollBar down(f, "down");
+    down.setMax(5000);
+    down.setLargeChange(200);
+    bool allowed = false;
+    WheelScroll wheel(nullptr, &down, nullptr); // the view's extent: LargeChange
+    wheel.Allowed = [&] { return allowed; };
+    EXPECT_FALSE(wheel.Turn(-120, 0, 0));
+    allowed = true;
+    EXPECT_FALSE(wheel.Turn(-60, 0, 0)) << "half a notch";
+    EXPECT_TRUE(wheel.Turn(-60, 0, 0));
+    EXPECT_EQ(down.Value(), 30);
+    EXPECT_FALSE(wheel.Turn(-120, 0, vbShiftMask)) << "no bar across";
+    down.setEnabled(false);
+    EXPECT_FALSE(wheel.Turn(-120, 0, 0));
+    EXPECT_EQ(down.Value(), 30);
 }
 
 // ---- labels, images, text boxes ----------------------------------------------------------------

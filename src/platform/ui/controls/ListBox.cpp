@@ -29,27 +29,16 @@ public:
         QStyle *style = w ? w->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
         const QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w).adjusted(2, 0, -2, 0);
-        const std::vector<int32_t> stops = owner_.TabStopPixels();
         const QFontMetrics fm(opt.font);
-        // One stop given: a stop at every multiple of it; past several, one every eight characters.
-        const int32_t every = stops.size() == 1 && stops[0] > 0 ? stops[0] : fm.averageCharWidth() * 8;
         p->save();
         p->setFont(opt.font);
         p->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText
                                                                        : QPalette::Text));
-        int32_t x = 0;
-        size_t next = 0;
         const QStringList parts = text.split(QLatin1Char('\t'));
-        for (int k = 0; k < parts.size(); ++k) {
-            if (k > 0) {
-                while (next < stops.size() && stops[next] <= x)
-                    ++next;
-                x = next < stops.size() ? stops[next] : (x / every + 1) * every;
-            }
-            p->drawText(QRect(r.left() + x, r.top(), r.width() - x, r.height()),
+        const std::vector<int32_t> x = owner_.TabbedOffsets(parts, fm);
+        for (int k = 0; k < parts.size(); ++k)
+            p->drawText(QRect(r.left() + x[size_t(k)], r.top(), r.width() - x[size_t(k)], r.height()),
                         Qt::AlignLeft | Qt::AlignVCenter, parts[k]);
-            x += fm.horizontalAdvance(parts[k]);
-        }
         p->restore();
     }
 
@@ -72,6 +61,26 @@ std::vector<int32_t> ListBox::TabStopPixels() const {
     for (const int32_t du : tabStops_)
         px.push_back(du * avg / 4);
     return px;
+}
+
+std::vector<int32_t> ListBox::TabbedOffsets(const QStringList &parts, const QFontMetrics &fm) const {
+    const std::vector<int32_t> stops = TabStopPixels();
+    // One stop given: a stop at every multiple of it; past several, one every eight characters.
+    const int32_t every = stops.size() == 1 && stops[0] > 0 ? stops[0] : fm.averageCharWidth() * 8;
+    std::vector<int32_t> out;
+    int32_t x = 0;
+    size_t next = 0;
+    for (int k = 0; k < parts.size(); ++k) {
+        if (k > 0) {
+            while (next < stops.size() && stops[next] <= x)
+                ++next;
+            x = next < stops.size() ? stops[next] : (x / every + 1) * every;
+        }
+        out.push_back(x);
+        x += fm.horizontalAdvance(parts[k]);
+    }
+    out.push_back(x);
+    return out;
 }
 
 ListBox::ListBox(Container &parent, const QString &name, int16_t multiSelect)

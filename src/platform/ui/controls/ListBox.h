@@ -7,6 +7,9 @@
 // selected), while ListIndex stays the highlighted entry; ItemCheck is raised when a tick changes.
 #include "platform/ui/forms/Control.h"
 
+#include <QFontMetrics>
+#include <QStringList>
+
 #include <vector>
 
 class QListWidget;
@@ -46,6 +49,9 @@ public:
     const std::vector<int32_t> &TabStops() const { return tabStops_; }
     // The left edge in pixels of each stop in the current font.
     std::vector<int32_t> TabStopPixels() const;
+    // Where each tab-separated part of an item's text starts, in pixels from the text's left edge,
+    // and, last, where the text ends, as the list draws it in that font.
+    std::vector<int32_t> TabbedOffsets(const QStringList &parts, const QFontMetrics &fm) const;
     // The selected item's text.
     QString Text() const { return List(ListIndex()); }
     // vbListBoxStandard or vbListBoxCheckbox (set it before items are added).

@@ -1,6 +1,7 @@
 #include "platform/ui/dialogs/CommonDialogs.h"
 
 #include "platform/ui/Colors.h"
+#include "platform/ui/DoEvents.h"
 #include "platform/ui/dialogs/DialogOwner.h"
 #include "platform/ui/dialogs/FileDialogSize.h"
 #include "platform/ui/forms/Forms.h"
@@ -280,7 +281,7 @@ QStringList DialogService::GetFiles(const FileDialogRequest &r, const FileDialog
     if (st().driver) {
         d.setModal(true);
         d.show();
-        QApplication::processEvents();
+        DoEvents();
         st().driver(d, r);
         outcome = d.isVisible() ? QDialog::Rejected : d.result();
         if (d.isVisible())

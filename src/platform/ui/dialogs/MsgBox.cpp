@@ -6,9 +6,14 @@
 #include "platform/ui/forms/Forms.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 #include <exception>
 
@@ -65,56 +70,146 @@ void applyOwner(QWidget &box, const MsgBoxRecord &r) {
     ApplyDialogOwnership(box, o);
 }
 
-int16_t showMessage(const MsgBoxRecord &r) {
-    // On the heap, and watched: a window closing meanwhile may take the box along.
-    QPointer<QMessageBox> held = new QMessageBox;
-    QMessageBox &box = *held;
-    box.setWindowTitle(r.title);
-    box.setText(plain(r.prompt));
+// Gives the keyboard back to the control that had it once a box has closed. The window manager
+// hands the activation to the window the box was transient for, which need not be the one that
+// had the keyboard: a file list in a tool window whose load failed in a document window.
+class KeyboardReturn {
+public:
+    KeyboardReturn() : focus_(QApplication::focusWidget()), window_(QApplication::activeWindow()) {
+        if (focus_)
+            window_ = focus_->window();
+    }
+    KeyboardReturn(const KeyboardReturn &) = delete;
+    KeyboardReturn &operator=(const KeyboardReturn &) = delete;
+    ~KeyboardReturn() {
+        QWidget *w = window_.data();
+        if (!w || !w->isVisible() || w->isMinimized() || w->windowType() == Qt::Popup)
+            return;
+        // Another modal window that came meanwhile keeps the keyboard.
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != w)
+            return;
+        w->activateWindow();
+        if (focus_ && focus_->isVisible() && focus_->isEnabled() && focus_->window() == w)
+            focus_->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
+private:
+    QPointer<QWidget> focus_;
+    QPointer<QWidget> window_;
+};
+
+// A break opportunity the line breaker takes and nobody sees.
+constexpr char16_t kBreak = 0x200B;
+
+// The text with a break opportunity between the characters (grapheme clusters) of each piece that
+// has none of its own and is wider than the room: a long file name runs on over lines as words do.
+QString BreakableText(const QString &text, const QFontMetrics &fm, int room) {
+    QString out;
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    qsizetype from = 0;
+    while (from < text.size()) {
+        lines.setPosition(from);
+        qsizetype to = lines.toNextBoundary();
+        if (to < 0)
+            to = text.size();
+        const QString piece = text.mid(from, to - from);
+        if (fm.horizontalAdvance(QString(piece).remove(QRegularExpression(QStringLiteral("\\s+$")))) <=
+            room) {
+            out += piece;
+        } else {
+            QTextBoundaryFinder chars(QTextBoundaryFinder::Grapheme, piece);
+            qsizetype at = 0;
+            while (at < piece.size()) {
+                qsizetype next = chars.toNextBoundary();
+                if (next < 0)
+                    next = piece.size();
+                if (at > 0)
+                    out += QChar(kBreak);
+                out += piece.mid(at, next - at);
+                at = next;
+            }
+        }
+        from = to;
+    }
+    return out;
+}
+
+// The service's message box. The widest box the toolkit makes asks its label to break a word that
+// does not fit anywhere, but the label breaks at words only and cuts it: once the box has its size,
+// such a word gets break opportunities of its own.
+class ServiceMessageBox : public QMessageBox {
+protected:
+    void showEvent(QShowEvent *e) override {
+        QMessageBox::showEvent(e);
+        auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        if (!label || label->text().contains(QChar(kBreak)))
+            return;
+        if (layout())
+            layout()->activate();
+        const QString broken =
+            BreakableText(label->text(), QFontMetrics(label->font()), label->contentsRect().width());
+        if (broken != label->text())
+            setText(broken);
+    }
+};
+
+QMessageBox::StandardButton standardOf(int16_t id) {
+    switch (id) {
+    case vbCancel:
+        return QMessageBox::Cancel;
+    case vbAbort:
+        return QMessageBox::Abort;
+    case vbRetry:
+        return QMessageBox::Retry;
+    case vbIgnore:
+        return QMessageBox::Ignore;
+    case vbYes:
+        return QMessageBox::Yes;
+    case vbNo:
+        return QMessageBox::No;
+    default:
+        return QMessageBox::Ok;
+    }
+}
+
+} // namespace
+
+QMessageBox *NewMessageBox(const MsgBoxRecord &r) {
+    auto *box = new ServiceMessageBox;
+    box->setWindowTitle(r.title);
+    box->setText(plain(r.prompt));
     switch (r.buttons & 0x70) {
     case vbCritical:
-        box.setIcon(QMessageBox::Critical);
+        box->setIcon(QMessageBox::Critical);
         break;
     case vbQuestion:
-        box.setIcon(QMessageBox::Question);
+        box->setIcon(QMessageBox::Question);
         break;
     case vbExclamation:
-        box.setIcon(QMessageBox::Warning);
+        box->setIcon(QMessageBox::Warning);
         break;
     case vbInformation:
-        box.setIcon(QMessageBox::Information);
+        box->setIcon(QMessageBox::Information);
         break;
     default:
-        box.setIcon(QMessageBox::NoIcon);
+        box->setIcon(QMessageBox::NoIcon);
     }
+    for (int16_t id : buttonsOf(r.buttons))
+        box->addButton(standardOf(id));
+    return box;
+}
+
+namespace {
+
+int16_t showMessage(const MsgBoxRecord &r) {
+    const KeyboardReturn keyboard;
+    // On the heap, and watched: a window closing meanwhile may take the box along.
+    QPointer<QMessageBox> held = NewMessageBox(r);
+    QMessageBox &box = *held;
     const std::vector<int16_t> ids = buttonsOf(r.buttons);
     std::vector<QAbstractButton *> made;
-    for (int16_t id : ids) {
-        QMessageBox::StandardButton sb = QMessageBox::Ok;
-        switch (id) {
-        case vbCancel:
-            sb = QMessageBox::Cancel;
-            break;
-        case vbAbort:
-            sb = QMessageBox::Abort;
-            break;
-        case vbRetry:
-            sb = QMessageBox::Retry;
-            break;
-        case vbIgnore:
-            sb = QMessageBox::Ignore;
-            break;
-        case vbYes:
-            sb = QMessageBox::Yes;
-            break;
-        case vbNo:
-            sb = QMessageBox::No;
-            break;
-        default:
-            break;
-        }
-        made.push_back(box.addButton(sb));
-    }
+    for (int16_t id : ids)
+        made.push_back(box.button(standardOf(id)));
     const size_t def = size_t((r.buttons >> 8) & 3);
     QPushButton *defaultButton = qobject_cast<QPushButton *>(made[def < made.size() ? def : 0]);
     // The close box: Cancel, else No, else the only button, else Abort.
@@ -150,6 +245,7 @@ int16_t showMessage(const MsgBoxRecord &r) {
 }
 
 std::optional<QString> showInput(const MsgBoxRecord &r) {
+    const KeyboardReturn keyboard;
     QPointer<QInputDialog> held = new QInputDialog;
     QInputDialog &d = *held;
     applyOwner(d, r); // before the text box is made, which then keeps the focus

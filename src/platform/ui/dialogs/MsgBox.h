@@ -21,6 +21,8 @@
 #include <optional>
 #include <vector>
 
+class QMessageBox;
+
 namespace ui {
 
 struct MsgBoxRecord {
@@ -60,6 +62,11 @@ public:
 };
 
 int16_t MsgBox(const QString &prompt, int32_t buttons = 0, const QString &title = QString());
+// The message box the service shows for a record (its title, text, icon and buttons), made but not
+// shown and owned by the caller: for tests that lay it out as the service shows it. Shown, it
+// breaks a word wider than it can be (a long file name) between its characters, as it breaks lines
+// at words; the characters shown stay the text's own.
+QMessageBox *NewMessageBox(const MsgBoxRecord &r);
 QString InputBox(const QString &prompt, const QString &title = QString(),
                  const QString &defaultText = QString());
 

@@ -4,6 +4,7 @@
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/UiTestInput.h"
+#include "platform/ui/UiTextFit.h"
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/forms/Forms.h"
 
@@ -18,6 +19,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -220,6 +224,50 @@ TEST(MsgBoxService, AQuestionIsShownAboveTheWindowThatAsksAndAboveWindowsOnTop) 
     EXPECT_FALSE(doomed);
 }
 
+// The keyboard goes back to the control that had it once a box closes, also when the box belonged
+// to another window (here one that fills the screen); a window the asker hid meanwhile stays hidden.
+TEST(MsgBoxService, TheKeyboardGoesBackWhereItWasOnceABoxCloses) {
+    uitest::MsgBoxGuard guard;
+    QWidget list, full;
+    list.setWindowTitle("list");
+    full.setWindowTitle("full screen");
+    list.resize(200, 100);
+    new QLineEdit(&list); // the first control, which a window that gets no focus back would give it to
+    auto *typed = new QLineEdit(&list);
+    typed->move(0, 40);
+    full.showFullScreen();
+    list.show();
+    const auto giveKeys = [&] {
+        list.activateWindow();
+        QApplication::setActiveWindow(&list);
+        typed->setFocus();
+        DoEvents();
+        ASSERT_EQ(QApplication::focusWidget(), typed);
+    };
+    const std::pair<const char *, std::function<void()>> asks[] = {
+        {"a message", [] { EXPECT_EQ(MsgBox("Failed to load this file."), vbOK); }},
+        {"an input box", [] { EXPECT_EQ(InputBox("Width?", "", "12"), QString("12")); }},
+    };
+    for (const auto &[what, ask] : asks) {
+        SCOPED_TRACE(what);
+        giveKeys();
+        const Shown shown = ShowForReal(ask);
+        ASSERT_TRUE(shown.seen);
+        EXPECT_EQ(shown.transientFor, full.windowHandle());
+        DoEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &list);
+        EXPECT_EQ(QApplication::focusWidget(), typed);
+    }
+    giveKeys();
+    ShowForReal([&] {
+        QTimer::singleShot(0, [&] { list.hide(); });
+        EXPECT_EQ(MsgBox("Continue?", vbYesNo | vbQuestion), vbYes);
+    });
+    DoEvents();
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_NE(QApplication::activeWindow(), &list);
+}
+
 TEST(MsgBoxService, NeverWaitsOnAHeadlessPlatform) {
     MsgBoxService::Reset(); // not scripted explicitly: the platform decides
     ASSERT_TRUE(Forms::Headless());
@@ -227,6 +275,47 @@ TEST(MsgBoxService, NeverWaitsOnAHeadlessPlatform) {
     EXPECT_EQ(MsgBox("Program is already running."), vbOK);
     EXPECT_EQ(DoEvents(), Forms::Count());
     MsgBoxService::Reset();
+}
+
+// The boxes hold their texts whole: a line, a line past the width at which the box wraps, a long
+// path, several lines; a text taller than the screen is cut (the measure that the window tests
+// apply to every box they ask for).
+TEST(MsgBoxService, ABoxHoldsItsTextWholeUnlessTallerThanTheScreen) {
+    const QString line = QStringLiteral("Proceed to extract all frames to CUR files in the specified folder");
+    QString path = QStringLiteral("/home/user/Pictures");
+    for (int i = 0; i < 12; ++i)
+        path += QStringLiteral("/holiday pictures %1").arg(2000 + i);
+    path += QStringLiteral("/beach.ico");
+    // A path, and a name, with no space, each far wider than the widest box.
+    QString unbroken = QStringLiteral("/home/user/Pictures");
+    for (int i = 0; i < 10; ++i)
+        unbroken += QStringLiteral("/holiday_pictures_of_the_year_%1").arg(2000 + i);
+    unbroken += QStringLiteral("/beach.ico");
+    const QString name = QString(150, QLatin1Char('w')) + QStringLiteral(".png");
+    QStringList many;
+    for (int i = 0; i < 100; ++i)
+        many << QStringLiteral("line %1").arg(i);
+    struct Case {
+        QString prompt;
+        int32_t buttons;
+        bool input;
+        bool cut;
+    } cases[] = {
+        {line + QStringLiteral("\r\n"), vbYesNo | vbQuestion, false, false},
+        {line + QStringLiteral(" ") + line + QStringLiteral(" ") + line, vbExclamation, false, false},
+        {QStringLiteral("Failed to load:\r\n") + path, vbCritical, false, false},
+        {QStringLiteral("One\r\nTwo\r\n\r\nThree"), vbInformation, false, false},
+        {unbroken + QStringLiteral("\r\n\r\nFailed to open file"), vbInformation, false, false},
+        {QStringLiteral("Saved successfully to ") + name, vbInformation, false, false},
+        {QStringLiteral("Name of the new file:"), 0, true, false},
+        {many.join(QStringLiteral("\r\n")), vbInformation, false, true}};
+    for (const Case &c : cases) {
+        MsgBoxRecord r;
+        r.prompt = c.prompt;
+        r.buttons = c.buttons;
+        r.input = c.input;
+        EXPECT_EQ(uitest::CutMessage(r).has_value(), c.cut) << c.prompt.left(60).toStdString();
+    }
 }
 
 } // namespace

@@ -119,24 +119,14 @@ QStringList filesOf(const QMimeData *m) {
 } // namespace
 
 Control *EscapeButton(const Form &f) {
-    if (Control *c = f.cancelButton())
-        return c;
+    Control *c = f.cancelButton();
     QWidget *top = f.window();
-    if (!top)
+    if (!c || !top || !c->widget())
         return nullptr;
-    Control *found = nullptr;
-    for (QPushButton *b : top->findChildren<QPushButton *>()) {
-        Control *c = Control::FromWidget(b);
-        if (!c || c->Parent() != &f || !b->isEnabled() || !b->isVisibleTo(top))
-            continue;
-        if (c->Name().compare(QLatin1String("cmdCancel"), Qt::CaseInsensitive) != 0 &&
-            QString(b->text()).remove(QLatin1Char('&')).trimmed() != QLatin1String("Cancel"))
-            continue;
-        if (found && found != c)
-            return nullptr; // which one is meant is not clear
-        found = c;
-    }
-    return found;
+    // A button the user cannot see or press (hidden with the panel that holds it, or greyed) is
+    // not pressed by the key either.
+    QWidget *b = c->widget();
+    return b->isEnabled() && b->isVisibleTo(top) ? c : nullptr;
 }
 
 Control::Control(Container &parent, const QString &name)

@@ -230,9 +230,10 @@ private:
     uint32_t hwnd_;
 };
 
-// The button that Escape presses in a window: its cancel button; without one, the window's one
-// shown and enabled command button named cmdCancel or captioned "Cancel" (nullptr when there is
-// none, or more than one).
+// The button that Escape presses in a window: the one made its cancel button (Form::setCancelButton,
+// CommandButton::setCancel), when it is shown and enabled as far as the window shows it; nullptr
+// otherwise. A window marks the button that closes it (Cancel, Close or Exit); a button that only
+// closes a panel inside a window is never marked, so Escape leaves such a panel alone.
 Control *EscapeButton(const Form &f);
 
 } // namespace ui

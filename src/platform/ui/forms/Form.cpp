@@ -56,7 +56,7 @@ uint32_t nextFormHwnd() {
 // be resized, so it offers no sizing border and does not maximise it. Others are sized freely.
 void holdSize(FormWindow &w, QSize size) {
     const Form *f = w.form();
-    const int16_t border = f ? f->BorderStyle() : vbSizable;
+    const int16_t border = f ? f->BorderStyle() : int16_t(vbSizable);
     if (border == vbFixedSingle || border == vbFixedDialog || border == vbFixedToolWindow) {
         w.setFixedSize(size);
     } else {

@@ -1,11 +1,15 @@
 // The picture box's surface: the graphics methods pixel by pixel, drawing modes, scale modes, the
 // persistent picture (AutoRedraw, Picture, Image, Cls), Paint, and the raster layer's context
 // drawing into the same pixels.
+#include "platform/gdi/gdi_testkit.h"
+#include "platform/gdiplus/jpeg_testkit.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/UiTestInput.h"
 #include "platform/ui/painting/PictureBox.h"
 #include "platform/ui/painting/Pictures.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -624,3 +628,39 @@ TEST(PictureBoxSurface, ReleasesItsRasterObjects) {
 }
 
 } // namespace
+
+// The picture loader reads JPEG bytes, under any name, through the graphics layer's codec and its
+// bound on scans (the toolkit's reader has none): a file at the bound reads as the toolkit reads
+// it, one past it and the found file of 5,000 scans give no picture, within their picture's memory.
+TEST(PicturesLoad, JpegsOfMoreScansThanTheBoundGiveNoPicture) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&](const QString &name, const std::vector<uint8_t> &b) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char *>(b.data()), qint64(b.size()));
+        return f.fileName();
+    };
+    const auto at = jpegtest::ProgressiveJPEG(40, 30, gdiplus::kMaxJpegScans);
+    const auto past = jpegtest::ProgressiveJPEG(40, 30, gdiplus::kMaxJpegScans + 1);
+    const QImage want =
+        QImage::fromData(at.data(), int(at.size()), "JPEG").convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(want.isNull());
+    for (const char *ext : {".jpg", ".gif"}) {
+        SCOPED_TRACE(ext);
+        const QString good = write(QStringLiteral("at") + ext, at),
+                      bad = write(QStringLiteral("past") + ext, past);
+        EXPECT_EQ(Pictures::ReadImage(good), want);
+        const gdi::PicturePtr pic = Pictures::LoadPicture(good);
+        ASSERT_NE(pic, nullptr);
+        EXPECT_EQ(Pictures::ToQImage(pic.get()), want);
+        EXPECT_TRUE(Pictures::ReadImage(bad).isNull());
+        EXPECT_EQ(Pictures::LoadPicture(bad), nullptr);
+    }
+    if (!gditest::AddressCapUsable())
+        GTEST_SKIP() << "no address-space cap under the address sanitizer";
+    EXPECT_TRUE(gditest::RunsWithinMemory(size_t(200) << 20, [] {
+        return Pictures::ReadImage(jpegtest::FoundManyScans()).isNull() &&
+               !Pictures::LoadPicture(jpegtest::FoundManyScans());
+    }));
+}

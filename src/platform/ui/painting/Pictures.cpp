@@ -1,12 +1,16 @@
 #include "platform/ui/painting/Pictures.h"
 
+#include "platform/gdiplus/PictureFile.h"
 #include "platform/sys/FileIO.h"
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QImageReader>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <span>
+#include <vector>
 
 namespace ui {
 
@@ -161,22 +165,58 @@ QSize Pictures::SizeOf(const gdi::Picture *pic) {
     return QSize(b.bmWidth, std::abs(b.bmHeight));
 }
 
-gdi::PicturePtr Pictures::LoadPicture(const QString &path) {
+namespace {
+
+// The file's bytes; nothing for a path that names no readable file.
+std::shared_ptr<const std::vector<uint8_t>> PictureBytes(const QString &path) {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return nullptr;
-    const QString ext = QFileInfo(path).suffix().toUpper();
-    if (ext == "BMP" || ext == "DIB") {
-        const gdi::HBITMAP bmp =
-            gdi::LoadImage(path, gdi::IMAGE_BITMAP, 0, 0, gdi::LR_LOADFROMFILE | gdi::LR_CREATEDIBSECTION);
-        if (bmp)
-            return gdi::Picture::FromBitmap(bmp, true);
-    }
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QImage img = reader.read();
-    if (img.isNull())
+    auto bytes = sys::ReadFileBytes(path);
+    return bytes ? std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)) : nullptr;
+}
+
+// A bitmap by the raster layer's loader alone: one it refuses (its pixels not all there, say) is
+// refused, never made up by another reader. 0 for bytes of another format, or refused.
+gdi::HBITMAP LoadedBitmap(const std::vector<uint8_t> &bytes, bool &isBitmap) {
+    const std::span<const uint8_t> head(bytes.data(), std::min(bytes.size(), gdiplus::kPictureFormatBytes));
+    isBitmap = gdiplus::PictureFormatOf(head) == gdiplus::PictureFormat::BMP;
+    int64_t w = 0, h = 0;
+    if (!isBitmap || !gdiplus::PictureStatedSize(bytes, w, h) || w * h > Pictures::kPixelLimit)
+        return 0;
+    return gdi::LoadBitmapFromMemory(bytes);
+}
+
+} // namespace
+
+gdi::PicturePtr Pictures::LoadPicture(const QString &path) {
+    const auto bytes = PictureBytes(path);
+    if (!bytes)
         return nullptr;
-    return FromQImage(img);
+    bool isBitmap = false;
+    if (const gdi::HBITMAP bmp = LoadedBitmap(*bytes, isBitmap))
+        return gdi::Picture::FromBitmap(bmp, true);
+    return isBitmap ? nullptr : FromQImage(gdiplus::ReadPicture(bytes, kPixelLimit));
+}
+
+QImage Pictures::ReadImage(const QString &path) {
+    const auto bytes = PictureBytes(path);
+    if (!bytes)
+        return QImage();
+    bool isBitmap = false;
+    if (const gdi::HBITMAP bmp = LoadedBitmap(*bytes, isBitmap)) {
+        QImage img = BitmapToQImage(bmp);
+        gdi::DeleteObject(bmp);
+        return img;
+    }
+    return isBitmap ? QImage() : gdiplus::ReadPicture(bytes, kPixelLimit);
+}
+
+QSize Pictures::StatedSize(const QString &path) {
+    int64_t w = 0, h = 0;
+    if (path.isEmpty() || !gdiplus::PictureFileStatedSize(path, w, h) || w < 0 || h < 0 || w > INT32_MAX ||
+        h > INT32_MAX)
+        return QSize();
+    return QSize(int(w), int(h));
 }
 
 bool Pictures::SavePicture(const gdi::Picture *pic, const QString &path) {

@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include <cstdint>
+
 namespace ui {
 
 class Pictures {
@@ -23,10 +25,20 @@ public:
     static gdi::PicturePtr FromQImage(const QImage &img);
     // Width and height in pixels (0 x 0 for no picture).
     static QSize SizeOf(const gdi::Picture *pic);
-    // A picture from a file: BMP through the raster layer's loader (its own depth), JPEG, GIF,
-    // PNG, ICO and the other formats Qt reads as 32-bit bitmaps. nullptr for an empty path or a
-    // file that cannot be read.
+    // The platform's picture loader. The format is the one the file's first bytes name, whatever
+    // the file is called: a bitmap through the raster layer's loader (its own depth), the first
+    // picture of JPEG (through the graphics layer's codec, with its bound on scans), PNG, GIF,
+    // icon and the few plain formats the toolkit alone reads (gdiplus::ReadPicture) as a 32-bit
+    // bitmap. A file whose header states more than kPixelLimit pixels is not decoded (no window
+    // takes a picture that large). nullptr for an empty path or a file that cannot be read.
     static gdi::PicturePtr LoadPicture(const QString &path);
+    // The same picture as a Qt image (ARGB32 with transparency, else RGB32); a null image when
+    // LoadPicture gives no picture.
+    static QImage ReadImage(const QString &path);
+    // The size the file's header states for the picture LoadPicture would read (before anything
+    // is decoded); an invalid size when the header cannot be read.
+    static QSize StatedSize(const QString &path);
+    static constexpr int64_t kPixelLimit = 25000000;
     // Writes a bitmap picture as a BMP file (through a temporary file and a rename).
     static bool SavePicture(const gdi::Picture *pic, const QString &path);
 };

@@ -1,0 +1,365 @@
+// The platform picture loader's reading of a file: the format by the first bytes, the stated size
+// before anything is decoded, and each format by the reader that knows its limits.
+#include "platform/gdiplus/PictureFile.h"
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdiplus/Codecs.h"
+#include "platform/gdiplus/Jpeg.h"
+#include "platform/sys/FileIO.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QImageReader>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
+
+namespace gdiplus {
+
+namespace {
+
+bool Starts(std::span<const uint8_t> b, const char *sig, size_t n) {
+    return b.size() >= n && std::memcmp(b.data(), sig, n) == 0;
+}
+
+uint32_t LE16(std::span<const uint8_t> b, size_t at) {
+    return at + 2 <= b.size() ? uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 : 0;
+}
+uint32_t LE32(std::span<const uint8_t> b, size_t at) {
+    return at + 4 <= b.size() ? LE16(b, at) | LE16(b, at + 2) << 16 : 0;
+}
+uint32_t BE32(std::span<const uint8_t> b, size_t at) {
+    return at + 4 <= b.size() ? uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 |
+                                    uint32_t(b[at + 3])
+                              : 0;
+}
+
+// An image allocation of the toolkit's reader may be at most this many MiB: a picture of the
+// stated size fits (25,000,000 pixels at four bytes are 96 MiB), a bigger one is refused there.
+constexpr int kToolkitAllocationMiB = 128;
+
+// ---- the headers ---------------------------------------------------------------------------------
+
+struct JpegHeaderError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+void JpegHeaderExit(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<JpegHeaderError *>(cinfo->err)->jump, 1);
+}
+void JpegHeaderQuiet(j_common_ptr) {}
+void JpegHeaderQuietLevel(j_common_ptr, int) {}
+
+// The frame header's size as libjpeg reads it before decoding (the markers before the first scan).
+bool JpegStatedSize(std::span<const uint8_t> b, int64_t &w, int64_t &h) {
+    jpeg_decompress_struct cinfo;
+    JpegHeaderError err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = JpegHeaderExit;
+    err.mgr.output_message = JpegHeaderQuiet;
+    err.mgr.emit_message = JpegHeaderQuietLevel;
+    // Only trivially destructible values live in this frame past the jump.
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, b.data(), static_cast<unsigned long>(b.size()));
+    const bool ok = jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK;
+    if (ok)
+        w = cinfo.image_width, h = cinfo.image_height;
+    jpeg_destroy_decompress(&cinfo);
+    return ok;
+}
+
+bool BmpStatedSize(std::span<const uint8_t> b, int64_t &w, int64_t &h) {
+    if (b.size() < 26 || !Starts(b, "BM", 2))
+        return false;
+    if (LE32(b, 14) == 12) { // the core header: 16-bit sides
+        w = LE16(b, 18), h = LE16(b, 20);
+    } else {
+        w = int32_t(LE32(b, 18));
+        const int64_t hh = int32_t(LE32(b, 22));
+        h = hh < 0 ? -hh : hh;
+    }
+    return true;
+}
+
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+bool PngStatedSize(std::span<const uint8_t> b, int64_t &w, int64_t &h) {
+    // The header chunk comes first, as the decoder requires.
+    if (b.size() < 24 || std::memcmp(b.data(), kPngSignature, 8) != 0 ||
+        std::memcmp(b.data() + 12, "IHDR", 4) != 0)
+        return false;
+    w = BE32(b, 16), h = BE32(b, 20);
+    return true;
+}
+
+// An icon or cursor directory's first entry (the one the toolkit's reader reads): its bytes and
+// whether they are a PNG; false for bytes that are no such directory, and for a PNG entry without
+// its header chunk first.
+struct IconEntry {
+    std::span<const uint8_t> data;
+    int64_t width = 0, height = 0;
+    bool png = false;
+};
+bool FirstIconEntry(std::span<const uint8_t> b, IconEntry &e) {
+    const uint32_t type = LE16(b, 2), count = LE16(b, 4);
+    if (b.size() < 22 || LE16(b, 0) != 0 || (type != 1 && type != 2) || count == 0)
+        return false;
+    const size_t size = LE32(b, 14), offset = LE32(b, 18);
+    const size_t dirEnd = 6 + size_t(count) * 16;
+    if (dirEnd > b.size() || offset < dirEnd || offset >= b.size())
+        return false;
+    e.data = b.subspan(offset, std::min(size, b.size() - offset));
+    e.width = b[6] ? b[6] : 256;
+    e.height = b[7] ? b[7] : 256;
+    // A PNG entry is the layer's PNG decoder's, which needs its header.
+    e.png = e.data.size() >= 8 && std::memcmp(e.data.data(), kPngSignature, 8) == 0;
+    return !e.png || PngStatedSize(e.data, e.width, e.height);
+}
+
+// Bytes of a format only the toolkit reads; its reader, or nothing for any other format (those
+// that this layer reads, and those that hold pictures of other formats inside them).
+std::unique_ptr<QImageReader> PlainFormatReader(QBuffer &buffer) {
+    auto reader = std::make_unique<QImageReader>(&buffer);
+    reader->setDecideFormatFromContent(true);
+    reader->setAllocationLimit(kToolkitAllocationMiB);
+    static const QList<QByteArray> plain = {"pbm", "pgm", "ppm", "xbm", "xpm"};
+    if (!reader->canRead() || !plain.contains(reader->format().toLower()))
+        return nullptr;
+    return reader;
+}
+
+QByteArray Unowned(std::span<const uint8_t> b) {
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
+}
+
+// ---- the pictures --------------------------------------------------------------------------------
+
+QImage ImageOfPixels(const PixelStore &px) {
+    if (!px.valid())
+        return QImage();
+    bool alpha = HasAlpha(px.format());
+    if (IsIndexed(px.format()))
+        alpha = std::any_of(px.palette.begin(), px.palette.end(), [](ARGB c) { return (c >> 24) != 0xFF; });
+    QImage img(px.width(), px.height(), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (img.isNull())
+        return img;
+    for (int32_t y = 0; y < px.height(); ++y)
+        px.readStraight(y, img.scanLine(y)); // blue, green, red, alpha: the 32-bit layout in memory
+    return img;
+}
+
+QImage Decoded(std::unique_ptr<Decoder> decoder) {
+    PixelStore px;
+    if (!decoder || !decoder->Decode(0, px))
+        return QImage();
+    return ImageOfPixels(px);
+}
+
+// The toolkit's picture in the 32-bit forms of this reader: straight alpha when it has any.
+QImage ThirtyTwoBit(const QImage &img) {
+    if (img.isNull())
+        return img;
+    return img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
+
+QImage ByToolkit(std::span<const uint8_t> b, const char *format) {
+    QByteArray data = Unowned(b);
+    QBuffer buffer(&data);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return QImage();
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    reader.setAllocationLimit(kToolkitAllocationMiB);
+    return ThirtyTwoBit(reader.read());
+}
+
+bool Within(int64_t w, int64_t h, int64_t maxPixels) {
+    return w >= 1 && h >= 1 && w <= 65535 && h <= 65535 && w * h <= maxPixels;
+}
+
+} // namespace
+
+PictureFormat PictureFormatOf(std::span<const uint8_t> b) {
+    if (Starts(b, "\x89PNG\r\n\x1A\n", 8))
+        return PictureFormat::PNG;
+    if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF && b[3] != 0xFF && b[3] != 0)
+        return PictureFormat::JPEG;
+    if (Starts(b, "GIF87a", 6) || Starts(b, "GIF89a", 6))
+        return PictureFormat::GIF;
+    if (Starts(b, "II*\0", 4) || Starts(b, "MM\0*", 4))
+        return PictureFormat::TIFF;
+    if (Starts(b, "BM", 2) && b.size() >= 18) {
+        // Two letters alone name too many files: the header that follows must be one of the
+        // bitmap headers (core, info, the two Adobe ones, OS/2 2, v4, v5).
+        const uint32_t header = LE32(b, 14);
+        for (uint32_t known : {12u, 16u, 40u, 52u, 56u, 64u, 108u, 124u})
+            if (header == known)
+                return PictureFormat::BMP;
+    }
+    return PictureFormat::None;
+}
+
+bool ReadGifImageAt(std::span<const uint8_t> b, size_t at, GifFirstImage &out) {
+    if (at + 10 > b.size() || b[at] != 0x2C)
+        return false;
+    const uint8_t packed = b[at + 9];
+    out.width = LE16(b, at + 5), out.height = LE16(b, at + 7);
+    out.dataBytes = 0;
+    // descriptor, local table, minimum code size, then the sub-blocks
+    size_t q = at + 10 + ((packed & 0x80) ? size_t(3) << ((packed & 7) + 1) : 0) + 1;
+    while (q < b.size() && b[q] != 0) {
+        out.dataBytes += std::min<size_t>(b[q], b.size() - q - 1);
+        q += size_t(b[q]) + 1;
+    }
+    out.complete = q < b.size();
+    return true;
+}
+
+bool ReadGifFirstImage(std::span<const uint8_t> b, GifFirstImage &out) {
+    if (b.size() < 13 || !Starts(b, "GIF", 3))
+        return false;
+    GifFirstImage g;
+    g.screenWidth = LE16(b, 6), g.screenHeight = LE16(b, 8);
+    size_t p = 13 + ((b[10] & 0x80) ? size_t(3) << ((b[10] & 7) + 1) : 0);
+    while (p < b.size()) {
+        const uint8_t tag = b[p];
+        if (tag == 0x2C) {
+            if (!ReadGifImageAt(b, p, g))
+                return false;
+            out = g;
+            return true;
+        }
+        if (tag != 0x21 || p + 2 > b.size())
+            return false;
+        p += 2; // introducer and label, then sub-blocks
+        while (p < b.size() && b[p] != 0)
+            p += size_t(b[p]) + 1;
+        ++p;
+    }
+    return false;
+}
+
+bool GifDataCanFill(const GifFirstImage &image) {
+    return image.width * image.height <= int64_t(image.dataBytes) * 16384;
+}
+
+bool PictureStatedSize(std::span<const uint8_t> b, int64_t &w, int64_t &h) {
+    switch (PictureFormatOf(b.first(std::min(b.size(), kPictureFormatBytes)))) {
+    case PictureFormat::PNG:
+        return PngStatedSize(b, w, h);
+    case PictureFormat::BMP:
+        return BmpStatedSize(b, w, h);
+    case PictureFormat::GIF: {
+        GifFirstImage g;
+        if (!ReadGifFirstImage(b, g))
+            return false;
+        w = std::max(g.screenWidth, g.width), h = std::max(g.screenHeight, g.height);
+        return true;
+    }
+    case PictureFormat::TIFF:
+        return false;
+    case PictureFormat::JPEG:
+    case PictureFormat::None:
+        break;
+    }
+    // A start of image followed by fill bytes is a JPEG to libjpeg as well.
+    if (b.size() >= 2 && b[0] == 0xFF && b[1] == 0xD8)
+        return JpegStatedSize(b, w, h);
+    if (IconEntry e; FirstIconEntry(b, e)) {
+        w = e.width, h = e.height;
+        return true;
+    }
+    QByteArray data = Unowned(b);
+    QBuffer buffer(&data);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return false;
+    const auto reader = PlainFormatReader(buffer);
+    const QSize s = reader ? reader->size() : QSize();
+    if (!s.isValid())
+        return false;
+    w = s.width(), h = s.height();
+    return true;
+}
+
+bool PictureFileStatedSize(const QString &path, int64_t &w, int64_t &h) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    // A GIF's first image or a JPEG's frame header may follow long extensions and segments.
+    const QByteArray head = f.read(std::min<qint64>(f.size(), qint64(64) << 20));
+    return PictureStatedSize(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(head.constData()), size_t(head.size())), w,
+        h);
+}
+
+QImage ReadPicture(const std::shared_ptr<const std::vector<uint8_t>> &bytes, int64_t inMaxPixels) {
+    if (!bytes || bytes->empty())
+        return QImage();
+    const std::span<const uint8_t> b(*bytes);
+    int64_t w = 0, h = 0;
+    if (!PictureStatedSize(b, w, h) || !Within(w, h, inMaxPixels))
+        return QImage();
+    try {
+        switch (PictureFormatOf(b.first(std::min(b.size(), kPictureFormatBytes)))) {
+        case PictureFormat::PNG:
+            return Decoded(OpenPNG(bytes));
+        case PictureFormat::BMP: {
+            // The raster layer's loader, which refuses a bitmap whose pixels are not all there.
+            const gdi::HBITMAP bmp = gdi::LoadBitmapFromMemory(b);
+            if (!bmp)
+                return QImage();
+            PixelStore px;
+            const bool ok = BitmapToPixels(bmp, px);
+            gdi::DeleteObject(bmp);
+            return ok ? ImageOfPixels(px) : QImage();
+        }
+        case PictureFormat::GIF: {
+            GifFirstImage g;
+            if (!ReadGifFirstImage(b, g) || !GifDataCanFill(g))
+                return QImage();
+            return ByToolkit(b, "gif");
+        }
+        case PictureFormat::TIFF:
+            return QImage();
+        case PictureFormat::JPEG:
+        case PictureFormat::None:
+            break;
+        }
+        // The codec's JPEG decoding, with its bound on scans and its refusal of a file cut short.
+        if (b.size() >= 2 && b[0] == 0xFF && b[1] == 0xD8)
+            return DecodeJPEGToImage(b);
+        if (IconEntry e; FirstIconEntry(b, e)) {
+            if (e.png)
+                return Decoded(
+                    OpenPNG(std::make_shared<const std::vector<uint8_t>>(e.data.begin(), e.data.end())));
+            return ByToolkit(b, LE16(b, 2) == 2 ? "cur" : "ico");
+        }
+        QByteArray data = Unowned(b);
+        QBuffer buffer(&data);
+        if (!buffer.open(QIODevice::ReadOnly))
+            return QImage();
+        const auto reader = PlainFormatReader(buffer);
+        return reader ? ThirtyTwoBit(reader->read()) : QImage();
+    } catch (const std::bad_alloc &) {
+        return QImage();
+    }
+}
+
+QImage ReadPictureFile(const QString &path, int64_t inMaxPixels) {
+    auto bytes = sys::ReadFileBytes(path);
+    if (!bytes)
+        return QImage();
+    try {
+        return ReadPicture(std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)), inMaxPixels);
+    } catch (const std::bad_alloc &) {
+        return QImage();
+    }
+}
+
+} // namespace gdiplus

@@ -1,0 +1,233 @@
+// The platform picture loader's reading: the format by the first bytes and the stated size,
+// whatever a file is called; the found files that state a huge picture in a few bytes refused
+// within a few megabytes; and valid pictures read as their own readers give them.
+#include "platform/gdiplus/PictureFile.h"
+
+#include "platform/gdi/gdi_testkit.h"
+#include "platform/gdiplus/Codecs.h"
+#include "platform/gdiplus/gdiplus_testkit.h"
+#include "platform/sys/ByteReader.h"
+#include "platform/sys/FileIO.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace {
+
+using gdiplus::PictureFormat;
+using Bytes = std::vector<uint8_t>;
+
+std::shared_ptr<const Bytes> Shared(const Bytes &b) {
+    return std::make_shared<const Bytes>(b);
+}
+
+Bytes Encoded(const gdiplus::PixelStore &px, bool (*encode)(const gdiplus::PixelStore &, Bytes &)) {
+    Bytes out;
+    EXPECT_TRUE(encode(px, out));
+    return out;
+}
+
+// A w x h picture of one colour, or of the test pattern.
+gdiplus::PixelStore Picture(int32_t w, int32_t h, gdiplus::PixelFormat f, bool pattern) {
+    gdiplus::PixelStore px;
+    EXPECT_TRUE(px.allocate(w, h, f));
+    const int bpp = gdiplus::BitsOf(f) / 8;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t c =
+                pattern ? gptest::Pattern(x, y, f == gdiplus::PixelFormat32bppARGB) : 0xFF2040C0;
+            std::memcpy(px.row(y) + x * bpp, &c, size_t(bpp));
+        }
+    return px;
+}
+
+// A GIF of a w x h screen (background colour index 1 of red, green) and one image of iw x ih at
+// (x, y) whose pixels are all index 0, as giflib's encoder gives them for the image alone.
+Bytes SmallImageOnScreen(int w, int h, int x, int y, int iw, int ih) {
+    const Bytes alone = Encoded(Picture(iw, ih, gdiplus::PixelFormat24bppRGB, false), gdiplus::EncodeGIF);
+    io::ByteWriter b;
+    for (char c : std::string("GIF89a"))
+        b.u8(uint8_t(c));
+    b.u16le(uint16_t(w)), b.u16le(uint16_t(h)), b.u8(0x80), b.u8(1), b.u8(0); // two colours
+    b.u8(0xFF), b.u8(0), b.u8(0), b.u8(0), b.u8(0xFF), b.u8(0);
+    size_t at = 13 + ((alone[10] & 0x80) ? size_t(3) << ((alone[10] & 7) + 1) : 0);
+    while (alone[at] != 0x2C)
+        at += 2 + alone[at + 2] + 2; // a graphic control extension: introducer, label, block, end
+    b.u8(0x2C), b.u16le(uint16_t(x)), b.u16le(uint16_t(y));
+    b.bytes(alone.data() + at + 5, alone.size() - at - 5); // its size, table and data, the trailer
+    return b.buffer();
+}
+
+QImage ToolkitRead(const Bytes &b) {
+    QByteArray data(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).read().convertToFormat(QImage::Format_ARGB32);
+}
+
+// An icon directory of one entry holding the bytes.
+Bytes IconOf(const Bytes &entry, int side) {
+    io::ByteWriter b;
+    b.u16le(0), b.u16le(1), b.u16le(1);
+    b.u8(uint8_t(side)), b.u8(uint8_t(side)), b.u8(0), b.u8(0), b.u16le(1), b.u16le(32);
+    b.u32le(uint32_t(entry.size())), b.u32le(22);
+    b.bytes(entry.data(), entry.size());
+    return b.buffer();
+}
+
+Bytes Found(const char *name) {
+    return sys::ReadFileBytes(QStringLiteral(QUILLORA_TESTDATA_DIR "/found/") + QLatin1String(name))
+        .value_or(Bytes());
+}
+
+TEST(PictureFile, FormatAndStatedSizeComeFromTheBytes) {
+    const Bytes jpeg =
+        Encoded(Picture(37, 21, gdiplus::PixelFormat24bppRGB, true),
+                [](const gdiplus::PixelStore &p, Bytes &o) { return gdiplus::EncodeJPEG(p, 90, o); });
+    Bytes filled = jpeg; // a fill byte before the first marker: libjpeg reads on
+    filled.insert(filled.begin() + 2, 0xFF);
+    const Bytes png = Encoded(Picture(9, 4, gdiplus::PixelFormat32bppARGB, true), gdiplus::EncodePNG);
+    Bytes late = png; // a chunk before the header, which the decoder refuses
+    const uint8_t gama[] = {0, 0, 0, 4, 'g', 'A', 'M', 'A', 0, 0, 0xB1, 0x8F, 0x0B, 0xFC, 0x61, 0x05};
+    late.insert(late.begin() + 8, std::begin(gama), std::end(gama));
+    const Bytes bmp = Encoded(Picture(6, 5, gdiplus::PixelFormat24bppRGB, true), gdiplus::EncodeBMP);
+    Bytes core = {'B', 'M', 0, 0, 0, 0,    0,    0,    0,    0, 26, 0,  0,
+                  0,   12,  0, 0, 0, 0x10, 0x27, 0x20, 0x03, 1, 0,  24, 0};
+    const std::string ppm = "P6\n3 2\n255\n" + std::string(18, 'x');
+    const struct {
+        const char *name;
+        Bytes bytes;
+        PictureFormat format;
+        bool stated;
+        int64_t w, h;
+    } cases[] = {
+        {"PNG called .jpg, text chunk claiming 1 GB", Found("png-text-claims-1G-named-jpg.jpg"),
+         PictureFormat::PNG, true, 1, 1},
+        {"GIF of 44 bytes", Found("gif-5000x5000-frame-44-bytes.gif"), PictureFormat::GIF, true, 5000, 5000},
+        {"BMP of 138 bytes", Found("bmp-argb4444-4000x4000-138-bytes.bmp"), PictureFormat::BMP, true, 4000,
+         4000},
+        {"GIF image wider than its screen", SmallImageOnScreen(4, 30, 0, 0, 12, 3), PictureFormat::GIF, true,
+         12, 30},
+        {"JPEG", jpeg, PictureFormat::JPEG, true, 37, 21},
+        {"JPEG with a fill byte", filled, PictureFormat::None, true, 37, 21},
+        {"JPEG cut before its frame header", Bytes(jpeg.begin(), jpeg.begin() + 30), PictureFormat::JPEG,
+         false, 0, 0},
+        {"PNG", png, PictureFormat::PNG, true, 9, 4},
+        {"PNG whose first chunk is not its header", late, PictureFormat::PNG, false, 0, 0},
+        {"BMP", bmp, PictureFormat::BMP, true, 6, 5},
+        {"core BMP", core, PictureFormat::BMP, true, 10000, 800},
+        {"icon of a PNG entry", IconOf(png, 16), PictureFormat::None, true, 9, 4},
+        {"icon of a bitmap entry", IconOf(Bytes(40, 0), 48), PictureFormat::None, true, 48, 48},
+        {"icon of such a PNG entry", IconOf(late, 16), PictureFormat::None, false, 0, 0},
+        {"PPM", Bytes(ppm.begin(), ppm.end()), PictureFormat::None, true, 3, 2},
+        {"TIFF", {'I', 'I', 42, 0, 8, 0, 0, 0}, PictureFormat::TIFF, false, 0, 0},
+        {"nothing known", Bytes(64, 0x5A), PictureFormat::None, false, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        EXPECT_EQ(gdiplus::PictureFormatOf(c.bytes), c.format);
+        int64_t w = -1, h = -1;
+        EXPECT_EQ(gdiplus::PictureStatedSize(c.bytes, w, h), c.stated);
+        if (c.stated) {
+            EXPECT_EQ(std::pair(w, h), std::pair(c.w, c.h));
+        }
+    }
+}
+
+TEST(PictureFile, FilesStatingHugePicturesInAFewBytesAreRefusedWithinAFewMegabytes) {
+    // Before, the toolkit's reader took these: a gigabyte of text chunk for the PNG, the stated
+    // pictures made up whole for the GIF (100 MB and more) and the BMP.
+    gditest::ExpectFoundFilesWithinResident(
+        gditest::FoundHugeClaims(), size_t(16) << 20, [](const QString &f) {
+            int64_t w = 0, h = 0;
+            return gdiplus::PictureFileStatedSize(f, w, h) && gdiplus::ReadPictureFile(f, 25000000).isNull();
+        });
+    // The layer's GIF decoder is not handed the image either.
+    gditest::ExpectFoundFilesWithinResident({QStringLiteral("gif-5000x5000-frame-44-bytes.gif")},
+                                            size_t(16) << 20, [](const QString &f) {
+                                                const auto b = sys::ReadFileBytes(f);
+                                                return b && !gdiplus::OpenGIF(Shared(*b));
+                                            });
+}
+
+TEST(PictureFile, ThePixelLimitHoldsForTheStatedSize) {
+    const Bytes png = Encoded(Picture(300, 200, gdiplus::PixelFormat24bppRGB, true), gdiplus::EncodePNG);
+    EXPECT_TRUE(gdiplus::ReadPicture(Shared(png), 300 * 200 - 1).isNull());
+    EXPECT_EQ(gdiplus::ReadPicture(Shared(png), 300 * 200).width(), 300);
+}
+
+TEST(PictureFile, ValidPicturesReadAsTheirOwnReadersGiveThem) {
+    // A GIF whose first image covers part of its screen: the toolkit's reading, background and all.
+    const Bytes gif = SmallImageOnScreen(50, 40, 5, 7, 10, 10);
+    const QImage byToolkit = ToolkitRead(gif);
+    const QImage read = gdiplus::ReadPicture(Shared(gif), 25000000);
+    ASSERT_EQ(read.size(), QSize(50, 40));
+    EXPECT_EQ(read.convertToFormat(QImage::Format_ARGB32), byToolkit);
+    // A GIF of one colour over 9,000,000 pixels, as compressed as giflib writes it, is not taken
+    // for a file cut short.
+    const Bytes flat = Encoded(Picture(3000, 3000, gdiplus::PixelFormat24bppRGB, false), gdiplus::EncodeGIF);
+    gdiplus::GifFirstImage first;
+    ASSERT_TRUE(gdiplus::ReadGifFirstImage(flat, first));
+    EXPECT_TRUE(first.complete);
+    EXPECT_TRUE(gdiplus::GifDataCanFill(first)) << flat.size() << " bytes";
+    const QImage big = gdiplus::ReadPicture(Shared(flat), 25000000);
+    ASSERT_EQ(big.size(), QSize(3000, 3000));
+    EXPECT_EQ(big.pixel(2999, 2999), 0xFF2040C0u);
+    // PNG bytes under any name, and a PNG icon entry, through the layer's PNG decoder.
+    const gdiplus::PixelStore rgba = Picture(13, 7, gdiplus::PixelFormat32bppARGB, true);
+    const Bytes png = Encoded(rgba, gdiplus::EncodePNG);
+    for (const Bytes &b : {png, IconOf(png, 13)}) {
+        const QImage img = gdiplus::ReadPicture(Shared(b), 25000000);
+        ASSERT_EQ(img.format(), QImage::Format_ARGB32);
+        ASSERT_EQ(img.size(), QSize(13, 7));
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 13; ++x)
+                ASSERT_EQ(img.pixel(x, y), gptest::Pattern(x, y, true)) << x << "," << y;
+    }
+    // JPEG: the layer's decoder, opaque.
+    const gdiplus::PixelStore rgb = Picture(24, 16, gdiplus::PixelFormat24bppRGB, true);
+    Bytes jpeg;
+    ASSERT_TRUE(gdiplus::EncodeJPEG(rgb, 95, jpeg));
+    gdiplus::PixelStore decoded;
+    ASSERT_TRUE(gdiplus::OpenJPEG(Shared(jpeg))->Decode(0, decoded));
+    const QImage photo = gdiplus::ReadPicture(Shared(jpeg), 25000000);
+    ASSERT_EQ(photo.format(), QImage::Format_RGB32);
+    EXPECT_EQ(photo.pixel(5, 9), gptest::At(decoded, 5, 9));
+    // Plain formats only the toolkit reads, in the loader's 32-bit form (a bitmap of one bit too).
+    const std::string ppm = "P6\n2 1\n255\n\x10\x20\x30\x40\x50\x60", pbm = "P1\n2 1\n0 1\n";
+    const QImage plain = gdiplus::ReadPicture(Shared(Bytes(ppm.begin(), ppm.end())), 25000000);
+    ASSERT_EQ(plain.size(), QSize(2, 1));
+    EXPECT_EQ(plain.format(), QImage::Format_RGB32);
+    EXPECT_EQ(plain.pixel(1, 0), 0xFF405060u);
+    const QImage mono = gdiplus::ReadPicture(Shared(Bytes(pbm.begin(), pbm.end())), 25000000);
+    EXPECT_EQ(mono.format(), QImage::Format_RGB32);
+    EXPECT_EQ(std::pair(mono.pixel(0, 0), mono.pixel(1, 0)), std::pair(0xFFFFFFFFu, 0xFF000000u));
+    // A TIFF is no picture of this loader's; nor is a bitmap the raster layer refuses.
+    EXPECT_TRUE(
+        gdiplus::ReadPicture(Shared(Encoded(rgb, [](const gdiplus::PixelStore &p,
+                                                    Bytes &o) { return gdiplus::EncodeTIFF(p, 24, o); })),
+                             25000000)
+            .isNull());
+    Bytes bmp = Encoded(rgb, gdiplus::EncodeBMP);
+    bmp.resize(bmp.size() - 40);
+    EXPECT_TRUE(gdiplus::ReadPicture(Shared(bmp), 25000000).isNull());
+}
+
+TEST(PictureFile, AGifImageItsBytesCannotFillEndsTheAnimationBeforeIt) {
+    // Two images: a whole 2 x 2 one, then one stating 4000 x 4000 with two bytes of data. The
+    // decoder keeps the first and never makes room for the second (16 MB).
+    Bytes gif = Encoded(Picture(2, 2, gdiplus::PixelFormat24bppRGB, false), gdiplus::EncodeGIF);
+    ASSERT_EQ(gif.back(), 0x3B);
+    gif.pop_back();
+    for (uint8_t v : {0x2C, 0, 0, 0, 0, 0xA0, 0x0F, 0xA0, 0x0F, 0, 2, 2, 0x4C, 0x01, 0, 0x3B})
+        gif.push_back(v);
+    const auto bytes = Shared(gif);
+    EXPECT_TRUE(gditest::RunsWithinResident(size_t(8) << 20, [&] {
+        auto d = gdiplus::OpenGIF(bytes);
+        gdiplus::PixelStore px;
+        return d && d->FrameCount() == 1 && d->Decode(0, px) && px.width() == 2;
+    }));
+}
+
+} // namespace
