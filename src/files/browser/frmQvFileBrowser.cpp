@@ -551,7 +551,8 @@ void frmQvFileBrowser::DocumentRectangle(double &outLeft, double &outTop, double
     }
     outLeft = kListWidth - 2 * tx - column;
     outTop = 0;
-    outWidth = mainWidth - 2 * tx - 2 * double(gFrameWidthTwips) - kListWidth;
+    // The main window's width is its client's: no frame of its own to take off.
+    outWidth = mainWidth - 2 * tx - kListWidth;
     outHeight = statusTop - toolbar - progress - 8 * ty;
 }
 
