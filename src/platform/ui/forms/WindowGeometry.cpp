@@ -5,6 +5,7 @@
 
 #include <QCursor>
 #include <QEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaObject>
 #include <QWidget>
@@ -305,6 +306,12 @@ void WindowGeometry::applyClientRect() {
 void WindowGeometry::adoptSubGeometry() {
     if (asking_ || inStateChange_ || !sub_ ||
         (sub_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        return;
+    // The whole area is the maximised state's geometry, which the area gives a maximised window
+    // also at moments when the window reads its state as normal still (under a window manager, as
+    // the main window's size comes): never one asked of the normal window.
+    if (const QMdiArea *area = sub_->mdiArea();
+        area && sub_->geometry() == QRect(QPoint(0, 0), area->viewport()->size()))
         return;
     // A place or size the user gave the window (his hand on its frame, or the keyboard's move and
     // size of its menu), or that other code gave it: the window's from now on.
