@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
-#include <QTimer>
 #include <QVariant>
 
 #include <algorithm>
@@ -27,8 +26,9 @@ namespace {
 // A child window whose size changed while the layout of its contents yielded to the event loop (the
 // canvas does so while it lays itself out) keeps painting with the frame's shape of an earlier size:
 // the style's rounded-corner mask of the frame lags behind, and the canvas stays grey outside the old
-// size until something else repaints it. A little after the last change of size, each window that
-// changed gets its frame's shape for the size it has and is repainted whole, its contents with it.
+// size until something else repaints it. Once the events pending at a change of size have run, each
+// window that changed gets its frame's shape for the size it has and is repainted whole, its
+// contents with it.
 void SettleChildFrame(QMdiSubWindow *sub) {
     if (!sub || sub->isHidden())
         return;
@@ -53,16 +53,6 @@ void SettleChildFrame(QMdiSubWindow *sub) {
 
 class ChildFrameWatch : public QObject {
 public:
-    ChildFrameWatch() {
-        timer_.setSingleShot(true);
-        timer_.setInterval(100);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-            const std::vector<QPointer<QMdiSubWindow>> resized = std::move(resized_);
-            resized_.clear();
-            for (const QPointer<QMdiSubWindow> &sub : resized)
-                SettleChildFrame(sub);
-        });
-    }
     bool eventFilter(QObject *o, QEvent *e) override {
         if (e->type() != QEvent::Resize && e->type() != QEvent::Move)
             return false;
@@ -73,7 +63,11 @@ public:
         if (e->type() == QEvent::Resize) {
             if (std::find(resized_.begin(), resized_.end(), sub) == resized_.end())
                 resized_.emplace_back(sub);
-            timer_.start();
+            // Once the events pending now have run (the resize's own layout and paints among them).
+            if (!settlePosted_) {
+                settlePosted_ = true;
+                QMetaObject::invokeMethod(this, [this] { settle(); }, Qt::QueuedConnection);
+            }
         }
         return false;
     }
@@ -96,8 +90,16 @@ private:
             under->update(uncovered);
     }
 
+    void settle() {
+        settlePosted_ = false;
+        const std::vector<QPointer<QMdiSubWindow>> resized = std::move(resized_);
+        resized_.clear();
+        for (const QPointer<QMdiSubWindow> &sub : resized)
+            SettleChildFrame(sub);
+    }
+
     std::vector<QPointer<QMdiSubWindow>> resized_;
-    QTimer timer_;
+    bool settlePosted_ = false;
 };
 
 } // namespace
