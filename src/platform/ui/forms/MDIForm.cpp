@@ -66,7 +66,8 @@ public:
             // Once the events pending now have run (the resize's own layout and paints among them).
             if (!settlePosted_) {
                 settlePosted_ = true;
-                QMetaObject::invokeMethod(this, [this] { settle(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this] { settle(); }, Qt::QueuedConnection);
             }
         }
         return false;
