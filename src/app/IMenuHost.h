@@ -2,11 +2,10 @@
 // What the main menu's commands need of the main window and of the windows that other parts of
 // the program build. The main window implements it; windows are named as the program names them
 // ("frmQvSizeOfNew", "frmQvFileBrowser", ...) and opened through the window registry.
-#include "platform/ui/DoEvents.h"
-
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class IMenuHost {
 public:
@@ -28,8 +27,6 @@ public:
     virtual void UnloadToolWindows() = 0;
     virtual void UnloadPanoramicAndColorChart() = 0;
     virtual void CheckLowMemory() = 0;
-    // The program's yield (ui::DoEvents) for the desktop capture's passes, which reach it here.
-    void DoEvents() { ui::DoEvents(); }
     // Replaces the document registry by slot 0 and shows a new document window in it.
     virtual void StartFirstDocument(int32_t inOpenMode, const QString &inFile, const QString &inCaption) = 0;
     virtual void MDI_LoadOpenFileIconEditor(const QString &inFileSpec) = 0;
@@ -45,8 +42,11 @@ public:
     virtual bool ClipboardHasPicture() = 0;
     virtual void ClearClipboard() = 0;
     virtual int16_t FrameWindowState() = 0;
+    // A state asked is read back at once; the window manager shows it later.
     virtual void setFrameWindowState(int16_t inState) = 0;
     virtual void setFrameVisible(bool inVisible) = 0;
+    // Runs ACT once the main window shows the state asked of it (at once when it does).
+    virtual void WhenFrameSettled(std::function<void()> act) = 0;
     virtual void UnloadMainWindow() = 0;
     // Status panel 1: "SDI" in grey while single-document mode is on, else "MDI" in black.
     virtual void SetStatusPanelMode(bool inSDI) = 0;

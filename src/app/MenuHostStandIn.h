@@ -42,6 +42,7 @@ public:
     int16_t FrameWindowState() override { return frameState; }
     void setFrameWindowState(int16_t s) override { frameState = s; }
     void setFrameVisible(bool on) override { frameVisible = on; }
+    void WhenFrameSettled(std::function<void()> act) override { act(); }
     void UnloadMainWindow() override {}
     void SetStatusPanelMode(bool) override {}
     void OpenHelpFile(const QString &) override {}

@@ -1,6 +1,18 @@
 # Shared by the document window's tests on a private X display; sourced after xvfb-session.sh
 # (which has main_window, pixel, near and red_block):
-#   make_photo FILE    the test photo, red | green over blue | yellow;
+#   make_photo FILE [C1 C2 C3 C4]  the test photo, red | green over blue | yellow (or C1 | C2 over
+#                      C3 | C4, as "#rrggbb");
+#   wait_block COLOUR  waits for the photo's block of that colour (its top left) and prints "W H X Y";
+#   check_photo X Y WHAT [C1 C2 C3 C4]  checks the centres of the four blocks of the photo whose top
+#                      left is X Y on the screen ($work/shot.png taken now);
+#   open_file PATH     File > Open of PATH on the main window ($main), typed into the file dialog,
+#                      and waits for the dialog to go (the windows before it marked);
+#   title_bar_above X Y  prints the height of the first blue band (a title bar) above X Y;
+#   title_button X Y N   clicks the N-th button from the right (1 close, 2 maximise or restore, 3
+#                      minimise) of the document window whose picture's top left is X Y;
+#   maximise_document X Y  double-clicks that window's title bar and waits for the main window's
+#                      title to name the document ("Quillora - [caption]");
+#   wait_main_title TITLE  waits for the main window's title to be TITLE;
 #   wait_main          waits for the main window to be mapped and settled and prints its id;
 #   wait_red_block [MINW MAXW MINH MAXH]  waits for the photo's red block (or a red area of that
 #                      size) on the screen and prints "W H X Y";
@@ -17,13 +29,73 @@
 #                      would be one);
 #   no_message         true when no message is shown now, nor once the screen has stood still since
 #                      (a message that came late would have been drawn meanwhile), nor after that;
-#   exit_changed       File > Exit answering Yes to the question about the changed picture.
+#   exit_changed       File > Exit answering Yes to the question about the changed picture;
+#   exit_unchanged     File > Exit with nothing changed.
 
-# The test photo: 240 x 160, red | green over blue | yellow, each block 120 x 80.
+# The test photo: 240 x 160, red | green over blue | yellow (or the four colours given), each block
+# 120 x 80.
 make_photo() {
-    convert -size 120x80 xc:'#ff0000' -size 120x80 xc:'#00ff00' +append \
-        \( -size 120x80 xc:'#0000ff' -size 120x80 xc:'#ffff00' +append \) -append \
+    convert -size 120x80 xc:"${2:-#ff0000}" -size 120x80 xc:"${3:-#00ff00}" +append \
+        \( -size 120x80 xc:"${4:-#0000ff}" -size 120x80 xc:"${5:-#ffff00}" +append \) -append \
         -quality 95 "$1" || fail "could not make the photo"
+}
+
+# The eroded area of COLOUR on the screen as "W H X Y" when it is one of the photo's blocks (so no
+# small mark of an icon or a sliver of a covered window counts).
+_block_of() {
+    local box bw bh
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    box=$(convert "$work/shot.png" -fuzz 20% -fill black +opaque "$1" -fill white -opaque "$1" \
+        -morphology Erode Square:4 -format '%@' info: 2>/dev/null |
+        sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
+    read -r bw bh _ <<<"$box"
+    [ "${bw:-0}" -ge 100 ] && [ "${bw:-0}" -le 125 ] && [ "${bh:-0}" -ge 60 ] && [ "${bh:-0}" -le 85 ] && echo "$box"
+}
+wait_block() { wait_until _block_of "$1"; }
+
+# check_photo X Y WHAT [C1 C2 C3 C4]: each block's centre on the screen is its colour.
+check_photo() {
+    local x=$1 y=$2 what=$3 probe dx dy want got
+    shift 3
+    local colours=("${1:-#ff0000}" "${2:-#00ff00}" "${3:-#0000ff}" "${4:-#ffff00}") i=0
+    import -window root "$work/shot.png" 2>/dev/null || fail "no screenshot"
+    for probe in "60 40" "180 40" "60 120" "180 120"; do
+        read -r dx dy <<<"$probe"
+        want=$(printf '%d %d %d' "0x${colours[i]:1:2}" "0x${colours[i]:3:2}" "0x${colours[i]:5:2}")
+        got=$(pixel $((x + dx)) $((y + dy)))
+        near "$got" "$want" || fail "$what: the block at $((x + dx)),$((y + dy)) is $got, not $want"
+        i=$((i + 1))
+    done
+}
+
+# File > Open of PATH: the file dialog's name box takes the whole path.
+open_file() {
+    focus_window "$main" || fail "the window $main does not take the keyboard"
+    mark_windows
+    open_menu "$main" f || fail "the File menu did not open"
+    xdotool key o
+    type_into_new_dialog "$1"
+    wait_window_gone "$dialog" || fail "the file dialog stays open after \"$1\""
+    also_marked "$dialog"
+}
+
+# The height of the first blue band (a title bar) above the screen's pixel X Y, within 400 pixels
+# ($work/shot.png as taken); false without one. A title bar is blue, with white and light or dark
+# blue glyphs.
+_title_pixels() { sed -n 's/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\)[,)].*/\1 \2 \3/p'; }
+_title_colour() { [ "$3" -gt $(($1 + 40)) ] || { [ "$1" -gt 240 ] && [ "$3" -gt 240 ]; }; }
+title_bar_above() {
+    local top=$(($2 - 400)) r g b y
+    [ "$top" -ge 0 ] || top=0
+    y=$(($2 - 1))
+    while read -r r g b; do
+        if [ "$y" -lt $(($2 - 1)) ] && [ "$b" -gt $((r + 40)) ]; then
+            echo "$y"
+            return 0
+        fi
+        y=$((y - 1))
+    done < <(convert "$work/shot.png" -crop 1x$(($2 - top))+"$1"+"$top" +repage -flip txt:- 2>/dev/null | _title_pixels)
+    return 1
 }
 
 # Waits for the main window, maximised by the window manager (its place and size still), and
@@ -103,6 +175,14 @@ no_message() {
 exit_changed() {
     file_exit "$main"
     answer_question Return "on File > Exit"
+    _ended_well
+}
+# File > Exit with nothing changed: the program ends at once, with 0.
+exit_unchanged() {
+    file_exit "$main"
+    _ended_well
+}
+_ended_well() {
     wait_gone || fail "the process is still running after File > Exit"
     [ "$app_status" = 0 ] || fail "the program ended with status $app_status after File > Exit"
 }
@@ -151,4 +231,32 @@ answer_question() {
     q=$(wait_question) || fail "no question came${2:+ $2}"
     xdotool key --clearmodifiers "$1"
     wait_window_gone "$q" || fail "the question stays open${2:+ $2}"
+}
+
+# title_button X Y N: the title bar above the picture whose top left is X Y (100 pixels in); its
+# blue band ends at the frame's right edge, its buttons 20 pixels apart from 15 pixels in.
+title_button() {
+    local bar right r g b
+    import -window root "$work/shot.png" 2>/dev/null || fail "no screenshot"
+    bar=$(title_bar_above $(($1 + 100)) "$2") || fail "no title bar above the picture at $1,$2"
+    right=$(($1 + 100))
+    while read -r r g b && _title_colour "$r" "$g" "$b"; do
+        right=$((right + 1))
+    done < <(convert "$work/shot.png" -crop $((1279 - right))x1+$((right + 1))+"$bar" +repage txt:- 2>/dev/null | _title_pixels)
+    click_at $((right - 15 - 20 * ($3 - 1))) $((bar - 9))
+}
+
+# The main window's title, for wait_until.
+_main_title_is() { [ "$(xdotool getwindowname "$main" 2>/dev/null)" = "$1" ]; }
+wait_main_title() { wait_until _main_title_is "$1"; }
+
+# maximise_document X Y CAPTION: a double click on the title bar above the picture at X Y; the main
+# window's title then names the maximised document.
+maximise_document() {
+    local bar
+    import -window root "$work/shot.png" 2>/dev/null || fail "no screenshot"
+    bar=$(title_bar_above $(($1 + 100)) "$2") || fail "no title bar above the picture at $1,$2"
+    xdotool mousemove --sync $(($1 + 100)) $((bar - 9))
+    xdotool click --repeat 2 --delay 80 1
+    wait_main_title "Quillora - [$3]" || fail "the main window's title is not \"Quillora - [$3]\" after a double click on the document's title bar"
 }

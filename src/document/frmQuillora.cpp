@@ -405,10 +405,11 @@ void frmQuillora::Form_Resize() {
         return;
     }
     if (WindowState() == ui::vbNormal) {
-        if (Width() <= MinWindowWidth)
-            setWidth(MinWindowWidth);
-        if (Height() <= MinWindowHeight)
-            setHeight(MinWindowHeight);
+        // The window's width and height with its frame.
+        if (OuterWidth() <= MinWindowWidth)
+            setWidth(ClientWidthWithin(MinWindowWidth));
+        if (OuterHeight() <= MinWindowHeight)
+            setHeight(ClientHeightWithin(MinWindowHeight));
     }
     layoutCanvas();
     // The quick-scroll buttons follow the scroll bars the new size shows or hides; they are the

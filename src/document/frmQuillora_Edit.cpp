@@ -5,6 +5,7 @@
 #include "core/ProgramText.h"
 #include "document/frmQuillora_MenuItems.h"
 
+#include "app/FrameCapture.h"
 #include "app/IMainWindowHost.h"
 #include "app/IMenuHost.h"
 #include "app/WindowRegistry.h"
@@ -23,6 +24,7 @@
 
 #include <QFile>
 #include <QKeySequence>
+#include <QPointer>
 
 namespace {
 
@@ -371,19 +373,6 @@ void frmQuillora::mnuEditClearToolBoxSelection_Click() {
 
 // ---- desktop capture ---------------------------------------------------------------------------------
 
-namespace {
-// On later systems the main window passes through minimised and maximised to STATE before a
-// capture, each change given its events.
-void PassThroughStates(IMenuHost &frame, int16_t state) {
-    if (gWinVersion < 9)
-        return;
-    for (int16_t s : {int16_t(ui::vbMinimized), int16_t(ui::vbMaximized), state}) {
-        frame.setFrameWindowState(s);
-        ui::DoEvents();
-    }
-}
-} // namespace
-
 void frmQuillora::mnuEditCaptureRegionFromDesktop_Click() {
     UnloadToolWindows();
     CheckLowMemory();
@@ -397,48 +386,47 @@ void frmQuillora::mnuEditCaptureRegionFromDesktop_Click() {
     // answers each change a little later, so a reading between them may give a passing state (the
     // minimised one), and the frame would be given back minimised.
     const int16_t state = frame ? frame->FrameWindowState() : int16_t(ui::vbNormal);
+    const QPointer<QWidget> alive = window();
+    const auto capture = [this, alive, state] {
+        if (alive)
+            CaptureDesktopRegion(state);
+    };
     if (frame)
-        PassThroughStates(*frame, state);
-    CaptureDesktopRegion(state);
+        capture::PassFrameThroughStates(*frame, state, 1, capture);
+    else
+        capture();
 }
 
 void frmQuillora::CaptureDesktopRegion(std::optional<int16_t> frameState) {
     IMenuHost *frame = MainWindowHost().MenuHost();
-    int16_t state = ui::vbNormal;
-    if (frame) {
-        state = frameState ? *frameState : frame->FrameWindowState();
-        PassThroughStates(*frame, state);
-        frame->setFrameWindowState(ui::vbMinimized);
-        frame->setFrameVisible(false);
-        ui::DoEvents();
-    }
-    gDialogMode = 2;
-    gCancelFlag = -1;
-    gDialogString.clear();
-    if (WindowRegistry::HasForm(QStringLiteral("frmDesktop"))) {
-        WindowRegistry::ShowModal(QStringLiteral("frmDesktop"));
-    } else {
-        // Without the capture window the whole screen is taken, as that window does when no
-        // rectangle was drawn.
-        const QImage shot = sys::GrabDesktop();
-        const QString file = ProgramTempFolder() + QStringLiteral("tmpCapRegion.bmp");
-        if (!shot.isNull() && shot.save(file, "BMP")) {
-            gDialogString = file;
-            gDialogMode = 1;
-            gCancelFlag = 0;
+    const int16_t state =
+        frame && !frameState ? frame->FrameWindowState() : frameState.value_or(ui::vbNormal);
+    const QPointer<QWidget> alive = window();
+    capture::HideFrameForCapture(frame, state, 1, [this, alive, frame, state] {
+        gDialogMode = 2;
+        gCancelFlag = -1;
+        gDialogString.clear();
+        if (WindowRegistry::HasForm(QStringLiteral("frmDesktop"))) {
+            WindowRegistry::ShowModal(QStringLiteral("frmDesktop"));
+        } else {
+            // Without the capture window the whole screen is taken, as that window does when no
+            // rectangle was drawn.
+            const QImage shot = sys::GrabDesktop();
+            const QString file = ProgramTempFolder() + QStringLiteral("tmpCapRegion.bmp");
+            if (!shot.isNull() && shot.save(file, "BMP")) {
+                gDialogString = file;
+                gDialogMode = 1;
+                gCancelFlag = 0;
+            }
         }
-    }
-    if (frame) {
-        frame->setFrameVisible(true);
-        frame->setFrameWindowState(state);
-        ui::DoEvents();
-    }
-    if (gCancelFlag != 0 || gDialogMode != 1 || !FileExists(gDialogString))
-        return;
-    gFileToOpen = gDialogString;
-    // Renamed and marked changed only when the capture loaded; the capture file is deleted only
-    // inside the program's temporary folder.
-    LoadHandOverHere(gFileToOpen, QStringLiteral("Untitled_CapRegion"), 2);
+        capture::ShowFrameAfterCapture(frame, state);
+        if (!alive || gCancelFlag != 0 || gDialogMode != 1 || !FileExists(gDialogString))
+            return;
+        gFileToOpen = gDialogString;
+        // Renamed and marked changed only when the capture loaded; the capture file is deleted
+        // only inside the program's temporary folder.
+        LoadHandOverHere(gFileToOpen, QStringLiteral("Untitled_CapRegion"), 2);
+    });
 }
 
 // ---- crop ----------------------------------------------------------------------------------------

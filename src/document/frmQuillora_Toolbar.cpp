@@ -4,8 +4,10 @@
 #include "document/frmQuillora.h"
 #include "core/ProgramText.h"
 
+#include "app/FrameCapture.h"
 #include "app/FullScreenViewBitmap.h"
 #include "app/IMainWindowHost.h"
+#include "app/IMenuHost.h"
 #include "app/MainWindowControls.h"
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
@@ -19,6 +21,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/forms/Forms.h"
+
+#include <QPointer>
+#include <QWidget>
 
 namespace {
 
@@ -44,33 +49,28 @@ bool frmQuillora::ShowOwnModal(const QString &inName) {
 
 void frmQuillora::Do_cmdColorPickDesktop() {
     UnloadToolWindows();
-    MainWindowControls *mc = MainWindowHost().Controls();
-    ui::Form *main = mc ? mc->mainForm : nullptr;
-    const int16_t state = main ? main->WindowState() : int16_t(ui::vbNormal);
-    if (main) {
-        main->setWindowState(ui::vbMinimized);
-        main->Hide();
-    }
-    ui::DoEvents();
-    gDialogMode = 1;
-    gCancelFlag = -1; // without a desktop window nothing is picked
-    ShowOwnModal(QStringLiteral("frmDesktop"));
-    if (main) {
-        main->Show();
-        main->setWindowState(state);
-    }
-    ui::DoEvents();
-    if (gCancelFlag != 0 || gPickedColor < 0 || gPickedColor > 0xFFFFFF)
-        return;
-    const bool second = gDialogMode == 2;
-    if (mc && mc->picColorToUse)
-        (*mc->picColorToUse)(second ? 1 : 0).setBackColor(gPickedColor);
-    if (second) {
-        if (Viewport.DIB.DIBhDIB())
-            Viewport.setSecondColor(gPickedColor);
-    } else {
-        Viewport.setColorToUse(gPickedColor);
-    }
+    IMenuHost *frame = MainWindowHost().MenuHost();
+    const int16_t state = frame ? frame->FrameWindowState() : int16_t(ui::vbNormal);
+    const QPointer<QWidget> alive = window();
+    capture::HideFrameForCapture(frame, state, 0, [this, alive, frame, state] {
+        gDialogMode = 1;
+        gCancelFlag = -1; // without a desktop window nothing is picked
+        if (alive)
+            ShowOwnModal(QStringLiteral("frmDesktop"));
+        capture::ShowFrameAfterCapture(frame, state);
+        if (!alive || gCancelFlag != 0 || gPickedColor < 0 || gPickedColor > 0xFFFFFF)
+            return;
+        const bool second = gDialogMode == 2;
+        MainWindowControls *mc = MainWindowHost().Controls();
+        if (mc && mc->picColorToUse)
+            (*mc->picColorToUse)(second ? 1 : 0).setBackColor(gPickedColor);
+        if (second) {
+            if (Viewport.DIB.DIBhDIB())
+                Viewport.setSecondColor(gPickedColor);
+        } else {
+            Viewport.setColorToUse(gPickedColor);
+        }
+    });
 }
 
 // ---- extra operations on the floating region -----------------------------------------------------------

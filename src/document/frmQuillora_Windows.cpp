@@ -9,9 +9,6 @@
 #include "platform/ui/Constants.h"
 #include "platform/ui/Screen.h"
 
-#include <QApplication>
-#include <QStyle>
-
 #include <cmath>
 
 void frmQuillora::mnuWindows_Click() {
@@ -52,21 +49,21 @@ void frmQuillora::mnuWindowsSub_Click(int16_t Index) {
 void frmQuillora::ComputeWindowSizeForImage(int32_t &outWidth, int32_t &outHeight) {
     const double tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
     const int32_t W = Viewport.DIB.DIBWidth(), H = Viewport.DIB.DIBHeight(), m = Viewport.ViewportMargin();
-    // The platform's sizing frame and caption bar of a child window stand in for the system metrics.
-    QStyle *st = QApplication::style();
-    const int32_t frame = st ? st->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth) : 4;
-    const int32_t caption = st ? st->pixelMetric(QStyle::PM_TitleBarHeight) : 18;
     const auto round = [](double v) { return int32_t(std::nearbyint(v)); };
-    outWidth = round(tx * (W + 2 * m)) +
-               (Viewport.ViewportWidth() - round(tx * Viewport.ViewportScaleWidth())) + round(4 * tx) +
-               round(2 * tx * frame);
-    outHeight = round(ty * (H + 2 * m)) +
-                (Viewport.ViewportHeight() - round(ty * Viewport.ViewportScaleHeight())) + round(4 * ty) +
-                round(2 * ty * frame) + round(ty * caption);
+    // The client that shows the canvas whole; the window's frame (its sizing border and caption
+    // bar) goes round it.
+    int32_t clientWidth = round(tx * (W + 2 * m)) +
+                          (Viewport.ViewportWidth() - round(tx * Viewport.ViewportScaleWidth())) +
+                          round(4 * tx);
+    int32_t clientHeight = round(ty * (H + 2 * m)) +
+                           (Viewport.ViewportHeight() - round(ty * Viewport.ViewportScaleHeight())) +
+                           round(4 * ty);
     if (Viewport.ShowRulers()) {
-        outWidth += round(tx * Viewport.RulerWH());
-        outHeight += round(ty * Viewport.RulerWH());
+        clientWidth += round(tx * Viewport.RulerWH());
+        clientHeight += round(ty * Viewport.RulerWH());
     }
+    outWidth = round(OuterWidthFor(clientWidth));
+    outHeight = round(OuterHeightFor(clientHeight));
 }
 
 void frmQuillora::SizeWindowToImage() {
@@ -84,5 +81,5 @@ void frmQuillora::SizeWindowToImage() {
         mh->setFrameWindowState(ui::vbMaximized);
     if (WindowState() != ui::vbNormal)
         setWindowState(ui::vbNormal);
-    Move(0, 0, w, h);
+    MoveOuter(0, 0, w, h);
 }

@@ -561,8 +561,9 @@ TEST_F(DocumentTest, ResizeKeepsTheSmallestSizeAndMinimisingReleasesTheTool) {
     doc->setWidth(doc->MinWindowWidth / 2);
     doc->setHeight(doc->MinWindowHeight / 3);
     doc->Form_Resize();
-    EXPECT_EQ(doc->Width(), doc->MinWindowWidth);
-    EXPECT_EQ(doc->Height(), doc->MinWindowHeight);
+    // The window's smallest size is its frame's.
+    EXPECT_EQ(doc->OuterWidth(), doc->MinWindowWidth);
+    EXPECT_EQ(doc->OuterHeight(), doc->MinWindowHeight);
     doc->Viewport.setCanvasOp(3);
     doc->setWindowState(ui::vbMinimized);
     doc->Form_Resize();

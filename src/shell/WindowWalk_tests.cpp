@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -110,6 +111,15 @@ bool WaitFramed(QWidget *w) {
     return false;
 }
 
+// The framed walk's folder (QUILLORA_WALK_FRAMED, null when not given), and whether the walk is
+// framed: under a real X server, with a window manager.
+std::pair<const char *, bool> Walk() {
+    const char *dir = std::getenv("QUILLORA_WALK_FRAMED");
+    if (!dir || !*dir)
+        return {nullptr, false};
+    return {dir, QGuiApplication::platformName() == QLatin1String("xcb")};
+}
+
 // A window of the walks: the shell's own ones, which the start-up and the Help menu make
 // themselves, and the registered ones.
 std::unique_ptr<ui::Form> NewWalkedForm(const QString &name) {
@@ -131,10 +141,10 @@ protected:
 };
 
 TEST_F(WindowWalk, NoControlEndsPastItsWindowsClient) {
-    const char *framedDir = std::getenv("QUILLORA_WALK_FRAMED");
-    const bool framed = framedDir && *framedDir && QGuiApplication::platformName() == QLatin1String("xcb");
-    if (framedDir && *framedDir && !framed)
+    const auto [framedDir, framed] = Walk();
+    if (framedDir && !framed) {
         GTEST_SKIP() << "the framed walk needs an X server";
+    }
     if (!framed)
         ui::Form::SetKnownFrameRoomForTests(QSize(2, 24));
     QStringList past, walked, unframed;
@@ -190,6 +200,53 @@ TEST_F(WindowWalk, NoControlEndsPastItsWindowsClient) {
     EXPECT_TRUE(unframed.isEmpty()) << "not framed by the window manager: "
                                     << unframed.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(past.isEmpty()) << past.join(QLatin1Char('\n')).toStdString();
+}
+
+// The windows that open beside the icon editor (the two icon extractors, centred on the screen when
+// they load) open below the main window's menu and bars, as the icon editor does, with the main
+// window at the size it starts with.
+TEST_F(WindowWalk, TheExtractorsOpenBelowTheMainWindowsBars) {
+    const auto [framedDir, framed] = Walk();
+    if (framedDir && !framed) {
+        GTEST_SKIP() << "the framed walk needs an X server";
+    }
+    if (!framed)
+        ui::Form::SetKnownFrameRoomForTests(QSize(2, 24));
+    frmQvMainPro main;
+    main.Show();
+    QCoreApplication::processEvents();
+    if (framed) {
+        ASSERT_TRUE(WaitFramed(main.window()));
+    }
+    ASSERT_FALSE(main.window()->isMaximized());
+    std::unique_ptr<ui::Form> editor = WindowRegistry::NewForm(QStringLiteral("frmQvIconEdit"));
+    ASSERT_TRUE(editor);
+    editor->Show();
+    QCoreApplication::processEvents();
+    if (framed)
+        WaitFramed(editor->window());
+    for (const char *name : {"frmQvIconLibExt", "frmQvIconExtract"}) {
+        std::unique_ptr<ui::Form> f = WindowRegistry::NewForm(QString::fromLatin1(name));
+        ASSERT_TRUE(f) << name;
+        f->Show();
+        QCoreApplication::processEvents();
+        if (framed) {
+            WaitFramed(f->window());
+            // The whole screen, the main window under the extractor.
+            if (QScreen *s = f->window()->screen())
+                s->grabWindow(0).save(
+                    QDir(QString::fromLocal8Bit(framedDir))
+                        .filePath(QStringLiteral("%1-over-main.png").arg(QLatin1String(name))));
+        }
+        const QRect bars = main.WorkAreaOnScreen();
+        EXPECT_GE(f->window()->frameGeometry().top(), bars.top())
+            << name << " opens over the main window's menu or bars (its frame at "
+            << f->window()->frameGeometry().y() << ", the main window's work area from " << bars.top() << ")";
+        f->Unload();
+    }
+    editor->Unload();
+    main.Unload();
+    ui::Form::SetKnownFrameRoomForTests(QSize(0, 0));
 }
 
 // Escape leaves a window as the Cancel, Close or Exit button that closes it does, and presses no

@@ -453,8 +453,8 @@ void frmQvColorChart::Form_Load() {
         gColorChartLeft = 0;
     if (gColorChartTop < 0)
         gColorChartTop = 0;
-    const int32_t maxLeft = num::CLng(ui::Screen::Width() - Width() - FrameWidth());
-    const int32_t maxTop = num::CLng(ui::Screen::Height() - Height() - FrameHeight());
+    const int32_t maxLeft = num::CLng(ui::Screen::Width() - OuterWidth());
+    const int32_t maxTop = num::CLng(ui::Screen::Height() - OuterHeight());
     if (gColorChartLeft > maxLeft)
         gColorChartLeft = maxLeft;
     if (gColorChartTop > maxTop)

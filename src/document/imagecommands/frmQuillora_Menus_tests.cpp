@@ -444,8 +444,9 @@ TEST_F(MenusTest, FittingTheWindowBringsTheZoomBackToOneAndPutsTheWindowAtTheTop
     d->ComputeWindowSizeForImage(w, h);
     EXPECT_EQ(d->Left(), 0);
     EXPECT_EQ(d->Top(), 0);
-    EXPECT_NEAR(d->Width(), w, 15);
-    EXPECT_NEAR(d->Height(), h, 15);
+    EXPECT_NEAR(d->OuterWidth(), w, 15);
+    EXPECT_NEAR(d->OuterHeight(), h, 15);
+    EXPECT_LT(d->Width(), w) << "the client is not the room inside the frame";
 }
 
 TEST_F(MenusTest, AnImageOfExactly256ColoursGives256DistinctEntries) {

@@ -551,7 +551,8 @@ void frmQvFileBrowser::DocumentRectangle(double &outLeft, double &outTop, double
     }
     outLeft = kListWidth - 2 * tx - column;
     outTop = 0;
-    outWidth = mainWidth - 2 * tx - 2 * double(gFrameWidthTwips) - kListWidth;
+    // The main window's width is its client's: no frame of its own to take off.
+    outWidth = mainWidth - 2 * tx - kListWidth;
     outHeight = statusTop - toolbar - progress - 8 * ty;
 }
 
@@ -565,7 +566,7 @@ void frmQvFileBrowser::MoveActiveDocument() {
     DocumentRectangle(l, t, w, h);
     d->setWindowState(ui::vbNormal);
     if (w > 0 && h > 0)
-        d->Move(l, t, w, h);
+        d->MoveOuter(l, t, w, h);
 }
 
 void frmQvFileBrowser::Placement() {
@@ -597,7 +598,7 @@ void frmQvFileBrowser::PlaceBesideMain() {
     const double column = c && c->picContainerLeft ? TwipsH(*c->picContainerLeft) : 0;
     // The browser's frame, title bar and all, reaches down the column: its client is the column
     // less the frame round it.
-    mBrowserHeight = int32_t(column - 6 * ty - FrameHeight());
+    mBrowserHeight = int32_t(ClientHeightWithin(column - 6 * ty));
     // Over the tool column, below the main window's menu, toolbar and progress bar: on screen, the
     // main window's client edge and two pixels below the progress bar's bottom. A browser that is
     // taller than the room below the bars rises just enough to stay on the screen.

@@ -7,6 +7,7 @@
 #include "app/IMenuHost.h"
 #include "app/MainWindowControls.h"
 #include "app/MenuHostStandIn.h"
+#include "app/basQvMainProState.h"
 #include "core/basGDIProc.h"
 #include "core/basQvMainPro.h"
 #include "files/RegisterFileWindows.h"
@@ -251,7 +252,7 @@ TEST_F(FileBrowserTest, TallMainWindowStretchesTheList) {
     auto doc = std::make_unique<FakeDocument>();
     frmQvFileBrowser &b = open();
     // The browser's frame reaches down the column: its client is the column less the frame.
-    EXPECT_EQ(b.mBrowserHeight, int32_t(9000 - 6 * ty - b.FrameHeight()));
+    EXPECT_EQ(b.mBrowserHeight, int32_t(9000 - 6 * ty - (b.OuterHeight() - b.Height())));
     EXPECT_EQ(b.Top(), BelowTheBars(main));
     const int32_t d = int32_t(std::nearbyint((b.mBrowserHeight - 7845) / ty));
     EXPECT_EQ(b.FilList->Height(), b.mDesignListHeight + d);
@@ -264,6 +265,17 @@ TEST_F(FileBrowserTest, TallMainWindowStretchesTheList) {
     EXPECT_LE(b.picContainerLeft->Height(), b.picBottom->Top());
     EXPECT_EQ(b.picBottom->Top() + b.picBottom->Height(), b.picProgressContainer->Top());
     EXPECT_EQ(b.picProgressContainer->Top() + b.picProgressContainer->Height(), b.ScaleHeight());
+    // A document opened from the list and docked again stands beside the browser, its frame to the
+    // main window's client edge less the area's border: the main window's width is its client's,
+    // with no frame of its own to take off.
+    b.FilList->setListIndex(0);
+    ASSERT_EQ(gDocWindows.size(), 1u);
+    gFrameWidthTwips = int32_t(4 * ui::Screen::TwipsPerPixelX());
+    b.doAlign();
+    gFrameWidthTwips = 0;
+    const double tx = ui::Screen::TwipsPerPixelX();
+    EXPECT_NEAR(gDocWindows[0]->OuterWidth(), 15000 - 2 * tx - 3230, tx) << "to the nearest pixel";
+    EXPECT_EQ(gDocWindows[0]->WindowState(), ui::vbNormal);
 }
 
 // The window manager answers the main window's maximise when it gets to it, on a busy machine
@@ -283,7 +295,7 @@ TEST_F(FileBrowserTest, TheBrowserIsPlacedAgainWhenTheMainWindowsSizeComesLate) 
     main.form.window()->windowHandle()->setGeometry(QRect(30, 40, 1100, 900));
     QApplication::processEvents();
     QApplication::processEvents();
-    EXPECT_EQ(b.mBrowserHeight, int32_t(9000 - 6 * ty - b.FrameHeight()));
+    EXPECT_EQ(b.mBrowserHeight, int32_t(9000 - 6 * ty - (b.OuterHeight() - b.Height())));
     EXPECT_EQ(b.Height(), b.mBrowserHeight);
     EXPECT_EQ(b.Top(), BelowTheBars(main));
     EXPECT_EQ(b.Left(),

@@ -76,8 +76,9 @@ void frmQvPanoramic::Form_Activate() {
 
 void frmQvPanoramic::PlaceAtBottomRight() {
     // The frame round the window stays on the screen (the room below is enough for a title bar).
-    Move(ui::Screen::Width() - kMinWidth - FrameWidth() - 10, ui::Screen::Height() - kMinHeight - 400,
-         kMinWidth, kMinHeight);
+    setWidth(kMinWidth);
+    setHeight(kMinHeight);
+    Move(ui::Screen::Width() - OuterWidth() - 10, ui::Screen::Height() - kMinHeight - 400);
 }
 
 void frmQvPanoramic::Form_Unload(int16_t &) {

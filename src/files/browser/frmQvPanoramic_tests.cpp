@@ -151,7 +151,7 @@ TEST_F(PanoramicTest, OpensAtTheScreensRightEdgeWithItsFrameOnTheScreen) {
     Image(640, 480);
     frmQvPanoramic &p = Open();
     QApplication::processEvents();
-    const double frame = p.FrameWidth(), right = p.Left() + p.Width() + frame;
+    const double frame = p.OuterWidth() - p.Width(), right = p.Left() + p.OuterWidth();
     ui::Form::SetKnownFrameRoomForTests(QSize(0, 0));
     EXPECT_GT(frame, 0);
     EXPECT_LE(right, ui::Screen::Width());

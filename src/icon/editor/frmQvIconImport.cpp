@@ -250,6 +250,7 @@ void frmQvIconImport::Form_Load() {
 }
 
 void frmQvIconImport::Form_Activate() {
+    activated_ = true;
     LayoutWindow();
     PlaceDisplayPicture();
     ui::DoEvents();
@@ -276,6 +277,23 @@ void frmQvIconImport::Form_Unload(int16_t &) {
 
 void frmQvIconImport::LayoutWindow() {
     setWindowState(ui::vbMaximized);
+    LayoutControls();
+}
+
+void frmQvIconImport::Form_Resize() {
+    // The window manager maximises the window a moment after it is asked to: the display and its
+    // scroll bars follow the size the window has, whenever it comes.
+    if (!activated_ || WindowState() == ui::vbMinimized)
+        return;
+    LayoutControls();
+    PlaceDisplayPicture();
+    RepaintDisplay();
+    if (RegionDrawn)
+        DrawRegionFrame();
+    SetScrollRanges();
+}
+
+void frmQvIconImport::LayoutControls() {
     const double top = picToolBar->Top() + picToolBar->Height() + 2;
     const double h =
         ScaleHeight() - (picToolBar->Top() + picToolBar->Height()) - 30 - lblFileSpec->Height() - 15;

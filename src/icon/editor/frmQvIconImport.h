@@ -52,6 +52,7 @@ public:
 
     void Form_Load() override;
     void Form_Activate() override;
+    void Form_Resize() override;
     void Form_Unload(int16_t &Cancel) override;
     void cmdImport_Click(int16_t Index);
     void picDisp_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
@@ -67,6 +68,7 @@ public:
     void DoImport();
     void RepaintDisplay();
     void LayoutWindow();
+    void LayoutControls();
     void PlaceDisplayPicture();
     void SetScrollRanges();
     void DrawRegionFrame();
@@ -88,6 +90,7 @@ public:
     int16_t EdgeGrabbed = 0;
     float EdgeLastPos = 0, MoveLeft = 0, MoveTop = 0, DragOffsetX = 0, DragOffsetY = 0;
     bool GdipStartedHere = false, ScrollBusy = false;
+    bool activated_ = false; // laid out once shown (before, a resize has nothing to follow)
     uintptr_t GdipToken = 0;
     int16_t mMode = 0;
     int16_t mPointer = 0; // the pointer SetRegionPointer chose

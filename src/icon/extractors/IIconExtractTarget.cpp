@@ -7,8 +7,11 @@
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/forms/Forms.h"
+#include "platform/ui/forms/MDIForm.h"
 
 #include <QFile>
+#include <QScreen>
+#include <QWidget>
 
 namespace {
 IIconExtractTarget *gTarget = nullptr;
@@ -48,12 +51,26 @@ bool SendItemToEditor(const std::vector<uint8_t> &inFile, bool inIsPNG, int32_t 
     return true;
 }
 
+void KeepBelowMainWindowsBars(ui::Form &inWindow) {
+    // Centred on the screen, a tall window would lie over the menu of a main window that does not
+    // fill the screen: it comes down below the main window's menu and bars, as the icon editor
+    // opens, as far as its height lets it. (Placed before it is shown, its frame stands there.)
+    const ui::MDIForm *main = ui::Forms::MDI();
+    const QWidget *w = inWindow.window();
+    if (!main || !main->Visible() || !w || !w->screen())
+        return;
+    const QRect screen = w->screen()->availableGeometry(), work = main->WorkAreaOnScreen();
+    if (!work.isEmpty() && w->frameGeometry().top() < work.top())
+        inWindow.KeepInside(
+            QRect(screen.left(), work.top(), screen.width(), screen.bottom() + 1 - work.top()));
+}
+
 void PlaceBesideIconEditor(ui::Form &inWindow) {
     ui::Form *editor = ui::Forms::Find(QStringLiteral("frmQvIconEdit"));
     if (!editor || editor == &inWindow)
         return;
     // The window's width with the window manager's frame round it.
-    const double L = editor->Left(), W = inWindow.Width() + inWindow.FrameWidth(), S = ui::Screen::Width();
+    const double L = editor->Left(), W = inWindow.OuterWidth(), S = ui::Screen::Width();
     if (S - W > L + 1300) {
         inWindow.setLeft(L + 1300);
     } else if (L - 1300 + W < S) {

@@ -33,3 +33,6 @@ bool SendItemToEditor(const std::vector<uint8_t> &inFile, bool inIsPNG, int32_t 
 // editor's left edge, or, when the window's frame would pass the screen's right edge there, with the
 // editor moved 1300 twips left; with no room for either the editor goes to the screen's left edge.
 void PlaceBesideIconEditor(ui::Form &inWindow);
+// An extractor window centred on the screen as it loads comes down below the main window's menu and
+// bars where it would lie over them (a main window that does not fill the screen).
+void KeepBelowMainWindowsBars(ui::Form &inWindow);

@@ -139,7 +139,7 @@ TEST(PlaceBesideIconEditor, TheWindowsFrameStaysOnTheScreen) {
         EXPECT_NEAR(editor.Left(), !c.movesEditor ? L : c.beside ? L - 1300 : 0, tx);
         if (c.beside) {
             EXPECT_NEAR(extractor.Left(), editor.Left() + 1300, tx);
-            EXPECT_LE(extractor.Left() + extractor.Width() + extractor.FrameWidth(), S);
+            EXPECT_LE(extractor.Left() + extractor.OuterWidth(), S);
         } else {
             EXPECT_EQ(extractor.Left(), 0);
         }

@@ -181,6 +181,7 @@ void frmQvIconExtract::Form_Load() {
     Busy = true;
     FirstActivation = true;
     Move((ui::Screen::Width() - Width()) / 2, (ui::Screen::Height() - Height()) / 2);
+    KeepBelowMainWindowsBars(*this);
     cboSizeIndexAllowed->Clear();
     cboSizeIndexAllowed->AddItem(QStringLiteral("16x16, 24x24, 32x32 and 48x48 only"));
     cboSizeIndexAllowed->AddItem(QStringLiteral("16x16, 24x24, 32x32, 48x48, 64x64, 96x96 and 128x128"));

@@ -216,6 +216,7 @@ frmQvIconLibExt::~frmQvIconLibExt() = default;
 void frmQvIconLibExt::Form_Load() {
     mBusy = true;
     Move((ui::Screen::Width() - Width()) / 2, (ui::Screen::Height() - Height()) / 2);
+    KeepBelowMainWindowsBars(*this);
     picDisp->Move((picBase->ScaleWidth() - picDisp->Width()) / 2,
                   (picBase->ScaleHeight() - picDisp->Height()) / 2);
     picDisp->setVisible(false);

@@ -1,5 +1,6 @@
 #include "shell/mainwindow/MainMenus.h"
 
+#include "app/FrameCapture.h"
 #include "app/IMenuHost.h"
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
@@ -634,34 +635,18 @@ void MainMenus::mnuEditClearClipboard_Click() {
     host_.ClearClipboard();
 }
 
-void MainMenus::capturePass(int16_t inState) {
-    if (gWinVersion < 9)
-        return;
-    host_.setFrameWindowState(ui::vbMinimized);
-    host_.DoEvents();
-    host_.setFrameWindowState(ui::vbMaximized);
-    host_.DoEvents();
-    host_.setFrameWindowState(inState);
-    host_.DoEvents();
-}
-
 void MainMenus::mnuEditCaptureRegionFromDesktop_Click() {
-    host_.DoEvents();
+    ui::DoEvents();
     host_.UnloadToolWindows();
     host_.CheckLowMemory();
     const int16_t state = host_.FrameWindowState();
-    capturePass(state);
-    capturePass(state);
-    host_.setFrameWindowState(ui::vbMinimized);
-    host_.setFrameVisible(false);
-    host_.DoEvents();
-    gDialogMode = 2;
-    host_.ShowModal(QStringLiteral("frmDesktop"));
-    host_.setFrameVisible(true);
-    host_.setFrameWindowState(state);
-    host_.DoEvents();
-    if (gCancelFlag == 0 && gDialogMode == 1 && fileExists(gDialogString))
-        host_.StartFirstDocument(6, gDialogString, QStringLiteral("Untitle1_CapDesktop"));
+    capture::HideFrameForCapture(&host_, state, 2, [this, state] {
+        gDialogMode = 2;
+        host_.ShowModal(QStringLiteral("frmDesktop"));
+        capture::ShowFrameAfterCapture(&host_, state);
+        if (gCancelFlag == 0 && gDialogMode == 1 && fileExists(gDialogString))
+            host_.StartFirstDocument(6, gDialogString, QStringLiteral("Untitle1_CapDesktop"));
+    });
 }
 
 void MainMenus::mnuResizeSubStreamlineSub_Click(int16_t Index) {

@@ -131,5 +131,4 @@ private:
     void buildOthers();
     void buildOptionsAndHelp();
     void connectHandlers();
-    void capturePass(int16_t inState);
 };

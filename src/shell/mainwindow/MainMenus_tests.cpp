@@ -79,6 +79,7 @@ public:
     int16_t FrameWindowState() override { return state; }
     void setFrameWindowState(int16_t s) override { calls << QStringLiteral("state %1").arg(s); }
     void setFrameVisible(bool v) override { calls << QStringLiteral("visible %1").arg(v); }
+    void WhenFrameSettled(std::function<void()> act) override { act(); }
     void UnloadMainWindow() override { calls << QStringLiteral("UnloadMainWindow"); }
     void SetStatusPanelMode(bool sdi) override {
         calls << (sdi ? QStringLiteral("SDI") : QStringLiteral("MDI"));

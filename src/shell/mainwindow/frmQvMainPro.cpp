@@ -284,12 +284,12 @@ void frmQvMainPro::Form_Activate() {
 
     const double tx = ui::Twips::PerPixelX(), ty = ui::Twips::PerPixelY();
     const QStyle *st = QApplication::style();
-    const int frame = st ? st->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth) : 4;
-    const int captionPx = st ? st->pixelMetric(QStyle::PM_TitleBarHeight) : 20;
+    // A document window's sizing border and caption bar, as the toolkit frames it.
+    const QMargins childFrame = ChildFrame();
     const int menuPx = st ? st->pixelMetric(QStyle::PM_MenuBarItemSpacing) + 20 : 20;
-    gFrameWidthTwips = num::CLng(tx * frame);
-    gFrameHeightTwips = num::CLng(ty * frame);
-    const double captionTwips = ty * captionPx, menuTwips = ty * menuPx;
+    gFrameWidthTwips = num::CLng(tx * childFrame.left());
+    gFrameHeightTwips = num::CLng(ty * childFrame.bottom());
+    const double captionTwips = ty * (childFrame.top() - childFrame.bottom()), menuTwips = ty * menuPx;
     int32_t W = 0, H = 0;
     GetWorkAreaSize(W, H);
     gMaxChildWidth = num::CLng(tx * (W - 2) - 2.0 * gFrameWidthTwips);
@@ -397,8 +397,8 @@ void frmQvMainPro::picStatusBar_Resize() {
     // The frame's width with its border (a maximised frame on a screen of the minimum width is
     // a wide one).
     const MainLayout::StatusBar bar =
-        MainLayout::LayoutStatusBar(Width() + FrameWidth(), picStatusBar.ScaleWidth(),
-                                    WindowState() == ui::vbMaximized, mStatusPanelsWidth, widths);
+        MainLayout::LayoutStatusBar(OuterWidth(), picStatusBar.ScaleWidth(), WindowState() == ui::vbMaximized,
+                                    mStatusPanelsWidth, widths);
     for (int16_t i = 1; i <= 5; ++i)
         picStatusPanel(i).setVisible(bar.visible[size_t(i)]);
     const bool wide = bar.label0WidthSet;
@@ -615,6 +615,10 @@ void frmQvMainPro::setFrameWindowState(int16_t inState) {
 
 void frmQvMainPro::setFrameVisible(bool inVisible) {
     setVisible(inVisible);
+}
+
+void frmQvMainPro::WhenFrameSettled(std::function<void()> act) {
+    WhenSettled(std::move(act));
 }
 
 void frmQvMainPro::UnloadMainWindow() {

@@ -197,6 +197,7 @@ public:
     int16_t FrameWindowState() override;
     void setFrameWindowState(int16_t inState) override;
     void setFrameVisible(bool inVisible) override;
+    void WhenFrameSettled(std::function<void()> act) override;
     void UnloadMainWindow() override;
     void SetStatusPanelMode(bool inSDI) override;
     void OpenHelpFile(const QString &inPath) override;

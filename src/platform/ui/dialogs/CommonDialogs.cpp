@@ -6,6 +6,7 @@
 #include "platform/ui/dialogs/FileDialogSize.h"
 #include "platform/ui/forms/Forms.h"
 #include "platform/ui/forms/MDIForm.h"
+#include "platform/ui/forms/WindowFrame.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -62,16 +63,11 @@ template <class D> QWidget *own(D &d) {
 
 // Places a dialog as the toolkit places any window its code has not placed: centred on the window
 // that opens it, inside the main window's work area (never over its menu or bars) where it fits
-// there, else inside the screen. The dialog has no frame yet: the opener's frame stands in for it.
+// there, else inside the screen. The dialog is not framed yet: it is measured with the frame it
+// will have.
 void placeOverOpener(QDialog &d, const QWidget *opener) {
     d.adjustSize();
-    QMargins frame;
-    if (opener) {
-        const QRect outer = opener->frameGeometry(), inner = opener->geometry();
-        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    }
-    const QSize size = d.size().grownBy(frame);
+    const QSize size = d.size().grownBy(FrameOf(&d));
     QRect area;
     if (const MDIForm *main = Forms::MDI(); main && main->Visible())
         area = main->WorkAreaOnScreen();

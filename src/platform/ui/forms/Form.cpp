@@ -5,19 +5,21 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/UiFont.h"
 #include "platform/ui/controls/CommandButton.h"
+#include "platform/ui/dialogs/DialogOwner.h"
 #include "platform/ui/forms/Control.h"
 #include "platform/ui/forms/FormWindow.h"
 #include "platform/ui/forms/Forms.h"
 #include "platform/ui/forms/MDIForm.h"
 #include "platform/ui/forms/Menu.h"
 #include "platform/ui/forms/PlacementFollower.h"
+#include "platform/ui/forms/WindowFrame.h"
+#include "platform/ui/forms/WindowGeometry.h"
 #include "platform/ui/painting/CanvasWidget.h"
 #include "platform/ui/painting/PictureBox.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -27,9 +29,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QThread>
-#include <QTimer>
 #include <QUrl>
+#include <QVariant>
 #include <QWindow>
 
 #include <algorithm>
@@ -49,33 +50,6 @@ private:
 uint32_t nextFormHwnd() {
     static uint32_t n = 0x10000;
     return ++n;
-}
-
-// The room the window manager's frame takes round the client of the last framed window (its
-// width and height). A window the window manager has not framed yet - before it is shown, or just
-// after - is measured with it, so that what is placed from its frame stands the same before and
-// after its frame comes. Without a window manager nothing is ever framed and the room stays empty;
-// a full-screen or frameless window has none.
-QSize gKnownFrameRoom(0, 0);
-
-QSize FrameRoom(const QWidget *w) {
-    if (w->isFullScreen())
-        return QSize(0, 0);
-    const QSize room = w->frameGeometry().size() - w->size();
-    if (!room.isNull()) {
-        // (Only a window manager's frame is learnt: the offscreen platform's margins come with the
-        // show itself, so no window there is ever measured before its frame.)
-        static const bool real = QGuiApplication::platformName() != QLatin1String("offscreen") &&
-                                 QGuiApplication::platformName() != QLatin1String("minimal");
-        if (real && room.width() >= 0 && room.height() >= 0)
-            gKnownFrameRoom = room;
-        return room;
-    }
-    const Qt::WindowType type = w->windowType();
-    if ((w->windowFlags() & Qt::FramelessWindowHint) || type == Qt::Popup || type == Qt::ToolTip ||
-        type == Qt::SplashScreen || type == Qt::Desktop)
-        return QSize(0, 0);
-    return gKnownFrameRoom;
 }
 
 // A window of a fixed border keeps the size its code gives it: the window manager is told it cannot
@@ -103,97 +77,30 @@ void resizeOuter(FormWindow &w, std::optional<double> width, std::optional<doubl
     w.relayout();
 }
 
-// The window system's answers to the requests for a top-level window's state: each one comes as a
-// spontaneous state change of the window's QWindow (a request made by the program changes the
-// state at once, without one). A window manager answers some time after the request, on a busy
-// machine after the program's next request; an answer to an earlier request then puts the window
-// in a state the program no longer asks for.
-class StateAnswers : public QObject {
-public:
-    explicit StateAnswers(QWindow *w) : QObject(w), last_(w->windowStates()) {
-        setObjectName(QStringLiteral("uiStateAnswers"));
-        w->installEventFilter(this);
+// A form takes its owner as a dialog does: its window is transient for the window that opens it
+// (the window manager keeps it above that one), and stays on top while it is opened from a window
+// that keeps above the others (an on-top or full-screen one), so that it never opens beneath its
+// opener. A form its own code keeps on top stays so.
+void TakeOwner(QWidget &window) {
+    if (window.isVisible())
+        return; // a shown window's owner and flags stay as they are
+    const DialogOwnership o = DialogOwnerNow();
+    QWidget *owner = o.owner ? o.owner->window() : nullptr;
+    if (owner == &window)
+        owner = nullptr;
+    const bool lift = owner && KeepsAbove(owner);
+    const char *const kLifted = "uiLiftedAboveOwner";
+    if (lift && !window.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        window.setProperty(kLifted, true);
+    } else if (!lift && window.property(kLifted).toBool()) {
+        window.setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        window.setProperty(kLifted, QVariant());
     }
-    int count() const { return count_; }
-    Qt::WindowStates last() const { return last_; }
-    bool eventFilter(QObject *obj, QEvent *e) override {
-        if (e->type() == QEvent::WindowStateChange && e->spontaneous())
-            if (auto *w = qobject_cast<QWindow *>(obj)) {
-                ++count_;
-                last_ = w->windowStates();
-            }
-        return false;
-    }
-
-private:
-    int count_ = 0;
-    Qt::WindowStates last_;
-};
-
-// The answers of a shown top-level window (watched from its first show on).
-StateAnswers *answersOf(QWidget &w) {
-    QWindow *h = w.windowHandle();
-    if (!h)
-        return nullptr;
-    if (auto *a = h->findChild<StateAnswers *>(QStringLiteral("uiStateAnswers"), Qt::FindDirectChildrenOnly))
-        return a;
-    return new StateAnswers(h);
-}
-
-// The state a window shows: minimised above all, else full screen, maximised or normal.
-Qt::WindowState shownState(Qt::WindowStates s) {
-    for (Qt::WindowState one : {Qt::WindowMinimized, Qt::WindowFullScreen, Qt::WindowMaximized})
-        if (s & one)
-            return one;
-    return Qt::WindowNoState;
-}
-
-// A request whose answer does not come is not waited for longer; asked again no more often.
-constexpr qint64 kAnswerDeadlineMs = 10000;
-qint64 answerDeadlineMs = kAnswerDeadlineMs;
-constexpr int kAsksTaken = 8;
-// The waits going on: a request made while another waits (by a timer that fires inside that wait)
-// does not wait in its turn.
-int waitsGoingOn = 0;
-
-// Asks for WANTED and waits until the window system shows it: its last answer is that state and,
-// but for a minimised window, the window is mapped on the screen. An answer that puts the window in
-// another state (a late answer to an earlier request) is answered by asking again. The wait ends as
-// soon as the state is there, or at a generous deadline; user input waits for its end.
-void askWindowState(QWidget &window, Qt::WindowStates wanted) {
-    StateAnswers *answers = answersOf(window);
-    // The window system is sent nothing for the state its window holds already (as asked last, or
-    // as answered), so no answer would come: a window manager that never answered the request
-    // for it (one that refuses that state) would hold every later request to the deadline.
-    const QWindow *h = window.windowHandle();
-    const bool sent = h && h->windowStates() != (wanted & ~Qt::WindowActive);
-    window.setWindowState(wanted);
-    if (!answers || !sent || waitsGoingOn > 0)
-        return;
-    struct Going {
-        Going() { ++waitsGoingOn; }
-        ~Going() { --waitsGoingOn; }
-    } going;
-    const Qt::WindowState want = shownState(wanted);
-    QPointer<QWidget> w(&window);
-    QPointer<StateAnswers> a(answers);
-    const auto shown = [&] {
-        if (shownState(w->windowState()) != want || shownState(a->last()) != want)
-            return false;
-        return want == Qt::WindowMinimized || (w->windowHandle() && w->windowHandle()->isExposed());
-    };
-    int seen = a->count(), asks = 0;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer wake; // the wait looks again at least this often
-    wake.start(20);
-    while (w && a && w->isVisible() && !shown() && clock.elapsed() < answerDeadlineMs) {
-        if (a->count() != seen) {
-            seen = a->count();
-            if (shownState(w->windowState()) != want && asks++ < kAsksTaken)
-                w->setWindowState(wanted);
-        }
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    if (owner) {
+        ApplyDialogOwnership(window, DialogOwnership{owner, false});
+    } else if (QWindow *h = window.windowHandle()) {
+        h->setTransientParent(nullptr);
     }
 }
 
@@ -222,6 +129,7 @@ Form::Form(const QString &name) : name_(name), hwnd_(nextFormHwnd()) {
     window_->relayout();
     resetBackground();
     applyWindowFlags();
+    geometry_ = new WindowGeometry(window_);
 }
 
 Form::~Form() {
@@ -292,20 +200,22 @@ void Form::Show(int16_t modal) {
             mdi->Show();
         if (mdi) {
             mdi->placeNewChild(this);
-            sub_->show();
-            mdi->area()->setActiveSubWindow(sub_);
+            mdi->showChild(this);
             activate();
             return;
         }
     }
-    // The MDI frame is the program's main window: it opens where the platform puts it.
-    if (!placed_ && !mdiChild_ && !dynamic_cast<MDIForm *>(this)) {
-        const Form *opener = Forms::ActiveForm();
-        placeOver(opener != this ? opener : nullptr);
+    // The MDI frame is the program's main window: it opens where the platform puts it, owned by
+    // nobody.
+    if (!mdiChild_ && !dynamic_cast<MDIForm *>(this)) {
+        if (!placed_) {
+            const Form *opener = Forms::ActiveForm();
+            placeOver(opener != this ? opener : nullptr);
+        }
+        TakeOwner(*window_);
     }
     if (modal != vbModal) {
         window_->show();
-        answersOf(*window_);
         if (!Forms::Headless())
             window_->raise();
         window_->activateWindow();
@@ -318,7 +228,6 @@ void Form::Show(int16_t modal) {
     QPointer<QWidget> openerFocus = QApplication::focusWidget();
     window_->setWindowModality(Qt::ApplicationModal);
     window_->show();
-    answersOf(*window_);
     if (!Forms::Headless())
         window_->raise();
     window_->activateWindow();
@@ -372,17 +281,17 @@ void Form::Hide() {
     StopFollowing(*this);
     if (!window_)
         return;
-    if (sub_)
+    MDIForm *mdi = mdiChild_ ? Forms::MDI() : nullptr;
+    if (sub_ && mdi)
+        mdi->hideChild(this);
+    else if (sub_)
         sub_->hide();
     else
         window_->hide();
     if (modalLoop_)
         modalLoop_->quit();
-    if (mdiChild_) {
-        if (MDIForm *m = Forms::MDI())
-            m->childHidden(this);
+    if (mdiChild_)
         return;
-    }
     if (Forms::ActiveForm() == this) {
         Forms::setActive(nullptr);
         if (!unloading_)
@@ -485,6 +394,8 @@ int16_t Form::WindowState() const {
     const QWidget *w = sub_ ? static_cast<QWidget *>(sub_.data()) : window_.data();
     if (!w)
         return vbNormal;
+    // (A top-level window's widget holds the state asked: an answer that shows another is asked
+    // over before the widget takes it.)
     const Qt::WindowStates s = w->windowState();
     if (s & Qt::WindowMinimized)
         return vbMinimized;
@@ -499,15 +410,15 @@ void Form::setWindowState(int16_t s) {
     const Qt::WindowStates ws = s == vbMinimized   ? Qt::WindowMinimized
                                 : s == vbMaximized ? Qt::WindowMaximized
                                                    : Qt::WindowNoState;
-    const bool maximising = ws == Qt::WindowMaximized && !(w->windowState() & Qt::WindowMaximized);
-    // A shown top-level window that a window manager frames gets its state once the window
-    // manager has answered: what is asked next, or read back, finds the state asked for.
-    if (!sub_ && !Forms::Headless() && w->isVisible() && !FrameRoom(w).isNull())
-        askWindowState(*w, ws);
-    else
-        w->setWindowState(ws);
-    if (maximising)
-        waitForMaximised();
+    // The window system answers later; the road asks again until it shows what was asked.
+    w->setWindowState((w->windowState() & Qt::WindowActive) | ws);
+}
+
+void Form::WhenSettled(std::function<void()> act) {
+    if (geometry_)
+        geometry_->whenSettled(std::move(act));
+    else if (act)
+        act();
 }
 
 double Form::Left() const {
@@ -521,20 +432,39 @@ double Form::Top() const {
     return window_ ? Twips::FromPixelsY(window_->frameGeometry().y()) : 0.0;
 }
 double Form::Width() const {
-    if (sub_)
-        return Twips::FromPixelsX(sub_->width());
     return window_ ? Twips::FromPixelsX(window_->width()) : 0.0;
 }
 double Form::Height() const {
-    if (sub_)
-        return Twips::FromPixelsY(sub_->height());
     return window_ ? Twips::FromPixelsY(window_->height()) : 0.0;
 }
-double Form::FrameWidth() const {
-    return window_ && !sub_ ? Twips::FromPixelsX(FrameRoom(window_).width()) : 0.0;
+QMargins Form::frame() const {
+    const QWidget *outer = sub_ ? static_cast<QWidget *>(sub_.data()) : window_.data();
+    return outer ? FrameOf(outer) : QMargins();
 }
-double Form::FrameHeight() const {
-    return window_ && !sub_ ? Twips::FromPixelsY(FrameRoom(window_).height()) : 0.0;
+double Form::OuterWidth() const {
+    return window_ ? OuterWidthFor(Twips::FromPixelsX(window_->width())) : 0.0;
+}
+double Form::OuterHeight() const {
+    return window_ ? OuterHeightFor(Twips::FromPixelsY(window_->height())) : 0.0;
+}
+double Form::OuterWidthFor(double clientWidth) const {
+    const QMargins m = frame();
+    return Twips::FromPixelsX(Twips::ToPixelsX(clientWidth) + m.left() + m.right());
+}
+double Form::OuterHeightFor(double clientHeight) const {
+    const QMargins m = frame();
+    return Twips::FromPixelsY(Twips::ToPixelsY(clientHeight) + m.top() + m.bottom());
+}
+double Form::ClientWidthWithin(double outerWidth) const {
+    const QMargins m = frame();
+    return Twips::FromPixelsX(std::max(1, Twips::ToPixelsX(outerWidth) - m.left() - m.right()));
+}
+double Form::ClientHeightWithin(double outerHeight) const {
+    const QMargins m = frame();
+    return Twips::FromPixelsY(std::max(1, Twips::ToPixelsY(outerHeight) - m.top() - m.bottom()));
+}
+void Form::MoveOuter(double left, double top, double outerWidth, double outerHeight) {
+    Move(left, top, ClientWidthWithin(outerWidth), ClientHeightWithin(outerHeight));
 }
 QRect Form::WorkAreaOnScreen() const {
     if (!client_ || !client_->isVisible())
@@ -545,16 +475,23 @@ QRect Form::WorkAreaOnScreen() const {
 void Form::KeepInside(const QRect &area) {
     if (!window_ || sub_ || area.isEmpty())
         return;
-    const QRect frame = window_->frameGeometry();
+    // The frame's corner and the outer size, the frame measured as it is or will be.
+    const QRect frame(window_->frameGeometry().topLeft(), window_->size().grownBy(FrameOf(window_)));
     const int x = std::max(area.left(), std::min(frame.x(), area.right() + 1 - frame.width()));
     const int y = std::max(area.top(), std::min(frame.y(), area.bottom() + 1 - frame.height()));
     if (x != frame.x() || y != frame.y())
-        window_->move(x, y);
+        MoveFrameTo(*window_, QPoint(x, y));
+    markPlaced();
+}
+
+void Form::markPlaced() {
     placed_ = true;
+    if (geometry_ && !sub_)
+        geometry_->setPlacedByCode(true);
 }
 
 void Form::placeOver(const Form *opener) {
-    placed_ = true;
+    markPlaced();
     if (!window_ || sub_ || !opener || opener->WorkAreaOnScreen().isEmpty())
         return;
     FollowPlacement(*this, opener, [this, opener] {
@@ -564,91 +501,83 @@ void Form::placeOver(const Form *opener) {
         const QRect area = opener->WorkAreaOnScreen();
         if (area.isEmpty() || !window_)
             return;
-        const QSize size = window_->frameGeometry().size();
-        window_->move(area.x() + std::max(0, (area.width() - size.width()) / 2),
-                      area.y() + std::max(0, (area.height() - size.height()) / 2));
+        const QSize size = window_->size().grownBy(FrameOf(window_));
+        MoveFrameTo(*window_, QPoint(area.x() + std::max(0, (area.width() - size.width()) / 2),
+                                     area.y() + std::max(0, (area.height() - size.height()) / 2)));
         KeepInside(area);
     });
 }
 
-void Form::waitForMaximised() {
-    QWidget *w = window_;
-    if (!w || sub_ || Forms::Headless() || !w->isVisible() || !w->screen())
+// A document window's place and client in the area, through its road (pixels; either half kept).
+void Form::askChildRect(std::optional<QPoint> at, std::optional<QSize> client) {
+    if (!sub_ || !geometry_)
         return;
-    // The window manager answers the request a little later with the new size; without one the
-    // size never comes, and the wait ends after a second.
-    const QRect wanted = w->screen()->availableGeometry();
-    const QRect before = w->frameGeometry();
-    QElapsedTimer clock, still;
-    clock.start();
-    still.start();
-    QRect last = before;
-    while (clock.elapsed() < 1000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        const QRect now = w->frameGeometry();
-        if (now != last) {
-            last = now;
-            still.restart();
-        }
-        if (now == wanted || (now != before && still.elapsed() >= 100))
-            break;
-        QThread::msleep(5);
-    }
+    geometry_->askClientRect(at.value_or(geometry_->askedCorner()),
+                             client.value_or(geometry_->askedClient()));
+    if (window_)
+        window_->relayout();
 }
 
 void Form::setLeft(double v) {
-    placed_ = true;
-    if (!sub_ && window_)
-        MovedByCode(*this, QPoint(Twips::ToPixelsX(v), window_->frameGeometry().y()));
-    if (sub_)
-        sub_->move(Twips::ToPixelsX(v), sub_->y());
-    else if (window_)
-        window_->move(Twips::ToPixelsX(v), window_->frameGeometry().y());
+    if (sub_) {
+        askChildRect(QPoint(Twips::ToPixelsX(v), geometry_ ? geometry_->askedCorner().y() : sub_->y()),
+                     std::nullopt);
+        return;
+    }
+    markPlaced();
+    if (!window_)
+        return;
+    MovedByCode(*this, QPoint(Twips::ToPixelsX(v), window_->frameGeometry().y()));
+    MoveFrameTo(*window_, QPoint(Twips::ToPixelsX(v), window_->frameGeometry().y()));
 }
 void Form::setTop(double v) {
-    placed_ = true;
-    if (!sub_ && window_)
-        MovedByCode(*this, QPoint(window_->frameGeometry().x(), Twips::ToPixelsY(v)));
-    if (sub_)
-        sub_->move(sub_->x(), Twips::ToPixelsY(v));
-    else if (window_)
-        window_->move(window_->frameGeometry().x(), Twips::ToPixelsY(v));
+    if (sub_) {
+        askChildRect(QPoint(geometry_ ? geometry_->askedCorner().x() : sub_->x(), Twips::ToPixelsY(v)),
+                     std::nullopt);
+        return;
+    }
+    markPlaced();
+    if (!window_)
+        return;
+    MovedByCode(*this, QPoint(window_->frameGeometry().x(), Twips::ToPixelsY(v)));
+    MoveFrameTo(*window_, QPoint(window_->frameGeometry().x(), Twips::ToPixelsY(v)));
 }
 void Form::setWidth(double v) {
-    const int px = std::max(1, Twips::ToPixelsX(v));
     if (sub_) {
-        sub_->resize(px, sub_->height());
+        const QSize was = geometry_ ? geometry_->askedClient() : window_->size();
+        askChildRect(std::nullopt, QSize(std::max(1, Twips::ToPixelsX(v)), was.height()));
     } else if (window_) {
         resizeOuter(*window_, v, std::nullopt);
     }
 }
 void Form::setHeight(double v) {
-    const int px = std::max(1, Twips::ToPixelsY(v));
     if (sub_) {
-        sub_->resize(sub_->width(), px);
+        const QSize was = geometry_ ? geometry_->askedClient() : window_->size();
+        askChildRect(std::nullopt, QSize(was.width(), std::max(1, Twips::ToPixelsY(v))));
     } else if (window_) {
         resizeOuter(*window_, std::nullopt, v);
     }
 }
 void Form::Move(double left, std::optional<double> top, std::optional<double> width,
                 std::optional<double> height) {
-    if (sub_ || !window_) {
-        setLeft(left);
-        if (top)
-            setTop(*top);
-        if (width)
-            setWidth(*width);
-        if (height)
-            setHeight(*height);
+    if (!window_)
+        return;
+    if (sub_) {
+        // One request for the place and the client of a document window.
+        const QPoint was = geometry_ ? geometry_->askedCorner() : sub_->pos();
+        const QSize room = geometry_ ? geometry_->askedClient() : window_->size();
+        askChildRect(QPoint(Twips::ToPixelsX(left), top ? Twips::ToPixelsY(*top) : was.y()),
+                     QSize(width ? std::max(1, Twips::ToPixelsX(*width)) : room.width(),
+                           height ? std::max(1, Twips::ToPixelsY(*height)) : room.height()));
         return;
     }
     // One request for the place and one for the size: a window manager answers each request on
     // its own, later, and the answer to a first half of a move (the new left at the old top) would
     // put the window back there for a moment.
-    placed_ = true;
+    markPlaced();
     const QPoint to(Twips::ToPixelsX(left), top ? Twips::ToPixelsY(*top) : window_->frameGeometry().y());
     MovedByCode(*this, to);
-    window_->move(to);
+    MoveFrameTo(*window_, to);
     if (width || height)
         resizeOuter(*window_, width, height);
 }
@@ -868,6 +797,9 @@ void Form::alignedChanged(Control *c) {
 void Form::layoutAligned() {
     if (!client_)
         return;
+    // A box's Resize handler may yield to the event loop while the boxes after it still have the
+    // old size: what measures them (a window placed beside the form's column) waits for the end.
+    LayingOut(client_, true);
     QRect r = client_->rect();
     // A hidden box takes no room but keeps the size it has in the layout, so that what measures it
     // (a window placed beside the form's column) gets the form's present size.
@@ -903,6 +835,7 @@ void Form::layoutAligned() {
         p->geometryChanged();
     }
     layoutRemainder(r);
+    LayingOut(client_, false);
 }
 
 void Form::clientResized() {
@@ -1027,12 +960,8 @@ bool Form::handleClientEvent(QObject *obj, QEvent *e) {
     }
 }
 
-void Form::SetStateAnswerDeadlineForTests(int ms) {
-    answerDeadlineMs = ms > 0 ? ms : kAnswerDeadlineMs;
-}
-
 void Form::SetKnownFrameRoomForTests(QSize room) {
-    gKnownFrameRoom = room;
+    SetKnownFrame(room);
 }
 
 } // namespace ui

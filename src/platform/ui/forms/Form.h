@@ -17,15 +17,18 @@
 // Window classes derive from Form, hold their controls as members and override the handlers.
 #include "platform/ui/Event.h"
 #include "platform/ui/forms/Container.h"
+#include "platform/ui/forms/WindowGeometry.h"
 #include "platform/ui/painting/Canvas.h"
 
 #include <QFont>
 #include <QIcon>
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -48,8 +51,6 @@ public:
     // The room a window manager's frame took round the last framed window, as the windows not
     // framed yet are measured with (tests stand in for a window manager with it).
     static void SetKnownFrameRoomForTests(QSize room);
-    // How long a request for a window state waits for the window manager's answer (0: as shipped).
-    static void SetStateAnswerDeadlineForTests(int ms);
 
     QString Name() const { return name_; }
     QString Caption() const;
@@ -87,11 +88,24 @@ public:
     void Move(double left, std::optional<double> top = std::nullopt,
               std::optional<double> width = std::nullopt, std::optional<double> height = std::nullopt);
     // Left and Top place the frame's corner; Width and Height are the room of the menu bar and the
-    // client, which the window keeps whatever frame the window manager puts round it. The room
-    // that frame takes (twips; the last framed window's frame while this one has none yet, nothing
-    // without a window manager), for a window that must fit its frame into a place.
-    double FrameWidth() const;
-    double FrameHeight() const;
+    // client, which the window keeps whatever frame goes round it: the window manager's round a
+    // top-level window, the title bar and border round a document window, at every state. A state
+    // asked is read back at once; the window system shows it later (see WindowGeometry.h).
+    //
+    // The window with its frame (twips; a top-level window not framed yet is measured with the
+    // frame the last framed window had, nothing without a window manager), for a window that must
+    // fit its frame into a place; the client room a frame of the given outer size leaves; and a
+    // move that gives the frame's rectangle.
+    double OuterWidth() const;
+    double OuterHeight() const;
+    double ClientWidthWithin(double outerWidth) const;
+    double ClientHeightWithin(double outerHeight) const;
+    double OuterWidthFor(double clientWidth) const;
+    double OuterHeightFor(double clientHeight) const;
+    void MoveOuter(double left, double top, double outerWidth, double outerHeight);
+    // Runs ACT once the window system shows the state asked of the window (now when it does, or
+    // without a window manager): for code that acts on the settled window.
+    void WhenSettled(std::function<void()> act);
     int16_t BorderStyle() const { return borderStyle_; }
     void setBorderStyle(int16_t s);
     bool ControlBox() const { return controlBox_; }
@@ -190,6 +204,8 @@ public:
     // The form's own window (top-level, or inside its MDI sub-window).
     QWidget *window() const;
     QMdiSubWindow *subWindow() const;
+    // The geometry road of the form's window (of its sub-window for a document window).
+    WindowGeometry *windowGeometry() const { return geometry_; }
     // The menu bar of the form's menus (made on first use).
     QMenuBar *menuBar();
     QMenuBar *existingMenuBar() const;
@@ -222,8 +238,13 @@ protected:
     // A top-level window shown for the first time that its code has not placed opens centred on
     // the work area of the form that opens it.
     void placeOver(const Form *opener);
-    // Lets the window manager apply a maximise before the caller measures the window.
-    void waitForMaximised();
+    // The window's place is its code's from now on.
+    void markPlaced();
+    // The frame round the window's client (pixels).
+    QMargins frame() const;
+    // Asks a document window's place (its frame's corner in the area) and client size, in pixels,
+    // either kept as asked before when not given.
+    void askChildRect(std::optional<QPoint> at, std::optional<QSize> client);
     bool runUnloadHandlers(int16_t unloadMode);
     void applyWindowFlags();
 
@@ -237,6 +258,7 @@ private:
     QPointer<CanvasWidget> client_; // owned by the window, which Qt may delete first
     QPointer<QMenuBar> bar_;
     QPointer<QMdiSubWindow> sub_;
+    QPointer<WindowGeometry> geometry_; // the road of the top-level window or of the sub-window
     std::vector<Menu *> menus_;
     std::vector<PictureBox *> aligned_;
     std::unique_ptr<QObject> clientFilter_;

@@ -41,7 +41,12 @@ public:
     int16_t cancelQuery = 0, cancelUnload = 0;
     int16_t lastMode = -1;
     void Form_Load() override { add("Load"); }
-    void Form_Activate() override { add("Activate"); }
+    void Form_Activate() override {
+        add("Activate");
+        if (Form_ActivateHook)
+            Form_ActivateHook();
+    }
+    std::function<void()> Form_ActivateHook;
     void Form_Deactivate() override { add("Deactivate"); }
     void Form_Resize() override { ++resizes; }
     void Form_QueryUnload(int16_t &Cancel, int16_t UnloadMode) override {
@@ -157,8 +162,9 @@ TEST(FormLifeCycle, AWindowKeepsTheRoomItsControlsWereLaidOutInWhateverFrameCome
         // A window not framed yet tells the frame it will have, for a window that fits its frame
         // into a place.
         LoggingForm b("frmB", &log);
-        EXPECT_DOUBLE_EQ(b.FrameHeight(), Twips::FromPixelsY(frame.height()));
-        EXPECT_DOUBLE_EQ(b.FrameWidth(), Twips::FromPixelsX(frame.width()));
+        EXPECT_DOUBLE_EQ(b.OuterHeight() - b.Height(), Twips::FromPixelsY(frame.height()));
+        EXPECT_DOUBLE_EQ(b.OuterWidth() - b.Width(), Twips::FromPixelsX(frame.width()));
+        EXPECT_DOUBLE_EQ(b.ClientHeightWithin(b.OuterHeight()), b.Height());
     }
     Form::SetKnownFrameRoomForTests(QSize(0, 0));
 }
@@ -301,19 +307,19 @@ private:
     QPointer<QWindow> h_;
 };
 
-// The first request for a state waits for an answer until its deadline; asked again, the state the
-// window holds already sends the window system nothing, so nothing is waited for (the program's
-// events are not run inside the request), and a request for another state is sent and waited for.
-TEST(FormLifeCycle, ARequestThatSendsNothingWaitsForNoAnswer) {
+// No request for a state waits: nothing of the program runs inside it, and the state asked is
+// read back at once, also while the window manager has not answered (a silent one never does).
+// Code that must act on the shown state is told when the answer comes; a request for the state the
+// window system shows already sends nothing, and is settled at once.
+TEST(FormLifeCycle, AStateAskedIsReadBackAtOnceAndActedOnWhenShown) {
     Forms::setHeadless(false);
     Form::SetKnownFrameRoomForTests(QSize(2, 24));
-    Form::SetStateAnswerDeadlineForTests(200);
     {
         Log log;
         LoggingForm frame("frmFrame", &log);
         frame.Show();
         QApplication::processEvents();
-        SilentWindowManager wm(frame.window()->windowHandle());
+        auto wm = std::make_unique<SilentWindowManager>(frame.window()->windowHandle());
         bool ran = false;
         const auto waited = [&](int16_t s) {
             ran = false;
@@ -323,16 +329,72 @@ TEST(FormLifeCycle, ARequestThatSendsNothingWaitsForNoAnswer) {
             QApplication::processEvents();
             return inside;
         };
-        EXPECT_TRUE(waited(vbMaximized)) << "the first request waits for the window manager";
-        EXPECT_FALSE(waited(vbMaximized)) << "a request that sends nothing waits for an answer";
+        int acted = 0;
+        EXPECT_FALSE(waited(vbMaximized)) << "a request waits for the window manager";
         EXPECT_EQ(frame.WindowState(), vbMaximized);
-        EXPECT_TRUE(waited(vbMinimized)) << "a new state is asked for and waited for";
+        EXPECT_TRUE(frame.window()->windowHandle()->windowStates() & Qt::WindowMaximized) << "not sent";
+        frame.WhenSettled([&] { ++acted; });
+        EXPECT_EQ(acted, 0) << "acted on before the window manager showed the state";
+        EXPECT_FALSE(waited(vbMinimized));
         EXPECT_EQ(frame.WindowState(), vbMinimized);
+        EXPECT_EQ(acted, 0);
+        // The window manager answers again: the state shows, and what waited for it runs (from the
+        // event loop, not inside the answer).
+        wm.reset();
+        frame.window()->windowHandle()->setWindowStates(Qt::WindowMinimized);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(acted, 1);
+        frame.WhenSettled([&] { ++acted; });
+        EXPECT_EQ(acted, 2) << "a settled window acts at once";
         frame.Unload();
     }
-    Form::SetStateAnswerDeadlineForTests(0);
     Form::SetKnownFrameRoomForTests(QSize(0, 0));
     Forms::setHeadless(true);
+}
+
+// A form takes its owner as a dialog does: transient for the window it is opened from, and on top
+// while that window keeps above the others (stays on top or fills the screen), so that it never
+// opens beneath it; opened again from an ordinary window it is ordinary again. A form whose own code
+// keeps it on top stays so.
+TEST(FormLifeCycle, AFormIsOwnedByItsOpenerAndLiftedAboveOneThatKeepsAbove) {
+    Log log;
+    LoggingForm onTop("frmOnTop", &log), full("frmFull", &log), plain("frmPlain", &log),
+        tool("frmTool", &log), pinned("frmPinned", &log);
+    onTop.window()->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    pinned.window()->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    const auto openFrom = [&](Form &opener, Form &form) {
+        opener.Show();
+        QApplication::processEvents();
+        ASSERT_EQ(Forms::ActiveForm(), &opener);
+        form.Show();
+        QApplication::processEvents();
+    };
+    const auto owner = [](Form &form) { return form.window()->windowHandle()->transientParent(); };
+    const auto lifted = [](Form &form) {
+        return form.window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    openFrom(onTop, tool);
+    EXPECT_EQ(owner(tool), onTop.window()->windowHandle());
+    EXPECT_TRUE(lifted(tool)) << "opened beneath an opener that stays on top";
+    tool.Hide();
+    full.Show();
+    full.window()->showFullScreen();
+    QApplication::processEvents();
+    openFrom(full, tool);
+    EXPECT_EQ(owner(tool), full.window()->windowHandle());
+    EXPECT_TRUE(lifted(tool)) << "opened beneath a full-screen opener";
+    tool.Hide();
+    full.Unload();
+    onTop.Unload();
+    openFrom(plain, tool);
+    EXPECT_EQ(owner(tool), plain.window()->windowHandle());
+    EXPECT_FALSE(lifted(tool)) << "still on top, opened from an ordinary window";
+    openFrom(plain, pinned);
+    EXPECT_TRUE(lifted(pinned)) << "its own on-top taken away";
+    pinned.Unload();
+    tool.Unload();
+    plain.Unload();
 }
 
 TEST(FormLifeCycle, ModalShowReturnsThroughTheDriver) {
@@ -576,6 +638,157 @@ TEST(MDI, WhatAShrinkingChildUncoversIsRepaintedWhateverItsShape) {
         << "unpainted: " << (uncovered - area.painted).boundingRect().x() << ","
         << (uncovered - area.painted).boundingRect().y();
     frame.Unload();
+}
+
+// A document window whose first activation fails (its file would not open) unloads itself there.
+class FailingChild : public Child {
+public:
+    FailingChild(const QString &name, Log *log) : Child(name, log, true) {}
+    void Form_Activate() override {
+        Child::Form_Activate();
+        Unload();
+    }
+};
+
+// A document window is made hidden and opens only when shown: another one maximised stays so while
+// it is made, and the new one then opens maximised over it with the work area as its client (its
+// activation runs once the area has given it that state). Given back its normal state, it has the
+// client it was given. A window that fails in its first activation leaves the area as it was: gone,
+// the one it opened over maximised still.
+TEST(MDI, ADocumentOpenedOverAMaximisedOneShowsItsClientAndAFailedOneChangesNoOther) {
+    Log log;
+    Frame frame(&log);
+    frame.Move(0, 0, 12000, 9000);
+    frame.Show();
+    Child doc1("frmQuillora", &log, true);
+    doc1.Show();
+    doc1.setWindowState(vbMaximized);
+    QApplication::processEvents();
+    const QSize area = frame.area()->viewport()->size();
+    const auto client = [](Form &f) { return f.clientWidget()->size(); };
+    const auto filling = [&](Form &f) {
+        return f.subWindow()->geometry() == QRect(QPoint(0, 0), area) &&
+               client(f) == area.shrunkBy(f.subWindow()->contentsMargins());
+    };
+    {
+        Child doc2("frmQuillora", &log, true);
+        doc2.setScaleMode(vbPixels);
+        doc2.setWidth(Twips::FromPixelsX(300));
+        doc2.setHeight(Twips::FromPixelsY(200));
+        QApplication::processEvents();
+        EXPECT_EQ(doc1.WindowState(), vbMaximized) << "a document window made takes the other's state";
+        EXPECT_FALSE(doc2.subWindow()->isVisible());
+        QSize clientAtActivation;
+        doc2.Form_ActivateHook = [&] { clientAtActivation = client(doc2); };
+        doc2.Show();
+        QApplication::processEvents();
+        EXPECT_EQ(doc2.WindowState(), vbMaximized);
+        EXPECT_TRUE(filling(doc2)) << "the maximised window does not fill the work area";
+        EXPECT_EQ(clientAtActivation, client(doc2)) << "activated before the area maximised it";
+        doc2.setWindowState(vbNormal);
+        QApplication::processEvents();
+        EXPECT_EQ(client(doc2), QSize(300, 200));
+        EXPECT_DOUBLE_EQ(doc2.ScaleWidth(), 300);
+        EXPECT_EQ(doc2.subWindow()->size(), QSize(300, 200).grownBy(doc2.subWindow()->contentsMargins()))
+            << "the title bar and border do not go round the client";
+        doc2.setWindowState(vbMaximized);
+        doc2.Unload();
+    }
+    ASSERT_EQ(frame.ActiveForm(), &doc1);
+    EXPECT_EQ(doc1.WindowState(), vbMaximized) << "a maximised window closed hands its state on";
+    FailingChild bad("frmQuillora", &log);
+    bad.Show();
+    QApplication::processEvents();
+    EXPECT_FALSE(bad.IsLoaded());
+    EXPECT_TRUE(bad.subWindow()->isHidden()) << "the failed window stays on the screen";
+    EXPECT_EQ(frame.ActiveForm(), &doc1);
+    EXPECT_EQ(doc1.WindowState(), vbMaximized) << "a failed window takes the other out of its state";
+    EXPECT_TRUE(filling(doc1));
+    frame.Unload();
+}
+
+// A document window that lays out a canvas over its client, two pixels in from each edge.
+class CanvasChild : public Child {
+public:
+    CanvasChild(const QString &name, Log *log, QSize client) : Child(name, log, true) {
+        setScaleMode(vbPixels);
+        Move(0, 0, Twips::FromPixelsX(client.width()), Twips::FromPixelsY(client.height()));
+    }
+    PictureBox picCanvas{*this, "picCanvas"};
+    void Form_Load() override { layout(); }
+    void Form_Resize() override {
+        Child::Form_Resize();
+        layout();
+    }
+    void layout() { picCanvas.Move(2, 2, std::max(1.0, ScaleWidth() - 4), std::max(1.0, ScaleHeight() - 4)); }
+    bool shows(QSize client) const {
+        return clientWidget()->size() == client &&
+               picCanvas.widget()->geometry() == QRect(2, 2, client.width() - 4, client.height() - 4) &&
+               subWindow()->size() == client.grownBy(subWindow()->contentsMargins());
+    }
+};
+
+// The main window under a window manager that answers late (each answer out of date by the next
+// request's), two document windows inside it. Through the main window's late maximise and restore,
+// a document window maximised shows the work area less its title bar and border, given back its
+// normal state and cascaded with the other it has the client it was given, its canvas laid out
+// over that client each time.
+TEST(MDI, ADocumentWindowKeepsItsClientThroughMaximiseRestoreAndCascadeUnderALateWindowManager) {
+    Forms::setHeadless(false);
+    Form::SetKnownFrameRoomForTests(QSize(2, 24));
+    {
+        Log log;
+        Frame frame(&log);
+        frame.Move(600, 450, 9000, 7500);
+        frame.Show();
+        QApplication::processEvents();
+        const QMargins childFrame = frame.ChildFrame(); // before any child: one measured
+        LateWindowManager wm(frame.window(), false);
+        const auto settle = [&] {
+            QElapsedTimer clock;
+            clock.start();
+            while (wm.busy() && clock.elapsed() < 5000)
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
+            QApplication::processEvents();
+        };
+        CanvasChild doc("frmQuillora", &log, QSize(300, 200)), doc2("frmQuillora", &log, QSize(200, 150));
+        doc.Show();
+        QApplication::processEvents();
+        EXPECT_TRUE(doc.shows(QSize(300, 200))) << "opened";
+        EXPECT_EQ(childFrame, doc.subWindow()->contentsMargins());
+        EXPECT_FALSE(childFrame.isNull());
+        const auto maximisedShows = [&] {
+            return doc.shows(frame.area()->viewport()->size().shrunkBy(doc.subWindow()->contentsMargins()));
+        };
+        for (const int16_t frameState : {int16_t(vbMaximized), int16_t(vbNormal)}) {
+            SCOPED_TRACE(testing::Message() << "main window " << frameState);
+            frame.setWindowState(frameState);
+            QApplication::processEvents();
+            doc.setWindowState(vbMaximized);
+            QApplication::processEvents();
+            EXPECT_TRUE(maximisedShows()) << "maximised, before the main window's answers";
+            settle();
+            EXPECT_EQ(frame.WindowState(), frameState);
+            EXPECT_EQ(doc.WindowState(), vbMaximized);
+            EXPECT_TRUE(maximisedShows()) << "maximised";
+            doc.setWindowState(vbNormal);
+            QApplication::processEvents();
+            EXPECT_TRUE(doc.shows(QSize(300, 200))) << "restored";
+        }
+        doc2.Show();
+        doc.SetFocus();
+        frame.setWindowState(vbMaximized);
+        frame.Arrange(vbCascade);
+        settle();
+        EXPECT_TRUE(doc.shows(QSize(300, 200))) << "cascaded";
+        EXPECT_TRUE(doc2.shows(QSize(200, 150))) << "cascaded";
+        const QPoint step = doc.subWindow()->pos() - doc2.subWindow()->pos();
+        EXPECT_TRUE(step.x() > 0 && step.x() == step.y())
+            << "the active window is not one title bar further on";
+        frame.Unload();
+    }
+    Form::SetKnownFrameRoomForTests(QSize(0, 0));
+    Forms::setHeadless(true);
 }
 
 TEST(MDI, AlignedPictureBoxesDockAndTheAreaTakesTheRest) {
@@ -873,6 +1086,39 @@ TEST(FormPlacement, ARegisteredPlacementEndsWithACodeMoveOrTheHide) {
     main.Unload();
 }
 
+// A box's Resize handler that yields to the event loop while its form lays out its boxes (the main
+// window's toolbar does): a window placed from the form's column is placed once the column has its
+// new height too, not from the height it had before.
+TEST(FormPlacement, APlacementMeasuresTheLeadersBoxesOnceAllAreLaidOut) {
+    Log log;
+    LoggingForm main("frmMain", &log), side("frmSide", &log);
+    PictureBox picToolBar(main, "picToolBar"), picContainerLeft(main, "picContainerLeft");
+    picToolBar.setHeight(600);
+    picToolBar.setAlign(vbAlignTop);
+    picContainerLeft.setWidth(1500);
+    picContainerLeft.setAlign(vbAlignLeft);
+    picToolBar.Resize.connect([] { QApplication::processEvents(); });
+    main.Move(0, 0, 9000, 6000);
+    main.Show();
+    side.Move(0, 0, 2000, 2000);
+    side.Show();
+    QApplication::processEvents();
+    FollowPlacement(side, &main, [&] {
+        side.window()->resize(side.window()->width(), picContainerLeft.widget()->height());
+    });
+    // New sizes only (a move would place the window again after the layout).
+    for (const QSize size : {QSize(500, 420), QSize(800, 700)}) {
+        const QRect g(main.window()->geometry().topLeft(), size);
+        main.window()->windowHandle()->setGeometry(g);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(side.window()->height(), picContainerLeft.widget()->height())
+            << "leader at " << size.width() << "x" << size.height();
+    }
+    side.Unload();
+    main.Unload();
+}
+
 // A window manager answers each request on its own and later: a move is one request for the
 // place (not the left and then the top), and an answer to an earlier request than the last, which
 // comes while the window follows, gives the window its last place back at once (a placement that
@@ -920,6 +1166,32 @@ TEST(FormPlacement, ALateAnswerToAnEarlierRequestDoesNotKeepTheWindowThere) {
     EXPECT_TRUE(FollowsPlacement(side));
     side.Unload();
     main.Unload();
+}
+
+// The user maximises and restores a window through the window manager: the place and size the
+// window manager gives it with each state are the window's, not late answers to the program's
+// requests (the normal size is one the program asked before its last).
+TEST(FormPlacement, TheWindowManagersOwnStateChangeBringsItsOwnPlaceAndSize) {
+    Log log;
+    LoggingForm w("frmWindow", &log);
+    w.Move(0, 0, 3000, 2400);
+    w.Show();
+    QApplication::processEvents();
+    const QRect normal = w.window()->geometry();
+    w.Move(w.Left(), w.Top(), 4500, 3000);
+    QApplication::processEvents();
+    QWindow *h = w.window()->windowHandle();
+    h->setWindowStates(Qt::WindowMaximized);
+    QApplication::processEvents();
+    ASSERT_EQ(w.WindowState(), vbMaximized);
+    h->setWindowStates(Qt::WindowNoState);
+    QApplication::processEvents();
+    h->setGeometry(normal);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(w.window()->geometry(), normal);
+    EXPECT_EQ(w.WindowState(), vbNormal);
+    w.Unload();
 }
 
 TEST(Menus, SeparatorsAreBareLinesOnlyBetweenShownItems) {

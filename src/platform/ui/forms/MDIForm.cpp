@@ -3,6 +3,8 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/forms/FormWindow.h"
 #include "platform/ui/forms/Forms.h"
+#include "platform/ui/forms/WindowFrame.h"
+#include "platform/ui/forms/WindowGeometry.h"
 
 #include <QAction>
 #include <QEvent>
@@ -13,7 +15,6 @@
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
-#include <QTimer>
 #include <QVariant>
 
 #include <algorithm>
@@ -25,8 +26,9 @@ namespace {
 // A child window whose size changed while the layout of its contents yielded to the event loop (the
 // canvas does so while it lays itself out) keeps painting with the frame's shape of an earlier size:
 // the style's rounded-corner mask of the frame lags behind, and the canvas stays grey outside the old
-// size until something else repaints it. A little after the last change of size, each window that
-// changed gets its frame's shape for the size it has and is repainted whole, its contents with it.
+// size until something else repaints it. Once the events pending at a change of size have run, each
+// window that changed gets its frame's shape for the size it has and is repainted whole, its
+// contents with it.
 void SettleChildFrame(QMdiSubWindow *sub) {
     if (!sub || sub->isHidden())
         return;
@@ -51,16 +53,6 @@ void SettleChildFrame(QMdiSubWindow *sub) {
 
 class ChildFrameWatch : public QObject {
 public:
-    ChildFrameWatch() {
-        timer_.setSingleShot(true);
-        timer_.setInterval(100);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-            const std::vector<QPointer<QMdiSubWindow>> resized = std::move(resized_);
-            resized_.clear();
-            for (const QPointer<QMdiSubWindow> &sub : resized)
-                SettleChildFrame(sub);
-        });
-    }
     bool eventFilter(QObject *o, QEvent *e) override {
         if (e->type() != QEvent::Resize && e->type() != QEvent::Move)
             return false;
@@ -71,7 +63,12 @@ public:
         if (e->type() == QEvent::Resize) {
             if (std::find(resized_.begin(), resized_.end(), sub) == resized_.end())
                 resized_.emplace_back(sub);
-            timer_.start();
+            // Once the events pending now have run (the resize's own layout and paints among them).
+            if (!settlePosted_) {
+                settlePosted_ = true;
+                QMetaObject::invokeMethod(
+                    this, [this] { settle(); }, Qt::QueuedConnection);
+            }
         }
         return false;
     }
@@ -94,8 +91,16 @@ private:
             under->update(uncovered);
     }
 
+    void settle() {
+        settlePosted_ = false;
+        const std::vector<QPointer<QMdiSubWindow>> resized = std::move(resized_);
+        resized_.clear();
+        for (const QPointer<QMdiSubWindow> &sub : resized)
+            SettleChildFrame(sub);
+    }
+
     std::vector<QPointer<QMdiSubWindow>> resized_;
-    QTimer timer_;
+    bool settlePosted_ = false;
 };
 
 } // namespace
@@ -150,25 +155,66 @@ void MDIForm::Arrange(int16_t a) {
     if (!area_)
         return;
     if (a == vbCascade)
-        area_->cascadeSubWindows();
+        cascade();
     else if (a == vbTileHorizontal || a == vbTileVertical)
         tile(a == vbTileHorizontal);
 }
 
+std::vector<Form *> MDIForm::arrangedChildren() const {
+    std::vector<Form *> out;
+    // In the order they were last active, the active one last.
+    for (QMdiSubWindow *s : area_->subWindowList(QMdiArea::ActivationHistoryOrder))
+        if (Form *f = formOf(s); f && f->IsLoaded() && !s->isHidden() && !s->isMinimized())
+            out.push_back(f);
+    return out;
+}
+
+void MDIForm::cascade() {
+    const std::vector<Form *> kids = arrangedChildren();
+    const QSize room = area_->viewport()->size();
+    if (kids.empty() || room.isEmpty())
+        return;
+    // One title bar below and right of the one before, the active window last and in front; each
+    // keeps its client, within the work area, and a window that would leave the area starts again
+    // at its top-left corner.
+    QMdiSubWindow *first = kids.front()->subWindow();
+    const int step = std::max(1, first->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, first));
+    int k = 0;
+    for (Form *f : kids) {
+        QMdiSubWindow *s = f->subWindow();
+        if (s->isMaximized())
+            s->showNormal();
+        const QMargins frame = FrameOf(s);
+        const QSize outer = f->windowGeometry()->askedClient().grownBy(frame).boundedTo(room);
+        QPoint at(k * step, k * step);
+        if (k > 0 && (at.x() + outer.width() > room.width() || at.y() + outer.height() > room.height())) {
+            k = 0;
+            at = QPoint(0, 0);
+        }
+        f->askChildRect(at, outer.shrunkBy(frame));
+        s->raise();
+        ++k;
+    }
+}
+
 void MDIForm::tile(bool horizontal) {
-    std::vector<QMdiSubWindow *> subs;
-    for (QMdiSubWindow *s : area_->subWindowList(QMdiArea::CreationOrder))
-        if (!s->isHidden() && !s->isMinimized())
-            subs.push_back(s);
-    if (subs.empty())
+    const std::vector<Form *> kids = [this] {
+        std::vector<Form *> out;
+        for (QMdiSubWindow *s : area_->subWindowList(QMdiArea::CreationOrder))
+            if (Form *f = formOf(s); f && f->IsLoaded() && !s->isHidden() && !s->isMinimized())
+                out.push_back(f);
+        return out;
+    }();
+    if (kids.empty())
         return;
     const QSize room = area_->viewport()->size();
-    const int n = int(subs.size());
+    const int n = int(kids.size());
     // Horizontal tiling stacks the windows one above the other, each as wide as the work area;
     // vertical tiling sets them side by side, each as tall as it. Where the strips would be thinner
     // than a window can be, they wrap into more columns (rows).
     int smallest = 1;
-    for (QMdiSubWindow *s : subs) {
+    for (Form *f : kids) {
+        const QMdiSubWindow *s = f->subWindow();
         const QSize m = s->minimumSize().expandedTo(s->minimumSizeHint());
         smallest = std::max(smallest, horizontal ? m.height() : m.width());
     }
@@ -176,7 +222,7 @@ void MDIForm::tile(bool horizontal) {
     const int lanes = std::clamp(length / smallest, 1, n); // strips across the tiling direction
     const int across = (n + lanes - 1) / lanes;            // windows side by side in each strip
     for (int i = 0; i < n; ++i) {
-        QMdiSubWindow *s = subs[size_t(i)];
+        QMdiSubWindow *s = kids[size_t(i)]->subWindow();
         if (s->isMaximized())
             s->showNormal();
         const int lane = i / across, pos = i % across;
@@ -192,7 +238,7 @@ void MDIForm::tile(bool horizontal) {
             const int y0 = room.height() * pos / inLane, y1 = room.height() * (pos + 1) / inLane;
             r = QRect(x0, y0, x1 - x0, y1 - y0);
         }
-        s->setGeometry(r);
+        kids[size_t(i)]->askChildRect(r.topLeft(), r.size().shrunkBy(FrameOf(s)));
     }
 }
 
@@ -202,17 +248,31 @@ QRect MDIForm::WorkAreaOnScreen() const {
     return QRect(area_->mapToGlobal(QPoint(0, 0)), area_->size());
 }
 
+QMargins MDIForm::ChildFrame() const {
+    if (!area_)
+        return QMargins();
+    for (QMdiSubWindow *s : area_->subWindowList())
+        return FrameOf(s);
+    // No child yet: one made for the measure has the frame every child gets.
+    QMdiSubWindow probe(area_->viewport());
+    probe.hide();
+    return FrameOf(&probe);
+}
+
 void MDIForm::placeNewChild(Form *child) {
     QMdiSubWindow *sub = child ? child->subWindow() : nullptr;
-    if (!area_ || !sub || sub->property("uiPlaced").toBool())
+    WindowGeometry *road = child ? child->windowGeometry() : nullptr;
+    if (!area_ || !sub || !road || sub->property("uiPlaced").toBool())
         return;
     const QSize room = area_->viewport()->size();
     if (room.width() <= 0 || room.height() <= 0)
         return;
     sub->setProperty("uiPlaced", true);
     // Never larger than the work area, and never outside it: one title bar below and right of the
-    // active window, or back at the top-left corner where that would leave the work area.
-    const QSize size = sub->size().boundedTo(room);
+    // active window, or back at the top-left corner where that would leave the work area. The
+    // client keeps the room it was given as far as the area lets it.
+    const QMargins frame = FrameOf(sub);
+    const QSize size = road->askedClient().grownBy(frame).boundedTo(room);
     QPoint at(0, 0);
     const QMdiSubWindow *active = activeChild_ && activeChild_ != child ? activeChild_->subWindow() : nullptr;
     if (active && !active->isHidden() && !active->isMinimized() && !active->isMaximized()) {
@@ -223,17 +283,39 @@ void MDIForm::placeNewChild(Form *child) {
         at.setX(0);
     if (at.y() < 0 || at.y() + size.height() > room.height())
         at.setY(0);
-    sub->setGeometry(QRect(at, size));
+    child->askChildRect(at, size.shrunkBy(frame));
+}
+
+void MDIForm::showChild(Form *child) {
+    QMdiSubWindow *sub = child ? child->subWindow() : nullptr;
+    if (!area_ || !sub)
+        return;
+    // The area activates the window it shows, from inside the show: the form's own activation runs
+    // after it (Form::Show), once the area has settled the window's state (it maximises the window
+    // while the active one is maximised), never inside the area's own work.
+    Form *was = showing_;
+    showing_ = child;
+    sub->show();
+    area_->setActiveSubWindow(sub);
+    showing_ = was;
 }
 
 QMdiSubWindow *MDIForm::adoptChild(Form *child) {
     QWidget *w = child->window();
-    const QSize size = w->size();
+    const QSize client = w->size();
     // The sub-window sizes the form's window from now on (a fixed border held it to its size).
     w->setMinimumSize(0, 0);
     w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    QMdiSubWindow *sub = area_->addSubWindow(w);
+    // The sub-window stays hidden until the form is shown: the area activates a child it shows,
+    // and one activated now would take the active child's maximised state before its time. The
+    // form's window is shown within it (it shows with the sub-window).
+    auto *sub = new QMdiSubWindow;
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->setParent(sub);
+    w->show();
+    sub->setWidget(w);
+    sub->hide();
+    area_->addSubWindow(sub);
     sub->installEventFilter(frameWatch_);
     // The window menu of a child keeps only Ctrl+F4 for Close: the platform's Ctrl+W there would make
     // that key ambiguous with the menus' own item, and then neither would run.
@@ -243,13 +325,14 @@ QMdiSubWindow *MDIForm::adoptChild(Form *child) {
                 a->setShortcuts(a->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_F4))
                                     ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_F4)}
                                     : QList<QKeySequence>{});
-    sub->hide();
-    w->show();
-    sub->resize(size);
     sub->setWindowTitle(child->Caption());
     QObject::connect(sub, &QMdiSubWindow::windowStateChanged, titleWatch_, [this] { refreshFrameTitle(); });
     QObject::connect(sub, &QWidget::windowTitleChanged, titleWatch_, [this] { refreshFrameTitle(); });
     children_.push_back(child);
+    // The window's road is its sub-window's from now on: the client it had is its client there.
+    delete child->geometry_;
+    child->geometry_ = new WindowGeometry(sub);
+    child->geometry_->askClientRect(QPoint(0, 0), client);
     return sub;
 }
 
@@ -264,7 +347,7 @@ void MDIForm::subWindowActivated(QMdiSubWindow *w) {
     if (!w)
         return; // the frame lost the focus, or no child is left: our own bookkeeping decides
     Form *f = formOf(w);
-    if (f && f->IsLoaded() && !w->isHidden())
+    if (f && f != showing_ && f->IsLoaded() && !w->isHidden())
         f->activate();
 }
 
@@ -296,6 +379,22 @@ void MDIForm::activateNextChild(Form *except) {
             return;
         }
     }
+}
+
+void MDIForm::hideChild(Form *child) {
+    QMdiSubWindow *sub = child ? child->subWindow() : nullptr;
+    if (!sub)
+        return;
+    // The active child that goes maximised hands its state to the child activated after it, as the
+    // area hands it on to a child activated over it: the windows keep the state they had before it
+    // came (a document whose open failed leaves the one it opened over maximised still).
+    const bool handsOn = !sub->isHidden() && sub->isMaximized() && (activeChild_ == child || !activeChild_);
+    sub->hide();
+    childHidden(child);
+    if (!handsOn || !activeChild_ || activeChild_ == child)
+        return;
+    if (QMdiSubWindow *next = activeChild_->subWindow(); next && !next->isHidden() && !next->isMaximized())
+        next->showMaximized();
 }
 
 void MDIForm::childHidden(Form *child) {

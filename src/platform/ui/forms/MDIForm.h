@@ -30,6 +30,8 @@ public:
     bool UnloadWith(int16_t unloadMode) override;
     // The work area: the MDI area, below and beside the aligned bars.
     QRect WorkAreaOnScreen() const override;
+    // The title bar and border round a child's client in the area (pixels).
+    QMargins ChildFrame() const;
 
     // ---- for the layer ------------------------------------------------------------------------
     QMdiArea *area() const { return area_; }
@@ -38,6 +40,10 @@ public:
     // Places a child shown for the first time wholly inside the work area, cascading from the
     // active child.
     void placeNewChild(Form *child);
+    // Shows a child's window in the area and makes it the active one (its handlers run afterwards).
+    void showChild(Form *child);
+    // Hides a child's window; the area's active child then is another.
+    void hideChild(Form *child);
     void childHidden(Form *child);
     void childUnloaded(Form *child);
     void childGone(Form *child);
@@ -53,11 +59,15 @@ private:
     Form *formOf(QMdiSubWindow *w) const;
     void activateNextChild(Form *except);
     void tile(bool horizontal);
+    void cascade();
+    // The children an arrangement places: loaded, shown and not minimised, the active one last.
+    std::vector<Form *> arrangedChildren() const;
 
     QMdiArea *area_ = nullptr;
     QObject *titleWatch_ = nullptr; // context of the title connections, gone before the windows
     QObject *frameWatch_ = nullptr; // remakes a child frame's shape once its size has settled
     Form *activeChild_ = nullptr;
+    Form *showing_ = nullptr; // the child whose window is being shown
     std::vector<Form *> children_;
 };
 

@@ -1,55 +1,29 @@
 #include "platform/ui/forms/PlacementFollower.h"
 
 #include "platform/ui/forms/Form.h"
+#include "platform/ui/forms/WindowGeometry.h"
 
-#include <QCursor>
+#include <QCoreApplication>
 #include <QEvent>
-#include <QMdiSubWindow>
-#include <QMargins>
 #include <QMetaObject>
+#include <QVariant>
 #include <QWidget>
-#include <QWindow>
-
-#include <algorithm>
 
 namespace ui {
 
 namespace {
-// The places remembered: enough for the requests a placement makes and the answers still on
-// their way, without growing while a window follows for a long time.
-constexpr std::size_t kRemembered = 64;
-// Rounds of the window manager's own placement taken before it has the last word; the margin
-// around the frame within which the pointer counts as on the window.
-constexpr int kOverridesTaken = 3;
-// Late answers in a row over which the last place is given back (an answer the window system
-// reports in a form not foreseen here must not start an endless exchange).
-constexpr int kRestoresTaken = 8;
-constexpr int kHandMargin = 8;
+// The depth of a form's layout of its boxes, kept on its client widget, and the event that tells
+// the followers of the form that it has ended.
+const char *const kLayingOut = "uiLayingOut";
+QEvent::Type LaidOutEvent() {
+    static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
 
 PlacementFollower *followerOf(const Form &f) {
     QWidget *w = f.window();
     return w ? w->findChild<PlacementFollower *>(QStringLiteral("uiPlacementFollower"), Qt::FindDirectChildrenOnly)
              : nullptr;
-}
-
-// The client's corner within the frame, as the window system knows it at that moment.
-QPoint frameCorner(const QWidget *w) {
-    const QMargins m = w && w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
-    return QPoint(m.left(), m.top());
-}
-
-// An answer may report a corner as the frame's or the client's, with or without the frame margins:
-// P is Q in any of those forms (D the client's corner within the frame).
-bool samePlace(const QPoint &p, const QPoint &q, const QPoint &d) {
-    return p == q || p == q + d || p == q - d;
-}
-
-template <typename T> void keep(std::vector<T> &v, const T &x) {
-    if (std::find(v.begin(), v.end(), x) != v.end())
-        return;
-    if (v.size() >= kRemembered)
-        v.erase(v.begin());
-    v.push_back(x);
 }
 } // namespace
 
@@ -66,6 +40,17 @@ void StopFollowing(Form &placed) {
         delete f;
 }
 
+void LayingOut(QWidget *client, bool on) {
+    if (!client)
+        return;
+    const int depth = client->property(kLayingOut).toInt() + (on ? 1 : -1);
+    client->setProperty(kLayingOut, depth > 0 ? QVariant(depth) : QVariant());
+    if (depth <= 0) {
+        QEvent laid(LaidOutEvent());
+        QCoreApplication::sendEvent(client, &laid);
+    }
+}
+
 void FollowPlacement(Form &placed, const Form *leader, std::function<void()> place) {
     StopFollowing(placed);
     if (!place)
@@ -76,7 +61,8 @@ void FollowPlacement(Form &placed, const Form *leader, std::function<void()> pla
         place();
         return;
     }
-    auto *f = new PlacementFollower(w, top, leader->clientWidget(), std::move(place));
+    auto *f =
+        new PlacementFollower(w, placed.windowGeometry(), top, leader->clientWidget(), std::move(place));
     f->placeNow();
 }
 
@@ -91,17 +77,20 @@ void MovedByCode(Form &placed, const QPoint &to) {
         StopFollowing(placed);
 }
 
-PlacementFollower::PlacementFollower(QWidget *placed, QWidget *leader, QWidget *leaderClient,
-                                     std::function<void()> place)
-    : QObject(placed), placed_(placed), leader_(leader), leaderClient_(leaderClient), place_(std::move(place)) {
+PlacementFollower::PlacementFollower(QWidget *placed, WindowGeometry *road, QWidget *leader,
+                                     QWidget *leaderClient, std::function<void()> place)
+    : QObject(placed), placed_(placed), leader_(leader), leaderClient_(leaderClient), road_(road),
+      place_(std::move(place)) {
     setObjectName(QStringLiteral("uiPlacementFollower"));
-    if (placed_)
-        placed_->installEventFilter(this);
     if (leader_)
         leader_->installEventFilter(this);
     if (leaderClient_ && leaderClient_ != leader_)
         leaderClient_->installEventFilter(this);
-    remember();
+    // The user's hand on the placed window: it stands where he put it.
+    if (road_) {
+        handId_ = road_->UserHand.connect([this] { stop(); });
+        road_->setPlaceHeld(true);
+    }
 }
 
 PlacementFollower::~PlacementFollower() {
@@ -110,12 +99,15 @@ PlacementFollower::~PlacementFollower() {
 
 void PlacementFollower::stop() {
     following_ = false;
-    if (placed_)
-        placed_->removeEventFilter(this);
     if (leader_)
         leader_->removeEventFilter(this);
     if (leaderClient_)
         leaderClient_->removeEventFilter(this);
+    if (road_ && handId_) {
+        road_->UserHand.disconnect(handId_);
+        road_->setPlaceHeld(false);
+        handId_ = 0;
+    }
 }
 
 void PlacementFollower::placeNow() {
@@ -125,6 +117,10 @@ void PlacementFollower::placeNow() {
     }
     if (!following_ || !placed_ || !leader_ || !place_)
         return;
+    if (leaderClient_ && leaderClient_->property(kLayingOut).toInt() > 0) {
+        afterLayout_ = true; // the leader's boxes do not all have their new size yet
+        return;
+    }
     placing_ = true;
     try {
         place_();
@@ -132,7 +128,6 @@ void PlacementFollower::placeNow() {
         qWarning("ui: a window's placement failed");
     }
     placing_ = false;
-    remember();
     if (again_) {
         again_ = false;
         schedule();
@@ -154,95 +149,17 @@ void PlacementFollower::schedule() {
         Qt::QueuedConnection);
 }
 
-void PlacementFollower::remember() {
-    if (!placed_)
-        return;
-    keep(positions_, placed_->pos());
-    keep(positions_, placed_->geometry().topLeft());
-    keep(sizes_, placed_->size());
-    lastFrame_ = placed_->pos();
-    lastClient_ = placed_->geometry().topLeft();
-}
-
-bool PlacementFollower::atLastPosition() const {
-    const QPoint d = frameCorner(placed_);
-    for (const QPoint &p : {placed_->pos(), placed_->geometry().topLeft()})
-        for (const QPoint &q : {lastFrame_, lastClient_})
-            if (samePlace(p, q, d))
-                return true;
-    return false;
-}
-
-bool PlacementFollower::askedPosition(const QPoint &p) const {
-    // An answer may report the frame's corner or the client's, with or without the frame margins
-    // the window system knows at that moment.
-    const QPoint d = frameCorner(placed_);
-    return std::any_of(positions_.begin(), positions_.end(), [&](const QPoint &q) { return samePlace(p, q, d); });
-}
-
-bool PlacementFollower::UserHand() const {
-    // A window the user moves or sizes has the pointer on its frame: on its title bar or border
-    // while he drags. A pointer inside the client is not a hand on the frame: it is where the user
-    // last clicked (a menu, a button) when the window manager put a new window over that place.
-    if (!placed_)
-        return false;
-    const QPoint at = QCursor::pos();
-    const QRect client(placed_->mapToGlobal(QPoint(0, 0)), placed_->size());
-    return placed_->frameGeometry().adjusted(-kHandMargin, -kHandMargin, kHandMargin, kHandMargin).contains(at) &&
-           !client.adjusted(kHandMargin, kHandMargin, -kHandMargin, -kHandMargin).contains(at);
-}
-
-bool PlacementFollower::askedSize(const QSize &s) const {
-    return std::find(sizes_.begin(), sizes_.end(), s) != sizes_.end();
-}
-
 bool PlacementFollower::eventFilter(QObject *obj, QEvent *e) {
     if (!following_)
         return false;
     const QEvent::Type t = e->type();
-    if (obj == leader_ || obj == leaderClient_) {
-        if (t == QEvent::Move || t == QEvent::Resize || t == QEvent::WindowStateChange)
-            schedule();
-        return false;
+    if ((obj == leader_ || obj == leaderClient_) &&
+        (t == QEvent::Move || t == QEvent::Resize || t == QEvent::WindowStateChange))
+        schedule();
+    if (obj == leaderClient_ && t == LaidOutEvent() && afterLayout_) {
+        afterLayout_ = false;
+        schedule();
     }
-    if (obj != placed_ || (t != QEvent::Move && t != QEvent::Resize))
-        return false;
-    if (!e->spontaneous()) {
-        remember(); // the program's own request
-        return false;
-    }
-    const bool asked = t == QEvent::Move ? askedPosition(placed_->pos()) || askedPosition(placed_->geometry().topLeft())
-                                         : askedSize(placed_->size());
-    if (asked) {
-        overrides_ = 0;
-        if (t != QEvent::Move || atLastPosition()) {
-            restores_ = 0;
-        } else if (!UserHand() && ++restores_ <= kRestoresTaken) {
-            // An answer to an earlier request than the last: the window goes back to its last
-            // place now, before anything measures it (a new request; the last answer is still
-            // to come as well).
-            const QPoint to = lastFrame_;
-            placed_->move(to);
-        }
-        return false;
-    }
-    if (placing_) {
-        // The window system put the window elsewhere while the placement ran (a window manager
-        // placing a window it has just mapped): placed again once this placement is over.
-        again_ = true;
-        return false;
-    }
-    if (!UserHand()) {
-        // Nobody's hand is on the window: the window manager chose another place or size than the
-        // program asked for (its own placement of a new window). The placement is made again; a
-        // window manager that keeps refusing it has the last word after a few rounds.
-        if (++overrides_ <= kOverridesTaken)
-            schedule();
-        else
-            stop();
-        return false;
-    }
-    stop(); // the user's hand: the window stands where he put it
     return false;
 }
 
