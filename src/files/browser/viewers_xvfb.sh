@@ -108,15 +108,17 @@ browser_docked() {
     wait_placed "$1" docked_below_bars 60
 }
 
+# The question before the show: a window of the program named "Quillora" besides the main window
+# (--all: every condition must hold, not any of them).
 _show_question() {
     local w width
-    for w in $(command xdotool search --onlyvisible --pid "$app_pid" --name '^Quillora$' 2>/dev/null); do
+    for w in $(command xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quillora$' 2>/dev/null); do
         width=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
         [ "$w" != "$main" ] && [ "${width:-0}" -gt 100 ] && { echo "$w"; return 0; }
     done
     return 1
 }
-_question_gone() { ! command xdotool search --onlyvisible --pid "$app_pid" --name '^Quillora$' 2>/dev/null | grep -qx "$1"; }
+_question_gone() { ! command xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quillora$' 2>/dev/null | grep -qx "$1"; }
 start_slide_show() {
     local question
     click_at $((bx + 36)) $((by + bh - 26))
@@ -124,7 +126,8 @@ start_slide_show() {
     # On a loaded machine the window manager can give the keyboard back to another window after the
     # question took it: Return again while the question stays.
     for _ in 1 2 3; do
-        focus_window "$question" || fail "the question before the show does not take the keyboard"
+        focus_window "$question" || fail "the question before the show ($question) does not take the keyboard \
+(it is on $(command xdotool getwindowfocus 2>/dev/null))"
         xdotool key --clearmodifiers Return
         wait_until _question_gone "$question" && return 0
     done
