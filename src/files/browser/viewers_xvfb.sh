@@ -1,11 +1,5 @@
 # Shared by the viewers' tests on a private X display (capture, slide show, panoramic navigator);
 # sourced after scripts/xvfb-session.sh and src/document/document_xvfb.sh:
-#   show_backdrop FILE    shows FILE over the whole screen beneath every window (ImageMagick's
-#                         display -backdrop: a window of its own, repainted whenever a window above it
-#                         goes, where a picture drawn into the bare root window would be wiped to
-#                         black) and waits until the screen shows it; what the screen shows then
-#                         lands in $work/backdrop-shown.png (the server's visual may round colours);
-#   hide_backdrop         ends it (the bare root is black);
 #   app_window W H [N]    waits (N tries of 0.2 s, 50 by default) for the program's visible window of W x H pixels and
 #                         prints its id;
 #   set_ini SECTION KEY=VALUE...  writes a section of settings into the program's Quillora.ini
@@ -22,32 +16,6 @@
 #   centre_colour         the screen's colour at its centre as "R G B" (the screen in $work/shot.png);
 #   shot_matches FILE X Y W H [FUZZ]  true when the screen's area W x H at X Y equals FILE (the
 #                         screen is taken into $work/shot.png; FUZZ, 3%, absorbs the visual's rounding).
-
-backdrop_pid=""
-
-_backdrop_shown() {
-    import -window root "$work/backdrop-shown.png" 2>/dev/null &&
-        [ "$(compare -metric AE -fuzz 3% "$work/backdrop-shown.png" "$1" null: 2>&1)" = "0" ]
-}
-show_backdrop() {
-    hide_backdrop
-    display -backdrop -borderwidth 0 -immutable "$1" 2>/dev/null &
-    backdrop_pid=$!
-    wait_until _backdrop_shown "$1" || fail "the screen does not show the backdrop $1"
-}
-
-# The backdrop is gone once the screen no longer shows what it showed with it.
-_backdrop_gone() {
-    import -window root "$work/backdrop-now.png" 2>/dev/null &&
-        [ "$(compare -metric AE -fuzz 3% "$work/backdrop-now.png" "$work/backdrop-shown.png" null: 2>&1)" != "0" ]
-}
-hide_backdrop() {
-    [ -n "$backdrop_pid" ] || return 0
-    kill_own "$backdrop_pid"
-    wait "$backdrop_pid" 2>/dev/null
-    backdrop_pid=""
-    wait_until _backdrop_gone || fail "the backdrop stays on the screen"
-}
 
 app_window() {
     local w g
