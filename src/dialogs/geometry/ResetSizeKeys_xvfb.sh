@@ -19,32 +19,25 @@ app_err="$work/app.err"
 
 start_with_photo "$work/photo.png"
 
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
-xdotool key --clearmodifiers alt+z
-sleep 0.6
+open_menu "$main" z || fail "the Resize menu did not open"
 xdotool key r
-
-resize=""
-for _ in $(seq 40); do
-    resize=$(xdotool search --onlyvisible --name '^Resize$' 2>/dev/null | head -n1) && [ -n "$resize" ] && break
-    sleep 0.2
-done
-[ -n "$resize" ] || fail "the resize window did not open"
-sleep 0.5
+resize=$(wait_dialog Resize) || fail "the resize window did not open"
 eval "$(xdotool getwindowgeometry --shell "$resize")"
 
 # "Set width and height values" (the third method, 22, 92 in the window), then the width box
-# (100, 122, 72 x 24), emptied with End and Backspace.
+# (100, 122, 72 x 24), emptied with End and Backspace; the keys reach the window in their order.
 click_at $((X + 60)) $((Y + 103))
 click_at $((X + 136)) $((Y + 134))
 xdotool key End BackSpace BackSpace BackSpace BackSpace
 xdotool type --delay 120 120
 xdotool key Tab
-sleep 0.3
+# The height box as it stands once the width and Tab are in (it may follow the width).
+wait_screen_still || fail "the screen does not keep still"
+note_window_area "$resize" 100 152 72 24
 xdotool type --delay 120 40
-sleep 0.4
-import -window root "$work/dialog.png" 2>/dev/null || fail "no screenshot of the window"
+wait_area_changed || fail "the height box does not show what was typed"
+wait_screen_still || fail "the screen does not keep still"
+cp "$work/shot.png" "$work/dialog.png"
 [ -n "$keep_dialog" ] && cp "$work/dialog.png" "$keep_dialog"
 xdotool key Return
 

@@ -42,8 +42,7 @@ wait_placed "$browser" '[ "$X" -ge 480 ] && [ "$X" -le 520 ] && [ "$Y" -ge 290 ]
     fail "the moved browser does not stand where it was put: at $X,$Y"
 moved="$X $Y"
 # A double click on the main window's title bar: the window manager restores its size.
-xdotool mousemove 640 $((MY - 8))
-sleep 0.3
+xdotool mousemove --sync 640 $((MY - 8))
 xdotool click --repeat 2 --delay 80 1
 wait_placed "$main" '[ "$WIDTH" -lt 1270 ]' || fail "the main window was not restored: ${WIDTH}x$HEIGHT"
 wait_placed "$browser" '[ "$X $Y" = "$moved" ]' 10 || fail "the browser moved from $moved to $X $Y after the user's move"

@@ -34,12 +34,9 @@ start_with_photo "$work/start.jpg"
 fill_screen
 
 # ---- File > Browse To Load Or Slide Show > At Paint Mode -----------------------------------------
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
-xdotool key --clearmodifiers alt+f
-sleep 0.5
+open_menu "$main" f || fail "the File menu did not open"
 xdotool key b
-sleep 0.5
+wait_submenu || fail "the Browse To Load Or Slide Show menu did not open"
 xdotool key p
 wait_window '^File Browser - 4 files$' || fail "the browser did not open with its four files"
 browser=$win
@@ -78,11 +75,9 @@ echo "list: red, then green"
 # The bottom strip keeps to the bottom of the browser, over the progress box (8 pixels).
 strip=$((by + bh - 8 - 30))
 click_at $((74 + 35)) $((strip + 13)) # Thumbnail
-for _ in $(seq 40); do
-    eval "$(xdotool getwindowgeometry --shell "$browser")"
-    [ "$WIDTH" -ge 740 ] && break
-    sleep 0.2
-done
+_browser_wide() { eval "$(xdotool getwindowgeometry --shell "$browser")"; [ "$WIDTH" -ge 740 ]; }
+wait_until _browser_wide
+eval "$(xdotool getwindowgeometry --shell "$browser")"
 [ "$WIDTH" -ge 740 ] && [ "$WIDTH" -le 760 ] || fail "Thumbnail does not widen the browser to 11295 twips: $WIDTH"
 # Tiles of 128 pixels from the thumbnail panel's left (3105 twips), the picture centred in the
 # upper 100 pixels; the tiles in the order of the list.
@@ -102,11 +97,9 @@ t=$(convert "$work/shot.png" -crop "128x16+$((207 + 128 * 2))+$((by + 108))" +re
 # ---- a click on the blue tile loads its file -------------------------------------------------------
 # The load aligns the document beside the browser, which returns to its list view for that.
 click_at "$(tile_x 2)" "$tile_y"
-for _ in $(seq 40); do
-    eval "$(xdotool getwindowgeometry --shell "$browser")"
-    [ "$WIDTH" -le 220 ] && break
-    sleep 0.2
-done
+_browser_narrow() { eval "$(xdotool getwindowgeometry --shell "$browser")"; [ "$WIDTH" -le 220 ]; }
+wait_until _browser_narrow
+eval "$(xdotool getwindowgeometry --shell "$browser")"
 [ "$WIDTH" -le 220 ] || fail "the browser did not return to its list view after the tile's load: $WIDTH"
 read -r w h _ _ < <(wait_box '#0000ff' 200 260) || fail "the blue tile's file is not in the document"
 keep tile-loaded.png
@@ -131,17 +124,21 @@ wait_screen_pixel 640 $((515 + 100)) "255 255 0" || fail "the turned picture is 
 near "$(pixel $((640 + 100)) 515)" "128 128 128" 8 || fail "the turned picture is still 240 wide"
 keep viewer-turned.png
 click_at $((1250 + 14)) 12 # X
-for _ in $(seq 20); do
-    near "$(shot_pixel 100 600)" "128 128 128" 8 || break
-    sleep 0.2
-done
-# The browser's row is the file shown last (d-yellow.gif, row 3), selected without loading it.
-sleep 0.5
-import -window root "$work/shot.png" 2>/dev/null
+_viewer_gone() { ! near "$(shot_pixel 100 600)" "128 128 128" 8; }
+wait_until _viewer_gone || fail "X does not close the viewer"
+# The browser's row is the file shown last (d-yellow.gif, row 3), selected without loading it: the
+# selected row is looked for until it is row 3 on a screen that stands still (the hand-back comes
+# after the viewer has gone).
+_row_three_selected() {
+    rh="" ry=""
+    wait_screen_still || return 1
+    read -r _ rh _ ry < <(convert "$work/shot.png" -crop "180x200+8+$((by + 152))" +repage -fuzz 10% \
+        -fill black +opaque '#318fca' -fill white -opaque '#318fca' -format '%@' info: |
+        sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
+    [ "${rh:-0}" -ge 10 ] && [ "${rh:-0}" -le 30 ] && [ $(((ry + rh / 2) / rh)) = 3 ]
+}
+wait_until _row_three_selected
 keep after-viewer.png
-read -r _ rh _ ry < <(convert "$work/shot.png" -crop "180x200+8+$((by + 152))" +repage -fuzz 10% \
-    -fill black +opaque '#318fca' -fill white -opaque '#318fca' -format '%@' info: |
-    sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
 [ "${rh:-0}" -ge 10 ] && [ "${rh:-0}" -le 30 ] || fail "no selected row in the file list after the viewer"
 [ $(((ry + rh / 2) / rh)) = 3 ] || fail "the selected row is $(((ry + rh / 2) / rh)), not the file shown last (3)"
 colour_box '#0000ff' >/dev/null || fail "the document no longer shows c-blue.bmp: the hand-back loaded a file"

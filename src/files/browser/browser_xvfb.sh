@@ -5,11 +5,12 @@
 #                               the screen and waits until it stands there;
 #   colour_box COLOUR [FUZZ]    the area of that colour in $work/shot.png (eroded, so text and small
 #                               marks do not count) as "W H X Y"; false when there is none;
-#   wait_box COLOUR MINW MAXW   waits (up to 8 s) for such an area MINW to MAXW wide, prints "W H X Y";
+#   wait_box COLOUR MINW MAXW   waits for such an area MINW to MAXW wide, prints "W H X Y";
 #   shot_pixel X Y              takes a screenshot and prints the colour at X Y as "R G B";
-#   wait_screen_pixel X Y RGB   waits (up to 6 s) for that colour at X Y (within 40 a channel);
-#   wait_window TITLE           waits (up to 8 s) for a visible window whose name matches TITLE and
-#                               puts its id in $win and its place in $X $Y $WIDTH $HEIGHT.
+#   wait_screen_pixel X Y RGB   waits for that colour at X Y (within 40 a channel; the last seen in
+#                               $seen);
+#   wait_window TITLE           waits for a visible window whose name matches TITLE to keep its place
+#                               and puts its id in $win and its place in $X $Y $WIDTH $HEIGHT.
 
 make_solid() {
     case "$1" in
@@ -38,40 +39,23 @@ colour_box() {
     echo "$box"
 }
 
-wait_box() {
+_box_sized() {
     local bw bh bx by
-    for _ in $(seq 40); do
-        if import -window root "$work/shot.png" 2>/dev/null; then
-            read -r bw bh bx by < <(colour_box "$1") && [ "${bw:-0}" -ge "$2" ] && [ "${bw:-0}" -le "$3" ] &&
-                { echo "$bw $bh $bx $by"; return 0; }
-        fi
-        kill -0 "$app_pid" 2>/dev/null || return 1
-        sleep 0.2
-    done
-    return 1
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    read -r bw bh bx by < <(colour_box "$1") && [ "${bw:-0}" -ge "$2" ] && [ "${bw:-0}" -le "$3" ] &&
+        echo "$bw $bh $bx $by"
 }
+wait_box() { wait_until _box_sized "$@"; }
 
 shot_pixel() {
     import -window root "$work/shot.png" 2>/dev/null || return 1
     pixel "$1" "$2"
 }
 
-wait_screen_pixel() {
-    seen=""
-    for _ in $(seq 30); do
-        seen=$(shot_pixel "$1" "$2") && near "$seen" "$3" 40 && return 0
-        sleep 0.2
-    done
-    return 1
-}
+wait_screen_pixel() { wait_colour "$1" "$2" "$3" 40; }
 
 wait_window() {
-    win=""
-    for _ in $(seq 40); do
-        win=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) && [ -n "$win" ] && break
-        sleep 0.2
-    done
-    [ -n "$win" ] || return 1
-    sleep 0.5
+    win=$(wait_until _window_matching "$1") || return 1
+    wait_settled "$win" || return 1
     eval "$(xdotool getwindowgeometry --shell "$win")"
 }

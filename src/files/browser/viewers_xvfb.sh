@@ -1,11 +1,5 @@
 # Shared by the viewers' tests on a private X display (capture, slide show, panoramic navigator);
 # sourced after scripts/xvfb-session.sh and src/document/document_xvfb.sh:
-#   show_backdrop FILE    shows FILE over the whole screen beneath every window (ImageMagick's
-#                         display -backdrop: a window of its own, repainted whenever a window above it
-#                         goes, where a picture drawn into the bare root window would be wiped to
-#                         black) and waits until the screen shows it; what the screen shows then
-#                         lands in $work/backdrop-shown.png (the server's visual may round colours);
-#   hide_backdrop         ends it (the bare root is black);
 #   app_window W H [N]    waits (N tries of 0.2 s, 50 by default) for the program's visible window of W x H pixels and
 #                         prints its id;
 #   set_ini SECTION KEY=VALUE...  writes a section of settings into the program's Quillora.ini
@@ -22,28 +16,6 @@
 #   centre_colour         the screen's colour at its centre as "R G B" (the screen in $work/shot.png);
 #   shot_matches FILE X Y W H [FUZZ]  true when the screen's area W x H at X Y equals FILE (the
 #                         screen is taken into $work/shot.png; FUZZ, 3%, absorbs the visual's rounding).
-
-backdrop_pid=""
-
-show_backdrop() {
-    hide_backdrop
-    display -backdrop -borderwidth 0 -immutable "$1" 2>/dev/null &
-    backdrop_pid=$!
-    for _ in $(seq 50); do
-        sleep 0.2
-        import -window root "$work/backdrop-shown.png" 2>/dev/null || continue
-        [ "$(compare -metric AE -fuzz 3% "$work/backdrop-shown.png" "$1" null: 2>&1)" = "0" ] && return 0
-    done
-    fail "the screen does not show the backdrop $1"
-}
-
-hide_backdrop() {
-    [ -n "$backdrop_pid" ] || return 0
-    kill_own "$backdrop_pid"
-    wait "$backdrop_pid" 2>/dev/null
-    backdrop_pid=""
-    sleep 0.3
-}
 
 app_window() {
     local w g
@@ -73,23 +45,15 @@ start_in_folder() {
     "$program" >"$work/app.out" 2>"$work/app.err" &
     app_pid=$!
     main=$(wait_main) || fail "no main window"
-    sleep 1
 }
 
 open_browser() {
     local X Y WIDTH HEIGHT SCREEN WINDOW
-    xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-    sleep 0.3
-    xdotool key --clearmodifiers alt+f
-    sleep 0.6
+    open_menu "$main" f || fail "the File menu did not open"
     xdotool key b
-    sleep 0.6
+    wait_submenu || fail "the Browse To Load Or Slide Show menu did not open"
     xdotool key Return
-    browser=""
-    for _ in $(seq 40); do
-        browser=$(xdotool search --onlyvisible --name '^File Browser' 2>/dev/null | head -n1) && [ -n "$browser" ] && break
-        sleep 0.2
-    done
+    browser=$(wait_until _window_matching '^File Browser')
     [ -n "$browser" ] || fail "the file browser did not open"
     browser_docked "$browser" || fail "the browser is not docked below the main window's bars and stretched to its \
 tool column: at $X,$Y ${WIDTH}x$HEIGHT, the main window's client at $MX,$MY ${MWIDTH}x$MHEIGHT (screen: $work/placement.png)"
@@ -112,31 +76,30 @@ browser_docked() {
     wait_placed "$1" docked_below_bars 60
 }
 
+# The question before the show: a window of the program named "Quillora" besides the main window
+# (--all: every condition must hold, not any of them).
+_show_question() {
+    local w width
+    for w in $(command xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quillora$' 2>/dev/null); do
+        width=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+        [ "$w" != "$main" ] && [ "${width:-0}" -gt 100 ] && { echo "$w"; return 0; }
+    done
+    return 1
+}
+_question_gone() { ! command xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quillora$' 2>/dev/null | grep -qx "$1"; }
 start_slide_show() {
-    local question="" w width
+    local question
     click_at $((bx + 36)) $((by + bh - 26))
-    for _ in $(seq 25); do
-        for w in $(xdotool search --onlyvisible --pid "$app_pid" --name '^Quillora$' 2>/dev/null); do
-            width=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
-            [ "$w" != "$main" ] && [ "${width:-0}" -gt 100 ] && question=$w
-        done
-        [ -n "$question" ] && break
-        sleep 0.2
-    done
-    [ -n "$question" ] || fail "no question before the show"
-    # On a loaded machine the key can reach the question before it has the keyboard: Return again
-    # while the question stays.
+    question=$(wait_until _show_question) || fail "no question before the show"
+    # On a loaded machine the window manager can give the keyboard back to another window after the
+    # question took it: Return again while the question stays.
     for _ in 1 2 3; do
-        xdotool windowfocus --sync "$question" 2>/dev/null || xdotool windowfocus "$question"
-        sleep 0.3
+        focus_window "$question" || fail "the question before the show ($question) does not take the keyboard \
+(it is on $(command xdotool getwindowfocus 2>/dev/null))"
         xdotool key --clearmodifiers Return
-        for _ in $(seq 15); do
-            xdotool getwindowname "$question" >/dev/null 2>&1 &&
-                xdotool search --onlyvisible --pid "$app_pid" --name '^Quillora$' 2>/dev/null | grep -qx "$question" ||
-                return 0
-            sleep 0.2
-        done
+        wait_until _question_gone "$question" && return 0
     done
+    fail "the question before the show stays"
 }
 
 centre_colour() {

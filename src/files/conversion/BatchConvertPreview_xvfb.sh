@@ -26,24 +26,22 @@ convert -size 200x100 xc:"#ff0000" -type TrueColor BMP3:"$prog/a_red.bmp" &&
 "$program" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window"
-sleep 1
 
-# File > File Format Converter > Batch Convert > Convert To PNG (as the batch converter's road).
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 0.3
-xdotool key --clearmodifiers alt+f
-sleep 0.6
-for k in m Escape Down Down Right b p; do
-    xdotool key "$k"
-    sleep 0.5
-done
-win=""
-for _ in $(seq 40); do
-    win=$(xdotool search --onlyvisible --name '^Batch convert to PNG$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
-    sleep 0.2
-done
+# File > File Format Converter > Batch Convert > Convert To PNG (as the batch converter's road),
+# each menu waited for. "&Multi-Page TIFF" shares the letter m and opens first: Escape leaves it,
+# two rows down lies the converter, Right opens it.
+open_menu "$main" f || fail "the File menu did not open"
+xdotool key m
+wait_submenu || fail "the Multi-Page TIFF menu did not open"
+xdotool key Escape
+wait_until _menu_count_is 1 || fail "the Multi-Page TIFF menu did not close"
+xdotool key Down Down Right
+wait_submenu || fail "the converter's menu did not open"
+xdotool key b
+wait_until _menu_count_is 3 || fail "the Batch Convert menu did not open"
+xdotool key p
+win=$(wait_dialog 'Batch convert to PNG')
 [ -n "$win" ] || fail "the batch converter did not open"
-sleep 0.8
 eval "$(xdotool getwindowgeometry --shell "$win")"
 wx=$X wy=$Y
 
@@ -58,17 +56,14 @@ preview_block() {
     # A mask without a white pixel reports a 0-wide or the whole box.
     case "$box" in "" | "220 160" | 0\ *) echo "0 0" ;; *) echo "$box" ;; esac
 }
-# Waits (up to 6 s) for the preview to show COLOUR at W x H (within 3 pixels).
-wait_preview() {
+# Waits for the preview to show COLOUR at W x H (within 3 pixels); what it showed last in $seen.
+_preview_is() {
     local w h
-    for _ in $(seq 30); do
-        read -r w h < <(preview_block "$1")
-        [ $((w - $2)) -le 3 ] && [ $(($2 - w)) -le 3 ] && [ $((h - $3)) -le 3 ] && [ $(($3 - h)) -le 3 ] && return 0
-        sleep 0.2
-    done
+    read -r w h < <(preview_block "$1")
     seen="$w x $h"
-    return 1
+    [ $((w - $2)) -le 3 ] && [ $(($2 - w)) -le 3 ] && [ $((h - $3)) -le 3 ] && [ $(($3 - h)) -le 3 ]
 }
+wait_preview() { wait_until _preview_is "$@"; }
 
 # The folder's list (240, 10, 220 x 300): its rows 13 pixels apart, sorted by name.
 n=0
@@ -88,10 +83,7 @@ done
 
 # Exit (the fourth button at 590, 332), then File > Exit.
 click_at $((wx + 640)) $((wy + 347))
-for _ in $(seq 25); do
-    xdotool search --onlyvisible --name '^Batch convert to PNG$' >/dev/null 2>&1 || break
-    sleep 0.2
-done
+wait_window_gone "$win"
 xdotool search --onlyvisible --name '^Batch convert to PNG$' >/dev/null 2>&1 && fail "the converter is still open"
 file_exit "$main"
 wait_gone || fail "the process is still running after File > Exit"

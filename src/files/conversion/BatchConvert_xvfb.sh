@@ -72,22 +72,9 @@ wait_screen_still
 # The third and the fourth file: each its row (13 pixels apart), then Add (240, 332, 100 x 30).
 # The press on the cut JPEG previews it: "Failed to load this file." comes and is closed with Enter.
 for row in 2 3; do
+    mark_windows
     click_at $((wx + 300)) $((wy + 16 + 13 * row))
-    if [ "$row" = 3 ]; then
-        box=""
-        for _ in $(seq 25); do
-            for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-                [ "$w" = "$win" ] || [ "$w" = "$main" ] && continue
-                width=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
-                [ "${width:-0}" -gt 100 ] && [ "${width:-0}" -lt 600 ] && box=$w
-            done
-            [ -n "$box" ] && break
-            sleep 0.2
-        done
-        [ -n "$box" ] || fail "no message about the cut JPEG's preview"
-        xdotool key Return
-        sleep 0.5
-    fi
+    [ "$row" = 3 ] && answer_question Return "about the cut JPEG's preview"
     click_at $((wx + 290)) $((wy + 347))
 done
 

@@ -51,13 +51,7 @@ shown=$(program_windows)
 xdotool key u
 await_new_window "$shown" >/dev/null || fail "the Streamline Image Size menu did not open"
 xdotool key b
-win=""
-for _ in $(seq 100); do
-    win=$(xdotool search --onlyvisible --name '^Batch Resize \(Upto 32-BPP\)$' 2>/dev/null | head -n1)
-    [ -n "$win" ] && break
-    sleep 0.1
-done
-[ -n "$win" ] || fail "the resize window did not open"
+win=$(wait_for_window 'Batch Resize (Upto 32-BPP)') || fail "the resize window did not open"
 await_settled "$win" || fail "the resize window does not settle"
 wx=$X wy=$Y
 import -window root "$work/window.png" 2>/dev/null || fail "no screenshot of the window"
@@ -65,12 +59,8 @@ import -window root "$work/window.png" 2>/dev/null || fail "no screenshot of the
 
 # 1. The folder the window starts with.
 report=$(proceed)
-outs=""
-for _ in $(seq 100); do
-    outs=$(find "$pictures" -name '*_640x480.*' | sort)
-    [ "$(echo "$outs" | grep -c .)" -ge 2 ] && break
-    sleep 0.1
-done
+_two_outputs() { outs=$(find "$pictures" -name '*_640x480.*' | sort); [ "$(echo "$outs" | grep -c .)" -ge 2 ]; }
+wait_until _two_outputs
 [ "$outs" = "$(printf '%s\n%s' "$pictures/holiday_640x480.jpg" "$pictures/sunset_640x480.jpg")" ] ||
     fail "the outputs are not in ~/Pictures: '$outs'"
 for f in $outs; do

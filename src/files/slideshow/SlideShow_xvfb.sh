@@ -39,16 +39,16 @@ app_window 1280 1024 150 >/dev/null || { import -window root "$work/noshow.png";
 wait_pixel 640 517 "255 0 0" 8 || fail "the first picture is not shown (the centre is $seen)"
 near "$(pixel 20 600)" "0 0 0" 8 || fail "the show is not black around the picture"
 # The second picture after the pace (the first tick shows the first once more).
-second=""
-for _ in $(seq 40); do
-    c=$(centre_colour) && near "$c" "0 255 0" 8 && { second=1; break; }
-    sleep 0.2
-done
-[ -n "$second" ] || fail "the second picture did not come (the centre is $c)"
+wait_pixel 640 517 "0 255 0" 8 || fail "the second picture did not come (the centre is $seen)"
+# Space pauses: the pause button (the second of the box at the top right) then shows the play
+# picture, and the picture of that moment stays.
+pause_button="1119 2 25 23"
+note_area $pause_button
 xdotool key space
-sleep 0.3
+wait_area_changed || fail "Space does not turn the pause button to play"
 [ -n "$keep_second" ] && cp "$work/shot.png" "$keep_second"
-paused=$(centre_colour)
+paused=$(pixel 640 517)
+# That nothing changes can only be seen over a span: past two paces (2 s each) of the show.
 sleep 4.5
 now=$(centre_colour)
 near "$now" "$paused" 8 || fail "the paused show went on from $paused to $now"
@@ -56,15 +56,13 @@ near "$now" "$paused" 8 || fail "the paused show went on from $paused to $now"
 # A click on the pause button (the second of the box at the top right) resumes the show; Space
 # then pauses it at once: the keys go to the show, not to the button clicked.
 click_at $((1280 - 189 + 2 + 26 + 12)) 13
-resumed=""
-for _ in $(seq 40); do
-    c=$(centre_colour) && ! near "$c" "$paused" 8 && { resumed=1; break; }
-    sleep 0.2
-done
-[ -n "$resumed" ] || fail "the pause button did not resume the show (the centre stays $paused)"
+_centre_left() { c=$(centre_colour) && ! near "$c" "$paused" 8; }
+wait_until _centre_left || fail "the pause button did not resume the show (the centre stays $paused)"
+note_area $pause_button
 xdotool key space
-sleep 0.3
-paused=$(centre_colour)
+wait_area_changed || fail "Space after a click on the pause button does not turn it to play"
+paused=$(pixel 640 517)
+# Over a span again: more than a pace.
 sleep 3
 now=$(centre_colour)
 near "$now" "$paused" 8 || fail "Space after a click on the pause button did not pause ($paused, then $now)"
@@ -76,10 +74,8 @@ done
 
 # Esc ends the show; the browser's row is the file shown last.
 xdotool key Escape
-for _ in $(seq 25); do
-    app_window 1280 1024 1 >/dev/null 2>&1 || break
-    sleep 0.2
-done
+_show_gone() { ! app_window 1280 1024 1 >/dev/null 2>&1; }
+wait_until _show_gone || fail "Esc does not end the show"
 browser_docked "$browser" || fail "after the show the browser is not docked: at $X,$Y ${WIDTH}x$HEIGHT (screen: \
 $work/placement.png)"
 bx=$X

@@ -63,10 +63,8 @@ done
 [ "$mid" -ge 3 ] || fail "only $mid recorded frames show the wipe under way (a plain cut)"
 echo "frames under way: $mid"
 
-for _ in $(seq 25); do
-    app_window 1280 1024 1 >/dev/null 2>&1 || break
-    sleep 0.2
-done
+_show_gone() { ! app_window 1280 1024 1 >/dev/null 2>&1; }
+wait_until _show_gone || fail "Esc does not end the show"
 file_exit "$main"
 wait_gone || fail "the process is still running after File > Exit"
 [ "$app_status" = 0 ] || fail "the program ended with status $app_status after File > Exit"
