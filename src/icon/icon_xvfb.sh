@@ -15,12 +15,17 @@
 #   start_with_quarters       makes the quarters picture and icon ($work/quarters.png and .ico),
 #                             starts "$program" in the current folder (start_program) and opens
 #                             the icon (open_icon);
-#   editor_keys KEY...        focuses the editor and presses the keys one after another;
+#   editor_keys KEY...        focuses the editor and presses the keys one after another, an
+#                             Alt+letter (a menu of the menu bar) waited for until its menu is shown;
 #   wait_window NAME          waits for a visible window whose name matches NAME (xdotool's
 #                             pattern), prints its id (the session's deadline);
 #   answer_file_dialog NAME PATH  waits for the real file dialog NAME to be settled with the
 #                             keyboard, types PATH over its name box, presses Return ($dialog its id);
-#   shot_colour_box RGB       the bounding box "W H X Y" of the colour #RGB (hex) in $work/shot.png.
+#   shot_colour_box RGB       the bounding box "W H X Y" of the colour #RGB (hex) in $work/shot.png;
+#   colour_in RGB X Y W H MIN true when at least MIN in 10000 pixels of the screen's area W x H at X Y
+#                             are of the colour #RGB (hex; for wait_until);
+#   save_and_answer TITLE PATH WHAT  waits for the real file dialog TITLE, types PATH into it, waits
+#                             for the file and answers the program's message that follows with Return.
 
 make_quarters() {
     convert -size 32x32 xc:none -fill '#ff0000' -draw 'rectangle 0,0 15,15' -fill '#00ff00' \
@@ -59,18 +64,17 @@ open_icon() {
     wait_icon_editor || fail "the icon editor did not open${2:-}"
 }
 
-canvas_red_quarter() {
+_canvas_red_192() {
     local box
     rw=0
-    for _ in $(seq 30); do
-        import -window root "$work/shot.png" 2>/dev/null &&
-            box=$(convert "$work/shot.png" -crop 860x1024+$((ex + 420))+"$ey" +repage -fill black +opaque '#ff0000' -fill white \
-                -opaque '#ff0000' -format '%@' info: 2>/dev/null)
-        read -r rw rh rx ry < <(echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
-        [ "${rw:-0}" = 192 ] && break
-        sleep 0.2
-    done
-    [ "${rw:-0}" = 192 ] || fail "${1:-}the canvas's red quarter is ${rw:-?} wide, not 192"
+    import -window root "$work/shot.png" 2>/dev/null &&
+        box=$(convert "$work/shot.png" -crop 860x1024+$((ex + 420))+"$ey" +repage -fill black +opaque '#ff0000' -fill white \
+            -opaque '#ff0000' -format '%@' info: 2>/dev/null)
+    read -r rw rh rx ry < <(echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
+    [ "${rw:-0}" = 192 ]
+}
+canvas_red_quarter() {
+    wait_until _canvas_red_192 || fail "${1:-}the canvas's red quarter is ${rw:-?} wide, not 192"
     cx=$((rx + ex + 420))
     cy=$((ry + ey))
 }
@@ -94,13 +98,30 @@ editor_keys() {
     local k
     for k in "$@"; do
         xdotool key --clearmodifiers "$k"
-        sleep 0.5
+        case "$k" in alt+?) wait_menu || fail "the menu of $k did not open" ;; esac
     done
 }
 
 wait_window() { wait_until _window_matching "$1"; }
 
 answer_file_dialog() { type_into_dialog "$1" "$2"; }
+
+colour_in() {
+    local n
+    import -window root "$work/shot.png" 2>/dev/null &&
+        n=$(convert "$work/shot.png" -crop "$4x$5+$2+$3" +repage -fuzz 10% -fill black +opaque "#$1" \
+            -fill white -opaque "#$1" -format '%[fx:int(mean*10000)]' info: 2>/dev/null) && [ "${n:-0}" -ge "$6" ]
+}
+
+save_and_answer() {
+    local d
+    d=$(wait_window "$1") || fail "no dialog \"$1\""
+    wait_settled "$d" && focus_window "$d" || fail "the dialog \"$1\" does not take the keyboard"
+    mark_windows
+    type_over "$2" "$d"
+    wait_file "$2" || fail "$3 was not saved"
+    answer_question Return "after $3 was saved"
+}
 
 # The bounding box "W H X Y" of the colour #RGB (hex digits) in $work/shot.png.
 shot_colour_box() {

@@ -39,30 +39,31 @@ open_icon "$work/quarters.ico"
 
 editor_keys alt+a a
 win=$(wait_window '^Assemble CUR Files Into ANI File') || fail "the assembler did not open"
-sleep 1
+wait_settled "$win" && focus_window "$win" || fail "the assembler does not take the keyboard"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 # The file list (220, 10, 170 x 330) lists blue.cur, green.cur, red.cur; a click on the first row
 # highlights it, and the highlight gives the rows' height.
 click_at $((X + 220 + 60)) $((Y + 10 + 10))
-shoot
-read -r hw hh hx hy < <(convert "$work/shot.png" -crop 160x320+$((X + 224))+$((Y + 12)) +repage -fuzz 15% \
-    -fill black +opaque '#308cc6' -fill white -opaque '#308cc6' -format '%@' info: |
-    sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
-[ "${hh:-0}" -ge 10 ] && [ "${hh:-0}" -le 30 ] || fail "no highlighted row in the file list (${hh:-?} high)"
+_row_highlighted() {
+    shoot || return 1
+    read -r hw hh hx hy < <(convert "$work/shot.png" -crop 160x320+$((X + 224))+$((Y + 12)) +repage -fuzz 15% \
+        -fill black +opaque '#308cc6' -fill white -opaque '#308cc6' -format '%@' info: |
+        sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
+    [ "${hh:-0}" -ge 10 ] && [ "${hh:-0}" -le 30 ]
+}
+wait_until _row_highlighted || fail "no highlighted row in the file list (${hh:-?} high)"
 row_y() { echo $((Y + 12 + hy + hh * ($1 - 1) + hh / 2)); }
 # Drags of rows 3, 2 and 1 into the entries list (470, 10, 280 x 330).
+# Each drop adds a row to the entries list.
 for r in 3 2 1; do
+    note_area $((X + 472)) $((Y + 12)) 276 326
     drag $((X + 220 + 60)) "$(row_y "$r")" $((X + 470 + 140)) $((Y + 10 + 200))
-    sleep 0.5
+    wait_area_changed || fail "the drop of row $r added nothing to the entries list"
 done
-shoot
 [ -n "$keep" ] && cp "$work/shot.png" "$keep"
 # Create (396, 112) and the real save dialog.
 click_at $((X + 396 + 34)) $((Y + 40 + 72 + 14))
-answer_file_dialog "Save" "$ani"
-wait_file "$ani" || fail "no .ani was created"
-sleep 0.5
-xdotool key --clearmodifiers Return # "ANI successfully created."
+save_and_answer "Save" "$ani" "the .ani" # "ANI successfully created."
 
 python3 - "$ani" "$work" <<'PY' || fail "the created file is not the animated cursor of the three frames"
 import struct, sys
@@ -102,10 +103,7 @@ done
 # ---- Extract All of a sequenced cursor: the frames in step order ----
 eval "$(xdotool getwindowgeometry --shell "$win")"
 click_at $((X + 396 + 34)) $((Y + 40 + 3 * 36 + 14)) # Close
-for _ in $(seq 25); do
-    xdotool search --onlyvisible --name '^Assemble CUR Files Into ANI File' >/dev/null 2>&1 || break
-    sleep 0.2
-done
+wait_window_gone "$win" || fail "Close left the assembler open"
 seqani="$work/seq.ani"
 python3 - "$seqani" "$work/made1.cur" "$work/made2.cur" "$work/made3.cur" <<'PY' || fail "no sequenced .ani"
 import struct, sys
@@ -120,25 +118,26 @@ open(sys.argv[1], "wb").write(chunk(b"RIFF", b"ACON" + anih + seq + fram))
 PY
 editor_keys alt+x a
 ex=$(wait_window '^Extract from ANI file$') || fail "the ANI extractor did not open"
-sleep 1
+wait_settled "$ex" && focus_window "$ex" || fail "the ANI extractor does not take the keyboard"
 eval "$(xdotool getwindowgeometry --shell "$ex")"
 click_at $((X + 460)) $((Y + 42)) # "..."
 answer_file_dialog "Open" "$seqani"
-sleep 1.5
+# The film strip (440, 76) shows the first step, blue, in its first cell once the file is read.
+wait_until colour_in 0000ff $((X + 440 + 2)) $((Y + 76 + 2)) 60 50 800 || fail "the film strip shows no blue first step"
 click_at $((X + 150 + 60)) $((Y + 310 + 14)) # Extract All
 dd=$(wait_window '^Directory dialog$') || fail "the folder chooser did not open"
-sleep 0.5
+wait_settled "$dd" && focus_window "$dd" || fail "the folder chooser does not take the keyboard"
 eval "$(xdotool getwindowgeometry --shell "$dd")"
+mark_windows
 click_at $((X + 8 + 44)) $((Y + 276 + 12)) # OK: the folder it shows
-sleep 1
 # "Proceed to extract all frames to CUR files in the specified folder": Yes.
-xdotool key --clearmodifiers Return
-sleep 1
-shoot
-[ -n "$keep" ] && cp "$work/shot.png" "${keep%.png}.all.png"
+answer_question Return "on Extract All"
+done_message=$(wait_question) || fail "no message after Extract All"
+[ -n "$keep" ] && shoot && cp "$work/shot.png" "${keep%.png}.all.png"
 mapfile -t written < <(find "$work" -name 'seq_*.cur' | sort)
 [ "${#written[@]}" = 5 ] || fail "Extract All wrote ${#written[@]} cursor files, not 5: ${written[*]}"
 xdotool key --clearmodifiers Return # "Completed. 5 cursor files saved."
+wait_window_gone "$done_message" || fail "the message after Extract All stays open"
 k=0
 for want in 0000FFFF FF0000FF 00FF00FF 00FF00FF FF0000FF; do
     k=$((k + 1))

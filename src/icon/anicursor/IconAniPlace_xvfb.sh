@@ -22,13 +22,12 @@ make_quarters "$work/quarters.png" "$work/quarters.ico"
 "$program" >"$work/app.out" 2>"$app_err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window"
-sleep 0.5
 open_icon "$work/quarters.ico"
 eval "$(xdotool getwindowgeometry --shell "$editor" | sed 's/^/E/')"
 
 editor_keys alt+x a
 ani=$(wait_window '^Extract from ANI file$') || fail "the ANI extraction window did not open"
-sleep 1
+wait_settled "$ani" || fail "the ANI extraction window does not keep its place"
 eval "$(xdotool getwindowgeometry --shell "$ani" | sed 's/^/A/')"
 shoot
 [ -n "$keep" ] && cp "$work/shot.png" "$keep"
@@ -43,24 +42,19 @@ shoot
 # manager); then the editor has the keyboard again.
 xdotool windowfocus --sync "$ani" 2>/dev/null
 xdotool key --clearmodifiers alt+F4
-for _ in $(seq 30); do
-    xdotool search --onlyvisible --name '^Extract from ANI file$' >/dev/null 2>&1 || break
-    sleep 0.2
-done
-xdotool search --onlyvisible --name '^Extract from ANI file$' >/dev/null 2>&1 && fail "the ANI window is still open"
-sleep 0.5
-focused=$(xdotool getwindowfocus 2>/dev/null)
-[ "$focused" = "$editor" ] || fail "after the ANI window closed the focus is on window $focused, not the editor ($editor)"
+wait_window_gone "$ani" || fail "the ANI window is still open"
+_focus_is() { focused=$(xdotool getwindowfocus 2>/dev/null) && [ "$focused" = "$1" ]; }
+wait_until _focus_is "$editor" || fail "after the ANI window closed the focus is on window $focused, not the editor ($editor)"
 # Without a click, the editor's shortcut opens the same window again.
 xdotool key --clearmodifiers alt+x
-sleep 0.6
+wait_menu || fail "the editor's Extract menu did not open after the ANI window closed"
 xdotool key a
 ani=$(wait_window '^Extract from ANI file$') || fail "the editor's shortcut after the ANI window closed did nothing"
 xdotool windowfocus --sync "$ani" 2>/dev/null
 xdotool key --clearmodifiers alt+F4
-sleep 1
+wait_window_gone "$ani" || fail "the ANI window is still open the second time"
 file_exit "$editor"
-sleep 1
+wait_window_gone "$editor" || fail "the editor is still open after its File > Exit"
 file_exit "$main"
 wait_gone || fail "the process is still running after File > Exit"
 [ "$app_status" = 0 ] || fail "the program ended with status $app_status"

@@ -31,9 +31,7 @@ magenta_box() {
     import -window root "$work/shot.png" 2>/dev/null &&
         convert "$work/shot.png" -fill black +opaque '#ff00ff' -fill white -opaque '#ff00ff' -format '%@' info: 2>/dev/null
 }
-focus_window "$editor" || fail "the window $editor does not take the keyboard"
-xdotool key --clearmodifiers alt+p
-sleep 0.5
+open_menu "$editor" p || fail "the Palette menu did not open"
 xdotool key --clearmodifiers 1
 mw=0
 for _ in $(seq 30); do
@@ -58,7 +56,6 @@ done
 
 focus_window "$editor" || fail "the window $editor does not take the keyboard"
 xdotool key --clearmodifiers F2
-sleep 0.5
 # Block (20, 20) of the transparent quarter, in magenta.
 click_at $((cx + 20 * 12 + 6)) $((cy + 20 * 12 + 6))
 wait_pixel $((cx + 20 * 12 + 6)) $((cy + 20 * 12 + 6)) "255 0 255" 10 || fail "block (20, 20) was not painted magenta: $seen"
@@ -67,12 +64,10 @@ near "$(pixel $((cx + 21 * 12 + 6)) $((cy + 20 * 12 + 6)))" "192 192 192" 10 || 
 
 # Rotate > Flip Horizontal, then Rotate > Rotate Right, from the menu: the block goes to (11, 20),
 # then to (11, 11); the red quarter ends at the bottom right.
-xdotool key --clearmodifiers alt+r
-sleep 0.5
+open_menu "$editor" r || fail "the Rotate menu did not open"
 xdotool key --clearmodifiers h
 wait_pixel $((cx + 11 * 12 + 6)) $((cy + 20 * 12 + 6)) "255 0 255" 10 || fail "the flip did not move the block to (11, 20): $seen"
-xdotool key --clearmodifiers alt+r
-sleep 0.5
+open_menu "$editor" r || fail "the Rotate menu did not open the second time"
 xdotool key --clearmodifiers r
 wait_pixel $((cx + 11 * 12 + 6)) $((cy + 11 * 12 + 6)) "255 0 255" 10 || fail "the turn did not move the block to (11, 11): $seen"
 [ -n "$keep" ] && cp "$work/shot.png" "${keep%.png}.turned.png"

@@ -31,7 +31,6 @@ cd "$work" || fail "no work folder"
 "$program" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window"
-sleep 0.5
 open_icon "$work/alpha.ico"
 # The editor's reminder that the icon has alpha (shown by default): a question in front, neither the
 # open dialog nor the editor, answered with Return.

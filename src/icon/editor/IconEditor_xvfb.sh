@@ -30,7 +30,6 @@ make_quarters "$work/quarters.png" "$work/quarters.ico"
 "$program" >"$work/app.out" 2>"$app_err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window"
-sleep 0.5
 
 # Icon Editor > Open ICO/CUR (Icon/Cursor) File .... by its shortcut; the real dialog takes the path.
 open_icon "$work/quarters.ico"
@@ -77,7 +76,7 @@ for _ in $(seq 100); do
 done
 [ -n "$second_main" ] || fail "the second start showed no main window of its own"
 second_gone
-sleep 0.5
+wait_window_gone "$second_main" || fail "the second start's main window stays on the screen"
 
 # The containers: the current one's frame has a blue border; the second lies 90 pixels below it.
 frame=$(convert "$work/shot.png" -crop 100x700+"$ex"+"$ey" +repage -fill black +opaque '#0000ff' \
@@ -88,9 +87,8 @@ slot_x=$((ex + fx + 32))
 slot0_y=$((ey + fy + 30))
 xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
 click_at "$slot_x" $((slot0_y + 90))
-sleep 0.5
-read -r rw rh rx ry < <(canvas_red)
-[ "${rw:-0}" -lt 20 ] || [ "${rw:-0}" -gt 900 ] || fail "the empty second container still shows the icon on the canvas"
+_canvas_empty() { read -r rw rh rx ry < <(canvas_red) && { [ "${rw:-0}" -lt 20 ] || [ "${rw:-0}" -gt 900 ]; }; }
+wait_until _canvas_empty || fail "the empty second container still shows the icon on the canvas"
 click_at "$slot_x" "$slot0_y"
 found=""
 for _ in $(seq 20); do
@@ -101,20 +99,15 @@ done
 
 # File > Exit closes the editor (nothing unsaved, no question).
 file_exit "$editor"
-for _ in $(seq 30); do
-    xdotool search --onlyvisible --name '^Icon Editor of Quillora$' >/dev/null 2>&1 || break
-    sleep 0.2
-done
-xdotool search --onlyvisible --name '^Icon Editor of Quillora$' >/dev/null 2>&1 && fail "the editor is still open"
+wait_window_gone "$editor" || fail "the editor is still open"
 ini="$HOME/.local/share/Brackwell/Quillora.ini"
 _listed() { grep -qF "1.=$work/quarters.ico" "$ini" 2>/dev/null; }
 wait_until _listed || fail "the icon editor's recent list does not hold the file"
 
 # The main window's Icon Editor menu lists the file; its first recent entry opens it again.
-focus_window "$main" || fail "the window $main does not take the keyboard"
-xdotool key --clearmodifiers alt+i
-sleep 0.8
-import -window root "$work/menu.png" 2>/dev/null
+open_menu "$main" i || fail "the Icon Editor menu did not open"
+wait_screen_still || fail "the screen does not stand still with the menu open"
+cp "$work/shot.png" "$work/menu.png"
 [ -n "$keep_menu" ] && cp "$work/menu.png" "$keep_menu"
 xdotool key 1
 found=""
@@ -123,9 +116,9 @@ for _ in $(seq 40); do
     sleep 0.2
 done
 [ -n "$found" ] || fail "the main window's first recent icon entry did not open the icon in the editor"
-editor=$(xdotool search --onlyvisible --name '^Icon Editor of Quillora$' 2>/dev/null | head -n1)
+editor=$(wait_window '^Icon Editor of Quillora$') || fail "no icon editor"
 file_exit "$editor"
-sleep 1
+wait_window_gone "$editor" || fail "the editor is still open after its File > Exit"
 file_exit "$main"
 wait_gone || fail "the process is still running after File > Exit"
 [ "$app_status" = 0 ] || fail "the program ended with status $app_status"

@@ -51,10 +51,17 @@ wait_box() {
     return 1
 }
 menu() {
-    focus_window "$editor" || fail "the window $editor does not take the keyboard"
-    xdotool key --clearmodifiers alt+c
-    sleep 0.6
+    open_menu "$editor" c || fail "the Effects menu did not open"
     xdotool key --clearmodifiers "$1"
+}
+# The operation panel's area and the canvas column, noted before a step that changes them.
+note_panel() { note_area "$ex" $((ey + 200)) 420 824; }
+note_canvas() { note_area $((ex + 420)) "$ey" 860 1024; }
+# A click on Proceed at X Y, and the wait until the canvas shows the operation's result.
+proceed_at() {
+    note_canvas
+    click_at "$1" "$2"
+    wait_area_changed || fail "Proceed did not change the canvas ($3)"
 }
 save_as() {
     mark_windows
@@ -82,15 +89,16 @@ save_as "$work/grey.ico"
 # 26 pixels left of it and 110 above; " 64 x 64" is two entries down.
 menu z
 wait_box '#4c4c4c' 14 14 || fail "no resize preview (${bw:-?} x ${bh:-?})"
+# The click gives the size box the keyboard (its frame turns to the focus colour).
+note_area $((bx - 1 - 26 + 36)) $((by - 1 - 110 - 14)) 28 28
 click_at $((bx - 1 - 26)) $((by - 1 - 110))
-sleep 0.6
+wait_area_changed || fail "the size box does not take the keyboard"
 xdotool key --clearmodifiers Down Down Return
 wait_box '#4c4c4c' 26 32 || fail "the preview did not grow to 64 x 64 (${bw:-?} x ${bh:-?})"
 px=$((bx - 1))
 py=$((by - 1))
 # The 64 x 64 preview is centred on the same spot: Proceed lies 18 left of it and 172 below its top.
-click_at $((px - 18)) $((py + 172))
-sleep 2
+proceed_at $((px - 18)) $((py + 172)) "resize"
 saved="$work/grey64.ico"
 save_as "$saved"
 icotool -l "$saved" | grep -q -- '--width=64 --height=64' || fail "icotool does not read a 64 x 64 icon: $(icotool -l "$saved")"
@@ -109,8 +117,7 @@ wait_box '#808080' 58 64 || fail "no 64 x 64 mid-grey disabled-button preview ($
 dx=$((bx - 1))
 dy=$((by - 1))
 [ -n "$keep" ] && cp "$work/shot.png" "${keep%.png}-disabled.png"
-click_at $((dx - 18)) $((dy + 172))
-sleep 1.5
+proceed_at $((dx - 18)) $((dy + 172)) "image for disabled button"
 disabled="$work/disabled.ico"
 save_as "$disabled"
 icotool -x -o "$work/disabled.png" "$disabled" || fail "icotool could not extract the disabled-button icon"
@@ -123,13 +130,21 @@ cp "$work/disabled.png" "$work/back.png"
 
 # Effects > Auto-Draw Sphere: the preview sits where the disabled-button sample was; Proceed asks
 # whether to replace the icon, and Return answers Yes.
+note_panel
 menu s
-sleep 1.5
-[ -n "$keep" ] && import -window root "${keep%.png}-sphere.png" 2>/dev/null
+wait_menu_closed && wait_area_changed || fail "Auto-Draw Sphere shows no panel"
+[ -n "$keep" ] && cp "$work/shot.png" "${keep%.png}-sphere.png"
+# The canvas in greys until the sphere is drawn: a good part of it blue then.
+_canvas_blue() {
+    import -window root "$work/shot.png" 2>/dev/null &&
+        [ "$(convert "$work/shot.png" -crop 860x1024+$((ex + 420))+"$ey" +repage -scale 25% \
+            -fx 'b - r > 0.3 && b - g > 0.3' -format '%[fx:int(mean * w * h)]' info: 2>/dev/null)" -ge 400 ]
+}
+_canvas_blue && fail "the canvas is blue before the sphere is drawn"
+mark_windows
 click_at $((dx - 18)) $((dy + 172))
-sleep 1
-xdotool key --clearmodifiers Return
-sleep 1.5
+answer_question Return "on Proceed of Auto-Draw Sphere"
+wait_until _canvas_blue || fail "the canvas does not show the sphere"
 sphere="$work/sphere.ico"
 save_as "$sphere"
 icotool -x -o "$work/back.png" "$sphere" || fail "icotool could not extract the sphere icon"
@@ -139,16 +154,13 @@ read -r sr sg sb sa < <(rgba 40 40)
 
 # Effects > Reduce Colors Used > Confine To Mono: the submenu opens with its access key, Proceed at the
 # same offsets; icotool lists the saved icon at 1 bit per pixel.
-focus_window "$editor" || fail "the window $editor does not take the keyboard"
-xdotool key --clearmodifiers alt+c
-sleep 0.6
-xdotool key --clearmodifiers l
-sleep 0.6
+note_panel
+menu l
+wait_submenu || fail "the Reduce Colors Used submenu did not open"
 xdotool key --clearmodifiers m
-sleep 1.5
-[ -n "$keep" ] && import -window root "${keep%.png}-mono.png" 2>/dev/null
-click_at $((dx - 18)) $((dy + 172))
-sleep 1.5
+wait_menu_closed && wait_area_changed || fail "Confine To Mono shows no panel"
+[ -n "$keep" ] && cp "$work/shot.png" "${keep%.png}-mono.png"
+proceed_at $((dx - 18)) $((dy + 172)) "confine to mono"
 mono="$work/mono.ico"
 save_as "$mono"
 icotool -l "$mono" | grep -q -- '--bit-depth=1' || fail "icotool does not list a 1-bit icon: $(icotool -l "$mono")"

@@ -35,7 +35,6 @@ convert -size 200x160 xc:'#0000ff' -fill '#ff0000' -draw 'rectangle 60,40 75,71'
 "$program" >"$work/app.out" 2>"$app_err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window"
-sleep 0.5
 open_icon "$work/start.ico"
 
 # The box of a colour on the screen (or in the part W H X Y of it), its area shrunk by one pixel
@@ -49,68 +48,66 @@ colour_box() {
         sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p' |
         awk -v ox="$cx" -v oy="$cy" '{ print $1, $2, $3 + ox, $4 + oy }'
 }
-window_named() {
-    local id=""
-    for _ in $(seq 50); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) && [ -n "$id" ] && break
-        sleep 0.2
-    done
+# True when the colour's box (colour_box COLOUR ...) is W x H: for wait_until.
+box_is() {
+    local want="$1 $2" bw bh
+    shift 2
+    read -r bw bh _ < <(colour_box "$@")
+    [ "${bw:-0} ${bh:-0}" = "$want" ]
+}
+# The visible window matching PATTERN, once it keeps its place and has the keyboard; its id printed.
+window_ready() {
+    local id
+    id=$(wait_window "$1") || return 1
+    wait_settled "$id" && focus_window "$id" || return 1
     echo "$id"
+}
+# Answers the reminder the editor gives after an import (on by default in a fresh home) and waits
+# for it to go; the import window WIN must have gone first.
+import_taken() {
+    wait_window_gone "$1" || fail "the import window stayed open${2:-}"
+    answer_question Return "after the import${2:-}"
 }
 
 # File > Import > Allow Crop Image.
 focus_window "$editor" || fail "the window $editor does not take the keyboard"
 xdotool key --clearmodifiers ctrl+b
-win=$(window_named '^Import Into Icon - Crop image$')
-[ -n "$win" ] || fail "the import window did not open"
-sleep 1.5
+win=$(window_ready '^Import Into Icon - Crop image$') || fail "the import window did not open"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 wx=$X
 wy=$Y
 mark_windows
 click_at $((wx + 67)) $((wy + 17)) # Open
 type_into_new_dialog "$work/picture.png"
-sleep 1.5
 # The picture's blue frames it: its box, grown back by the eroded pixel, is the picture.
+wait_until box_is 198 158 '#0000ff' || { read -r bw bh _ < <(colour_box '#0000ff')
+    fail "the picture is not shown (${bw:-?} x ${bh:-?})"; }
 read -r bw bh bx by < <(colour_box '#0000ff')
-[ "${bw:-0}" = 198 ] && [ "${bh:-0}" = 158 ] || fail "the picture is not shown (${bw:-?} x ${bh:-?})"
 ox=$((bx - 1))
 oy=$((by - 1))
-xdotool mousemove $((ox + 60)) $((oy + 40))
-sleep 0.3
-xdotool mousedown 1
-for step in 4 8 12 16 20 24 28 31; do
-    xdotool mousemove $((ox + 60 + step)) $((oy + 40 + step))
-    sleep 0.05
-done
-sleep 0.3
-xdotool mouseup 1
-sleep 0.5
+# The region's frame is drawn over the picture once the program has taken the drag.
+note_area $((ox + 50)) $((oy + 30)) 52 52
+drag $((ox + 60)) $((oy + 40)) $((ox + 91)) $((oy + 71))
+wait_area_changed || fail "no region is framed after the drag"
+mark_windows
 click_at $((wx + 137)) $((wy + 17)) # Import
-for _ in $(seq 25); do
-    xdotool search --onlyvisible --name '^Import Into Icon' >/dev/null 2>&1 || break
-    sleep 0.2
-done
-sleep 1
-# A reminder about the alpha channel, when it is shown, is answered.
-if xdotool search --onlyvisible --name '^Quillora$' >/dev/null 2>&1; then
-    xdotool key Return
-    sleep 0.5
-fi
+# The reminder about the alpha channel.
+import_taken "$win"
 # The canvas shows the imported red at the editor's zoom: a block far larger than the icon's 16.
-read -r rw rh _ < <(colour_box '#ff0000')
+red_canvas() {
+    read -r rw rh _ < <(colour_box '#ff0000')
+    [ "${rw:-0}" -ge 60 ] && [ "${rh:-0}" -ge 120 ]
+}
+wait_until red_canvas
 import -window root "$work/editor.png" 2>/dev/null
 [ -n "$keep_editor" ] && cp "$work/editor.png" "$keep_editor"
 [ "${rw:-0}" -ge 60 ] && [ "${rh:-0}" -ge 120 ] || fail "the canvas does not show the imported red (${rw:-?} x ${rh:-?})"
 
 # Alpha > View/Edit/Create Alpha Channel.
 focus_window "$editor" || fail "the window $editor does not take the keyboard"
-xdotool key --clearmodifiers alt+l
-sleep 0.6
+open_menu "$editor" l || fail "the Alpha menu did not open"
 xdotool key --clearmodifiers Return
-alpha=$(window_named '^View/Edit/Create Alpha Channel$')
-[ -n "$alpha" ] || fail "the alpha window did not open"
-sleep 1.5
+alpha=$(window_ready '^View/Edit/Create Alpha Channel$') || fail "the alpha window did not open"
 eval "$(xdotool getwindowgeometry --shell "$alpha")"
 ax=$X
 ay=$Y
@@ -120,41 +117,29 @@ for _ in $(seq 10); do
 done
 # The display of a 32 x 32 icon: 384 x 384 in 12-pixel cells inside its frame (moved 8 pixels for
 # a small icon); its red cells, the left half, found on the screen there.
-read -r dw dh dx dy < <(colour_box '#ff0000' 404 404 $((ax + 18)) $((ay + 48)))
-[ "${dw:-0}" -ge 180 ] && [ "${dh:-0}" -ge 370 ] ||
+red_half() {
+    read -r dw dh dx dy < <(colour_box '#ff0000' 404 404 $((ax + 18)) $((ay + 48)))
+    [ "${dw:-0}" -ge 180 ] && [ "${dh:-0}" -ge 370 ]
+}
+wait_until red_half ||
     fail "the alpha window shows no red half (${dw:-?} x ${dh:-?})"
-# Cell (2, 2) of the red half.
+# Cell (2, 2) of the red half: it shows its new alpha once painted.
+note_area $((dx - 1 + 2 * 12 + 1)) $((dy - 1 + 2 * 12 + 1)) 10 10
 click_at $((dx - 1 + 2 * 12 + 6)) $((dy - 1 + 2 * 12 + 6))
-sleep 0.5
-import -window root "$work/alpha.png" 2>/dev/null
+wait_area_changed || fail "the clicked cell of the alpha window does not change"
+cp "$work/shot.png" "$work/alpha.png"
 [ -n "$keep_alpha" ] && cp "$work/alpha.png" "$keep_alpha"
+mark_windows
 click_at $((ax + 450 + 2 * 76 + 34)) $((ay + 580 + 22)) # Save
-sleep 0.8
-xdotool key Return # Yes: update the alpha values
-for _ in $(seq 25); do
-    xdotool search --onlyvisible --name '^View/Edit/Create Alpha Channel$' >/dev/null 2>&1 || break
-    sleep 0.2
-done
-xdotool search --onlyvisible --name '^View/Edit/Create Alpha Channel$' >/dev/null 2>&1 &&
-    fail "the alpha window stayed open"
-sleep 0.5
+answer_question Return "on Save of the alpha window" # Yes: update the alpha values
+wait_window_gone "$alpha" || fail "the alpha window stayed open"
 
 # File > Save As.
 focus_window "$editor" || fail "the window $editor does not take the keyboard"
+mark_windows
 xdotool key --clearmodifiers ctrl+t
-dialog=$(window_named 'Save')
-[ -n "$dialog" ] || fail "no save dialog"
-xdotool windowfocus --sync "$dialog" 2>/dev/null
-sleep 0.3
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$work/out.ico"
-sleep 0.2
-xdotool key --clearmodifiers Return
-for _ in $(seq 30); do
-    [ -s "$work/out.ico" ] && break
-    sleep 0.2
-done
-[ -s "$work/out.ico" ] || fail "nothing was saved"
+type_into_new_dialog "$work/out.ico"
+wait_file "$work/out.ico" || fail "nothing was saved"
 icotool -l "$work/out.ico" | grep -q -- '--width=32 --height=32 --bit-depth=32' ||
     fail "icotool lists: $(icotool -l "$work/out.ico")"
 icotool -x -o "$work/back.png" "$work/out.ico" || fail "icotool could not extract the icon"
@@ -170,44 +155,26 @@ convert -size 64x64 xc:none -fill '#ff00ff' -draw 'rectangle 0,0 31,31' -fill '#
     -draw 'rectangle 32,0 63,31' -fill '#ffff00' -draw 'rectangle 0,32 31,63' PNG32:"$work/whole.png" ||
     fail "could not make the whole picture"
 focus_window "$editor" || fail "the window $editor does not take the keyboard"
-xdotool key --clearmodifiers alt+f
-sleep 0.6
+open_menu "$editor" f || fail "the File menu did not open"
 xdotool key --clearmodifiers r
-sleep 0.4
+wait_submenu || fail "the Import submenu did not open"
 xdotool key --clearmodifiers i
-win=$(window_named '^Import Into Icon - Import whole image')
-[ -n "$win" ] || fail "the import window did not open for the whole image"
-sleep 1.5
+win=$(window_ready '^Import Into Icon - Import whole image') ||
+    fail "the import window did not open for the whole image"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 mark_windows
 click_at $((X + 67)) $((Y + 17)) # Open
 type_into_new_dialog "$work/whole.png"
-sleep 1.5
+# The picture shown at its size: the magenta quarter's 32 pixels, shrunk by one all round.
+wait_until box_is 30 30 '#ff00ff' || fail "the whole picture is not shown"
+mark_windows
 click_at $((X + 137)) $((Y + 17)) # Import
-for _ in $(seq 25); do
-    xdotool search --onlyvisible --name '^Import Into Icon' >/dev/null 2>&1 || break
-    sleep 0.2
-done
-sleep 1
-if xdotool search --onlyvisible --name '^Quillora$' >/dev/null 2>&1; then
-    xdotool key Return
-    sleep 0.5
-fi
+import_taken "$win" " of the whole image"
 focus_window "$editor" || fail "the window $editor does not take the keyboard"
+mark_windows
 xdotool key --clearmodifiers ctrl+t
-dialog=$(window_named 'Save')
-[ -n "$dialog" ] || fail "no save dialog for the whole image"
-xdotool windowfocus --sync "$dialog" 2>/dev/null
-sleep 0.3
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$work/whole.ico"
-sleep 0.2
-xdotool key --clearmodifiers Return
-for _ in $(seq 30); do
-    [ -s "$work/whole.ico" ] && break
-    sleep 0.2
-done
-[ -s "$work/whole.ico" ] || fail "the whole image was not saved"
+type_into_new_dialog "$work/whole.ico"
+wait_file "$work/whole.ico" || fail "the whole image was not saved"
 # Without partly transparent pixels the picture goes in by its mask: four colours, stored at 8 bits.
 icotool -l "$work/whole.ico" | grep -q -- '--width=32 --height=32 --bit-depth=8' ||
     fail "icotool lists the whole image as: $(icotool -l "$work/whole.ico")"

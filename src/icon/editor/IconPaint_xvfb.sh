@@ -32,7 +32,6 @@ canvas_red_quarter
 
 focus_window "$editor" || fail "the window $editor does not take the keyboard"
 xdotool key --clearmodifiers F2
-sleep 0.5
 # Blocks (20, 20) and (27, 24) of the transparent quarter.
 click_at $((cx + 20 * 12 + 6)) $((cy + 20 * 12 + 6))
 click_at $((cx + 27 * 12 + 6)) $((cy + 24 * 12 + 6))
@@ -66,19 +65,16 @@ rgba() { convert "$work/back.png" -format "%[fx:int(255*u.r)] %[fx:int(255*u.g)]
 # Edit > Copy: the icon with alpha asks whether to copy without its alpha effects (Yes); the
 # desktop's clipboard then holds it as PNG, transparent pixels in the key grey.
 focus_window "$editor" || fail "the window $editor does not take the keyboard"
+_clipboard_png() { xclip -selection clipboard -t image/png -o >"$work/clip.png" 2>/dev/null && [ -s "$work/clip.png" ]; }
+_copied_or_asked() { _question_shown >/dev/null || _clipboard_png; }
+mark_windows
 xdotool key --clearmodifiers ctrl+c
-sleep 0.8
-question=$(xdotool search --onlyvisible --name '^Quillora$' 2>/dev/null | grep -vx "$main" | head -n1)
-if [ -n "$question" ]; then
-    xdotool windowfocus --sync "$question" 2>/dev/null
+wait_until _copied_or_asked || fail "Ctrl+C neither asks nor copies"
+if q=$(_question_shown); then
     xdotool key --clearmodifiers Return
-    sleep 0.5
+    wait_window_gone "$q" || fail "the question about copying stays open"
 fi
-for _ in $(seq 20); do
-    xclip -selection clipboard -t image/png -o >"$work/clip.png" 2>/dev/null && [ -s "$work/clip.png" ] && break
-    sleep 0.2
-done
-[ -s "$work/clip.png" ] || fail "xclip found no PNG picture on the clipboard"
+wait_until _clipboard_png || fail "xclip found no PNG picture on the clipboard"
 clip_rgb() { convert "$work/clip.png" -format "%[fx:int(255*u.r)] %[fx:int(255*u.g)] %[fx:int(255*u.b)]" \
     -crop 1x1+"$1"+"$2" info: 2>/dev/null; }
 [ "$(identify -format '%wx%h' "$work/clip.png")" = 32x32 ] || fail "the copied picture is not 32 x 32"
@@ -90,7 +86,9 @@ clip_rgb() { convert "$work/clip.png" -format "%[fx:int(255*u.r)] %[fx:int(255*u
 # icon's top left; Ctrl+Z takes it off.
 convert -size 6x6 xc:'#ffff00' PNG24:"$work/yellow.png" || fail "could not make the picture to paste"
 xclip -selection clipboard -t image/png -i "$work/yellow.png" || fail "xclip could not take the picture"
-sleep 0.5
+# The clipboard is xclip's once it hands out the picture.
+_clipboard_yellow() { xclip -selection clipboard -t image/png -o 2>/dev/null | cmp -s - "$work/yellow.png"; }
+wait_until _clipboard_yellow || fail "the clipboard does not hold the picture to paste"
 focus_window "$editor" || fail "the window $editor does not take the keyboard"
 xdotool key --clearmodifiers ctrl+v
 wait_pixel $((cx + 1 * 12 + 6)) $((cy + 1 * 12 + 6)) "255 255 0" 10 || fail "the pasted picture does not show: $seen"
@@ -102,10 +100,9 @@ wait_pixel $((cx + 1 * 12 + 6)) $((cy + 1 * 12 + 6)) "255 0 0" 10 || fail "Ctrl+
 # Options > Grid In Editing Area > No Grid: the grid line inside the red quarter turns red; then the
 # window moves. Both are written when the editor closes.
 near "$(pixel $((cx + 12)) $((cy + 6)))" "255 0 0" 10 && fail "the canvas shows no grid line before No Grid"
-xdotool key --clearmodifiers alt+o
-sleep 0.5
+open_menu "$editor" o || fail "the Options menu did not open"
 xdotool key g
-sleep 0.5
+wait_submenu || fail "the Grid submenu did not open"
 xdotool key n
 wait_pixel $((cx + 12)) $((cy + 6)) "255 0 0" 10 || fail "No Grid left the grid line: $seen"
 user_move "$editor" 64 48
@@ -115,17 +112,11 @@ moved_y=$Y
 
 # File > Load Image To Paint Main Screen: Yes to its question; the main window shows the icon over
 # white as a new document "Untitled_FromIcon" and the editor closes.
-focus_window "$editor" || fail "the window $editor does not take the keyboard"
-xdotool key --clearmodifiers alt+f
-sleep 0.5
+open_menu "$editor" f || fail "the File menu did not open"
+mark_windows
 xdotool key --clearmodifiers l
-sleep 1
-xdotool key --clearmodifiers Return
-for _ in $(seq 40); do
-    xdotool search --onlyvisible --name '^Icon Editor of Quillora$' >/dev/null 2>&1 || break
-    sleep 0.25
-done
-xdotool search --onlyvisible --name '^Icon Editor of Quillora$' >/dev/null 2>&1 && fail "the editor is still open"
+answer_question Return "on Load Image To Paint Main Screen"
+wait_window_gone "$editor" || fail "the editor is still open"
 # The document (a child of the main window) at 1:1: the red quarter is a 16 x 16 block, and the
 # painted pixel (20, 20) of the transparent quarter lies 20 pixels right of and below its corner.
 found=""
@@ -156,7 +147,6 @@ app_pid=""
 app_pid=$!
 app_err="$work/app2.err"
 main=$(wait_main) || fail "no main window after the restart"
-sleep 0.5
 # Its saved place stands: the editor opens there, not in the main window's work area.
 editor_place='[ $((X - moved_x)) -ge -2 ] && [ $((X - moved_x)) -le 2 ] && [ $((Y - moved_y)) -ge -2 ] &&
     [ $((Y - moved_y)) -le 2 ]'

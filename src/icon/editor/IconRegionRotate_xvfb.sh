@@ -58,15 +58,17 @@ canvas_letters() {
 row_of() {
     sed -n "$(($1 + 1))p" "${4:-$work/cells}" | cut -c$((${2:-8} + 1))-$((${3:-23} + 1))
 }
-# Waits (up to 4 s) for row Y of blocks 8..23 to read WANT; the last reading stays in $seen.
-wait_row() {
-    for _ in $(seq 20); do
-        shoot && canvas_letters
-        seen=$(row_of "$1")
-        [ "$seen" = "$2" ] && return 0
-        sleep 0.2
-    done
-    return 1
+# Waits for row Y of blocks 8..23 to read WANT; the last reading stays in $seen.
+_row_reads() {
+    shoot && canvas_letters
+    seen=$(row_of "$1")
+    [ "$seen" = "$2" ]
+}
+wait_row() { wait_until _row_reads "$@"; }
+# True once the screen's area noted by note_area looks otherwise (the region's frame may move).
+_area_differs() {
+    shoot && convert "$work/shot.png" -crop "$_noted_area" +repage "$work/area-now.png" 2>/dev/null &&
+        [ "$(compare -metric AE -fuzz 3% "$work/area-now.png" "$work/noted-area.png" null: 2>&1)" != 0 ]
 }
 # Rows "Y WANT" of blocks 8..23 in FILE; $when ends the failure message.
 check_rows() {
@@ -89,8 +91,9 @@ check_corners() {
 # A press snaps to the nearest grid line, a drag to the line past the block under the pointer: both
 # ends are taken near the top-left corner of their blocks.
 editor_keys shift+F6
+note_area $((cx + 11 * 12)) $((cy + 12 * 12)) $((10 * 12)) $((6 * 12))
 drag $((cx + 12 * 12 + 2)) $((cy + 13 * 12 + 2)) $((cx + 19 * 12 + 2)) $((cy + 16 * 12 + 2))
-sleep 0.5
+wait_until _area_differs || fail "the drag framed no region"
 
 # Rotate > Flip Horizontal: inside the block green comes before red and transparent before blue;
 # beside it, above it and below it nothing moves.

@@ -46,12 +46,10 @@ editor_keys alt+t Return
 text_window
 click_at $((X + 100)) $((Y + 38))
 xdotool type --delay 80 "Hi"
-sleep 0.3
 click_at $((X + 545)) $((Y + 359))
 text_window_gone
-sleep 0.8
-read -r n1 w1 h1 x1 y1 < <(ink)
-[ "${n1:-0}" -ge 144 ] || fail "no text on the canvas's top-left ($n1 dark pixels)"
+_inked() { read -r n1 w1 h1 x1 y1 < <(ink); [ "${n1:-0}" -ge 144 ]; }
+wait_until _inked || fail "no text on the canvas's top-left ($n1 dark pixels)"
 # Whole icon pixels of 12 x 12 screen pixels, from the icon's corner (the grid line left of and
 # above the first cell is part of the canvas's first cell).
 [ "$x1" -le 24 ] && [ "$y1" -le 24 ] || fail "the text does not start at the icon's corner: at $x1, $y1"
@@ -59,18 +57,17 @@ read -r n1 w1 h1 x1 y1 < <(ink)
 
 # A right press on the floating word: the window again, with the word; two letters more at its end
 # and Proceed (an empty box would give the short word again).
-xdotool mousemove $((cx + x1 + 6)) $((cy + y1 + h1 / 2))
-sleep 0.3
+xdotool mousemove --sync $((cx + x1 + 6)) $((cy + y1 + h1 / 2))
 xdotool click 3
 text_window " at the right press"
 click_at $((X + 300)) $((Y + 38))
 xdotool key --clearmodifiers End
 xdotool type --delay 80 "Hi"
-sleep 0.3
 click_at $((X + 545)) $((Y + 359))
 text_window_gone " after the re-edit"
-sleep 0.8
-read -r n2 w2 h2 x2 y2 < <(ink)
+# The canvas shows the longer word once it is drawn.
+_longer() { read -r n2 w2 h2 x2 y2 < <(ink); [ "${w2:-0}" -ge $((w1 * 3 / 2)) ] && [ "${n2:-0}" -ge $((n1 * 3 / 2)) ]; }
+wait_until _longer
 [ "$x2" = "$x1" ] && [ "$y2" = "$y1" ] || fail "the new text moved: at $x2, $y2 in place of $x1, $y1"
 [ "$w2" -ge $((w1 * 3 / 2)) ] || fail "the new text is not the longer word: $w2 wide, $w1 before"
 [ "$n2" -ge $((n1 * 3 / 2)) ] || fail "the new text has $n2 dark pixels, the old one $n1"

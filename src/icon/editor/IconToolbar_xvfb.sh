@@ -34,33 +34,39 @@ lit_box() {
     echo "$bw $bh $((bx + X)) $((by + Y))"
 }
 
-# Down the left edge of the window until the pointer lights the first button (22 x 20).
+# Down the left edge of the window, a step at each look and again from the top, until the screen
+# shows the first button lit (22 x 20): its place is read from the screen, so a program that draws
+# the light a few steps late still gives the button's row.
 tb_y=""
-for dy in $(seq 2 3 160); do
-    xdotool mousemove $((X + 14)) $((Y + dy))
-    sleep 0.15
+scan_dy=-1
+_first_lit() {
     read -r bw bh bx by < <(lit_box)
     if [ "$bw" = 22 ] && [ "$bh" = 20 ]; then
         tb_y=$by
-        break
+        return 0
     fi
-done
-[ -n "$tb_y" ] || fail "moving over the toolbar's first button lit no 22 x 20 picture"
+    scan_dy=$(((scan_dy + 3) % 162))
+    xdotool mousemove $((X + 14)) $((Y + scan_dy))
+    return 1
+}
+wait_until _first_lit || fail "moving over the toolbar's first button lit no 22 x 20 picture"
 keep_shot 1-new-lit
 # On to Save as (left 85): it alone is lit, 26 x 20. Over Cut and copy (left 118), disabled, nothing is.
-xdotool mousemove $((X + 85 + 14)) $((tb_y + 10))
-sleep 0.3
-read -r bw bh bx by < <(lit_box)
-[ "$bw" = 26 ] && [ "$bh" = 20 ] && [ $((bx - X)) -ge 85 ] && [ $((bx - X)) -le 89 ] ||
+xdotool mousemove --sync $((X + 85 + 14)) $((tb_y + 10))
+_save_as_lit() {
+    read -r bw bh bx by < <(lit_box)
+    [ "$bw" = 26 ] && [ "$bh" = 20 ] && [ $((bx - X)) -ge 85 ] && [ $((bx - X)) -le 89 ]
+}
+wait_until _save_as_lit ||
     fail "the pointer over Save as lit $bw x $bh at $((bx - X)), not its 26 x 20 picture"
 keep_shot 2-save-as-lit
-xdotool mousemove $((X + 118 + 14)) $((tb_y + 10))
-sleep 0.3
-read -r bw bh bx _ < <(lit_box)
-[ "$bw" = 0 ] || [ $((bx - X)) -lt 118 ] || fail "the disabled Cut and copy lit under the pointer"
-# Off the toolbar: nothing is lit.
-xdotool mousemove $((X + 300)) $((tb_y + 200))
-sleep 0.3
+# Save as goes dark once the pointer has left it, and the disabled button stays dark.
+xdotool mousemove --sync $((X + 118 + 14)) $((tb_y + 10))
+_nothing_lit() { read -r bw bh bx _ < <(lit_box); [ "$bw" = 0 ]; }
+wait_until _nothing_lit || [ $((bx - X)) -lt 118 ] || fail "the disabled Cut and copy lit under the pointer"
+# Off the toolbar: nothing is lit, on a screen that stands still.
+xdotool mousemove --sync $((X + 300)) $((tb_y + 200))
+wait_screen_still || fail "the screen does not stand still with the pointer off the toolbar"
 read -r bw _ < <(lit_box)
 [ "$bw" = 0 ] || fail "a button is still lit with the pointer off the toolbar"
 keep_shot 3-editor

@@ -53,34 +53,32 @@ open_icon "$work/quarters.ico"
 # ---- icons in any file ----
 editor_keys alt+x x
 win=$(wait_window '^Extract Individual Icons$') || fail "the individual extractor did not open"
-sleep 1
+wait_settled "$win" && focus_window "$win" || fail "the individual extractor does not take the keyboard"
 eval "$(xdotool getwindowgeometry --shell "$win")"
-# The pattern list (60, 750 twips): its last entry "*.*".
+# The pattern list (60, 750 twips): its last entry "*.*"; the file list (2760, 1140 twips) then
+# lists the DLL.
+note_area $((X + 184)) $((Y + 76)) 150 40
 click_at $((X + 4 + 40)) $((Y + 50 + 10))
 xdotool key --clearmodifiers End
-sleep 0.2
 xdotool key --clearmodifiers Return
-sleep 0.8
-# The file list (2760, 1140 twips): its first file, the DLL.
+wait_area_changed || fail "the pattern \"*.*\" does not list the DLL"
+# Its first file, the DLL: the full-size view shows the first image found.
+note_area $((X + 188)) $((Y + 364)) 150 140
 click_at $((X + 184 + 40)) $((Y + 76 + 9))
-sleep 2
-shoot
+wait_area_changed || fail "the DLL's first image is not shown full size"
 before=$(convert "$work/shot.png" -crop 150x140+$((X + 188))+$((Y + 364)) +repage -format '%k' info:)
 # The thumbnails (5190, 570 twips, then the panel's own 8, 16), five cells of about 75 x 66 a row:
 # the first is shown at once; a click on the fourth (the 48 x 48 image at 4 bits) shows that one.
 tx=$((X + 346 + 8 + 2)) ty=$((Y + 38 + 16 + 2))
+note_area $((X + 188)) $((Y + 364)) 150 140
 click_at $((tx + 38 + 3 * 75)) $((ty + 34))
-sleep 1
-shoot
+wait_area_changed || fail "the full-size view did not change on the fourth thumbnail"
 [ -n "$keep" ] && cp "$work/shot.png" "${keep%.png}.found.png"
 after=$(convert "$work/shot.png" -crop 150x140+$((X + 188))+$((Y + 364)) +repage -format '%k' info:)
 [ "$after" -gt "$before" ] || fail "the full-size view did not change ($before colours, then $after)"
 # Save (8, 362 in the panel) and the real save dialog.
 click_at $((X + 346 + 8 + 50)) $((Y + 38 + 362 + 14))
-answer_file_dialog "Save" "$found"
-wait_file "$found" || fail "the found icon was not saved"
-sleep 0.5
-xdotool key --clearmodifiers Return # "File saved successfully"
+save_and_answer "Save" "$found" "the found icon" # "File saved successfully"
 fl=$(icotool -l "$found") || fail "icotool cannot read the found icon"
 echo "$fl" | grep -q -- '--icon.*--width=48 --height=48 --bit-depth=4' || fail "not the 48 x 48 icon at 4 bits: $fl"
 if command -v wrestool >/dev/null; then
@@ -98,30 +96,23 @@ if command -v wrestool >/dev/null; then
     [ -n "$same" ] || fail "the found icon is none of the DLL's images"
 fi
 click_at $((X + 6 + 31)) $((Y + 10 + 14)) # Close
-sleep 1
+wait_window_gone "$win" || fail "Close left the individual extractor open"
 
 # ---- frames of an animated cursor ----
 editor_keys alt+x a
 win=$(wait_window '^Extract from ANI file$') || fail "the ANI extractor did not open"
-sleep 1
+wait_settled "$win" && focus_window "$win" || fail "the ANI extractor does not take the keyboard"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 click_at $((X + 460)) $((Y + 42)) # "..."
 answer_file_dialog "Open" "$ani"
-sleep 1.5
-# The film strip (440, 76): the second cell of 60 x 50.
+# The film strip (440, 76): the second cell of 60 x 50, green once the file is read.
+wait_until colour_in 00ff00 $((X + 440 + 2)) $((Y + 76 + 2 + 50)) 60 50 800 || fail "the film strip shows no green frame"
 click_at $((X + 440 + 2 + 30)) $((Y + 76 + 2 + 50 + 25))
-sleep 1
-shoot
-[ -n "$keep" ] && cp "$work/shot.png" "${keep%.png}.ani.png"
 # The large view (10, 214 and 120 x 120) shows the green frame.
-green=$(convert "$work/shot.png" -crop 100x100+$((X + 20))+$((Y + 224)) +repage -fuzz 10% -fill black \
-    +opaque '#00ff00' -fill white -opaque '#00ff00' -format '%[fx:int(mean*10000)]' info:)
-[ "$green" -ge 800 ] || fail "the large view does not show the green frame ($green)"
+wait_until colour_in 00ff00 $((X + 20)) $((Y + 224)) 100 100 800 || fail "the large view does not show the green frame"
+[ -n "$keep" ] && cp "$work/shot.png" "${keep%.png}.ani.png"
 click_at $((X + 150 + 60)) $((Y + 214 + 14)) # Extract
-answer_file_dialog "Save" "$frame"
-wait_file "$frame" || fail "the frame was not extracted"
-sleep 0.5
-xdotool key --clearmodifiers Return
+save_and_answer "Save" "$frame" "the frame"
 cl=$(icotool -l "$frame") || fail "icotool cannot read the extracted frame"
 echo "$cl" | grep -q -- '--cursor.*--width=32 --height=32.*--hotspot-x=4 --hotspot-y=6' ||
     fail "the frame is not the 32 x 32 cursor with hotspot (4, 6): $cl"

@@ -30,7 +30,7 @@ open_icon "$work/quarters.ico"
 
 editor_keys alt+x e
 win=$(wait_window '^Library Icon Extractor$') || fail "the library extractor did not open"
-sleep 1
+wait_settled "$win" && focus_window "$win" || fail "the library extractor does not take the keyboard"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 shot_no=0
 keep_shot() {
@@ -45,40 +45,37 @@ list_lines() {
         -threshold 60% -negate -scale '1x236!' -threshold 0 -depth 8 txt:- 2>/dev/null |
         awk 'NR > 1 { ink = ($0 ~ /white|FFFFFF|255,255,255/) } NR > 1 && ink && !was { n++ } NR > 1 { was = ink } END { print n + 0 }'
 }
+# True when the screen's item list shows N lines (for wait_until; the screen in $work/shot.png).
+lines_are() { shoot && lines=$(list_lines) && [ "$lines" = "$1" ]; }
 # The message boxes on show (titled as the program, as its main window is too).
 messages() {
     xdotool search --onlyvisible --name '^Quillora$' 2>/dev/null | grep -vx "$main"
 }
-# A message box: its window appears, is kept on a screen, and OK closes it; no second one follows.
+# A message box: its window appears, is kept on a screen, and OK closes it; no second one follows
+# (none is shown once the screen has stood still after it).
+_message_shown() { messages | head -n1 | grep .; }
 message_box() {
-    local box=""
-    for _ in $(seq 40); do
-        box=$(messages | head -n1)
-        [ -n "$box" ] && break
-        sleep 0.2
-    done
-    [ -n "$box" ] || fail "no message $1"
-    sleep 0.5
+    local box
+    box=$(wait_until _message_shown) || fail "no message $1"
+    wait_settled "$box" && focus_window "$box" || fail "the message $1 does not take the keyboard"
+    wait_screen_still || fail "the screen does not stand still with the message $1"
     keep_shot
-    xdotool windowfocus --sync "$box" 2>/dev/null
     xdotool key --clearmodifiers Return
-    sleep 0.8
+    wait_window_gone "$box" || fail "the message $1 stays open"
+    wait_screen_still || fail "the screen does not stand still after the message $1"
     [ -z "$(messages)" ] || fail "a second message $1"
 }
 
 # Open - Groups with the good library.
 click_at $((X + 66)) $((Y + 19))
 answer_file_dialog "Open" "$dll"
-sleep 2
+wait_until lines_are 2 || fail "the first group of the good library lists ${lines:-no} lines, not 2"
 keep_shot
-good_lines=$(list_lines)
-[ "$good_lines" = 2 ] || fail "the first group of the good library lists $good_lines lines, not 2"
 
 # Open - Groups with the half: one message, and the good library stays.
 click_at $((X + 66)) $((Y + 19))
 answer_file_dialog "Open" "$half"
 message_box "for the groups of the half"
-sleep 0.5
 keep_shot
 lines=$(list_lines)
 [ "$lines" = 2 ] || fail "after the failed open the list holds $lines lines, not the good library's 2"
@@ -87,9 +84,7 @@ lines=$(list_lines)
 click_at $((X + 130 + 65)) $((Y + 19))
 answer_file_dialog "Open" "$half"
 message_box "for the single images of the half"
-sleep 0.5
+wait_until lines_are 9 || fail "the half lists ${lines:-no} single images, not 9"
 keep_shot
-lines=$(list_lines)
-[ "$lines" = 9 ] || fail "the half lists $lines single images, not 9"
 echo "the half kept the good library's groups on show and listed its 9 readable single images"
 exit 0

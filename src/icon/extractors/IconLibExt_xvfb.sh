@@ -30,15 +30,18 @@ open_icon "$work/quarters.ico"
 
 editor_keys alt+x e
 win=$(wait_window '^Library Icon Extractor$') || fail "the library extractor did not open"
-sleep 1
+wait_settled "$win" && focus_window "$win" || fail "the library extractor does not take the keyboard"
 eval "$(xdotool getwindowgeometry --shell "$win")"
-# Open - Groups and the real Open dialog.
+# Open - Groups and the real Open dialog: the group grid fills with the DLL's groups.
+note_window_area "$win" 18 104 210 80
 click_at $((X + 66)) $((Y + 19))
 answer_file_dialog "Open" "$dll"
-sleep 2
-# The group grid: three columns of 70 pixels, rows of 14; the second group.
+wait_area_changed || fail "the group grid shows no groups of the DLL"
+# The group grid: three columns of 70 pixels, rows of 14; the second group, whose items the list
+# beside it then shows.
+note_window_area "$win" 319 86 270 60
 click_at $((X + 8 + 8 + 2 + 105)) $((Y + 84 + 18 + 2 + 7))
-sleep 1
+wait_area_changed || fail "the list does not show the second group's items"
 # Save group and the real save dialog.
 click_at $((X + 592 + 88)) $((Y + 190 + 2 + 14))
 answer_file_dialog "Save" "$group"
@@ -60,23 +63,22 @@ fi
 
 # Ref No. 2, Select: the default 32 x 32 item goes to container 2.
 click_at $((X + 592 + 64 + 30)) $((Y + 408 + 4 + 11))
-sleep 0.3
+wait_menu || fail "the Ref No. list did not open"
 xdotool key --clearmodifiers 2
-sleep 0.3
 xdotool key --clearmodifiers Return
-sleep 0.5
+wait_menu_closed || fail "the Ref No. list stays open"
+# Select: the editor's containers (left of the extractor) show the item in container 2.
+note_area 0 0 $((X - 10)) 1024
 click_at $((X + 592 + 88)) $((Y + 408 + 40 + 14))
-sleep 1.5
-shoot
+wait_area_changed || fail "Select put nothing into the editor's containers"
 [ -n "$keep" ] && cp "$work/shot.png" "$keep"
 click_at $((X + 690 + 40)) $((Y + 5 + 14)) # Close: the extractor is modal
-sleep 1
+wait_window_gone "$win" || fail "Close left the library extractor open"
 
 # The editor saves what Select gave it; its pixels are those of one of the group's 32 x 32 items.
 editor_keys ctrl+t
 answer_file_dialog "Save" "$taken"
 wait_file "$taken" || fail "the editor saved nothing"
-sleep 0.5
 tl=$(icotool -l "$taken")
 echo "$tl" | grep -q -- '--width=32 --height=32' || fail "the editor's icon is not 32 x 32: $tl"
 icotool -x -o "$work/taken.png" "$taken" || fail "icotool cannot extract the editor's icon"

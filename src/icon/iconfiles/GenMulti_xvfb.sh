@@ -28,7 +28,6 @@ convert -size 64x64 gradient:red-blue \( -size 64x64 gradient:black-white -rotat
 "$program" >"$work/app.out" 2>"$app_err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window"
-sleep 0.5
 open_icon "$work/quarter.ico"
 
 # File > Auto Generate Multi Items (the third item).

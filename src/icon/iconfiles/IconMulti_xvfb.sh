@@ -33,23 +33,28 @@ icotool -c -o "$work/multi3.ico" "$work/g16.png" "$work/q32.png" "$work/b48.png"
 "$program" >"$work/app.out" 2>"$app_err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window"
-sleep 0.5
 
 # The multi-item window is captioned with the file's path.
+# It is waited for until it keeps its place with the keyboard, and drawn.
 multi_window() {
     local w
-    for _ in $(seq 50); do
-        w=$(xdotool search --onlyvisible --name 'multi3\.ico' 2>/dev/null | head -n1)
-        [ -n "$w" ] && { echo "$w"; return 0; }
-        sleep 0.2
-    done
-    return 1
+    w=$(wait_until _window_matching 'multi3\.ico') || return 1
+    wait_settled "$w" && focus_window "$w" && wait_screen_still || return 1
+    echo "$w"
 }
 # A click at a place of the window's client area (pixels from its top left corner).
 click_in() {
     eval "$(xdotool getwindowgeometry --shell "$1")"
     click_at $((X + $2)) $((Y + $3))
 }
+# A click on the window WIN that changes what it shows: waits for the change.
+click_changing() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    note_window_area "$1" 0 0 "$WIDTH" "$HEIGHT"
+    click_in "$1" "$2" "$3"
+    wait_area_changed || fail "the multi-item window does not change on $4"
+}
+entries_are() { [ "$(icotool -l "$work/multi3.ico" | wc -l)" = "$1" ]; }
 
 focus_window "$main" || fail "the window $main does not take the keyboard"
 mark_windows
@@ -57,18 +62,11 @@ xdotool key --clearmodifiers ctrl+i
 type_into_new_dialog "$work/multi3.ico"
 
 multi=$(multi_window) || fail "the multi-item window did not open"
-sleep 1
-import -window root "$work/shot.png" 2>/dev/null
 [ -n "$keep_window" ] && cp "$work/shot.png" "$keep_window"
 # "Load && Exit" (510, 256, 110 x 28 in the load panel).
 click_in "$multi" 565 270
-for _ in $(seq 30); do
-    xdotool search --onlyvisible --name 'multi3\.ico' >/dev/null 2>&1 || break
-    sleep 0.2
-done
-xdotool search --onlyvisible --name 'multi3\.ico' >/dev/null 2>&1 && fail "Load && Exit left the window open"
-editor=$(xdotool search --onlyvisible --name '^Icon Editor of Quillora$' 2>/dev/null | head -n1)
-[ -n "$editor" ] || fail "no icon editor"
+wait_window_gone "$multi" || fail "Load && Exit left the window open"
+editor=$(wait_window '^Icon Editor of Quillora$') || fail "no icon editor"
 editor_placed || fail "the icon editor does not stand inside the main window's work area (screen: $work/placement.png)"
 
 canvas_red() {
@@ -91,33 +89,25 @@ mark_windows
 xdotool key --clearmodifiers ctrl+o
 type_into_new_dialog "$work/multi3.ico"
 multi=$(multi_window) || fail "the editor's File > Open did not show the multi-item window"
-sleep 1
-click_in "$multi" 129 306 # Full List
-sleep 1
-import -window root "$work/shot.png" 2>/dev/null
+click_changing "$multi" 129 306 "Full List"
 [ -n "$keep_listing" ] && cp "$work/shot.png" "$keep_listing"
+mark_windows
 click_in "$multi" 292 306 # the removal of the selected item
-sleep 1
-xdotool key Return # Yes, the question's default
-sleep 1.5
-[ "$(icotool -l "$work/multi3.ico" | wc -l)" = 2 ] || fail "after the removal icotool lists $(icotool -l "$work/multi3.ico" | wc -l) entries, not 2"
+answer_question Return "on the removal" # Yes, the question's default
+wait_until entries_are 2 || fail "after the removal icotool lists $(icotool -l "$work/multi3.ico" | wc -l) entries, not 2"
 icotool -l "$work/multi3.ico" | grep -q -- '--width=32' && fail "the 32 x 32 item is still in the file"
-click_in "$multi" 565 306 # Return
-sleep 0.8
+click_changing "$multi" 565 306 "Return"
 click_in "$multi" 565 306 # Exit
-for _ in $(seq 30); do
-    xdotool search --onlyvisible --name 'multi3\.ico' >/dev/null 2>&1 || break
-    sleep 0.2
-done
-xdotool search --onlyvisible --name 'multi3\.ico' >/dev/null 2>&1 && fail "Exit left the window open"
+wait_window_gone "$multi" || fail "Exit left the window open"
 
 file_exit "$editor"
-sleep 1
-xdotool search --onlyvisible --name '^Icon Editor of Quillora$' >/dev/null 2>&1 && {
-    # The editor may ask about the container's icon: leave it unsaved.
+# The editor may ask about the container's icon: it is left unsaved.
+_editor_gone_or_asks() { ! window_geometry "$editor" >/dev/null || _question_shown >/dev/null; }
+wait_until _editor_gone_or_asks || fail "the icon editor neither closes nor asks"
+if window_geometry "$editor" >/dev/null; then
     xdotool key n
-    sleep 1
-}
+    wait_window_gone "$editor" || fail "the icon editor stays open after No"
+fi
 file_exit "$main"
 wait_gone || fail "the process is still running after File > Exit"
 [ "$app_status" = 0 ] || fail "the program ended with status $app_status"

@@ -30,7 +30,6 @@ icotool -c -o "$work/three.ico" -b 8 "$work/s16.png" -b 8 "$work/s32.png" -b 32 
 "$program" >"$work/app.out" 2>"$app_err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window"
-sleep 0.5
 
 # File > Open ...., the real dialog takes the path; the picker comes up, settled with the keyboard:
 # its id in $picker, its client's corner in $px $py.

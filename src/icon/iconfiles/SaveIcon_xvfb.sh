@@ -25,65 +25,58 @@ convert -size 64x64 xc:white -fill '#ff0000' -draw 'rectangle 8,8 31,31' -fill '
 "$program" "$work/photo.png" >"$work/app.out" 2>"$app_err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window"
-sleep 1.5
+# The picture is shown: its red square (24 pixels, eroded by 4 all round).
+wait_red_block 12 24 12 24 >/dev/null || fail "the picture's red square is not shown"
 
 # File > Save As Others (the twelfth item) > Save As ICO.
-focus_window "$main" || fail "the window $main does not take the keyboard"
-xdotool key --clearmodifiers alt+f
-sleep 0.4
+open_menu "$main" f || fail "the File menu did not open"
 for _ in $(seq 11); do
     xdotool key --clearmodifiers Down
-    sleep 0.1
 done
 xdotool key --clearmodifiers Right
-sleep 0.4
+wait_submenu || fail "the Save As Others submenu did not open"
 xdotool key --clearmodifiers Return
-win=""
-for _ in $(seq 50); do
-    win=$(xdotool search --onlyvisible --name '^Save as Icon$' 2>/dev/null | head -n1) && [ -n "$win" ] && break
-    sleep 0.2
-done
-[ -n "$win" ] || fail "Save As ICO did not show the window"
-sleep 1
+win=$(wait_until _window_matching '^Save as Icon$') || fail "Save As ICO did not show the window"
+wait_settled "$win" && focus_window "$win" || fail "the window Save as Icon does not take the keyboard"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 wx=$X
 wy=$Y
 
-# The size list (third item, 48 x 48), the transparency box, then a white pixel of the view.
-click_at $((wx + 170)) $((wy + 40))
-sleep 0.5
-xdotool key Down Down Return
-sleep 1
-click_at $((wx + 28)) $((wy + 218))
-sleep 1
-click_at $((wx + 307)) $((wy + 191))
-sleep 1
-import -window root "$work/shot.png" 2>/dev/null
-[ -n "$keep_window" ] && cp "$work/shot.png" "$keep_window"
-# The magnified view: each icon pixel a block of 4, the white corner now shows the window's grey.
-near "$(pixel $((wx + 303)) $((wy + 187)))" "192 192 192" 40 || fail "the transparent corner does not show the background"
+# The red square of the magnified view in $work/shot.png: its width in $red.
+view_red() {
+    red=$(convert "$work/shot.png" -crop 200x200+$((wx + 300))+$((wy + 184)) +repage -fill black +opaque '#ff0000' \
+        -fill white -opaque '#ff0000' -format '%w' -trim info: 2>/dev/null)
+}
 # The red square: 18 icon pixels of 4 screen pixels each (the last grid line inside it darkens one row).
-red=$(convert "$work/shot.png" -crop 200x200+$((wx + 300))+$((wy + 184)) +repage -fill black +opaque '#ff0000' \
-    -fill white -opaque '#ff0000' -format '%w' -trim info: 2>/dev/null)
+red_at_48() {
+    import -window root "$work/shot.png" 2>/dev/null && view_red && case "$red" in 71 | 72) ;; *) false ;; esac
+}
+
+# The size list (third item, 48 x 48): the view shows the picture at that size.
+click_at $((wx + 170)) $((wy + 40))
+wait_menu || fail "the size list did not open"
+xdotool key Down Down Return
+wait_menu_closed || fail "the size list stays open"
+wait_until red_at_48 || fail "the red square is ${red:-not} wide in the view, not 18 blocks of 4"
+# The transparency box: ticked.
+note_area $((wx + 18)) $((wy + 208)) 20 20
+click_at $((wx + 28)) $((wy + 218))
+wait_area_changed || fail "the transparency box does not change when clicked"
+# A white pixel of the view: the magnified view's white corner now shows the window's grey.
+click_at $((wx + 307)) $((wy + 191))
+wait_colour $((wx + 303)) $((wy + 187)) "192 192 192" ||
+    fail "the transparent corner does not show the background (but $seen)"
+[ -n "$keep_window" ] && cp "$work/shot.png" "$keep_window"
+view_red
 case "$red" in 71 | 72) ;; *) fail "the red square is ${red:-not} wide in the view, not 18 blocks of 4" ;; esac
 
 click_at $((wx + 355)) $((wy + 446)) # Proceed
-dialog=""
-for _ in $(seq 40); do
-    dialog=$(xdotool search --onlyvisible --name '^File path$' 2>/dev/null | head -n1) &&
-        [ -n "$dialog" ] && break
-    sleep 0.2
-done
-[ -n "$dialog" ] || fail "Proceed did not show the save dialog"
-sleep 0.5
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$work/out.ico"
-sleep 0.3
-xdotool key Return
-sleep 1.5
-xdotool key Escape # the question about loading the file: No
-sleep 1
-[ -f "$work/out.ico" ] || fail "no icon was written"
+dialog=$(wait_until _window_matching '^File path$') || fail "Proceed did not show the save dialog"
+wait_settled "$dialog" && focus_window "$dialog" || fail "the save dialog does not take the keyboard"
+mark_windows
+type_over "$work/out.ico" "$dialog"
+answer_question Escape "about loading the icon" # No
+wait_file "$work/out.ico" || fail "no icon was written"
 list=$(icotool -l "$work/out.ico")
 [ "$(echo "$list" | wc -l)" = 1 ] || fail "icotool lists: $list"
 echo "$list" | grep -q -- '--width=48 --height=48 --bit-depth=4' || fail "icotool lists: $list"
@@ -99,8 +92,7 @@ rgb() { convert "$png" -format "%[fx:int(255*p{$1,$2}.r+0.5)] %[fx:int(255*p{$1,
 [ "$(rgb 36 36)" = "0 0 255" ] || fail "the blue square reads $(rgb 36 36)"
 
 file_exit "$main"
-sleep 1
-xdotool key Escape # a question about the document, if any: No
-wait_gone || fail "the process is still running after File > Exit"
+# A question about the document, if any, is answered No.
+answer_until_gone Escape || fail "the process is still running after File > Exit"
 echo "passed"
 exit 0
