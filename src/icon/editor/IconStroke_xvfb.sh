@@ -57,13 +57,14 @@ wait_pixel $(cell 30 24) "255 0 0" 10 || fail "the pencil left a gap on the canv
 stroke F3 "192 192 192" 1 1 14 14
 wait_pixel $(cell 7 7) "192 192 192" 10 || fail "the eraser left a gap on the canvas at (7, 7): $seen"
 
-# quick TOOL-KEY COL ROW COL ROW COL ROW: a press on the first cell, a motion to each of the
-# others and the release, all in one command (within a millisecond, as a quick hand gives them):
-# the program finds them waiting together in its queue.
+# quick TOOL-KEY COL ROW COL ROW COL ROW: the pointer brought to the first cell and pressed there,
+# a motion to each of the others and the release, all in one command (within a millisecond, as a
+# quick hand gives them): the program finds them waiting together in its queue, and the toolkit
+# takes the press's own place from the press (the motion before it is passed over for the later
+# ones), so that it reports a move of its own as it delivers the press.
 quick() {
     editor_keys "$1"
-    xdotool mousemove --sync $(cell "$2" "$3")
-    xdotool mousedown 1 mousemove $(cell "$4" "$5") mousemove $(cell "$6" "$7") mouseup 1
+    xdotool mousemove $(cell "$2" "$3") mousedown 1 mousemove $(cell "$4" "$5") mousemove $(cell "$6" "$7") mouseup 1
 }
 # The pencil along row 20 of the blue quarter, and the line tool (F7) down the green quarter's
 # diagonal: each reaches its last cell.

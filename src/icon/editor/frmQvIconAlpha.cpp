@@ -944,6 +944,10 @@ void frmQvIconAlpha::picDisp_MouseUp(int16_t Button, int16_t, float X, float Y) 
         PickColorAt(X, Y);
     if (!Painting)
         return;
+    // The release is the drag's last sample, also where the motion that went there was never
+    // reported.
+    if (Button != ui::vbRightButton)
+        picDisp_MouseMove(Button, 0, X, Y);
     Painting = false;
     if (HasAlpha && AlphaFitsIcon() && Button != ui::vbRightButton && fraAlphaValuePanel->Visible() &&
         Changed)

@@ -348,6 +348,15 @@ TEST_F(AlphaWindow, AQuickDragSetsEveryCellOnItsWay) {
     for (const auto &[x, y] : painted)
         EXPECT_EQ(gAlphaPlane(x, y), 40) << x << "," << y;
     EXPECT_TRUE(w->cmdUndoAll->Enabled());
+
+    // A release away from the last reported motion: the drag reaches it, joined.
+    w->cboAlphaValue->setListIndex(41);
+    w->picDisp_MouseDown(ui::vbLeftButton, 0, C(1), C(14));
+    w->picDisp_MouseMove(ui::vbLeftButton, 0, C(4), C(14));
+    w->picDisp_MouseUp(ui::vbLeftButton, 0, C(9), C(14));
+    for (int x = 1; x <= 9; ++x)
+        EXPECT_EQ(gAlphaPlane(x, 14), 41) << x << ",14";
+    EXPECT_NE(gAlphaPlane(10, 14), 41);
 }
 
 TEST_F(AlphaWindow, ColourPickDrawsThePixelsScale) {

@@ -3,9 +3,9 @@
 // brush tools (Paint, Erase, Restore/Copy Pixel), the Color Picker, the hotspot pick, Fill and
 // Replace Color and the shape tools with their rubber bands. Every pixel goes through the raster
 // layer; nothing is smoothed.
-#include "icon/editor/frmQvIconEdit.h"
 #include "core/ProgramText.h"
 #include "icon/editor/CellStroke.h"
+#include "icon/editor/frmQvIconEdit.h"
 
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProUI.h"
@@ -384,9 +384,11 @@ void frmQvIconEdit::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, fl
     const IconContainer &r = Containers[size_t(CurrentContainer)];
     if (!r.InEditingArea)
         return;
-    // The move does its work first and yields as it ends: a release already waiting in the queue
-    // then comes after the cells of this move, not before them.
-    const auto yieldAfter = qScopeGuard([] { ui::DoEvents(); });
+    // The move does its work first and yields as it ends, to repaints and timers only: the pointer's
+    // own events run in the order they came. A move may be the toolkit's own, sent as part of a
+    // press that finds the pointer elsewhere; a yield that ran the queued moves and release there
+    // would run them before that press, and the stroke would lose every cell after its first.
+    const auto yieldAfter = qScopeGuard([] { ui::DoEvents(QEventLoop::ExcludeUserInputEvents); });
     const float lastX = float(picDisp.ScaleWidth() - 1), lastY = float(picDisp.ScaleHeight() - 1);
     if (X < 0 || Y < 0 || X > lastX || Y > lastY) {
         lblDispXY(0).setCaption(QString());
@@ -507,6 +509,11 @@ void frmQvIconEdit::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, fl
 }
 
 void frmQvIconEdit::picDisp_MouseUp(int16_t Button, int16_t Shift, float X, float Y) {
+    // The release is the drag's last sample: a stroke or shape reaches the release's cell even when
+    // the motion that went there was never reported (the toolkit passes over a motion for a later
+    // one, and a quick hand's next stroke may already be waiting).
+    if (IsPainting || IsErasing || IsRestoring)
+        picDisp_MouseMove(Button, Shift, X, Y);
     const bool wasPainting = IsPainting;
     IsPainting = IsErasing = IsRestoring = IsRegionPressed = false;
     IconContainer &r = Containers[size_t(CurrentContainer)];

@@ -240,6 +240,42 @@ TEST_F(IconToolsTest, AQuickStrokeIsJoinedCellByCell) {
     }
 }
 
+// A release away from the last reported motion (the toolkit passed over the motion that went
+// there): the stroke or shape still reaches the release's cell, joined from the last motion.
+TEST_F(IconToolsTest, AStrokeReachesItsReleaseWhereNoMotionWasReported) {
+    REQUIRE_FIXTURES();
+    const struct {
+        int16_t tool;
+        int fromX, fromY, midX, midY, toX, toY;
+    } cases[] = {
+        {frmQvIconEdit::kToolPaint, 1, 20, 7, 20, 13, 20},
+        {frmQvIconEdit::kToolErase, 2, 5, 7, 5, 12, 5},
+        {frmQvIconEdit::kToolLine, 17, 2, 23, 8, 29, 14},
+        {frmQvIconEdit::kToolFilledRect, 2, 20, 6, 21, 12, 22},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "tool " << c.tool);
+        ASSERT_TRUE(Load("b24.ico"));
+        ed->ColorToUse = 0x123456;
+        ed->cboBrushSize.setListIndex(0);
+        ed->imgTool_Click(c.tool);
+        Press(c.fromX, c.fromY);
+        Move(c.midX, c.midY);
+        Release(c.toX, c.toY);
+        const bool erase = c.tool == frmQvIconEdit::kToolErase;
+        // Every cell of the way from the press to the release (for the rectangle its top row).
+        const bool rect = c.tool == frmQvIconEdit::kToolFilledRect;
+        const int toY = rect ? c.fromY : c.toY;
+        const int n = std::max(std::abs(c.toX - c.fromX), std::abs(toY - c.fromY));
+        for (int k = 0; k <= n; ++k) {
+            const int x = c.fromX + (c.toX - c.fromX) * k / n, y = c.fromY + (toY - c.fromY) * k / n;
+            EXPECT_TRUE(erase ? Transparent(x, y) : Painted(x, y, 0x123456)) << x << "," << y;
+        }
+        EXPECT_TRUE(erase ? Transparent(c.toX, c.toY) : Painted(c.toX, c.toY, 0x123456));
+        EXPECT_FALSE(ed->IsPainting || ed->IsErasing);
+    }
+}
+
 // Events that reach the canvas together (a press, two motions and the release within a
 // millisecond, as a quick hand gives them) each do their work in their order: the stroke or shape
 // reaches the last motion, and one undo step takes all of it back.
@@ -1018,7 +1054,8 @@ TEST_F(IconEditTest, WithoutASavedPlaceTheEditorOpensInsideTheMainWorkArea) {
     // Its unload saves its place; the next editor stands there, whatever the main window does.
     ed->Unload();
     const double left =
-        ReadIniString(QStringLiteral("Screen Pos Icon Editor"), QStringLiteral("Left"), QString(), ini).toDouble();
+        ReadIniString(QStringLiteral("Screen Pos Icon Editor"), QStringLiteral("Left"), QString(), ini)
+            .toDouble();
     ASSERT_GT(left, 0);
     ed = std::make_unique<frmQvIconEdit>();
     ed->Show();
