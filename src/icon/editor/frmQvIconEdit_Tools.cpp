@@ -20,7 +20,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -384,11 +383,11 @@ void frmQvIconEdit::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, fl
     const IconContainer &r = Containers[size_t(CurrentContainer)];
     if (!r.InEditingArea)
         return;
-    // The move does its work first and yields as it ends, to repaints and timers only: the pointer's
+    // The move does not yield: the event loop it returns to repaints the canvas, and the pointer's
     // own events run in the order they came. A move may be the toolkit's own, sent as part of a
     // press that finds the pointer elsewhere; a yield that ran the queued moves and release there
-    // would run them before that press, and the stroke would lose every cell after its first.
-    const auto yieldAfter = qScopeGuard([] { ui::DoEvents(QEventLoop::ExcludeUserInputEvents); });
+    // would run them before that press, and the stroke would lose every cell after its first (a
+    // yield that let no input through would leave the input it read waiting until the next event).
     const float lastX = float(picDisp.ScaleWidth() - 1), lastY = float(picDisp.ScaleHeight() - 1);
     if (X < 0 || Y < 0 || X > lastX || Y > lastY) {
         lblDispXY(0).setCaption(QString());
