@@ -27,21 +27,8 @@ convert -size 200x100 xc:"#ff0000" -type TrueColor BMP3:"$prog/a_red.bmp" &&
 app_pid=$!
 main=$(wait_main) || fail "no main window"
 
-# File > File Format Converter > Batch Convert > Convert To PNG (as the batch converter's road),
-# each menu waited for. "&Multi-Page TIFF" shares the letter m and opens first: Escape leaves it,
-# two rows down lies the converter, Right opens it.
-open_menu "$main" f || fail "the File menu did not open"
-xdotool key m
-wait_submenu || fail "the Multi-Page TIFF menu did not open"
-xdotool key Escape
-wait_until _menu_count_is 1 || fail "the Multi-Page TIFF menu did not close"
-xdotool key Down Down Right
-wait_submenu || fail "the converter's menu did not open"
-xdotool key b
-wait_until _menu_count_is 3 || fail "the Batch Convert menu did not open"
-xdotool key p
-win=$(wait_dialog 'Batch convert to PNG')
-[ -n "$win" ] || fail "the batch converter did not open"
+# File > File Format Converter > Batch Convert > Convert To PNG.
+open_batch_convert_png
 eval "$(xdotool getwindowgeometry --shell "$win")"
 wx=$X wy=$Y
 

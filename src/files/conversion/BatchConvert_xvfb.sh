@@ -36,22 +36,7 @@ app_pid=$!
 main=$(wait_main) || fail "no main window"
 
 # File > File Format Converter > Batch Convert > Convert To PNG.
-focus_window "$main" || fail "the window $main does not take the keyboard"
-xdotool key --clearmodifiers alt+f
-wait_menu || fail "the menu of alt+f did not open"
-# "&Multi-Page TIFF" shares the letter m and opens first: Escape leaves it, two rows down lies the
-# converter, Right opens it.
-xdotool key m
-wait_submenu || fail "the Multi-Page TIFF menu did not open"
-xdotool key Escape
-wait_until _menu_count_is 1 || fail "the Multi-Page TIFF menu did not close"
-xdotool key Down Down Right
-wait_submenu || fail "the converter's menu did not open"
-xdotool key b
-wait_until _menu_count_is 3 || fail "the Batch Convert menu did not open"
-xdotool key p
-win=$(wait_dialog 'Batch convert to PNG')
-[ -n "$win" ] || fail "the batch converter did not open"
+open_batch_convert_png
 eval "$(xdotool getwindowgeometry --shell "$win")"
 wx=$X wy=$Y
 
