@@ -17,8 +17,8 @@
 #   wait_red_block [MINW MAXW MINH MAXH]  waits for the photo's red block (or a red area of that
 #                      size) on the screen and prints "W H X Y";
 #   click_at X Y       moves the pointer there, clicks;
-#   open_batch_convert_png  opens File > File Format Converter > Batch Convert > Convert To PNG
-#                      from $main, menu by menu; $win is the converter;
+#   open_converter_menu  opens File > File Format Converter from $main, menu by menu;
+#   open_batch_convert_png  then its Batch Convert > Convert To PNG; $win is the converter;
 #   pick_tool COL ROW  picks a tool on the main window's palette ($main);
 #   drag X1 Y1 X2 Y2   drags the left button;
 #   wait_pixel X Y RGB [LIMIT]  waits for a screen pixel to show a colour (last one seen: $seen);
@@ -263,10 +263,10 @@ maximise_document() {
     wait_main_title "Quillora - [$3]" || fail "the main window's title is not \"Quillora - [$3]\" after a double click on the document's title bar"
 }
 
-# File > File Format Converter > Batch Convert > Convert To PNG from the main window ($main), each
-# menu waited for; $win is the converter's window. "&Multi-Page TIFF" shares the letter m and opens
-# first: Escape leaves it, two rows down lies the converter, Right opens it.
-open_batch_convert_png() {
+# File > File Format Converter opened from the main window ($main), each menu waited for:
+# "&Multi-Page TIFF" shares the letter m and opens first, Escape leaves it, two rows down lies the
+# converter, Right opens it. Then Batch Convert > Convert To PNG; $win is the converter's window.
+open_converter_menu() {
     open_menu "$main" f || fail "the File menu did not open"
     xdotool key m
     wait_submenu || fail "the Multi-Page TIFF menu did not open"
@@ -274,6 +274,9 @@ open_batch_convert_png() {
     wait_until _menu_count_is 1 || fail "the Multi-Page TIFF menu did not close"
     xdotool key Down Down Right
     wait_submenu || fail "the converter's menu did not open"
+}
+open_batch_convert_png() {
+    open_converter_menu
     xdotool key b
     wait_until _menu_count_is 3 || fail "the Batch Convert menu did not open"
     xdotool key p

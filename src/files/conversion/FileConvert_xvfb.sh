@@ -24,15 +24,7 @@ app_pid=$!
 main=$(wait_main) || fail "no main window"
 
 # File > File Format Converter > Convert Single File.
-focus_window "$main" || fail "the window $main does not take the keyboard"
-xdotool key --clearmodifiers alt+f
-wait_menu || fail "the menu of alt+f did not open"
-xdotool key m
-wait_submenu || fail "the Multi-Page TIFF menu did not open"
-xdotool key Escape
-wait_until _menu_count_is 1 || fail "the Multi-Page TIFF menu did not close"
-xdotool key Down Down Right
-wait_submenu || fail "the converter's menu did not open"
+open_converter_menu
 xdotool key c
 conv=$(wait_dialog 'File Format Converter')
 [ -n "$conv" ] || fail "the converter did not open"
