@@ -344,8 +344,9 @@ void frmDesktop::Form_MouseMove(int16_t, int16_t, float X, float Y) {
         return;
     if (X < 0 || Y < 0 || X >= float(ScaleWidth()) || Y >= float(ScaleHeight()))
         return;
-    // The rectangle follows the pointer before the yield, so that a release already waiting in the
-    // queue ends the drag where the pointer went.
+    // No yield here: the loop the move returns to draws the rectangle, and a release already waiting
+    // in the queue comes after this move (a yield inside the toolkit's own move, sent with a press
+    // away from the last motion, would run it before that press).
     SetRegionPointer(Y);
     if (mDragging) {
         DrawSelectionRectangle();
@@ -353,7 +354,6 @@ void frmDesktop::Form_MouseMove(int16_t, int16_t, float X, float Y) {
         mY2 = Y;
         DrawSelectionRectangle();
     }
-    ui::DoEvents();
 }
 
 void frmDesktop::Form_MouseUp(int16_t Button, int16_t Shift, float X, float Y) {
@@ -368,6 +368,9 @@ void frmDesktop::Form_MouseUp(int16_t Button, int16_t Shift, float X, float Y) {
     }
     if (mMode != 2)
         return;
+    // The release is the drag's last sample, also where the motion that went there was not reported.
+    if (mDragging)
+        Form_MouseMove(Button, Shift, X, Y);
     mDragging = false;
     if (!mRegionDrawn && std::fabs(mX2 - mX1) > 1 && std::fabs(mY2 - mY1) > 1) {
         mRegionDrawn = true;

@@ -99,6 +99,13 @@ TEST_F(DesktopTest, AReleaseQueuedBehindAMotionEndsTheRectangleThere) {
         EXPECT_TRUE(f.mRegionDrawn);
         EXPECT_FLOAT_EQ(f.mX2, 220);
         EXPECT_FLOAT_EQ(f.mY2, 180);
+        // A release away from the last reported motion ends the rectangle at the release.
+        f.Form_MouseDown(ui::vbLeftButton, 0, 300, 300);
+        f.Form_MouseMove(ui::vbLeftButton, 0, 320, 330);
+        f.Form_MouseUp(ui::vbLeftButton, 0, 400, 370);
+        EXPECT_TRUE(f.mRegionDrawn);
+        EXPECT_FLOAT_EQ(f.mX2, 400);
+        EXPECT_FLOAT_EQ(f.mY2, 370);
         f.cmdExit_Click();
     });
 }
