@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(EditSeriesTest, AddingAndDeletingFramesSelectsThePartsFrame) {
+TEST_F(EditSeriesTest, AddingAndDeletingFramesSelectsTheNewOrNeighbouringFrame) {
     OpenSeries([&](frmQvGIFani &e) {
         // "+ Dup After" on the last frame appends a copy and selects it.
         e.cboFrame.setListIndex(9);
