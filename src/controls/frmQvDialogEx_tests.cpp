@@ -487,10 +487,13 @@ TEST_F(Preview, WithoutTheGraphicsLibrary) {
 }
 
 // The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
-// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) get no
-// preview, within 64 MB: before, the JPEG preview's size check spent a gigabyte on the PNG.
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels, and a TIFF
+// whose tags make its one Deflate strip a gigabyte, under its own name and others) get no preview,
+// within 64 MB: before, the JPEG preview's size check spent a gigabyte on the PNG, and the preview
+// a gigabyte on the TIFF named .tif, .jpg or .png.
 TEST_F(Preview, FilesStatingHugePicturesGetNoPreviewWithinBoundedMemory) {
-    gditest::ExpectFoundFilesWithinResident(gditest::FoundHugeClaims(), size_t(64) << 20,
+    gditest::ExpectFoundFilesWithinResident(gditest::FoundHugeClaims() + gditest::FoundTiffUnderNames(),
+                                            size_t(64) << 20,
                                             [&](const QString &f) { return !pane.LoadPreview(f); });
 }
 

@@ -11,6 +11,7 @@
 #include "platform/gdiplus/jpeg_testkit.h"
 
 #include <QDataStream>
+#include <QFileInfo>
 
 namespace {
 
@@ -411,19 +412,32 @@ TEST_F(Loader, RefusalsGiveEachWindowsMessage) {
 }
 
 // The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
-// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) are refused
-// by each window's loader with its message, within 64 MB.
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels, and a TIFF
+// whose tags make its one Deflate strip a gigabyte, under its own name and others) are refused by
+// each window's loader with its message, within 64 MB: before, the TIFF cost a gigabyte and
+// seconds under every name.
 TEST_F(Loader, FilesStatingHugePicturesAreRefusedByEachWindowWithinBoundedMemory) {
+    // Each window's message: the TIFF named .tif, and named .png (whose decoder finds no PNG), gets
+    // the one of the graphics library's failed load; named .bmp, Layer's and Comparison's bitmap
+    // road, whose picture gives no handle, says nothing.
+    const auto message = [](const QString &f, W w) -> QString {
+        const QString name = QFileInfo(f).fileName();
+        if (name == QLatin1String("tiff-strip-claims-1G-1185-bytes.tif") ||
+            name == QLatin1String("tiff-strip-claims-1G.png"))
+            return QStringLiteral("Failed to load this file.");
+        if (w == W::Tile)
+            return f + QStringLiteral("\r\n\r\nFailed to load this file.\r\n");
+        return name == QLatin1String("tiff-strip-claims-1G.bmp") ? QString()
+                                                                 : QStringLiteral("Failed to load this file");
+    };
     gditest::ExpectFoundFilesWithinResident(
-        gditest::FoundHugeClaims(), size_t(64) << 20, [&](const QString &f) {
+        gditest::FoundHugeClaims() + gditest::FoundTiffUnderNames(), size_t(64) << 20, [&](const QString &f) {
             bool ok = true;
             for (W w : {W::Tile, W::Layer, W::Comparison}) {
                 ui::MsgBoxService::ClearLog();
                 const bool loaded = Load(w, f);
-                const QString said = w == W::Tile
-                                         ? f + QStringLiteral("\r\n\r\nFailed to load this file.\r\n")
-                                         : QStringLiteral("Failed to load this file");
-                if (loaded || Shown() != QStringList{said}) {
+                const QString said = message(f, w);
+                if (loaded || Shown() != (said.isEmpty() ? QStringList() : QStringList{said})) {
                     std::fprintf(stderr, "window %d loaded %d: %s\n", int(w), loaded,
                                  qPrintable(Shown().join('|')));
                     ok = false;

@@ -1,6 +1,6 @@
 // The open dispatcher: every route with a fixture file, the size limits, the messages, the record.
-#include "document/document_testkit.h"
 #include "core/ProgramText.h"
+#include "document/document_testkit.h"
 #include "document/frmQuillora_testkit.h"
 
 #include "codecs/basImageSize.h"
@@ -1053,6 +1053,42 @@ TEST_F(DocumentTest, FilesStatingHugePicturesAreRefusedOnEveryDocumentRoadWithin
             if (!ok)
                 std::fprintf(stderr, "opened %d, shared loader %d, header %d; said %s\n", opened, shared,
                              peeked, qPrintable(prompts.join('|')));
+            return ok;
+        });
+}
+
+// The found TIFF of 1,185 bytes whose tags make its one Deflate strip a gigabyte is refused by
+// File > Open under its own name and under others, each with the message of the road the name
+// takes, and by the shared loader, in a process whose resident memory rises by no more than 64 MB.
+// Before, named .jpg it cost File > Open a gigabyte and 8 to 13 seconds. The image stays.
+TEST_F(DocumentTest, FoundTiffClaimingAGigabyteStripIsRefusedUnderAnyNameWithinBoundedMemory) {
+    frmQuillora *doc = Blank();
+    const QString failed = kCrLf + kCrLf + QStringLiteral("Failed to load this file.") + kCrLf;
+    const QString obsolete =
+        QStringLiteral("This file uses obsolete JPEG/ZIP compression.  You may try to run "
+                       "\"Convert TIFF File To LZW Compression\" submenu in free supplement "
+                       "program Ploverkit.") +
+        kCrLf;
+    const QString allowed =
+        QStringLiteral(".BMP/.GIF/.JPG/.JPEG/.JPE/.PNG/.TIF/.TIFF/.TGA/.PCX/.ICO/.CUR/.WMF/.EMF");
+    gditest::ExpectFoundFilesWithinResident(
+        gditest::FoundTiffUnderNames(), size_t(64) << 20, [&](const QString &f) {
+            // Named .tif, the page's header says Deflate (8): the TIFF road's hint; named .bmp, the
+            // bitmap road finds no bitmap; the others fail in their decoders.
+            const QString said = f.endsWith(QLatin1String(".tif")) ? obsolete
+                                 : f.endsWith(QLatin1String(".bmp"))
+                                     ? QStringLiteral("Failed to retrieve incoming image")
+                                     : f + failed;
+            ui::MsgBoxService::ClearLog();
+            const bool opened = doc->LoadOpenFile(f, 1, true);
+            const QStringList prompts = ui::MsgBoxService::Prompts();
+            clsDIB out;
+            const bool shared = LoadImageFromFileToDIB(f, out, allowed);
+            const bool ok =
+                !opened && prompts == QStringList{said} && doc->Viewport.DIB.DIBWidth() == 8 && !shared;
+            if (!ok)
+                std::fprintf(stderr, "%s: opened %d, shared loader %d; said %s\n", qPrintable(f), opened,
+                             shared, qPrintable(prompts.join('|')));
             return ok;
         });
 }

@@ -575,13 +575,14 @@ TEST_F(BrowseLoaderTest, TruncatedFilesAndConformanceSuitesNeverCrash) {
 }
 
 // The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
-// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) are
-// refused as thumbnails, in the full view and as slides, within 32 MB: before, the full view and
-// the slides gave the PNG to the toolkit's reader (a gigabyte) and the thumbnails too made up the
-// GIF and the BMP at their stated sizes (over 100 MB each).
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels, and a TIFF
+// whose tags make its one Deflate strip a gigabyte, under its own name and others) are refused as
+// thumbnails, in the full view and as slides, within 32 MB: before, the full view and the slides
+// gave the PNG to the toolkit's reader (a gigabyte) and the thumbnails too made up the GIF and the
+// BMP at their stated sizes (over 100 MB each).
 TEST_F(BrowseLoaderTest, FilesStatingHugePicturesAreRefusedOnEveryRoadWithinBoundedMemory) {
     gditest::ExpectFoundFilesWithinResident(
-        gditest::FoundHugeClaims(), size_t(32) << 20, [&](const QString &f) {
+        gditest::FoundHugeClaims() + gditest::FoundTiffUnderNames(), size_t(32) << 20, [&](const QString &f) {
             clsDIB thumb, full, slide;
             int32_t w = 0, h = 0;
             return !loader.LoadPicFileToDIBbrowse(f, thumb, true) &&

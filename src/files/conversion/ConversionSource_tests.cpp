@@ -16,6 +16,8 @@
 #include "platform/ui/painting/Pictures.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
+#include <QMap>
 
 namespace {
 
@@ -538,15 +540,20 @@ TEST_F(LoaderTest, ConformanceSuitesCorruptFilesAreRefusedCleanly) {
 }
 
 // The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
-// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) are refused
-// by the three variants within 32 MB, the single-file converter with its message: before, the
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels, and a TIFF
+// whose tags make its one Deflate strip a gigabyte, under its own name and others) are refused by
+// the three variants within 32 MB, the single-file converter with its message: before, the
 // toolkit's reader spent a gigabyte on the PNG and made the GIF up at its stated size.
 TEST_F(LoaderTest, FilesStatingHugePicturesAreRefusedByEveryVariantWithinBoundedMemory) {
+    // The bitmap's pixels are not there; the TIFF named .tif states 16384 x 16384 in its header.
+    const QMap<QString, QString> own{{QStringLiteral("bmp-argb4444-4000x4000-138-bytes.bmp"),
+                                      QStringLiteral("Failed to retrieve incoming image")},
+                                     {QStringLiteral("tiff-strip-claims-1G-1185-bytes.tif"),
+                                      QStringLiteral("Incoming image exceeds max size allowed.")}};
     gditest::ExpectFoundFilesWithinResident(
-        gditest::FoundHugeClaims(), size_t(32) << 20, [&](const QString &f) {
-            const QString said = f.endsWith(QLatin1String(".bmp"))
-                                     ? QStringLiteral("Failed to retrieve incoming image")
-                                     : f + QStringLiteral("\r\nFailed to load this file.");
+        gditest::FoundHugeClaims() + gditest::FoundTiffUnderNames(), size_t(32) << 20, [&](const QString &f) {
+            const QString said =
+                own.value(QFileInfo(f).fileName(), f + QStringLiteral("\r\nFailed to load this file."));
             bool ok = true;
             for (V v : {V::BatchConvert, V::BatchResize, V::FileConvert}) {
                 StandIn s(v);

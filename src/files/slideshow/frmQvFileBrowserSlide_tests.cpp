@@ -11,7 +11,9 @@
 #include "platform/ui/forms/Forms.h"
 #include "platform/ui/forms/Menu.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTimer>
 
@@ -362,13 +364,16 @@ TEST_F(SlideShowTest, UnreadableAndMissingFilesAreSkippedOrEndTheShow) {
 }
 
 // The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
-// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) are no
-// valid pictures of a show, which says so within 64 MB: before, their slides cost a gigabyte and
-// over a hundred megabytes.
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels, and a TIFF
+// whose tags make its one Deflate strip a gigabyte, under its own name and others) are no valid
+// pictures of a show, which says so within 64 MB: before, their slides cost a gigabyte and over a
+// hundred megabytes.
 TEST_F(SlideShowTest, FilesStatingHugePicturesAreRefusedWithinBoundedMemory) {
-    for (const QString &f : gditest::FoundHugeClaims()) {
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLORA_TESTDATA_DIR "/found/") + f, src + f));
-        browser.files << f;
+    const QDir found(QStringLiteral(QUILLORA_TESTDATA_DIR "/found"));
+    for (const QString &f : gditest::FoundHugeClaims() + gditest::FoundTiffUnderNames()) {
+        const QString name = QFileInfo(f).fileName();
+        ASSERT_TRUE(QFile::copy(found.filePath(f), src + name));
+        browser.files << name;
     }
     gditest::ExpectFoundFilesWithinResident(
         {gditest::FoundHugeClaims().first()}, size_t(64) << 20, [&](const QString &) {

@@ -467,12 +467,13 @@ TEST_F(BuildTest, TestRunFollowsTheDelaysAndExitHandsNothingBack) {
 }
 
 // The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
-// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) load as no
-// frame, within 64 MB.
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels, and a TIFF
+// whose tags make its one Deflate strip a gigabyte, under its own name and others) load as no
+// frame, within 64 MB: before, the TIFF cost a gigabyte under some names.
 TEST_F(BuildTest, FilesStatingHugePicturesLoadAsNoFrameWithinBoundedMemory) {
     Show([&](frmQvGIFaniBuild &w) {
         gditest::ExpectFoundFilesWithinResident(
-            gditest::FoundHugeClaims(), size_t(64) << 20,
+            gditest::FoundHugeClaims() + gditest::FoundTiffUnderNames(), size_t(64) << 20,
             [&](const QString &f) { return !w.LoadImageFileForFrame(f); });
     });
 }

@@ -11,11 +11,11 @@
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_testkit.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/UiTestInput.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
 #include "platform/ui/dialogs/MsgBox.h"
-#include "platform/gdi/gdi_testkit.h"
 
 #include <QImage>
 
@@ -286,18 +286,25 @@ TEST_F(Import, QuestionsOfImport) {
 }
 
 // The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
-// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) are
-// refused with the window's messages within 64 MB, and the picture shown stays.
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels, and a TIFF
+// whose tags make its one Deflate strip a gigabyte, under its own name and others) are refused
+// with the window's messages within 64 MB, and the picture shown stays but on the graphics
+// library's road: before, the TIFF cost a gigabyte under some names.
 TEST_F(Import, FilesStatingHugePicturesAreRefusedWithinBoundedMemory) {
     Make(0);
     w->OpenFile(Save(Filled(40, 30, qRgb(200, 0, 0)), QStringLiteral("a.png")));
     ASSERT_EQ(w->ImageWidth, 40);
     gditest::ExpectFoundFilesWithinResident(
-        gditest::FoundHugeClaims(), size_t(64) << 20, [&](const QString &f) {
+        gditest::FoundHugeClaims() + gditest::FoundTiffUnderNames(), size_t(64) << 20, [&](const QString &f) {
             ui::MsgBoxService::ClearLog();
             w->OpenFile(f);
             const QStringList said = ui::MsgBoxService::Prompts();
-            const bool ok = said.size() == 1 && w->ImageWidth == 40 && w->DIBdisplay.DIBWidth() == 40;
+            // The graphics library's road (the TIFF named .tif or .png) takes the picture down with
+            // its failure, as for any file it cannot load.
+            const bool gdip = f.endsWith(QLatin1String(".tif")) || f.endsWith(QLatin1String(".png"));
+            const bool ok =
+                said.size() == 1 && (gdip ? w->DIBdisplay.DIBWidth() == 0
+                                          : w->ImageWidth == 40 && w->DIBdisplay.DIBWidth() == 40);
             if (!ok)
                 std::fprintf(stderr, "%s\n", qPrintable(said.join('|')));
             return ok;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -126,8 +127,9 @@ template <class F> bool RunsWithinResident(size_t maxRise, F work, size_t ceilin
 }
 
 // Runs `work(path)` for each of the named files of the conformance data's found/ folder (inputs
-// that once took seconds or gigabytes), each through `run` (a child process bounding its memory),
-// and expects every run to succeed; `bound` names the bound in a failure.
+// that once took seconds or gigabytes; an absolute path stands as it is), each through `run` (a
+// child process bounding its memory), and expects every run to succeed; `bound` names the bound
+// in a failure.
 template <class Run, class F>
 void ExpectFoundFilesRun(const QStringList &names, Run run, const std::string &bound, F work) {
     const QDir dir(QStringLiteral(QUILLORA_TESTDATA_DIR "/found"));
@@ -172,6 +174,22 @@ inline QStringList FoundHugeClaims() {
     return {QStringLiteral("png-text-claims-1G-named-jpg.jpg"),
             QStringLiteral("gif-5000x5000-frame-44-bytes.gif"),
             QStringLiteral("bmp-argb4444-4000x4000-138-bytes.bmp")};
+}
+
+// The found TIFF of 1,185 bytes, one Deflate strip whose tags make it a gigabyte, by its own path
+// and as copies named like other formats (.jpg, .png, .bmp, .gif, in a folder kept for the run):
+// absolute paths, which the found-file runs above take as they are.
+inline QStringList FoundTiffUnderNames() {
+    static QTemporaryDir dir;
+    const QString found = QStringLiteral(QUILLORA_TESTDATA_DIR "/found/tiff-strip-claims-1G-1185-bytes.tif");
+    QStringList paths{found};
+    for (const char *ext : {".jpg", ".png", ".bmp", ".gif"}) {
+        const QString copy = dir.filePath(QStringLiteral("tiff-strip-claims-1G") + QLatin1String(ext));
+        if (!QFile::exists(copy))
+            QFile::copy(found, copy);
+        paths << copy;
+    }
+    return paths;
 }
 
 } // namespace gditest

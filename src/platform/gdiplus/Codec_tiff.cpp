@@ -1,7 +1,9 @@
 // TIFF through libtiff, over the bytes in memory. Pages are the directories. Palette and bilevel
 // pages stay indexed, 8-bit RGB pages are read row by row (straight or premultiplied alpha as the
 // file says), everything else goes through libtiff's RGBA reader. Every page shows its rows as
-// stored, first row at the top, whatever its Orientation tag says. Written pages use LZW.
+// stored, first row at the top, whatever its Orientation tag says. A page is read only when the
+// bytes of each of its strips or tiles can decode to what the tags make of it (TiffBlockYield), so
+// that what a page costs follows its data, not its tags. Written pages use LZW.
 #include "platform/gdiplus/Codecs.h"
 
 #include <tiffio.h>
@@ -10,6 +12,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
+#include <span>
 
 namespace gdiplus {
 
@@ -84,6 +88,106 @@ constexpr uint64_t kMaxBytesPerSample = 2;
 // A tile may overhang a small page; up to this much it costs what it likes.
 constexpr uint64_t kSmallBlock = uint64_t(1) << 20;
 
+// JPEG markers: the starts of frame, Huffman-coded (baseline, extended, progressive, lossless) and
+// arithmetic-coded, the definition of arithmetic conditioning, and those that end the header.
+constexpr uint8_t kSOI = 0xD8, kEOI = 0xD9, kSOS = 0xDA, kDAC = 0xCC;
+bool IsHuffmanFrame(uint8_t m) {
+    return m == 0xC0 || m == 0xC1 || m == 0xC2 || m == 0xC3 || m == 0xC5 || m == 0xC6 || m == 0xC7;
+}
+bool IsArithmeticFrame(uint8_t m) {
+    return m == 0xC9 || m == 0xCA || m == 0xCB || m == 0xCD || m == 0xCE || m == 0xCF;
+}
+
+// A JPEG stream (a strip's, or the tables every strip shares) codes its frame arithmetically: its
+// first start of frame says so, or it conditions an arithmetic coder. Read up to its first start
+// of frame or scan.
+bool JpegStreamIsArithmetic(std::span<const uint8_t> s) {
+    size_t i = 0;
+    while (i + 1 < s.size()) {
+        if (s[i] != 0xFF) {
+            ++i;
+            continue;
+        }
+        const uint8_t m = s[i + 1];
+        i += 2;
+        if (m == 0xFF) { // fill byte before a marker
+            --i;
+            continue;
+        }
+        if (m == kEOI || m == kSOS)
+            return false;
+        if (IsArithmeticFrame(m) || m == kDAC)
+            return true;
+        if (IsHuffmanFrame(m))
+            return false;
+        if (m == kSOI || m == 0x01 || (m >= 0xD0 && m <= 0xD7) || m == 0x00)
+            continue; // markers without a segment
+        if (i + 2 > s.size())
+            return false;
+        i += (size_t(s[i]) << 8 | s[i + 1]);
+    }
+    return false;
+}
+
+// What the data of a strip or tile can decode to, at most: `perByte` decoded bytes, rows or pixels
+// a byte of data, and `plus` more.
+struct TiffYield {
+    enum class Unit { Bytes, Rows, Pixels } unit;
+    uint64_t perByte, plus;
+};
+
+// The yield of each compression libtiff decodes here: each coding spends at least so much data
+// on what it decodes. None for a coding that can stand for any amount in a few bytes: for its
+// pages the page bound alone holds (BlocksAllowed).
+std::optional<TiffYield> TiffBlockYield(uint16_t compression, bool arithmeticJpeg) {
+    using U = TiffYield::Unit;
+    switch (compression) {
+    case COMPRESSION_NONE:
+        return TiffYield{U::Bytes, 1, 0};
+    case COMPRESSION_LZW: // a code of at least 9 bits stands for a string of at most 4096 bytes
+        return TiffYield{U::Bytes, (4096 * 8 + 8) / 9, 0};
+    case COMPRESSION_PACKBITS: // a run of 2 bytes stands for at most 128 (a lone header byte, none)
+        return TiffYield{U::Bytes, 64, 128};
+    case COMPRESSION_DEFLATE:
+    case COMPRESSION_ADOBE_DEFLATE: // a match of 258 bytes costs at least 2 bits: 1032:1
+        return TiffYield{U::Bytes, 1032, 0};
+    case COMPRESSION_PIXARLOG: // Deflate of 16-bit values, each given as at most 4 bytes
+        return TiffYield{U::Bytes, 2 * 1032, 0};
+    case COMPRESSION_ZSTD: // a block of at least 4 bytes (an RLE block) regenerates at most 128 KB
+        return TiffYield{U::Bytes, 128 * 1024 / 4, 0};
+    case COMPRESSION_LZMA:
+        // LZMA2's range coder: a binary decision costs at least log2(2048 / 2017) bits (the
+        // likeliest an 11-bit probability adapted by 1/32 gets), and a match of 273 bytes (the
+        // longest) takes 14 decisions: at most 886 bytes a bit, 7,090 a byte.
+        return TiffYield{U::Bytes, 7100, 0};
+    case COMPRESSION_THUNDERSCAN: // a run code of one byte repeats at most 63 4-bit pixels
+        return TiffYield{U::Bytes, 32, 0};
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTRLEW:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4: // a row costs at least a bit (a vertical code, or a run)
+        return TiffYield{U::Rows, 8, 0};
+    case COMPRESSION_NEXT: // a row starts with a code byte
+        return TiffYield{U::Rows, 1, 0};
+    case COMPRESSION_JPEG:
+    case COMPRESSION_OJPEG:
+        // Huffman coding: the first component covers every pixel (libtiff takes no other sampling),
+        // and each of its 8 x 8 blocks costs at least a bit of DC code. Arithmetic coding can code
+        // a block in next to nothing: no bound.
+        if (arithmeticJpeg)
+            return std::nullopt;
+        return TiffYield{U::Pixels, 64 * 8, 0};
+    case COMPRESSION_SGILOG: // a run of 2 bytes fills at most 129 bytes of one of 2 or 4 byte planes
+        return TiffYield{U::Pixels, 33, 0};
+    case COMPRESSION_SGILOG24: // 3 bytes a pixel, uncoded
+        return TiffYield{U::Pixels, 1, 0};
+    default:
+        // JBIG (arithmetic coding), WebP and LERC (a constant block in a few bytes) have no bound,
+        // nor has a compression libtiff does not know.
+        return std::nullopt;
+    }
+}
+
 TIFF *Open(MemFile &f, const char *mode) {
     TIFFOpenOptions *opts = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(opts, Quiet, nullptr);
@@ -123,7 +227,8 @@ public:
         uint16_t *extra = nullptr;
         TIFFGetFieldDefaulted(t, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
         if (!PixelStore::sizeAllowed(w, h) || spp < 1 || spp > kMaxSamplesPerPixel ||
-            !(bps == 1 || bps == 2 || bps == 4 || bps == 8 || bps == 16) || !BlocksAllowed(t, w, h))
+            !(bps == 1 || bps == 2 || bps == 4 || bps == 8 || bps == 16) || !BlocksAllowed(t, w, h) ||
+            !BytesCanFill(t, w, h))
             return false;
         const bool rows = !TIFFIsTiled(t) && planar == PLANARCONFIG_CONTIG && spp >= 1;
         PixelStore px;
@@ -168,13 +273,84 @@ private:
     // The strips or tiles of the current page (as libtiff reckons them from the tags, before
     // anything is allocated) hold no more than the page's pixels at the most samples the layer
     // shows (a tile overhanging a small page may reach kSmallBlock), and fit one allocation of
-    // kMaxAllocation; a size that overflows is 0.
+    // kMaxAllocation; a size that overflows is 0. The only bound of a page whose coding has no
+    // yield (BytesCanFill).
     static bool BlocksAllowed(TIFF *t, uint32_t w, uint32_t h) {
         const uint64_t block = TIFFIsTiled(t) ? TIFFTileSize64(t) : TIFFStripSize64(t);
         const uint64_t line = TIFFIsTiled(t) ? TIFFTileRowSize64(t) : TIFFScanlineSize64(t);
         const uint64_t page = uint64_t(w) * h * kMaxSamplesPerPixel * kMaxBytesPerSample;
         const uint64_t limit = std::min<uint64_t>(std::max(page, kSmallBlock), uint64_t(kMaxAllocation));
         return block > 0 && line > 0 && block <= limit && line <= limit;
+    }
+
+    // The bytes of each strip or tile of the current page can decode to what the tags make of it
+    // (TiffBlockYield: its decoded bytes, its rows or its pixels), counting only the bytes that lie
+    // in the file; old-style JPEG, which may take its data from anywhere in the file, against the
+    // whole file. A page without a decoder for its compression is refused here too. Either would
+    // fail at its first such strip, but only after libtiff had set aside (and cleared) the strip's
+    // buffer and the reader its band of w x rows-per-strip pixels; with every strip able to fill
+    // itself, those buffers and the page's store follow the bytes of the file.
+    bool BytesCanFill(TIFF *t, uint32_t w, uint32_t h) const {
+        uint16_t compression = COMPRESSION_NONE;
+        TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+        if (!TIFFIsCODECConfigured(compression))
+            return false;
+        const std::span<const uint8_t> file(*bytes_);
+        bool arithmetic = false;
+        if (compression == COMPRESSION_JPEG) {
+            uint32_t n = 0;
+            const void *tables = nullptr;
+            if (TIFFGetField(t, TIFFTAG_JPEGTABLES, &n, &tables) && tables)
+                arithmetic = JpegStreamIsArithmetic({static_cast<const uint8_t *>(tables), n});
+        }
+        const bool tiled = TIFFIsTiled(t);
+        uint32_t bw = w, bh = h;
+        if (tiled) {
+            TIFFGetField(t, TIFFTAG_TILEWIDTH, &bw);
+            TIFFGetField(t, TIFFTAG_TILELENGTH, &bh);
+        } else {
+            TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &bh);
+            bh = std::clamp<uint32_t>(bh, 1, h);
+        }
+        // Separate planes of subsampled YCbCr: the strip of a chroma plane codes fewer pixels.
+        uint16_t planar = PLANARCONFIG_CONTIG, photometric = PHOTOMETRIC_MINISBLACK, hs = 1, vs = 1;
+        TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
+        TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric);
+        if (planar == PLANARCONFIG_SEPARATE && photometric == PHOTOMETRIC_YCBCR)
+            TIFFGetFieldDefaulted(t, TIFFTAG_YCBCRSUBSAMPLING, &hs, &vs);
+        const uint64_t sampled = std::max<uint64_t>(1, uint64_t(hs) * vs);
+        const uint32_t blocks = tiled ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
+        const uint32_t perPlane = tiled ? blocks : (h + bh - 1) / bh;
+        if (blocks == 0 || perPlane == 0)
+            return false;
+        for (uint32_t k = 0; k < blocks; ++k) {
+            const uint64_t at = TIFFGetStrileOffset(t, k), count = TIFFGetStrileByteCount(t, k);
+            const std::span<const uint8_t> data =
+                compression == COMPRESSION_OJPEG
+                    ? file
+                    : file.subspan(size_t(std::min<uint64_t>(at, file.size())))
+                          .first(size_t(std::min<uint64_t>(count, at < file.size() ? file.size() - at : 0)));
+            const std::optional<TiffYield> yield = TiffBlockYield(
+                compression, arithmetic || (compression == COMPRESSION_JPEG && JpegStreamIsArithmetic(data)));
+            if (!yield)
+                continue;
+            const uint32_t rows = tiled ? bh : std::min(bh, h - (k % perPlane) * bh);
+            uint64_t stated = 0;
+            switch (yield->unit) {
+            case TiffYield::Unit::Bytes:
+                stated = tiled ? TIFFTileSize64(t) : TIFFVStripSize64(t, rows);
+                break;
+            case TiffYield::Unit::Rows:
+                stated = rows;
+                break;
+            case TiffYield::Unit::Pixels:
+                stated = uint64_t(bw) * rows / sampled;
+                break;
+            }
+            if (stated > uint64_t(data.size()) * yield->perByte + yield->plus)
+                return false;
+        }
+        return true;
     }
 
     // Scanlines straight into the rows of a new w x h store of format f (each row needs `bytes`

@@ -597,6 +597,121 @@ TEST_F(Session, FilesClaimingMoreThanTheirPictureAreRefusedWithoutItsMemory) {
         GTEST_SKIP() << "the system does not tell the peak of the resident memory";
 }
 
+namespace {
+
+// The largest difference of a channel between a page read and want(x, y) (straight 0xAARRGGBB);
+// -1 when the page was not read, or not at w x h.
+template <class F> int WorstDiff(const std::unique_ptr<Image> &img, int w, int h, F want) {
+    if (!img || int(img->GetWidth()) != w || int(img->GetHeight()) != h)
+        return -1;
+    std::vector<uint32_t> row(static_cast<size_t>(w));
+    int worst = 0;
+    for (int y = 0; y < h; ++y) {
+        img->pixels().readStraight(y, reinterpret_cast<uint8_t *>(row.data()));
+        for (int x = 0; x < w; ++x)
+            worst = std::max(worst, gptest::ChannelDiff(row[size_t(x)], want(x, y)));
+    }
+    return worst;
+}
+
+// The pages of tiff_testkit: opaque grey of Channel 0 at 16 bits with alpha (in a strip or a tile)
+// or at 8 bits through JPEG, bilevel.
+enum class PageKind { GreyAlpha16, TiledGreyAlpha16, Bilevel, JpegGrey };
+uint32_t Want(PageKind k, int32_t x, int32_t y) {
+    const uint32_t g = tifftest::Channel(x, y, 0);
+    if (k == PageKind::Bilevel)
+        return tifftest::Black(x, y) ? 0xFF000000u : 0xFFFFFFFFu;
+    return 0xFF000000u | g << 16 | g << 8 | g;
+}
+
+} // namespace
+
+// What a strip costs follows what its bytes can decode to, for each compression libtiff reads with
+// a bound: a 64 x 48 page in one strip (or tile), written by libtiff, reads back whole; the same
+// file whose tags claim a 16384 x 16384 page (the found file's layout: for 16 bits of grey and
+// alpha a strip of a gigabyte, for the JPEG and bilevel pages a page that libtiff fills out with
+// blank rows) is refused with next to no memory. Before, the claims took up to a gigabyte (JPEG
+// nearly two), and the Group 4 and JPEG pages opened.
+TEST_F(Session, TiffStripsClaimingMoreThanTheirBytesCanDecodeToAreRefusedWithinTheirBytes) {
+    const struct {
+        const char *name;
+        uint16_t compression;
+        PageKind kind;
+    } cases[] = {
+        {"none", COMPRESSION_NONE, PageKind::GreyAlpha16},
+        {"LZW", COMPRESSION_LZW, PageKind::GreyAlpha16},
+        {"PackBits", COMPRESSION_PACKBITS, PageKind::GreyAlpha16},
+        {"Deflate", COMPRESSION_DEFLATE, PageKind::GreyAlpha16},
+        {"Adobe Deflate", COMPRESSION_ADOBE_DEFLATE, PageKind::GreyAlpha16},
+        {"ZSTD", COMPRESSION_ZSTD, PageKind::GreyAlpha16},
+        {"LZMA", COMPRESSION_LZMA, PageKind::GreyAlpha16},
+        {"Deflate, a tile", COMPRESSION_DEFLATE, PageKind::TiledGreyAlpha16},
+        {"CCITT RLE", COMPRESSION_CCITTRLE, PageKind::Bilevel},
+        {"CCITT Group 3", COMPRESSION_CCITTFAX3, PageKind::Bilevel},
+        {"CCITT Group 4", COMPRESSION_CCITTFAX4, PageKind::Bilevel},
+        {"JPEG", COMPRESSION_JPEG, PageKind::JpegGrey},
+    };
+    const int W = 64, H = 48;
+    bool peakUnknown = false;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QStringLiteral("page.tif"));
+        const bool written = c.kind == PageKind::GreyAlpha16 || c.kind == PageKind::TiledGreyAlpha16
+                                 ? tifftest::Write16BitGreyAlpha(file, W, H, c.compression,
+                                                                 c.kind == PageKind::TiledGreyAlpha16)
+                             : c.kind == PageKind::Bilevel ? tifftest::WriteBilevel(file, W, H, c.compression)
+                                                           : tifftest::WriteGrey(file, W, H, c.compression);
+        ASSERT_TRUE(written);
+        const int worst =
+            WorstDiff(Image::FromFile(file), W, H, [&](int x, int y) { return Want(c.kind, x, y); });
+        ASSERT_GE(worst, 0) << "not read back whole";
+        EXPECT_LE(worst, c.kind == PageKind::JpegGrey ? 8 : 0);
+
+        ASSERT_TRUE(tifftest::ClaimPageSize(file, 16384, 16384));
+        std::unique_ptr<Image> claimed;
+        const int64_t grown = tifftest::PeakMemoryGrowth([&] { claimed = Image::FromFile(file); });
+        EXPECT_EQ(claimed, nullptr);
+        if (grown >= 0)
+            EXPECT_LT(grown, int64_t(8) << 20) << "the refusal took " << grown / 1024 << " kB";
+        else
+            peakUnknown = true;
+    }
+    if (peakUnknown)
+        GTEST_SKIP() << "the system does not tell the peak of the resident memory";
+}
+
+// Pages whose bytes do fill them still open: real-sized 16-bit pages in one LZW or Deflate strip,
+// pixel for pixel; a 4000 x 4000 white page, as compressible as Deflate and LZW get; and a flat
+// JPEG page, Huffman-coded and coded arithmetically, which packs far more pixels a byte than
+// Huffman coding can (its coding has no bound: the page bound holds).
+TEST_F(Session, TiffPagesWhoseBytesFillThemStillOpen) {
+    const QString file = path(QStringLiteral("page.tif"));
+    for (uint16_t compression : {uint16_t(COMPRESSION_LZW), uint16_t(COMPRESSION_DEFLATE)}) {
+        SCOPED_TRACE(compression);
+        ASSERT_TRUE(tifftest::Write16BitRGB(file, 1200, 900, compression));
+        EXPECT_EQ(WorstDiff(Image::FromFile(file), 1200, 900,
+                            [](int x, int y) {
+                                return 0xFF000000u | uint32_t(tifftest::Channel(x, y, 0)) << 16 |
+                                       uint32_t(tifftest::Channel(x, y, 1)) << 8 | tifftest::Channel(x, y, 2);
+                            }),
+                  0);
+        ASSERT_TRUE(
+            tifftest::detail::WritePage(file, 4000, 4000, 8, 3, PHOTOMETRIC_RGB, compression, false,
+                                        [](int32_t, uint8_t *b) { std::fill(b, b + 12000, uint8_t(255)); }));
+        EXPECT_EQ(WorstDiff(Image::FromFile(file), 4000, 4000, [](int, int) { return 0xFFFFFFFFu; }), 0);
+    }
+    for (const bool arithmetic : {false, true}) {
+        SCOPED_TRACE(arithmetic);
+        const std::vector<uint8_t> jpeg = jpegtest::FlatGreyJPEG(2048, 2048, arithmetic);
+        EXPECT_EQ(jpeg.size() * 512 < size_t(2048) * 2048, arithmetic)
+            << "pixels a byte beyond Huffman coding";
+        ASSERT_TRUE(tifftest::WriteJpegStrip(file, 2048, 2048, jpeg));
+        const int worst = WorstDiff(Image::FromFile(file), 2048, 2048, [](int, int) { return 0xFFC8C8C8u; });
+        ASSERT_GE(worst, 0) << "not read";
+        EXPECT_LE(worst, 1);
+    }
+}
+
 TEST_F(Session, BmpBothWays) {
     for (PixelFormat f : {PixelFormat24bppRGB, PixelFormat32bppARGB, PixelFormat8bppIndexed}) {
         auto img = gptest::PatternImage(9, 5, f == PixelFormat8bppIndexed ? PixelFormat24bppRGB : f,

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the tests of every JPEG reader: progressive files of a chosen number of scans, written
-// by libjpeg from a scan script that keeps the format's rules, and the found file of thousands of
-// scans.
+// by libjpeg from a scan script that keeps the format's rules, flat pictures coded by Huffman or
+// arithmetic coding, and the found file of thousands of scans.
 #include "platform/gdiplus/Jpeg.h"
 
 #include <QString>
@@ -16,6 +16,39 @@ namespace jpegtest {
 inline QString FoundManyScans() {
     return QStringLiteral(QUILLORA_TESTDATA_DIR "/found/jpeg-progressive-5000-scans.jpg");
 }
+
+namespace detail {
+// A w x h grey picture of the samples at(x, y) as a JPEG, with the parameters `set` gives it after
+// the defaults.
+template <class Set, class At> std::vector<uint8_t> GreyJPEG(int w, int h, Set set, At at) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char *mem = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &mem, &size);
+    c.image_width = JDIMENSION(w);
+    c.image_height = JDIMENSION(h);
+    c.input_components = 1;
+    c.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&c);
+    set(c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(static_cast<size_t>(w));
+    while (c.next_scanline < c.image_height) {
+        for (int x = 0; x < w; ++x)
+            row[size_t(x)] = at(x, int(c.next_scanline));
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    std::vector<uint8_t> out(mem, mem + size);
+    jpeg_destroy_compress(&c);
+    std::free(mem);
+    return out;
+}
+} // namespace detail
 
 // A grey picture of w x h (a diagonal ramp) as a progressive JPEG of exactly `scans` scans, 64 to
 // 704: the DC coefficient and each AC coefficient in a band of its own, each band's first scan
@@ -36,34 +69,21 @@ inline std::vector<uint8_t> ProgressiveJPEG(int w, int h, int scans) {
             s.Al = a;
             script.push_back(s);
         }
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char *mem = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &mem, &size);
-    c.image_width = JDIMENSION(w);
-    c.image_height = JDIMENSION(h);
-    c.input_components = 1;
-    c.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 95, TRUE);
-    c.scan_info = script.data();
-    c.num_scans = int(script.size());
-    jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row(static_cast<size_t>(w));
-    while (c.next_scanline < c.image_height) {
-        for (int x = 0; x < w; ++x)
-            row[size_t(x)] = JSAMPLE((x + int(c.next_scanline)) * 255 / (w + h));
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::vector<uint8_t> out(mem, mem + size);
-    jpeg_destroy_compress(&c);
-    std::free(mem);
-    return out;
+    return detail::GreyJPEG(
+        w, h,
+        [&](jpeg_compress_struct &c) {
+            jpeg_set_quality(&c, 95, TRUE);
+            c.scan_info = script.data();
+            c.num_scans = int(script.size());
+        },
+        [&](int x, int y) { return JSAMPLE((x + y) * 255 / (w + h)); });
+}
+
+// A w x h picture of one grey as a sequential JPEG, Huffman- or arithmetic-coded.
+inline std::vector<uint8_t> FlatGreyJPEG(int w, int h, bool arithmetic) {
+    return detail::GreyJPEG(
+        w, h, [&](jpeg_compress_struct &c) { c.arith_code = arithmetic ? TRUE : FALSE; },
+        [](int, int) { return JSAMPLE(200); });
 }
 
 } // namespace jpegtest

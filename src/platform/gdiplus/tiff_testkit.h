@@ -1,8 +1,9 @@
 #pragma once
 // TIFF fixtures written by libtiff for the tests of the layer and of the windows above it: 16 bits a
-// sample RGB pages in one strip, and the two ways such a page fails to decode - a strip whose
-// compressed bytes are broken, and a compression code no decoder knows; the hand-made file whose
-// tags claim strips of 171 GB, and the peak of the memory a step takes.
+// sample RGB or grey-and-alpha pages, bilevel pages and JPEG strips, each page in one strip, and
+// the ways such a page fails to decode - a strip whose compressed bytes are broken, a compression
+// code no decoder knows, tags that make the strip far larger than its bytes; the hand-made file
+// whose tags claim strips of 171 GB, and the peak of the memory a step takes.
 #include "platform/gdi/gdi_testkit.h"
 
 #include <QByteArray>
@@ -22,29 +23,118 @@ inline uint8_t Channel(int32_t x, int32_t y, int32_t c) {
     return uint8_t(c == 0 ? x * 9 + y : c == 1 ? y * 11 + 3 : (x * 5) ^ (y * 7));
 }
 
-// Writes a w x h RGB TIFF of 16 bits a sample (each sample v * 257 of Channel's v) in one strip with
-// the compression (COMPRESSION_NONE, COMPRESSION_LZW, COMPRESSION_DEFLATE, ...). False on failure.
-inline bool Write16BitRGB(const QString &path, int32_t w, int32_t h, uint16_t compression) {
+namespace detail {
+// A new file of one w x h page of the compression, in one strip (or one tile, w and h multiples of
+// 16), of `spp` samples of `bps` bits (an alpha after the others when `alpha`); JPEG at its best
+// quality. Null on failure.
+inline TIFF *NewPage(const QString &path, int32_t w, int32_t h, uint16_t bps, uint16_t spp,
+                     uint16_t photometric, uint16_t compression, bool alpha, bool tiled) {
     TIFFSetWarningHandler(nullptr);
     TIFF *t = TIFFOpen(path.toLocal8Bit().constData(), "w");
     if (!t)
-        return false;
+        return nullptr;
     TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(w));
     TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(h));
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 16);
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, bps);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, spp);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
     TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(h));
-    TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
-    std::vector<uint16_t> row(size_t(w) * 3);
-    bool ok = true;
-    for (int32_t y = 0; y < h && ok; ++y) {
-        for (int32_t x = 0; x < w; ++x)
-            for (int32_t c = 0; c < 3; ++c)
-                row[size_t(x) * 3 + size_t(c)] = uint16_t(Channel(x, y, c) * 257);
-        ok = TIFFWriteScanline(t, row.data(), uint32_t(y), 0) == 1;
+    if (tiled) {
+        TIFFSetField(t, TIFFTAG_TILEWIDTH, uint32_t(w));
+        TIFFSetField(t, TIFFTAG_TILELENGTH, uint32_t(h));
+    } else {
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(h));
     }
+    TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
+    if (compression == COMPRESSION_JPEG)
+        TIFFSetField(t, TIFFTAG_JPEGQUALITY, 100);
+    if (alpha) {
+        const uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
+        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, uint16_t(1), extra);
+    }
+    return t;
+}
+
+// Writes such a page, each row filled by row(y, bytes). False on failure.
+template <class Row>
+bool WritePage(const QString &path, int32_t w, int32_t h, uint16_t bps, uint16_t spp, uint16_t photometric,
+               uint16_t compression, bool alpha, Row row, bool tiled = false) {
+    TIFF *t = NewPage(path, w, h, bps, spp, photometric, compression, alpha, tiled);
+    if (!t)
+        return false;
+    const size_t line = size_t(tiled ? TIFFTileRowSize(t) : TIFFScanlineSize(t));
+    std::vector<uint8_t> bytes(line * (tiled ? size_t(h) : 1));
+    bool ok = line > 0;
+    for (int32_t y = 0; y < h && ok; ++y) {
+        row(y, bytes.data() + (tiled ? line * size_t(y) : 0));
+        ok = tiled || TIFFWriteScanline(t, bytes.data(), uint32_t(y), 0) == 1;
+    }
+    if (ok && tiled)
+        ok = TIFFWriteTile(t, bytes.data(), 0, 0, 0, 0) == tmsize_t(bytes.size());
+    TIFFClose(t);
+    return ok;
+}
+} // namespace detail
+
+// Writes a w x h RGB TIFF of 16 bits a sample (each sample v * 257 of Channel's v) in one strip with
+// the compression (COMPRESSION_NONE, COMPRESSION_LZW, COMPRESSION_DEFLATE, ...). False on failure.
+inline bool Write16BitRGB(const QString &path, int32_t w, int32_t h, uint16_t compression) {
+    return detail::WritePage(path, w, h, 16, 3, PHOTOMETRIC_RGB, compression, false,
+                             [&](int32_t y, uint8_t *b) {
+                                 auto *row = reinterpret_cast<uint16_t *>(b);
+                                 for (int32_t x = 0; x < w; ++x)
+                                     for (int32_t c = 0; c < 3; ++c)
+                                         row[size_t(x) * 3 + size_t(c)] = uint16_t(Channel(x, y, c) * 257);
+                             });
+}
+
+// The same page in grey (Channel 0) and an opaque alpha, the layout of the found file whose tags
+// make its strip a gigabyte; in one tile when `tiled`.
+inline bool Write16BitGreyAlpha(const QString &path, int32_t w, int32_t h, uint16_t compression,
+                                bool tiled = false) {
+    return detail::WritePage(
+        path, w, h, 16, 2, PHOTOMETRIC_MINISBLACK, compression, true,
+        [&](int32_t y, uint8_t *b) {
+            auto *row = reinterpret_cast<uint16_t *>(b);
+            for (int32_t x = 0; x < w; ++x)
+                row[2 * size_t(x)] = uint16_t(Channel(x, y, 0) * 257), row[2 * size_t(x) + 1] = 0xFFFF;
+        },
+        tiled);
+}
+
+// Whether pixel (x, y) of the bilevel pages below is black.
+inline bool Black(int32_t x, int32_t y) {
+    return ((x / 3) ^ (y / 2)) % 3 == 0;
+}
+
+// Writes a w x h bilevel page (black where Black says, 0 white) in one strip with the compression
+// (COMPRESSION_CCITTRLE, COMPRESSION_CCITTFAX3, COMPRESSION_CCITTFAX4, ...). False on failure.
+inline bool WriteBilevel(const QString &path, int32_t w, int32_t h, uint16_t compression) {
+    return detail::WritePage(path, w, h, 1, 1, PHOTOMETRIC_MINISWHITE, compression, false,
+                             [&](int32_t y, uint8_t *b) {
+                                 std::fill(b, b + (w + 7) / 8, uint8_t(0));
+                                 for (int32_t x = 0; x < w; ++x)
+                                     if (Black(x, y))
+                                         b[x / 8] |= uint8_t(0x80 >> (x % 8));
+                             });
+}
+
+// Writes a w x h 8-bit grey page (Channel 0) in one strip with the compression (COMPRESSION_JPEG).
+inline bool WriteGrey(const QString &path, int32_t w, int32_t h, uint16_t compression) {
+    return detail::WritePage(path, w, h, 8, 1, PHOTOMETRIC_MINISBLACK, compression, false,
+                             [&](int32_t y, uint8_t *b) {
+                                 for (int32_t x = 0; x < w; ++x)
+                                     b[x] = Channel(x, y, 0);
+                             });
+}
+
+// Writes the bytes of a whole JPEG stream of a w x h grey picture as the one strip of a JPEG page.
+inline bool WriteJpegStrip(const QString &path, int32_t w, int32_t h, const std::vector<uint8_t> &jpeg) {
+    TIFF *t = detail::NewPage(path, w, h, 8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_JPEG, false, false);
+    if (!t)
+        return false;
+    const bool ok = TIFFWriteRawStrip(t, 0, const_cast<uint8_t *>(jpeg.data()), tmsize_t(jpeg.size())) ==
+                    tmsize_t(jpeg.size());
     TIFFClose(t);
     return ok;
 }
@@ -93,6 +183,30 @@ inline bool BreakFirstStrip(const QString &path) {
         return false;
     for (qsizetype i = start + 3; i < start + size; ++i)
         b[i] = char(0xFF);
+    return detail::Rewrite(path, b);
+}
+
+// Makes the first page claim w x h pixels in its one strip or tile (its width and length, and its
+// rows a strip or its tile's width and length, SHORT or LONG as libtiff wrote them); the bytes of
+// the strip or tile stay as they were.
+inline bool ClaimPageSize(const QString &path, uint32_t w, uint32_t h) {
+    QByteArray b = detail::Read(path);
+    const bool tiled = detail::EntryOf(b, TIFFTAG_TILEWIDTH) >= 0;
+    const std::pair<uint16_t, uint32_t> fields[] = {
+        {uint16_t(TIFFTAG_IMAGEWIDTH), w},
+        {uint16_t(TIFFTAG_IMAGELENGTH), h},
+        {uint16_t(tiled ? TIFFTAG_TILEWIDTH : TIFFTAG_ROWSPERSTRIP), tiled ? w : h},
+        {uint16_t(tiled ? TIFFTAG_TILELENGTH : TIFFTAG_ROWSPERSTRIP), h}};
+    for (const auto &[tag, v] : fields) {
+        const qsizetype e = detail::EntryOf(b, tag);
+        if (e < 0)
+            return false;
+        const bool isShort = uint8_t(b[e + 2]) == TIFF_SHORT;
+        if (isShort && v > 0xFFFF)
+            return false;
+        for (int k = 0; k < (isShort ? 2 : 4); ++k)
+            b[e + 8 + k] = char((v >> (8 * k)) & 0xFF);
+    }
     return detail::Rewrite(path, b);
 }
 

@@ -27,6 +27,16 @@ TEST(PictureLoader, FilesStatingHugePicturesAreRefusedWithinAFewMegabytes) {
     EXPECT_EQ(Pictures::StatedSize(found + "bmp-argb4444-4000x4000-138-bytes.bmp"), QSize(4000, 4000));
 }
 
+// The found TIFF whose tags make its one Deflate strip a gigabyte, under its own name and others:
+// the loader reads no TIFF, and refuses it at no cost.
+TEST(PictureLoader, FoundTiffClaimingAGigabyteStripIsRefusedUnderAnyNameWithinAFewMegabytes) {
+    gditest::ExpectFoundFilesWithinResident(
+        gditest::FoundTiffUnderNames(), size_t(16) << 20, [](const QString &f) {
+            return !Pictures::LoadPicture(f) && Pictures::ReadImage(f).isNull() &&
+                   !Pictures::StatedSize(f).isValid();
+        });
+}
+
 TEST(PictureLoader, EachFileIsReadByTheReaderItsBytesNameAndABrokenBitmapIsRefused) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
