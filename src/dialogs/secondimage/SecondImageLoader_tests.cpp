@@ -320,9 +320,8 @@ TEST_F(Loader, APictureNamedWithoutAnExtensionIsRefused) {
     }
 }
 
-// A picture whose extension lies loads by the format its first bytes name once the extension's
-// route refuses it, in every window, with the pixels it has under its own name; when that route
-// refuses too, the extension's refusal is the one message.
+// A picture whose extension lies loads by the format its first bytes name, in every window, with
+// the pixels it has under its own name; when that route refuses it, its refusal is the one message.
 TEST_F(Loader, APictureWhoseExtensionLiesLoadsByItsFirstBytes) {
     if (!dlgtest::HaveConvert())
         GTEST_SKIP();
@@ -354,10 +353,11 @@ TEST_F(Loader, APictureWhoseExtensionLiesLoadsByItsFirstBytes) {
                     ASSERT_EQ(gdi::GetPixel(got.DIBhDC(), x, y), gdi::GetPixel(want.DIBhDC(), x, y))
                         << x << "," << y;
         }
-    // A GIF signature over nothing readable, named .tga: the TGA route's refusal, once.
+    // A GIF signature over nothing readable, named .tga: the GIF route's refusal, once.
     const QString liar = WriteBytes("liar.tga", QByteArray("GIF89a\x02\x00\x02\x00garbage", 17));
     const QString expected[] = {liar + QStringLiteral("\r\n\r\nFailed to load this file.\r\n"),
-                                QStringLiteral("Not a TGA file."), QStringLiteral("Not a TGA file.")};
+                                QStringLiteral("Failed to load this file"),
+                                QStringLiteral("Failed to load this file")};
     int i = 0;
     for (W w : {W::Tile, W::Layer, W::Comparison}) {
         ui::MsgBoxService::ClearLog();
@@ -420,9 +420,11 @@ TEST_F(Loader, FilesStatingHugePicturesAreRefusedByEachWindowWithinBoundedMemory
             for (W w : {W::Tile, W::Layer, W::Comparison}) {
                 ui::MsgBoxService::ClearLog();
                 const bool loaded = Load(w, f);
-                const QString said = w == W::Tile
-                                         ? f + QStringLiteral("\r\n\r\nFailed to load this file.\r\n")
-                                         : QStringLiteral("Failed to load this file");
+                // The PNG called .jpg gets the PNG route's refusal, as its bytes are a PNG's.
+                const QString said = f.endsWith(QLatin1String("-named-jpg.jpg"))
+                                         ? QStringLiteral("Failed to load this file.")
+                                     : w == W::Tile ? f + QStringLiteral("\r\n\r\nFailed to load this file.\r\n")
+                                                    : QStringLiteral("Failed to load this file");
                 if (loaded || Shown() != QStringList{said}) {
                     std::fprintf(stderr, "window %d loaded %d: %s\n", int(w), loaded,
                                  qPrintable(Shown().join('|')));

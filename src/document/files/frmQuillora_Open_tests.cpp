@@ -826,10 +826,9 @@ TEST_F(DocumentTest, JpegsOfMoreScansThanTheBoundAreRefusedAsBrokenFiles) {
         gditest::RunsWithinMemory(size_t(200) << 20, [&] { return refused(jpegtest::FoundManyScans()); }));
 }
 
-// A picture whose extension names another format opens by the format its first bytes name, once
-// the extension's decoder has refused it; the record keeps the name's extension and the depth of
-// what was decoded. When neither decoder can read the file, the extension's refusal is the one
-// message.
+// A picture whose extension names another format opens by the format its first bytes name; the
+// record keeps the name's extension and the depth of what was decoded. When that decoder cannot
+// read the file, its refusal is the one message.
 TEST_F(DocumentTest, APictureWhoseExtensionLiesOpensByItsFirstBytes) {
     frmQuillora *doc = Blank();
     const QImage pic = doctest::Picture(40, 30);
@@ -875,13 +874,12 @@ TEST_F(DocumentTest, APictureWhoseExtensionLiesOpensByItsFirstBytes) {
         EXPECT_EQ(got, want);
         EXPECT_EQ(host.history[0][0], c.path);
     }
-    // A GIF signature over nothing readable, named .png: the PNG decoder's refusal, once.
+    // A GIF signature over nothing readable, named .png: the GIF decoder's refusal, once.
     const QString liar =
         makeFile(QStringLiteral("liar.png"), QByteArray("GIF89a\x02\x00\x02\x00garbage", 17));
     ui::MsgBoxService::ClearLog();
     EXPECT_FALSE(doc->LoadOpenFile(liar, 1, true));
-    EXPECT_EQ(ui::MsgBoxService::Prompts(),
-              QStringList{liar + kCrLf + kCrLf + QStringLiteral("Failed to load this file.") + kCrLf});
+    EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{QStringLiteral("Failed to retrieve incoming image")});
     ui::MsgBoxService::ClearLog();
     EXPECT_FALSE(doc->LoadOpenFile(liar, 2, true));
     EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());

@@ -189,6 +189,16 @@ PictureFormat PictureFormatOf(std::span<const uint8_t> b) {
             if (header == known)
                 return PictureFormat::BMP;
     }
+    // An icon or cursor directory: four bytes (0, 0, 1 or 2, 0) name too many files as well, so the
+    // first entry must be one.
+    if (b.size() >= kPictureFormatBytes && LE16(b, 0) == 0 && (LE16(b, 2) == 1 || LE16(b, 2) == 2)) {
+        const uint32_t count = LE16(b, 4), planes = LE16(b, 10), bits = LE16(b, 12);
+        const bool cursor = LE16(b, 2) == 2;
+        const bool known = cursor || (planes <= 1 && (bits == 0 || bits == 1 || bits == 4 || bits == 8 ||
+                                                      bits == 16 || bits == 24 || bits == 32));
+        if (count > 0 && b[9] == 0 && known && LE32(b, 14) > 0 && LE32(b, 18) >= 6 + 16 * count)
+            return cursor ? PictureFormat::CUR : PictureFormat::ICO;
+    }
     return PictureFormat::None;
 }
 
@@ -252,6 +262,8 @@ bool PictureStatedSize(std::span<const uint8_t> b, int64_t &w, int64_t &h) {
     case PictureFormat::TIFF:
         return false;
     case PictureFormat::JPEG:
+    case PictureFormat::ICO:
+    case PictureFormat::CUR:
     case PictureFormat::None:
         break;
     }
@@ -330,6 +342,8 @@ QImage ReadPicture(const std::shared_ptr<const std::vector<uint8_t>> &bytes, int
         case PictureFormat::TIFF:
             return QImage();
         case PictureFormat::JPEG:
+        case PictureFormat::ICO:
+        case PictureFormat::CUR:
         case PictureFormat::None:
             break;
         }

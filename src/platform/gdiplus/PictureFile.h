@@ -18,13 +18,15 @@
 
 namespace gdiplus {
 
-enum class PictureFormat { None, PNG, JPEG, GIF, BMP, TIFF };
+enum class PictureFormat { None, PNG, JPEG, GIF, BMP, TIFF, ICO, CUR };
 
-// The bytes PictureFormatOf looks at (a bitmap's header size ends at byte 18).
-inline constexpr size_t kPictureFormatBytes = 18;
+// The bytes PictureFormatOf looks at (an icon directory's first entry ends at byte 22).
+inline constexpr size_t kPictureFormatBytes = 22;
 
 // The format the bytes begin with: the PNG signature, a JPEG start of image followed by a marker,
-// "GIF87a" or "GIF89a", "BM" with a known bitmap header size, or a TIFF byte-order mark with 42.
+// "GIF87a" or "GIF89a", "BM" with a known bitmap header size, a TIFF byte-order mark with 42, or
+// an icon (ICO) or cursor (CUR) directory whose first entry is one (its reserved byte 0, a size,
+// its image after the directory; for an icon one plane or none and a known bit count).
 PictureFormat PictureFormatOf(std::span<const uint8_t> head);
 
 // A GIF's logical screen and its first image as the blocks give them. dataBytes counts the first
