@@ -14,8 +14,10 @@
 #include "gif/GIFTestSupport.h"
 #include "platform/gdi/gdi_testkit.h"
 #include "platform/gdiplus/jpeg_testkit.h"
+#include "platform/gdiplus/misnamed_testkit.h"
 #include "platform/gdiplus/tiff_testkit.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTimer>
 
@@ -1053,4 +1055,54 @@ TEST_F(DocumentTest, FilesStatingHugePicturesAreRefusedOnEveryDocumentRoadWithin
                              peeked, qPrintable(prompts.join('|')));
             return ok;
         });
+}
+
+// Each of PNG, JPEG, GIF, BMP, TIFF and ICO under each of the others' names opens by its bytes,
+// without a message, with the pixels it opens with under its own name; so does it through the
+// shared loader. Bytes that are no picture, and pictures cut short under another format's name,
+// get the message of the decoder of what they are, and the image stays.
+TEST_F(DocumentTest, PicturesUnderEachOtherFormatsNameOpenAsUnderTheirOwn) {
+    frmQuillora *doc = Blank();
+    const QString dir = gDataFolder + QStringLiteral("misnamed");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const std::vector<misnamed::Case> cases = misnamed::WriteCases(dir);
+    ASSERT_EQ(cases.size(), 30u);
+    const auto pixels = [](clsDIB &d) {
+        std::vector<uint32_t> p;
+        for (int y = 0; y < d.DIBHeight(); ++y)
+            for (int x = 0; x < d.DIBWidth(); ++x)
+                p.push_back(PixelAt(d, x, y));
+        return p;
+    };
+    const QString allowed = doc->AllowedExtensions;
+    for (const misnamed::Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(doc->LoadOpenFile(c.right, 1, false));
+        ASSERT_EQ(doc->Viewport.DIB.DIBWidth(), misnamed::kSide);
+        ASSERT_EQ(doc->Viewport.DIB.DIBHeight(), misnamed::kSide);
+        const std::vector<uint32_t> want = pixels(doc->Viewport.DIB);
+        const int32_t depth = doc->Details.LoadedBPP;
+        ui::MsgBoxService::ClearLog();
+        ASSERT_TRUE(doc->LoadOpenFile(c.path, 1, false)) << ui::MsgBoxService::Prompts().join('|').toStdString();
+        EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+        EXPECT_EQ(pixels(doc->Viewport.DIB), want);
+        EXPECT_EQ(doc->Details.LoadedBPP, depth) << "the depth of what was decoded";
+        EXPECT_EQ(doc->Info.FileExt, ParseFilePath(c.path, 7).toUpper()) << "the record keeps the name";
+        clsDIB shared;
+        ASSERT_TRUE(LoadImageFromFileToDIB(c.path, shared, allowed));
+        EXPECT_EQ(pixels(shared), want);
+    }
+    const QString failed = kCrLf + kCrLf + QStringLiteral("Failed to load this file.") + kCrLf;
+    const QString retrieve = QStringLiteral("Failed to retrieve incoming image");
+    ASSERT_TRUE(doc->LoadOpenFile(cases[0].right, 1, false));
+    for (const misnamed::Refused &r : misnamed::WriteRefused(dir)) {
+        SCOPED_TRACE(r.label);
+        const QString said = r.label == "gif-cut.bmp" ? retrieve : r.path + failed;
+        ui::MsgBoxService::ClearLog();
+        EXPECT_FALSE(doc->LoadOpenFile(r.path, 1, true));
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{said});
+        EXPECT_EQ(doc->Info.FileSpec, cases[0].right) << "the image stays";
+        clsDIB shared;
+        EXPECT_FALSE(LoadImageFromFileToDIB(r.path, shared, allowed));
+    }
 }

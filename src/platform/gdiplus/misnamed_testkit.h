@@ -272,8 +272,8 @@ struct Refused {
 };
 
 // Writes into `dir`: bytes that are no picture named .png and .jpg, and pictures cut short under
-// another format's name (a PNG cut inside its pixels named .jpg, a GIF cut inside its pixels named
-// .bmp, a JPEG cut after its frame header named .png).
+// another format's name (a PNG cut inside its pixels named .jpg, a GIF cut inside its image's
+// descriptor named .bmp, a JPEG cut inside its scan named .png).
 inline std::vector<Refused> WriteRefused(const QString &dir) {
     Bytes garbage(600);
     for (size_t i = 0; i < garbage.size(); ++i)
@@ -286,7 +286,7 @@ inline std::vector<Refused> WriteRefused(const QString &dir) {
         {"garbage.png", garbage},
         {"garbage.jpg", garbage},
         {"png-cut.jpg", Bytes(png.begin(), png.begin() + std::ptrdiff_t(png.size() / 2))},
-        {"gif-cut.bmp", Bytes(gif.begin(), gif.begin() + std::ptrdiff_t(gif.size() - 12))},
+        {"gif-cut.bmp", Bytes(gif.begin(), gif.begin() + 30)}, // inside its image's descriptor
         {"jpeg-cut.png", Bytes(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(jpeg.size() / 2))},
     };
     std::vector<Refused> out;
