@@ -11,6 +11,7 @@
 #include "files/files_testkit.h"
 #include "platform/gdi/gdi_testkit.h"
 #include "platform/gdiplus/jpeg_testkit.h"
+#include "platform/gdiplus/misnamed_testkit.h"
 #include "platform/ui/UiTestInput.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/painting/Pictures.h"
@@ -562,6 +563,46 @@ TEST_F(LoaderTest, FilesStatingHugePicturesAreRefusedByEveryVariantWithinBounded
             }
             return ok;
         });
+}
+
+// Each of PNG, JPEG, GIF, BMP, TIFF and ICO under each of the others' names loads in every variant
+// by its bytes, silently, with the display image and the depth it has under its own name; bytes
+// that are no picture and pictures cut short are refused, with the single-file converter's message.
+TEST_F(LoaderTest, PicturesUnderEachOtherFormatsNameLoadAsUnderTheirOwnInEveryVariant) {
+    const std::vector<misnamed::Case> cases = misnamed::WriteCases(src.chopped(1));
+    ASSERT_EQ(cases.size(), 30u);
+    const auto pixels = [](const clsDIB &d) {
+        std::vector<uint32_t> p;
+        for (int y = 0; y < d.DIBHeight(); ++y)
+            for (int x = 0; x < d.DIBWidth(); ++x)
+                p.push_back(TopPx(d, x, y) & 0xFFFFFF);
+        return p;
+    };
+    for (V v : {V::BatchConvert, V::BatchResize, V::FileConvert})
+        for (const misnamed::Case &c : cases) {
+            SCOPED_TRACE(c.label + " in variant " + std::to_string(int(v)));
+            StandIn right(v), named(v);
+            bool keep = true;
+            ASSERT_TRUE(v == V::FileConvert ? right.LoadImageFile(c.right) : right.LoadImageFileToDIB(c.right, keep));
+            ASSERT_EQ(right.DIBdisp.DIBWidth(), misnamed::kSide);
+            ui::MsgBoxService::ClearLog();
+            ASSERT_TRUE(v == V::FileConvert ? named.LoadImageFile(c.path) : named.LoadImageFileToDIB(c.path, keep))
+                << ui::MsgBoxService::Prompts().join('|').toStdString();
+            EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+            EXPECT_EQ(pixels(named.DIBdisp), pixels(right.DIBdisp));
+            EXPECT_EQ(named.SourceBPP, right.SourceBPP);
+        }
+    for (const misnamed::Refused &r : misnamed::WriteRefused(src.chopped(1)))
+        for (V v : {V::BatchConvert, V::BatchResize, V::FileConvert}) {
+            SCOPED_TRACE(r.label + " in variant " + std::to_string(int(v)));
+            StandIn s(v);
+            ui::MsgBoxService::ClearLog();
+            bool keep = true;
+            EXPECT_FALSE(v == V::FileConvert ? s.LoadImageFile(r.path) : s.LoadImageFileToDIB(r.path, keep));
+            EXPECT_EQ(ui::MsgBoxService::Prompts(), v == V::FileConvert
+                                                        ? QStringList{r.path + "\r\nFailed to load this file."}
+                                                        : QStringList());
+        }
 }
 
 } // namespace
