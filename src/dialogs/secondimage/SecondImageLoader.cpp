@@ -328,6 +328,8 @@ bool SecondImageLoader::IconRoute(bool inCursor) {
         return Refuse(Refusal::ChooserCancelled);
     if (rc < 0 || !LoadDIB.DIBhDIB())
         return Refuse(inCursor ? Refusal::InvalidCursor : Refusal::InvalidIcon);
+    // A 32-bit entry is drawn over white already: the image arrives without alpha, as every other.
+    LoadDIB.setDIBhasAlpha(false);
     W = LoadDIB.DIBWidth();
     H = LoadDIB.DIBHeight();
     return true;

@@ -9,6 +9,7 @@
 #include "core/basGDIProc.h"
 #include "platform/gdi/gdi_testkit.h"
 #include "platform/gdiplus/jpeg_testkit.h"
+#include "platform/gdiplus/misnamed_testkit.h"
 
 #include <QDataStream>
 
@@ -364,6 +365,39 @@ TEST_F(Loader, APictureWhoseExtensionLiesLoadsByItsFirstBytes) {
         EXPECT_FALSE(Load(w, liar));
         EXPECT_EQ(Shown(), QStringList{expected[i++]}) << int(w);
     }
+}
+
+// Each of PNG, JPEG, GIF, BMP, TIFF and ICO under each of the others' names loads in every window
+// by its bytes, silently, with the pixels it has under its own name; bytes that are no picture and
+// pictures cut short get one message of the window's for what they are.
+TEST_F(Loader, PicturesUnderEachOtherFormatsNameLoadAsUnderTheirOwnInEveryWindow) {
+    const std::vector<misnamed::Case> cases = misnamed::WriteCases(dir.path());
+    ASSERT_EQ(cases.size(), 30u);
+    const auto pixels = [](clsDIB &d) {
+        std::vector<uint32_t> p;
+        for (int y = 0; y < d.DIBHeight(); ++y)
+            for (int x = 0; x < d.DIBWidth(); ++x)
+                p.push_back(gdi::GetPixel(d.DIBhDC(), x, y));
+        return p;
+    };
+    for (const misnamed::Case &c : cases)
+        for (W w : {W::Tile, W::Layer, W::Comparison}) {
+            SCOPED_TRACE(c.label + " in window " + std::to_string(int(w)));
+            clsDIB want, got;
+            ASSERT_TRUE(Load(w, c.right, &want));
+            ASSERT_EQ(want.DIBWidth(), misnamed::kSide);
+            ui::MsgBoxService::ClearLog();
+            ASSERT_TRUE(Load(w, c.path, &got)) << Shown().join('|').toStdString();
+            EXPECT_TRUE(Shown().isEmpty());
+            EXPECT_EQ(pixels(got), pixels(want));
+        }
+    for (const misnamed::Refused &r : misnamed::WriteRefused(dir.path()))
+        for (W w : {W::Tile, W::Layer, W::Comparison}) {
+            SCOPED_TRACE(r.label + " in window " + std::to_string(int(w)));
+            ui::MsgBoxService::ClearLog();
+            EXPECT_FALSE(Load(w, r.path));
+            EXPECT_EQ(Shown().size(), 1) << Shown().join('|').toStdString();
+        }
 }
 
 TEST_F(Loader, RefusalsGiveEachWindowsMessage) {
