@@ -382,6 +382,8 @@ TEST_F(SlideShowTest, PicturesUnderOtherFormatsNamesAreItsSlides) {
         for (qsizetype i = 0; i < browser.files.size(); ++i) {
             s.Timer1_Timer();
             const QString name = browser.files.value(s.mCurrent);
+            // The file ticked to is the one shown: none is passed over as unreadable.
+            EXPECT_TRUE(s.lblInfo.Caption().startsWith(name + "  ")) << s.lblInfo.Caption().toStdString();
             EXPECT_EQ(s.mDispWidth, misnamed::kSide) << name.toStdString();
             std::vector<uint32_t> &px = slides[name];
             for (int y = 0; y < misnamed::kSide; ++y)
