@@ -373,13 +373,7 @@ TEST_F(Loader, APictureWhoseExtensionLiesLoadsByItsFirstBytes) {
 TEST_F(Loader, PicturesUnderEachOtherFormatsNameLoadAsUnderTheirOwnInEveryWindow) {
     const std::vector<misnamed::Case> cases = misnamed::WriteCases(dir.path());
     ASSERT_EQ(cases.size(), 30u);
-    const auto pixels = [](clsDIB &d) {
-        std::vector<uint32_t> p;
-        for (int y = 0; y < d.DIBHeight(); ++y)
-            for (int x = 0; x < d.DIBWidth(); ++x)
-                p.push_back(gdi::GetPixel(d.DIBhDC(), x, y));
-        return p;
-    };
+    const auto pixels = [](clsDIB &d) { return misnamed::PixelsOf(d.DIBhDC(), d.DIBWidth(), d.DIBHeight()); };
     for (const misnamed::Case &c : cases)
         for (W w : {W::Tile, W::Layer, W::Comparison}) {
             SCOPED_TRACE(c.label + " in window " + std::to_string(int(w)));

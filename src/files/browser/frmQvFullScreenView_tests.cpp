@@ -233,13 +233,7 @@ TEST_F(FullScreenTest, PicturesUnderOtherFormatsNamesShowAsUnderTheirOwn) {
             ownOf[folder + "/" + ParseFilePath(r.path, 4)] = QString();
     for (const auto &[name, own] : ownOf)
         ASSERT_TRUE(QFile::copy(all + "/" + ParseFilePath(name, 4), name));
-    const auto pixels = [](clsDIB &d) {
-        std::vector<uint32_t> p;
-        for (int y = 0; y < d.DIBHeight(); ++y)
-            for (int x = 0; x < d.DIBWidth(); ++x)
-                p.push_back(gdi::GetPixel(d.DIBhDC(), x, y));
-        return p;
-    };
+    const auto pixels = [](clsDIB &d) { return misnamed::PixelsOf(d.DIBhDC(), d.DIBWidth(), d.DIBHeight()); };
     auto browser = std::make_unique<frmQvFileBrowser>();
     browser->Show();
     browser->mLoadingThumbnails = true;

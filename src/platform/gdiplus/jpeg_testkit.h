@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace jpegtest {
@@ -15,6 +16,42 @@ namespace jpegtest {
 // 70 KB, 4000 x 4000, 5,000 scans.
 inline QString FoundManyScans() {
     return QStringLiteral(QUILLORA_TESTDATA_DIR "/found/jpeg-progressive-5000-scans.jpg");
+}
+
+// A w x h picture of `components` samples a pixel in the colour space, written by libjpeg at
+// quality 95 (by the scan script when one is given); `fill(y, row)` gives row y's samples.
+inline std::vector<uint8_t> CompressedJPEG(int w, int h, int components, J_COLOR_SPACE space,
+                                           const std::function<void(int, JSAMPLE *)> &fill,
+                                           const std::vector<jpeg_scan_info> *script = nullptr) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char *mem = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &mem, &size);
+    c.image_width = JDIMENSION(w);
+    c.image_height = JDIMENSION(h);
+    c.input_components = components;
+    c.in_color_space = space;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 95, TRUE);
+    if (script) {
+        c.scan_info = script->data();
+        c.num_scans = int(script->size());
+    }
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(static_cast<size_t>(w) * size_t(components));
+    while (c.next_scanline < c.image_height) {
+        fill(int(c.next_scanline), row.data());
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    std::vector<uint8_t> out(mem, mem + size);
+    jpeg_destroy_compress(&c);
+    std::free(mem);
+    return out;
 }
 
 // A grey picture of w x h (a diagonal ramp) as a progressive JPEG of exactly `scans` scans, 64 to
@@ -36,34 +73,10 @@ inline std::vector<uint8_t> ProgressiveJPEG(int w, int h, int scans) {
             s.Al = a;
             script.push_back(s);
         }
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char *mem = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &mem, &size);
-    c.image_width = JDIMENSION(w);
-    c.image_height = JDIMENSION(h);
-    c.input_components = 1;
-    c.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 95, TRUE);
-    c.scan_info = script.data();
-    c.num_scans = int(script.size());
-    jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row(static_cast<size_t>(w));
-    while (c.next_scanline < c.image_height) {
+    return CompressedJPEG(w, h, 1, JCS_GRAYSCALE, [w, h](int y, JSAMPLE *row) {
         for (int x = 0; x < w; ++x)
-            row[size_t(x)] = JSAMPLE((x + int(c.next_scanline)) * 255 / (w + h));
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::vector<uint8_t> out(mem, mem + size);
-    jpeg_destroy_compress(&c);
-    std::free(mem);
-    return out;
+            row[x] = JSAMPLE((x + y) * 255 / (w + h));
+    }, &script);
 }
 
 } // namespace jpegtest

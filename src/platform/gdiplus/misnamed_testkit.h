@@ -4,8 +4,10 @@
 // ICO (by hand: their layouts are plain), each under its own name and under the name of each of the
 // other formats (a PNG downloaded as .jpg, a GIF renamed .bmp ...); and the files a road must
 // refuse with its message: bytes that are no picture under a picture's name, and pictures cut short.
+#include "platform/gdiplus/jpeg_testkit.h"
+#include "platform/gdi/gdi.h"
+
 #include <gif_lib.h>
-#include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
 
@@ -16,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -78,29 +81,10 @@ inline Bytes PNGBytes() {
 }
 
 inline Bytes JPEGBytes() {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char *mem = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &mem, &size);
-    c.image_width = c.image_height = kSide;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 95, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    Bytes rgb = RGBRows();
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW row = rgb.data() + size_t(c.next_scanline) * kSide * 3;
-        jpeg_write_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    Bytes out(mem, mem + size);
-    std::free(mem);
-    return out;
+    const Bytes rgb = RGBRows();
+    return jpegtest::CompressedJPEG(kSide, kSide, 3, JCS_RGB, [&rgb](int y, JSAMPLE *row) {
+        std::memcpy(row, rgb.data() + size_t(y) * kSide * 3, size_t(kSide) * 3);
+    });
 }
 
 inline Bytes GIFBytes() {
@@ -226,6 +210,15 @@ inline Bytes PictureBytes(Format f, const QString &scratch) {
         return ICOBytes();
     }
     return {};
+}
+
+// The w x h pixels of a device context row by row, top row first (GetPixel's values).
+inline std::vector<uint32_t> PixelsOf(gdi::HDC dc, int w, int h) {
+    std::vector<uint32_t> p;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            p.push_back(gdi::GetPixel(dc, x, y));
+    return p;
 }
 
 inline bool WriteFile(const QString &path, const Bytes &b) {
