@@ -22,7 +22,8 @@ namespace {
 
 QString ReadingExtensionOf(ImageSignature inKind, const QString &inExt) {
     const QString own = inExt.toUpper();
-    return inKind == ImageSignature::None || ExtensionOfSignature(own, inKind) ? own : SignatureExtension(inKind);
+    return inKind == ImageSignature::None || ExtensionOfSignature(own, inKind) ? own
+                                                                               : SignatureExtension(inKind);
 }
 
 } // namespace

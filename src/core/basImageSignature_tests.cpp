@@ -62,8 +62,8 @@ TEST(ImageSignature, EachFormatByItsFirstBytesAndLookAlikesRefused) {
         {"BM", S::None},
         {"", S::None},
         {Icon(1, 1, 0, 1, 32, 22), S::ICO},
-        {Icon(1, 2, 0, 1, 0, 38), S::ICO}, // a PNG entry's plane and bit count may be 0
-        {Icon(2, 1, 0, 7, 9, 22), S::CUR}, // a cursor's hot spot where an icon has them
+        {Icon(1, 2, 0, 1, 0, 38), S::ICO},   // a PNG entry's plane and bit count may be 0
+        {Icon(2, 1, 0, 7, 9, 22), S::CUR},   // a cursor's hot spot where an icon has them
         {Icon(1, 0, 0, 1, 32, 22), S::None}, // no entry
         {Icon(1, 1, 5, 1, 32, 22), S::None}, // a reserved byte set
         {Icon(1, 1, 0, 3, 32, 22), S::None}, // three planes
@@ -100,16 +100,27 @@ TEST(ImageSignature, TheReadingExtensionIsTheBytesFormatsUnlessTheNameIsOneOfIts
         std::string bytes;
         const char *name, *reading;
     } cases[] = {
-        {png, ".jpg", ".PNG"},      {png, ".png", ".PNG"},     {png, ".Apng", ".APNG"},
-        {jpeg, ".png", ".JPG"},     {jpeg, ".jpe", ".JPE"},    {jpeg, ".TIFF", ".JPG"},
-        {"GIF89a", ".bmp", ".GIF"}, {Bmp(40), ".gif", ".BMP"}, {std::string("MM\0*", 4), ".jpeg", ".TIF"},
-        {icon, ".png", ".ICO"},     {cursor, ".bmp", ".CUR"},  {icon, ".cur", ".CUR"}, // the name: icon or cursor
-        {cursor, ".ico", ".ICO"},   {png, "", ".PNG"},         {"garbage", ".tga", ".TGA"},
+        {png, ".jpg", ".PNG"},
+        {png, ".png", ".PNG"},
+        {png, ".Apng", ".APNG"},
+        {jpeg, ".png", ".JPG"},
+        {jpeg, ".jpe", ".JPE"},
+        {jpeg, ".TIFF", ".JPG"},
+        {"GIF89a", ".bmp", ".GIF"},
+        {Bmp(40), ".gif", ".BMP"},
+        {std::string("MM\0*", 4), ".jpeg", ".TIF"},
+        {icon, ".png", ".ICO"},
+        {cursor, ".bmp", ".CUR"},
+        {icon, ".cur", ".CUR"}, // the name: icon or cursor
+        {cursor, ".ico", ".ICO"},
+        {png, "", ".PNG"},
+        {"garbage", ".tga", ".TGA"},
         {"", ".png", ".PNG"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + testing::PrintToString(c.bytes));
-        const std::span<const uint8_t> head(reinterpret_cast<const uint8_t *>(c.bytes.data()), c.bytes.size());
+        const std::span<const uint8_t> head(reinterpret_cast<const uint8_t *>(c.bytes.data()),
+                                            c.bytes.size());
         EXPECT_EQ(ReadingExtension(head, QString::fromLatin1(c.name)), QString::fromLatin1(c.reading));
     }
     QTemporaryDir dir;

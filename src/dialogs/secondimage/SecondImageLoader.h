@@ -2,7 +2,8 @@
 // The loader of the second image that the tile, layer and comparison windows take from a file or
 // the clipboard. One dispatch over the codecs by the format the file's first bytes name (by its
 // upper-case extension where they name none); every image arrives as a 32-bit bitmap without
-// alpha, its transparent parts drawn over white. The three windows differ in a few routes and in their messages: the window kind chooses them.
+// alpha, its transparent parts drawn over white. The three windows differ in a few routes and in
+// their messages: the window kind chooses them.
 //
 // Every route applies the size limit (sides 1 to 32760, at most 25,000,000 pixels) to the size in
 // the file's header before anything of that size is decoded or allocated.

@@ -449,10 +449,10 @@ TEST_F(Loader, FilesStatingHugePicturesAreRefusedByEachWindowWithinBoundedMemory
                 ui::MsgBoxService::ClearLog();
                 const bool loaded = Load(w, f);
                 // The PNG called .jpg gets the PNG route's refusal, as its bytes are a PNG's.
-                const QString said = f.endsWith(QLatin1String("-named-jpg.jpg"))
-                                         ? QStringLiteral("Failed to load this file.")
-                                     : w == W::Tile ? f + QStringLiteral("\r\n\r\nFailed to load this file.\r\n")
-                                                    : QStringLiteral("Failed to load this file");
+                const QString said =
+                    f.endsWith(QLatin1String("-named-jpg.jpg")) ? QStringLiteral("Failed to load this file.")
+                    : w == W::Tile ? f + QStringLiteral("\r\n\r\nFailed to load this file.\r\n")
+                                   : QStringLiteral("Failed to load this file");
                 if (loaded || Shown() != QStringList{said}) {
                     std::fprintf(stderr, "window %d loaded %d: %s\n", int(w), loaded,
                                  qPrintable(Shown().join('|')));

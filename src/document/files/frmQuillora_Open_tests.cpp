@@ -1083,7 +1083,8 @@ TEST_F(DocumentTest, PicturesUnderEachOtherFormatsNameOpenAsUnderTheirOwn) {
         const std::vector<uint32_t> want = pixels(doc->Viewport.DIB);
         const int32_t depth = doc->Details.LoadedBPP;
         ui::MsgBoxService::ClearLog();
-        ASSERT_TRUE(doc->LoadOpenFile(c.path, 1, false)) << ui::MsgBoxService::Prompts().join('|').toStdString();
+        ASSERT_TRUE(doc->LoadOpenFile(c.path, 1, false))
+            << ui::MsgBoxService::Prompts().join('|').toStdString();
         EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
         EXPECT_EQ(pixels(doc->Viewport.DIB), want);
         EXPECT_EQ(doc->Details.LoadedBPP, depth) << "the depth of what was decoded";

@@ -221,14 +221,16 @@ QByteArray ThumbnailSource(const QString &inFileSpec) {
 }
 
 std::span<const uint8_t> BytesOf(const QByteArray &inRaw) {
-    return std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(inRaw.constData()), size_t(inRaw.size()));
+    return std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(inRaw.constData()),
+                                    size_t(inRaw.size()));
 }
 
 } // namespace
 
 bool DecodeJPEGThumbnail(const QString &inFileSpec, int32_t inBoxW, int32_t inBoxH, QImage &outTile) {
     const QByteArray raw = ThumbnailSource(inFileSpec);
-    return !raw.isEmpty() && DecodeJPEGThumbnail(BytesOf(raw).data(), size_t(raw.size()), inBoxW, inBoxH, outTile);
+    return !raw.isEmpty() &&
+           DecodeJPEGThumbnail(BytesOf(raw).data(), size_t(raw.size()), inBoxW, inBoxH, outTile);
 }
 
 bool DecodeJPEGThumbnail(const uint8_t *inData, size_t inSize, int32_t inBoxW, int32_t inBoxH,

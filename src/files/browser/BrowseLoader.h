@@ -1,9 +1,10 @@
 #pragma once
 // The file browser's loader: turns any file the browser lists into a 32-bit bitmap, composed over
 // white, silently. A file is listed by its name but read by its bytes: by the reader of the format
-// its first bytes name (a PNG called .jpg as a PNG), by its extension's where they name none. The thumbnail panels, the slide show and the full-screen viewer load every
-// picture through it. Sizes are judged from each file's header before anything is decoded, so a
-// hostile header can neither allocate nor decode a huge picture.
+// its first bytes name (a PNG called .jpg as a PNG), by its extension's where they name none. The
+// thumbnail panels, the slide show and the full-screen viewer load every picture through it. Sizes
+// are judged from each file's header before anything is decoded, so a hostile header can neither
+// allocate nor decode a huge picture.
 #include "codecs/clsEMF.h"
 #include "codecs/clsPCX.h"
 #include "codecs/clsPNG.h"

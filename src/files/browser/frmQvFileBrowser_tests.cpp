@@ -619,7 +619,8 @@ TEST_F(FileBrowserTest, TilesOfPicturesUnderOtherFormatsNamesShowThePictures) {
     const std::vector<misnamed::Refused> refused = misnamed::WriteRefused(folder);
     ASSERT_EQ(cases.size(), 30u);
     const QString broken = folder + QStringLiteral("/broken.bmp");
-    ASSERT_TRUE(misnamed::WriteFile(broken, {'B', 'M', ' ', 'n', 'o', 't', ' ', 'a', ' ', 'b', 'i', 't', 'm', 'a', 'p'}));
+    ASSERT_TRUE(misnamed::WriteFile(
+        broken, {'B', 'M', ' ', 'n', 'o', 't', ' ', 'a', ' ', 'b', 'i', 't', 'm', 'a', 'p'}));
     frmQvFileBrowser &b = open();
     b.cmdViewStyle_Click();
     ASSERT_EQ(b.mPanelThumbCount, 42);

@@ -258,13 +258,16 @@ TEST_F(FullScreenTest, PicturesUnderOtherFormatsNamesShowAsUnderTheirOwn) {
         v.cmdExit_Click();
     });
     browser->cmdFullScreenView_Click();
-    EXPECT_EQ(shown, (QStringList{"bmp-as.png", "gif-as.png", "ico-as.png", "jpg-as.png", "png.png", "tif-as.png"}));
+    EXPECT_EQ(shown,
+              (QStringList{"bmp-as.png", "gif-as.png", "ico-as.png", "jpg-as.png", "png.png", "tif-as.png"}));
     const QStringList p = ui::MsgBoxService::Prompts();
     ASSERT_EQ(p.size(), 2);
-    EXPECT_EQ(p[0], "[Seq 2]\r\n" + folder +
-                        "/garbage.png\r\nFailed to load this file.\r\n\r\nContinue to try next file, if any?");
-    EXPECT_EQ(p[1], "[Seq 5]\r\n" + folder +
-                        "/jpeg-cut.png\r\nFailed to load this file.\r\n\r\nContinue to try next file, if any?");
+    EXPECT_EQ(p[0],
+              "[Seq 2]\r\n" + folder +
+                  "/garbage.png\r\nFailed to load this file.\r\n\r\nContinue to try next file, if any?");
+    EXPECT_EQ(p[1],
+              "[Seq 5]\r\n" + folder +
+                  "/jpeg-cut.png\r\nFailed to load this file.\r\n\r\nContinue to try next file, if any?");
     browser.reset();
     GdiplusStop(token);
 }

@@ -583,10 +583,12 @@ TEST_F(LoaderTest, PicturesUnderEachOtherFormatsNameLoadAsUnderTheirOwnInEveryVa
             SCOPED_TRACE(c.label + " in variant " + std::to_string(int(v)));
             StandIn right(v), named(v);
             bool keep = true;
-            ASSERT_TRUE(v == V::FileConvert ? right.LoadImageFile(c.right) : right.LoadImageFileToDIB(c.right, keep));
+            ASSERT_TRUE(v == V::FileConvert ? right.LoadImageFile(c.right)
+                                            : right.LoadImageFileToDIB(c.right, keep));
             ASSERT_EQ(right.DIBdisp.DIBWidth(), misnamed::kSide);
             ui::MsgBoxService::ClearLog();
-            ASSERT_TRUE(v == V::FileConvert ? named.LoadImageFile(c.path) : named.LoadImageFileToDIB(c.path, keep))
+            ASSERT_TRUE(v == V::FileConvert ? named.LoadImageFile(c.path)
+                                            : named.LoadImageFileToDIB(c.path, keep))
                 << ui::MsgBoxService::Prompts().join('|').toStdString();
             EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
             EXPECT_EQ(pixels(named.DIBdisp), pixels(right.DIBdisp));
@@ -599,9 +601,9 @@ TEST_F(LoaderTest, PicturesUnderEachOtherFormatsNameLoadAsUnderTheirOwnInEveryVa
             ui::MsgBoxService::ClearLog();
             bool keep = true;
             EXPECT_FALSE(v == V::FileConvert ? s.LoadImageFile(r.path) : s.LoadImageFileToDIB(r.path, keep));
-            EXPECT_EQ(ui::MsgBoxService::Prompts(), v == V::FileConvert
-                                                        ? QStringList{r.path + "\r\nFailed to load this file."}
-                                                        : QStringList());
+            EXPECT_EQ(ui::MsgBoxService::Prompts(),
+                      v == V::FileConvert ? QStringList{r.path + "\r\nFailed to load this file."}
+                                          : QStringList());
         }
 }
 

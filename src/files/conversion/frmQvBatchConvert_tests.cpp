@@ -5,8 +5,8 @@
 
 #include "core/basGDIProc.h"
 #include "core/basINI.h"
-#include "files/files_testkit.h"
 #include "core/basQvMainPro.h"
+#include "files/files_testkit.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/misnamed_testkit.h"
 #include "platform/ui/Constants.h"
@@ -549,7 +549,8 @@ TEST_F(BatchConvertTest, PicturesUnderOtherFormatsNamesConvertAsUnderTheirOwn) {
     };
     for (int i = 0; i < 60; i += 2) {
         SCOPED_TRACE(ParseFilePath(sources[i], 4).toStdString());
-        const filestest::PngInfo got = filestest::ReadPng(output(i)), want = filestest::ReadPng(output(i + 1));
+        const filestest::PngInfo got = filestest::ReadPng(output(i)),
+                                 want = filestest::ReadPng(output(i + 1));
         ASSERT_TRUE(want.ok) << output(i + 1).toStdString();
         EXPECT_EQ(want.w, uint32_t(misnamed::kSide));
         ASSERT_TRUE(got.ok) << output(i).toStdString();

@@ -391,7 +391,8 @@ TEST_F(SlideShowTest, PicturesUnderOtherFormatsNamesAreItsSlides) {
                     px.push_back(DispAt(s, s.mDispLeft + x, s.mDispTop + y) & 0xFFFFFF);
         }
     });
-    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty()) << ui::MsgBoxService::Prompts().join('|').toStdString();
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty())
+        << ui::MsgBoxService::Prompts().join('|').toStdString();
     for (const misnamed::Case &c : cases) {
         SCOPED_TRACE(c.label);
         const std::vector<uint32_t> &want = slides[ParseFilePath(c.right, 4)];

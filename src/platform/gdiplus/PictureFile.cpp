@@ -88,7 +88,8 @@ bool PngStatedSize(std::span<const uint8_t> b, int64_t &w, int64_t &h) {
 
 // A TIFF's first page's size: the width and length tags of its first directory, whose bytes
 // `fetch(at, n)` gives (fewer when the file holds fewer).
-bool TiffStatedSize(const std::function<std::vector<uint8_t>(uint64_t, size_t)> &fetch, int64_t &w, int64_t &h) {
+bool TiffStatedSize(const std::function<std::vector<uint8_t>(uint64_t, size_t)> &fetch, int64_t &w,
+                    int64_t &h) {
     const std::vector<uint8_t> head = fetch(0, 8);
     if (head.size() < 8 || (head[0] != 'I' && head[0] != 'M'))
         return false;
@@ -96,7 +97,9 @@ bool TiffStatedSize(const std::function<std::vector<uint8_t>(uint64_t, size_t)> 
     const auto u16 = [big](const uint8_t *p) {
         return big ? uint32_t(p[0]) << 8 | p[1] : uint32_t(p[1]) << 8 | p[0];
     };
-    const auto u32 = [&](const uint8_t *p) { return big ? u16(p) << 16 | u16(p + 2) : u16(p + 2) << 16 | u16(p); };
+    const auto u32 = [&](const uint8_t *p) {
+        return big ? u16(p) << 16 | u16(p + 2) : u16(p + 2) << 16 | u16(p);
+    };
     const uint64_t at = u32(head.data() + 4);
     const std::vector<uint8_t> count = fetch(at, 2);
     if (count.size() < 2)

@@ -3,10 +3,10 @@
 // the size its header states, and its first picture decoded within a pixel limit whatever the
 // file is called. PNG, JPEG and TIFF bytes go to the layer's own decoders (the chunk and size
 // limits of Codec_png.cpp, the size limits and the bound on scans of Codec_jpeg.cpp, the bounds of
-// Codec_tiff.cpp), bitmaps to the raster layer's BMP loader; the toolkit's reader is given a GIF, a bitmap icon or a file of the few plain
-// formats it alone reads (PBM, PGM, PPM, XBM, XPM) only after the stated size passed the limit and
-// the bytes present can hold the picture, and then with an allocation limit. No other bytes reach
-// it.
+// Codec_tiff.cpp), bitmaps to the raster layer's BMP loader; the toolkit's reader is given a GIF,
+// a bitmap icon or a file of the few plain formats it alone reads (PBM, PGM, PPM, XBM, XPM) only
+// after the stated size passed the limit and the bytes present can hold the picture, and then with
+// an allocation limit. No other bytes reach it.
 #include <QImage>
 #include <QString>
 
@@ -59,9 +59,10 @@ bool PictureStatedSize(std::span<const uint8_t> bytes, int64_t &outWidth, int64_
 bool PictureFileStatedSize(const QString &path, int64_t &outWidth, int64_t &outHeight);
 
 // The first picture of the bytes (the first frame of an animation, the first entry of an icon
-// file, the first page of a TIFF), as 32-bit pixels with straight alpha (Format_ARGB32) when it has transparency and opaque
-// (Format_RGB32) otherwise; a null image when the bytes do not decode or the stated size is over
-// inMaxPixels (nothing of that size is allocated then). Needs no start of the graphics library.
+// file, the first page of a TIFF), as 32-bit pixels with straight alpha (Format_ARGB32) when it
+// has transparency and opaque (Format_RGB32) otherwise; a null image when the bytes do not decode
+// or the stated size is over inMaxPixels (nothing of that size is allocated then). Needs no start
+// of the graphics library.
 QImage ReadPicture(const std::shared_ptr<const std::vector<uint8_t>> &bytes, int64_t inMaxPixels);
 
 } // namespace gdiplus

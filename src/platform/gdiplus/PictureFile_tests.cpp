@@ -115,8 +115,9 @@ TEST(PictureFile, FormatAndStatedSizeComeFromTheBytes) {
     farIcon.insert(farIcon.begin() + 22, 300000, 0);
     farIcon[18] = uint8_t((22 + 300000) & 0xFF), farIcon[19] = uint8_t((22 + 300000) >> 8),
     farIcon[20] = uint8_t((22 + 300000) >> 16);
-    const Bytes tiff = Encoded(Picture(23, 7, gdiplus::PixelFormat24bppRGB, true),
-                               [](const gdiplus::PixelStore &p, Bytes &o) { return gdiplus::EncodeTIFF(p, 24, o); });
+    const Bytes tiff =
+        Encoded(Picture(23, 7, gdiplus::PixelFormat24bppRGB, true),
+                [](const gdiplus::PixelStore &p, Bytes &o) { return gdiplus::EncodeTIFF(p, 24, o); });
     // A directory of its two sides alone, after the header or after 300 KB.
     const auto tiffOf = [](bool big, uint32_t w, uint32_t h, size_t gap) {
         io::ByteWriter b;

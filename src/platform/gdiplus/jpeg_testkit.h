@@ -73,10 +73,13 @@ inline std::vector<uint8_t> ProgressiveJPEG(int w, int h, int scans) {
             s.Al = a;
             script.push_back(s);
         }
-    return CompressedJPEG(w, h, 1, JCS_GRAYSCALE, [w, h](int y, JSAMPLE *row) {
-        for (int x = 0; x < w; ++x)
-            row[x] = JSAMPLE((x + y) * 255 / (w + h));
-    }, &script);
+    return CompressedJPEG(
+        w, h, 1, JCS_GRAYSCALE,
+        [w, h](int y, JSAMPLE *row) {
+            for (int x = 0; x < w; ++x)
+                row[x] = JSAMPLE((x + y) * 255 / (w + h));
+        },
+        &script);
 }
 
 } // namespace jpegtest

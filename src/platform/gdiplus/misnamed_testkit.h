@@ -4,8 +4,8 @@
 // ICO (by hand: their layouts are plain), each under its own name and under the name of each of the
 // other formats (a PNG downloaded as .jpg, a GIF renamed .bmp ...); and the files a road must
 // refuse with its message: bytes that are no picture under a picture's name, and pictures cut short.
-#include "platform/gdiplus/jpeg_testkit.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdiplus/jpeg_testkit.h"
 
 #include <gif_lib.h>
 #include <png.h>
