@@ -9,6 +9,7 @@
 #include "core/basFreeImage.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
+#include "core/basImageSignature.h"
 #include "core/basQvMainPro.h"
 #include "platform/sys/ByteReader.h"
 #include "platform/sys/FileIO.h"
@@ -693,9 +694,11 @@ bool frmQvDialogEx::LoadPreview(const QString &inFileSpec) {
     const qsizetype n = inFileSpec.size();
     if (n < 5 || (inFileSpec[n - 4] != QLatin1Char('.') && inFileSpec[n - 5] != QLatin1Char('.')))
         return false;
-    const QString ext = ParseFilePath(inFileSpec, 6).toUpper();
-    if (ext.size() < 4 || !m_AcceptedExt.toUpper().contains(ext))
+    const QString name = ParseFilePath(inFileSpec, 6).toUpper();
+    if (name.size() < 4 || !m_AcceptedExt.toUpper().contains(name))
         return false;
+    // Offered by its name, shown by its bytes: the reader of the format they name.
+    const QString ext = ReadingExtension(inFileSpec, name);
     m_BPP = 0;
     m_MultiImage = m_PNGItem = m_Animated = m_MultiPage = false;
     m_GifDecoded = false;

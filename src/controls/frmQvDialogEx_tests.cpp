@@ -8,6 +8,8 @@
 #include "core/basGlobals.h"
 #include "platform/gdi/gdi_testkit.h"
 #include "platform/gdiplus/jpeg_testkit.h"
+#include "platform/gdiplus/misnamed_testkit.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -347,6 +349,33 @@ TEST_F(Preview, DamagedFilesAreAFailedPreview) {
          {gDataFolder + QStringLiteral("photo.jp"), gDataFolder + QStringLiteral("archive.gz"),
           gDataFolder + QStringLiteral("noextension")})
         EXPECT_FALSE(pane.LoadPreview(makeFile(QFileInfo(p).fileName())));
+}
+
+// Each of PNG, JPEG, GIF, BMP, TIFF and ICO under each of the others' names previews by its bytes:
+// the picture and the facts it has under its own name. Bytes that are no picture and pictures cut
+// short are a failed preview.
+TEST_F(Preview, PicturesUnderOtherFormatsNamesPreviewAsUnderTheirOwn) {
+    const std::vector<misnamed::Case> cases = misnamed::WriteCases(gDataFolder.chopped(1));
+    ASSERT_EQ(cases.size(), 30u);
+    const auto shown = [&] { return ui::Pictures::ToQImage(pane.picPreview.Picture().get()); };
+    for (const misnamed::Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const Facts want = facts(c.right);
+        ASSERT_TRUE(want.ok);
+        EXPECT_EQ(want.size, QStringLiteral("16 x 16  Pixels"));
+        const QImage picture = shown();
+        ASSERT_FALSE(picture.isNull());
+        const Facts got = facts(c.path);
+        ASSERT_TRUE(got.ok);
+        EXPECT_EQ(got.size, want.size);
+        EXPECT_EQ(got.depth, want.depth);
+        EXPECT_EQ(got.remark, want.remark);
+        EXPECT_EQ(shown(), picture);
+    }
+    for (const misnamed::Refused &r : misnamed::WriteRefused(gDataFolder.chopped(1))) {
+        SCOPED_TRACE(r.label);
+        EXPECT_FALSE(pane.LoadPreview(r.path));
+    }
 }
 
 TEST_F(Preview, TheIconEntryChoice) {

@@ -2,6 +2,8 @@
 // with resampling (the alpha-in-use test and the un-premultiplication).
 #include "core/DIBViews.h"
 #include "core/basGDIProc.h"
+#include "core/basImageSignature.h"
+#include "core/basQvMainPro.h"
 #include "core/clsDIB.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Image.h"
@@ -20,9 +22,22 @@
 
 namespace {
 
-// The last four characters of the path in capitals; empty for a path of four characters or fewer.
+// The kind of picture the steps after the decoding go by (alpha, frames): the last four characters
+// of the path in capitals, or the extension of the format the file's first bytes name when the name
+// is none of that format's (a PNG called .jpg keeps its alpha); empty for a path of four characters
+// or fewer.
+QString KeyOfReading(const QString &path, const QString &ext, const QString &reading) {
+    if (path.size() <= 4)
+        return QString();
+    return reading != ext ? reading : path.right(4).toUpper();
+}
 QString ExtensionKey(const QString &path) {
-    return path.size() <= 4 ? QString() : path.right(4).toUpper();
+    const QString ext = ParseFilePath(path, 6).toUpper();
+    return KeyOfReading(path, ext, ReadingExtension(path, ext));
+}
+QString ExtensionKey(const QString &path, std::span<const uint8_t> head) {
+    const QString ext = ParseFilePath(path, 6).toUpper();
+    return KeyOfReading(path, ext, ReadingExtension(head, ext));
 }
 // The key looked for as a part of the list text (an empty key is found in every list).
 bool KeyIn(const QString &key, const char *list) {
@@ -170,7 +185,7 @@ bool GdipLoadFileToDIB(const QString &inFileSpec, clsDIB &inDIB, bool &inAlphaIn
     auto bytes = sys::ReadFileBytes(inFileSpec);
     if (!bytes)
         return false;
-    const QString key = ExtensionKey(inFileSpec);
+    const QString key = ExtensionKey(inFileSpec, *bytes);
     const gdiplus::Status direct =
         DecodeIntoTarget(*bytes, inDIB, inBgdColor, inCreate, inLeft, inTop, inWidth, inHeight, inWatcher);
     if (direct != gdiplus::Status::Ok) {

@@ -1,8 +1,11 @@
 // The picture format named by a file's first bytes, and the extensions that go with it.
 #include "core/basImageSignature.h"
 
+#include "core/basQvMainPro.h"
+
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 
 ImageSignature ImageSignatureOfFile(const QString &inFileSpec) {
@@ -13,6 +16,26 @@ ImageSignature ImageSignatureOfFile(const QString &inFileSpec) {
     const qint64 got = f.read(reinterpret_cast<char *>(head.data()), qint64(head.size()));
     return got > 0 ? ImageSignatureOf(std::span<const uint8_t>(head.data(), size_t(got)))
                    : ImageSignature::None;
+}
+
+namespace {
+
+QString ReadingExtensionOf(ImageSignature inKind, const QString &inExt) {
+    const QString own = inExt.toUpper();
+    return inKind == ImageSignature::None || ExtensionOfSignature(own, inKind) ? own
+                                                                               : SignatureExtension(inKind);
+}
+
+} // namespace
+
+QString ReadingExtension(std::span<const uint8_t> inHead, const QString &inExt) {
+    return ReadingExtensionOf(ImageSignatureOf(inHead.first(std::min(inHead.size(), kImageSignatureBytes))),
+                              inExt);
+}
+
+QString ReadingExtension(const QString &inFileSpec, const QString &inExt) {
+    return ReadingExtensionOf(ImageSignatureOfFile(inFileSpec),
+                              inExt.isNull() ? ParseFilePath(inFileSpec, 6) : inExt);
 }
 
 QString SignatureExtension(ImageSignature inKind) {
@@ -27,6 +50,10 @@ QString SignatureExtension(ImageSignature inKind) {
         return QStringLiteral(".BMP");
     case ImageSignature::TIFF:
         return QStringLiteral(".TIF");
+    case ImageSignature::ICO:
+        return QStringLiteral(".ICO");
+    case ImageSignature::CUR:
+        return QStringLiteral(".CUR");
     case ImageSignature::None:
         break;
     }
@@ -46,6 +73,9 @@ bool ExtensionOfSignature(const QString &inExt, ImageSignature inKind) {
         return e == QLatin1String(".BMP");
     case ImageSignature::TIFF:
         return e == QLatin1String(".TIF") || e == QLatin1String(".TIFF");
+    case ImageSignature::ICO:
+    case ImageSignature::CUR:
+        return e == QLatin1String(".ICO") || e == QLatin1String(".CUR");
     case ImageSignature::None:
         break;
     }

@@ -1,7 +1,8 @@
 #pragma once
-// The picture format a file's first bytes name, whatever its extension says: the openers fall back
-// on it when the decoder of a file's extension refuses the file (a JPEG photo saved as .png, a GIF
-// renamed .bmp).
+// The picture format a file's first bytes name, whatever its extension says, and the reader a file
+// goes to by it: a JPEG photo saved as .png, a PNG downloaded as .jpg or a GIF renamed .bmp is read
+// by the reader of its bytes on every road. The name decides only where the bytes name none of
+// these formats (TGA, PCX, metafiles, animated cursors, the optional library's formats).
 #include "platform/gdiplus/PictureFile.h"
 
 #include <QString>
@@ -16,8 +17,8 @@ using ImageSignature = gdiplus::PictureFormat;
 // The bytes the probe looks at (a bitmap's header size ends at byte 18).
 inline constexpr size_t kImageSignatureBytes = gdiplus::kPictureFormatBytes;
 
-// The format the bytes begin with: the PNG signature, a JPEG start of image followed by a marker,
-// "GIF87a" or "GIF89a", "BM" with a known bitmap header size, or a TIFF byte-order mark with 42.
+// The format the bytes begin with (gdiplus::PictureFormatOf): PNG, JPEG, GIF, BMP, TIFF, an icon or
+// a cursor directory.
 inline ImageSignature ImageSignatureOf(std::span<const uint8_t> inHead) {
     return gdiplus::PictureFormatOf(inHead);
 }
@@ -25,8 +26,17 @@ inline ImageSignature ImageSignatureOf(std::span<const uint8_t> inHead) {
 ImageSignature ImageSignatureOfFile(const QString &inFileSpec);
 
 // The upper-case extension with its dot that the openers dispatch a format by (".PNG", ".JPG",
-// ".GIF", ".BMP", ".TIF"); empty for None.
+// ".GIF", ".BMP", ".TIF", ".ICO", ".CUR"); empty for None.
 QString SignatureExtension(ImageSignature inKind);
-// Whether an upper-case extension with its dot (".JPEG", ".TIFF", ".APNG" ...) is one of the
-// format's own; false for None.
+// Whether an extension with its dot (".JPEG", ".TIFF", ".APNG" ...) is one of the format's own, in
+// any case; an icon's and a cursor's names are both theirs (whether the file is read as an icon or
+// as a cursor is then the name's). False for None.
 bool ExtensionOfSignature(const QString &inExt, ImageSignature inKind);
+
+// The upper-case extension with its dot whose reader is to read a file named with inExt (any
+// case) whose first bytes are inHead: the extension of the format the bytes name
+// (SignatureExtension) when inExt is none of that format's own, else inExt upper-cased.
+QString ReadingExtension(std::span<const uint8_t> inHead, const QString &inExt);
+// The same for a file, by its own extension (ParseFilePath's) unless inExt is given; a file that
+// cannot be read keeps its name's extension.
+QString ReadingExtension(const QString &inFileSpec, const QString &inExt = QString());

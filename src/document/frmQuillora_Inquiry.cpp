@@ -9,6 +9,7 @@
 #include "app/basQvMainProUI.h"
 #include "app/basQvRegPro.h"
 #include "codecs/clsEXIF.h"
+#include "core/basImageSignature.h"
 #include "core/basQvMainPro.h"
 #include "document/files/frmQuillora_History.h"
 #include "platform/ui/Constants.h"
@@ -111,7 +112,8 @@ QString frmQuillora::GeneralPropertiesText() {
                 QStringLiteral("Original image color depth:   ") + loadedDepth + QStringLiteral("   ") +
                 kCrLf + QStringLiteral("Current color depth:   ") + currentDepth;
     if (!notFromFile) {
-        const QString ext = Info.FileExt.trimmed().toUpper();
+        // The facts of the format the file was read as: the one its bytes name, whatever its name.
+        const QString ext = ReadingExtension(path, QLatin1Char('.') + Info.FileExt.trimmed()).mid(1);
         QString sec;
         if (ext == QLatin1String("BMP")) {
             QFile f(path);

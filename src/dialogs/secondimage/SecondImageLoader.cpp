@@ -217,11 +217,6 @@ bool SecondImageLoader::RefusalMessage(Refusal inWhy, const QString &inFileSpec,
 
 bool SecondImageLoader::Refuse(Refusal inWhy) {
     LoadDIB.ClearUp();
-    if (holding_) {
-        if (!held_)
-            held_ = inWhy;
-        return false;
-    }
     Announce(inWhy);
     return false;
 }
@@ -267,28 +262,18 @@ bool SecondImageLoader::LoadFile(const QString &inFileSpec) {
     hourglass.start();
     if (BeforeDispatch)
         BeforeDispatch();
-    // When the file's first bytes name another format than its extension, the extension's refusal
-    // is held back while that format's route is tried, and shown only when that one refuses too.
-    const ImageSignature named = ImageSignatureOfFile(inFileSpec);
-    const QString other = ExtensionOfSignature(ext, named) ? QString() : SignatureExtension(named);
-    holding_ = !other.isEmpty() && (window_ != Window::Tile || AllowedExt.toUpper().contains(other));
-    held_.reset();
+    // The route of the format the file's first bytes name, whatever the file is called (for the
+    // tile window, one of its allowed formats); the extension's where the bytes name none.
+    const QString reading = ReadingExtension(inFileSpec, ext);
+    const QString road = window_ != Window::Tile || AllowedExt.toUpper().contains(reading) ? reading : ext;
     bool ok = false;
-    QString road = ext;
-    for (int attempt = 0; attempt < (holding_ ? 2 : 1) && !ok; ++attempt) {
-        if (attempt == 1)
-            road = other;
-        try {
-            ok = Dispatch(road);
-            if (ok && window_ == Window::Tile && road == ".BMP" && int64_t(W) * H < kDirectPastePixels)
-                ok = TileBMPReread();
-        } catch (...) {
-            ok = Refuse(Refusal::RunTime);
-        }
+    try {
+        ok = Dispatch(road);
+        if (ok && window_ == Window::Tile && road == ".BMP" && int64_t(W) * H < kDirectPastePixels)
+            ok = TileBMPReread();
+    } catch (...) {
+        ok = Refuse(Refusal::RunTime);
     }
-    holding_ = false;
-    if (!ok && held_)
-        Announce(*held_);
     if (!ok) {
         LoadDIB.ClearUp();
         EmptyBoxes();
@@ -343,6 +328,8 @@ bool SecondImageLoader::IconRoute(bool inCursor) {
         return Refuse(Refusal::ChooserCancelled);
     if (rc < 0 || !LoadDIB.DIBhDIB())
         return Refuse(inCursor ? Refusal::InvalidCursor : Refusal::InvalidIcon);
+    // A 32-bit entry is drawn over white already: the image arrives without alpha, as every other.
+    LoadDIB.setDIBhasAlpha(false);
     W = LoadDIB.DIBWidth();
     H = LoadDIB.DIBHeight();
     return true;

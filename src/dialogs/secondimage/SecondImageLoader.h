@@ -1,8 +1,9 @@
 #pragma once
 // The loader of the second image that the tile, layer and comparison windows take from a file or
-// the clipboard. One dispatch by the file's upper-case extension over the codecs; every image
-// arrives as a 32-bit bitmap without alpha, its transparent parts drawn over white. The three
-// windows differ in a few routes and in their messages: the window kind chooses them.
+// the clipboard. One dispatch over the codecs by the format the file's first bytes name (by its
+// upper-case extension where they name none); every image arrives as a 32-bit bitmap without
+// alpha, its transparent parts drawn over white. The three windows differ in a few routes and in
+// their messages: the window kind chooses them.
 //
 // Every route applies the size limit (sides 1 to 32760, at most 25,000,000 pixels) to the size in
 // the file's header before anything of that size is decoded or allocated.
@@ -18,7 +19,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <span>
 
 namespace ui {
@@ -101,7 +101,7 @@ public:
                         int32_t &outIcon) const;
 
 private:
-    // Shows the refusal's message, or holds the first one back while a second route is tried.
+    // Shows the refusal's message.
     bool Refuse(Refusal inWhy);
     void Announce(Refusal inWhy);
     bool Dispatch(const QString &inExt);
@@ -129,6 +129,4 @@ private:
     clsPCX pcx_;
     clsEMF emf_;
     clsDIB bmp_; // the second bitmap of BMP files
-    bool holding_ = false;
-    std::optional<Refusal> held_;
 };

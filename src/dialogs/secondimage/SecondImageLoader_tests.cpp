@@ -9,6 +9,7 @@
 #include "core/basGDIProc.h"
 #include "platform/gdi/gdi_testkit.h"
 #include "platform/gdiplus/jpeg_testkit.h"
+#include "platform/gdiplus/misnamed_testkit.h"
 
 #include <QDataStream>
 #include <QFileInfo>
@@ -321,9 +322,8 @@ TEST_F(Loader, APictureNamedWithoutAnExtensionIsRefused) {
     }
 }
 
-// A picture whose extension lies loads by the format its first bytes name once the extension's
-// route refuses it, in every window, with the pixels it has under its own name; when that route
-// refuses too, the extension's refusal is the one message.
+// A picture whose extension lies loads by the format its first bytes name, in every window, with
+// the pixels it has under its own name; when that route refuses it, its refusal is the one message.
 TEST_F(Loader, APictureWhoseExtensionLiesLoadsByItsFirstBytes) {
     if (!dlgtest::HaveConvert())
         GTEST_SKIP();
@@ -355,16 +355,44 @@ TEST_F(Loader, APictureWhoseExtensionLiesLoadsByItsFirstBytes) {
                     ASSERT_EQ(gdi::GetPixel(got.DIBhDC(), x, y), gdi::GetPixel(want.DIBhDC(), x, y))
                         << x << "," << y;
         }
-    // A GIF signature over nothing readable, named .tga: the TGA route's refusal, once.
+    // A GIF signature over nothing readable, named .tga: the GIF route's refusal, once.
     const QString liar = WriteBytes("liar.tga", QByteArray("GIF89a\x02\x00\x02\x00garbage", 17));
     const QString expected[] = {liar + QStringLiteral("\r\n\r\nFailed to load this file.\r\n"),
-                                QStringLiteral("Not a TGA file."), QStringLiteral("Not a TGA file.")};
+                                QStringLiteral("Failed to load this file"),
+                                QStringLiteral("Failed to load this file")};
     int i = 0;
     for (W w : {W::Tile, W::Layer, W::Comparison}) {
         ui::MsgBoxService::ClearLog();
         EXPECT_FALSE(Load(w, liar));
         EXPECT_EQ(Shown(), QStringList{expected[i++]}) << int(w);
     }
+}
+
+// Each of PNG, JPEG, GIF, BMP, TIFF and ICO under each of the others' names loads in every window
+// by its bytes, silently, with the pixels it has under its own name; bytes that are no picture and
+// pictures cut short get one message of the window's for what they are.
+TEST_F(Loader, PicturesUnderEachOtherFormatsNameLoadAsUnderTheirOwnInEveryWindow) {
+    const std::vector<misnamed::Case> cases = misnamed::WriteCases(dir.path());
+    ASSERT_EQ(cases.size(), 30u);
+    const auto pixels = [](clsDIB &d) { return misnamed::PixelsOf(d.DIBhDC(), d.DIBWidth(), d.DIBHeight()); };
+    for (const misnamed::Case &c : cases)
+        for (W w : {W::Tile, W::Layer, W::Comparison}) {
+            SCOPED_TRACE(c.label + " in window " + std::to_string(int(w)));
+            clsDIB want, got;
+            ASSERT_TRUE(Load(w, c.right, &want));
+            ASSERT_EQ(want.DIBWidth(), misnamed::kSide);
+            ui::MsgBoxService::ClearLog();
+            ASSERT_TRUE(Load(w, c.path, &got)) << Shown().join('|').toStdString();
+            EXPECT_TRUE(Shown().isEmpty());
+            EXPECT_EQ(pixels(got), pixels(want));
+        }
+    for (const misnamed::Refused &r : misnamed::WriteRefused(dir.path()))
+        for (W w : {W::Tile, W::Layer, W::Comparison}) {
+            SCOPED_TRACE(r.label + " in window " + std::to_string(int(w)));
+            ui::MsgBoxService::ClearLog();
+            EXPECT_FALSE(Load(w, r.path));
+            EXPECT_EQ(Shown().size(), 1) << Shown().join('|').toStdString();
+        }
 }
 
 TEST_F(Loader, RefusalsGiveEachWindowsMessage) {
@@ -417,18 +445,16 @@ TEST_F(Loader, RefusalsGiveEachWindowsMessage) {
 // each window's loader with its message, within 64 MB: before, the TIFF cost a gigabyte and
 // seconds under every name.
 TEST_F(Loader, FilesStatingHugePicturesAreRefusedByEachWindowWithinBoundedMemory) {
-    // Each window's message: the TIFF named .tif, and named .png (whose decoder finds no PNG), gets
-    // the one of the graphics library's failed load; named .bmp, Layer's and Comparison's bitmap
-    // road, whose picture gives no handle, says nothing.
+    // Each window's message: the TIFF under any name, and the PNG called .jpg, go by their bytes
+    // to the graphics library's decoders, whose failed load each window reports alike; the GIF and
+    // the bitmap get each window's own refusal.
     const auto message = [](const QString &f, W w) -> QString {
         const QString name = QFileInfo(f).fileName();
-        if (name == QLatin1String("tiff-strip-claims-1G-1185-bytes.tif") ||
-            name == QLatin1String("tiff-strip-claims-1G.png"))
+        if (name.startsWith(QLatin1String("tiff-strip-claims-1G")) || name.endsWith(QLatin1String("-named-jpg.jpg")))
             return QStringLiteral("Failed to load this file.");
         if (w == W::Tile)
             return f + QStringLiteral("\r\n\r\nFailed to load this file.\r\n");
-        return name == QLatin1String("tiff-strip-claims-1G.bmp") ? QString()
-                                                                 : QStringLiteral("Failed to load this file");
+        return QStringLiteral("Failed to load this file");
     };
     gditest::ExpectFoundFilesWithinResident(
         gditest::FoundHugeClaims() + gditest::FoundTiffUnderNames(), size_t(64) << 20, [&](const QString &f) {
@@ -437,7 +463,7 @@ TEST_F(Loader, FilesStatingHugePicturesAreRefusedByEachWindowWithinBoundedMemory
                 ui::MsgBoxService::ClearLog();
                 const bool loaded = Load(w, f);
                 const QString said = message(f, w);
-                if (loaded || Shown() != (said.isEmpty() ? QStringList() : QStringList{said})) {
+                if (loaded || Shown() != QStringList{said}) {
                     std::fprintf(stderr, "window %d loaded %d: %s\n", int(w), loaded,
                                  qPrintable(Shown().join('|')));
                     ok = false;

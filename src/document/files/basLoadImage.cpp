@@ -277,28 +277,16 @@ bool LoadImageFromFileToDIB(const QString &inFileSpec, clsDIB &inDIB, const QStr
     if (ext.size() < 4 || !inAllowedExt.toUpper().contains(ext))
         return false;
     gAlphaPlane.redim(0, 0, 0, 0);
-    // When the extension's route refuses the file, the route of the format its first bytes name
-    // (when that is another allowed one) has its try, as in the document's own open.
-    const ImageSignature named = ImageSignatureOfFile(inFileSpec);
-    const QString other = ExtensionOfSignature(ext, named) ? QString() : SignatureExtension(named);
-    const bool fallBack = !other.isEmpty() && inAllowedExt.toUpper().contains(other);
+    // The route of the format the file's first bytes name (when that is an allowed one), as in the
+    // document's own open: the name's extension chooses only where the bytes name no format.
+    const QString reading = ReadingExtension(inFileSpec, ext);
+    const QString road = inAllowedExt.toUpper().contains(reading) ? reading : ext;
     try {
-        const auto finish = [&](LoadRun &run) {
-            if (!inDIB.CreateBlankDIB(run.W, run.H, 32, 0xFFFFFF, false))
-                return false;
-            run.DIBtemp.PaintFromDIBtoDIB(run.DIBtemp, inDIB);
-            return true;
-        };
-        {
-            LoadRun run;
-            if (DecodeByRoute(run, inFileSpec, ext))
-                return finish(run);
-        }
-        if (!fallBack)
-            return false;
-        gAlphaPlane.redim(0, 0, 0, 0);
         LoadRun run;
-        return DecodeByRoute(run, inFileSpec, other) && finish(run);
+        if (!DecodeByRoute(run, inFileSpec, road) || !inDIB.CreateBlankDIB(run.W, run.H, 32, 0xFFFFFF, false))
+            return false;
+        run.DIBtemp.PaintFromDIBtoDIB(run.DIBtemp, inDIB);
+        return true;
     } catch (...) {
         return false;
     }

@@ -1,9 +1,9 @@
 #pragma once
 // The shared image loader of the document window: reads an image file of any format the program
 // reads into a caller's bitmap at 32 bits per pixel, transparent parts laid over white. Silent:
-// true or false, no message. The route is chosen by the file's extension, and when that route
-// refuses the file, by the format its first bytes name; every route applies the size limits before
-// it allocates the image. Alpha (PNG, TGA, BMP, icons) is laid over white as the document lays it.
+// true or false, no message. The route is the one of the format the file's first bytes name, or of
+// its extension where they name none; every route applies the size limits before it allocates the
+// image. Alpha (PNG, TGA, BMP, icons) is laid over white as the document lays it.
 #include "codecs/basImageSize.h"
 
 #include <QString>

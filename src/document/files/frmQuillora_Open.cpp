@@ -145,19 +145,9 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
     const QString path = inFileSpec;
     const bool interactive = inType != 2;
     const int32_t bgd = gSecondColorAsBkgd != 0 ? MainWindowHost().SwatchColor(1) : 0xFFFFFF;
-    // While the decoder of a lying extension is tried, its refusal is held back: it is shown only
-    // when the decoder the file's first bytes name refuses the file too.
-    bool holding = false;
-    std::optional<std::pair<QString, int32_t>> held;
     auto say = [&](const QString &text, int32_t icon = ui::vbInformation) {
-        if (!interactive)
-            return;
-        if (holding) {
-            if (!held)
-                held.emplace(text, icon);
-            return;
-        }
-        ui::MsgBox(text, ui::vbOKOnly | icon | ui::vbSystemModal, kTitle);
+        if (interactive)
+            ui::MsgBox(text, ui::vbOKOnly | icon | ui::vbSystemModal, kTitle);
     };
     auto endQuietly = [&] {
         ui::Screen::setMousePointer(ui::vbDefault);
@@ -235,9 +225,11 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
         Details.TIFFMultiPage = false;
         Details.LoadedBPP = 0;
     };
-    // The decoder is chosen by the name's extension; the one the first bytes name is tried when
-    // that one refuses the file.
-    QString road = ext;
+    // The decoder is the one of the format the file's first bytes name, whatever the file is called
+    // (a PNG downloaded as .jpg is read as a PNG, with the PNG's limits and details); the name's
+    // extension chooses where the bytes name none of those formats, or one not allowed here.
+    const QString reading = ReadingExtension(path, ext);
+    const QString road = AllowedExtensions.toUpper().contains(reading) ? reading : ext;
     bool multiImage = false;
     bool pngScanned = false;
     // The GDI+ load of PNG and TIFF files (a TIFF passes its compression code).
@@ -595,23 +587,9 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
         return std::nullopt;
     };
 
-    const ImageSignature named = ImageSignatureOfFile(path);
-    const QString other = ExtensionOfSignature(ext, named) ? QString() : SignatureExtension(named);
-    holding = !other.isEmpty() && AllowedExtensions.toUpper().contains(other);
     resetDetails();
-    std::optional<bool> refused = decode();
-    if (refused && holding) {
-        road = other;
-        multiImage = pngScanned = false;
-        resetDetails();
-        refused = decode();
-    }
-    holding = false;
-    if (refused) {
-        if (held)
-            say(held->first, held->second);
+    if (const std::optional<bool> refused = decode())
         return *refused;
-    }
 
     // The window was closed while the load yielded: nothing of the file is taken into it.
     if (!IsLoaded()) {

@@ -14,8 +14,10 @@
 #include "gif/GIFTestSupport.h"
 #include "platform/gdi/gdi_testkit.h"
 #include "platform/gdiplus/jpeg_testkit.h"
+#include "platform/gdiplus/misnamed_testkit.h"
 #include "platform/gdiplus/tiff_testkit.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTimer>
 
@@ -826,10 +828,9 @@ TEST_F(DocumentTest, JpegsOfMoreScansThanTheBoundAreRefusedAsBrokenFiles) {
         gditest::RunsWithinMemory(size_t(200) << 20, [&] { return refused(jpegtest::FoundManyScans()); }));
 }
 
-// A picture whose extension names another format opens by the format its first bytes name, once
-// the extension's decoder has refused it; the record keeps the name's extension and the depth of
-// what was decoded. When neither decoder can read the file, the extension's refusal is the one
-// message.
+// A picture whose extension names another format opens by the format its first bytes name; the
+// record keeps the name's extension and the depth of what was decoded. When that decoder cannot
+// read the file, its refusal is the one message.
 TEST_F(DocumentTest, APictureWhoseExtensionLiesOpensByItsFirstBytes) {
     frmQuillora *doc = Blank();
     const QImage pic = doctest::Picture(40, 30);
@@ -875,13 +876,12 @@ TEST_F(DocumentTest, APictureWhoseExtensionLiesOpensByItsFirstBytes) {
         EXPECT_EQ(got, want);
         EXPECT_EQ(host.history[0][0], c.path);
     }
-    // A GIF signature over nothing readable, named .png: the PNG decoder's refusal, once.
+    // A GIF signature over nothing readable, named .png: the GIF decoder's refusal, once.
     const QString liar =
         makeFile(QStringLiteral("liar.png"), QByteArray("GIF89a\x02\x00\x02\x00garbage", 17));
     ui::MsgBoxService::ClearLog();
     EXPECT_FALSE(doc->LoadOpenFile(liar, 1, true));
-    EXPECT_EQ(ui::MsgBoxService::Prompts(),
-              QStringList{liar + kCrLf + kCrLf + QStringLiteral("Failed to load this file.") + kCrLf});
+    EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{QStringLiteral("Failed to retrieve incoming image")});
     ui::MsgBoxService::ClearLog();
     EXPECT_FALSE(doc->LoadOpenFile(liar, 2, true));
     EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
@@ -1058,12 +1058,12 @@ TEST_F(DocumentTest, FilesStatingHugePicturesAreRefusedOnEveryDocumentRoadWithin
 }
 
 // The found TIFF of 1,185 bytes whose tags make its one Deflate strip a gigabyte is refused by
-// File > Open under its own name and under others, each with the message of the road the name
-// takes, and by the shared loader, in a process whose resident memory rises by no more than 64 MB.
+// File > Open under its own name and under others, each with the message of the TIFF road its
+// bytes take, and by the shared loader, in a process whose resident memory rises by no more than
+// 64 MB.
 // Before, named .jpg it cost File > Open a gigabyte and 8 to 13 seconds. The image stays.
 TEST_F(DocumentTest, FoundTiffClaimingAGigabyteStripIsRefusedUnderAnyNameWithinBoundedMemory) {
     frmQuillora *doc = Blank();
-    const QString failed = kCrLf + kCrLf + QStringLiteral("Failed to load this file.") + kCrLf;
     const QString obsolete =
         QStringLiteral("This file uses obsolete JPEG/ZIP compression.  You may try to run "
                        "\"Convert TIFF File To LZW Compression\" submenu in free supplement "
@@ -1073,12 +1073,8 @@ TEST_F(DocumentTest, FoundTiffClaimingAGigabyteStripIsRefusedUnderAnyNameWithinB
         QStringLiteral(".BMP/.GIF/.JPG/.JPEG/.JPE/.PNG/.TIF/.TIFF/.TGA/.PCX/.ICO/.CUR/.WMF/.EMF");
     gditest::ExpectFoundFilesWithinResident(
         gditest::FoundTiffUnderNames(), size_t(64) << 20, [&](const QString &f) {
-            // Named .tif, the page's header says Deflate (8): the TIFF road's hint; named .bmp, the
-            // bitmap road finds no bitmap; the others fail in their decoders.
-            const QString said = f.endsWith(QLatin1String(".tif")) ? obsolete
-                                 : f.endsWith(QLatin1String(".bmp"))
-                                     ? QStringLiteral("Failed to retrieve incoming image")
-                                     : f + failed;
+            // Under every name the bytes take the TIFF road, whose header says Deflate (8): its hint.
+            const QString said = obsolete;
             ui::MsgBoxService::ClearLog();
             const bool opened = doc->LoadOpenFile(f, 1, true);
             const QStringList prompts = ui::MsgBoxService::Prompts();
@@ -1091,4 +1087,55 @@ TEST_F(DocumentTest, FoundTiffClaimingAGigabyteStripIsRefusedUnderAnyNameWithinB
                              shared, qPrintable(prompts.join('|')));
             return ok;
         });
+}
+
+// Each of PNG, JPEG, GIF, BMP, TIFF and ICO under each of the others' names opens by its bytes,
+// without a message, with the pixels it opens with under its own name; so does it through the
+// shared loader. Bytes that are no picture, and pictures cut short under another format's name,
+// get the message of the decoder of what they are, and the image stays.
+TEST_F(DocumentTest, PicturesUnderEachOtherFormatsNameOpenAsUnderTheirOwn) {
+    frmQuillora *doc = Blank();
+    const QString dir = gDataFolder + QStringLiteral("misnamed");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const std::vector<misnamed::Case> cases = misnamed::WriteCases(dir);
+    ASSERT_EQ(cases.size(), 30u);
+    const auto pixels = [](clsDIB &d) {
+        std::vector<uint32_t> p;
+        for (int y = 0; y < d.DIBHeight(); ++y)
+            for (int x = 0; x < d.DIBWidth(); ++x)
+                p.push_back(PixelAt(d, x, y));
+        return p;
+    };
+    const QString allowed = doc->AllowedExtensions;
+    for (const misnamed::Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(doc->LoadOpenFile(c.right, 1, false));
+        ASSERT_EQ(doc->Viewport.DIB.DIBWidth(), misnamed::kSide);
+        ASSERT_EQ(doc->Viewport.DIB.DIBHeight(), misnamed::kSide);
+        const std::vector<uint32_t> want = pixels(doc->Viewport.DIB);
+        const int32_t depth = doc->Details.LoadedBPP;
+        ui::MsgBoxService::ClearLog();
+        ASSERT_TRUE(doc->LoadOpenFile(c.path, 1, false))
+            << ui::MsgBoxService::Prompts().join('|').toStdString();
+        EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+        EXPECT_EQ(pixels(doc->Viewport.DIB), want);
+        EXPECT_EQ(doc->Details.LoadedBPP, depth) << "the depth of what was decoded";
+        EXPECT_EQ(doc->Info.FileExt, ParseFilePath(c.path, 7).toUpper()) << "the record keeps the name";
+        clsDIB shared;
+        ASSERT_TRUE(LoadImageFromFileToDIB(c.path, shared, allowed));
+        EXPECT_EQ(pixels(shared), want);
+    }
+    const QString failed = kCrLf + kCrLf + QStringLiteral("Failed to load this file.") + kCrLf;
+    const QString retrieve = QStringLiteral("Failed to retrieve incoming image");
+    ASSERT_TRUE(doc->LoadOpenFile(cases[0].right, 1, false));
+    for (const misnamed::Refused &r : misnamed::WriteRefused(dir)) {
+        SCOPED_TRACE(r.label);
+        const QString said = r.label == "gif-cut.bmp" ? retrieve : r.path + failed;
+        ui::MsgBoxService::ClearLog();
+        EXPECT_FALSE(doc->LoadOpenFile(r.path, 1, true));
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{said});
+        EXPECT_EQ(doc->Info.FileSpec, cases[0].right) << "the image stays";
+        clsDIB shared;
+        EXPECT_FALSE(LoadImageFromFileToDIB(r.path, shared, allowed));
+    }
 }

@@ -8,6 +8,7 @@
 #include "codecs/icons/basICOaux.h"
 #include "core/basGlobals.h"
 #include "core/basINI.h"
+#include "core/basImageSignature.h"
 #include "core/basQvMainPro.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Constants.h"
@@ -315,10 +316,14 @@ void frmQvStampOrBrush::ClearSourceImage() {
 bool frmQvStampOrBrush::LoadSourceImage(const QString &inPath, ui::PictureBox &inBox) {
     if (inPath.size() <= 4)
         return false;
-    const QString ext = QLatin1Char('.') + QFileInfo(inPath).suffix().toUpper();
+    // Listed by its name, read by its bytes: an icon's reader for an icon or cursor directory
+    // (whatever it is called), the picture loader for the other formats.
+    const QString name = QLatin1Char('.') + QFileInfo(inPath).suffix().toUpper();
+    const QString ext = ReadingExtension(inPath, name);
     empty(inBox);
-    if (ext == QLatin1String(".ICO")) {
-        const int32_t r = LoadIconFileToDIB(ico_, inPath, dib_, 1, false, false, 0, true, false, kWhite);
+    if (ext == QLatin1String(".ICO") || ext == QLatin1String(".CUR")) {
+        const int32_t r = LoadIconFileToDIB(ico_, inPath, dib_, ext == QLatin1String(".ICO") ? 1 : 2, false,
+                                            false, 0, true, false, kWhite);
         ico_.ClearUp();
         if (r == -1 || r == -2 || !dib_.DIBhDIB())
             return false;
@@ -330,7 +335,7 @@ bool frmQvStampOrBrush::LoadSourceImage(const QString &inPath, ui::PictureBox &i
         dib_.ClearUp();
         return true;
     }
-    if (ext != QLatin1String(".GIF") && ext != QLatin1String(".BMP"))
+    if (ext == name && ext != QLatin1String(".GIF") && ext != QLatin1String(".BMP"))
         return false;
     // A picture of a size no bitmap can hold is refused before it is read.
     const QSize sz = ui::Pictures::StatedSize(inPath);

@@ -1,4 +1,5 @@
-// The file browser's loader: the dispatch by extension, one route per reader, the size limits
+// The file browser's loader: the dispatch by the format the bytes name (by extension where they
+// name none), one route per reader, the size limits
 // taken from each file's header before it is decoded, and the reduced JPEG thumbnail decoder.
 #include "files/browser/BrowseLoader.h"
 
@@ -9,6 +10,7 @@
 #include "core/basFreeImage.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
+#include "core/basImageSignature.h"
 #include "core/basQvMainPro.h"
 #include "platform/gdiplus/Jpeg.h"
 #include "platform/ui/Constants.h"
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <span>
 #include <vector>
 
 namespace {
@@ -207,13 +210,27 @@ int32_t JPEGThumbnailScale(const uint8_t *inData, size_t inSize, int32_t inBoxW,
     return n;
 }
 
-bool DecodeJPEGThumbnail(const QString &inFileSpec, int32_t inBoxW, int32_t inBoxH, QImage &outTile) {
+namespace {
+
+// The bytes of a file of 4 bytes to 2 GB; nothing for any other.
+QByteArray ThumbnailSource(const QString &inFileSpec) {
     QFile f(inFileSpec);
     if (!f.open(QIODevice::ReadOnly) || f.size() < 4 || f.size() > (int64_t(1) << 31))
-        return false;
-    const QByteArray raw = f.readAll();
-    return DecodeJPEGThumbnail(reinterpret_cast<const uint8_t *>(raw.constData()), size_t(raw.size()), inBoxW,
-                               inBoxH, outTile);
+        return QByteArray();
+    return f.readAll();
+}
+
+std::span<const uint8_t> BytesOf(const QByteArray &inRaw) {
+    return std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(inRaw.constData()),
+                                    size_t(inRaw.size()));
+}
+
+} // namespace
+
+bool DecodeJPEGThumbnail(const QString &inFileSpec, int32_t inBoxW, int32_t inBoxH, QImage &outTile) {
+    const QByteArray raw = ThumbnailSource(inFileSpec);
+    return !raw.isEmpty() &&
+           DecodeJPEGThumbnail(BytesOf(raw).data(), size_t(raw.size()), inBoxW, inBoxH, outTile);
 }
 
 bool DecodeJPEGThumbnail(const uint8_t *inData, size_t inSize, int32_t inBoxW, int32_t inBoxH,
@@ -308,12 +325,17 @@ void ThumbnailPrefetch::Work() {
             queue_.pop_front();
             busy_.insert(f);
         }
+        // Queued by its name, decoded only when its bytes are a JPEG's (or name no other format):
+        // a PNG called .jpg leaves no result, its load goes the PNG's way.
+        const QByteArray raw = ThumbnailSource(f);
+        const bool jpeg = Occurs(ReadingExtension(BytesOf(raw), QStringLiteral(".JPG")), ".JPG");
         Result r;
-        r.ok = DecodeJPEGThumbnail(f, 100, 100, r.tile);
+        r.ok = jpeg && DecodeJPEGThumbnail(BytesOf(raw).data(), size_t(raw.size()), 100, 100, r.tile);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             busy_.erase(f);
-            done_[f] = std::move(r);
+            if (jpeg || raw.isEmpty())
+                done_[f] = std::move(r);
         }
         ready_.notify_all();
     }
@@ -359,7 +381,8 @@ bool BrowseLoader::LoadPicFileToDIBbrowse(const QString &inFileSpec, clsDIB &inD
     if (ext.size() < 2)
         return false;
     try {
-        return Dispatch(inFileSpec, ext, inDIB, inForThumbnail);
+        // Listed by its name, read by its bytes: the route of the format they name.
+        return Dispatch(inFileSpec, ReadingExtension(inFileSpec, ext), inDIB, inForThumbnail);
     } catch (const std::exception &) {
         return false;
     }
@@ -368,7 +391,7 @@ bool BrowseLoader::LoadPicFileToDIBbrowse(const QString &inFileSpec, clsDIB &inD
 bool BrowseLoader::LoadPicFileToDIBcover(const QString &inFileSpec, clsDIB &inDIB, int32_t inCoverW,
                                          int32_t inCoverH, int32_t &outFullW, int32_t &outFullH) {
     const QString ext = inFileSpec.size() > 4 ? ParseFilePath(inFileSpec, 6).toUpper() : QString();
-    if (Occurs(ext, ".JPG/.JPEG/.JPE") && ext.size() >= 4) {
+    if (ext.size() >= 4 && Occurs(ReadingExtension(inFileSpec, ext), ".JPG/.JPEG/.JPE")) {
         ui::DoEvents();
         Hourglass hourglass;
         bool tooManyScans = false;

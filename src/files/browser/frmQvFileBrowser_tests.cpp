@@ -12,6 +12,7 @@
 #include "core/basQvMainPro.h"
 #include "files/RegisterFileWindows.h"
 #include "files/browser/frmQvFileBrowser.h"
+#include "platform/gdiplus/misnamed_testkit.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiTestInput.h"
 #include "platform/ui/forms/Forms.h"
@@ -608,6 +609,59 @@ TEST_F(FileBrowserTest, TileClicksSelectTheirFile) {
 
 // The close button pressed while a panel loads (at the loader's first yield, or between tiles):
 // the loading stops, the window unloads, and nothing runs on the released loader.
+// Listed by their names, shown by their bytes: the tile of each of PNG, JPEG, GIF, BMP, TIFF and
+// ICO under each of the others' names (the JPEG-named ones decoded ahead on the worker threads)
+// shows the picture as the tile of the file under its own name does; a file that is no picture, or
+// is cut short, shows the invalid tile of a broken bitmap.
+TEST_F(FileBrowserTest, TilesOfPicturesUnderOtherFormatsNamesShowThePictures) {
+    gThumbnailsInPanel = 2; // 48 a panel
+    const std::vector<misnamed::Case> cases = misnamed::WriteCases(folder);
+    const std::vector<misnamed::Refused> refused = misnamed::WriteRefused(folder);
+    ASSERT_EQ(cases.size(), 30u);
+    const QString broken = folder + QStringLiteral("/broken.bmp");
+    ASSERT_TRUE(misnamed::WriteFile(
+        broken, {'B', 'M', ' ', 'n', 'o', 't', ' ', 'a', ' ', 'b', 'i', 't', 'm', 'a', 'p'}));
+    frmQvFileBrowser &b = open();
+    b.cmdViewStyle_Click();
+    ASSERT_EQ(b.mPanelThumbCount, 42);
+    // The 100 x 100 square of the tile of a file, as 0xBBGGRR values.
+    const auto square = [&](const QString &path) {
+        const QString name = ParseFilePath(path, 4);
+        std::vector<uint32_t> px;
+        for (int16_t k = 0; k < b.mPanelThumbCount; ++k)
+            if (b.FilList->List(k) == name) {
+                const double x0 = (b.optThumbnail(k).ScaleWidth() - 100) / 2;
+                for (int y = 0; y < 100; ++y)
+                    for (int x = 0; x < 100; ++x)
+                        px.push_back(b.optThumbnail(k).Point(x0 + x, 4 + y) & 0xFFFFFF);
+            }
+        return px;
+    };
+    // The picture stands at its own size in the middle: its lower right block's yellow there.
+    const uint32_t yellow = misnamed::Colour(15, 15);
+    const uint32_t bgr = (yellow & 0xFF) << 16 | (yellow & 0xFF00) | yellow >> 16;
+    const auto near = [](uint32_t a, uint32_t c) {
+        int most = 0;
+        for (int s = 0; s < 24; s += 8)
+            most = std::max(most, std::abs(int((a >> s) & 0xFF) - int((c >> s) & 0xFF)));
+        return most <= 12;
+    };
+    for (const misnamed::Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::vector<uint32_t> want = square(c.right);
+        ASSERT_EQ(want.size(), 10000u);
+        EXPECT_TRUE(near(want[55 * 100 + 55], bgr)) << std::hex << want[55 * 100 + 55];
+        EXPECT_EQ(square(c.path), want);
+    }
+    const std::vector<uint32_t> invalid = square(broken);
+    ASSERT_EQ(invalid.size(), 10000u);
+    EXPECT_GT(std::count(invalid.begin() + 20 * 100, invalid.end() - 20 * 100, 0u), 0) << "its text";
+    for (const misnamed::Refused &r : refused) {
+        SCOPED_TRACE(r.label);
+        EXPECT_EQ(square(r.path), invalid);
+    }
+}
+
 TEST_F(FileBrowserTest, CloseWhileAPanelLoadsStopsIt) {
     for (int i = 0; i < 12; ++i)
         picture(QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')), 40, 30);

@@ -3,14 +3,20 @@
 // with their prompts, turns, the half-tone choice and a close held back while work runs.
 #include "app/AppTestSupport.h"
 #include "app/FullScreenViewBitmap.h"
+#include "core/basGDIProc.h"
+#include "core/basQvMainPro.h"
 #include "files/RegisterFileWindows.h"
+#include "files/browser/BrowseLoader.h"
 #include "files/browser/frmQvFileBrowser.h"
 #include "files/browser/frmQvFullScreenView.h"
+#include "platform/gdiplus/misnamed_testkit.h"
 #include "platform/ui/forms/Forms.h"
 #include "platform/ui/painting/Pictures.h"
 
 #include <QFile>
 #include <QImage>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +211,65 @@ TEST_F(FullScreenTest, StepsOverUnreadableFiles) {
     EXPECT_TRUE(p[1].startsWith("[Seq 3]"));
     EXPECT_EQ(p[2], QStringLiteral("Current file is the only good one of same file ext in folder."));
     EXPECT_EQ(gDialogString, QStringLiteral("0"));
+}
+
+// The viewer steps through the files named .png: pictures of the other formats under that name
+// show as the loader shows them under their own names, without a question; bytes that are no
+// picture and a JPEG cut short named .png get the question of a file that fails to load.
+TEST_F(FullScreenTest, PicturesUnderOtherFormatsNamesShowAsUnderTheirOwn) {
+    uintptr_t token = 0;
+    ASSERT_TRUE(GdiplusStart(token));
+    // The folder holds the files named .png; the others lie in a folder of their own.
+    const QString all = folder + QStringLiteral("/all");
+    ASSERT_TRUE(QDir().mkpath(all));
+    const std::vector<misnamed::Case> cases = misnamed::WriteCases(all);
+    std::map<QString, QString> ownOf; // the .png names and the files under their own names
+    for (const misnamed::Case &c : cases)
+        if (c.path.endsWith(QLatin1String(".png")))
+            ownOf[folder + "/" + ParseFilePath(c.path, 4)] = c.right;
+    ownOf[folder + "/png.png"] = all + "/png.png";
+    for (const misnamed::Refused &r : misnamed::WriteRefused(all))
+        if (r.path.endsWith(QLatin1String(".png")))
+            ownOf[folder + "/" + ParseFilePath(r.path, 4)] = QString();
+    for (const auto &[name, own] : ownOf)
+        ASSERT_TRUE(QFile::copy(all + "/" + ParseFilePath(name, 4), name));
+    const auto pixels = [](clsDIB &d) { return misnamed::PixelsOf(d.DIBhDC(), d.DIBWidth(), d.DIBHeight()); };
+    auto browser = std::make_unique<frmQvFileBrowser>();
+    browser->Show();
+    browser->mLoadingThumbnails = true;
+    ASSERT_EQ(browser->FilList->ListCount(), 8);
+    browser->FilList->setListIndex(0);
+    browser->mLoadingThumbnails = false;
+    ui::MsgBoxService::PushAnswers({ui::vbYes, ui::vbYes});
+    QStringList shown;
+    view([&](frmQvFullScreenView &v) {
+        BrowseLoader loader;
+        for (int step = 0; step < 6; ++step) {
+            if (step > 0)
+                v.cmdNext_Click();
+            SCOPED_TRACE(v.CurrentFile.toStdString());
+            shown << ParseFilePath(v.CurrentFile, 4);
+            ASSERT_FALSE(ownOf[v.CurrentFile].isEmpty());
+            clsDIB want;
+            ASSERT_TRUE(loader.LoadPicFileToDIBbrowse(ownOf[v.CurrentFile], want, false));
+            ASSERT_EQ(v.cDIB.DIBWidth(), misnamed::kSide);
+            EXPECT_EQ(pixels(v.cDIB), pixels(want));
+        }
+        v.cmdExit_Click();
+    });
+    browser->cmdFullScreenView_Click();
+    EXPECT_EQ(shown,
+              (QStringList{"bmp-as.png", "gif-as.png", "ico-as.png", "jpg-as.png", "png.png", "tif-as.png"}));
+    const QStringList p = ui::MsgBoxService::Prompts();
+    ASSERT_EQ(p.size(), 2);
+    EXPECT_EQ(p[0],
+              "[Seq 2]\r\n" + folder +
+                  "/garbage.png\r\nFailed to load this file.\r\n\r\nContinue to try next file, if any?");
+    EXPECT_EQ(p[1],
+              "[Seq 5]\r\n" + folder +
+                  "/jpeg-cut.png\r\nFailed to load this file.\r\n\r\nContinue to try next file, if any?");
+    browser.reset();
+    GdiplusStop(token);
 }
 
 TEST_F(FullScreenTest, DocumentModeLoadsToCanvas) {

@@ -1,5 +1,6 @@
-// The conversion windows' loader: the dispatch by extension, the size limits from the header, and
-// the branches that fill the display image, the raw image, the judged depth and the alpha plane.
+// The conversion windows' loader: the dispatch by the format the bytes name (by extension where they
+// name none), the size limits from the header, and the branches that fill the display image, the
+// raw image, the judged depth and the alpha plane.
 #include "files/conversion/ConversionSource.h"
 #include "core/ProgramText.h"
 
@@ -11,6 +12,7 @@
 #include "core/DIBViews.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
+#include "core/basImageSignature.h"
 #include "core/basQvMainPro.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
@@ -208,9 +210,12 @@ bool ConversionSource::Load(const QString &inFileSpec, bool inKeepAlpha) {
             PNGTranspColor = 0xFFFFFF;
         }
     }
+    // Allowed by its name, read by its bytes: the branch of the format they name (the extension's
+    // where they name none).
+    const QString road = ReadingExtension(inFileSpec, ext);
     bool ok = false;
     try {
-        ok = Dispatch(inFileSpec, ext, inKeepAlpha || fileConvert);
+        ok = Dispatch(inFileSpec, road, inKeepAlpha || fileConvert);
     } catch (const std::exception &) {
         ok = false;
         if (!failed_) {
@@ -219,7 +224,7 @@ bool ConversionSource::Load(const QString &inFileSpec, bool inKeepAlpha) {
         }
     }
     if (ok && fileConvert)
-        FinishFileConvert(inFileSpec, ext);
+        FinishFileConvert(inFileSpec, road);
     return ok;
 }
 

@@ -11,6 +11,7 @@
 #include "files/files_testkit.h"
 #include "platform/gdi/gdi_testkit.h"
 #include "platform/gdiplus/jpeg_testkit.h"
+#include "platform/gdiplus/misnamed_testkit.h"
 #include "platform/ui/UiTestInput.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/painting/Pictures.h"
@@ -545,15 +546,16 @@ TEST_F(LoaderTest, ConformanceSuitesCorruptFilesAreRefusedCleanly) {
 // the three variants within 32 MB, the single-file converter with its message: before, the
 // toolkit's reader spent a gigabyte on the PNG and made the GIF up at its stated size.
 TEST_F(LoaderTest, FilesStatingHugePicturesAreRefusedByEveryVariantWithinBoundedMemory) {
-    // The bitmap's pixels are not there; the TIFF named .tif states 16384 x 16384 in its header.
-    const QMap<QString, QString> own{{QStringLiteral("bmp-argb4444-4000x4000-138-bytes.bmp"),
-                                      QStringLiteral("Failed to retrieve incoming image")},
-                                     {QStringLiteral("tiff-strip-claims-1G-1185-bytes.tif"),
-                                      QStringLiteral("Incoming image exceeds max size allowed.")}};
+    // The bitmap's pixels are not there; the TIFF, read by its bytes under any name, states
+    // 16384 x 16384 in its header.
     gditest::ExpectFoundFilesWithinResident(
         gditest::FoundHugeClaims() + gditest::FoundTiffUnderNames(), size_t(32) << 20, [&](const QString &f) {
-            const QString said =
-                own.value(QFileInfo(f).fileName(), f + QStringLiteral("\r\nFailed to load this file."));
+            const QString name = QFileInfo(f).fileName();
+            const QString said = name == QLatin1String("bmp-argb4444-4000x4000-138-bytes.bmp")
+                                     ? QStringLiteral("Failed to retrieve incoming image")
+                                 : name.startsWith(QLatin1String("tiff-strip-claims-1G"))
+                                     ? QStringLiteral("Incoming image exceeds max size allowed.")
+                                     : f + QStringLiteral("\r\nFailed to load this file.");
             bool ok = true;
             for (V v : {V::BatchConvert, V::BatchResize, V::FileConvert}) {
                 StandIn s(v);
@@ -569,6 +571,48 @@ TEST_F(LoaderTest, FilesStatingHugePicturesAreRefusedByEveryVariantWithinBounded
             }
             return ok;
         });
+}
+
+// Each of PNG, JPEG, GIF, BMP, TIFF and ICO under each of the others' names loads in every variant
+// by its bytes, silently, with the display image and the depth it has under its own name; bytes
+// that are no picture and pictures cut short are refused, with the single-file converter's message.
+TEST_F(LoaderTest, PicturesUnderEachOtherFormatsNameLoadAsUnderTheirOwnInEveryVariant) {
+    const std::vector<misnamed::Case> cases = misnamed::WriteCases(src.chopped(1));
+    ASSERT_EQ(cases.size(), 30u);
+    const auto pixels = [](const clsDIB &d) {
+        std::vector<uint32_t> p;
+        for (int y = 0; y < d.DIBHeight(); ++y)
+            for (int x = 0; x < d.DIBWidth(); ++x)
+                p.push_back(TopPx(d, x, y) & 0xFFFFFF);
+        return p;
+    };
+    for (V v : {V::BatchConvert, V::BatchResize, V::FileConvert})
+        for (const misnamed::Case &c : cases) {
+            SCOPED_TRACE(c.label + " in variant " + std::to_string(int(v)));
+            StandIn right(v), named(v);
+            bool keep = true;
+            ASSERT_TRUE(v == V::FileConvert ? right.LoadImageFile(c.right)
+                                            : right.LoadImageFileToDIB(c.right, keep));
+            ASSERT_EQ(right.DIBdisp.DIBWidth(), misnamed::kSide);
+            ui::MsgBoxService::ClearLog();
+            ASSERT_TRUE(v == V::FileConvert ? named.LoadImageFile(c.path)
+                                            : named.LoadImageFileToDIB(c.path, keep))
+                << ui::MsgBoxService::Prompts().join('|').toStdString();
+            EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+            EXPECT_EQ(pixels(named.DIBdisp), pixels(right.DIBdisp));
+            EXPECT_EQ(named.SourceBPP, right.SourceBPP);
+        }
+    for (const misnamed::Refused &r : misnamed::WriteRefused(src.chopped(1)))
+        for (V v : {V::BatchConvert, V::BatchResize, V::FileConvert}) {
+            SCOPED_TRACE(r.label + " in variant " + std::to_string(int(v)));
+            StandIn s(v);
+            ui::MsgBoxService::ClearLog();
+            bool keep = true;
+            EXPECT_FALSE(v == V::FileConvert ? s.LoadImageFile(r.path) : s.LoadImageFileToDIB(r.path, keep));
+            EXPECT_EQ(ui::MsgBoxService::Prompts(),
+                      v == V::FileConvert ? QStringList{r.path + "\r\nFailed to load this file."}
+                                          : QStringList());
+        }
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 
 #include "core/basGDIProc.h"
 #include "core/basINI.h"
+#include "core/basQvMainPro.h"
 #include "files/files_testkit.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/misnamed_testkit.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/UiTestInput.h"
 #include "platform/ui/painting/Pictures.h"
@@ -521,6 +523,44 @@ TEST_F(BatchConvertTest, ACutJpegFailsAndWritesNothing) {
     EXPECT_TRUE(QFile::exists(out + "a_jpg_000.png"));
     EXPECT_FALSE(QFile::exists(out + "cut_jpg_001.png"));
     EXPECT_TRUE(QFile::exists(out + "b_jpg_002.png"));
+}
+
+// Each of PNG, JPEG, GIF, BMP, TIFF and ICO under each of the others' names converts by its bytes
+// into the PNG its file under its own name gives; bytes that are no picture and pictures cut short
+// are the report's failures, and nothing is written for them.
+TEST_F(BatchConvertTest, PicturesUnderOtherFormatsNamesConvertAsUnderTheirOwn) {
+    const std::vector<misnamed::Case> cases = misnamed::WriteCases(src.chopped(1));
+    const std::vector<misnamed::Refused> refused = misnamed::WriteRefused(src.chopped(1));
+    ASSERT_EQ(cases.size(), 30u);
+    QStringList sources;
+    for (const misnamed::Case &c : cases)
+        sources << c.path << c.right;
+    for (const misnamed::Refused &r : refused)
+        sources << r.path;
+    const QString report = Convert(1, sources);
+    EXPECT_TRUE(report.startsWith("Conversion completed.\r\n\r\n60 converted.  Unable to convert 5.\r\n\r\n"
+                                  "File(s) failed to convert:\r\n\r\n"))
+        << report.toStdString();
+    // Its output: the name, its extension and its place in the list.
+    const auto output = [&](int i) {
+        const QString name = ParseFilePath(sources[i], 4);
+        return out + name.section('.', 0, 0) + "_" + name.section('.', 1) + "_" +
+               QString::number(i).rightJustified(3, '0') + ".png";
+    };
+    for (int i = 0; i < 60; i += 2) {
+        SCOPED_TRACE(ParseFilePath(sources[i], 4).toStdString());
+        const filestest::PngInfo got = filestest::ReadPng(output(i)),
+                                 want = filestest::ReadPng(output(i + 1));
+        ASSERT_TRUE(want.ok) << output(i + 1).toStdString();
+        EXPECT_EQ(want.w, uint32_t(misnamed::kSide));
+        ASSERT_TRUE(got.ok) << output(i).toStdString();
+        EXPECT_EQ(got.rgba, want.rgba);
+    }
+    for (int i = 60; i < 65; ++i) {
+        SCOPED_TRACE(ParseFilePath(sources[i], 4).toStdString());
+        EXPECT_TRUE(report.contains("/" + ParseFilePath(sources[i], 4) + "\r\n"));
+        EXPECT_FALSE(QFile::exists(output(i)));
+    }
 }
 
 // Outputs that cannot be written: the report lists the sources as always and names the first output

@@ -6,7 +6,9 @@
 #include "codecs/icons/basICOaaa.h"
 #include "controls/clsQvDialog.h"
 #include "core/DIBViews.h"
+#include "core/basQvMainPro.h"
 #include "files/files_testkit.h"
+#include "platform/gdiplus/misnamed_testkit.h"
 #include "platform/ui/Constants.h"
 
 #include <QFile>
@@ -231,6 +233,48 @@ TEST_F(BatchResizeTest, SkippedSameSizeUnreadableFilesAbortAndSuffix) {
     });
     EXPECT_EQ(aborted, QString("Process aborted"));
     EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 2);
+}
+
+// The files named .png of a folder, each of GIF, BMP, TIFF, ICO and JPEG among them: each is resized
+// by its bytes into the PNG the true PNG gives (the JPEG's near it); bytes that are no
+// picture and a JPEG cut short are the unprocessed count, and nothing is written for them.
+TEST_F(BatchResizeTest, PicturesUnderThePngNameAreResizedByTheirBytes) {
+    const QString all = gDataFolder + "all";
+    ASSERT_TRUE(QDir().mkpath(all));
+    std::vector<misnamed::Case> cases = misnamed::WriteCases(all);
+    std::vector<misnamed::Refused> refused = misnamed::WriteRefused(all);
+    QStringList named;
+    for (const misnamed::Case &c : cases)
+        if (c.path.endsWith(".png"))
+            named << ParseFilePath(c.path, 4);
+    ASSERT_EQ(named.size(), 5);
+    for (const QString &n : named + QStringList{"png.png", "garbage.png", "jpeg-cut.png"})
+        ASSERT_TRUE(QFile::copy(all + "/" + n, src + n)) << n.toStdString();
+    const QString report = Batch(8, 8);
+    EXPECT_EQ(report, QString("Streamline image size completed.\r\n\r\n6 files processed.\r\n\r\n"
+                              "Unprocessed count: 2\r\n"));
+    const filestest::PngInfo want = filestest::ReadPng(out + "png_8x8.png");
+    ASSERT_TRUE(want.ok);
+    ASSERT_EQ(want.w, 8u);
+    for (const QString &n : named) {
+        SCOPED_TRACE(n.toStdString());
+        const filestest::PngInfo got = filestest::ReadPng(out + n.section('.', 0, 0) + "_8x8.png");
+        ASSERT_TRUE(got.ok);
+        ASSERT_EQ(got.rgba.size(), want.rgba.size());
+        int most = 0;
+        double sum = 0;
+        for (size_t i = 0; i < want.rgba.size(); ++i) {
+            const int d = std::abs(int(got.rgba[i]) - int(want.rgba[i]));
+            most = std::max(most, d);
+            sum += d;
+        }
+        if (n.startsWith("jpg"))
+            EXPECT_LE(sum / double(want.rgba.size()), 12.0); // its blocks blur the colours' edges
+        else
+            EXPECT_EQ(most, 0);
+    }
+    EXPECT_FALSE(QFile::exists(out + "garbage_8x8.png"));
+    EXPECT_FALSE(QFile::exists(out + "jpeg-cut_8x8.png"));
 }
 
 // An output that cannot be written: the batch's report, then the first such output and the system's

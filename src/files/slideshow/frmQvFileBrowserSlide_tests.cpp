@@ -1,11 +1,13 @@
 // The slide show over a stand-in file browser: start and timing, size modes, pace, pause and
 // previous, the two pop-up menus and the menu pause, flips and turns, skipping and the failure
 // messages, the music commands and the index handed back.
+#include "core/basQvMainPro.h"
 #include "files/files_testkit.h"
 #include "files/slideshow/ISlideShowSource.h"
 #include "files/slideshow/SlideTransitions.h"
 #include "files/slideshow/frmQvFileBrowserSlide.h"
 #include "platform/gdi/gdi_testkit.h"
+#include "platform/gdiplus/misnamed_testkit.h"
 #include "platform/media/MediaService.h"
 #include "platform/ui/UiTestInput.h"
 #include "platform/ui/forms/Forms.h"
@@ -16,6 +18,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTimer>
+
+#include <map>
 
 namespace {
 
@@ -361,6 +365,48 @@ TEST_F(SlideShowTest, UnreadableAndMissingFilesAreSkippedOrEndTheShow) {
         EXPECT_FALSE(s.IsLoaded());
     });
     EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{good + "\r\nFile missing."});
+}
+
+// Each of PNG, JPEG, GIF, BMP, TIFF and ICO under each of the others' names is a slide of the show
+// (a JPEG decoded straight, whatever its name), with the pixels of its slide under its own name; a
+// show of files that are no picture, or are cut short, has no valid picture.
+TEST_F(SlideShowTest, PicturesUnderOtherFormatsNamesAreItsSlides) {
+    const QString dir = src.chopped(1);
+    const std::vector<misnamed::Case> cases = misnamed::WriteCases(dir);
+    ASSERT_EQ(cases.size(), 30u);
+    for (const misnamed::Case &c : cases) {
+        if (!browser.files.contains(ParseFilePath(c.right, 4)))
+            browser.files << ParseFilePath(c.right, 4);
+        browser.files << ParseFilePath(c.path, 4);
+    }
+    std::map<QString, std::vector<uint32_t>> slides;
+    Show("0", [&](frmQvFileBrowserSlide &s) {
+        for (qsizetype i = 0; i < browser.files.size(); ++i) {
+            s.Timer1_Timer();
+            const QString name = browser.files.value(s.mCurrent);
+            // The file ticked to is the one shown: none is passed over as unreadable.
+            EXPECT_TRUE(s.lblInfo.Caption().startsWith(name + "  ")) << s.lblInfo.Caption().toStdString();
+            EXPECT_EQ(s.mDispWidth, misnamed::kSide) << name.toStdString();
+            std::vector<uint32_t> &px = slides[name];
+            for (int y = 0; y < misnamed::kSide; ++y)
+                for (int x = 0; x < misnamed::kSide; ++x)
+                    px.push_back(DispAt(s, s.mDispLeft + x, s.mDispTop + y) & 0xFFFFFF);
+        }
+    });
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty())
+        << ui::MsgBoxService::Prompts().join('|').toStdString();
+    for (const misnamed::Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::vector<uint32_t> &want = slides[ParseFilePath(c.right, 4)];
+        ASSERT_EQ(want.size(), size_t(misnamed::kSide * misnamed::kSide));
+        EXPECT_EQ(slides[ParseFilePath(c.path, 4)], want);
+    }
+    browser.files.clear();
+    for (const misnamed::Refused &r : misnamed::WriteRefused(dir))
+        browser.files << ParseFilePath(r.path, 4);
+    ui::MsgBoxService::ClearLog();
+    Show("0", [](frmQvFileBrowserSlide &) {});
+    EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{"No valid picture file found."});
 }
 
 // The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk

@@ -9,6 +9,7 @@
 #include "controls/clsQvDialog.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
+#include "core/basImageSignature.h"
 #include "core/basQvMainPro.h"
 #include "gif/basGIFaniMinimize.h"
 #include "platform/gdi/gdi.h"
@@ -124,7 +125,8 @@ bool frmQvGIFaniBuild::LoadImageFileForFrame(const QString &inFileSpec) {
     ui::Screen::setMousePointer(ui::vbHourglass);
     bool ok = false;
     if (inFileSpec.size() > 4) {
-        const QString ext = ParseFilePath(inFileSpec, 6).toUpper();
+        // The reader of the format the bytes name, whatever the file is called.
+        const QString ext = ReadingExtension(inFileSpec);
         const bool png = ext == QStringLiteral(".APNG") || ext == QStringLiteral(".PNG");
         const bool tiff = !png && QStringLiteral(".TIF/*.TIFF").contains(ext);
         auto within = [](int64_t w, int64_t h, int64_t maxPixels) {
@@ -164,7 +166,7 @@ void frmQvGIFaniBuild::GetImageFileSize(const QString &inFileSpec, int32_t &outW
         outWidth = outHeight = 200;
         return;
     }
-    const QString ext = ParseFilePath(inFileSpec, 6).toUpper();
+    const QString ext = ReadingExtension(inFileSpec);
     int32_t w = 0, h = 0;
     if (ext == QStringLiteral(".APNG") || ext == QStringLiteral(".PNG")) {
         if (ScanPNGChunks(inFileSpec)) {
@@ -255,7 +257,8 @@ bool frmQvGIFaniBuild::BuildGIFFromFileList() {
             return fail(QStringLiteral("Item ") + QString::number(i + 1) +
                         QStringLiteral("    [Left, Top] position reaches background width and/or height."));
         const QString path = lisEntries.List(i).trimmed();
-        const QString ext = ParseFilePath(path, 6).toUpper();
+        // A GIF's frames are taken as a GIF's by its bytes; any other picture is loaded and reduced.
+        const QString ext = ReadingExtension(path);
         QString source;
         if (ext != QStringLiteral(".GIF")) {
             if (!LoadImageFileForFrame(path))

@@ -9,6 +9,7 @@
 #include "core/DIBViews.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
+#include "core/basImageSignature.h"
 #include "core/basQvMainPro.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/Constants.h"
@@ -646,7 +647,7 @@ void frmQvIconImport::OpenFile(const QString &inFileSpec) {
         if (!LoadImageForImport(inFileSpec))
             return;
         const int32_t w = DIBdisplay.DIBWidth(), h = DIBdisplay.DIBHeight();
-        const QString ext = ParseFilePath(inFileSpec, 6).toUpper();
+        const QString ext = ReadingExtension(inFileSpec);
         ActualBPP = ImageBPP;
         if (ext == QStringLiteral(".PNG") && ImageBPP == 32)
             ActualBPP = AnyPartialAlpha(DIBdisplay) ? 32 : DIBdisplay.BPPperActualDIB(DIBdisplay, true);
@@ -713,19 +714,14 @@ bool frmQvIconImport::LoadImageForImport(const QString &inFileSpec) {
     if (const QString m = ExtensionRefusal(inFileSpec); !m.isEmpty())
         return say(m);
     ui::Screen::setMousePointer(ui::vbHourglass);
-    const QString ext = ParseFilePath(inFileSpec, 6).toUpper();
+    // Accepted by its name, read by its bytes: the reader of the format they name.
+    const QString ext = ReadingExtension(inFileSpec);
     const QString failed = inFileSpec + kCrLf + QStringLiteral("Failed to load this file.");
     const QString retrieve = QStringLiteral("Failed to retrieve incoming image");
     const QString tooLarge = QStringLiteral("Image width or height exceed the max allowed:  ") +
                              QString::number(MaxImageWidth) + QStringLiteral(" x ") +
                              QString::number(MaxImageHeight);
     const QString exceeds = QStringLiteral("Incoming image exceeds max size allowed.");
-    auto resetFailure = [&] {
-        ui::Screen::setMousePointer(ui::vbDefault);
-        ui::MsgBox(failed, info, kTitle);
-        ResetToNoPicture();
-        return false;
-    };
     clsDIB disp, d32;
     Array2D<uint8_t> alpha(0, 0, 0, 0);
     int32_t bpp = 0;
@@ -788,7 +784,7 @@ bool frmQvIconImport::LoadImageForImport(const QString &inFileSpec) {
             }
             bool hasAlpha = false;
             if (!GdipLoadFileToDIB(inFileSpec, disp, hasAlpha, kWhite, 25, 100, true))
-                return resetFailure();
+                return say(failed);
             const int32_t w = disp.DIBWidth(), h = disp.DIBHeight();
             if (w <= 0 || h <= 0)
                 return say(retrieve);
@@ -796,14 +792,14 @@ bool frmQvIconImport::LoadImageForImport(const QString &inFileSpec) {
                 return say(exceeds);
             if (ext == QStringLiteral(".PNG") || ext == QStringLiteral(".APNG")) {
                 if (!ScanPNGChunks(inFileSpec))
-                    return resetFailure();
+                    return say(failed);
                 if (gPNGBitsPerPixel != 32 && gPNGBitsPerPixel != 1 && gPNGTransparentColor >= 0 &&
                     gPNGTransparentColor <= 0xFFFFFE) {
                     const int32_t base =
                         gPNGColorType == 3 && gPNGPaletteAlpha ? kWhite : gPNGTransparentColor;
                     bool again = false;
                     if (!GdipLoadFileToDIB(inFileSpec, disp, again, base, 25, 100, true))
-                        return resetFailure();
+                        return say(failed);
                 }
             }
             bpp = hasAlpha ? 32 : disp.BPPperActualDIB(disp, true);
@@ -863,7 +859,7 @@ bool frmQvIconImport::LoadImageForImport(const QString &inFileSpec) {
             bpp = ext == QStringLiteral(".GIF") ? 8 : 24;
         }
     } catch (const std::exception &) {
-        return resetFailure();
+        return say(failed);
     }
     picNoAutoRedraw->setPicture(nullptr);
     picAuto->setPicture(nullptr);

@@ -288,8 +288,9 @@ TEST_F(Import, QuestionsOfImport) {
 // The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
 // claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels, and a TIFF
 // whose tags make its one Deflate strip a gigabyte, under its own name and others) are refused
-// with the window's messages within 64 MB, and the picture shown stays but on the graphics
-// library's road: before, the TIFF cost a gigabyte under some names.
+// with the window's messages within 64 MB, and the picture shown stays: before, the TIFF cost a
+// gigabyte under some names, and a failed load on the graphics library's road took the picture
+// down.
 TEST_F(Import, FilesStatingHugePicturesAreRefusedWithinBoundedMemory) {
     Make(0);
     w->OpenFile(Save(Filled(40, 30, qRgb(200, 0, 0)), QStringLiteral("a.png")));
@@ -299,12 +300,7 @@ TEST_F(Import, FilesStatingHugePicturesAreRefusedWithinBoundedMemory) {
             ui::MsgBoxService::ClearLog();
             w->OpenFile(f);
             const QStringList said = ui::MsgBoxService::Prompts();
-            // The graphics library's road (the TIFF named .tif or .png) takes the picture down with
-            // its failure, as for any file it cannot load.
-            const bool gdip = f.endsWith(QLatin1String(".tif")) || f.endsWith(QLatin1String(".png"));
-            const bool ok =
-                said.size() == 1 && (gdip ? w->DIBdisplay.DIBWidth() == 0
-                                          : w->ImageWidth == 40 && w->DIBdisplay.DIBWidth() == 40);
+            const bool ok = said.size() == 1 && w->ImageWidth == 40 && w->DIBdisplay.DIBWidth() == 40;
             if (!ok)
                 std::fprintf(stderr, "%s\n", qPrintable(said.join('|')));
             return ok;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <functional>
 
 namespace gdiplus {
 
@@ -83,6 +84,51 @@ bool PngStatedSize(std::span<const uint8_t> b, int64_t &w, int64_t &h) {
         return false;
     w = BE32(b, 16), h = BE32(b, 20);
     return true;
+}
+
+// A TIFF's first page's size: the width and length tags of its first directory, whose bytes
+// `fetch(at, n)` gives (fewer when the file holds fewer).
+bool TiffStatedSize(const std::function<std::vector<uint8_t>(uint64_t, size_t)> &fetch, int64_t &w,
+                    int64_t &h) {
+    const std::vector<uint8_t> head = fetch(0, 8);
+    if (head.size() < 8 || (head[0] != 'I' && head[0] != 'M'))
+        return false;
+    const bool big = head[0] == 'M';
+    const auto u16 = [big](const uint8_t *p) {
+        return big ? uint32_t(p[0]) << 8 | p[1] : uint32_t(p[1]) << 8 | p[0];
+    };
+    const auto u32 = [&](const uint8_t *p) {
+        return big ? u16(p) << 16 | u16(p + 2) : u16(p + 2) << 16 | u16(p);
+    };
+    const uint64_t at = u32(head.data() + 4);
+    const std::vector<uint8_t> count = fetch(at, 2);
+    if (count.size() < 2)
+        return false;
+    const size_t n = u16(count.data());
+    const std::vector<uint8_t> dir = fetch(at + 2, n * 12);
+    if (dir.size() < n * 12)
+        return false;
+    bool width = false, length = false;
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t *e = dir.data() + i * 12;
+        const uint32_t tag = u16(e), type = u16(e + 2);
+        if ((tag != 256 && tag != 257) || (type != 3 && type != 4) || u32(e + 4) != 1)
+            continue;
+        const int64_t v = type == 3 ? u16(e + 8) : u32(e + 8);
+        (tag == 256 ? w : h) = v;
+        (tag == 256 ? width : length) = true;
+    }
+    return width && length;
+}
+
+bool TiffStatedSize(std::span<const uint8_t> b, int64_t &w, int64_t &h) {
+    const auto fetch = [b](uint64_t at, size_t n) {
+        if (at >= b.size())
+            return std::vector<uint8_t>();
+        const auto from = b.begin() + std::ptrdiff_t(at);
+        return std::vector<uint8_t>(from, from + std::ptrdiff_t(std::min<uint64_t>(n, b.size() - at)));
+    };
+    return TiffStatedSize(fetch, w, h);
 }
 
 // An icon or cursor directory's first entry (the one the toolkit's reader reads): its bytes and
@@ -189,6 +235,16 @@ PictureFormat PictureFormatOf(std::span<const uint8_t> b) {
             if (header == known)
                 return PictureFormat::BMP;
     }
+    // An icon or cursor directory: four bytes (0, 0, 1 or 2, 0) name too many files as well, so the
+    // first entry must be one.
+    if (b.size() >= kPictureFormatBytes && LE16(b, 0) == 0 && (LE16(b, 2) == 1 || LE16(b, 2) == 2)) {
+        const uint32_t count = LE16(b, 4), planes = LE16(b, 10), bits = LE16(b, 12);
+        const bool cursor = LE16(b, 2) == 2;
+        const bool known = cursor || (planes <= 1 && (bits == 0 || bits == 1 || bits == 4 || bits == 8 ||
+                                                      bits == 16 || bits == 24 || bits == 32));
+        if (count > 0 && b[9] == 0 && known && LE32(b, 14) > 0 && LE32(b, 18) >= 6 + 16 * count)
+            return cursor ? PictureFormat::CUR : PictureFormat::ICO;
+    }
     return PictureFormat::None;
 }
 
@@ -250,8 +306,10 @@ bool PictureStatedSize(std::span<const uint8_t> b, int64_t &w, int64_t &h) {
         return true;
     }
     case PictureFormat::TIFF:
-        return false;
+        return TiffStatedSize(b, w, h);
     case PictureFormat::JPEG:
+    case PictureFormat::ICO:
+    case PictureFormat::CUR:
     case PictureFormat::None:
         break;
     }
@@ -288,9 +346,17 @@ bool PictureFileStatedSize(const QString &path, int64_t &w, int64_t &h) {
     constexpr qint64 kHead = qint64(256) << 10, kMost = qint64(64) << 20;
     QByteArray bytes = f.read(std::min(f.size(), kHead));
     const std::span<const uint8_t> head = bytesOf(bytes);
+    const PictureFormat format = PictureFormatOf(head.first(std::min(head.size(), kPictureFormatBytes)));
+    if (format == PictureFormat::TIFF) {
+        // A TIFF's first directory may stand anywhere, often at the end: read where it is.
+        const auto fetch = [&f](uint64_t at, size_t n) {
+            const QByteArray part = f.seek(qint64(at)) ? f.read(qint64(n)) : QByteArray();
+            return std::vector<uint8_t>(part.begin(), part.end());
+        };
+        return TiffStatedSize(fetch, w, h);
+    }
     if (bytes.size() < f.size()) {
-        const PictureFormat format = PictureFormatOf(head.first(std::min(head.size(), kPictureFormatBytes)));
-        if (format == PictureFormat::PNG || format == PictureFormat::BMP || format == PictureFormat::TIFF)
+        if (format == PictureFormat::PNG || format == PictureFormat::BMP)
             return PictureStatedSize(head, w, h); // the answer of the first bytes, whatever follows
         const bool jpeg = head.size() >= 2 && head[0] == 0xFF && head[1] == 0xD8;
         if ((format == PictureFormat::GIF || jpeg) && PictureStatedSize(head, w, h))
@@ -328,8 +394,11 @@ QImage ReadPicture(const std::shared_ptr<const std::vector<uint8_t>> &bytes, int
             return ByToolkit(b, "gif");
         }
         case PictureFormat::TIFF:
-            return QImage();
+            // The layer's TIFF decoder (the first page), with its own bounds.
+            return Decoded(OpenTIFF(bytes));
         case PictureFormat::JPEG:
+        case PictureFormat::ICO:
+        case PictureFormat::CUR:
         case PictureFormat::None:
             break;
         }

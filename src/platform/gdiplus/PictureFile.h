@@ -1,12 +1,12 @@
 #pragma once
 // Picture files as the platform's picture loader reads them: the format a file's first bytes name,
 // the size its header states, and its first picture decoded within a pixel limit whatever the
-// file is called. PNG and JPEG bytes go to the layer's own decoders (the chunk and size limits of
-// Codec_png.cpp, the size limits and the bound on scans of Codec_jpeg.cpp), bitmaps to the raster
-// layer's BMP loader; the toolkit's reader is given a GIF, a bitmap icon or a file of the few plain
-// formats it alone reads (PBM, PGM, PPM, XBM, XPM) only after the stated size passed the limit and
-// the bytes present can hold the picture, and then with an allocation limit. No other bytes reach
-// it.
+// file is called. PNG, JPEG and TIFF bytes go to the layer's own decoders (the chunk and size
+// limits of Codec_png.cpp, the size limits and the bound on scans of Codec_jpeg.cpp, the bounds of
+// Codec_tiff.cpp), bitmaps to the raster layer's BMP loader; the toolkit's reader is given a GIF,
+// a bitmap icon or a file of the few plain formats it alone reads (PBM, PGM, PPM, XBM, XPM) only
+// after the stated size passed the limit and the bytes present can hold the picture, and then with
+// an allocation limit. No other bytes reach it.
 #include <QImage>
 #include <QString>
 
@@ -18,13 +18,15 @@
 
 namespace gdiplus {
 
-enum class PictureFormat { None, PNG, JPEG, GIF, BMP, TIFF };
+enum class PictureFormat { None, PNG, JPEG, GIF, BMP, TIFF, ICO, CUR };
 
-// The bytes PictureFormatOf looks at (a bitmap's header size ends at byte 18).
-inline constexpr size_t kPictureFormatBytes = 18;
+// The bytes PictureFormatOf looks at (an icon directory's first entry ends at byte 22).
+inline constexpr size_t kPictureFormatBytes = 22;
 
 // The format the bytes begin with: the PNG signature, a JPEG start of image followed by a marker,
-// "GIF87a" or "GIF89a", "BM" with a known bitmap header size, or a TIFF byte-order mark with 42.
+// "GIF87a" or "GIF89a", "BM" with a known bitmap header size, a TIFF byte-order mark with 42, or
+// an icon (ICO) or cursor (CUR) directory whose first entry is one (its reserved byte 0, a size,
+// its image after the directory; for an icon one plane or none and a known bit count).
 PictureFormat PictureFormatOf(std::span<const uint8_t> head);
 
 // A GIF's logical screen and its first image as the blocks give them. dataBytes counts the first
@@ -48,16 +50,19 @@ bool GifDataCanFill(const GifFirstImage &image);
 // The size of the first picture the header states, read without decoding: a PNG's IHDR, a JPEG's
 // frame header (read by libjpeg as its decoder reads it), a bitmap's header, for a GIF the larger
 // of the logical screen and the first image in each direction, for an icon or cursor file its
-// first entry (a PNG entry by its IHDR), for the plain formats the toolkit's header probe. False
-// when the header cannot be read, and for TIFF and metafiles, which this reader does not read.
+// first entry (a PNG entry by its IHDR), for a TIFF its first directory's width and length, for
+// the plain formats the toolkit's header probe. False when the header cannot be read, and for
+// metafiles, which this reader does not read.
 bool PictureStatedSize(std::span<const uint8_t> bytes, int64_t &outWidth, int64_t &outHeight);
-// The same for a file, read only as far as its header needs (up to 64 MB).
+// The same for a file, read only as far as its header needs (up to 64 MB; a TIFF's directory where
+// it stands).
 bool PictureFileStatedSize(const QString &path, int64_t &outWidth, int64_t &outHeight);
 
 // The first picture of the bytes (the first frame of an animation, the first entry of an icon
-// file), as 32-bit pixels with straight alpha (Format_ARGB32) when it has transparency and opaque
-// (Format_RGB32) otherwise; a null image when the bytes do not decode or the stated size is over
-// inMaxPixels (nothing of that size is allocated then). Needs no start of the graphics library.
+// file, the first page of a TIFF), as 32-bit pixels with straight alpha (Format_ARGB32) when it
+// has transparency and opaque (Format_RGB32) otherwise; a null image when the bytes do not decode
+// or the stated size is over inMaxPixels (nothing of that size is allocated then). Needs no start
+// of the graphics library.
 QImage ReadPicture(const std::shared_ptr<const std::vector<uint8_t>> &bytes, int64_t inMaxPixels);
 
 } // namespace gdiplus

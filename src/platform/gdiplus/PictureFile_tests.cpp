@@ -115,6 +115,23 @@ TEST(PictureFile, FormatAndStatedSizeComeFromTheBytes) {
     farIcon.insert(farIcon.begin() + 22, 300000, 0);
     farIcon[18] = uint8_t((22 + 300000) & 0xFF), farIcon[19] = uint8_t((22 + 300000) >> 8),
     farIcon[20] = uint8_t((22 + 300000) >> 16);
+    const Bytes tiff =
+        Encoded(Picture(23, 7, gdiplus::PixelFormat24bppRGB, true),
+                [](const gdiplus::PixelStore &p, Bytes &o) { return gdiplus::EncodeTIFF(p, 24, o); });
+    // A directory of its two sides alone, after the header or after 300 KB.
+    const auto tiffOf = [](bool big, uint32_t w, uint32_t h, size_t gap) {
+        io::ByteWriter b;
+        const auto u16 = [&](uint16_t v) { big ? b.u16be(v) : b.u16le(v); };
+        const auto u32 = [&](uint32_t v) { big ? b.u32be(v) : b.u32le(v); };
+        b.u8(big ? 'M' : 'I'), b.u8(big ? 'M' : 'I'), u16(42), u32(uint32_t(8 + gap));
+        b.fill(0, gap);
+        u16(2);
+        u16(256), u16(4), u32(1), u32(w);
+        u16(257), u16(3), u32(1), u16(uint16_t(h)), u16(0);
+        u32(0);
+        return b.buffer();
+    };
+    const Bytes bigTiff = tiffOf(true, 70000, 5, 0), farTiff = tiffOf(false, 23, 7, 300000);
     Bytes longPng = png; // bytes after the end of the picture
     longPng.resize(png.size() + 300000, 0);
     const struct {
@@ -139,15 +156,18 @@ TEST(PictureFile, FormatAndStatedSizeComeFromTheBytes) {
         {"PNG whose first chunk is not its header", late, PictureFormat::PNG, false, 0, 0},
         {"BMP", bmp, PictureFormat::BMP, true, 6, 5},
         {"core BMP", core, PictureFormat::BMP, true, 10000, 800},
-        {"icon of a PNG entry", IconOf(png, 16), PictureFormat::None, true, 9, 4},
-        {"icon of a bitmap entry", IconOf(Bytes(40, 0), 48), PictureFormat::None, true, 48, 48},
-        {"icon of such a PNG entry", IconOf(late, 16), PictureFormat::None, false, 0, 0},
+        {"icon of a PNG entry", IconOf(png, 16), PictureFormat::ICO, true, 9, 4},
+        {"icon of a bitmap entry", IconOf(Bytes(40, 0), 48), PictureFormat::ICO, true, 48, 48},
+        {"icon of such a PNG entry", IconOf(late, 16), PictureFormat::ICO, false, 0, 0},
         {"PPM", Bytes(ppm.begin(), ppm.end()), PictureFormat::None, true, 3, 2},
-        {"TIFF", {'I', 'I', 42, 0, 8, 0, 0, 0}, PictureFormat::TIFF, false, 0, 0},
+        {"TIFF without its directory", {'I', 'I', 42, 0, 8, 0, 0, 0}, PictureFormat::TIFF, false, 0, 0},
+        {"TIFF", tiff, PictureFormat::TIFF, true, 23, 7},
+        {"big-endian TIFF of long sides", bigTiff, PictureFormat::TIFF, true, 70000, 5},
+        {"TIFF whose directory is 300 KB in", farTiff, PictureFormat::TIFF, true, 23, 7},
         {"nothing known", Bytes(64, 0x5A), PictureFormat::None, false, 0, 0},
         {"JPEG whose frame header is 300 KB in", farJpeg, PictureFormat::JPEG, true, 37, 21},
         {"GIF whose first image is 300 KB in", farGif, PictureFormat::GIF, true, 12, 30},
-        {"icon whose PNG entry is 300 KB in", farIcon, PictureFormat::None, true, 9, 4},
+        {"icon whose PNG entry is 300 KB in", farIcon, PictureFormat::ICO, true, 9, 4},
         {"PNG followed by 300 KB", longPng, PictureFormat::PNG, true, 9, 4},
     };
     QTemporaryDir dir;
@@ -241,12 +261,17 @@ TEST(PictureFile, ValidPicturesReadAsTheirOwnReadersGiveThem) {
     const QImage mono = gdiplus::ReadPicture(Shared(Bytes(pbm.begin(), pbm.end())), 25000000);
     EXPECT_EQ(mono.format(), QImage::Format_RGB32);
     EXPECT_EQ(std::pair(mono.pixel(0, 0), mono.pixel(1, 0)), std::pair(0xFFFFFFFFu, 0xFF000000u));
-    // A TIFF is no picture of this loader's; nor is a bitmap the raster layer refuses.
-    EXPECT_TRUE(
-        gdiplus::ReadPicture(Shared(Encoded(rgb, [](const gdiplus::PixelStore &p,
-                                                    Bytes &o) { return gdiplus::EncodeTIFF(p, 24, o); })),
-                             25000000)
-            .isNull());
+    // A TIFF: the layer's decoder, its first page, within the pixel limit.
+    const Bytes tiff =
+        Encoded(rgb, [](const gdiplus::PixelStore &p, Bytes &o) { return gdiplus::EncodeTIFF(p, 24, o); });
+    gdiplus::PixelStore page;
+    ASSERT_TRUE(gdiplus::OpenTIFF(Shared(tiff))->Decode(0, page));
+    const QImage scan = gdiplus::ReadPicture(Shared(tiff), 25000000);
+    ASSERT_EQ(scan.size(), QSize(24, 16));
+    EXPECT_EQ(scan.pixel(5, 9), gptest::At(page, 5, 9));
+    EXPECT_EQ(scan.pixel(5, 9), gptest::At(rgb, 5, 9));
+    EXPECT_TRUE(gdiplus::ReadPicture(Shared(tiff), 24 * 16 - 1).isNull());
+    // A bitmap the raster layer refuses is no picture of this loader's.
     Bytes bmp = Encoded(rgb, gdiplus::EncodeBMP);
     bmp.resize(bmp.size() - 40);
     EXPECT_TRUE(gdiplus::ReadPicture(Shared(bmp), 25000000).isNull());

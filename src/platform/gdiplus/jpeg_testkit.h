@@ -1,13 +1,15 @@
 #pragma once
 // Helpers of the tests of every JPEG reader: progressive files of a chosen number of scans, written
-// by libjpeg from a scan script that keeps the format's rules, flat pictures coded by Huffman or
-// arithmetic coding, and the found file of thousands of scans.
+// by libjpeg from a scan script that keeps the format's rules, and the found file of thousands of
+// scans.
 #include "platform/gdiplus/Jpeg.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace jpegtest {
@@ -17,10 +19,13 @@ inline QString FoundManyScans() {
     return QStringLiteral(QUILLORA_TESTDATA_DIR "/found/jpeg-progressive-5000-scans.jpg");
 }
 
-namespace detail {
-// A w x h grey picture of the samples at(x, y) as a JPEG, with the parameters `set` gives it after
-// the defaults.
-template <class Set, class At> std::vector<uint8_t> GreyJPEG(int w, int h, Set set, At at) {
+// A w x h picture of `components` samples a pixel in the colour space, written by libjpeg at
+// quality 95 (by the scan script when one is given; arithmetic-coded when asked); `fill(y, row)`
+// gives row y's samples.
+inline std::vector<uint8_t> CompressedJPEG(int w, int h, int components, J_COLOR_SPACE space,
+                                           const std::function<void(int, JSAMPLE *)> &fill,
+                                           const std::vector<jpeg_scan_info> *script = nullptr,
+                                           bool arithmetic = false) {
     jpeg_compress_struct c;
     jpeg_error_mgr err;
     c.err = jpeg_std_error(&err);
@@ -30,15 +35,19 @@ template <class Set, class At> std::vector<uint8_t> GreyJPEG(int w, int h, Set s
     jpeg_mem_dest(&c, &mem, &size);
     c.image_width = JDIMENSION(w);
     c.image_height = JDIMENSION(h);
-    c.input_components = 1;
-    c.in_color_space = JCS_GRAYSCALE;
+    c.input_components = components;
+    c.in_color_space = space;
     jpeg_set_defaults(&c);
-    set(c);
+    jpeg_set_quality(&c, 95, TRUE);
+    if (script) {
+        c.scan_info = script->data();
+        c.num_scans = int(script->size());
+    }
+    c.arith_code = arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row(static_cast<size_t>(w));
+    std::vector<JSAMPLE> row(static_cast<size_t>(w) * size_t(components));
     while (c.next_scanline < c.image_height) {
-        for (int x = 0; x < w; ++x)
-            row[size_t(x)] = at(x, int(c.next_scanline));
+        fill(int(c.next_scanline), row.data());
         JSAMPROW r = row.data();
         jpeg_write_scanlines(&c, &r, 1);
     }
@@ -48,7 +57,6 @@ template <class Set, class At> std::vector<uint8_t> GreyJPEG(int w, int h, Set s
     std::free(mem);
     return out;
 }
-} // namespace detail
 
 // A grey picture of w x h (a diagonal ramp) as a progressive JPEG of exactly `scans` scans, 64 to
 // 704: the DC coefficient and each AC coefficient in a band of its own, each band's first scan
@@ -69,21 +77,20 @@ inline std::vector<uint8_t> ProgressiveJPEG(int w, int h, int scans) {
             s.Al = a;
             script.push_back(s);
         }
-    return detail::GreyJPEG(
-        w, h,
-        [&](jpeg_compress_struct &c) {
-            jpeg_set_quality(&c, 95, TRUE);
-            c.scan_info = script.data();
-            c.num_scans = int(script.size());
+    return CompressedJPEG(
+        w, h, 1, JCS_GRAYSCALE,
+        [w, h](int y, JSAMPLE *row) {
+            for (int x = 0; x < w; ++x)
+                row[x] = JSAMPLE((x + y) * 255 / (w + h));
         },
-        [&](int x, int y) { return JSAMPLE((x + y) * 255 / (w + h)); });
+        &script);
 }
 
 // A w x h picture of one grey as a sequential JPEG, Huffman- or arithmetic-coded.
 inline std::vector<uint8_t> FlatGreyJPEG(int w, int h, bool arithmetic) {
-    return detail::GreyJPEG(
-        w, h, [&](jpeg_compress_struct &c) { c.arith_code = arithmetic ? TRUE : FALSE; },
-        [](int, int) { return JSAMPLE(200); });
+    return CompressedJPEG(
+        w, h, 1, JCS_GRAYSCALE, [w](int, JSAMPLE *row) { std::fill(row, row + w, JSAMPLE(200)); }, nullptr,
+        arithmetic);
 }
 
 } // namespace jpegtest

@@ -28,8 +28,8 @@ public:
     // The platform's picture loader. The format is the one the file's first bytes name, whatever
     // the file is called: a bitmap through the raster layer's loader (its own depth), the first
     // picture of JPEG (through the graphics layer's codec, with its bound on scans), PNG, GIF,
-    // icon and the few plain formats the toolkit alone reads (gdiplus::ReadPicture) as a 32-bit
-    // bitmap. A file whose header states more than kPixelLimit pixels is not decoded (no window
+    // TIFF, icon and the few plain formats the toolkit alone reads (gdiplus::ReadPicture) as a
+    // 32-bit bitmap. A file whose header states more than kPixelLimit pixels is not decoded (no window
     // takes a picture that large). nullptr for an empty path or a file that cannot be read.
     static gdi::PicturePtr LoadPicture(const QString &path);
     // The same picture as a Qt image (ARGB32 with transparency, else RGB32); a null image when

@@ -3,6 +3,7 @@
 #include "platform/ui/painting/Pictures.h"
 
 #include "platform/gdi/gdi_testkit.h"
+#include "platform/gdiplus/misnamed_testkit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,12 +29,13 @@ TEST(PictureLoader, FilesStatingHugePicturesAreRefusedWithinAFewMegabytes) {
 }
 
 // The found TIFF whose tags make its one Deflate strip a gigabyte, under its own name and others:
-// the loader reads no TIFF, and refuses it at no cost.
+// the loader reads its stated size from its first directory and refuses the picture, within a few
+// megabytes, as the TIFF decoder finds that the strip's bytes cannot fill it.
 TEST(PictureLoader, FoundTiffClaimingAGigabyteStripIsRefusedUnderAnyNameWithinAFewMegabytes) {
     gditest::ExpectFoundFilesWithinResident(
         gditest::FoundTiffUnderNames(), size_t(16) << 20, [](const QString &f) {
             return !Pictures::LoadPicture(f) && Pictures::ReadImage(f).isNull() &&
-                   !Pictures::StatedSize(f).isValid();
+                   Pictures::StatedSize(f) == QSize(16384, 16384);
         });
 }
 
@@ -68,6 +70,34 @@ TEST(PictureLoader, EachFileIsReadByTheReaderItsBytesNameAndABrokenBitmapIsRefus
     ASSERT_TRUE(QFile::exists(cut));
     EXPECT_FALSE(Pictures::LoadPicture(cut));
     EXPECT_TRUE(Pictures::ReadImage(cut).isNull());
+}
+
+// Each of PNG, JPEG, GIF, BMP, TIFF and ICO under each of the others' names: the same picture and
+// stated size as under its own name, the picture itself (16 x 16, its colours where the format
+// keeps them); bytes that are no picture and pictures cut short give none.
+TEST(PictureLoader, PicturesUnderEachOtherFormatsNameReadAsUnderTheirOwn) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::vector<misnamed::Case> cases = misnamed::WriteCases(dir.path());
+    ASSERT_EQ(cases.size(), 30u);
+    for (const misnamed::Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QImage want = Pictures::ReadImage(c.right);
+        ASSERT_EQ(want.size(), QSize(misnamed::kSide, misnamed::kSide));
+        if (c.format != misnamed::Format::JPEG) {
+            EXPECT_EQ(want.pixel(0, 0) & 0xFFFFFF, misnamed::Colour(0, 0));
+            EXPECT_EQ(want.pixel(15, 15) & 0xFFFFFF, misnamed::Colour(15, 15));
+        }
+        EXPECT_EQ(Pictures::ReadImage(c.path), want);
+        EXPECT_EQ(Pictures::ToQImage(Pictures::LoadPicture(c.path).get()),
+                  Pictures::ToQImage(Pictures::LoadPicture(c.right).get()));
+        EXPECT_EQ(Pictures::StatedSize(c.path), QSize(misnamed::kSide, misnamed::kSide));
+    }
+    for (const misnamed::Refused &r : misnamed::WriteRefused(dir.path())) {
+        SCOPED_TRACE(r.label);
+        EXPECT_FALSE(Pictures::LoadPicture(r.path));
+        EXPECT_TRUE(Pictures::ReadImage(r.path).isNull());
+    }
 }
 
 } // namespace
