@@ -3,9 +3,9 @@
 # file side of the icon editor as a user does: Icon Editor > Open ICO/CUR (Ctrl+I) opens it, File >
 # Save As Cursor opens the "Save as cursor" panel, a click on canvas pixel (9, 3) picks the hotspot,
 # Proceed (Alt+D) asks for the name in the real save dialog, and icotool lists the cursor with that
-# hotspot; File > Export > PNG writes a PNG whose alpha ImageMagick (libpng) reads; File > Print >
-# Print Current Icon and Proceed print through the real print dialog to the PDF printer, and
-# pdftoppm renders the page with the icon on it.
+# hotspot and the icon's pixel there; File > Export > PNG writes a PNG whose alpha and pixels
+# ImageMagick (libpng) reads; File > Print > Print Current Icon and Proceed print through the real
+# print dialog to the PDF printer, and pdftoppm renders the page with the icon on it.
 # Usage: IconCursor_xvfb.sh PATH-TO-quillora [SHOT.png]. Exits 77 (skipped) without Xvfb, xdotool,
 # ImageMagick, icotool or pdftoppm.
 set -u
@@ -41,23 +41,37 @@ answer_question Return "about the icon's alpha"
 canvas_red_quarter
 
 # File > Save As Cursor, the hotspot by a click on pixel (9, 3), Proceed, the real save dialog.
+# The panel (its corner at 146, 243 in the editor's client) blinks the hotspot's cell for a moment
+# as it opens and after each pick; while a blink goes on a click on the canvas is ignored and
+# Proceed is disabled (its caption grey), and a look at the screen may well come after the blink.
+# So the road waits for what lasts: the panel shown, Proceed's caption black again (the blink is
+# over), the x list showing the clicked column.
+px0=$((ex + 146)) py0=$((ey + 243))
+# At least MIN in 10000 pixels of the area W x H at X Y of $work/shot.png darker than a quarter grey.
+_shot_dark() {
+    local n
+    n=$(convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -colorspace Gray -threshold 25% -negate \
+        -format '%[fx:int(mean*10000)]' info: 2>/dev/null) && [ "${n:-0}" -ge "$5" ]
+}
+# Proceed (20, 290 in the panel) and Close (120, 290), both 90 x 26, with black captions.
+_proceed_enabled() {
+    _shot_dark $((px0 + 20)) $((py0 + 290)) 90 26 100 && _shot_dark $((px0 + 120)) $((py0 + 290)) 90 26 50
+}
+_cursor_panel_ready() { shoot && _proceed_enabled; }
+_hotspot_taken() { _area_changed && _proceed_enabled; }
+note_area "$px0" "$py0" 230 320 # the colour panel there before
 focus_window "$editor" || fail "the window $editor does not take the keyboard"
 xdotool key --clearmodifiers alt+f
 wait_menu || fail "the editor's File menu did not open"
 xdotool key --clearmodifiers c
 wait_menu_closed || fail "Save As Cursor did not close the File menu"
-# The panel blinks the hotspot's cell as it opens, and a click on the canvas while a blink goes on
-# is ignored: the click is made again until the clicked cell (9, 3) blinks (white for a moment in
-# the red quarter), which shows the hotspot was taken (a click taken twice picks the same cell).
-hx=$((cx + 9 * 12 + 6)) hy=$((cy + 3 * 12 + 6))
-_hotspot_picked() {
-    click_at "$hx" "$hy"
-    for _ in 1 2 3 4 5 6 7 8 9 10; do
-        _colour_at "$hx" "$hy" "255 255 255" 40 && return 0
-    done
-    return 1
-}
-wait_until _hotspot_picked || fail "no click on the canvas's cell (9, 3) picked the hotspot: $seen"
+wait_area_changed || fail "the Save as cursor panel did not come"
+wait_until _cursor_panel_ready || fail "Proceed of the Save as cursor panel stays disabled after its blink"
+# The x list (20, 70 in the panel, 80 x 22) shows 0 until the pick.
+note_area $((px0 + 20)) $((py0 + 70)) 80 22
+click_at $((cx + 9 * 12 + 6)) $((cy + 3 * 12 + 6))
+wait_until _hotspot_taken ||
+    fail "the click on the canvas's cell (9, 3) did not pick the hotspot, or its blink did not end"
 [ -n "$keep" ] && cp "$work/shot.png" "$keep"
 mark_windows
 xdotool key --clearmodifiers alt+d
@@ -68,6 +82,10 @@ listing=$(icotool -l "$cursor")
 echo "$listing" | grep -q -- '--cursor' || fail "icotool does not list a cursor: $listing"
 echo "$listing" | grep -q -- '--hotspot-x=9 --hotspot-y=3' || fail "the hotspot is not (9, 3): $listing"
 echo "$listing" | grep -q -- '--bit-depth=32' || fail "the cursor lost its alpha: $listing"
+# The hotspot's pixel is the icon's own red, never a colour of its blink.
+icotool -x -o "$work/hot.png" "$cursor" || fail "icotool cannot extract the cursor"
+[ "$(convert "$work/hot.png" -format '%[hex:p{9,3}]' info:)" = FF0000FF ] ||
+    fail "the cursor's pixel (9, 3) is $(convert "$work/hot.png" -format '%[hex:p{9,3}]' info:), not the icon's red"
 
 # File > Export To Other File Formats > PNG through the real dialog; then its message.
 wait_window_gone "$dialog" || fail "the save dialog for the cursor stays open"
@@ -90,6 +108,8 @@ alpha() { convert "$exported" -format "%[fx:int(255*u.a+0.5)]" -crop 1x1+"$1"+"$
 [ "$(alpha 28 28)" = 0 ] || fail "the transparent pixel (28, 28) has alpha $(alpha 28 28)"
 [ "$(alpha 20 20)" = 204 ] || fail "the yellow square has alpha $(alpha 20 20), not 204"
 [ "$(alpha 2 2)" = 255 ] || fail "the red quarter has alpha $(alpha 2 2)"
+[ "$(convert "$exported" -format '%[hex:p{9,3}]' info:)" = FF0000FF ] ||
+    fail "the exported pixel (9, 3) is $(convert "$exported" -format '%[hex:p{9,3}]' info:), not the icon's red"
 
 # File > Print > Print Current Icon, Proceed, the real print dialog's Print.
 focus_window "$editor" || fail "the window $editor does not take the keyboard"

@@ -431,25 +431,35 @@ void frmQvIconEdit::BlinkHotspotPixel(int32_t x, int32_t y) {
     if (HotspotBlinking)
         return;
     HotspotBlinking = true;
-    const bool cursorPanel = ShownPanel() == 2;
-    const uint32_t img = gdi::GetPixel(picImage.hDC(), x, y), msk = gdi::GetPixel(picMask.hDC(), x, y);
-    for (int k = 0; k < 4; ++k) {
-        gdi::SetPixelV(picImage.hDC(), x, y, 0x0000FF);
+    // The blink lets events run between its steps: Proceed of the "Save as cursor" panel waits
+    // until it is over.
+    if (fraPanel(2).Visible())
+        cmdProceed(2).setEnabled(false);
+    // Each step shows the pixel in its colour on the canvas, then gives the planes and the composite
+    // their own pixel back before events run, so that whatever runs meanwhile (a save, an export, a
+    // copy, the icon's container) sees the icon as it is, never the blink. The pixels are read at
+    // each step: a command that ran meanwhile may have changed them.
+    const auto show = [this, x, y](uint32_t colour) {
+        const uint32_t img = gdi::GetPixel(picImage.hDC(), x, y), msk = gdi::GetPixel(picMask.hDC(), x, y);
+        gdi::SetPixelV(picImage.hDC(), x, y, colour);
         gdi::SetPixelV(picMask.hDC(), x, y, 0);
         ComposeIcon();
         MagnifyIcon();
-        WaitMs(80);
-        gdi::SetPixelV(picImage.hDC(), x, y, 0xFFFFFF);
+        gdi::SetPixelV(picImage.hDC(), x, y, img);
+        gdi::SetPixelV(picMask.hDC(), x, y, msk);
         ComposeIcon();
-        MagnifyIcon();
+    };
+    for (int k = 0; k < 4; ++k) {
+        show(0x0000FF);
+        WaitMs(80);
+        show(0xFFFFFF);
         WaitMs(80);
         ui::DoEvents();
     }
-    gdi::SetPixelV(picImage.hDC(), x, y, img);
-    gdi::SetPixelV(picMask.hDC(), x, y, msk);
     ComposeIcon();
     MagnifyIcon();
-    (void)cursorPanel;
+    if (fraPanel(2).Visible())
+        cmdProceed(2).setEnabled(true);
     HotspotBlinking = false;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/dialogs/MsgBox.h"
 
 #include <QFileInfo>
+#include <QTimer>
 
 namespace icontest {
 namespace {
@@ -496,6 +497,63 @@ TEST_F(MultiSaveTest, SaveAsCursorThroughThePanelsProceedButton) {
     EXPECT_EQ(r.HotspotY, 3);
     EXPECT_EQ(r.FileSpec, Fx().path("b32.ico"));
     EXPECT_EQ(ed->LastIconFile, path);
+}
+
+// The hotspot's blink lets events run between its steps. Meanwhile only the canvas shows it: Proceed
+// of the panel is disabled, and the icon's planes and composite stay the icon's, so that a save
+// made then writes the icon as it is. Cell (20, 3) is green, neither colour of the blink.
+TEST_F(MultiSaveTest, TheHotspotBlinkShowsOnlyOnTheCanvasWhileEventsRun) {
+    REQUIRE_FIXTURES();
+    ASSERT_TRUE(Load("b32.ico"));
+    ed->mnuFileSub_Click(13);
+    ASSERT_EQ(ed->ShownPanel(), 2);
+    EXPECT_TRUE(ed->cmdProceed(2).Enabled()); // after the panel's own blink
+    const int z = gIconCellSize;
+    const int cellX = 20 * z + z / 2, cellY = 3 * z + z / 2;
+    const uint32_t image = Px(ed->picImage, 20, 3), mask = Px(ed->picMask, 20, 3);
+    ASSERT_EQ(Px(ed->PicIcon, 20, 3), 0x00FF00u);
+    const auto duringBlink = [&](const char *when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(ed->HotspotBlinking);
+        EXPECT_FALSE(ed->cmdProceed(2).Enabled());
+        const uint32_t shown = Px(ed->picDisp, cellX, cellY);
+        EXPECT_TRUE(shown == 0x0000FFu || shown == 0xFFFFFFu) << std::hex << shown;
+        EXPECT_EQ(Px(ed->picImage, 20, 3), image);
+        EXPECT_EQ(Px(ed->picMask, 20, 3), mask);
+        EXPECT_EQ(Px(ed->PicIcon, 20, 3), 0x00FF00u);
+    };
+    int seen = 0;
+    QTimer::singleShot(0, [&] {
+        ++seen;
+        duringBlink("the pick's blink");
+    });
+    ed->picDisp_MouseDown(1, 0, float(cellX), float(cellY));
+    ed->picDisp_MouseUp(1, 0, float(cellX), float(cellY));
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(ed->cboCursorHotSpot(0).Text(), QStringLiteral("20"));
+    EXPECT_FALSE(ed->HotspotBlinking);
+    EXPECT_TRUE(ed->cmdProceed(2).Enabled());
+    EXPECT_EQ(Px(ed->picDisp, cellX, cellY), 0x00FF00u);
+
+    // File > Save As during the blink of "Reveal hotspot": icotool reads the green pixel.
+    const QString saved = dir + QStringLiteral("during.ico");
+    QTimer::singleShot(0, [&] {
+        ++seen;
+        duringBlink("the reveal's blink");
+        ui::DialogService::PushPath(saved);
+        ed->mnuFileSub_Click(7);
+    });
+    ed->cmdShowHotspot_Click();
+    EXPECT_EQ(seen, 2);
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    ASSERT_TRUE(icontest::Run(
+        QStringLiteral("icotool"),
+        {QStringLiteral("-x"), QStringLiteral("-o"), dir + QStringLiteral("during.png"), saved}, dir));
+    const QImage back(dir + QStringLiteral("during.png"));
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(Bgr(back.pixel(20, 3)), 0x00FF00u);
+    EXPECT_EQ(Bgr(back.pixel(9, 3)), 0x0000FFu);
+    EXPECT_EQ(Px(ed->picImage, 20, 3), image);
 }
 
 } // namespace
