@@ -2,7 +2,9 @@
 #   require_tools TOOL...   exits 77 (skipped) when one of them is not installed;
 #   start_private_session   makes $work, gives the program a fresh home and runtime folder, starts
 #                           Xvfb on a free display with the openbox window manager (none when openbox
-#                           is not installed), and removes them all on exit;
+#                           is not installed), and removes them all on exit; with
+#                           wm_presses_through set before, openbox keeps no binding of a press in
+#                           a window's own area (see start_window_manager);
 #   pictures_folder DIR     makes DIR the private account's pictures folder (XDG), where the
 #                           program's batch windows and browser start;
 #   kill_own PID...         ends processes this shell started that still run (never another's);
@@ -277,13 +279,25 @@ start_private_session() {
 }
 
 # Starts openbox on $DISPLAY and waits (up to 5 s) until it manages the screen; false (its messages
-# shown) when it did not come up.
+# shown) when it did not come up. Its own configuration binds a press of any button in a window's
+# own area to focusing and raising the window: it grabs those presses synchronously, so the X server
+# holds the pointer's events from each press until openbox has done that and lets the press through,
+# and merges the motions that come meanwhile into the last one (no program ever sees the others).
+# With wm_presses_through set, openbox runs its own configuration without those bindings (a click
+# in a window then neither focuses nor raises it; the title bar and the frame still do), for roads
+# whose motions follow their press within a millisecond.
 start_window_manager() {
     if ! command -v openbox >/dev/null 2>&1; then
         echo "note: openbox is not installed; the session runs without a window manager"
         return 0
     fi
-    openbox --sm-disable >"$work/wm.log" 2>&1 &
+    local config=() rc=/etc/xdg/openbox/rc.xml
+    if [ -n "${wm_presses_through:-}" ] && [ -f "$rc" ]; then
+        sed '/<context name="Client">/,/<\/context>/{/<context name="Client">/!{/<\/context>/!d}}' "$rc" \
+            >"$work/openbox-rc.xml"
+        config=(--config-file "$work/openbox-rc.xml")
+    fi
+    openbox --sm-disable "${config[@]}" >"$work/wm.log" 2>&1 &
     wm_pid=$!
     for _ in $(seq 50); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0

@@ -52,20 +52,8 @@ wait_pixel $((x0 + 60)) $((y0 + 40)) "$stroke" || fail "Redo did not bring the s
 wait_pixel $((x0 + 180)) $((y0 + 40)) "$stroke" || fail "Redo brought only part of the stroke back: $seen"
 import -window root "$work/edited.png" 2>/dev/null
 
-# File > Save As PNG (the thirteenth item, ten steps down past the separators) > Non-Transparent.
-open_menu "$main" f || fail "the File menu did not open"
-for _ in $(seq 9); do
-    xdotool key --clearmodifiers Down
-done
-xdotool key --clearmodifiers Right
-wait_submenu || fail "the Save As PNG menu did not open"
-xdotool key --clearmodifiers n
-# The save dialog: its name box has the focus with the proposed name selected.
-mark_windows
-type_into_dialog 'Save' "$saved"
-wait_window_gone "$dialog" || fail "the save dialog stays open"
-# "Load the saved file?": No.
-wait_file "$saved" || fail "no file was written at $saved"
+# File > Save As PNG > Non-Transparent; "Load the saved file?": No.
+save_as_png "$saved"
 wait_question >/dev/null || fail "no question about loading the saved file"
 wait_screen_still || fail "the screen does not keep still"
 cp "$work/shot.png" "$work/question.png"

@@ -31,6 +31,9 @@
 #                      would be one);
 #   no_message         true when no message is shown now, nor once the screen has stood still since
 #                      (a message that came late would have been drawn meanwhile), nor after that;
+#   save_as_png PATH   File > Save As PNG > Non-Transparent && Not Interlaced on $main, PATH typed
+#                      into the save dialog ($dialog); waits for the dialog to go and for the file
+#                      (the question "Load the saved file?" comes next);
 #   exit_changed       File > Exit answering Yes to the question about the changed picture;
 #   exit_unchanged     File > Exit with nothing changed.
 
@@ -171,6 +174,22 @@ no_message() {
     only_main || return 1
     wait_screen_still || fail "the screen does not stand still"
     only_main
+}
+
+save_as_png() {
+    # The thirteenth item of the File menu, ten steps down past the separators.
+    open_menu "$main" f || fail "the File menu did not open"
+    for _ in $(seq 9); do
+        xdotool key --clearmodifiers Down
+    done
+    xdotool key --clearmodifiers Right
+    wait_submenu || fail "the Save As PNG menu did not open"
+    xdotool key --clearmodifiers n
+    # The save dialog: its name box has the focus with the proposed name selected.
+    mark_windows
+    type_into_dialog 'Save' "$1"
+    wait_window_gone "$dialog" || fail "the save dialog stays open"
+    wait_file "$1" || fail "no file was written at $1"
 }
 
 # File > Exit on a changed picture: its question is answered Yes and the program must end with 0.

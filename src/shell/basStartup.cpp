@@ -17,6 +17,7 @@
 #include "platform/ui/App.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
+#include "platform/ui/MenuShortcuts.h"
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/forms/Form.h"
 #include "platform/ui/forms/Forms.h"
@@ -262,6 +263,15 @@ bool HandOverToRunningInstance(const QString &inCommandLine) {
                kTitle);
     ui::DoEvents();
     return true;
+}
+
+void SetUpApplication() {
+    QApplication::setApplicationName(QStringLiteral("Quillora"));
+    QApplication::setOrganizationName(QStringLiteral("Quillora"));
+    ui::App::setTitle(QStringLiteral("Quillora"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    ui::MenuShortcuts::Install();
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
 }
 
 StartupResult Main() {

@@ -17,6 +17,13 @@ extern int16_t gWindowTitleCount;
 // How Main ended: the program goes on in the main window's event loop, or this process ends.
 enum class StartupResult { Running, HandedOver, Ended };
 
+// The application object's set-up for the real program, right after it is made (main calls it
+// before Main): its names, the main window's unload as the end of the program (not the closing of
+// the last visible window), the menus' shortcuts, and every pointer motion the window system
+// reports delivered on its own. The X11 platform, while it is made, sets it to merge the motions
+// waiting in its queue into the last one (when it reads them, before any window sees the press of
+// the drag), so that a quick painting drag would lose its turns; the set-up takes that back.
+void SetUpApplication();
 StartupResult Main();
 bool IsPreviousInstanceRunning();
 bool IsEditorWindowOpen();

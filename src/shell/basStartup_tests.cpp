@@ -1,13 +1,15 @@
 // The start-up's data folder and the end of the program: the data folder is made where it is
 // missing and never replaced by the program's folder; the common-dialog object is there as soon as
 // the main window is; every way out of the main window leaves the event loop; the colour-depth
-// reminder follows the bits a screen pixel occupies.
+// reminder follows the bits a screen pixel occupies; the application's set-up lets every pointer
+// motion of a quick drag through.
 #include "shell/InstanceChannel.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/basStartup.h"
 #include "shell/mainwindow/frmQvMainPro.h"
 
 #include "app/WindowRegistry.h"
+#include "app/XvfbChildRun.h"
 #include "app/basQvMainProUI.h"
 #include "controls/clsQvDialog.h"
 #include "platform/ui/App.h"
@@ -16,7 +18,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMouseEvent>
+#include <QProcess>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include <sys/stat.h>
 
@@ -176,6 +182,66 @@ TEST_F(StartupTest, TheColourDepthReminderFollowsTheBitsAPixelOccupies) {
     w.RemindColorDepthFor(16);
     EXPECT_EQ(ui::MsgBoxService::Log().size(), 1u);
     gRemindColorSetting = -1;
+}
+
+namespace {
+const char *kMotionChildEnv = "QUILLORA_SETUP_MOTION_CHILD";
+}
+
+// The application as the real program sets it up follows every pointer motion of a quick drag, also
+// the ones that wait in the window system's queue together: the test starts itself again under
+// Xvfb, where the child's application is the X11 platform's (which merges queued motions unless told
+// otherwise), sets it up as main does and lets a plain window take a drag sent while its event loop
+// stands still.
+TEST(ApplicationSetUp, AQuickDragReachesAWindowWithEveryMotionUnderXvfb) {
+    apptest::ExpectChildPassesUnderXvfb(kMotionChildEnv, QStringLiteral("1"), QStringLiteral("640x480x24"),
+                                        QStringLiteral("ApplicationSetUpChild.*"));
+}
+
+TEST(ApplicationSetUpChild, TakesEveryMotionOfAQuickDrag) {
+    if (!std::getenv(kMotionChildEnv))
+        GTEST_SKIP() << "runs only under Xvfb, started by ApplicationSetUp";
+    SetUpApplication();
+    struct Pad : QWidget {
+        QStringList seen;
+        void note(const char *what, const QMouseEvent *e) {
+            seen << QStringLiteral("%1 %2,%3")
+                        .arg(QLatin1String(what))
+                        .arg(e->position().toPoint().x())
+                        .arg(e->position().toPoint().y());
+        }
+        void mousePressEvent(QMouseEvent *e) override { note("press", e); }
+        void mouseMoveEvent(QMouseEvent *e) override {
+            if (e->buttons() & Qt::LeftButton)
+                note("drag", e);
+        }
+        void mouseReleaseEvent(QMouseEvent *e) override { note("release", e); }
+    } pad;
+    pad.setGeometry(0, 0, 300, 300);
+    pad.show();
+    for (int i = 0; i < 200 && !(pad.windowHandle() && pad.windowHandle()->isExposed()); ++i)
+        apptest::PumpEvents(20);
+    ASSERT_TRUE(pad.windowHandle() && pad.windowHandle()->isExposed());
+    apptest::PumpEvents(200);
+    QStringList args;
+    auto at = [&](const char *what, int x, int y) {
+        const QPoint g = pad.mapToGlobal(QPoint(x, y));
+        args << QLatin1String(what) << QString::number(g.x()) << QString::number(g.y());
+    };
+    // A V: the press, two motions and the release in one command, sent while the event loop stands
+    // still, so that all of it waits in the queue when the loop goes on.
+    at("mousemove", 20, 20);
+    args << QStringLiteral("mousedown") << QStringLiteral("1");
+    at("mousemove", 150, 250);
+    at("mousemove", 280, 20);
+    args << QStringLiteral("mouseup") << QStringLiteral("1");
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), args);
+    ASSERT_TRUE(xdotool.waitForFinished(10000));
+    ASSERT_EQ(xdotool.exitCode(), 0);
+    apptest::PumpEvents(300);
+    EXPECT_EQ(pad.seen.join(QStringLiteral(" | ")).toStdString(),
+              "press 20,20 | drag 150,250 | drag 280,20 | release 280,20");
 }
 
 // The command line names one file, as typed in the folder it was typed in: a relative path is made

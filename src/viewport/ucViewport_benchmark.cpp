@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -293,8 +294,68 @@ void BM_DragStepOfALifted2000Selection(benchmark::State &state) {
     b.vp.setCanvasOp(20);
 }
 
+// One motion of a quick stroke, sent through picDisp's widget as the window system hands it over, on
+// to the next pixel of a zig-zag: at zoom 1 the pencil (the paint brush at one pixel, drawn on the
+// view), the round paint brush at 9 pixels, the eraser at 9 pixels, a motion with no button held
+// (the pointer and the rulers' marks); the round brush at zoom 2 (drawn into the image), the
+// translucent brush (50 %) at zoom 1, and the line tool's rubber band (args 0 to 6). The time is the handler's alone: a quick drag hands the canvas
+// every motion, and the motions that wait together are handled back to back with one repaint after
+// them; paint_ms is the time of the event loop's turn after the handler (the repaint it asked for).
+// Checked after the timing: the strokes left their colour on the pixels they went over (the
+// eraser white), the motion without a button none.
+void BM_StrokeMotion(benchmark::State &state) {
+    Bench &b = B();
+    const int64_t kind = state.range(0);
+    b.zoom(kind == 4 ? 2 : 1);
+    b.vp.SetScrollValues(0, 0);
+    b.vp.setCanvasOp(kind == 2 ? 1 : kind == 6 ? 4 : 0);
+    b.vp.setBrushStyle(kind == 5 ? 2 : 0);
+    b.vp.setBrushTranslucencyPercent(50);
+    b.vp.setBrushSize(kind == 0 ? 1 : 9);
+    b.vp.setColorToUse(0x0000FF);
+    b.vp.setErasePaintColorRef(0);
+    QWidget *w = b.vp.picDisp.widget();
+    const bool held = kind != 3;
+    auto send = [w](QEvent::Type type, QPoint p, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    // Right one pixel a motion, and up and down 200 pixels in steps of one.
+    auto at = [](int64_t i) {
+        const int64_t k = i % 400;
+        return QPoint(100 + int(i % 1200), 100 + int(k < 200 ? k : 400 - k));
+    };
+    const QPoint probe = at(300);
+    const gdi::COLORREF before = gdi::GetPixel(b.vp.DIB.DIBhDC(), probe.x(), probe.y());
+    if (held)
+        send(QEvent::MouseButtonPress, at(0), Qt::LeftButton);
+    Settle();
+    double paint = 0;
+    int64_t i = 0;
+    for (auto _ : state) {
+        ++i;
+        const Clock::time_point t0 = Clock::now();
+        send(QEvent::MouseMove, at(i), held ? Qt::LeftButton : Qt::NoButton);
+        const Clock::time_point t1 = Clock::now();
+        QCoreApplication::processEvents();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        paint += std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
+    }
+    if (held)
+        send(QEvent::MouseButtonRelease, at(i), Qt::NoButton);
+    Settle();
+    state.counters["paint_ms"] = state.iterations() ? paint / double(state.iterations()) : 0.0;
+    const gdi::COLORREF after = gdi::GetPixel(b.vp.DIB.DIBhDC(), probe.x(), probe.y());
+    const gdi::COLORREF want = !held ? before : kind == 2 ? 0xFFFFFF : 0x0000FF;
+    if ((i > 300 || !held) && kind < 4 && after != want)
+        state.SkipWithError("the stroke did not leave its colour on the pixels it went over");
+    b.vp.setCanvasOp(20);
+}
+
 } // namespace
 
+BENCHMARK(BM_StrokeMotion)->DenseRange(0, 6)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepaintAfterScrollStep)
     ->Arg(1)
     ->Arg(2)

@@ -239,6 +239,35 @@ TEST_F(EditImageTest, AFullUndoStoreKeepsTheOpeningAndTheLastTenChanges) {
     });
 }
 
+// A quick V and a quick L with the pencil (the paint brush at one pixel) whose press, motions and
+// release wait in the queue together, as the window system hands them over: the frame follows each
+// motion, so the corner and the legs are painted and the straight way from the press to the release
+// keeps the frame's colour.
+TEST_F(EditImageTest, AQuickStrokeFollowsEveryQueuedMotion) {
+    Run("ten.gif", 1, [](frmQvGIFaniEditImage &d) {
+        d.imgTools_Click(0);
+        d.cboBrushSize->setListIndex(0);
+        d.SetPaintColor(0x000000);
+        ASSERT_EQ(d.Viewport.Magnify(), 1);
+        const int32_t ground = PixelOf(d.Viewport.DIB, 0, 0);
+        ASSERT_NE(ground, 0);
+        const struct {
+            std::vector<QPoint> points, turn, shortcut;
+        } cases[] = {
+            {{{4, 4}, {16, 16}, {28, 4}}, {{16, 16}, {10, 10}, {22, 10}}, {{10, 4}, {16, 4}, {22, 4}, {16, 12}}},
+            {{{34, 6}, {34, 42}, {58, 42}}, {{34, 42}, {34, 24}, {46, 42}}, {{40, 15}, {46, 24}, {52, 33}, {38, 38}}},
+        };
+        for (const auto &c : cases) {
+            uitest::queuedDrag(d.Viewport.picDisp.widget(), c.points);
+            for (const QPoint &p : c.turn)
+                EXPECT_EQ(PixelOf(d.Viewport.DIB, p.x(), p.y()), 0) << p.x() << "," << p.y();
+            for (const QPoint &p : c.shortcut)
+                EXPECT_EQ(PixelOf(d.Viewport.DIB, p.x(), p.y()), ground) << p.x() << "," << p.y();
+        }
+        EXPECT_TRUE(d.cmdTB(1).Enabled()); // the strokes are changes to apply
+    });
+}
+
 TEST_F(EditImageTest, NothingPaintedKeepsTheWindowOpen) {
     Run("ten.gif", 1, [](frmQvGIFaniEditImage &d) {
         ui::MsgBoxService::ClearLog();

@@ -4,10 +4,12 @@
 # the pencil, and a press, two long jumps of the pointer (one motion each, many cells apart) and a
 # release draw an L across the transparent quarter; the eraser (F3) then crosses the red quarter
 # diagonally in one jump. Then a quick pencil stroke and a quick line, each a press, two motions
-# and the release sent within a millisecond, reach their last cells. File > Save As by its key
+# and the release sent within a millisecond, reach their last cells, and a quick V and a quick L of
+# the pencil, sent the same way, keep their corners. File > Save As by its key
 # (Ctrl+T), the File menu never opened, saves through the real dialog, and icotool reads every cell
 # of the strokes back: the pencil's lines, the eraser's and the line are continuous and whole, and
-# the cells beside them unchanged.
+# the cells beside them unchanged (for the V and the L also the cells of a straight stroke from the
+# press to the release).
 # Usage: IconStroke_xvfb.sh PATH-TO-quillora [STROKE.png]. Exits 77 (skipped) without Xvfb, xdotool,
 # ImageMagick or icotool. With the second argument the screen after the strokes is kept there.
 set -u
@@ -18,6 +20,9 @@ keep=${2:-}
 . "$(dirname "$0")/../../document/document_xvfb.sh"
 . "$(dirname "$0")/../icon_xvfb.sh"
 require_tools Xvfb xdotool convert import icotool
+# The window manager lets the presses through at once: a quick stroke's motions come within the
+# millisecond after its press, while the window manager's grab of the press would still hold them.
+wm_presses_through=1
 start_private_session
 trap cleanup EXIT
 
@@ -72,6 +77,14 @@ quick F2 1 20 7 20 13 20
 wait_pixel $(cell 13 20) "255 0 0" 10 || fail "the quick pencil stroke lost its end at (13, 20): $seen"
 quick F7 17 2 23 8 29 14
 wait_pixel $(cell 29 14) "255 0 0" 10 || fail "the quick line lost its end at (29, 14): $seen"
+# A quick pencil stroke that turns keeps its corner: a V in the transparent quarter, down from
+# (17, 21) to (22, 26) and up to (27, 21), and an L in the blue quarter, down from (2, 22) to
+# (2, 30) and right to (13, 30). The window system reports the motions together; a program that
+# took only the last would draw a straight row and a diagonal from the press to the release.
+quick F2 17 21 22 26 27 21
+wait_pixel $(cell 22 26) "255 0 0" 10 || fail "the quick V lost its corner at (22, 26): $seen"
+quick F2 2 22 2 30 13 30
+wait_pixel $(cell 2 30) "255 0 0" 10 || fail "the quick L lost its corner at (2, 30): $seen"
 shoot
 [ -n "$keep" ] && cp "$work/shot.png" "$keep"
 
@@ -95,4 +108,20 @@ for k in $(seq 0 12); do [ "$(px $((17 + k)) $((2 + k)))" = "255 0 0 255" ] || g
 [ "$(px 17 19 | cut -d' ' -f4)" = 0 ] || fail "the pencil painted beside its line: (17, 19) is $(px 17 19)"
 [ "$(px 2 1)" = "255 0 0 255" ] || fail "the eraser took a cell beside its line: (2, 1) is $(px 2 1)"
 [ "$(px 20 2)" = "0 255 0 255" ] || fail "the green quarter changed: $(px 20 2)"
+# The V and the L: every cell of their legs, the corner among them, and the cells a straight stroke
+# from the press to the release would have taken unchanged.
+turns=""
+for k in $(seq 0 5); do
+    [ "$(px $((17 + k)) $((21 + k)))" = "255 0 0 255" ] || turns="$turns V($((17 + k)),$((21 + k)))"
+    [ "$(px $((22 + k)) $((26 - k)))" = "255 0 0 255" ] || turns="$turns V($((22 + k)),$((26 - k)))"
+done
+for y in $(seq 22 30); do [ "$(px 2 "$y")" = "255 0 0 255" ] || turns="$turns L(2,$y)"; done
+for x in $(seq 2 13); do [ "$(px "$x" 30)" = "255 0 0 255" ] || turns="$turns L($x,30)"; done
+[ -z "$turns" ] || fail "the quick strokes that turn lost cells of their legs at:$turns"
+for c in 20,21 22,21 24,21 22,25 22,27; do
+    [ "$(px "${c%,*}" "${c#*,}" | cut -d' ' -f4)" = 0 ] || fail "the quick V painted off its legs: ($c) is $(px "${c%,*}" "${c#*,}")"
+done
+for c in 5,24 7,26 10,28 3,29 1,30 2,31; do
+    [ "$(px "${c%,*}" "${c#*,}")" = "0 0 255 255" ] || fail "the quick L painted off its legs: ($c) is $(px "${c%,*}" "${c#*,}")"
+done
 echo "strokes continuous in $saved"

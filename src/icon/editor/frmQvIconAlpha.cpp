@@ -810,7 +810,7 @@ void frmQvIconAlpha::picDisp_MouseMove(int16_t, int16_t, float X, float Y) {
                 if (cx < IconW && cy < IconH)
                     gAlphaPlane(cx, cy) = v;
             });
-        RedrawDisplay();
+        StrokeRedrawWork.request();
     }
 }
 
@@ -948,6 +948,7 @@ void frmQvIconAlpha::picDisp_MouseUp(int16_t Button, int16_t, float X, float Y) 
     // reported.
     if (Button != ui::vbRightButton)
         picDisp_MouseMove(Button, 0, X, Y);
+    StrokeRedrawWork.flush();
     Painting = false;
     if (HasAlpha && AlphaFitsIcon() && Button != ui::vbRightButton && fraAlphaValuePanel->Visible() &&
         Changed)

@@ -13,6 +13,7 @@
 // write-back leaves the code empty, so the editor never takes half-written values. Convert draws
 // the effects rendering afresh first, so edits made in the alpha-value view count.
 #include "platform/sys/Array2D.h"
+#include "platform/ui/CoalescedWork.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/controls/CheckBox.h"
 #include "platform/ui/controls/ComboBox.h"
@@ -99,6 +100,9 @@ public:
 
     // ---- display -------------------------------------------------------------------------------
     void RedrawDisplay();
+    // The redraw of a painting drag, once for the motions handled together (each motion sets its
+    // cells at once); the release runs it when it still waits.
+    ui::CoalescedWork StrokeRedrawWork{[this] { RedrawDisplay(); }};
     void DrawAlphaPlane(ui::PictureBox &inPic);
     void DrawEffectsView();
     void OverlayGridAndTiles();

@@ -1,6 +1,7 @@
 // A painted stroke in the alpha window on a 128 x 128 icon with alpha (8-pixel cells, a 1024 x 1024
 // display): each iteration moves the pointer, button down, into the next cell, which writes the
-// value and redraws the alpha plane, the effects rendering and the display with its grid and hatch.
+// value and redraws the alpha plane, the effects rendering and the display with its grid and hatch
+// (the redraw of a motion handled alone; motions handled together share one).
 // Aim: under 10 ms a cell, in both display modes. The reference is Qt's own work for the same
 // picture: the 128 x 128 icon blended over the screen colour, scaled to 1024 x 1024 and its grid
 // drawn, with the ratio printed. The platform is offscreen unless QT_QPA_PLATFORM says otherwise.
@@ -127,6 +128,7 @@ void Stroke(benchmark::State &state, int16_t mode) {
     for (auto _ : state) {
         const int x = cell % kSide, y = (cell / kSide) % kSide;
         w.picDisp_MouseMove(1, 0, float(x * w.CellSize) + half, float(y * w.CellSize) + half);
+        w.StrokeRedrawWork.flush(); // the motion handled alone: its own redraw
         ++cell;
     }
     w.picDisp_MouseUp(1, 0, half, half);

@@ -14,6 +14,7 @@
 #include "icon/editor/frmQvIconEdit_testkit.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/Constants.h"
+#include "platform/ui/UiTestInput.h"
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/forms/Forms.h"
 
@@ -357,6 +358,33 @@ TEST_F(AlphaWindow, AQuickDragSetsEveryCellOnItsWay) {
     for (int x = 1; x <= 9; ++x)
         EXPECT_EQ(gAlphaPlane(x, 14), 41) << x << ",14";
     EXPECT_NE(gAlphaPlane(10, 14), 41);
+}
+
+// A quick V and a quick L whose press, motions and release wait in the queue together, as the
+// window system hands them over: each motion is followed, so the corner and the legs take the value
+// and the straight way from the press to the release keeps its own.
+TEST_F(AlphaWindow, AQuickDragFollowsEveryQueuedMotion) {
+    Standard();
+    Open();
+    using Cells = std::vector<std::pair<int, int>>;
+    const struct {
+        Cells points, turn, shortcut;
+    } cases[] = {
+        {{{1, 1}, {6, 6}, {11, 1}}, {{6, 6}, {3, 3}, {9, 3}, {11, 1}}, {{4, 1}, {6, 1}, {8, 1}, {6, 5}}},
+        {{{1, 8}, {1, 14}, {13, 14}}, {{1, 14}, {1, 11}, {7, 14}, {13, 14}}, {{5, 10}, {9, 12}, {2, 13}}},
+    };
+    w->cboAlphaValue->setListIndex(40);
+    for (const auto &c : cases) {
+        std::vector<QPoint> points;
+        for (const auto &[x, y] : c.points)
+            points.push_back(QPoint(int(C(x)), int(C(y))));
+        uitest::queuedDrag(w->picDisp->widget(), points);
+        for (const auto &[x, y] : c.turn)
+            EXPECT_EQ(gAlphaPlane(x, y), 40) << x << "," << y;
+        for (const auto &[x, y] : c.shortcut)
+            EXPECT_EQ(gAlphaPlane(x, y), 255) << x << "," << y;
+    }
+    EXPECT_FALSE(w->Painting);
 }
 
 TEST_F(AlphaWindow, ColourPickDrawsThePixelsScale) {

@@ -24,6 +24,7 @@
 #include "icon/editor/IconEditExtractTarget.h"
 #include "icon/iconfiles/IIconMultiTarget.h"
 #include "platform/sys/Array2D.h"
+#include "platform/ui/CoalescedWork.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/controls/CheckBox.h"
@@ -398,6 +399,8 @@ public:
     void ConstrainToSquare();
     void DrawLinePreview();
     void DrawBoxPreview();
+    // The rubber band of the shape being dragged (Line, the boxes and ovals) on the cleared canvas.
+    void DrawShapePreview();
     float ComputeOvalFromBox(float &x1, float &y1, float &x2, float &y2);
     void FillToolAt(int32_t x, int32_t y, bool inTransparent);
     void ReplaceColorToolAt(int32_t x, int32_t y, bool inTransparent);
@@ -1128,6 +1131,20 @@ private:
     void buildTools();
     void paintBrushSquare(int32_t col, int32_t row, bool inErase);
     void restorePixel(int32_t col, int32_t row);
+    // What a canvas drag redraws once for the motions handled together (each motion takes its cells
+    // or its point at once): the composed icon and the canvas's picture after Paint and Erase have
+    // painted their cells on it, the composed icon and the whole canvas after Restore/Copy Pixel,
+    // the shape's rubber band. The release runs what is still waiting (FlushStrokeWork).
+    ui::CoalescedWork StrokePictureWork{[this] {
+        ComposeIcon();
+        picDisp.setPicture(picDisp.Image());
+    }};
+    ui::CoalescedWork StrokeRedrawWork{[this] {
+        ComposeIcon();
+        MagnifyIcon();
+    }};
+    ui::CoalescedWork ShapePreviewWork{[this] { DrawShapePreview(); }};
+    void FlushStrokeWork();
     void fillNewPlanes(int32_t w, int32_t h);
     // The menus, buttons and handlers of the region, Edit, toolbar, Inquiry, Options and Help work.
     void buildEditMenus();

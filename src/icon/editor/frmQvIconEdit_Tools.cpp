@@ -451,8 +451,7 @@ void frmQvIconEdit::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, fl
             const int32_t x2 = (IconRectX1 + 1 + li) * z - 1, y2 = (IconRectY1 + 1 + li) * z - 1;
             fillCells(picDisp, x1, y1, x2, y2, erase ? kGrey : ColorToUse);
         });
-        ComposeIcon();
-        picDisp.setPicture(picDisp.Image());
+        StrokePictureWork.request();
         break;
     }
     case kToolRestore:
@@ -460,8 +459,7 @@ void frmQvIconEdit::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, fl
             return;
         iconcells::forEachCellAfter(fromX, fromY, col, row,
                                     [this](int32_t x, int32_t y) { restorePixel(x, y); });
-        ComposeIcon();
-        MagnifyIcon();
+        StrokeRedrawWork.request();
         break;
     case kToolLine:
     case kToolRect:
@@ -472,30 +470,13 @@ void frmQvIconEdit::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, fl
             return;
         float sx = 0, sy = 0;
         SnapToCanvasGrid(X, Y, 1, sx, sy);
-        picDisp.Cls();
         ShapeCanvasX2 = sx;
         ShapeCanvasY2 = sy;
         IconRectX2 = PointerPixelX;
         IconRectY2 = PointerPixelY;
         if (Shift & 7)
             ConstrainToSquare();
-        const int16_t t = CurrentTool();
-        if (t == kToolLine) {
-            DrawLinePreview();
-        } else {
-            DrawBoxPreview();
-            if (t == kToolOval || t == kToolFilledOval) {
-                float x1 = ShapeCanvasX1, y1 = ShapeCanvasY1, x2 = ShapeCanvasX2, y2 = ShapeCanvasY2;
-                if (ComputeOvalFromBox(x1, y1, x2, y2) > 0) {
-                    picDisp.setDrawMode(ui::vbInvert);
-                    picDisp.setDrawStyle(ui::vbDot);
-                    picDisp.Circle(OvalCenterX, OvalCenterY, OvalRadius, 0, std::nullopt, std::nullopt,
-                                   OvalAspect);
-                }
-                picDisp.setDrawMode(ui::vbCopyPen);
-                picDisp.setDrawStyle(ui::vbSolid);
-            }
-        }
+        ShapePreviewWork.request();
         break;
     }
     case kToolRegion:
@@ -507,12 +488,40 @@ void frmQvIconEdit::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, fl
     }
 }
 
+void frmQvIconEdit::DrawShapePreview() {
+    picDisp.Cls();
+    const int16_t t = CurrentTool();
+    if (t == kToolLine) {
+        DrawLinePreview();
+        return;
+    }
+    DrawBoxPreview();
+    if (t == kToolOval || t == kToolFilledOval) {
+        float x1 = ShapeCanvasX1, y1 = ShapeCanvasY1, x2 = ShapeCanvasX2, y2 = ShapeCanvasY2;
+        if (ComputeOvalFromBox(x1, y1, x2, y2) > 0) {
+            picDisp.setDrawMode(ui::vbInvert);
+            picDisp.setDrawStyle(ui::vbDot);
+            picDisp.Circle(OvalCenterX, OvalCenterY, OvalRadius, 0, std::nullopt, std::nullopt, OvalAspect);
+        }
+        picDisp.setDrawMode(ui::vbCopyPen);
+        picDisp.setDrawStyle(ui::vbSolid);
+    }
+}
+
+void frmQvIconEdit::FlushStrokeWork() {
+    StrokePictureWork.flush();
+    StrokeRedrawWork.flush();
+    ShapePreviewWork.flush();
+}
+
 void frmQvIconEdit::picDisp_MouseUp(int16_t Button, int16_t Shift, float X, float Y) {
     // The release is the drag's last sample: a stroke or shape reaches the release's cell even when
     // the motion that went there was never reported (the toolkit passes over a motion for a later
-    // one, and a quick hand's next stroke may already be waiting).
+    // one, and a quick hand's next stroke may already be waiting). What the motions left to redraw
+    // is done before the release's own work.
     if (IsPainting || IsErasing || IsRestoring)
         picDisp_MouseMove(Button, Shift, X, Y);
+    FlushStrokeWork();
     const bool wasPainting = IsPainting;
     IsPainting = IsErasing = IsRestoring = IsRegionPressed = false;
     IconContainer &r = Containers[size_t(CurrentContainer)];

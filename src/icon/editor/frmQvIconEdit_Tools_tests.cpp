@@ -276,56 +276,75 @@ TEST_F(IconToolsTest, AStrokeReachesItsReleaseWhereNoMotionWasReported) {
     }
 }
 
-// Events that reach the canvas together (a press, two motions and the release within a
-// millisecond, as a quick hand gives them) each do their work in their order: the stroke or shape
-// reaches the last motion, and one undo step takes all of it back.
+// Events that reach the canvas together (a press, motions and the release within a millisecond, as
+// a quick hand gives them) each do their work in their order: the stroke or shape follows every
+// motion (a V and an L keep their corners, and the straight way from the press to the release stays
+// as it was), and one undo step takes all of it back.
 TEST_F(IconToolsTest, PointerEventsQueuedTogetherAreHandledInTheirOrder) {
     REQUIRE_FIXTURES();
     QWidget *canvas = ed->picDisp.widget();
     ASSERT_NE(canvas, nullptr);
-    auto post = [&](QEvent::Type type, int c, int r) {
-        const QPointF p(At(c), At(r));
-        const bool move = type == QEvent::MouseMove, up = type == QEvent::MouseButtonRelease;
-        QCoreApplication::postEvent(
-            canvas, new QMouseEvent(type, p, canvas->mapToGlobal(p), move ? Qt::NoButton : Qt::LeftButton,
-                                    up ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier));
-    };
+    using Cells = std::vector<std::pair<int, int>>;
     struct Case {
         int16_t tool;
-        std::vector<std::pair<int, int>> cells; // the cells that must be covered
+        Cells points;    // the press, the motions, the release
+        Cells covered;   // cells that must be covered
+        Cells untouched; // cells that must keep their colour
     };
-    std::vector<std::pair<int, int>> row20;
+    Cells row20;
     for (int x = 2; x <= 12; ++x)
         row20.push_back({x, 20});
     const std::vector<Case> cases = {
-        {frmQvIconEdit::kToolPaint, row20},
-        {frmQvIconEdit::kToolErase, {{2, 5}, {7, 5}, {12, 5}}},
-        {frmQvIconEdit::kToolLine, row20},
-        {frmQvIconEdit::kToolFilledRect, {{2, 20}, {12, 20}, {2, 22}, {12, 22}}},
+        {frmQvIconEdit::kToolPaint, {{2, 20}, {7, 20}, {12, 20}}, row20, {}},
+        {frmQvIconEdit::kToolErase, {{2, 5}, {7, 5}, {12, 5}}, {{2, 5}, {7, 5}, {12, 5}}, {}},
+        {frmQvIconEdit::kToolLine, {{2, 20}, {7, 20}, {12, 20}}, row20, {}},
+        {frmQvIconEdit::kToolFilledRect, {{2, 20}, {7, 21}, {12, 22}}, {{2, 20}, {12, 20}, {2, 22}, {12, 22}}, {}},
+        // A V: down to its corner and up again.
+        {frmQvIconEdit::kToolPaint,
+         {{2, 2}, {7, 7}, {12, 2}},
+         {{2, 2}, {4, 4}, {7, 7}, {10, 4}, {12, 2}},
+         {{5, 2}, {7, 2}, {9, 2}, {7, 6}, {7, 8}}},
+        // An L: down, then across.
+        {frmQvIconEdit::kToolPaint,
+         {{2, 18}, {2, 28}, {12, 28}},
+         {{2, 18}, {2, 23}, {2, 28}, {7, 28}, {12, 28}},
+         {{5, 21}, {7, 23}, {9, 25}, {3, 27}, {2, 29}, {1, 28}}},
+        {frmQvIconEdit::kToolErase,
+         {{2, 18}, {2, 28}, {12, 28}},
+         {{2, 18}, {2, 23}, {2, 28}, {7, 28}, {12, 28}},
+         {{5, 21}, {7, 23}, {9, 25}, {3, 27}}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "tool " << c.tool);
+        SCOPED_TRACE(testing::Message() << "tool " << c.tool << " from " << c.points.front().first << ","
+                                        << c.points.front().second);
         ASSERT_TRUE(Load("b24.ico"));
         ed->ColorToUse = 0x123456;
         ed->cboBrushSize.setListIndex(0);
         ed->imgTool_Click(c.tool);
         const size_t undo = ed->UndoList.size();
-        const auto [x0, y0] = c.cells.front();
-        const auto [x1, y1] = c.cells.back();
-        post(QEvent::MouseButtonPress, x0, y0);
-        post(QEvent::MouseMove, (x0 + x1) / 2, (y0 + y1) / 2);
-        post(QEvent::MouseMove, x1, y1);
-        post(QEvent::MouseButtonRelease, x1, y1);
-        QCoreApplication::processEvents();
         const bool erase = c.tool == frmQvIconEdit::kToolErase;
-        for (const auto &[x, y] : c.cells)
-            EXPECT_TRUE(erase ? Transparent(x, y) : Painted(x, y, 0x123456)) << x << "," << y;
+        auto covered = [&](int x, int y) { return erase ? Transparent(x, y) : Painted(x, y, 0x123456); };
+        std::vector<uint32_t> before;
+        for (const auto &[x, y] : c.untouched)
+            before.push_back(Px(ed->picImage, x, y));
+        std::vector<QPoint> points;
+        for (const auto &[x, y] : c.points)
+            points.push_back(QPoint(int(At(x)), int(At(y))));
+        uitest::queuedDrag(canvas, points);
+        for (const auto &[x, y] : c.covered)
+            EXPECT_TRUE(covered(x, y)) << x << "," << y;
+        for (size_t i = 0; i < c.untouched.size(); ++i) {
+            const auto [x, y] = c.untouched[i];
+            EXPECT_EQ(Px(ed->picImage, x, y), before[i]) << x << "," << y;
+            EXPECT_FALSE(covered(x, y)) << x << "," << y;
+        }
         EXPECT_FALSE(ed->IsPainting || ed->IsErasing);
         EXPECT_EQ(ed->UndoList.size(), undo + 1);
+        const auto [x1, y1] = c.points.back();
         ed->UndoOneStep();
-        EXPECT_FALSE(erase ? Transparent(x1, y1) : Painted(x1, y1, 0x123456));
+        EXPECT_FALSE(covered(x1, y1));
         ed->RedoOneStep();
-        EXPECT_TRUE(erase ? Transparent(x1, y1) : Painted(x1, y1, 0x123456));
+        EXPECT_TRUE(covered(x1, y1));
     }
 }
 

@@ -1,6 +1,7 @@
 // The icon editor's canvas redraw: MagnifyIcon of a 128 x 128 icon enlarged to zoom 8 (a 1024 x 1024
 // canvas) for each grid style, with the copy onto the screen widget (the canvas widget repainted at
-// once). The region drags redraw this on every pointer move.
+// once). The region drags redraw this on every pointer move. And one pointer motion over that
+// canvas, painting with the pencil or hovering (BM_CanvasMotion).
 //
 // The reference is a bare Qt widget of the same size that paints the same icon scaled by 8 without
 // smoothing (QPainter::drawImage) and the same one-pixel grid lines in its paintEvent, repainted at
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 #include <QWindow>
@@ -170,8 +172,63 @@ void BM_BareQtCanvas(benchmark::State &state, bool grid) {
         state.SkipWithError("the bare widget did not paint on every repaint");
 }
 
+// One motion over the canvas of the same editor, sent through the canvas widget as the window system
+// hands it over, with a tool held down: the pencil (the cell painted on the planes and the canvas,
+// the icon composed), Restore/Copy Pixel (the panel's pixel taken back), the line (its rubber band);
+// or with no tool and no button held (the pointer and the read-out). A quick drag hands the canvas
+// every motion, so one must cost far less than the time between two (1 ms at a mouse's 1000 reports
+// a second); the full redraw of the canvas and its repaint follow once for the motions handled
+// together (redraw_ms: the event loop's turn after the motion). Checked after the timing: the
+// pencil's cells are painted.
+void BM_CanvasMotion(benchmark::State &state, int16_t tool) {
+    frmQvIconEdit &ed = Editor();
+    ed.optEnlarge(1).setValue(true);
+    ed.ShowToolsFrame(true);
+    if (tool >= 0)
+        ed.imgTool_Click(tool);
+    ed.ColorToUse = 0x123456;
+    ed.cboBrushSize.setListIndex(0);
+    QWidget *w = ed.picDisp.widget();
+    WaitExposed(w);
+    auto send = [w](QEvent::Type type, int col, int row, Qt::MouseButtons held) {
+        const QPointF p(col * kZoom + kZoom / 2, row * kZoom + kZoom / 2);
+        QMouseEvent e(type, p, QPointF(w->mapToGlobal(p.toPoint())),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    const bool held = tool >= 0;
+    if (held)
+        send(QEvent::MouseButtonPress, 0, 0, Qt::LeftButton);
+    QApplication::processEvents();
+    int64_t n = 0;
+    double redraw = 0;
+    for (auto _ : state) {
+        ++n;
+        // Along the rows, one cell a motion, a row down at the end of each.
+        send(QEvent::MouseMove, int(n % kSide), int((n / kSide) % kSide), held ? Qt::LeftButton : Qt::NoButton);
+        state.PauseTiming();
+        QElapsedTimer t;
+        t.start();
+        QApplication::processEvents();
+        redraw += double(t.nsecsElapsed()) / 1e6;
+        state.ResumeTiming();
+    }
+    if (held)
+        send(QEvent::MouseButtonRelease, int(n % kSide), int((n / kSide) % kSide), Qt::NoButton);
+    QApplication::processEvents();
+    state.counters["redraw_ms"] = n ? redraw / double(n) : 0.0;
+    if (tool == frmQvIconEdit::kToolPaint && n > 2 && gdi::GetPixel(ed.picImage.hDC(), 1, 0) != 0x123456)
+        state.SkipWithError("the pencil did not paint the cells it went over");
+    if (held)
+        ed.imgTool_Click(tool); // dropped again
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(BM_CanvasMotion, pencil, frmQvIconEdit::kToolPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CanvasMotion, restore, frmQvIconEdit::kToolRestore)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CanvasMotion, line, frmQvIconEdit::kToolLine)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CanvasMotion, hover, int16_t(-1))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_MagnifyIcon, none, frmQvIconEdit::kGridNone)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MagnifyIcon, light_lines, frmQvIconEdit::kGridLight)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MagnifyIcon, dark_lines, frmQvIconEdit::kGridDark)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,8 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <vector>
+
 // Qt's own entry for a key that the window system offers to the shortcuts first (its test library
 // uses it the same way); true when a shortcut took the key.
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
@@ -28,6 +30,23 @@ inline void mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton but
                   type == QEvent::MouseMove ? Qt::NoButton : button,
                   type == QEvent::MouseMove ? Qt::MouseButtons() : buttons, mods);
     QApplication::sendEvent(w, &e);
+}
+
+// A quick drag as the window system hands it over when the events wait in the queue together:
+// the press at the first point, a motion to each further point and the release at the last, all
+// posted before any is handled, then handled in one go.
+inline void queuedDrag(QWidget *w, const std::vector<QPoint> &points) {
+    auto post = [w](QEvent::Type type, QPoint p) {
+        const bool move = type == QEvent::MouseMove, up = type == QEvent::MouseButtonRelease;
+        QCoreApplication::postEvent(w, new QMouseEvent(type, QPointF(p), QPointF(w->mapToGlobal(p)),
+                                                       move ? Qt::NoButton : Qt::LeftButton,
+                                                       up ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier));
+    };
+    post(QEvent::MouseButtonPress, points.front());
+    for (size_t i = 1; i < points.size(); ++i)
+        post(QEvent::MouseMove, points[i]);
+    post(QEvent::MouseButtonRelease, points.back());
+    QCoreApplication::processEvents();
 }
 
 inline void click(QWidget *w, QPoint pos, Qt::MouseButton button = Qt::LeftButton,

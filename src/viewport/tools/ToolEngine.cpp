@@ -285,6 +285,7 @@ void ToolEngine::MouseMove(ucViewport &v, int16_t Button, int16_t Shift, float X
 void ToolEngine::MouseUp(ucViewport &v, int16_t Button, int16_t Shift, float X, float Y) {
     if (Busy)
         return;
+    viewRefresh_.flush();
     bool left = Button == 1, right = Button == 2;
     if (DblClickPending)
         left = false, right = true;
@@ -547,7 +548,7 @@ void ToolEngine::brushMove(int16_t Shift, float X, float Y, int32_t penColor) {
         v_.picDisp.Refresh();
         v_.picDisp.setAutoRedraw(true);
     } else {
-        v_.RefreshViewFromDIB();
+        viewRefresh_.request();
     }
     LastPointX = float(CurPointX), LastPointY = float(CurPointY);
 }
@@ -582,5 +583,5 @@ void ToolEngine::sprayDown(float X, float Y) {
 void ToolEngine::sprayMove(float X, float Y) {
     CurPointX = viewCell(X) + VisibleStartX, CurPointY = viewCell(Y) + VisibleStartY;
     px_.SprayDab(CurPointX, CurPointY, v_.BrushSize(), v_.SprayDensity(), v_.SprayTranslucencyPercent());
-    v_.RefreshViewFromDIB();
+    viewRefresh_.request();
 }

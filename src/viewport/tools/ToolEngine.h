@@ -5,6 +5,7 @@
 // and the branches of the paint brush (CanvasOp 0), the eraser (1) and the spray (14). The other
 // tools hand their own press, move and release to the engine as ToolBranch objects. The tools write
 // through the raster routines of ToolPixels and raise NotifyToPrepareUndo after each change.
+#include "platform/ui/CoalescedWork.h"
 #include "viewport/ViewportTool.h"
 #include "viewport/raster/ToolPixels.h"
 #include "viewport/ucViewport.h"
@@ -133,6 +134,9 @@ private:
     ToolPixels px_;
     int32_t penColor_ = 0;
     std::map<int32_t, std::shared_ptr<ToolBranch>> branches_;
+    // The view drawn again from the image after a brush, eraser or spray motion that painted into
+    // the image, once for the motions handled together; the release runs it when it still waits.
+    ui::CoalescedWork viewRefresh_{[this] { v_.RefreshViewFromDIB(); }};
 };
 
 // The engine's own branches: the rectangular and oval regions (CanvasOp 11, 12), the lasso (15) and

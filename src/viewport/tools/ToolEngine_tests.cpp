@@ -77,6 +77,51 @@ TEST(ToolEngine, PenStrokeReachesTheImageAfterEveryMoveAtZoomTwo) {
     EXPECT_EQ(At(h.vp.DIB, 20, 10), 0);
 }
 
+// A quick stroke that turns: its press, the motions to its corner and its end, and its release wait
+// in the queue together, as the window system hands them over, and each motion is followed: the V
+// and the L keep their corners (the line, drawn from the press to the release, passes none).
+TEST(ToolEngine, AQuickStrokeFollowsEveryQueuedMotion) {
+    struct Tool {
+        const char *name;
+        int32_t op, size;
+        bool straight; // the line tool: press to release
+    };
+    const Tool tools[] = {{"pencil", 0, 1, false}, {"brush", 0, 3, false}, {"eraser", 1, 3, false},
+                          {"line", 4, 1, true}};
+    struct Stroke {
+        const char *name;
+        std::vector<QPoint> points;
+        std::vector<QPoint> turn;     // the corner and the middles of its legs
+        std::vector<QPoint> shortcut; // the way straight from the press to the release
+        std::vector<QPoint> beside;   // beside the corner, off both
+    };
+    const Stroke strokes[] = {
+        {"V", {{20, 20}, {50, 50}, {80, 20}}, {{50, 50}, {35, 35}, {65, 35}}, {{35, 20}, {50, 20}, {65, 20}},
+         {{50, 44}, {50, 56}, {44, 50}}},
+        {"L", {{20, 60}, {20, 130}, {110, 130}}, {{20, 130}, {20, 95}, {65, 130}},
+         {{38, 74}, {65, 95}, {92, 116}}, {{26, 124}, {20, 136}, {14, 130}}},
+    };
+    constexpr int32_t kGround = 0x123456;
+    for (const Tool &t : tools)
+        for (const Stroke &s : strokes) {
+            SCOPED_TRACE(testing::Message() << t.name << " " << s.name);
+            PaintHost h;
+            h.load(200, 150, [](int32_t, int32_t) { return kGround; });
+            h.vp.setCanvasOp(t.op);
+            h.vp.setBrushSize(t.size);
+            uitest::queuedDrag(h.vp.picDisp.widget(), s.points);
+            const int32_t ink = t.op == 1 ? 0xFFFFFF : 0x000000;
+            auto expect = [&](const std::vector<QPoint> &pts, bool inked) {
+                for (const QPoint &p : pts)
+                    EXPECT_EQ(At(h.vp.DIB, p.x(), p.y()), inked ? ink : kGround) << p.x() << "," << p.y();
+            };
+            expect({s.points.front(), s.points.back()}, true);
+            expect(s.turn, !t.straight);
+            expect(s.shortcut, t.straight);
+            expect(s.beside, false);
+        }
+}
+
 TEST(ToolEngine, TranslucentStrokeNeverBlendsOverItself) {
     PaintHost h;
     h.vp.setColorToUse(0x0000FF);

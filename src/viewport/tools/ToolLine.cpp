@@ -93,20 +93,31 @@ void ToolLine::Move(ToolEngine &e, int16_t, int16_t Shift, float &X, float &Y) {
         return;
     ucViewport &v = e.View();
     ViewportState &s = v.state();
-    if (!v.UseAlternativeRegionMarquee())
-        v.ClearDispOverlay();
-    if (e.viewCell(X) == e.AnchorX && e.viewCell(Y) == e.AnchorY)
-        return; // back on the pressed cell: no band
+    engine_ = &e;
+    band_ = e.viewCell(X) != e.AnchorX || e.viewCell(Y) != e.AnchorY; // none back on the pressed cell
+    bandWork_.request();
+    if (!band_)
+        return;
     s.LineX2 = float(CellCorner(v, X)), s.LineY2 = float(CellCorner(v, Y));
     if (Shift & 7)
         SnapRubberBand(e, LineHorizontal, LineVertical);
     s.SegmentEndX = num::CLng(s.LineX2), s.SegmentEndY = num::CLng(s.LineY2);
-    ShowLinePreview(e, true);
+}
+
+void ToolLine::drawBand() {
+    if (!engine_)
+        return;
+    ucViewport &v = engine_->View();
+    if (!v.UseAlternativeRegionMarquee())
+        v.ClearDispOverlay();
+    if (band_)
+        ShowLinePreview(*engine_, true);
 }
 
 bool ToolLine::Release(ToolEngine &e, bool, bool right, int16_t Shift, float, float) {
     ucViewport &v = e.View();
     ViewportState &s = v.state();
+    bandWork_.flush();
     // A release without a press of this tool (the press went to another tool, or was refused) draws
     // nothing: its points are not this line's.
     const bool pressed = e.StrokeInProgress;

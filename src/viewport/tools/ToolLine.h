@@ -36,4 +36,13 @@ public:
     void Press(ToolEngine &e, int16_t Button, int16_t Shift, float X, float Y) override;
     void Move(ToolEngine &e, int16_t Button, int16_t Shift, float &X, float &Y) override;
     bool Release(ToolEngine &e, bool left, bool right, int16_t Shift, float X, float Y) override;
+
+private:
+    // The rubber band of the last motion (none while the pointer is back on the pressed cell),
+    // drawn once for the motions handled together: each motion takes its end point at once, and
+    // the release draws a band that still waits before it clears it.
+    void drawBand();
+    ToolEngine *engine_ = nullptr;
+    bool band_ = false;
+    ui::CoalescedWork bandWork_{[this] { drawBand(); }};
 };

@@ -14,6 +14,11 @@ struct LineHost : DrawHost {
         vp.setLineType(type);
         gdiplus(false);
     }
+    // A motion of the drag, and the event loop's turn after it, in which the band follows.
+    void moveTo(float x, float y) {
+        vp.picDisp_MouseMove(1, 0, x, y);
+        QCoreApplication::processEvents();
+    }
     // A press, one move and the release.
     void line(float x1, float y1, float x2, float y2, int16_t shift = 0) {
         vp.picDisp_MouseDown(1, shift, x1, y1);
@@ -79,7 +84,7 @@ TEST(ToolLine, MeasuredAngleReadsTheSameBothWays) {
         LineHost h;
         h.clearEvents();
         h.vp.picDisp_MouseDown(1, 0, c.x1, c.y1);
-        h.vp.picDisp_MouseMove(1, 0, c.x2, c.y2);
+        h.moveTo(c.x2, c.y2);
         ASSERT_EQ(h.named("DispMeasureLine").size(), 1);
         EXPECT_TRUE(h.named("DispMeasureLine")[0].endsWith(QStringLiteral(" ") + QString::number(c.angle)))
             << h.named("DispMeasureLine")[0].toStdString();
@@ -90,12 +95,12 @@ TEST(ToolLine, BandGoesWhenThePointerIsBackOnThePressedCell) {
     LineHost h;
     h.clearEvents();
     h.vp.picDisp_MouseDown(1, 0, 50, 50);
-    h.vp.picDisp_MouseMove(1, 0, 90, 50);
+    h.moveTo(90, 50);
     int dark = 0;
     for (int x = 52; x <= 88; ++x)
         dark += h.shown(x, 50) != 0xFFFFFF;
     EXPECT_GT(dark, 10); // the inverted dotted band over white
-    h.vp.picDisp_MouseMove(1, 0, 50.4f, 50);
+    h.moveTo(50.4f, 50);
     for (int x = 52; x <= 88; ++x)
         EXPECT_EQ(h.shown(x, 50), 0xFFFFFF) << x;
     EXPECT_EQ(h.named("DispMeasureLine").size(), 1);
@@ -107,7 +112,7 @@ TEST(ToolLine, AlternativeMarqueeDrawsAGreyBandThroughTheCellCentres) {
     h.vp.setMagnify(2);
     h.vp.ViewportResize();
     h.vp.picDisp_MouseDown(1, 0, 20, 20);
-    h.vp.picDisp_MouseMove(1, 0, 80, 20);
+    h.moveTo(80, 20);
     for (int x = 21; x <= 80; x += 10)
         EXPECT_EQ(h.shown(x, 21), 0xC0C0C0) << x;
     EXPECT_EQ(h.shown(50, 20), 0xFFFFFF);
