@@ -108,12 +108,16 @@ bool TiffStatedSize(const std::function<std::vector<uint8_t>(uint64_t, size_t)> 
     const std::vector<uint8_t> dir = fetch(at + 2, n * 12);
     if (dir.size() < n * 12)
         return false;
+    // The first entry of each tag is the one libtiff reads (it passes over later ones); one of a
+    // type or count other than a SHORT's or a LONG's states nothing this reader trusts.
     bool width = false, length = false;
     for (size_t i = 0; i < n; ++i) {
         const uint8_t *e = dir.data() + i * 12;
         const uint32_t tag = u16(e), type = u16(e + 2);
-        if ((tag != 256 && tag != 257) || (type != 3 && type != 4) || u32(e + 4) != 1)
+        if ((tag != 256 && tag != 257) || (tag == 256 ? width : length))
             continue;
+        if ((type != 3 && type != 4) || u32(e + 4) != 1)
+            return false;
         const int64_t v = type == 3 ? u16(e + 8) : u32(e + 8);
         (tag == 256 ? w : h) = v;
         (tag == 256 ? width : length) = true;
