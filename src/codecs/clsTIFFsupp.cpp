@@ -216,11 +216,14 @@ bool clsTIFFsupp::ReadPageTags(int32_t inPage) {
     if (!m_Read || inPage < 0 || inPage >= m_PageCount || size_t(inPage) >= m_Pages.size())
         return true;
     const PageEntry &page = m_Pages[size_t(inPage)];
+    // The first entry of a tag is the one the decoder reads (libtiff passes over later ones).
+    std::unordered_set<int64_t> seen;
     for (uint32_t e = 0; e < page.entries; ++e) {
         const uint64_t entry = uint64_t(page.offset) + 2 + 12 * uint64_t(e);
         const int64_t tag = ReadValue(entry, 2);
-        if (tag != kTagImageWidth && tag != kTagImageLength && tag != kTagBitsPerSample &&
-            tag != kTagCompression && tag != kTagPhotometric)
+        if ((tag != kTagImageWidth && tag != kTagImageLength && tag != kTagBitsPerSample &&
+             tag != kTagCompression && tag != kTagPhotometric) ||
+            !seen.insert(tag).second)
             continue;
         const int64_t type = ReadValue(entry + 2, 2);
         const int64_t count = ReadValue(entry + 4, 4);

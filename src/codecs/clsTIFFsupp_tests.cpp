@@ -230,6 +230,11 @@ TEST(clsTIFFsupp, Refusals) {
     other.dir({{282, 5, 1, 16}, {256, 3, 1, 9}});
     ASSERT_TRUE(t.TestTIFFBytes(other.b, false));
     EXPECT_EQ(t.Width(0), 9);
+    // a tag given twice counts by its first entry, the one the decoder reads
+    TiffBytes twice(false);
+    twice.dir({{256, 4, 1, 3000}, {257, 3, 1, 2000}, {256, 3, 1, 1}, {257, 3, 1, 1}});
+    ASSERT_TRUE(t.TestTIFFBytes(twice.b, false));
+    EXPECT_EQ(std::pair(t.Width(0), t.Height(0)), std::pair(3000, 2000));
     EXPECT_FALSE(t.TestTIFFBytes({}, false));
     EXPECT_FALSE(t.TestTIFF("/no/such/file.tif", false));
     // the three samples cannot be read: 24

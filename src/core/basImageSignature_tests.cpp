@@ -71,8 +71,11 @@ TEST(ImageSignature, EachFormatByItsFirstBytesAndLookAlikesRefused) {
         {Icon(1, 2, 0, 1, 32, 22), S::None}, // its image inside the directory
         {Icon(3, 1, 0, 1, 32, 22), S::None},
         {Icon(1, 1, 0, 1, 32, 22).substr(0, 21), S::None},
-        // An uncompressed true-colour TGA begins 0, 0, 2, 0 too: its colour-map bytes hold no entry.
+        // An uncompressed true-colour TGA begins 0, 0, 2, 0 too: its colour-map bytes hold no entry;
+        // where they give a length all the same (16, without a map), its depth is no cursor's size.
         {std::string("\0\0\x02\0\0\0\0\0\0\0\0\0\x10\0\x10\0\x18\x20\0\0\0\0", 22), S::None},
+        {std::string("\0\0\x02\0\0\x10\0\x18\0\0\0\0\x10\0\x10\0\x18\x20\xFF\xFF\xFF\xFF", 22), S::None},
+        {std::string("\0\0\x02\0\0\x10\0\0\0\0\0\0\x10\0\x10\0\x08\0\xFF\xFF\xFF\xFF", 22), S::None},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Of(c.bytes), c.kind) << testing::PrintToString(c.bytes);

@@ -278,6 +278,7 @@ ThumbnailPrefetch::~ThumbnailPrefetch() {
 
 void ThumbnailPrefetch::Start(const QStringList &inFiles, int inWorkers) {
     Stop();
+    size_t queued = 0; // counted under the lock: the first worker takes from the queue at once
     {
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.clear();
@@ -285,8 +286,9 @@ void ThumbnailPrefetch::Start(const QStringList &inFiles, int inWorkers) {
             if (IsJPEGName(f) && !done_.count(f))
                 queue_.push_back(f);
         stop_ = false;
+        queued = queue_.size();
     }
-    for (int i = 0; i < inWorkers && i < int(queue_.size()); ++i)
+    for (int i = 0; i < inWorkers && size_t(i) < queued; ++i)
         workers_.emplace_back([this] { Work(); });
 }
 

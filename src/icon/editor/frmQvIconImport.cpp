@@ -701,7 +701,8 @@ void frmQvIconImport::ResetToNoPicture() {
 }
 
 // Reads into temporaries; the window's bitmaps and alpha plane change only when the picture is
-// taken (read, within every limit, and at most 3,000,000 pixels), so a refusal keeps the previous one.
+// taken (read, within every limit, and at most 3,000,000 pixels), so a refusal keeps the previous one;
+// only the reset failure (below) takes it down.
 bool frmQvIconImport::LoadImageForImport(const QString &inFileSpec) {
     const int32_t info = ui::vbOKOnly | ui::vbInformation | ui::vbSystemModal;
     auto say = [&](const QString &m) {
@@ -722,6 +723,13 @@ bool frmQvIconImport::LoadImageForImport(const QString &inFileSpec) {
                              QString::number(MaxImageWidth) + QStringLiteral(" x ") +
                              QString::number(MaxImageHeight);
     const QString exceeds = QStringLiteral("Incoming image exceeds max size allowed.");
+    // A failure of the graphics library's drawing or of the PNG chunk scan, or an unexpected one:
+    // the window returns to no picture.
+    auto resetFailure = [&] {
+        say(failed);
+        ResetToNoPicture();
+        return false;
+    };
     clsDIB disp, d32;
     Array2D<uint8_t> alpha(0, 0, 0, 0);
     int32_t bpp = 0;
@@ -784,7 +792,7 @@ bool frmQvIconImport::LoadImageForImport(const QString &inFileSpec) {
             }
             bool hasAlpha = false;
             if (!GdipLoadFileToDIB(inFileSpec, disp, hasAlpha, kWhite, 25, 100, true))
-                return say(failed);
+                return resetFailure();
             const int32_t w = disp.DIBWidth(), h = disp.DIBHeight();
             if (w <= 0 || h <= 0)
                 return say(retrieve);
@@ -792,14 +800,14 @@ bool frmQvIconImport::LoadImageForImport(const QString &inFileSpec) {
                 return say(exceeds);
             if (ext == QStringLiteral(".PNG") || ext == QStringLiteral(".APNG")) {
                 if (!ScanPNGChunks(inFileSpec))
-                    return say(failed);
+                    return resetFailure();
                 if (gPNGBitsPerPixel != 32 && gPNGBitsPerPixel != 1 && gPNGTransparentColor >= 0 &&
                     gPNGTransparentColor <= 0xFFFFFE) {
                     const int32_t base =
                         gPNGColorType == 3 && gPNGPaletteAlpha ? kWhite : gPNGTransparentColor;
                     bool again = false;
                     if (!GdipLoadFileToDIB(inFileSpec, disp, again, base, 25, 100, true))
-                        return say(failed);
+                        return resetFailure();
                 }
             }
             bpp = hasAlpha ? 32 : disp.BPPperActualDIB(disp, true);
@@ -859,7 +867,7 @@ bool frmQvIconImport::LoadImageForImport(const QString &inFileSpec) {
             bpp = ext == QStringLiteral(".GIF") ? 8 : 24;
         }
     } catch (const std::exception &) {
-        return say(failed);
+        return resetFailure();
     }
     picNoAutoRedraw->setPicture(nullptr);
     picAuto->setPicture(nullptr);

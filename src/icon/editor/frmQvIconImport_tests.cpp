@@ -10,6 +10,7 @@
 #include "codecs/reference_testkit.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
+#include "core/basImageSignature.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_testkit.h"
 #include "platform/ui/Constants.h"
@@ -17,6 +18,8 @@
 #include "platform/ui/dialogs/CommonDialogs.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -147,6 +150,8 @@ TEST_F(Import, WholeModeIgnoresTheMouseAndHelpSaysSo) {
     EXPECT_TRUE(frmQvIconImport::HelpText(0).startsWith(QStringLiteral("HELP FOR \"CROP IMAGE\"\r\n\r\n")));
 }
 
+// Each refusal keeps the picture shown; the reset failure (a PNG whose pixels are cut short, which
+// the graphics library does not draw) returns the window to no picture.
 TEST_F(Import, RefusalsKeepThePreviousPicture) {
     Make(0);
     w->OpenFile(Save(Filled(2000, 1500, qRgb(9, 9, 9)), QStringLiteral("ok.bmp")));
@@ -157,8 +162,11 @@ TEST_F(Import, RefusalsKeepThePreviousPicture) {
     struct Case {
         QString file;
         QString message;
+        bool reset = false; // the reset failure: the window returns to no picture
     };
     const QString big = Save(Filled(2001, 1500, qRgb(1, 1, 1)), QStringLiteral("big.bmp"));
+    const QString cut = Save(Filled(40, 30, qRgb(1, 2, 3)), QStringLiteral("cut.png"));
+    ASSERT_TRUE(QFile::resize(cut, QFileInfo(cut).size() / 2));
     const QString wideGif = Save(Filled(2001, 10, qRgb(1, 1, 1)), QStringLiteral("wide.jpg"));
     const QString missing = gDataFolder + QStringLiteral("none.png");
     const QString noExt = gDataFolder + QStringLiteral("noext");
@@ -169,11 +177,19 @@ TEST_F(Import, RefusalsKeepThePreviousPicture) {
         {missing, missing + QStringLiteral("\r\nFile not found")},
         {noExt, noExt + QStringLiteral("\r\nFile does not have file extension/file format unknown.")},
         {other, other + QStringLiteral("\r\nFile format not allowed for")},
+        {cut, cut + QStringLiteral("\r\nFailed to load this file."), true}, // the graphics library's road
     };
     for (const Case &c : cases) {
         ui::MsgBoxService::ClearLog();
         w->OpenFile(c.file);
         EXPECT_EQ(ui::MsgBoxService::Prompts().value(0), c.message) << c.file.toStdString();
+        if (c.reset) {
+            EXPECT_EQ(w->DIBdisplay.DIBWidth(), 0);
+            EXPECT_FALSE(w->picDisp->Visible());
+            EXPECT_FALSE(w->cmdImport(2).Enabled());
+            EXPECT_EQ(w->lblFileSpec->Caption(), QString());
+            continue;
+        }
         EXPECT_EQ(w->ImageWidth, 40);
         EXPECT_EQ(w->DIBdisplay.DIBWidth(), 40) << "the bitmaps still hold the picture shown";
         EXPECT_EQ(gAlphaPlane.ubound(1), 39);
@@ -288,19 +304,23 @@ TEST_F(Import, QuestionsOfImport) {
 // The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
 // claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels, and a TIFF
 // whose tags make its one Deflate strip a gigabyte, under its own name and others) are refused
-// with the window's messages within 64 MB, and the picture shown stays: before, the TIFF cost a
-// gigabyte under some names, and a failed load on the graphics library's road took the picture
-// down.
+// with the window's messages within 64 MB: before, the TIFF cost a gigabyte under some names. The
+// picture shown stays, but for the PNG's and the TIFF's bytes, which go the graphics library's
+// road: its failure is the reset failure, back to no picture.
 TEST_F(Import, FilesStatingHugePicturesAreRefusedWithinBoundedMemory) {
     Make(0);
     w->OpenFile(Save(Filled(40, 30, qRgb(200, 0, 0)), QStringLiteral("a.png")));
     ASSERT_EQ(w->ImageWidth, 40);
     gditest::ExpectFoundFilesWithinResident(
         gditest::FoundHugeClaims() + gditest::FoundTiffUnderNames(), size_t(64) << 20, [&](const QString &f) {
+            const ImageSignature kind = ImageSignatureOfFile(f);
+            const bool reset = kind == ImageSignature::PNG || kind == ImageSignature::TIFF;
             ui::MsgBoxService::ClearLog();
             w->OpenFile(f);
             const QStringList said = ui::MsgBoxService::Prompts();
-            const bool ok = said.size() == 1 && w->ImageWidth == 40 && w->DIBdisplay.DIBWidth() == 40;
+            const bool ok = said.size() == 1 && w->ImageWidth == 40 &&
+                            w->DIBdisplay.DIBWidth() == (reset ? 0 : 40) &&
+                            w->cmdImport(2).Enabled() == !reset;
             if (!ok)
                 std::fprintf(stderr, "%s\n", qPrintable(said.join('|')));
             return ok;

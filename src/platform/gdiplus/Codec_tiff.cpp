@@ -330,8 +330,7 @@ private:
                     ? file
                     : file.subspan(size_t(std::min<uint64_t>(at, file.size())))
                           .first(size_t(std::min<uint64_t>(count, at < file.size() ? file.size() - at : 0)));
-            const std::optional<TiffYield> yield = TiffBlockYield(
-                compression, arithmetic || (compression == COMPRESSION_JPEG && JpegStreamIsArithmetic(data)));
+            const std::optional<TiffYield> yield = TiffBlockYield(compression, arithmetic);
             if (!yield)
                 continue;
             const uint32_t rows = tiled ? bh : std::min(bh, h - (k % perPlane) * bh);
@@ -347,7 +346,11 @@ private:
                 stated = uint64_t(bw) * rows / sampled;
                 break;
             }
-            if (stated > uint64_t(data.size()) * yield->perByte + yield->plus)
+            // A JPEG strip beyond Huffman coding's bound may code arithmetically (no bound). Its
+            // markers are read only then, in data of less than a 512th of its pixels, so that
+            // reading them costs no more than the page however many strips share the same bytes.
+            if (stated > uint64_t(data.size()) * yield->perByte + yield->plus &&
+                !(compression == COMPRESSION_JPEG && JpegStreamIsArithmetic(data)))
                 return false;
         }
         return true;

@@ -681,9 +681,13 @@ TEST_F(Session, TiffStripsClaimingMoreThanTheirBytesCanDecodeToAreRefusedWithinT
 }
 
 // Pages whose bytes do fill them still open: real-sized 16-bit pages in one LZW or Deflate strip,
-// pixel for pixel; a 4000 x 4000 white page, as compressible as Deflate and LZW get; and a flat
+// pixel for pixel; a 4000 x 4000 white page, as compressible as Deflate and LZW get; a flat
 // JPEG page, Huffman-coded and coded arithmetically, which packs far more pixels a byte than
-// Huffman coding can (its coding has no bound: the page bound holds).
+// Huffman coding can (its coding has no bound: the page bound holds); and for every compression
+// libtiff writes here, pages of one value as compressible as it gets (Deflate, ZSTD and LZMA at
+// their highest levels, PackBits runs of 128, all-white fax pages of a bit a row, flat JPEG in grey
+// and at 4:2:0 with the tables in the strips), in many strips with a shorter last one, in tiles and
+// in planes apart.
 TEST_F(Session, TiffPagesWhoseBytesFillThemStillOpen) {
     const QString file = path(QStringLiteral("page.tif"));
     for (uint16_t compression : {uint16_t(COMPRESSION_LZW), uint16_t(COMPRESSION_DEFLATE)}) {
@@ -709,6 +713,115 @@ TEST_F(Session, TiffPagesWhoseBytesFillThemStillOpen) {
         const int worst = WorstDiff(Image::FromFile(file), 2048, 2048, [](int, int) { return 0xFFC8C8C8u; });
         ASSERT_GE(worst, 0) << "not read";
         EXPECT_LE(worst, 1);
+    }
+    using tifftest::FlatPage;
+    const auto jpegInStrips = [](TIFF *t) { TIFFSetField(t, TIFFTAG_JPEGTABLESMODE, 0); };
+    const auto jpeg420 = [](TIFF *t) {
+        TIFFSetField(t, TIFFTAG_YCBCRSUBSAMPLING, 2, 2);
+        TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+        TIFFSetField(t, TIFFTAG_JPEGTABLESMODE, 0);
+    };
+    constexpr uint16_t kGrey = PHOTOMETRIC_MINISBLACK, kWhite0 = PHOTOMETRIC_MINISWHITE,
+                       kRGB = PHOTOMETRIC_RGB, kYCbCr = PHOTOMETRIC_YCBCR;
+    const uint32_t black = 0xFF000000u, white = 0xFFFFFFFFu, grey = 0xFF808080u;
+    const struct {
+        const char *name;
+        FlatPage page;
+        uint32_t want;
+        int tolerance;
+    } flat[] = {
+        {"none", {2048, 2048, 8, 1, kGrey, COMPRESSION_NONE}, black, 0},
+        {"LZW of constant bytes", {2048, 2048, 8, 1, kGrey, COMPRESSION_LZW}, black, 0},
+        {"PackBits runs of 128", {2048, 2048, 8, 1, kGrey, COMPRESSION_PACKBITS}, black, 0},
+        {"PackBits, bilevel", {2048, 4096, 1, 1, kWhite0, COMPRESSION_PACKBITS}, white, 0},
+        {"Deflate at level 9",
+         {2048, 2048, 8, 1, kGrey, COMPRESSION_ADOBE_DEFLATE, 0, 0, false, 0,
+          [](TIFF *t) { TIFFSetField(t, TIFFTAG_ZIPQUALITY, 9); }},
+         black,
+         0},
+        {"Deflate at level 12",
+         {2048, 2048, 8, 1, kGrey, COMPRESSION_DEFLATE, 0, 0, false, 0,
+          [](TIFF *t) { TIFFSetField(t, TIFFTAG_ZIPQUALITY, 12); }},
+         black,
+         0},
+        {"ZSTD at level 22",
+         {2048, 2048, 8, 1, kGrey, COMPRESSION_ZSTD, 0, 0, false, 0,
+          [](TIFF *t) { TIFFSetField(t, TIFFTAG_ZSTD_LEVEL, 22); }},
+         black,
+         0},
+        {"LZMA at preset 9",
+         {2048, 2048, 8, 1, kGrey, COMPRESSION_LZMA, 0, 0, false, 0,
+          [](TIFF *t) { TIFFSetField(t, TIFFTAG_LZMAPRESET, 9); }},
+         black,
+         0},
+        {"PixarLog",
+         {2048, 2048, 8, 1, kGrey, COMPRESSION_PIXARLOG, 0, 0, false, 0,
+          [](TIFF *t) { TIFFSetField(t, TIFFTAG_PIXARLOGQUALITY, 9); }},
+         black,
+         1},
+        {"SGILog",
+         {2048, 2048, 16, 1, PHOTOMETRIC_LOGL, COMPRESSION_SGILOG, 0, 0, false, 0,
+          [](TIFF *t) { TIFFSetField(t, TIFFTAG_SGILOGDATAFMT, SGILOGDATAFMT_16BIT); }},
+         black,
+         1},
+        {"WebP", {1024, 1024, 8, 3, kRGB, COMPRESSION_WEBP}, black, 2},
+        {"LERC", {1024, 1024, 8, 1, kGrey, COMPRESSION_LERC}, black, 0},
+        {"CCITT RLE, white", {1728, 2048, 1, 1, kWhite0, COMPRESSION_CCITTRLE}, white, 0},
+        {"CCITT RLE/W, white", {1728, 2048, 1, 1, kWhite0, COMPRESSION_CCITTRLEW}, white, 0},
+        {"Group 3, white", {2048, 2048, 1, 1, kWhite0, COMPRESSION_CCITTFAX3}, white, 0},
+        {"Group 3 2-D, white",
+         {2048, 2048, 1, 1, kWhite0, COMPRESSION_CCITTFAX3, 0, 0, false, 0,
+          [](TIFF *t) { TIFFSetField(t, TIFFTAG_GROUP3OPTIONS, GROUP3OPT_2DENCODING); }},
+         white,
+         0},
+        {"Group 4, white", {2048, 2048, 1, 1, kWhite0, COMPRESSION_CCITTFAX4}, white, 0},
+        {"Group 4, white, a pixel wide", {1, 65535, 1, 1, kWhite0, COMPRESSION_CCITTFAX4}, white, 0},
+        {"Group 4, white, strips of 1000 rows",
+         {2048, 4500, 1, 1, kWhite0, COMPRESSION_CCITTFAX4, 1000},
+         white,
+         0},
+        {"flat JPEG, grey", {2048, 2048, 8, 1, kGrey, COMPRESSION_JPEG, 0, 0, false, 128}, grey, 1},
+        {"flat JPEG, grey, tables in the strip",
+         {2048, 2048, 8, 1, kGrey, COMPRESSION_JPEG, 0, 0, false, 128, jpegInStrips},
+         grey,
+         1},
+        {"flat JPEG at 4:2:0",
+         {2048, 2048, 8, 3, kYCbCr, COMPRESSION_JPEG, 0, 0, false, 128, jpeg420},
+         grey,
+         1},
+        {"flat JPEG at 4:2:0, strips of 16 rows, the last of one",
+         {2000, 2001, 8, 3, kYCbCr, COMPRESSION_JPEG, 16, 0, false, 128, jpeg420},
+         grey,
+         1},
+        {"flat JPEG, grey, tiles",
+         {2000, 2000, 8, 1, kGrey, COMPRESSION_JPEG, 0, 256, false, 128, jpegInStrips},
+         grey,
+         1},
+        {"LZW, strips of 7 rows, the last of 2", {1000, 1003, 8, 3, kRGB, COMPRESSION_LZW, 7}, black, 0},
+        {"LZW, planes apart", {3000, 2001, 8, 3, kRGB, COMPRESSION_LZW, 64, 0, true}, black, 0},
+        {"Deflate, planes apart, tiles",
+         {3000, 2001, 8, 3, kRGB, COMPRESSION_ADOBE_DEFLATE, 0, 256, true},
+         black,
+         0},
+        {"none, 16 bits, planes apart, strips of 10",
+         {999, 1001, 16, 3, kRGB, COMPRESSION_NONE, 10, 0, true},
+         black,
+         0},
+        {"Deflate, YCbCr at 4:2:0, strips of 17 rows",
+         {2000, 1001, 8, 3, kYCbCr, COMPRESSION_ADOBE_DEFLATE, 17, 0, false, 128},
+         grey,
+         1},
+        {"ZSTD, tiles of 16", {1024, 1024, 8, 1, kGrey, COMPRESSION_ZSTD, 0, 16}, black, 0},
+    };
+    for (const auto &c : flat) {
+        SCOPED_TRACE(c.name);
+        if (!TIFFIsCODECConfigured(c.page.compression))
+            continue; // a libtiff built without it
+        ASSERT_TRUE(tifftest::WriteFlatPage(file, c.page));
+        const int worst =
+            WorstDiff(Image::FromFile(file), int(c.page.w), int(c.page.h), [&](int, int) { return c.want; });
+        ASSERT_GE(worst, 0) << "not read";
+        EXPECT_LE(worst, c.tolerance);
     }
 }
 
@@ -802,6 +915,32 @@ TEST_F(Session, HostileBytesAreRefused) {
         std::vector<uint8_t> b(head, head + std::strlen(head) + (head[0] == 'I' ? 1 : 0));
         b.resize(64, 0xFF);
         EXPECT_EQ(Load(b), nullptr) << head;
+    }
+    // A JPEG page of a million 16 x 16 tiles that all lie over the same 8 MB (the tables of their
+    // places and sizes, no JPEG marker among them) fails at its first tile: each tile has far more
+    // bytes than Huffman coding needs, so none is looked through for an arithmetic coder. Before,
+    // each was, the 8 MB a million times over (hours).
+    {
+        const uint32_t side = 16384, tile = 16, tiles = (side / tile) * (side / tile);
+        std::vector<uint8_t> b = {'I', 'I', 42, 0};
+        const auto u16 = [&b](uint32_t v) { b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8)); };
+        const auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
+        u32(8 + 8 * tiles); // the directory after the two tables
+        for (uint32_t k = 0; k < tiles; ++k)
+            u32(8); // each tile from the first byte of the tables ...
+        for (uint32_t k = 0; k < tiles; ++k)
+            u32(8 * tiles); // ... over both
+        const uint32_t entries[][3] = {
+            {256, 4, side}, {257, 4, side}, {258, 3, 8}, {259, 3, COMPRESSION_JPEG}, {262, 3, 1}, {277, 3, 1},
+            {322, 3, tile}, {323, 3, tile}, {324, 4, 8}, {325, 4, 8 + 4 * tiles}};
+        u16(10);
+        for (const auto &[tag, type, value] : entries) {
+            const uint32_t count = tag == 324 || tag == 325 ? tiles : 1;
+            u16(tag), u16(type), u32(count);
+            type == 3 ? (u16(value), u16(0)) : u32(value);
+        }
+        u32(0);
+        EXPECT_EQ(Load(b), nullptr);
     }
     EXPECT_EQ(Load({}), nullptr);
     Status s = Status::Ok;

@@ -108,12 +108,16 @@ bool TiffStatedSize(const std::function<std::vector<uint8_t>(uint64_t, size_t)> 
     const std::vector<uint8_t> dir = fetch(at + 2, n * 12);
     if (dir.size() < n * 12)
         return false;
+    // The first entry of each tag is the one libtiff reads (it passes over later ones); one of a
+    // type or count other than a SHORT's or a LONG's states nothing this reader trusts.
     bool width = false, length = false;
     for (size_t i = 0; i < n; ++i) {
         const uint8_t *e = dir.data() + i * 12;
         const uint32_t tag = u16(e), type = u16(e + 2);
-        if ((tag != 256 && tag != 257) || (type != 3 && type != 4) || u32(e + 4) != 1)
+        if ((tag != 256 && tag != 257) || (tag == 256 ? width : length))
             continue;
+        if ((type != 3 && type != 4) || u32(e + 4) != 1)
+            return false;
         const int64_t v = type == 3 ? u16(e + 8) : u32(e + 8);
         (tag == 256 ? w : h) = v;
         (tag == 256 ? width : length) = true;
@@ -236,12 +240,15 @@ PictureFormat PictureFormatOf(std::span<const uint8_t> b) {
                 return PictureFormat::BMP;
     }
     // An icon or cursor directory: four bytes (0, 0, 1 or 2, 0) name too many files as well, so the
-    // first entry must be one.
+    // first entry must be one. A cursor's entry (its hot spot where an icon's has planes and bits)
+    // holds less than 512 KB, more than a 256 x 256 entry takes: an uncompressed true-colour TGA
+    // begins 0, 0, 2, 0 too, and its pixel depth (8 to 32) stands in the third byte of that size.
     if (b.size() >= kPictureFormatBytes && LE16(b, 0) == 0 && (LE16(b, 2) == 1 || LE16(b, 2) == 2)) {
         const uint32_t count = LE16(b, 4), planes = LE16(b, 10), bits = LE16(b, 12);
         const bool cursor = LE16(b, 2) == 2;
-        const bool known = cursor || (planes <= 1 && (bits == 0 || bits == 1 || bits == 4 || bits == 8 ||
-                                                      bits == 16 || bits == 24 || bits == 32));
+        const bool known = cursor ? LE32(b, 14) < (uint32_t(1) << 19)
+                                  : planes <= 1 && (bits == 0 || bits == 1 || bits == 4 || bits == 8 ||
+                                                    bits == 16 || bits == 24 || bits == 32);
         if (count > 0 && b[9] == 0 && known && LE32(b, 14) > 0 && LE32(b, 18) >= 6 + 16 * count)
             return cursor ? PictureFormat::CUR : PictureFormat::ICO;
     }

@@ -26,7 +26,8 @@ inline constexpr size_t kPictureFormatBytes = 22;
 // The format the bytes begin with: the PNG signature, a JPEG start of image followed by a marker,
 // "GIF87a" or "GIF89a", "BM" with a known bitmap header size, a TIFF byte-order mark with 42, or
 // an icon (ICO) or cursor (CUR) directory whose first entry is one (its reserved byte 0, a size,
-// its image after the directory; for an icon one plane or none and a known bit count).
+// its image after the directory; for an icon one plane or none and a known bit count, for a cursor
+// a size under 512 KB).
 PictureFormat PictureFormatOf(std::span<const uint8_t> head);
 
 // A GIF's logical screen and its first image as the blocks give them. dataBytes counts the first

@@ -118,16 +118,21 @@ TEST(PictureFile, FormatAndStatedSizeComeFromTheBytes) {
     const Bytes tiff =
         Encoded(Picture(23, 7, gdiplus::PixelFormat24bppRGB, true),
                 [](const gdiplus::PixelStore &p, Bytes &o) { return gdiplus::EncodeTIFF(p, 24, o); });
-    // A directory of its two sides alone, after the header or after 300 KB.
-    const auto tiffOf = [](bool big, uint32_t w, uint32_t h, size_t gap) {
+    // A directory of its two sides alone, after the header or after 300 KB; its width of another
+    // type (SSHORT, 8), or its width given again after its length (libtiff reads the first).
+    const auto tiffOf = [](bool big, uint32_t w, uint32_t h, size_t gap, uint16_t widthType = 4,
+                           uint16_t widthAgain = 0) {
         io::ByteWriter b;
         const auto u16 = [&](uint16_t v) { big ? b.u16be(v) : b.u16le(v); };
         const auto u32 = [&](uint32_t v) { big ? b.u32be(v) : b.u32le(v); };
         b.u8(big ? 'M' : 'I'), b.u8(big ? 'M' : 'I'), u16(42), u32(uint32_t(8 + gap));
         b.fill(0, gap);
-        u16(2);
-        u16(256), u16(4), u32(1), u32(w);
+        u16(widthAgain ? 3 : 2);
+        u16(256), u16(widthType), u32(1);
+        widthType == 4 ? u32(w) : (u16(uint16_t(w)), u16(0));
         u16(257), u16(3), u32(1), u16(uint16_t(h)), u16(0);
+        if (widthAgain)
+            u16(256), u16(3), u32(1), u16(widthAgain), u16(0);
         u32(0);
         return b.buffer();
     };
@@ -164,6 +169,9 @@ TEST(PictureFile, FormatAndStatedSizeComeFromTheBytes) {
         {"TIFF", tiff, PictureFormat::TIFF, true, 23, 7},
         {"big-endian TIFF of long sides", bigTiff, PictureFormat::TIFF, true, 70000, 5},
         {"TIFF whose directory is 300 KB in", farTiff, PictureFormat::TIFF, true, 23, 7},
+        {"TIFF whose width is given twice", tiffOf(false, 3000, 2000, 0, 4, 1), PictureFormat::TIFF, true,
+         3000, 2000},
+        {"TIFF of a signed width", tiffOf(false, 3000, 2000, 0, 8), PictureFormat::TIFF, false, 0, 0},
         {"nothing known", Bytes(64, 0x5A), PictureFormat::None, false, 0, 0},
         {"JPEG whose frame header is 300 KB in", farJpeg, PictureFormat::JPEG, true, 37, 21},
         {"GIF whose first image is 300 KB in", farGif, PictureFormat::GIF, true, 12, 30},

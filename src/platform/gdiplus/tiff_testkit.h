@@ -1,9 +1,9 @@
 #pragma once
 // TIFF fixtures written by libtiff for the tests of the layer and of the windows above it: 16 bits a
-// sample RGB or grey-and-alpha pages, bilevel pages and JPEG strips, each page in one strip, and
-// the ways such a page fails to decode - a strip whose compressed bytes are broken, a compression
-// code no decoder knows, tags that make the strip far larger than its bytes; the hand-made file
-// whose tags claim strips of 171 GB, and the peak of the memory a step takes.
+// sample RGB or grey-and-alpha pages, bilevel pages and JPEG strips, each page in one strip, pages
+// of one value all over in strips, tiles or planes, and the ways such a page fails to decode - a strip whose
+// compressed bytes are broken, a compression code no decoder knows, tags that make the strip far larger than
+// its bytes; the hand-made file whose tags claim strips of 171 GB, and the peak of the memory a step takes.
 #include "platform/gdi/gdi_testkit.h"
 
 #include <QByteArray>
@@ -126,6 +126,49 @@ inline bool WriteGrey(const QString &path, int32_t w, int32_t h, uint16_t compre
                                  for (int32_t x = 0; x < w; ++x)
                                      b[x] = Channel(x, y, 0);
                              });
+}
+
+// A page of one byte value all over, as compressible as its compression gets: w x h of `spp`
+// samples of `bps` bits, each plane apart when `separate`, in strips of `rows` rows (0: one strip;
+// the last one shorter where h is no multiple) or in tiles of `tile` x `tile`; `fields` sets what
+// else the page takes (a level, options, a subsampling).
+struct FlatPage {
+    uint32_t w, h;
+    uint16_t bps, spp, photometric, compression;
+    uint32_t rows = 0, tile = 0;
+    bool separate = false;
+    uint8_t fill = 0;
+    void (*fields)(TIFF *) = nullptr;
+};
+
+// Writes such a page. False on failure.
+inline bool WriteFlatPage(const QString &path, const FlatPage &p) {
+    TIFF *t = detail::NewPage(path, int32_t(p.w), int32_t(p.h), p.bps, p.spp, p.photometric, p.compression,
+                              false, false);
+    if (!t)
+        return false;
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, p.separate ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+    if (p.fields)
+        p.fields(t);
+    bool ok = true;
+    if (p.tile) {
+        TIFFUnsetField(t, TIFFTAG_ROWSPERSTRIP);
+        TIFFSetField(t, TIFFTAG_TILEWIDTH, p.tile);
+        TIFFSetField(t, TIFFTAG_TILELENGTH, p.tile);
+        const std::vector<uint8_t> b(size_t(TIFFTileSize(t)), p.fill);
+        for (uint32_t k = 0; ok && k < TIFFNumberOfTiles(t); ++k)
+            ok = TIFFWriteEncodedTile(t, k, const_cast<uint8_t *>(b.data()), tmsize_t(b.size())) >= 0;
+    } else {
+        const uint32_t rows = p.rows ? p.rows : p.h, perPlane = (p.h + rows - 1) / rows;
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rows);
+        for (uint32_t k = 0; ok && k < TIFFNumberOfStrips(t); ++k) {
+            const std::vector<uint8_t> b(size_t(TIFFVStripSize(t, std::min(rows, p.h - k % perPlane * rows))),
+                                         p.fill);
+            ok = TIFFWriteEncodedStrip(t, k, const_cast<uint8_t *>(b.data()), tmsize_t(b.size())) >= 0;
+        }
+    }
+    TIFFClose(t);
+    return ok;
 }
 
 // Writes the bytes of a whole JPEG stream of a w x h grey picture as the one strip of a JPEG page.
