@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The file browser with real input on a private X display. The real program starts with a photo
 # in a document, its main window filling the screen; the browser's last folder (in the settings
-# file) is a fixture folder of four pictures of one colour each: a-red.jpg, b-green.png, c-blue.bmp
-# and d-yellow.gif. File > Browse To Load Or Slide Show > At Paint Mode docks the browser at the left
-# edge with the document beside it (screenshot); a click on the first file shows it in the document,
-# Down the next one. Thumbnail widens the browser to tiles of the four colours (screenshot); a click
-# on the blue tile loads that file, shown once List Only returns. The full-screen viewer starts at
-# the selected file; N, N and P step (wrapping round), the turn button turns the picture, "X"
-# closes it, and the browser's selected row is the file shown last.
+# file) is a fixture folder of four pictures of one colour each, each under another format's name
+# (as files downloaded or renamed come): a-red.jpg a PNG, b-green.png a JPEG, c-blue.bmp a GIF and
+# d-yellow.gif a TIFF, so every step below reads each by its bytes. File > Browse To Load Or Slide
+# Show > At Paint Mode docks the browser at the left edge with the document beside it
+# (screenshot); a click on the first file shows it in the document, Down the next one. Thumbnail
+# widens the browser to tiles of the four colours, each picture whole, each with its caption
+# (screenshot); a click on the blue tile loads that file, shown once List Only returns. The
+# full-screen viewer starts at the selected file; N, N, N, P and P step through the four (wrapping
+# round both ways), the turn button turns the picture, "X" closes it, and the browser's selected
+# row is the file shown last.
 # Usage: FileBrowser_xvfb.sh PATH-TO-quillora [SHOTS-FOLDER]. Exits 77 (skipped) without Xvfb,
 # xdotool or ImageMagick. With a folder, the screenshots are kept there.
 set -u
@@ -24,10 +27,10 @@ app_err="$work/app.err"
 
 pics="$work/pics"
 mkdir -p "$pics" "$HOME/.local/share/Brackwell"
-make_solid "$pics/a-red.jpg" '#ff0000'
-make_solid "$pics/b-green.png" '#00c000'
-make_solid "$pics/c-blue.bmp" '#0000ff'
-make_solid "$pics/d-yellow.gif" '#ffff00'
+make_solid "$pics/a-red.jpg" '#ff0000' PNG
+make_solid "$pics/b-green.png" '#00c000' JPEG
+make_solid "$pics/c-blue.bmp" '#0000ff' GIF
+make_solid "$pics/d-yellow.gif" '#ffff00' TIFF
 printf '[Last Folder]\nFileBrowse=%s\n' "$pics" >"$HOME/.local/share/Brackwell/Quillora.ini"
 
 start_with_photo "$work/start.jpg"
@@ -79,20 +82,26 @@ _browser_wide() { eval "$(xdotool getwindowgeometry --shell "$browser")"; [ "$WI
 wait_until _browser_wide
 eval "$(xdotool getwindowgeometry --shell "$browser")"
 [ "$WIDTH" -ge 740 ] && [ "$WIDTH" -le 760 ] || fail "Thumbnail does not widen the browser to 11295 twips: $WIDTH"
-# Tiles of 128 pixels from the thumbnail panel's left (3105 twips), the picture centred in the
-# upper 100 pixels; the tiles in the order of the list.
+# Tiles of 128 pixels from the thumbnail panel's left (3105 twips), the picture (240 x 160 drawn
+# about 100 x 66) centred in the upper 100 pixels; the tiles in the order of the list. Each tile's
+# picture is its file's colour from corner to corner, and a caption stands under it.
 tile_x() { echo $((207 + 128 * $1 + 64)); }
 tile_y=$((by + 4 + 50))
-k=0
-for want in "255 0 0" "0 192 0" "0 0 255" "255 255 0"; do
-    wait_screen_pixel "$(tile_x $k)" "$tile_y" "$want" || fail "tile $k is not $want but $seen"
-    k=$((k + 1))
+colours=("255 0 0" "0 192 0" "0 0 255" "255 255 0")
+for k in 0 1 2 3; do
+    wait_screen_pixel "$(tile_x $k)" "$tile_y" "${colours[k]}" || fail "tile $k is not ${colours[k]} but $seen"
 done
 keep thumbnails.png
-# The caption under each tile.
-t=$(convert "$work/shot.png" -crop "128x16+$((207 + 128 * 2))+$((by + 108))" +repage -fuzz 30% -fill white \
-    +opaque black -fill black -opaque black -format '%[fx:mean < 0.99 ? 1 : 0]' info:)
-[ "$t" = 1 ] || fail "no caption under the blue tile"
+for k in 0 1 2 3; do
+    for probe in "-40 -25" "40 -25" "-40 25" "40 25"; do
+        read -r dx dy <<<"$probe"
+        got=$(pixel $(($(tile_x $k) + dx)) $((tile_y + dy)))
+        near "$got" "${colours[k]}" 40 || fail "tile $k is ${colours[k]} at its centre but $got at $dx,$dy from it"
+    done
+    t=$(convert "$work/shot.png" -crop "128x16+$((207 + 128 * k))+$((by + 108))" +repage -fuzz 30% -fill white \
+        +opaque black -fill black -opaque black -format '%[fx:mean < 0.99 ? 1 : 0]' info:)
+    [ "$t" = 1 ] || fail "no caption under tile $k"
+done
 
 # ---- a click on the blue tile loads its file -------------------------------------------------------
 # The load aligns the document beside the browser, which returns to its list view for that.
@@ -116,6 +125,11 @@ xdotool key --clearmodifiers n
 wait_screen_pixel 640 515 "255 255 0" || fail "N does not show d-yellow.gif: $seen"
 xdotool key --clearmodifiers n
 wait_screen_pixel 640 515 "255 0 0" || fail "N on the last file does not show the first, a-red.jpg: $seen"
+xdotool key --clearmodifiers n
+wait_screen_pixel 640 515 "0 192 0" || fail "N does not show b-green.png: $seen"
+keep viewer-green.png
+xdotool key --clearmodifiers p
+wait_screen_pixel 640 515 "255 0 0" || fail "P does not show a-red.jpg again: $seen"
 xdotool key --clearmodifiers p
 wait_screen_pixel 640 515 "255 255 0" || fail "P on the first file does not show the last, d-yellow.gif: $seen"
 # The buttons along the top, 28 pixels each from the right: X, the two sizes, turn right, turn left.
@@ -142,7 +156,7 @@ keep after-viewer.png
 [ "${rh:-0}" -ge 10 ] && [ "${rh:-0}" -le 30 ] || fail "no selected row in the file list after the viewer"
 [ $(((ry + rh / 2) / rh)) = 3 ] || fail "the selected row is $(((ry + rh / 2) / rh)), not the file shown last (3)"
 colour_box '#0000ff' >/dev/null || fail "the document no longer shows c-blue.bmp: the hand-back loaded a file"
-echo "viewer: blue, yellow, red, yellow, turned; row 3 selected"
+echo "viewer: blue, yellow, red, green, red, yellow, turned; row 3 selected"
 
 file_exit "$main"
 wait_gone || fail "the process is still running after File > Exit"
