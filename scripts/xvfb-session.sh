@@ -21,7 +21,8 @@
 #                           COLOUR) as "W H X Y";
 #   shoot                   takes the screen into $work/shot.png;
 #   keep NAME               copies $work/shot.png to the shots folder ($shots) as NAME when one is
-#                           given.
+#                           given;
+#   peak_resident           the most resident memory $app_pid has held so far (VmHWM), in MB.
 # Waits for a state: each ends as soon as the state is there and gives up after one deadline,
 # $road_deadline seconds (QUILLORA_ROAD_DEADLINE, 30 by default); false (nothing printed) then.
 #   wait_until CMD...       runs CMD until it succeeds; false also once the program has ended;
@@ -335,6 +336,12 @@ main_window() {
         [ "${g%%x*}" -gt 600 ] && { echo "$w"; return 0; }
     done
     return 1
+}
+
+peak_resident() {
+    local kb
+    kb=$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB$/\1/p' "/proc/$app_pid/status" 2>/dev/null)
+    [ -n "$kb" ] && echo $((kb / 1024))
 }
 
 pixel() {

@@ -14,6 +14,7 @@
 #include "platform/sys/ByteReader.h"
 #include "platform/sys/FileIO.h"
 #include "platform/ui/DoEvents.h"
+#include "platform/ui/UiFont.h"
 #include "platform/ui/painting/Pictures.h"
 
 #include <QDateTime>
@@ -194,11 +195,12 @@ frmQvDialogEx::frmQvDialogEx()
         p.drawEllipse(QRectF(1.5, 1.5, 14, 14));
         p.setPen(QPen(Qt::white, 2));
         p.drawLine(QPointF(4.5, 8.5), QPointF(12.5, 8.5));
-        QFont f(QStringLiteral("DejaVu Sans"));
+        // The interface face's stand-in (Arial's widths): the whole caption fits the picture.
+        QFont f = ui::DefaultUiFont();
         f.setPixelSize(10);
         p.setFont(f);
         p.setPen(Qt::black);
-        p.drawText(QRect(19, 0, 59, 18), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("(No preview)"));
+        p.drawText(QRect(18, 0, 60, 18), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("(No preview)"));
     }));
     picScanning.setPicture(drawnPicture(102, 25, [](QPainter &p) {
         QFont f(QStringLiteral("DejaVu Sans"));

@@ -488,6 +488,23 @@ TEST_F(Preview, StatusPicturesClearTheFactLines) {
     EXPECT_FALSE(pane.HasThumbnail());
 }
 
+// The status pictures (78 x 18 and 102 x 25) hold their whole caption: the lettering ends before
+// the picture's right edge, where a caption wider than its picture is cut ("(No preview" without
+// its parenthesis, as the open dialog showed it).
+TEST_F(Preview, StatusPicturesHoldTheirWholeCaption) {
+    for (ui::PictureBox *box : {&pane.picNoPreview, &pane.picScanning}) {
+        const QImage img = ui::Pictures::ToQImage(box->Picture().get());
+        ASSERT_FALSE(img.isNull());
+        int right = -1;
+        for (int x = 0; x < img.width(); ++x)
+            for (int y = 0; y < img.height(); ++y)
+                if (qGray(img.pixel(x, y)) < 128)
+                    right = std::max(right, x);
+        EXPECT_GT(right, img.width() / 2) << qPrintable(box->Name());
+        EXPECT_LT(right, img.width() - 1) << qPrintable(box->Name()) << ": lettering up to the right edge";
+    }
+}
+
 TEST_F(Preview, WithoutTheGraphicsLibrary) {
     // PNG files decode through the program's own reader; TIFF files and PNG-only icons fail.
     QImage img(12, 10, QImage::Format_RGB32);

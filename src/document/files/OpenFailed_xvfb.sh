@@ -1,35 +1,155 @@
 #!/usr/bin/env bash
-# A file that cannot be opened, opened over a maximised document in the real program on a private X
-# display, with real input: the program starts with a photo, its document window is maximised (a
-# double click on its title bar), and File > Open opens an empty (0-byte) file. The program says it
-# failed to load the file; once that is answered, no window of that file is left and the photo's
-# document is still maximised (the main window's title names it) with its picture where it stood;
-# File > Exit then ends the program.
-# Usage: OpenFailed_xvfb.sh PATH-TO-quillora. Exits 77 (skipped) without Xvfb, xdotool or ImageMagick.
+# Files that cannot be opened, opened over a maximised document in the real program on a private X
+# display, with real input. The program starts in the user's pictures folder (where its open dialog
+# starts) with a photo; its document window is maximised (a double click on its title bar). The
+# folder holds the found TIFF whose tags make its one strip a gigabyte, as copies named .jpg and
+# .png (as a download may name it), and pictures each under another format's name (a PNG named
+# .jpg, a JPEG named .png, a GIF named .bmp, a TIFF named .gif), each of its own four colours.
+# File > Open: with Show preview ticked, a click on each misnamed picture shows its colours in the
+# preview, one on the found TIFF named .jpg "(No preview)" whole; Return opens that one. Then File >
+# Open of an empty (0-byte) file and of the found TIFF named .png, their paths typed. The program
+# says it failed to load each, the found TIFF's message within a few seconds; once a message is
+# answered, no window of that file is left and the photo's document is still maximised (the main
+# window's title names it) with its picture where it stood. The program stays usable: the misnamed
+# pictures are opened next, and each shows in its own maximised document. Its resident memory
+# stays under 300 MB all along; File > Exit then ends the program.
+# Usage: OpenFailed_xvfb.sh PATH-TO-quillora FOUND-TIFF [SHOTS-FOLDER]. Exits 77 (skipped) without
+# Xvfb, xdotool or ImageMagick. With a folder, the screenshots are kept there.
 set -u
 
-program=${1:?usage: $0 path-to-quillora}
+program=${1:?usage: $0 path-to-quillora found-tiff [shots-folder]}
+program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
+found=${2:?usage: $0 path-to-quillora found-tiff [shots-folder]}
+shots=${3:-}
 . "$(dirname "$0")/../../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/../document_xvfb.sh"
 require_tools Xvfb xdotool convert import
 start_private_session
 app_err="$work/app.err"
 
+pics="$work/pictures"
+pictures_folder "$pics"
+cp "$found" "$pics/found.jpg" && cp "$found" "$pics/found.png" || fail "no copies of $found"
+# The misnamed pictures, "NAME FORMAT C1 C2 C3 C4" (their blocks' colours, the first looked for on
+# the screen), and the rows of the open dialog's list, sorted by name.
+misnamed=("png.jpg PNG #ff00ff #00ffff #ff8000 #0000ff" "jpeg.png JPEG #00ffff #ff00ff #0000ff #ff8000"
+    "gif.bmp GIF #ff8000 #0000ff #ff00ff #00ffff" "tiff.gif TIFF #0000ff #ff8000 #00ffff #ff00ff")
+rows=(found.jpg found.png gif.bmp jpeg.png png.jpg tiff.gif)
+for m in "${misnamed[@]}"; do
+    read -r name format c1 c2 c3 c4 <<<"$m"
+    make_photo "$format:$pics/$name" "$c1" "$c2" "$c3" "$c4"
+done
+rgb() { printf '%d %d %d' "0x${1:1:2}" "0x${1:3:2}" "0x${1:5:2}"; }
+
 photo="$work/photo.jpg"
 empty="$work/empty.jpg"
-start_with_photo "$photo"
 : >"$empty"
-
+cd "$pics" || fail "no pictures folder"
+start_with_photo "$photo"
 maximise_document "$x0" "$y0" "$photo"
 read -r bw bh bx by < <(wait_red_block) || fail "the photo is not on the screen once maximised"
 
-open_file "$empty"
-answer_question Return "about the empty file"
-wait_main_title "Quillora - [$photo]" ||
-    fail "after the failed open the main window's title is \"$(xdotool getwindowname "$main")\", not the maximised photo's"
-read -r bw bh nx ny < <(wait_red_block) || fail "the photo is not on the screen after the failed open"
-[ "$nx,$ny" = "$bx,$by" ] || fail "the photo moved from $bx,$by to $nx,$ny with the failed open"
-check_photo $((nx - 4)) $((ny - 4)) "the maximised photo after the failed open"
+# The message about a file that failed to open comes (within LIMIT seconds of $t0, the Return that
+# took its name, when given) and is answered; the maximised photo stays as it stood.
+refused() { # WHAT [LIMIT]
+    local took q
+    q=$(wait_question) || fail "no message came about $1"
+    took=$((($(_now_us) - t0) / 1000))
+    echo "the message about $1 came $took ms after its name was taken"
+    [ -z "${2:-}" ] || [ "$took" -le $(($2 * 1000)) ] || fail "the message about $1 took $took ms"
+    shoot
+    keep "refused-${1// /-}.png"
+    xdotool key --clearmodifiers Return
+    wait_window_gone "$q" || fail "the message about $1 stays open"
+    wait_main_title "Quillora - [$photo]" ||
+        fail "after $1 the main window's title is \"$(xdotool getwindowname "$main")\", not the maximised photo's"
+    read -r bw bh nx ny < <(wait_red_block) || fail "the photo is not on the screen after $1"
+    [ "$nx,$ny" = "$bx,$by" ] || fail "the photo moved from $bx,$by to $nx,$ny with $1"
+    check_photo $((nx - 4)) $((ny - 4)) "the maximised photo after $1"
+}
+open_dialog() {
+    focus_window "$main" || fail "the window $main does not take the keyboard"
+    mark_windows
+    open_menu "$main" f || fail "the File menu did not open"
+    xdotool key o
+    dialog=$(wait_new_window) || fail "no file dialog took the keyboard"
+}
+open_refused() { # PATH WHAT [LIMIT]
+    open_dialog
+    type_over "$1" "$dialog"
+    t0=$(_now_us)
+    refused "$2" "${3:-}"
+}
+
+# ---- the open dialog's preview --------------------------------------------------------------------
+# In the dialog's client: the Show preview box at 671, 36; the preview box's picture (240 x 160
+# drawn 171 x 114) centred at 750, 154, the no-preview sign's red disc (white across its middle) at 719, 150;
+# the list's rows from 70, 18 pixels apart.
+open_dialog
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+dx=$X dy=$Y
+_ticked() {
+    shoot && [ "$(convert "$work/shot.png" -crop 9x9+$((dx + 667))+$((dy + 32)) +repage -colorspace gray \
+        -format '%[fx:minima < 0.3 ? 1 : 0]' info:)" = 1 ]
+}
+click_at $((dx + 671)) $((dy + 36))
+wait_until _ticked || fail "Show preview is not ticked"
+_preview_is() { # C1 C2 C3 C4, or "none" for the no-preview sign
+    local probe want i=0
+    shoot || return 1
+    if [ "$1" = none ]; then
+        near "$(pixel $((dx + 719)) $((dy + 150)))" "220 0 0" 48 &&
+            near "$(pixel $((dx + 707)) $((dy + 126)))" "255 255 255" 8 &&
+            near "$(pixel $((dx + 793)) $((dy + 182)))" "255 255 255" 8
+        return
+    fi
+    local colours=("$@")
+    for probe in "707 126" "793 126" "707 182" "793 182"; do
+        set -- $probe
+        near "$(pixel $((dx + $1)) $((dy + $2)))" "$(rgb "${colours[i]}")" 40 || return 1
+        i=$((i + 1))
+    done
+}
+row_of() { local i; for i in "${!rows[@]}"; do [ "${rows[i]}" = "$1" ] && echo "$i"; done; }
+for m in "${misnamed[@]}"; do
+    read -r name format c1 c2 c3 c4 <<<"$m"
+    click_at $((dx + 145)) $((dy + 70 + 18 * $(row_of "$name")))
+    wait_until _preview_is "$c1" "$c2" "$c3" "$c4" || fail "the preview does not show the $format named $name"
+    keep "preview-$name.png"
+done
+click_at $((dx + 145)) $((dy + 70 + 18 * $(row_of found.jpg)))
+wait_until _preview_is none || fail "the preview of the found TIFF named .jpg is not the no-preview sign"
+keep preview-found.jpg.png
+focus_window "$dialog" || fail "the open dialog lost the keyboard"
+xdotool key --clearmodifiers Return
+t0=$(_now_us)
+refused "the found TIFF named .jpg" 5
+
+# ---- names typed ----------------------------------------------------------------------------------
+open_refused "$empty" "the empty file"
+open_refused "$pics/found.png" "the found TIFF named .png" 5
+
+# Each misnamed picture opens in a document maximised over the others, which shows it. Its caption
+# is its path, with the folders after the first left out ("/tmp/...../png.jpg") for a path of four
+# or more of them.
+caption() {
+    local slashes=${1//[^\/]/} top=${1#/}
+    if [ ${#slashes} -ge 4 ]; then echo "/${top%%/*}/...../${1##*/}"; else echo "$1"; fi
+}
+for m in "${misnamed[@]}"; do
+    read -r name format c1 c2 c3 c4 <<<"$m"
+    open_file "$pics/$name"
+    wait_main_title "Quillora - [$(caption "$pics/$name")]" ||
+        fail "the $format named $name did not open: the main window's title is \"$(xdotool getwindowname "$main")\""
+    read -r _ _ px py < <(wait_block "$c1") || fail "the $format named $name is not on the screen"
+    check_photo $((px - 4)) $((py - 4)) "the $format named $name" "$c1" "$c2" "$c3" "$c4"
+    no_message || fail "a message came with the $format named $name"
+    keep "opened-$name.png"
+done
+
+peak=$(peak_resident) || fail "the program's resident memory cannot be read"
+echo "peak resident memory: $peak MB"
+[ "$peak" -lt 300 ] || fail "the program held $peak MB at its peak (the found TIFF's strip claims a gigabyte)"
 
 exit_unchanged
 echo "passed"

@@ -1,6 +1,8 @@
 # Shared by the file browser's and the full-screen viewer's tests on a private X display; sourced
 # after xvfb-session.sh and document_xvfb.sh:
-#   make_solid FILE COLOUR      a 240 x 160 picture of one colour (the format by the extension);
+#   make_solid FILE COLOUR [FORMAT]  a 240 x 160 picture of one colour, in FORMAT (ImageMagick's
+#                               name: PNG, JPEG, GIF, TIFF, BMP3) when given, whatever the file's
+#                               name, else in the format the extension names;
 #   fill_screen                 moves the main window ($main) to the top left corner, sizes it to
 #                               the screen and waits until it stands there;
 #   colour_box COLOUR [FUZZ]    the area of that colour in $work/shot.png (eroded, so text and small
@@ -13,10 +15,18 @@
 #                               and puts its id in $win and its place in $X $Y $WIDTH $HEIGHT.
 
 make_solid() {
-    case "$1" in
-    *.bmp) convert -size 240x160 xc:"$2" BMP3:"$1" ;;
-    *.jpg) convert -size 240x160 xc:"$2" -quality 95 "$1" ;;
-    *) convert -size 240x160 xc:"$2" "$1" ;;
+    local format=${3:-}
+    if [ -z "$format" ]; then
+        case "$1" in
+        *.bmp) format=BMP3 ;;
+        *.jpg) format=JPEG ;;
+        esac
+    fi
+    case "$format" in
+    "") convert -size 240x160 xc:"$2" "$1" ;;
+    JPEG) convert -size 240x160 xc:"$2" -quality 95 JPEG:"$1" ;;
+    TIFF) convert -size 240x160 xc:"$2" -type TrueColor -compress LZW TIFF:"$1" ;;
+    *) convert -size 240x160 xc:"$2" "$format:$1" ;;
     esac || fail "could not make $1"
 }
 

@@ -13,6 +13,7 @@ program=${1:?usage: $0 path-to-quillora [shot-prefix]}
 keep=${2:-}
 . "$(dirname "$0")/../../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/../../document/document_xvfb.sh"
+. "$(dirname "$0")/conversion_xvfb.sh"
 require_tools Xvfb xdotool convert import
 start_private_session
 app_err="$work/app.err"
@@ -31,26 +32,6 @@ main=$(wait_main) || fail "no main window"
 open_batch_convert_png
 eval "$(xdotool getwindowgeometry --shell "$win")"
 wx=$X wy=$Y
-
-# The preview (10, 330, 220 x 160 in the window): the box around the pixels of one colour there,
-# as "W H" (0 0 when there are none).
-preview_block() {
-    local box
-    import -window root "$work/shot.png" 2>/dev/null || { echo "0 0"; return; }
-    box=$(convert "$work/shot.png" -crop 220x160+$((wx + 10))+$((wy + 330)) +repage -fuzz 15% \
-        -fill black +opaque "$1" -fill white -opaque "$1" -format '%@' info: 2>/dev/null)
-    box=$(sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2/p' <<<"$box")
-    # A mask without a white pixel reports a 0-wide or the whole box.
-    case "$box" in "" | "220 160" | 0\ *) echo "0 0" ;; *) echo "$box" ;; esac
-}
-# Waits for the preview to show COLOUR at W x H (within 3 pixels); what it showed last in $seen.
-_preview_is() {
-    local w h
-    read -r w h < <(preview_block "$1")
-    seen="$w x $h"
-    [ $((w - $2)) -le 3 ] && [ $(($2 - w)) -le 3 ] && [ $((h - $3)) -le 3 ] && [ $(($3 - h)) -le 3 ]
-}
-wait_preview() { wait_until _preview_is "$@"; }
 
 # The folder's list (240, 10, 220 x 300): its rows 13 pixels apart, sorted by name.
 n=0

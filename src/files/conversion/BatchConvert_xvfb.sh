@@ -1,22 +1,30 @@
 #!/usr/bin/env bash
-# Starts the real program on a private X display and converts four files to PNG as a user does:
+# Starts the real program on a private X display and converts nine files to PNG as a user does:
 # File > File Format Converter > Batch Convert > Convert To PNG by the keyboard; in the window the
-# user's pictures folder holds the fixtures (a black-and-white BMP, a TGA with alpha, a photo JPEG
-# and a JPEG cut short); the first two are dragged from the folder's list into the list to convert,
-# the other two are added with Add; the destination is chosen through the real folder chooser
-# (typed, Enter); Proceed, Yes. The report shows, and the outputs carry the numbered names and the
-# depths the colours call for (ImageMagick reads them): an 8-bit palette PNG, a 32-bit PNG with the
-# alpha, a 24-bit PNG; the cut JPEG fails, as File > Open refuses it, and nothing is written for it.
-# Usage: BatchConvert_xvfb.sh PATH-TO-quillora [LIST.png [REPORT.png]]. Exits 77 (skipped) without
-# Xvfb, xdotool or ImageMagick. With more arguments the screens with the filled list and with the
-# report are kept there.
+# user's pictures folder holds the fixtures (a black-and-white BMP, a TGA with alpha, a photo JPEG,
+# a JPEG cut short, four pictures each under another format's name - a PNG named .jpg, a JPEG named
+# .tif (the window lists no .png for a PNG target), a GIF named .bmp, a TIFF named .gif - and the
+# found TIFF whose tags make its one strip a gigabyte, named .jpg); the first two are dragged from
+# the folder's list into the list to convert, the others are added with Add, each previewed first:
+# the misnamed pictures show themselves at their own size, the cut JPEG and the found TIFF bring
+# their message. The destination is chosen through the real folder chooser (typed, Enter);
+# Proceed, Yes. The report shows, and the outputs carry the numbered names and the depths the
+# colours call for (ImageMagick reads them): an 8-bit palette PNG, a 32-bit PNG with the alpha, a
+# 24-bit PNG, and each misnamed picture at its size with its three colours where they stand; the
+# cut JPEG and the found TIFF fail, as File > Open refuses them, and nothing is written for them;
+# the program's resident memory stays under 300 MB.
+# Usage: BatchConvert_xvfb.sh PATH-TO-quillora FOUND-TIFF [LIST.png [REPORT.png]]. Exits 77
+# (skipped) without Xvfb, xdotool or ImageMagick. With more arguments the screens with the filled
+# list and with the report are kept there.
 set -u
 
-program=${1:?usage: $0 path-to-quillora [list.png [report.png]]}
-keep_list=${2:-}
-keep_report=${3:-}
+program=${1:?usage: $0 path-to-quillora found-tiff [list.png [report.png]]}
+found=${2:?usage: $0 path-to-quillora found-tiff [list.png [report.png]]}
+keep_list=${3:-}
+keep_report=${4:-}
 . "$(dirname "$0")/../../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/../../document/document_xvfb.sh"
+. "$(dirname "$0")/conversion_xvfb.sh"
 require_tools Xvfb xdotool convert import identify
 start_private_session
 app_err="$work/app.err"
@@ -29,7 +37,20 @@ mkdir -p "$dest"
 convert -size 64x32 xc:white -fill black -draw "rectangle 0,0 31,31" -type TrueColor BMP3:"$prog/a_bw.bmp" &&
     convert -size 48x40 xc:red -alpha set -channel A -fx "i<10?0:1" +channel "$prog/b_alpha.tga" &&
     convert -seed 3 -size 120x90 plasma:fractal -quality 92 "$prog/c_photo.jpg" &&
-    head -c $(($(stat -c %s "$prog/c_photo.jpg") / 2)) "$prog/c_photo.jpg" >"$prog/d_cut.jpg" || fail "no fixtures"
+    head -c $(($(stat -c %s "$prog/c_photo.jpg") / 2)) "$prog/c_photo.jpg" >"$prog/d_cut.jpg" &&
+    cp "$found" "$prog/i_found.jpg" || fail "no fixtures"
+# The misnamed pictures: "NAME FORMAT W H TOP LEFT RIGHT", the top half of one colour, the bottom
+# half's left and right of two others, so a picture turned or mirrored shows.
+misnamed=("e_png.jpg PNG 64 48 #ff0000 #000000 #ffffff"
+    "f_jpeg.tif JPEG 72 40 #ffff00 #000000 #ffffff"
+    "g_gif.bmp GIF 56 56 #ff00ff #000000 #ffffff"
+    "h_tiff.gif TIFF 80 36 #00ffff #000000 #ffffff")
+for m in "${misnamed[@]}"; do
+    read -r name format w h top left right <<<"$m"
+    convert -size "${w}x$((h / 2))" xc:"$top" \( -size "$((w / 2))x$((h / 2))" xc:"$left" \
+        -size "$((w / 2))x$((h / 2))" xc:"$right" +append \) -append -quality 95 "$format:$prog/$name" ||
+        fail "no fixture $name"
+done
 
 "$program" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
@@ -54,12 +75,22 @@ for step in 1 2 3 4 5 6 7 8; do
 done
 xdotool mouseup 1
 wait_screen_still
-# The third and the fourth file: each its row (13 pixels apart), then Add (240, 332, 100 x 30).
-# The press on the cut JPEG previews it: "Failed to load this file." comes and is closed with Enter.
-for row in 2 3; do
+# The other files: each its row (13 pixels apart), then Add (240, 332, 100 x 30). The press on the
+# cut JPEG previews it: "Failed to load this file." comes and is closed with Enter; so it is with
+# the found TIFF, at once. Each misnamed picture shows its top half's colour, half its height high,
+# in the preview.
+for row in 2 3 4 5 6 7 8; do
     mark_windows
     click_at $((wx + 300)) $((wy + 16 + 13 * row))
-    [ "$row" = 3 ] && answer_question Return "about the cut JPEG's preview"
+    case "$row" in
+    3) answer_question Return "about the cut JPEG's preview" ;;
+    8) answer_question Return "about the found TIFF's preview" ;;
+    [4-7])
+        read -r name format w h top _ <<<"${misnamed[row - 4]}"
+        wait_preview "$top" "$w" $((h / 2)) ||
+            fail "the preview of $name (a $format) does not show its $top half of $w x $((h / 2)) (that colour: $seen)"
+        ;;
+    esac
     click_at $((wx + 290)) $((wy + 347))
 done
 
@@ -76,9 +107,9 @@ cp "$work/shot.png" "$work/list.png"
 mark_windows
 click_at $((wx + 530)) $((wy + 347))
 answer_question Return "before the conversion"
-_three_written() { [ "$(ls "$dest" | wc -l)" -ge 3 ]; }
+_seven_written() { [ "$(ls "$dest" | wc -l)" -ge 7 ]; }
 report=""
-wait_until _three_written && report=yes
+wait_until _seven_written && report=yes
 box=$(wait_question) || fail "no report after the conversion"
 wait_screen_still || fail "the screen does not keep still"
 cp "$work/shot.png" "$work/report.png"
@@ -97,12 +128,30 @@ check c_photo_jpg_002.png "PNG 120 90 srgb 8"
     fail "the black-and-white picture is no palette PNG"
 [ "$(convert "$dest/b_alpha_tga_001.png" -format '%[fx:int(255*p{2,20}.a)] %[fx:int(255*p{40,20}.a)]' info:)" = "0 255" ] ||
     fail "the alpha of the TGA did not come through"
-# The report: the information box with its text ("3 converted.  Unable to convert 1.", the cut
-# JPEG listed), then OK; nothing was written for the cut JPEG.
+# Each misnamed picture converted at its size, its three colours where they stand.
+index=4
+for m in "${misnamed[@]}"; do
+    read -r name format w h top left right <<<"$m"
+    out=$(printf '%s_%03d.png' "${name/./_}" "$index")
+    check "$out" "PNG $w $h srgb 8"
+    for probe in "$((w / 2)) $((h / 4)) $top" "$((w / 4)) $((h * 3 / 4)) $left" "$((w * 3 / 4)) $((h * 3 / 4)) $right"; do
+        read -r px py colour <<<"$probe"
+        want=$(printf '%d %d %d' "0x${colour:1:2}" "0x${colour:3:2}" "0x${colour:5:2}")
+        got=$(convert "$dest/$out" -format "%[fx:int(255*p{$px,$py}.r+0.5)] %[fx:int(255*p{$px,$py}.g+0.5)] %[fx:int(255*p{$px,$py}.b+0.5)]" info:)
+        near "$got" "$want" 24 || fail "$out (from the $format $name): $got at $px,$py, not $want"
+    done
+    index=$((index + 1))
+done
+# The report: the information box with its text ("7 converted.  Unable to convert 2.", the cut
+# JPEG and the found TIFF listed), then OK; nothing was written for either.
 xdotool key Return
 wait_window_gone "$box" || fail "the report stays open"
-[ "$(ls "$dest" | wc -l)" = 3 ] || fail "more files than the three: $(ls "$dest" | tr '\n' ' ')"
+[ "$(ls "$dest" | wc -l)" = 7 ] || fail "not the seven files: $(ls "$dest" | tr '\n' ' ')"
 ls "$dest" | grep -q d_cut && fail "an output was written for the cut JPEG"
+ls "$dest" | grep -q i_found && fail "an output was written for the found TIFF"
+peak=$(peak_resident) || fail "the program's resident memory cannot be read"
+echo "peak resident memory: $peak MB"
+[ "$peak" -lt 300 ] || fail "the program held $peak MB at its peak (the found TIFF's strip claims a gigabyte)"
 # The destination is written once the report has been answered.
 _dest_remembered() { grep -q "BatchConvert=$dest" "$HOME/.local/share/Brackwell/Quillora.ini" 2>/dev/null; }
 wait_until _dest_remembered ||

@@ -341,6 +341,74 @@ TEST(Keys, KeyPressFiltersAndReplacesCharacters) {
     f.Unload();
 }
 
+// A key reaches the form's preview (KeyDown, KeyPress, KeyUp) and the control's KeyUp once each,
+// also when one of the form's handlers takes the focus away meanwhile (a message box shown from
+// it, as the full-screen viewer's step does when a file fails): the form's own handling of the keys
+// of no control, which went by the focus of that moment, took the key a second time. A text box
+// and a picture box (the viewer's picture, which has the focus there) have the key; with no control
+// focused the form takes it itself, once.
+TEST(Keys, AKeyReachesTheFormOnceAlsoWhenItsHandlerTakesTheFocus) {
+    enum class Take { Never, OnDown, OnUp };
+    struct PreviewForm : uitest::TestForm {
+        int downs = 0, presses = 0, ups = 0;
+        Take take = Take::Never;
+        void dropFocus(Take when) {
+            if (take == when && QApplication::focusWidget())
+                QApplication::focusWidget()->clearFocus();
+        }
+        void Form_KeyDown(int16_t &code, int16_t) override {
+            if (code == 'N')
+                ++downs, dropFocus(Take::OnDown);
+        }
+        void Form_KeyPress(int16_t &ascii) override { presses += ascii == 'n'; }
+        void Form_KeyUp(int16_t &code, int16_t) override {
+            if (code == 'N')
+                ++ups, dropFocus(Take::OnUp);
+        }
+    } f;
+    f.setKeyPreview(true);
+    TextBox txb(f, "txb");
+    PictureBox pic(f, "pic");
+    uitest::showActive(f);
+    // N pressed and released, each to the widget with the focus then (the window without one), as
+    // the window system delivers them.
+    const auto tap = [&] {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent e(type, Qt::Key_N, Qt::NoModifier, "n");
+            QWidget *w = QApplication::focusWidget();
+            QApplication::sendEvent(w ? w : f.window(), &e);
+        }
+    };
+    for (Control *c : {static_cast<Control *>(&txb), static_cast<Control *>(&pic)}) {
+        int controlUps = 0;
+        c->KeyUp.connect([&](int16_t &code, int16_t) { controlUps += code == 'N'; });
+        for (Take take : {Take::Never, Take::OnDown, Take::OnUp}) {
+            f.downs = f.presses = f.ups = controlUps = 0;
+            f.take = take;
+            c->SetFocus();
+            QApplication::processEvents();
+            QWidget *focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus && (focus == c->widget() || c->widget()->isAncestorOf(focus))) << qPrintable(c->Name());
+            tap();
+            const std::string what = c->Name().toStdString() + ", the focus taken " +
+                                     (take == Take::Never ? "never" : take == Take::OnDown ? "on KeyDown" : "on KeyUp");
+            EXPECT_EQ(f.downs, 1) << what;
+            EXPECT_EQ(f.presses, 1) << what;
+            EXPECT_EQ(f.ups, 1) << what;
+            EXPECT_EQ(controlUps, take == Take::OnDown ? 0 : 1) << what;
+        }
+        c->KeyUp.disconnectAll();
+    }
+    f.downs = f.presses = f.ups = 0;
+    f.take = Take::Never;
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    tap();
+    EXPECT_EQ(f.downs, 1) << "no control focused";
+    EXPECT_EQ(f.presses, 1) << "no control focused";
+    EXPECT_EQ(f.ups, 1) << "no control focused";
+    f.Unload();
+}
+
 // Digits typed into a list of numbers pick the entry that reads that number, or leave the list as
 // it was; an edit field keeps what is typed, completing nothing. Letters search as before.
 TEST(Keys, TypedDigitsPickTheNumberTheyRead) {

@@ -667,7 +667,13 @@ bool Control::filter(QObject *obj, QEvent *e) {
         // Only the widget with the focus: a key that travelled up to a parent is not the parent's.
         if (part != QApplication::focusWidget())
             return false;
-        return handleKey(obj, e);
+        Form *f = form_;
+        const bool taken = handleKey(obj, e);
+        // A key whose handlers took the focus away (a message box shown meanwhile) travels on to
+        // the window as this control's key all the same.
+        if (!taken && f && QApplication::focusWidget() != part)
+            f->keyOfControl(static_cast<QKeyEvent *>(e), part);
+        return taken;
     }
     case QEvent::FocusIn: {
         auto *fe = static_cast<QFocusEvent *>(e);

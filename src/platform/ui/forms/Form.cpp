@@ -855,9 +855,19 @@ void Form::canvasPaint() {
         Form_Paint();
 }
 
+void Form::keyOfControl(const QKeyEvent *e, QWidget *part) {
+    controlKey_ = {e, int(e->type()), e->key(), e->timestamp(), part};
+}
+
 bool Form::handleFormKey(QEvent *e) {
     auto *ke = static_cast<QKeyEvent *>(e);
-    Control *focused = controlOf(QApplication::focusWidget());
+    const bool ofControl = controlKey_.event == ke && controlKey_.type == int(e->type()) &&
+                           controlKey_.key == ke->key() && controlKey_.time == ke->timestamp();
+    const QPointer<QWidget> had = ofControl ? controlKey_.part : QPointer<QWidget>();
+    controlKey_ = {};
+    if (ofControl && !had)
+        return false; // the control went with its handlers
+    Control *focused = controlOf(ofControl ? had.data() : QApplication::focusWidget());
     if (e->type() == QEvent::KeyPress) {
         const int k = ke->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {

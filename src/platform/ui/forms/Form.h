@@ -22,6 +22,7 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMargins>
 #include <QPointer>
 #include <QRect>
@@ -222,6 +223,10 @@ public:
     void clientResized();
     void windowStateChanged();
     bool handleFormKey(QEvent *e);
+    // A key a control had that travels on to the window after its handlers took the focus from the
+    // control's PART: the form's handling goes by that control, not by the focus of the moment, and
+    // so does not take the key a second time.
+    void keyOfControl(const QKeyEvent *e, QWidget *part);
     bool handleClientEvent(QObject *obj, QEvent *e);
 
 protected:
@@ -283,6 +288,13 @@ private:
     Control *cancelButton_ = nullptr;
     bool pressed_ = false;
     int16_t lastState_ = 0;
+    struct ControlKey {
+        const QKeyEvent *event = nullptr;
+        int type = 0;
+        int key = 0;
+        quint64 time = 0;
+        QPointer<QWidget> part;
+    } controlKey_;
 };
 
 } // namespace ui
