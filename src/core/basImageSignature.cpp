@@ -38,6 +38,11 @@ QString ReadingExtension(const QString &inFileSpec, const QString &inExt) {
                               inExt.isNull() ? ParseFilePath(inFileSpec, 6) : inExt);
 }
 
+QString ReadingExtensionWithin(const QString &inFileSpec, const QString &inExt, const QString &inAllowed) {
+    const QString reading = ReadingExtension(inFileSpec, inExt);
+    return inAllowed.toUpper().contains(reading) ? reading : inExt;
+}
+
 QString SignatureExtension(ImageSignature inKind) {
     switch (inKind) {
     case ImageSignature::PNG:

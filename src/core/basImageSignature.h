@@ -40,3 +40,6 @@ QString ReadingExtension(std::span<const uint8_t> inHead, const QString &inExt);
 // The same for a file, by its own extension (ParseFilePath's) unless inExt is given; a file that
 // cannot be read keeps its name's extension.
 QString ReadingExtension(const QString &inFileSpec, const QString &inExt = QString());
+// The file's reading extension when the list inAllowed (".BMP/.GIF/...", any case) holds it, else
+// inExt as given: a window reads a file by its bytes only through the formats it takes.
+QString ReadingExtensionWithin(const QString &inFileSpec, const QString &inExt, const QString &inAllowed);

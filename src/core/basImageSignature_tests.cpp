@@ -134,6 +134,11 @@ TEST(ImageSignature, TheReadingExtensionIsTheBytesFormatsUnlessTheNameIsOneOfIts
     f.close();
     EXPECT_EQ(ReadingExtension(f.fileName()), QStringLiteral(".PNG"));
     EXPECT_EQ(ReadingExtension(dir.filePath(QStringLiteral("missing.jpg"))), QStringLiteral(".JPG"));
+    // Within a window's formats: the bytes' format only when the window takes it.
+    EXPECT_EQ(ReadingExtensionWithin(f.fileName(), QStringLiteral(".JPG"), QStringLiteral(".bmp/.png/.jpg")),
+              QStringLiteral(".PNG"));
+    EXPECT_EQ(ReadingExtensionWithin(f.fileName(), QStringLiteral(".JPG"), QStringLiteral(".BMP/.JPG")),
+              QStringLiteral(".JPG"));
 }
 
 TEST(ImageSignature, FromAFileShortOrMissing) {

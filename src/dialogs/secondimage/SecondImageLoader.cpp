@@ -264,8 +264,8 @@ bool SecondImageLoader::LoadFile(const QString &inFileSpec) {
         BeforeDispatch();
     // The route of the format the file's first bytes name, whatever the file is called (for the
     // tile window, one of its allowed formats); the extension's where the bytes name none.
-    const QString reading = ReadingExtension(inFileSpec, ext);
-    const QString road = window_ != Window::Tile || AllowedExt.toUpper().contains(reading) ? reading : ext;
+    const QString road = window_ == Window::Tile ? ReadingExtensionWithin(inFileSpec, ext, AllowedExt)
+                                                 : ReadingExtension(inFileSpec, ext);
     bool ok = false;
     try {
         ok = Dispatch(road);

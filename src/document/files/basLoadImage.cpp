@@ -279,8 +279,7 @@ bool LoadImageFromFileToDIB(const QString &inFileSpec, clsDIB &inDIB, const QStr
     gAlphaPlane.redim(0, 0, 0, 0);
     // The route of the format the file's first bytes name (when that is an allowed one), as in the
     // document's own open: the name's extension chooses only where the bytes name no format.
-    const QString reading = ReadingExtension(inFileSpec, ext);
-    const QString road = inAllowedExt.toUpper().contains(reading) ? reading : ext;
+    const QString road = ReadingExtensionWithin(inFileSpec, ext, inAllowedExt);
     try {
         LoadRun run;
         if (!DecodeByRoute(run, inFileSpec, road) || !inDIB.CreateBlankDIB(run.W, run.H, 32, 0xFFFFFF, false))

@@ -1,7 +1,7 @@
 // The open dispatcher: an image file becomes this document's image, decoded by its upper-case
 // extension, within the size limits, with the document record and the load details filled.
-#include "document/frmQuillora.h"
 #include "core/ProgramText.h"
+#include "document/frmQuillora.h"
 
 #include "app/IMainWindowHost.h"
 #include "app/basQvMainProState.h"
@@ -228,8 +228,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
     // The decoder is the one of the format the file's first bytes name, whatever the file is called
     // (a PNG downloaded as .jpg is read as a PNG, with the PNG's limits and details); the name's
     // extension chooses where the bytes name none of those formats, or one not allowed here.
-    const QString reading = ReadingExtension(path, ext);
-    const QString road = AllowedExtensions.toUpper().contains(reading) ? reading : ext;
+    const QString road = ReadingExtensionWithin(path, ext, AllowedExtensions);
     bool multiImage = false;
     bool pngScanned = false;
     // The GDI+ load of PNG and TIFF files (a TIFF passes its compression code).
