@@ -2,6 +2,7 @@
 #include "codecs/basImageSize.h"
 
 #include "codecs/clsTIFFsupp.h"
+#include "core/basGDIProc.h"
 
 #include "platform/gdiplus/PictureFile.h"
 
@@ -84,8 +85,7 @@ bool PeekICO(const std::vector<uint8_t> &b, int64_t &w, int64_t &h) {
 } // namespace
 
 bool PassesImageSizeTest(int64_t inW, int64_t inH) {
-    // The sides first: two 32-bit sides from a header can overflow even 64 bits when multiplied.
-    return inW >= 1 && inH >= 1 && inW <= 32760 && inH <= 32760 && inW * inH <= 25000000;
+    return kPictureLimit.Allows(inW, inH);
 }
 
 bool PeekImageSize(const QString &inFileSpec, const QString &inExt, int64_t &outW, int64_t &outH) {

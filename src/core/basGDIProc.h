@@ -60,6 +60,13 @@ using GdiplusMessageHook = std::function<void(const QString &, const QString &, 
 void SetGdiplusMessageHook(GdiplusMessageHook inHook);
 
 // ---- loading -------------------------------------------------------------------------------
+// The largest picture the program takes in: sides of 1 to 32760 pixels, at most 25,000,000 pixels.
+// Every load of this module is held to a limit, this one unless its caller gives its own: the
+// decoder tests the size the file states for the picture, page or frame against it before anything
+// of that size is allocated, and refuses a larger one (the load is false, with *outOverLimit true
+// where the caller asks, so that it can say why).
+inline constexpr gdiplus::PixelLimit kPictureLimit{32760, 25000000};
+
 // Watches an opaque picture decoded straight into the new bitmap: begin is told where its rows lie
 // once the memory is placed (the top row, the distance in bytes to the next, which is negative for
 // bottom-up memory, the width and the height), then rows(n) each time the rows from the top up to
@@ -74,19 +81,25 @@ bool GdipLoadFileToDIB(const QString &inFileSpec, clsDIB &inDIB, bool &inAlphaIn
                        int32_t inOpacityPct = 100, bool inCreate = true, int32_t inLeft = 0,
                        int32_t inTop = 0, int32_t inWidth = -1, int32_t inHeight = -1,
                        bool inHighQuality = true, int32_t inFrameIndex = 0,
-                       const DecodeWatcher *inWatcher = nullptr);
+                       const DecodeWatcher *inWatcher = nullptr,
+                       const gdiplus::PixelLimit &inLimit = kPictureLimit, bool *outOverLimit = nullptr);
 // inBytes holds a whole image file; inAlphaThreshold is not read.
 bool GdipLoadBytesToDIB(const std::vector<uint8_t> &inBytes, clsDIB &inDIB, bool &inAlphaInUse,
                         int32_t inBgdColor = 0xFFFFFF, int32_t inAlphaThreshold = 0,
                         int32_t inOpacityPct = 100, bool inCreate = true, int32_t inLeft = 0,
                         int32_t inTop = 0, int32_t inWidth = -1, int32_t inHeight = -1,
-                        bool inHighQuality = true, int32_t inFrameIndex = 0);
+                        bool inHighQuality = true, int32_t inFrameIndex = 0,
+                        const gdiplus::PixelLimit &inLimit = kPictureLimit, bool *outOverLimit = nullptr);
 bool GdipLoadFileFrameToDIB(const QString &inFileSpec, clsDIB &inDIB, int32_t inColor,
-                            int32_t inFrameIndex = 0);
+                            int32_t inFrameIndex = 0, const gdiplus::PixelLimit &inLimit = kPictureLimit,
+                            bool *outOverLimit = nullptr);
 bool GdipLoadBytesFrameToDIB(const std::vector<uint8_t> &inBytes, clsDIB &inDIB, int32_t inColor,
-                             int32_t inFrameIndex = 0);
+                             int32_t inFrameIndex = 0, const gdiplus::PixelLimit &inLimit = kPictureLimit,
+                             bool *outOverLimit = nullptr);
+// The whole picture is decoded to be made small: it is held to the limit like any load.
 bool GdipLoadThumbnail(const QString &inFileSpec, clsDIB &inDIB, int32_t &inBoxWidth, int32_t &inBoxHeight,
-                       int32_t &inBgdColor, bool inDirect, bool inUnused = false);
+                       int32_t &inBgdColor, bool inDirect, bool inUnused = false,
+                       const gdiplus::PixelLimit &inLimit = kPictureLimit, bool *outOverLimit = nullptr);
 void FitSizeInBox(int32_t inWidth, int32_t inHeight, int32_t inBoxWidth, int32_t inBoxHeight,
                   int32_t &outWidth, int32_t &outHeight, bool inForce = false);
 bool DIBAlphaInUse(clsDIB &inDIB);
@@ -104,11 +117,14 @@ public:
     GdipPagedFile(const GdipPagedFile &) = delete;
     GdipPagedFile &operator=(const GdipPagedFile &) = delete;
 
-    // False when the file does not read or does not decode.
-    bool Open(const QString &inFileSpec);
+    // False when the file does not read or its first page does not decode. Every page is held to
+    // the limit (OverLimit tells whether the last open or selection failed for it).
+    bool Open(const QString &inFileSpec, const gdiplus::PixelLimit &inLimit = kPictureLimit);
     int32_t PageCount() const;
-    // Makes page inIndex (0-based) the current one; false when it does not decode.
+    // Makes page inIndex (0-based) the current one; false when it does not decode or is beyond the
+    // limit (the current page then stays).
     bool SelectPage(int32_t inIndex);
+    bool OverLimit() const { return m_OverLimit; }
     int32_t PageWidth() const;
     int32_t PageHeight() const;
     // The current page at 32 bits composed on inBgdColor, its alpha test and threshold as the file
@@ -128,6 +144,7 @@ public:
 private:
     std::unique_ptr<gdiplus::Image> m_Image;
     QString m_FileSpec;
+    bool m_OverLimit = false;
 };
 
 // ---- saving (format codes 0 BMP, 1 GIF, 2 JPEG, 3 PNG, 4 TIFF) -------------------------------

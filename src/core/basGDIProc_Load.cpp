@@ -48,11 +48,20 @@ constexpr const char *kMultiFrameKinds = ".TIF/TIFF/.GIF";
 constexpr const char *kKindsWithoutAlpha = ".JPG/JPEG/.JPE/.GIF";
 constexpr const char *kJPEGKinds = ".JPG/JPEG/.JPE";
 
-bool SelectFrame(gdiplus::Image &img, const gdiplus::GUID &dim, int32_t index) {
+// Tells the caller that the limit refused the picture, where it asks.
+void Tell(bool *outOverLimit, bool over) {
+    if (outOverLimit)
+        *outOverLimit = over;
+}
+
+bool SelectFrame(gdiplus::Image &img, const gdiplus::GUID &dim, int32_t index, bool *outOverLimit = nullptr) {
     uint32_t count = 0;
     img.GetFrameCount(dim, &count);
-    if (count > 0 && uint32_t(index) < count)
-        return img.SelectActiveFrame(dim, uint32_t(index)) == gdiplus::Status::Ok;
+    if (count > 0 && uint32_t(index) < count) {
+        const gdiplus::Status s = img.SelectActiveFrame(dim, uint32_t(index));
+        Tell(outOverLimit, s == gdiplus::Status::ValueOverflow);
+        return s == gdiplus::Status::Ok;
+    }
     return true; // the default frame stays
 }
 
@@ -88,7 +97,8 @@ bool DrawIntoTarget(gdiplus::Image &img, clsDIB &inDIB, int32_t inBgdColor, bool
 // or the picture goes another way (the caller then takes that); on a failure the bitmap is kept.
 gdiplus::Status DecodeIntoTarget(std::span<const uint8_t> bytes, clsDIB &inDIB, int32_t inBgdColor,
                                  bool &inCreate, int32_t inLeft, int32_t inTop, int32_t inWidth,
-                                 int32_t inHeight, const DecodeWatcher *inWatcher = nullptr) {
+                                 int32_t inHeight, const gdiplus::PixelLimit &inLimit,
+                                 const DecodeWatcher *inWatcher = nullptr) {
     clsDIB fresh;
     // The new bitmap's pages are made present on other cores ahead of the decoder's rows; gone
     // (its threads stopped) before the bitmap can be.
@@ -118,7 +128,7 @@ gdiplus::Status DecodeIntoTarget(std::span<const uint8_t> bytes, clsDIB &inDIB, 
         }
         return true;
     };
-    const gdiplus::Status s = gdiplus::Image::DecodeInto(bytes, place);
+    const gdiplus::Status s = gdiplus::Image::DecodeInto(bytes, place, inLimit);
     if (s == gdiplus::Status::Ok) {
         inDIB.TakeImageFrom(fresh);
         inCreate = true;
@@ -126,14 +136,32 @@ gdiplus::Status DecodeIntoTarget(std::span<const uint8_t> bytes, clsDIB &inDIB, 
     return s;
 }
 
-// The image of a copy of the bytes; null when they do not decode.
-std::unique_ptr<gdiplus::Image> ImageOfBytes(const std::vector<uint8_t> &inBytes) {
-    auto stream = StreamFromBytes(inBytes);
-    return stream ? gdiplus::Image::FromStream(*stream) : nullptr;
+// The image of the stream within the limit; null when it does not decode or is beyond the limit.
+std::unique_ptr<gdiplus::Image> ImageOfStream(const gdiplus::Stream *stream, const gdiplus::PixelLimit &inLimit,
+                                              bool *outOverLimit) {
+    gdiplus::Status s = gdiplus::Status::OutOfMemory;
+    auto img = stream ? gdiplus::Image::FromStream(*stream, &s, inLimit) : nullptr;
+    Tell(outOverLimit, s == gdiplus::Status::ValueOverflow);
+    return img;
 }
 
-bool FrameIntoTarget(gdiplus::Image &img, clsDIB &inDIB, int32_t inFrameIndex) {
-    if (inFrameIndex > 0 && !SelectFrame(img, gdiplus::FrameDimensionPage, inFrameIndex))
+// The image of a copy of the bytes; null when they do not decode.
+std::unique_ptr<gdiplus::Image> ImageOfBytes(const std::vector<uint8_t> &inBytes, const gdiplus::PixelLimit &inLimit,
+                                             bool *outOverLimit) {
+    return ImageOfStream(StreamFromBytes(inBytes).get(), inLimit, outOverLimit);
+}
+
+// The image of a file read whole; null when it does not read or decode.
+std::unique_ptr<gdiplus::Image> ImageOfFile(const QString &inFileSpec, const gdiplus::PixelLimit &inLimit,
+                                            bool *outOverLimit) {
+    gdiplus::Status s = gdiplus::Status::OutOfMemory;
+    auto img = gdiplus::Image::FromFile(inFileSpec, &s, inLimit);
+    Tell(outOverLimit, s == gdiplus::Status::ValueOverflow);
+    return img;
+}
+
+bool FrameIntoTarget(gdiplus::Image &img, clsDIB &inDIB, int32_t inFrameIndex, bool *outOverLimit = nullptr) {
+    if (inFrameIndex > 0 && !SelectFrame(img, gdiplus::FrameDimensionPage, inFrameIndex, outOverLimit))
         return false;
     const int32_t w = int32_t(img.GetWidth()), h = int32_t(img.GetHeight());
     if (!inDIB.CreateBlankDIB(w, h, 32, 0))
@@ -179,26 +207,30 @@ void UnpremultiplyIfAlpha(const QString &inFileSpec, clsDIB &inDIB, int32_t inCo
 bool GdipLoadFileToDIB(const QString &inFileSpec, clsDIB &inDIB, bool &inAlphaInUse, int32_t inBgdColor,
                        int32_t inAlphaThreshold, int32_t inOpacityPct, bool inCreate, int32_t inLeft,
                        int32_t inTop, int32_t inWidth, int32_t inHeight, bool inHighQuality,
-                       int32_t inFrameIndex, const DecodeWatcher *inWatcher) {
+                       int32_t inFrameIndex, const DecodeWatcher *inWatcher, const gdiplus::PixelLimit &inLimit,
+                       bool *outOverLimit) {
+    Tell(outOverLimit, false);
     if (!QFileInfo(inFileSpec).isFile())
         return false;
     auto bytes = sys::ReadFileBytes(inFileSpec);
     if (!bytes)
         return false;
     const QString key = ExtensionKey(inFileSpec, *bytes);
-    const gdiplus::Status direct =
-        DecodeIntoTarget(*bytes, inDIB, inBgdColor, inCreate, inLeft, inTop, inWidth, inHeight, inWatcher);
+    const gdiplus::Status direct = DecodeIntoTarget(*bytes, inDIB, inBgdColor, inCreate, inLeft, inTop, inWidth,
+                                                    inHeight, inLimit, inWatcher);
     if (direct != gdiplus::Status::Ok) {
-        if (direct != gdiplus::Status::Declined)
+        if (direct != gdiplus::Status::Declined) {
+            Tell(outOverLimit, direct == gdiplus::Status::ValueOverflow);
             return false;
+        }
         auto stream = gdiplus::Stream::Adopt(std::move(*bytes));
-        auto img = stream ? gdiplus::Image::FromStream(*stream) : nullptr;
+        auto img = ImageOfStream(stream.get(), inLimit, outOverLimit);
         if (!img)
             return false;
         if (inFrameIndex > 0 && KeyIn(key, kMultiFrameKinds)) {
             const bool pages = key == ".TIF" || key == "TIFF";
             if (!SelectFrame(*img, pages ? gdiplus::FrameDimensionPage : gdiplus::FrameDimensionTime,
-                             inFrameIndex))
+                             inFrameIndex, outOverLimit))
                 return false;
         }
         if (!DrawIntoTarget(*img, inDIB, inBgdColor, inCreate, inLeft, inTop, inWidth, inHeight,
@@ -211,16 +243,20 @@ bool GdipLoadFileToDIB(const QString &inFileSpec, clsDIB &inDIB, bool &inAlphaIn
 
 bool GdipLoadBytesToDIB(const std::vector<uint8_t> &inBytes, clsDIB &inDIB, bool &inAlphaInUse,
                         int32_t inBgdColor, int32_t, int32_t, bool inCreate, int32_t inLeft, int32_t inTop,
-                        int32_t inWidth, int32_t inHeight, bool inHighQuality, int32_t inFrameIndex) {
+                        int32_t inWidth, int32_t inHeight, bool inHighQuality, int32_t inFrameIndex,
+                        const gdiplus::PixelLimit &inLimit, bool *outOverLimit) {
+    Tell(outOverLimit, false);
     const gdiplus::Status direct =
-        DecodeIntoTarget(inBytes, inDIB, inBgdColor, inCreate, inLeft, inTop, inWidth, inHeight);
+        DecodeIntoTarget(inBytes, inDIB, inBgdColor, inCreate, inLeft, inTop, inWidth, inHeight, inLimit);
     if (direct != gdiplus::Status::Ok) {
-        if (direct != gdiplus::Status::Declined)
+        if (direct != gdiplus::Status::Declined) {
+            Tell(outOverLimit, direct == gdiplus::Status::ValueOverflow);
             return false;
-        auto img = ImageOfBytes(inBytes);
+        }
+        auto img = ImageOfBytes(inBytes, inLimit, outOverLimit);
         if (!img)
             return false;
-        if (inFrameIndex > 0 && !SelectFrame(*img, gdiplus::FrameDimensionPage, inFrameIndex))
+        if (inFrameIndex > 0 && !SelectFrame(*img, gdiplus::FrameDimensionPage, inFrameIndex, outOverLimit))
             return false;
         if (!DrawIntoTarget(*img, inDIB, inBgdColor, inCreate, inLeft, inTop, inWidth, inHeight,
                             inHighQuality, false))
@@ -230,22 +266,23 @@ bool GdipLoadBytesToDIB(const std::vector<uint8_t> &inBytes, clsDIB &inDIB, bool
     return true;
 }
 
-bool GdipLoadFileFrameToDIB(const QString &inFileSpec, clsDIB &inDIB, int32_t inColor, int32_t inFrameIndex) {
-    auto img = gdiplus::Image::FromFile(inFileSpec);
+bool GdipLoadFileFrameToDIB(const QString &inFileSpec, clsDIB &inDIB, int32_t inColor, int32_t inFrameIndex,
+                            const gdiplus::PixelLimit &inLimit, bool *outOverLimit) {
+    auto img = ImageOfFile(inFileSpec, inLimit, outOverLimit);
     if (!img)
         return false;
-    if (!FrameIntoTarget(*img, inDIB, inFrameIndex))
+    if (!FrameIntoTarget(*img, inDIB, inFrameIndex, outOverLimit))
         return false;
     UnpremultiplyIfAlpha(inFileSpec, inDIB, inColor);
     return true;
 }
 
 bool GdipLoadBytesFrameToDIB(const std::vector<uint8_t> &inBytes, clsDIB &inDIB, int32_t inColor,
-                             int32_t inFrameIndex) {
-    auto img = ImageOfBytes(inBytes);
+                             int32_t inFrameIndex, const gdiplus::PixelLimit &inLimit, bool *outOverLimit) {
+    auto img = ImageOfBytes(inBytes, inLimit, outOverLimit);
     if (!img)
         return false;
-    if (!FrameIntoTarget(*img, inDIB, inFrameIndex))
+    if (!FrameIntoTarget(*img, inDIB, inFrameIndex, outOverLimit))
         return false;
     if (DIBAlphaInUse(inDIB))
         UnpremultiplyDIB(inDIB, inColor);
@@ -253,25 +290,31 @@ bool GdipLoadBytesFrameToDIB(const std::vector<uint8_t> &inBytes, clsDIB &inDIB,
 }
 
 bool GdipLoadThumbnail(const QString &inFileSpec, clsDIB &inDIB, int32_t &inBoxWidth, int32_t &inBoxHeight,
-                       int32_t &inBgdColor, bool inDirect, bool) {
+                       int32_t &inBgdColor, bool inDirect, bool, const gdiplus::PixelLimit &inLimit,
+                       bool *outOverLimit) {
     if (inBoxWidth < 16)
         inBoxWidth = 16;
     if (inBoxHeight < 16)
         inBoxHeight = 16;
     if (inBgdColor < 0 || inBgdColor > 0xFFFFFF)
         inBgdColor = 0xFFFFFF;
-    auto img = gdiplus::Image::FromFile(inFileSpec);
+    auto img = ImageOfFile(inFileSpec, inLimit, outOverLimit);
     if (!img)
         return false;
     const QString key = ExtensionKey(inFileSpec);
     const bool jpeg = KeyIn(key, kJPEGKinds);
     int32_t w = int32_t(img->GetWidth()), h = int32_t(img->GetHeight());
     if (w == 0 || h == 0) {
-        // The library could not size it: the platform's own picture loader gets a try at JPEG files.
+        // The library could not size it: the platform's own picture loader gets a try at JPEG files,
+        // within the same limit.
         if (!jpeg)
             return false;
-        QImage pic(inFileSpec);
-        if (pic.isNull() || !inDIB.CreateBlankDIB(pic.width(), pic.height(), 32, 0xFFFFFF))
+        auto bytes = sys::ReadFileBytes(inFileSpec);
+        QImage pic = bytes ? gdiplus::ReadPicture(std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)),
+                                                  inLimit.maxPixels)
+                           : QImage();
+        if (pic.isNull() || !inLimit.Allows(pic.width(), pic.height()) ||
+            !inDIB.CreateBlankDIB(pic.width(), pic.height(), 32, 0xFFFFFF))
             return false;
         pic = pic.convertToFormat(QImage::Format_RGB32);
         PixelArrayView px;
@@ -454,16 +497,17 @@ int32_t DepthOfColours(const gdiplus::PixelStore &px) {
 GdipPagedFile::GdipPagedFile() = default;
 GdipPagedFile::~GdipPagedFile() = default;
 
-bool GdipPagedFile::Open(const QString &inFileSpec) {
+bool GdipPagedFile::Open(const QString &inFileSpec, const gdiplus::PixelLimit &inLimit) {
     m_Image.reset();
     m_FileSpec.clear();
+    m_OverLimit = false;
     if (!QFileInfo(inFileSpec).isFile())
         return false;
     auto bytes = sys::ReadFileBytes(inFileSpec);
     if (!bytes)
         return false;
     auto stream = gdiplus::Stream::Adopt(std::move(*bytes));
-    m_Image = stream ? gdiplus::Image::FromStream(*stream) : nullptr;
+    m_Image = ImageOfStream(stream.get(), inLimit, &m_OverLimit);
     if (!m_Image)
         return false;
     m_FileSpec = inFileSpec;
@@ -478,8 +522,12 @@ int32_t GdipPagedFile::PageCount() const {
 }
 
 bool GdipPagedFile::SelectPage(int32_t inIndex) {
-    return m_Image && inIndex >= 0 &&
-           m_Image->SelectActiveFrame(m_Image->FrameDimension(), uint32_t(inIndex)) == gdiplus::Status::Ok;
+    m_OverLimit = false;
+    if (!m_Image || inIndex < 0)
+        return false;
+    const gdiplus::Status s = m_Image->SelectActiveFrame(m_Image->FrameDimension(), uint32_t(inIndex));
+    m_OverLimit = s == gdiplus::Status::ValueOverflow;
+    return s == gdiplus::Status::Ok;
 }
 
 int32_t GdipPagedFile::PageWidth() const {

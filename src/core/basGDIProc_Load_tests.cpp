@@ -1,5 +1,7 @@
 #include "core/basGDIProc_testkit.h"
 #include "platform/gdiplus/Graphics.h"
+#include "platform/gdiplus/misnamed_testkit.h"
+#include "platform/gdiplus/tiff_testkit.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/sys/FileIO.h"
 
@@ -16,11 +18,12 @@ using gdiptest::Started;
 
 namespace {
 
-void WriteTwoPageTiff(const QString &file) {
+// Two pages, 40 x 40 red and 36 x 33 blue (with `secondLarger`, 36 x 33 then 40 x 40).
+void WriteTwoPageTiff(const QString &file, bool secondLarger = false) {
     TIFF *t = TIFFOpen(file.toLocal8Bit().constData(), "w");
     const int sizes[2][2] = {{40, 40}, {36, 33}};
     for (int page = 0; page < 2; ++page) {
-        const int w = sizes[page][0], h = sizes[page][1];
+        const int w = sizes[page ^ int(secondLarger)][0], h = sizes[page ^ int(secondLarger)][1];
         TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
         TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
         TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
@@ -404,4 +407,106 @@ TEST_F(Started, ADecodeWatcherSeesTheRowsOfOpaquePicturesOnly) {
     }
     EXPECT_GT(watched, 20);
     EXPECT_GT(unwatched, 20); // the suite's pictures with alpha and transparent colours
+}
+
+// Every load of the module is held to its caller's limit on the size the file states, in every
+// format the layer decodes, under any name: a picture of 16 x 16 loads within sides of 16 and 256
+// pixels, and one pixel less in either gives a refusal that says it was the limit, with nothing of
+// the picture made.
+TEST_F(Started, EveryLoadIsHeldToItsCallersLimit) {
+    const gdiplus::PixelLimit fits{16, 256}, narrow{15, 1000}, small{100, 255};
+    for (misnamed::Format f : misnamed::kFormats) {
+        const misnamed::Bytes bytes = misnamed::PictureBytes(f, path("scratch.tif"));
+        const QString file = path(QStringLiteral("p.") + QLatin1String(misnamed::Ext(f)));
+        const QString misnamedFile = path(QStringLiteral("q.") + (f == misnamed::Format::PNG ? "gif" : "png"));
+        ASSERT_TRUE(misnamed::WriteFile(file, bytes) && misnamed::WriteFile(misnamedFile, bytes));
+        SCOPED_TRACE(misnamed::Ext(f));
+        for (const QString &name : {file, misnamedFile}) {
+            for (const gdiplus::PixelLimit limit : {fits, narrow, small}) {
+                const bool within = limit.maxSide == fits.maxSide && limit.maxPixels == fits.maxPixels;
+                bool over = within, alpha = false;
+                clsDIB d;
+                EXPECT_EQ(GdipLoadFileToDIB(name, d, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 0, nullptr,
+                                            limit, &over),
+                          within);
+                EXPECT_EQ(over, !within);
+                over = within;
+                EXPECT_EQ(GdipLoadBytesToDIB(bytes, d, alpha, 0xFFFFFF, 0, 100, true, 0, 0, -1, -1, true, 0, limit,
+                                             &over),
+                          within);
+                EXPECT_EQ(over, !within);
+                over = within;
+                EXPECT_EQ(GdipLoadFileFrameToDIB(name, d, 0xFFFFFF, 0, limit, &over), within);
+                EXPECT_EQ(over, !within);
+                over = within;
+                int32_t bw = 64, bh = 64, bg = 0xFFFFFF;
+                EXPECT_EQ(GdipLoadThumbnail(name, d, bw, bh, bg, f != misnamed::Format::TIFF, false, limit, &over),
+                          within);
+                EXPECT_EQ(over, !within);
+                GdipPagedFile paged;
+                EXPECT_EQ(paged.Open(name, limit), within);
+                EXPECT_EQ(paged.OverLimit(), !within);
+            }
+        }
+    }
+}
+
+// A later page beyond the limit is refused when it is selected, and the page before stays.
+TEST_F(Started, ALaterPageBeyondTheLimitIsRefusedWhenSelected) {
+    WriteTwoPageTiff(path("two.tif"), true); // 36 x 33, then 40 x 40
+    GdipPagedFile paged;
+    EXPECT_FALSE(paged.Open(path("two.tif"), {35, 40 * 40}));
+    EXPECT_TRUE(paged.OverLimit());
+    ASSERT_TRUE(paged.Open(path("two.tif"), {40, 40 * 40 - 1}));
+    EXPECT_FALSE(paged.OverLimit());
+    EXPECT_FALSE(paged.SelectPage(1));
+    EXPECT_TRUE(paged.OverLimit());
+    EXPECT_EQ(paged.PageWidth(), 36);
+    ASSERT_TRUE(paged.Open(path("two.tif"), {40, 40 * 40}));
+    EXPECT_TRUE(paged.SelectPage(1));
+    EXPECT_EQ(paged.PageWidth(), 40);
+    bool over = false, alpha = false;
+    clsDIB d;
+    EXPECT_FALSE(GdipLoadFileToDIB(path("two.tif"), d, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 1,
+                                   nullptr, {40, 40 * 40 - 1}, &over));
+    EXPECT_TRUE(over);
+    EXPECT_FALSE(GdipLoadFileFrameToDIB(path("two.tif"), d, 0xFFFFFF, 1, {39, 40 * 40}, &over));
+    EXPECT_TRUE(over);
+    EXPECT_TRUE(GdipLoadFileFrameToDIB(path("two.tif"), d, 0xFFFFFF, 1, {40, 40 * 40}, &over));
+    EXPECT_FALSE(over);
+    EXPECT_EQ(d.DIBWidth(), 40);
+}
+
+// The hostile TIFFs (a first page beyond the program's limit in a few kilobytes: codings with no
+// bound, blocks sharing their bytes, high ratios, tiles and strips, a BigTIFF) under any name are
+// refused by every load of the module before any decoder allocates, within 150 MB; each but the
+// BigTIFF, which no reader of the layer takes, says it was the limit.
+TEST_F(Started, HostileTiffsAreRefusedOnTheSizeTheyStateByEveryLoad) {
+    gditest::ExpectFoundFilesWithinResident(tifftest::HostileTiffs(true), size_t(150) << 20, [](const QString &f) {
+        const bool big = f.contains(QLatin1String("bigtiff"));
+        auto bytes = sys::ReadFileBytes(f);
+        bool ok = bytes.has_value();
+        bool over = big, alpha = false;
+        const auto refused = [&](const char *what, bool loaded) {
+            if (loaded || over == big)
+                std::fprintf(stderr, "%s: loaded %d, over the limit %d\n", what, loaded, over);
+            ok = ok && !loaded && over != big;
+            over = big; // the wrong answer, which each load must mend
+        };
+        clsDIB d;
+        refused("file", GdipLoadFileToDIB(f, d, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 0, nullptr,
+                                          kPictureLimit, &over));
+        refused("bytes", bytes && GdipLoadBytesToDIB(*bytes, d, alpha, 0xFFFFFF, 0, 100, true, 0, 0, -1, -1, true,
+                                                     0, kPictureLimit, &over));
+        refused("frame", GdipLoadFileFrameToDIB(f, d, 0xFFFFFF, 0, kPictureLimit, &over));
+        for (bool direct : {true, false}) {
+            int32_t bw = 100, bh = 100, bg = 0xFFFFFF;
+            refused("thumbnail", GdipLoadThumbnail(f, d, bw, bh, bg, direct, false, kPictureLimit, &over));
+        }
+        GdipPagedFile paged;
+        const bool opened = paged.Open(f);
+        over = paged.OverLimit();
+        refused("pages", opened);
+        return ok;
+    });
 }

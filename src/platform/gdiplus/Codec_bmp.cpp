@@ -2,6 +2,7 @@
 // images at their depth with their palette, images with alpha at 32 bits, others at 24, bottom-up.
 #include "platform/gdi/gdi.h"
 #include "platform/gdiplus/Codecs.h"
+#include "platform/gdiplus/PictureFile.h"
 #include "platform/sys/ByteReader.h"
 
 #include <bit>
@@ -35,6 +36,10 @@ public:
     GUID RawFormat() const override { return ImageFormatBMP; }
     bool Decode(uint32_t index, PixelStore &out) override {
         if (index != 0)
+            return false;
+        // The header's size first: the raster layer's loader makes the whole bitmap.
+        int64_t w = 0, h = 0;
+        if (PictureFormatOf(*bytes_) == PictureFormat::BMP && PictureStatedSize(*bytes_, w, h) && !Admits(w, h))
             return false;
         const gdi::HBITMAP bmp = gdi::LoadBitmapFromMemory(*bytes_);
         if (!bmp)

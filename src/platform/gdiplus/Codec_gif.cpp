@@ -48,7 +48,7 @@ public:
             return false;
         const int32_t sw = gif_->SWidth > 0 ? gif_->SWidth : gif_->SavedImages[0].ImageDesc.Width;
         const int32_t sh = gif_->SHeight > 0 ? gif_->SHeight : gif_->SavedImages[0].ImageDesc.Height;
-        if (!PixelStore::sizeAllowed(sw, sh))
+        if (!Admits(sw, sh))
             return false;
         if (index == 0 && FrameCoversScreen(0, sw, sh))
             return DecodeIndexed(sw, sh, out);
@@ -148,12 +148,12 @@ private:
 
 // The library reads every image whole, making room for all of its announced pixels first, and
 // knows no limit: the images' sizes are judged before it reads them. An image larger than the
-// limits is refused (the part of it on the logical screen is all that is ever shown, and the screen
-// is within them); where the blocks stop making sense the library finds the fault itself. An image
-// whose LZW bytes could not give its pixels (a file cut inside it) is not handed to the library:
-// the bytes it reads end before that image, so the frames before it are kept as in a file cut
-// there. The number of bytes the library may read; 0 refuses the file.
-size_t ReadableBytes(const std::vector<uint8_t> &b) {
+// caller's limit refuses the file (with overLimit set); where the blocks stop making sense the
+// library finds the fault itself. An image whose LZW bytes could not give its pixels (a file cut
+// inside it) is not handed to the library: the bytes it reads end before that image, so the frames
+// before it are kept as in a file cut there. The number of bytes the library may read; 0 refuses
+// the file.
+size_t ReadableBytes(const std::vector<uint8_t> &b, const PixelLimit &limit, bool &overLimit) {
     const auto le16 = [&](size_t at) { return int32_t(b[at]) | (int32_t(b[at + 1]) << 8); };
     const auto table = [&](uint8_t packed) { return (packed & 0x80) ? size_t(3) << ((packed & 7) + 1) : 0; };
     const auto skipSubBlocks = [&](size_t &p) {
@@ -169,8 +169,10 @@ size_t ReadableBytes(const std::vector<uint8_t> &b) {
         if (tag == 0x2C) {
             if (p + 10 > b.size())
                 return b.size();
-            if (!PixelStore::sizeAllowed(le16(p + 5), le16(p + 7)))
+            if (!limit.Allows(le16(p + 5), le16(p + 7))) {
+                overLimit = le16(p + 5) >= 1 && le16(p + 7) >= 1;
                 return 0;
+            }
             if (GifFirstImage image; ReadGifImageAt(b, p, image) && !GifDataCanFill(image))
                 return p;
             p += 10 + table(b[p + 9]) + 1; // descriptor, local table, minimum code size
@@ -187,19 +189,27 @@ size_t ReadableBytes(const std::vector<uint8_t> &b) {
 
 } // namespace
 
-std::unique_ptr<Decoder> OpenGIF(const Bytes &bytes) {
+std::unique_ptr<Decoder> OpenGIF(const Bytes &bytes, const PixelLimit &inLimit, bool *outOverLimit) {
     if (bytes->size() < 6 || std::memcmp(bytes->data(), "GIF8", 4) != 0)
         return nullptr;
-    const size_t readable = ReadableBytes(*bytes);
-    if (readable == 0)
+    bool over = false;
+    const auto refused = [&]() -> std::unique_ptr<Decoder> {
+        if (outOverLimit)
+            *outOverLimit = over;
         return nullptr;
+    };
+    const size_t readable = ReadableBytes(*bytes, inLimit, over);
+    if (readable == 0)
+        return refused();
     auto reader = std::make_unique<io::ByteReader>(std::span<const uint8_t>(bytes->data(), readable));
     int err = 0;
     std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(reader.get(), GifRead, &err));
     if (!gif)
         return nullptr;
-    if (!PixelStore::sizeAllowed(std::max(gif->SWidth, 1), std::max(gif->SHeight, 1)))
-        return nullptr;
+    if (!inLimit.Allows(std::max(gif->SWidth, 1), std::max(gif->SHeight, 1))) {
+        over = true;
+        return refused();
+    }
     // A file cut short keeps the frames before the one being read at the cut; where the bytes
     // handed over end before an image, every image read up to there is whole.
     const int rc = DGifSlurp(gif.get());

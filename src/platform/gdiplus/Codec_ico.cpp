@@ -197,10 +197,18 @@ public:
     bool Decode(uint32_t index, PixelStore &out) override {
         if (index != 0)
             return false;
-        // the preferred entry first; one that does not decode gives way to the next
-        for (const Entry &e : entries_)
+        // the preferred entry first; one that does not decode, or is beyond the limit, gives way
+        // to the next (the limit is told when it refused an entry and none decoded)
+        bool over = false;
+        for (const Entry &e : entries_) {
+            if (!Admits(e.width, e.height)) {
+                over = over || OverLimit();
+                continue;
+            }
             if (e.png ? DecodePngEntry(e.data, out) : DecodeBitmapEntry(e.data, out))
                 return true;
+        }
+        NoteOverLimit(over);
         return false;
     }
 

@@ -46,8 +46,11 @@ void FromCMYK(const uint8_t *cmyk, uint32_t width, bool inverted, uint8_t *dst, 
 // A file cut short is refused as a broken PNG file is: its bytes end while the decoder still wants
 // picture data, or, for a picture of several scans (read whole before the first row), before the
 // scans are all there. A single-scan file that lacks no more than its end marker is whole. A file of
-// more scans than the bound is refused as well (Jpeg.h).
-template <typename Body> bool WithDecompressor(std::span<const uint8_t> bytes, J_COLOR_SPACE bgr, Body body) {
+// more scans than the bound is refused as well (Jpeg.h), and a frame whose size is beyond the limit
+// before anything is decompressed (with overLimit set).
+template <typename Body>
+bool WithDecompressor(std::span<const uint8_t> bytes, J_COLOR_SPACE bgr, const PixelLimit &limit, bool &overLimit,
+                      Body body) {
     jpeg_decompress_struct cinfo;
     JpegErrorTrap err;
     JpegScanBound bound;
@@ -64,8 +67,10 @@ template <typename Body> bool WithDecompressor(std::span<const uint8_t> bytes, J
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     const bool inverted = cmyk && cinfo.saw_Adobe_marker;
     cinfo.out_color_space = cmyk ? JCS_CMYK : bgr;
-    if (!PixelStore::sizeAllowed(cinfo.image_width, cinfo.image_height))
+    if (!limit.Allows(cinfo.image_width, cinfo.image_height)) {
+        overLimit = cinfo.image_width >= 1 && cinfo.image_height >= 1;
         std::longjmp(err.jump, 1);
+    }
     jpeg_start_decompress(&cinfo);
     if (err.CutInScans() || !body(cinfo, cmyk, inverted) || err.CutInRows())
         std::longjmp(err.jump, 1);
@@ -75,8 +80,10 @@ template <typename Body> bool WithDecompressor(std::span<const uint8_t> bytes, J
 }
 
 // Into an image of its own, 24-bit.
-bool DecodeInto(std::span<const uint8_t> bytes, PixelStore &out, std::vector<uint8_t> &row) {
-    return WithDecompressor(bytes, JCS_EXT_BGR, [&](jpeg_decompress_struct &cinfo, bool cmyk, bool inverted) {
+bool DecodeInto(std::span<const uint8_t> bytes, PixelStore &out, std::vector<uint8_t> &row, const PixelLimit &limit,
+                bool &overLimit) {
+    return WithDecompressor(bytes, JCS_EXT_BGR, limit, overLimit, [&](jpeg_decompress_struct &cinfo, bool cmyk,
+                                                                      bool inverted) {
         if (!out.allocate(int32_t(cinfo.output_width), int32_t(cinfo.output_height), PixelFormat24bppRGB))
             return false;
         row.resize(size_t(cinfo.output_width) * 4);
@@ -93,10 +100,10 @@ bool DecodeInto(std::span<const uint8_t> bytes, PixelStore &out, std::vector<uin
 
 // Straight into the caller's rows as blue, green, red and 255 (see DecodeJPEGInto); libjpeg-turbo
 // sets the fourth byte of its extended layouts to 255.
-bool DecodeDirect(std::span<const uint8_t> bytes, const Image::Place &place, std::vector<uint8_t> &row,
-                  bool &declined) {
+bool DecodeDirect(std::span<const uint8_t> bytes, const Image::Place &place, const PixelLimit &limit,
+                  std::vector<uint8_t> &row, bool &declined, bool &overLimit) {
     return WithDecompressor(
-        bytes, JCS_EXT_BGRX, [&](jpeg_decompress_struct &cinfo, bool cmyk, bool inverted) {
+        bytes, JCS_EXT_BGRX, limit, overLimit, [&](jpeg_decompress_struct &cinfo, bool cmyk, bool inverted) {
             Image::Placement where;
             if (!place(int32_t(cinfo.output_width), int32_t(cinfo.output_height), false, where) ||
                 !where.top) {
@@ -130,7 +137,10 @@ public:
             return false;
         PixelStore px;
         std::vector<uint8_t> row;
-        if (!DecodeInto(*bytes_, px, row))
+        bool over = false;
+        const bool ok = DecodeInto(*bytes_, px, row, Limit(), over);
+        NoteOverLimit(over);
+        if (!ok)
             return false;
         out = std::move(px);
         return true;
@@ -253,14 +263,14 @@ std::unique_ptr<Decoder> OpenJPEG(const Bytes &bytes) {
     return std::make_unique<JPEGDecoder>(bytes);
 }
 
-Status DecodeJPEGInto(std::span<const uint8_t> bytes, const Image::Place &place) {
+Status DecodeJPEGInto(std::span<const uint8_t> bytes, const Image::Place &place, const PixelLimit &inLimit) {
     if (!IsJPEGData(bytes))
         return Status::Declined;
     std::vector<uint8_t> row;
-    bool declined = false;
-    if (DecodeDirect(bytes, place, row, declined))
+    bool declined = false, over = false;
+    if (DecodeDirect(bytes, place, inLimit, row, declined, over))
         return Status::Ok;
-    return declined ? Status::Declined : Status::UnknownImageFormat;
+    return declined ? Status::Declined : over ? Status::ValueOverflow : Status::UnknownImageFormat;
 }
 
 bool EncodeJPEG(const PixelStore &px, int32_t quality, std::vector<uint8_t> &out) {

@@ -127,7 +127,7 @@ public:
         : bytes_(std::move(b)), records_(records), wmf_(wmf), window_(window), w_(w), h_(h) {}
     GUID RawFormat() const override { return wmf_ ? ImageFormatWMF : ImageFormatEMF; }
     bool Decode(uint32_t index, PixelStore &out) override {
-        if (index != 0)
+        if (index != 0 || !Admits(w_, h_))
             return false;
         const gdi::HENHMETAFILE emf = wmf_ ? gdi::SetWinMetaFileBits(records_, 0, nullptr, &window_)
                                            : gdi::SetEnhMetaFileBits(records_);

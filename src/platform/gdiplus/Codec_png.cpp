@@ -115,11 +115,15 @@ Header ReadHeader(png_structp png, png_infop info, std::vector<ARGB> &palette) {
     return hd;
 }
 
-// Into an image of its own: indexed (8 bits), 24-bit, or 32-bit straight alpha.
-bool DecodeInto(io::ByteReader &src, PixelStore &out, std::vector<png_bytep> &rows,
-                std::vector<ARGB> &palette) {
+// Into an image of its own: indexed (8 bits), 24-bit, or 32-bit straight alpha; refused after the
+// header when admits(width, height) says no.
+template <typename Admits>
+bool DecodeInto(io::ByteReader &src, PixelStore &out, std::vector<png_bytep> &rows, std::vector<ARGB> &palette,
+                Admits admits) {
     return WithReader(src, [&](png_structp png, png_infop info) {
         const Header hd = ReadHeader(png, info, palette);
+        if (!admits(hd.width, hd.height))
+            png_error(png, "size");
         const PixelFormat fmt =
             hd.indexed ? PixelFormat8bppIndexed : (hd.alpha ? PixelFormat32bppARGB : PixelFormat24bppRGB);
         png_set_interlace_handling(png);
@@ -146,11 +150,16 @@ struct DirectState {
     std::vector<ARGB> palette;
     Image::Placement where;
     bool declined = false;
+    bool overLimit = false;
 };
 
-bool DecodeDirect(io::ByteReader &src, const Image::Place &place, DirectState &st) {
+bool DecodeDirect(io::ByteReader &src, const Image::Place &place, const PixelLimit &limit, DirectState &st) {
     return WithReader(src, [&](png_structp png, png_infop info) {
         const Header hd = ReadHeader(png, info, st.palette);
+        if (!limit.Allows(hd.width, hd.height)) {
+            st.overLimit = hd.width >= 1 && hd.height >= 1;
+            png_error(png, "size");
+        }
         bool alpha = hd.alpha;
         if (hd.indexed)
             for (ARGB c : st.palette)
@@ -160,8 +169,6 @@ bool DecodeDirect(io::ByteReader &src, const Image::Place &place, DirectState &s
         const int passes = png_set_interlace_handling(png);
         png_read_update_info(png, info);
         const png_uint_32 h = hd.height;
-        if (!PixelStore::sizeAllowed(hd.width, h))
-            png_error(png, "size");
         const size_t width = hd.width;
         if (png_get_rowbytes(png, info) != (hd.indexed ? width : 4 * width))
             png_error(png, "layout");
@@ -222,7 +229,7 @@ public:
         std::vector<png_bytep> rows;
         std::vector<ARGB> palette;
         PixelStore px;
-        if (!DecodeInto(src, px, rows, palette))
+        if (!DecodeInto(src, px, rows, palette, [this](int64_t w, int64_t h) { return Admits(w, h); }))
             return false;
         out = std::move(px);
         return true;
@@ -302,14 +309,14 @@ std::unique_ptr<Decoder> OpenPNG(const Bytes &bytes) {
     return std::make_unique<PNGDecoder>(bytes);
 }
 
-Status DecodePNGInto(std::span<const uint8_t> bytes, const Image::Place &place) {
+Status DecodePNGInto(std::span<const uint8_t> bytes, const Image::Place &place, const PixelLimit &inLimit) {
     if (!IsPNG(bytes))
         return Status::Declined;
     io::ByteReader src(bytes);
     DirectState st;
-    if (DecodeDirect(src, place, st))
+    if (DecodeDirect(src, place, inLimit, st))
         return Status::Ok;
-    return st.declined ? Status::Declined : Status::UnknownImageFormat;
+    return st.declined ? Status::Declined : st.overLimit ? Status::ValueOverflow : Status::UnknownImageFormat;
 }
 
 bool EncodePNG(const PixelStore &px, std::vector<uint8_t> &out) {

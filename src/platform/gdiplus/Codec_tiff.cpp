@@ -226,7 +226,7 @@ public:
         uint16_t extraCount = 0;
         uint16_t *extra = nullptr;
         TIFFGetFieldDefaulted(t, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
-        if (!PixelStore::sizeAllowed(w, h) || spp < 1 || spp > kMaxSamplesPerPixel ||
+        if (!Admits(w, h) || spp < 1 || spp > kMaxSamplesPerPixel ||
             !(bps == 1 || bps == 2 || bps == 4 || bps == 8 || bps == 16) || !BlocksAllowed(t, w, h) ||
             !BytesCanFill(t, w, h))
             return false;
@@ -437,8 +437,11 @@ private:
 } // namespace
 
 std::unique_ptr<Decoder> OpenTIFF(const Bytes &bytes) {
+    // Classic TIFF only (42 after the byte order): a BigTIFF (43) is no picture of this layer, as it
+    // is none of the file probes'.
     const auto &b = *bytes;
-    if (b.size() < 8 || !((b[0] == 'I' && b[1] == 'I') || (b[0] == 'M' && b[1] == 'M')))
+    if (b.size() < 8 || !((b[0] == 'I' && b[1] == 'I' && b[2] == 42 && b[3] == 0) ||
+                          (b[0] == 'M' && b[1] == 'M' && b[2] == 0 && b[3] == 42)))
         return nullptr;
     auto f = std::make_unique<MemFile>();
     f->in = bytes.get();

@@ -7,15 +7,21 @@
 
 namespace gdiplus {
 
-std::unique_ptr<Decoder> OpenDecoder(const Bytes &bytes) {
-    if (!bytes || bytes->empty())
-        return nullptr;
+namespace {
+
+std::unique_ptr<Decoder> OpenAny(const Bytes &bytes, const PixelLimit &inLimit, bool *outOverLimit) {
     if (auto d = OpenPNG(bytes))
         return d;
     if (auto d = OpenJPEG(bytes))
         return d;
-    if (auto d = OpenGIF(bytes))
+    bool gifOver = false;
+    if (auto d = OpenGIF(bytes, inLimit, &gifOver))
         return d;
+    if (gifOver) {
+        if (outOverLimit)
+            *outOverLimit = true;
+        return nullptr;
+    }
     if (auto d = OpenBMP(bytes))
         return d;
     if (auto d = OpenTIFF(bytes))
@@ -27,6 +33,19 @@ std::unique_ptr<Decoder> OpenDecoder(const Bytes &bytes) {
     if (auto d = OpenWMF(bytes))
         return d;
     return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<Decoder> OpenDecoder(const Bytes &bytes, const PixelLimit &inLimit, bool *outOverLimit) {
+    if (outOverLimit)
+        *outOverLimit = false;
+    if (!bytes || bytes->empty())
+        return nullptr;
+    std::unique_ptr<Decoder> d = OpenAny(bytes, inLimit, outOverLimit);
+    if (d)
+        d->SetLimit(inLimit);
+    return d;
 }
 
 namespace {

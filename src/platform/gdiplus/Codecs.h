@@ -22,17 +22,40 @@ public:
     virtual GUID RawFormat() const = 0;
     virtual GUID Dimension() const { return FrameDimensionPage; }
     virtual uint32_t FrameCount() const { return 1; }
-    // Frame i into out; false when it cannot be decoded.
+    // Frame i into out; false when it cannot be decoded, or when the size it states is beyond the
+    // limit (OverLimit() then tells so until the next decode).
     virtual bool Decode(uint32_t index, PixelStore &out) = 0;
+
+    void SetLimit(const PixelLimit &inLimit) { limit_ = inLimit; }
+    const PixelLimit &Limit() const { return limit_; }
+    bool OverLimit() const { return over_; }
+
+protected:
+    // Whether a picture of the stated size may be decoded: within the limit. A size beyond it is
+    // remembered (OverLimit); a side of 0 or less is no picture, which is not the limit's.
+    bool Admits(int64_t w, int64_t h) {
+        over_ = w >= 1 && h >= 1 && !limit_.Allows(w, h);
+        return w >= 1 && h >= 1 && !over_;
+    }
+    // For a decoder that learns the stated size inside a library's call: whether the limit refused it.
+    void NoteOverLimit(bool inOver) { over_ = inOver; }
+
+private:
+    PixelLimit limit_;
+    bool over_ = false;
 };
 
-// A decoder for the bytes, chosen by their signature; nothing for an unknown format.
-std::unique_ptr<Decoder> OpenDecoder(const Bytes &bytes);
+// A decoder for the bytes, chosen by their signature, that decodes within the limit; nothing for
+// an unknown format, and nothing for a GIF whose screen or an image is beyond the limit (its
+// images are read when it is opened), with *outOverLimit set then.
+std::unique_ptr<Decoder> OpenDecoder(const Bytes &bytes, const PixelLimit &inLimit = {},
+                                     bool *outOverLimit = nullptr);
 
 std::unique_ptr<Decoder> OpenBMP(const Bytes &bytes);
 std::unique_ptr<Decoder> OpenPNG(const Bytes &bytes);
 std::unique_ptr<Decoder> OpenJPEG(const Bytes &bytes);
-std::unique_ptr<Decoder> OpenGIF(const Bytes &bytes);
+std::unique_ptr<Decoder> OpenGIF(const Bytes &bytes, const PixelLimit &inLimit = {},
+                                 bool *outOverLimit = nullptr);
 std::unique_ptr<Decoder> OpenTIFF(const Bytes &bytes);
 // Icons and cursors: one entry as 32-bit straight ARGB (Codec_ico.cpp tells which).
 std::unique_ptr<Decoder> OpenICO(const Bytes &bytes);
@@ -42,9 +65,9 @@ std::unique_ptr<Decoder> OpenEMF(const Bytes &bytes);
 std::unique_ptr<Decoder> OpenWMF(const Bytes &bytes); // placeable or bare
 
 // The first picture straight into the caller's memory (Image::DecodeInto); Declined when the
-// bytes are not of the format.
-Status DecodePNGInto(std::span<const uint8_t> bytes, const Image::Place &place);
-Status DecodeJPEGInto(std::span<const uint8_t> bytes, const Image::Place &place);
+// bytes are not of the format, ValueOverflow when the size they state is beyond the limit.
+Status DecodePNGInto(std::span<const uint8_t> bytes, const Image::Place &place, const PixelLimit &inLimit = {});
+Status DecodeJPEGInto(std::span<const uint8_t> bytes, const Image::Place &place, const PixelLimit &inLimit = {});
 
 // A bitmap handle's pixels, upright, in the nearest format of the layer.
 bool BitmapToPixels(uint32_t bmp, PixelStore &out);

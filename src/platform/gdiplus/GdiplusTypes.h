@@ -29,6 +29,21 @@ enum class Status : int32_t {
     GdiplusNotInitialized = 18,
 };
 
+// The largest picture a caller of a reader takes: its sides and its pixels. A decoder tests the
+// size a page or frame states against it before it allocates anything for that picture, and
+// refuses one beyond it (Status::ValueOverflow from the image's constructors and frame selection).
+// The default is the largest image the layer makes at all (sides up to 65535, 2^28 pixels).
+struct PixelLimit {
+    int64_t maxSide = 65535;
+    int64_t maxPixels = int64_t(1) << 28;
+    // Sides of at least 1 within both this limit and the layer's own.
+    bool Allows(int64_t w, int64_t h) const {
+        const int64_t side = maxSide < 65535 ? maxSide : 65535;
+        const int64_t pixels = maxPixels < (int64_t(1) << 28) ? maxPixels : int64_t(1) << 28;
+        return w >= 1 && h >= 1 && w <= side && h <= side && w * h <= pixels;
+    }
+};
+
 using ARGB = uint32_t; // alpha in the top byte, then red, green, blue
 inline constexpr ARGB MakeARGB(uint8_t a, uint8_t r, uint8_t g, uint8_t b) {
     return uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);

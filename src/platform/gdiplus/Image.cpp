@@ -42,16 +42,18 @@ std::unique_ptr<Stream> Stream::Adopt(std::vector<uint8_t> &&bytes) {
 
 Image::~Image() = default;
 
-std::unique_ptr<Image> Image::FromBytes(std::shared_ptr<const std::vector<uint8_t>> bytes, Status *status) {
+std::unique_ptr<Image> Image::FromBytes(std::shared_ptr<const std::vector<uint8_t>> bytes, Status *status,
+                                        const PixelLimit &limit) {
     if (!IsStarted())
         return Set(status, Status::GdiplusNotInitialized), nullptr;
     try {
-        std::unique_ptr<Decoder> dec = OpenDecoder(bytes);
+        bool over = false;
+        std::unique_ptr<Decoder> dec = OpenDecoder(bytes, limit, &over);
         if (!dec)
-            return Set(status, Status::UnknownImageFormat), nullptr;
+            return Set(status, over ? Status::ValueOverflow : Status::UnknownImageFormat), nullptr;
         std::unique_ptr<Image> img(new Image());
         if (!dec->Decode(0, img->px_))
-            return Set(status, Status::UnknownImageFormat), nullptr;
+            return Set(status, dec->OverLimit() ? Status::ValueOverflow : Status::UnknownImageFormat), nullptr;
         img->raw_ = dec->RawFormat();
         img->dimension_ = dec->Dimension();
         img->decoder_ = std::move(dec);
@@ -62,7 +64,7 @@ std::unique_ptr<Image> Image::FromBytes(std::shared_ptr<const std::vector<uint8_
     }
 }
 
-std::unique_ptr<Image> Image::FromFile(const QString &path, Status *status) {
+std::unique_ptr<Image> Image::FromFile(const QString &path, Status *status, const PixelLimit &limit) {
     if (!IsStarted())
         return Set(status, Status::GdiplusNotInitialized), nullptr;
     if (!QFileInfo(path).isFile())
@@ -71,23 +73,23 @@ std::unique_ptr<Image> Image::FromFile(const QString &path, Status *status) {
     if (!bytes)
         return Set(status, Status::FileNotFound), nullptr;
     try {
-        return FromBytes(std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)), status);
+        return FromBytes(std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)), status, limit);
     } catch (const std::bad_alloc &) {
         return Set(status, Status::OutOfMemory), nullptr;
     }
 }
 
-std::unique_ptr<Image> Image::FromStream(const Stream &stream, Status *status) {
-    return FromBytes(stream.shared(), status);
+std::unique_ptr<Image> Image::FromStream(const Stream &stream, Status *status, const PixelLimit &limit) {
+    return FromBytes(stream.shared(), status, limit);
 }
 
-Status Image::DecodeInto(std::span<const uint8_t> bytes, const Place &place) {
+Status Image::DecodeInto(std::span<const uint8_t> bytes, const Place &place, const PixelLimit &limit) {
     if (!IsStarted())
         return Status::GdiplusNotInitialized;
     try {
-        Status s = DecodePNGInto(bytes, place);
+        Status s = DecodePNGInto(bytes, place, limit);
         if (s == Status::Declined)
-            s = DecodeJPEGInto(bytes, place);
+            s = DecodeJPEGInto(bytes, place, limit);
         return s;
     } catch (const std::bad_alloc &) {
         return Status::OutOfMemory;
@@ -157,7 +159,7 @@ Status Image::SelectActiveFrame(const GUID &dimension, uint32_t index) {
     try {
         PixelStore px;
         if (!decoder_->Decode(index, px))
-            return Status::GenericError;
+            return decoder_->OverLimit() ? Status::ValueOverflow : Status::GenericError;
         px_ = std::move(px);
     } catch (const std::bad_alloc &) {
         return Status::OutOfMemory;

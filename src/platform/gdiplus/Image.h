@@ -29,9 +29,14 @@ public:
     Image(const Image &) = delete;
     Image &operator=(const Image &) = delete;
 
-    // Decoders. Status: FileNotFound, UnknownImageFormat, OutOfMemory, GdiplusNotInitialized.
-    static std::unique_ptr<Image> FromFile(const QString &path, Status *status = nullptr);
-    static std::unique_ptr<Image> FromStream(const Stream &stream, Status *status = nullptr);
+    // Decoders, within the caller's limit: a picture, page or frame that states a size beyond it is
+    // refused before anything of that size is allocated (ValueOverflow, here and from
+    // SelectActiveFrame). Status: FileNotFound, UnknownImageFormat, ValueOverflow, OutOfMemory,
+    // GdiplusNotInitialized.
+    static std::unique_ptr<Image> FromFile(const QString &path, Status *status = nullptr,
+                                           const PixelLimit &limit = {});
+    static std::unique_ptr<Image> FromStream(const Stream &stream, Status *status = nullptr,
+                                             const PixelLimit &limit = {});
     // A copy of a bitmap's pixels, upright as its header describes its rows. With no palette given,
     // a section's colour table is the palette of an indexed copy; 32-bit pixels become
     // PixelFormat32bppRGB (the alpha bytes are not carried), 16-bit ones 24-bit.
@@ -56,8 +61,9 @@ public:
     // image at its own size onto a 32-bit section. place(width, height, alpha) is called once the
     // header is read (alpha: the picture has an alpha channel, a transparent colour or palette
     // entries) and gives the memory, or false to decline. Declined for other formats and when
-    // declined, UnknownImageFormat when the bytes do not decode (the memory then holds a part).
-    static Status DecodeInto(std::span<const uint8_t> bytes, const Place &place);
+    // declined, ValueOverflow (place is not called) when the header states a size beyond the
+    // limit, UnknownImageFormat when the bytes do not decode (the memory then holds a part).
+    static Status DecodeInto(std::span<const uint8_t> bytes, const Place &place, const PixelLimit &limit = {});
     // A new image of its own memory, zeroed (indexed formats get a black palette).
     static std::unique_ptr<Image> Create(int32_t width, int32_t height, PixelFormat format,
                                          Status *status = nullptr);
@@ -92,7 +98,7 @@ public:
 private:
     Image() = default;
     static std::unique_ptr<Image> FromBytes(std::shared_ptr<const std::vector<uint8_t>> bytes,
-                                            Status *status);
+                                            Status *status, const PixelLimit &limit);
 
     PixelStore px_;
     GUID raw_ = ImageFormatMemoryBMP;

@@ -8,7 +8,10 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 
 #include <tiffio.h>
 
@@ -28,9 +31,9 @@ namespace detail {
 // 16), of `spp` samples of `bps` bits (an alpha after the others when `alpha`); JPEG at its best
 // quality. Null on failure.
 inline TIFF *NewPage(const QString &path, int32_t w, int32_t h, uint16_t bps, uint16_t spp,
-                     uint16_t photometric, uint16_t compression, bool alpha, bool tiled) {
+                     uint16_t photometric, uint16_t compression, bool alpha, bool tiled, const char *mode = "w") {
     TIFFSetWarningHandler(nullptr);
-    TIFF *t = TIFFOpen(path.toLocal8Bit().constData(), "w");
+    TIFF *t = TIFFOpen(path.toLocal8Bit().constData(), mode);
     if (!t)
         return nullptr;
     TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(w));
@@ -141,10 +144,10 @@ struct FlatPage {
     void (*fields)(TIFF *) = nullptr;
 };
 
-// Writes such a page. False on failure.
-inline bool WriteFlatPage(const QString &path, const FlatPage &p) {
+// Writes such a page (as a BigTIFF with the mode "w8"). False on failure.
+inline bool WriteFlatPage(const QString &path, const FlatPage &p, const char *mode = "w") {
     TIFF *t = detail::NewPage(path, int32_t(p.w), int32_t(p.h), p.bps, p.spp, p.photometric, p.compression,
-                              false, false);
+                              false, false, mode);
     if (!t)
         return false;
     TIFFSetField(t, TIFFTAG_PLANARCONFIG, p.separate ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
@@ -268,6 +271,63 @@ inline bool SetCompressionCode(const QString &path, uint16_t code) {
 // samples each, in strips of 171 GB.
 inline QString HugeStripFixture() {
     return QStringLiteral(QUILLORA_SOURCE_DIR "/src/platform/gdiplus/testdata/huge-strip.tif");
+}
+
+// TIFFs of a few bytes to a few hundred kilobytes that state a first page beyond every road's limit
+// (32760 pixels a side, 25,000,000 pixels), for the tables of the roads that read a picture:
+// - the found files: an arithmetic-coded JPEG and WebP whose tiles share their bytes (codings with
+//   no bound on what their bytes decode to), 256 Deflate tiles sharing one stream, one ZSTD strip of
+//   16384 x 16384, a CCITT G4 page of 65535 x 4096, one Deflate strip whose tags make it a gigabyte;
+// - pages written here by libtiff: a BigTIFF of 16384 x 16384 in Deflate tiles, a legal LZW page of
+//   5001 x 5000 in strips (one row of pixels over the limit), a PackBits page of 32761 x 8 (one
+//   pixel wider than a side may be), and an LZW page of 16384 x 16384 in tiles.
+// Absolute paths; the written files lie in a folder kept for the run. With `underOtherNames`, each
+// also as copies named .jpg, .png, .bmp and .gif.
+inline QStringList HostileTiffs(bool underOtherNames = false) {
+    static QTemporaryDir dir;
+    const QString found = QStringLiteral(QUILLORA_TESTDATA_DIR "/found/");
+    QStringList paths;
+    for (const char *f : {"tiff-arithjpeg-16384-shared-tiles-402-bytes.tif", "tiff-deflate-16384-shared-tiles-3234-bytes.tif",
+                          "tiff-zstd-16384-one-strip-8396-bytes.tif", "tiff-webp-rgba-16384-shared-tiles-30888-bytes.tif",
+                          "tiff-g4-65535x4096-650-bytes.tif", "tiff-strip-claims-1G-1185-bytes.tif"})
+        paths << found + QLatin1String(f);
+    const auto grey = [](uint32_t w, uint32_t h, uint16_t compression, uint32_t rows, uint32_t tile) {
+        return FlatPage{w, h, 8, 1, PHOTOMETRIC_MINISBLACK, compression, rows, tile};
+    };
+    struct Written {
+        const char *name;
+        FlatPage page;
+        bool big;
+    };
+    const Written written[] = {
+        {"hostile-bigtiff-deflate-tiles-16384.tif", grey(16384, 16384, COMPRESSION_ADOBE_DEFLATE, 0, 1024), true},
+        {"hostile-lzw-strips-5001x5000.tif", grey(5001, 5000, COMPRESSION_LZW, 64, 0), false},
+        {"hostile-packbits-32761x8.tif", grey(32761, 8, COMPRESSION_PACKBITS, 0, 0), false},
+        {"hostile-lzw-tiles-16384.tif", grey(16384, 16384, COMPRESSION_LZW, 0, 512), false},
+    };
+    for (const Written &w : written) {
+        const QString path = dir.filePath(QLatin1String(w.name));
+        if (!QFile::exists(path)) {
+            const QString part = path + QStringLiteral(".part");
+            if (WriteFlatPage(part, w.page, w.big ? "w8" : "w"))
+                QFile::rename(part, path);
+        }
+        paths << path;
+    }
+    if (!underOtherNames)
+        return paths;
+    QStringList all;
+    for (const QString &p : paths) {
+        all << p;
+        const QString stem = QFileInfo(p).completeBaseName();
+        for (const char *ext : {".jpg", ".png", ".bmp", ".gif"}) {
+            const QString copy = dir.filePath(stem + QLatin1String(ext));
+            if (!QFile::exists(copy))
+                QFile::copy(p, copy);
+            all << copy;
+        }
+    }
+    return all;
 }
 
 using gditest::PeakMemoryGrowth;
