@@ -356,7 +356,7 @@ TEST_F(Preview, DamagedFilesAreAFailedPreview) {
 // short are a failed preview.
 TEST_F(Preview, PicturesUnderOtherFormatsNamesPreviewAsUnderTheirOwn) {
     const std::vector<misnamed::Case> cases = misnamed::WriteCases(gDataFolder.chopped(1));
-    ASSERT_EQ(cases.size(), 30u);
+    ASSERT_EQ(cases.size(), misnamed::kCaseCount);
     const auto shown = [&] { return ui::Pictures::ToQImage(pane.picPreview.Picture().get()); };
     for (const misnamed::Case &c : cases) {
         SCOPED_TRACE(c.label);

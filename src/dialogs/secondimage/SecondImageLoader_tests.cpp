@@ -373,7 +373,7 @@ TEST_F(Loader, APictureWhoseExtensionLiesLoadsByItsFirstBytes) {
 // pictures cut short get one message of the window's for what they are.
 TEST_F(Loader, PicturesUnderEachOtherFormatsNameLoadAsUnderTheirOwnInEveryWindow) {
     const std::vector<misnamed::Case> cases = misnamed::WriteCases(dir.path());
-    ASSERT_EQ(cases.size(), 30u);
+    ASSERT_EQ(cases.size(), misnamed::kCaseCount);
     const auto pixels = [](clsDIB &d) { return misnamed::PixelsOf(d.DIBhDC(), d.DIBWidth(), d.DIBHeight()); };
     for (const misnamed::Case &c : cases)
         for (W w : {W::Tile, W::Layer, W::Comparison}) {

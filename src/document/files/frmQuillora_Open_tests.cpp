@@ -1098,7 +1098,7 @@ TEST_F(DocumentTest, PicturesUnderEachOtherFormatsNameOpenAsUnderTheirOwn) {
     const QString dir = gDataFolder + QStringLiteral("misnamed");
     ASSERT_TRUE(QDir().mkpath(dir));
     const std::vector<misnamed::Case> cases = misnamed::WriteCases(dir);
-    ASSERT_EQ(cases.size(), 30u);
+    ASSERT_EQ(cases.size(), misnamed::kCaseCount);
     const auto pixels = [](clsDIB &d) {
         std::vector<uint32_t> p;
         for (int y = 0; y < d.DIBHeight(); ++y)

@@ -617,7 +617,7 @@ TEST_F(FileBrowserTest, TilesOfPicturesUnderOtherFormatsNamesShowThePictures) {
     gThumbnailsInPanel = 2; // 48 a panel
     const std::vector<misnamed::Case> cases = misnamed::WriteCases(folder);
     const std::vector<misnamed::Refused> refused = misnamed::WriteRefused(folder);
-    ASSERT_EQ(cases.size(), 30u);
+    ASSERT_EQ(cases.size(), misnamed::kCaseCount);
     const QString broken = folder + QStringLiteral("/broken.bmp");
     ASSERT_TRUE(misnamed::WriteFile(
         broken, {'B', 'M', ' ', 'n', 'o', 't', ' ', 'a', ' ', 'b', 'i', 't', 'm', 'a', 'p'}));

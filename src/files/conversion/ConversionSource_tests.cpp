@@ -578,7 +578,7 @@ TEST_F(LoaderTest, FilesStatingHugePicturesAreRefusedByEveryVariantWithinBounded
 // that are no picture and pictures cut short are refused, with the single-file converter's message.
 TEST_F(LoaderTest, PicturesUnderEachOtherFormatsNameLoadAsUnderTheirOwnInEveryVariant) {
     const std::vector<misnamed::Case> cases = misnamed::WriteCases(src.chopped(1));
-    ASSERT_EQ(cases.size(), 30u);
+    ASSERT_EQ(cases.size(), misnamed::kCaseCount);
     const auto pixels = [](const clsDIB &d) {
         std::vector<uint32_t> p;
         for (int y = 0; y < d.DIBHeight(); ++y)

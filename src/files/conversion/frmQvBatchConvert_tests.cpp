@@ -531,7 +531,7 @@ TEST_F(BatchConvertTest, ACutJpegFailsAndWritesNothing) {
 TEST_F(BatchConvertTest, PicturesUnderOtherFormatsNamesConvertAsUnderTheirOwn) {
     const std::vector<misnamed::Case> cases = misnamed::WriteCases(src.chopped(1));
     const std::vector<misnamed::Refused> refused = misnamed::WriteRefused(src.chopped(1));
-    ASSERT_EQ(cases.size(), 30u);
+    ASSERT_EQ(cases.size(), misnamed::kCaseCount);
     QStringList sources;
     for (const misnamed::Case &c : cases)
         sources << c.path << c.right;

@@ -373,7 +373,7 @@ TEST_F(SlideShowTest, UnreadableAndMissingFilesAreSkippedOrEndTheShow) {
 TEST_F(SlideShowTest, PicturesUnderOtherFormatsNamesAreItsSlides) {
     const QString dir = src.chopped(1);
     const std::vector<misnamed::Case> cases = misnamed::WriteCases(dir);
-    ASSERT_EQ(cases.size(), 30u);
+    ASSERT_EQ(cases.size(), misnamed::kCaseCount);
     for (const misnamed::Case &c : cases) {
         if (!browser.files.contains(ParseFilePath(c.right, 4)))
             browser.files << ParseFilePath(c.right, 4);

@@ -89,8 +89,8 @@ constexpr uint64_t kMaxBytesPerSample = 2;
 constexpr uint64_t kSmallBlock = uint64_t(1) << 20;
 
 // JPEG markers: the starts of frame, Huffman-coded (baseline, extended, progressive, lossless) and
-// arithmetic-coded, the definition of arithmetic conditioning, and those that end the header.
-constexpr uint8_t kSOI = 0xD8, kEOI = 0xD9, kSOS = 0xDA, kDAC = 0xCC;
+// arithmetic-coded, and those that end the header.
+constexpr uint8_t kSOI = 0xD8, kEOI = 0xD9, kSOS = 0xDA;
 bool IsHuffmanFrame(uint8_t m) {
     return m == 0xC0 || m == 0xC1 || m == 0xC2 || m == 0xC3 || m == 0xC5 || m == 0xC6 || m == 0xC7;
 }
@@ -99,8 +99,8 @@ bool IsArithmeticFrame(uint8_t m) {
 }
 
 // A JPEG stream (a strip's, or the tables every strip shares) codes its frame arithmetically: its
-// first start of frame says so, or it conditions an arithmetic coder. Read up to its first start
-// of frame or scan.
+// first start of frame says so. Conditioning an arithmetic coder (a DAC segment) says nothing, as a
+// decoder of a Huffman-coded frame passes over it. Read up to its first start of frame or scan.
 bool JpegStreamIsArithmetic(std::span<const uint8_t> s) {
     size_t i = 0;
     while (i + 1 < s.size()) {
@@ -116,7 +116,7 @@ bool JpegStreamIsArithmetic(std::span<const uint8_t> s) {
         }
         if (m == kEOI || m == kSOS)
             return false;
-        if (IsArithmeticFrame(m) || m == kDAC)
+        if (IsArithmeticFrame(m))
             return true;
         if (IsHuffmanFrame(m))
             return false;

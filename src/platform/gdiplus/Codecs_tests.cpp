@@ -680,6 +680,41 @@ TEST_F(Session, TiffStripsClaimingMoreThanTheirBytesCanDecodeToAreRefusedWithinT
         GTEST_SKIP() << "the system does not tell the peak of the resident memory";
 }
 
+// A strip is coded arithmetically only when its frame says so: a Huffman-coded strip with a segment
+// that conditions an arithmetic coder before its frame, or in the page's JPEGTables (which libjpeg
+// reads without complaint), reads back whole, and claiming a page of 16384 x 16384 it is held to
+// Huffman coding's bound like any other. Before, the segment let the claim through to the decoder.
+TEST_F(Session, AConditioningSegmentDoesNotMakeAHuffmanStripArithmetic) {
+    const int W = 64, H = 48;
+    const std::vector<uint8_t> jpeg = jpegtest::CompressedJPEG(W, H, 1, JCS_GRAYSCALE, [](int y, JSAMPLE *row) {
+        for (int x = 0; x < W; ++x)
+            row[x] = tifftest::Channel(x, y, 0);
+    });
+    const std::vector<uint8_t> dac = {0xFF, 0xCC, 0x00, 0x04, 0x00, 0x10}; // DC table 0, L 0, U 1
+    std::vector<uint8_t> conditioned = jpeg;
+    conditioned.insert(conditioned.begin() + 2, dac.begin(), dac.end());
+    std::vector<uint8_t> tables = {0xFF, 0xD8};
+    tables.insert(tables.end(), dac.begin(), dac.end());
+    tables.insert(tables.end(), {0xFF, 0xD9});
+    const QString file = path(QStringLiteral("dac.tif"));
+    for (const bool inTables : {false, true}) {
+        SCOPED_TRACE(inTables ? "in the tables" : "in the strip");
+        ASSERT_TRUE(inTables ? tifftest::WriteJpegStrip(file, W, H, jpeg, tables)
+                             : tifftest::WriteJpegStrip(file, W, H, conditioned));
+        const int worst =
+            WorstDiff(Image::FromFile(file), W, H, [](int x, int y) { return Want(PageKind::JpegGrey, x, y); });
+        ASSERT_GE(worst, 0) << "not read back whole";
+        EXPECT_LE(worst, 8);
+        ASSERT_TRUE(tifftest::ClaimPageSize(file, 16384, 16384));
+        std::unique_ptr<Image> claimed;
+        const int64_t grown = tifftest::PeakMemoryGrowth([&] { claimed = Image::FromFile(file); });
+        EXPECT_EQ(claimed, nullptr);
+        if (grown >= 0) {
+            EXPECT_LT(grown, int64_t(8) << 20) << "the refusal took " << grown / 1024 << " kB";
+        }
+    }
+}
+
 // Pages whose bytes do fill them still open: real-sized 16-bit pages in one LZW or Deflate strip,
 // pixel for pixel; a 4000 x 4000 white page, as compressible as Deflate and LZW get; a flat
 // JPEG page, Huffman-coded and coded arithmetically, which packs far more pixels a byte than

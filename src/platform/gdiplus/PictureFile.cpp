@@ -225,8 +225,14 @@ bool Within(int64_t w, int64_t h, int64_t maxPixels) {
 PictureFormat PictureFormatOf(std::span<const uint8_t> b) {
     if (Starts(b, "\x89PNG\r\n\x1A\n", 8))
         return PictureFormat::PNG;
-    if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF && b[3] != 0xFF && b[3] != 0)
-        return PictureFormat::JPEG;
+    if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) {
+        // The first marker, after any fill bytes (0xFF), as libjpeg finds it.
+        size_t m = 3;
+        while (m < b.size() && b[m] == 0xFF)
+            ++m;
+        if (m < b.size() && b[m] != 0)
+            return PictureFormat::JPEG;
+    }
     if (Starts(b, "GIF87a", 6) || Starts(b, "GIF89a", 6))
         return PictureFormat::GIF;
     if (Starts(b, "II*\0", 4) || Starts(b, "MM\0*", 4))

@@ -23,7 +23,8 @@ enum class PictureFormat { None, PNG, JPEG, GIF, BMP, TIFF, ICO, CUR };
 // The bytes PictureFormatOf looks at (an icon directory's first entry ends at byte 22).
 inline constexpr size_t kPictureFormatBytes = 22;
 
-// The format the bytes begin with: the PNG signature, a JPEG start of image followed by a marker,
+// The format the bytes begin with: the PNG signature, a JPEG start of image followed by a marker
+// (after any fill bytes),
 // "GIF87a" or "GIF89a", "BM" with a known bitmap header size, a TIFF byte-order mark with 42, or
 // an icon (ICO) or cursor (CUR) directory whose first entry is one (its reserved byte 0, a size,
 // its image after the directory; for an icon one plane or none and a known bit count, for a cursor

@@ -154,7 +154,7 @@ TEST(PictureFile, FormatAndStatedSizeComeFromTheBytes) {
         {"GIF image wider than its screen", SmallImageOnScreen(4, 30, 0, 0, 12, 3), PictureFormat::GIF, true,
          12, 30},
         {"JPEG", jpeg, PictureFormat::JPEG, true, 37, 21},
-        {"JPEG with a fill byte", filled, PictureFormat::None, true, 37, 21},
+        {"JPEG with a fill byte", filled, PictureFormat::JPEG, true, 37, 21},
         {"JPEG cut before its frame header", Bytes(jpeg.begin(), jpeg.begin() + 30), PictureFormat::JPEG,
          false, 0, 0},
         {"PNG", png, PictureFormat::PNG, true, 9, 4},

@@ -235,9 +235,21 @@ struct Case {
     std::string label;
 };
 
+// The JPEG with a fill byte before its first marker (libjpeg reads on past it).
+inline Bytes FilledJPEGBytes() {
+    Bytes b = JPEGBytes();
+    if (b.size() > 2)
+        b.insert(b.begin() + 2, 0xFF);
+    return b;
+}
+
+// The number of cases WriteCases writes.
+inline constexpr size_t kCaseCount = 32;
+
 // Writes each picture under its own name and under each of the other formats' names into `dir`
-// (without a trailing "/"): the 30 cases, in the order of the formats and then of the names. An
-// empty list when a writer failed.
+// (without a trailing "/"): 30 cases, in the order of the formats and then of the names; then the
+// JPEG with a fill byte before its first marker named .gif and .png (its pixels are the JPEG's).
+// An empty list when a writer failed.
 inline std::vector<Case> WriteCases(const QString &dir) {
     std::vector<Case> cases;
     for (Format f : kFormats) {
@@ -254,6 +266,13 @@ inline std::vector<Case> WriteCases(const QString &dir) {
                 return {};
             cases.push_back({f, dir + QLatin1Char('/') + name, right, name.toStdString()});
         }
+    }
+    for (Format g : {Format::GIF, Format::PNG}) {
+        const QString name = QStringLiteral("jpg-filled-as.") + QString::fromLatin1(Ext(g));
+        if (!WriteFile(dir + QLatin1Char('/') + name, FilledJPEGBytes()))
+            return {};
+        cases.push_back({Format::JPEG, dir + QLatin1Char('/') + name, dir + QStringLiteral("/jpg.jpg"),
+                         name.toStdString()});
     }
     return cases;
 }

@@ -174,11 +174,15 @@ inline bool WriteFlatPage(const QString &path, const FlatPage &p, const char *mo
     return ok;
 }
 
-// Writes the bytes of a whole JPEG stream of a w x h grey picture as the one strip of a JPEG page.
-inline bool WriteJpegStrip(const QString &path, int32_t w, int32_t h, const std::vector<uint8_t> &jpeg) {
+// Writes the bytes of a whole JPEG stream of a w x h grey picture as the one strip of a JPEG page,
+// with the page's JPEGTables when `tables` holds any.
+inline bool WriteJpegStrip(const QString &path, int32_t w, int32_t h, const std::vector<uint8_t> &jpeg,
+                           const std::vector<uint8_t> &tables = {}) {
     TIFF *t = detail::NewPage(path, w, h, 8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_JPEG, false, false);
     if (!t)
         return false;
+    if (!tables.empty())
+        TIFFSetField(t, TIFFTAG_JPEGTABLES, uint32_t(tables.size()), tables.data());
     const bool ok = TIFFWriteRawStrip(t, 0, const_cast<uint8_t *>(jpeg.data()), tmsize_t(jpeg.size())) ==
                     tmsize_t(jpeg.size());
     TIFFClose(t);

@@ -79,7 +79,7 @@ TEST(PictureLoader, PicturesUnderEachOtherFormatsNameReadAsUnderTheirOwn) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::vector<misnamed::Case> cases = misnamed::WriteCases(dir.path());
-    ASSERT_EQ(cases.size(), 30u);
+    ASSERT_EQ(cases.size(), misnamed::kCaseCount);
     for (const misnamed::Case &c : cases) {
         SCOPED_TRACE(c.label);
         const QImage want = Pictures::ReadImage(c.right);
