@@ -42,7 +42,8 @@ protected:
     std::vector<File> Files() {
         return {{"found", FoundIconWithoutMasks(), {true, true}},
                 {"two without masks", Write("two.ico", TwoEntriesWithoutMasks()), {true, true}},
-                {"masked, then one without", Write("last.ico", MaskedThenMaskless()), {false, true}}};
+                {"masked, then one without", Write("last.ico", MaskedThenMaskless()), {false, true}},
+                {"one without, then masked", Write("first.ico", MasklessThenMasked()), {true, false}}};
     }
     // ImageMagick's reading of entry k; the test is skipped without ImageMagick.
     Bytes Oracle(const QString &path, int32_t k) {

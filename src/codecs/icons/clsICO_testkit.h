@@ -274,6 +274,11 @@ inline Bytes TwoEntriesWithoutMasks() {
 inline Bytes MaskedThenMaskless() {
     return IconFile(1, {Entry(DistinctEntry32(2)), Entry(DistinctEntry32(3, 0))});
 }
+// One without its mask first, followed by one with it (whose first bytes lie where the first one's
+// mask would be).
+inline Bytes MasklessThenMasked() {
+    return IconFile(1, {Entry(DistinctEntry32(0, 0)), Entry(DistinctEntry32(3))});
+}
 
 #ifdef QUILLORA_TESTDATA_DIR
 // The icon of two 16 x 16 entries without masks met in the wild.
