@@ -10,14 +10,12 @@
 
 #include <gtest/gtest.h>
 
-using namespace icotest;
-
 namespace {
 
-constexpr int32_t kWhite = 0xFFFFFF, kBlack = 0, kBlue = Rgb(0, 0, 255);
+constexpr int32_t kWhite = 0xFFFFFF, kBlack = 0, kBlue = icotest::Rgb(0, 0, 255);
 
 int32_t RgbOf(const uint8_t *q) {
-    return Rgb(q[0], q[1], q[2]);
+    return icotest::Rgb(q[0], q[1], q[2]);
 }
 
 class WithoutMask : public ::testing::Test {
@@ -34,29 +32,30 @@ protected:
         gAlphaPlane.redim(0, 0, 0, 0);
     }
     void TearDown() override { SetIconEntryChooser({}); }
-    QString Write(const QString &name, const Bytes &b) {
+    QString Write(const QString &name, const icotest::Bytes &b) {
         const QString p = dir.filePath(name);
-        EXPECT_TRUE(WriteBytes(p, b));
+        EXPECT_TRUE(icotest::WriteBytes(p, b));
         return p;
     }
     std::vector<File> Files() {
-        return {{"found", FoundIconWithoutMasks(), {true, true}},
-                {"two without masks", Write("two.ico", TwoEntriesWithoutMasks()), {true, true}},
-                {"masked, then one without", Write("last.ico", MaskedThenMaskless()), {false, true}},
-                {"one without, then masked", Write("first.ico", MasklessThenMasked()), {true, false}}};
+        return {
+            {"found", icotest::FoundIconWithoutMasks(), {true, true}},
+            {"two without masks", Write("two.ico", icotest::TwoEntriesWithoutMasks()), {true, true}},
+            {"masked, then one without", Write("last.ico", icotest::MaskedThenMaskless()), {false, true}},
+            {"one without, then masked", Write("first.ico", icotest::MasklessThenMasked()), {true, false}}};
     }
     // ImageMagick's reading of entry k; the test is skipped without ImageMagick.
-    Bytes Oracle(const QString &path, int32_t k) {
-        auto rgba = ImageMagickRGBA(path, k, 16, 16);
+    icotest::Bytes Oracle(const QString &path, int32_t k) {
+        auto rgba = icotest::ImageMagickRGBA(path, k, 16, 16);
         if (!rgba)
             ADD_FAILURE() << "ImageMagick did not read " << path.toStdString() << " [" << k << "]";
-        return rgba ? *rgba : Bytes(16 * 16 * 4, 0);
+        return rgba ? *rgba : icotest::Bytes(16 * 16 * 4, 0);
     }
     QTemporaryDir dir;
 };
 
 #define NEED_IMAGEMAGICK()                                                                                   \
-    if (!HaveTool("convert"))                                                                                \
+    if (!icotest::HaveTool("convert"))                                                                       \
     GTEST_SKIP() << "ImageMagick's convert is not installed"
 
 TEST_F(WithoutMask, TheIconClassReadsEachEntryByItsAlpha) {
@@ -70,7 +69,7 @@ TEST_F(WithoutMask, TheIconClassReadsEachEntryByItsAlpha) {
             if (!f.maskless[size_t(k)])
                 continue;
             SCOPED_TRACE(k);
-            const Bytes im = Oracle(f.path, k);
+            const icotest::Bytes im = Oracle(f.path, k);
             ASSERT_EQ(ico.IconWidth(k), 16);
             ASSERT_EQ(ico.IconHeight(k), 16);
             const IconEntryData &e = *ico.Entry(k);
@@ -79,10 +78,11 @@ TEST_F(WithoutMask, TheIconClassReadsEachEntryByItsAlpha) {
             for (int32_t y = 0; y < 16; ++y)
                 for (int32_t x = 0; x < 16; ++x) {
                     const uint8_t *q = &im[size_t(4 * (16 * y + x))];
-                    wrongColour += Px(e.DIBXOR, x, y) != RgbOf(q);
+                    wrongColour += icotest::Px(e.DIBXOR, x, y) != RgbOf(q);
                     wrongAlpha += e.AlphaPlane(x, y) != q[3];
                     // Opaque everywhere but where a black pixel of alpha 0 is made transparent.
-                    wrongMask += Px(e.DIBAND, x, y) != (q[3] == 0 && RgbOf(q) == kBlack ? kWhite : kBlack);
+                    wrongMask +=
+                        icotest::Px(e.DIBAND, x, y) != (q[3] == 0 && RgbOf(q) == kBlack ? kWhite : kBlack);
                 }
             EXPECT_EQ(wrongColour, 0);
             EXPECT_EQ(wrongAlpha, 0);
@@ -101,7 +101,7 @@ TEST_F(WithoutMask, TheLoaderLaysEachEntryOverItsBackgroundByItsAlpha) {
             if (!f.maskless[size_t(k)])
                 continue;
             SCOPED_TRACE(std::string(f.name) + " [" + std::to_string(k) + "]");
-            const Bytes im = Oracle(f.path, k);
+            const icotest::Bytes im = Oracle(f.path, k);
             for (const int32_t back : {kWhite, kBlue}) {
                 clsICO ico;
                 clsDIB out;
@@ -110,7 +110,8 @@ TEST_F(WithoutMask, TheLoaderLaysEachEntryOverItsBackgroundByItsAlpha) {
                 int wrong = 0;
                 for (int32_t y = 0; y < 16; ++y)
                     for (int32_t x = 0; x < 16; ++x)
-                        wrong += Px(out, x, y) != OverColour(&im[size_t(4 * (16 * y + x))], back);
+                        wrong += icotest::Px(out, x, y) !=
+                                 icotest::OverColour(&im[size_t(4 * (16 * y + x))], back);
                 EXPECT_EQ(wrong, 0) << std::hex << back;
             }
         }
@@ -123,7 +124,7 @@ TEST_F(WithoutMask, TheEditorsReaderReadsEachEntryByItsAlpha) {
             if (!f.maskless[size_t(k)])
                 continue;
             SCOPED_TRACE(std::string(f.name) + " [" + std::to_string(k) + "]");
-            const Bytes im = Oracle(f.path, k);
+            const icotest::Bytes im = Oracle(f.path, k);
             MemoryIconPicture img(16, 16), msk(16, 16);
             ICONDIR header;
             std::vector<ICONDIRENTRY> entries;
@@ -148,8 +149,9 @@ TEST_F(WithoutMask, TheEditorsReaderReadsEachEntryByItsAlpha) {
 
 TEST_F(WithoutMask, AnEntryWithItsMaskReadsAsBefore) {
     // Mask bits on the diagonal, where the alpha is not 0: the mask still makes them transparent.
-    const QString p = Write("masked.ico", IconFile(1, {Entry(DistinctEntry32(2))}));
-    const BmpEntry e = DistinctEntry32(2);
+    const QString p =
+        Write("masked.ico", icotest::IconFile(1, {icotest::Entry(icotest::DistinctEntry32(2))}));
+    const icotest::BmpEntry e = icotest::DistinctEntry32(2);
     clsICO ico;
     ASSERT_TRUE(ico.OpenICO(p, 1, true));
     clsDIB out;
@@ -165,8 +167,8 @@ TEST_F(WithoutMask, AnEntryWithItsMaskReadsAsBefore) {
             const int32_t c = int32_t(e.pixel(x, y));
             const bool masked = x == y;
             const uint8_t rgba[4] = {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), a};
-            wrong += Px(*ico.DIBAND(0), x, y) != (masked ? kWhite : kBlack);
-            wrong += Px(out, x, y) != (masked ? kBlue : OverColour(rgba, kBlue));
+            wrong += icotest::Px(*ico.DIBAND(0), x, y) != (masked ? kWhite : kBlack);
+            wrong += icotest::Px(out, x, y) != (masked ? kBlue : icotest::OverColour(rgba, kBlue));
             wrong += msk.Pixel(x, y) != (masked ? kWhite : kBlack);
             wrong += img.Pixel(x, y) != (masked ? kBlack : c);
             wrong += gAlphaPlane(x, y) != (masked && a == 0 ? 255 : a);
@@ -178,8 +180,9 @@ TEST_F(WithoutMask, APartMaskCountsForTheRowsPresent) {
     // The first rows of the mask in the file are the bottom rows of the picture.
     for (const int32_t rows : {1, 8, 15}) {
         SCOPED_TRACE(rows);
-        DirEntry d = Entry(DistinctEntry32(1, rows));
-        const QString p = Write("part.ico", IconFile(1, {d, Entry(DistinctEntry32(3))}));
+        icotest::DirEntry d = icotest::Entry(icotest::DistinctEntry32(1, rows));
+        const QString p =
+            Write("part.ico", icotest::IconFile(1, {d, icotest::Entry(icotest::DistinctEntry32(3))}));
         clsICO ico;
         ASSERT_TRUE(ico.OpenICO(p, 1, true));
         MemoryIconPicture img(16, 16), msk(16, 16);
@@ -190,7 +193,7 @@ TEST_F(WithoutMask, APartMaskCountsForTheRowsPresent) {
         for (int32_t y = 0; y < 16; ++y)
             for (int32_t x = 0; x < 16; ++x) {
                 const bool masked = x == y && y >= 16 - rows;
-                wrong += Px(*ico.DIBAND(0), x, y) != (masked ? kWhite : kBlack);
+                wrong += icotest::Px(*ico.DIBAND(0), x, y) != (masked ? kWhite : kBlack);
                 wrong += msk.Pixel(x, y) != (masked ? kWhite : kBlack);
             }
         EXPECT_EQ(wrong, 0);
@@ -200,23 +203,28 @@ TEST_F(WithoutMask, APartMaskCountsForTheRowsPresent) {
 TEST_F(WithoutMask, EntriesBelowThirtyTwoBitsNeedTheirWholeMask) {
     for (const int32_t bpp : {1, 4, 8, 24}) {
         SCOPED_TRACE(bpp);
-        BmpEntry e;
+        icotest::BmpEntry e;
         e.w = e.h = 16, e.bpp = bpp, e.palette = {kBlack, kWhite, kBlue};
-        e.pixel = [bpp](int32_t x, int32_t y) { return uint32_t(bpp == 24 ? Rgb(x, y, 7) : (x + y) % 2); };
+        e.pixel = [bpp](int32_t x, int32_t y) {
+            return uint32_t(bpp == 24 ? icotest::Rgb(x, y, 7) : (x + y) % 2);
+        };
         e.transparent = [](int32_t x, int32_t y) { return x == y; };
-        BmpEntry bare = e;
+        icotest::BmpEntry bare = e;
         bare.maskRows = 0;
-        DirEntry lastRowUnpadded = Entry(e);
+        icotest::DirEntry lastRowUnpadded = icotest::Entry(e);
         lastRowUnpadded.data.resize(lastRowUnpadded.data.size() - 2);
         const struct {
             const char *name;
-            Bytes file;
+            icotest::Bytes file;
             bool opens;
         } cases[] = {
-            {"with its mask", IconFile(1, {Entry(e), Entry(e)}), true},
-            {"the last row's padding left out", IconFile(1, {Entry(e), lastRowUnpadded}), true},
-            {"without it, another entry after it", IconFile(1, {Entry(bare), Entry(e)}), false},
-            {"without it, at the end", IconFile(1, {Entry(e), Entry(bare)}), false},
+            {"with its mask", icotest::IconFile(1, {icotest::Entry(e), icotest::Entry(e)}), true},
+            {"the last row's padding left out", icotest::IconFile(1, {icotest::Entry(e), lastRowUnpadded}),
+             true},
+            {"without it, another entry after it",
+             icotest::IconFile(1, {icotest::Entry(bare), icotest::Entry(e)}), false},
+            {"without it, at the end", icotest::IconFile(1, {icotest::Entry(e), icotest::Entry(bare)}),
+             false},
         };
         for (const auto &c : cases) {
             SCOPED_TRACE(c.name);
