@@ -71,8 +71,9 @@ bool DecodeEntryToPictures(std::span<const uint8_t> f, const ICONDIRENTRY &e, in
         return false;
     if (int64_t(width) * height > clsICO::kMaxTotalPixels)
         return false;
-    io::ByteReader r(f);
-    if (e.dwImageOffset < 0 || !r.seek(size_t(e.dwImageOffset)) || !r.skip(40))
+    // The entry is read within the bytes its directory gives it.
+    io::ByteReader r(clsICO::EntryBytes(f, e));
+    if (!r.skip(40))
         return false;
 
     const bool trueColor = colorCount < 1;
@@ -138,15 +139,20 @@ bool DecodeEntryToPictures(std::span<const uint8_t> f, const ICONDIRENTRY &e, in
         if (r.failed())
             return false;
     }
+    // Below 32 bits the mask must be whole; a 32-bit entry may lack it, wholly or in part, and a
+    // row that is not there is opaque (the alpha pass then decides).
     const int32_t maskBytes = (width + 7) / 8;
-    for (int32_t y = height - 1; y >= 0; --y) {
+    const int32_t maskRows = clsICO::MaskRowsPresent(int64_t(r.remaining()), width, height);
+    if (maskRows < height && bitCount != 32)
+        return false;
+    for (int32_t y = height - 1; y >= height - maskRows; --y) {
         const auto row = r.bytes(size_t(maskBytes));
         if (r.failed())
             return false;
         for (int32_t x = 0; x < width; ++x)
             gIconEntryMask(x, y) = IsBitSet(row[size_t(x >> 3)], x & 7);
-        // The padding of the last row need not be there.
-        if (maskBytes % 4 && y > 0)
+        // The padding of the last row read need not be there.
+        if (maskBytes % 4 && y > height - maskRows)
             r.skip(size_t(4 - maskBytes % 4));
         if (r.failed())
             return false;

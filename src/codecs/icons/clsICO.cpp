@@ -132,6 +132,21 @@ bool clsICO::ReadInfoHeader(std::span<const uint8_t> inFile, int64_t inOffset, g
     return r.ok();
 }
 
+std::span<const uint8_t> clsICO::EntryBytes(std::span<const uint8_t> inFile, const ICONDIRENTRY &inEntry) {
+    const int64_t off = inEntry.dwImageOffset;
+    if (off < 0 || off >= int64_t(inFile.size()) || inEntry.dwBytesInRes <= 0)
+        return {};
+    const int64_t n = std::min<int64_t>(inEntry.dwBytesInRes, int64_t(inFile.size()) - off);
+    return inFile.subspan(size_t(off), size_t(n));
+}
+
+int32_t clsICO::MaskRowsPresent(int64_t inBytes, int32_t inWidth, int32_t inHeight) {
+    const int64_t need = (int64_t(inWidth) + 7) / 8, step = (need + 3) / 4 * 4;
+    if (inBytes < need || inWidth < 1 || inHeight < 1)
+        return 0;
+    return int32_t(std::min<int64_t>(inHeight, (inBytes - need) / step + 1));
+}
+
 // ---- life cycle ---------------------------------------------------------------------------------
 
 clsICO::clsICO() {
@@ -289,8 +304,11 @@ bool clsICO::ReadBitmapEntry(std::span<const uint8_t> inFile, int32_t inIndex, I
     ent.IDEBPP = int16_t(de.wBitCount);
     ent.IDEColorDepth = ColorCountOfEntry(inIndex, int16_t(de.wBitCount));
 
+    // Everything below reads within the entry's own bytes: a colour or mask row beyond them is
+    // not the entry's (where another entry follows, it is that entry's start).
+    const std::span<const uint8_t> data = EntryBytes(inFile, de);
     gdi::BITMAPINFOHEADER bih;
-    if (!ReadInfoHeader(inFile, de.dwImageOffset, bih))
+    if (!ReadInfoHeader(data, 0, bih))
         return false;
 
     if (de.bWidth == 0 && de.bHeight == 0 && !(bih.biWidth == 256 && bih.biHeight == 512)) {
@@ -311,8 +329,8 @@ bool clsICO::ReadBitmapEntry(std::span<const uint8_t> inFile, int32_t inIndex, I
     if (ioPixels > kMaxTotalPixels)
         return false;
 
-    io::ByteReader r(inFile);
-    r.seek(size_t(de.dwImageOffset) + 40);
+    io::ByteReader r(data);
+    r.seek(40);
 
     if (bpp <= 8) {
         const auto table = r.bytes(size_t(4) << bpp);
@@ -378,15 +396,17 @@ bool clsICO::ReadBitmapEntry(std::span<const uint8_t> inFile, int32_t inIndex, I
         }
     }
 
-    // The mask rows follow the colour rows.
-    const int64_t maskNeed = (int64_t(W) + 7) / 8;
-    const int64_t maskStep = (maskNeed + 3) / 4 * 4;
+    // The mask rows follow the colour rows. Below 32 bits the mask is the only transparency and
+    // must be whole; a 32-bit entry may lack it, wholly or in part, and a row that is not there
+    // is opaque (its alpha says what is transparent).
+    const int64_t maskStep = ((int64_t(W) + 7) / 8 + 3) / 4 * 4;
     const size_t maskStart = r.pos();
-    if (!r.has(size_t((int64_t(H) - 1) * maskStep + maskNeed)))
+    const int32_t maskRows = MaskRowsPresent(int64_t(r.remaining()), W, H);
+    if (maskRows < H && bpp != 32)
         return false;
     Array2D<uint8_t> mask(0, W - 1, 0, H - 1);
-    for (int32_t y = 0; y < H; ++y) {
-        const uint8_t *row = inFile.data() + maskStart + size_t(int64_t(y) * maskStep);
+    for (int32_t y = 0; y < maskRows; ++y) {
+        const uint8_t *row = data.data() + maskStart + size_t(int64_t(y) * maskStep);
         uint8_t *dst = &mask(0, y);
         for (int32_t x = 0; x < W; ++x)
             dst[x] = IsBitSet(row[x >> 3], x & 7) ? 1 : 0;

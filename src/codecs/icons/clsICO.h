@@ -80,6 +80,14 @@ public:
                                        std::vector<ICONDIRENTRY> &outEntries);
     // The 40-byte info header at an offset; false when it is not all there.
     static bool ReadInfoHeader(std::span<const uint8_t> inFile, int64_t inOffset, gdi::BITMAPINFOHEADER &out);
+    // The bytes the directory gives an entry: dwBytesInRes from dwImageOffset, cut at the end of
+    // the file; empty for an offset outside the file or a count not above 0. Every reader of an
+    // entry reads within these bytes.
+    static std::span<const uint8_t> EntryBytes(std::span<const uint8_t> inFile, const ICONDIRENTRY &inEntry);
+    // How many of an entry's H mask rows (W pixels wide, the bottom row first) lie in the inBytes
+    // that follow its colour rows; the last row needs no padding. Writers of 32-bit entries may
+    // leave the mask out (the alpha then says what is transparent), or keep only its first rows.
+    static int32_t MaskRowsPresent(int64_t inBytes, int32_t inWidth, int32_t inHeight);
 
     // ---- reading -------------------------------------------------------------------------------
     bool OpenICO(const QString &inFileSpec, int16_t inFileType, bool inAcceptPNG,

@@ -40,6 +40,7 @@ struct BmpEntry {
     std::function<uint8_t(int32_t, int32_t)> alpha = [](int32_t, int32_t) { return uint8_t(255); };
     std::function<bool(int32_t, int32_t)> transparent = [](int32_t, int32_t) { return false; };
     int32_t headerHeight = 0; // biHeight written (0: 2 * h)
+    int32_t maskRows = -1;    // mask rows written, the bottom row first (-1: all of them)
 };
 
 inline Bytes BitmapData(const BmpEntry &e) {
@@ -90,7 +91,8 @@ inline Bytes BitmapData(const BmpEntry &e) {
         w.bytes(row);
     }
     const int32_t mstride = ((e.w + 31) / 32) * 4;
-    for (int32_t y = e.h - 1; y >= 0; --y) {
+    const int32_t lastMaskRow = e.maskRows < 0 ? 0 : e.h - e.maskRows;
+    for (int32_t y = e.h - 1; y >= lastMaskRow; --y) {
         Bytes row(size_t(mstride), 0);
         for (int32_t x = 0; x < e.w; ++x)
             if (e.transparent(x, y))
@@ -241,6 +243,69 @@ inline std::optional<QByteArray> RunTool(const QString &tool, const QStringList 
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return std::nullopt;
     return p.readAllStandardOutput();
+}
+
+// ---- 32-bit entries without their mask ----------------------------------------------------------
+// Some writers give a 32-bit entry only its header and colour rows (the directory's byte count
+// stops there); its alpha alone says what is transparent.
+
+// Entry k of 16 x 16 pixels at 32 bits: no two pixels of the entries alike (pixel (0, 0) of entry
+// 0 black), alpha 0 on the top row, 255 on the bottom row and values from 1 to 254 between;
+// maskRows as in BmpEntry, the mask bits set on the diagonal.
+inline BmpEntry DistinctEntry32(int32_t k, int32_t maskRows = -1) {
+    BmpEntry e;
+    e.w = e.h = 16, e.bpp = 32, e.maskRows = maskRows;
+    e.pixel = [k](int32_t x, int32_t y) {
+        return uint32_t(Rgb(16 * x + 5 * k, 16 * y + 3 * k, (x ^ y) + 40 * k));
+    };
+    e.alpha = [k](int32_t x, int32_t y) {
+        return uint8_t(y == 0 ? 0 : y == 15 ? 255 : 1 + (16 * (y - 1) + x + 97 * k) % 254);
+    };
+    e.transparent = [](int32_t x, int32_t y) { return x == y; };
+    return e;
+}
+
+// Two such entries without masks: the first one's bytes are followed by the second's header, the
+// second's end the file.
+inline Bytes TwoEntriesWithoutMasks() {
+    return IconFile(1, {Entry(DistinctEntry32(0, 0)), Entry(DistinctEntry32(1, 0))});
+}
+// An entry with its mask first, one without it last in the file.
+inline Bytes MaskedThenMaskless() {
+    return IconFile(1, {Entry(DistinctEntry32(2)), Entry(DistinctEntry32(3, 0))});
+}
+// One without its mask first, followed by one with it (whose first bytes lie where the first one's
+// mask would be).
+inline Bytes MasklessThenMasked() {
+    return IconFile(1, {Entry(DistinctEntry32(0, 0)), Entry(DistinctEntry32(3))});
+}
+
+#ifdef QUILLORA_TESTDATA_DIR
+// The icon of two 16 x 16 entries without masks met in the wild.
+inline QString FoundIconWithoutMasks() {
+    return QStringLiteral(QUILLORA_TESTDATA_DIR "/found/ico-32bit-entries-without-mask.ico");
+}
+#endif
+
+// ImageMagick's reading of entry inIndex of a file: straight RGBA, the top row first; nothing when
+// ImageMagick is missing or gave another size.
+inline std::optional<Bytes> ImageMagickRGBA(const QString &inFile, int32_t inIndex, int32_t inW,
+                                            int32_t inH) {
+    const auto out = RunTool(QStringLiteral("convert"),
+                             {inFile + QStringLiteral("[%1]").arg(inIndex), QStringLiteral("-depth"),
+                              QStringLiteral("8"), QStringLiteral("rgba:-")});
+    if (!out || out->size() != qsizetype(inW) * inH * 4)
+        return std::nullopt;
+    return Bytes(out->begin(), out->end());
+}
+
+// A straight RGBA pixel laid over a colour as the program's alpha display does (the percentage of
+// the alpha, none at or below the cut-off), 0x00BBGGRR.
+inline int32_t OverColour(const uint8_t *inRGBA, int32_t inBack, int32_t inCutOff = 25) {
+    const int p = inRGBA[3] <= inCutOff ? 0 : inRGBA[3] * 100 / 255;
+    auto mix = [p](int c, int b) { return (c * p + (100 - p) * b) / 100; };
+    return Rgb(mix(inRGBA[0], inBack & 0xFF), mix(inRGBA[1], (inBack >> 8) & 0xFF),
+               mix(inRGBA[2], (inBack >> 16) & 0xFF));
 }
 
 } // namespace icotest
