@@ -1,6 +1,7 @@
-// The file browser's loader: the dispatch by the format the bytes name (by extension where they
-// name none), one route per reader, the size limits
-// taken from each file's header before it is decoded, and the reduced JPEG thumbnail decoder.
+// The file browser's loader: the browser's formats by name, the dispatch by the format the bytes
+// name (by extension where they name none), one route per reader, the size limits taken from each
+// file's header before it is decoded (and handed to the decoder), and the reduced JPEG thumbnail
+// decoder.
 #include "files/browser/BrowseLoader.h"
 
 #include "app/basQvMainProState.h"

@@ -1,6 +1,6 @@
-// The conversion windows' loader: the dispatch by the format the bytes name (by extension where they
-// name none), the size limits from the header, and the branches that fill the display image, the
-// raw image, the judged depth and the alpha plane.
+// The conversion windows' loader: the window's formats by name, the dispatch by the format the bytes
+// name (by extension where they name none), the size limits from the header and in the decoder, and
+// the branches that fill the display image, the raw image, the judged depth and the alpha plane.
 #include "files/conversion/ConversionSource.h"
 #include "core/ProgramText.h"
 
@@ -36,11 +36,9 @@ enum Form { kText = 0, kP = 1, kP2 = 2 };
 
 // The formats the windows take, by the upper-case extension with its dot.
 constexpr const char *kFileConvertFormats =
-    ".BMP/.GIF/.JPG/.JPEG/.JPE/.WMF/.EMF/.PNG/.TIF/.TIFF/.TGA/.PCX/.ICO/"
-    ".CUR/.ANI";
+    ".BMP/.GIF/.JPG/.JPEG/.JPE/.WMF/.EMF/.PNG/.TIF/.TIFF/.TGA/.PCX/.ICO/.CUR/.ANI";
 constexpr const char *kBatchFormats =
-    ".BMP/.GIF/.JPG/.JPEG/.JPE/.WMF/.EMF/.PNG/.APNG/.TIF/.TIFF/.TGA/.PCX/.ICO/"
-    ".CUR/.ANI";
+    ".BMP/.GIF/.JPG/.JPEG/.JPE/.WMF/.EMF/.PNG/.APNG/.TIF/.TIFF/.TGA/.PCX/.ICO/.CUR/.ANI";
 
 // The limits that go into the graphics layer's decoder with a load: the full ones, or (without
 // sides) 25,000,000 pixels with no side of its own beyond the layer's.
