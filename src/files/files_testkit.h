@@ -7,6 +7,7 @@
 #include "codecs/icons/clsICO_testkit.h"
 #include "core/basGlobals.h"
 #include "files/RegisterFileWindows.h"
+#include "platform/gdiplus/misnamed_testkit.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
 
 #include <QDir>
@@ -223,5 +224,22 @@ protected:
     }
     QString src, out;
 };
+
+// Pictures under names whose extension is no format the program takes, written into `dir`
+// (without a trailing "/"): "photo.JPG.bak" holding a JPEG, "g.x" a GIF and "photo.png.~1~" a PNG.
+// Every road refuses them, whatever their bytes. Empty when a writer failed.
+inline QStringList WriteUnknownNames(const QString &dir) {
+    const std::pair<const char *, misnamed::Bytes> files[] = {{"photo.JPG.bak", misnamed::JPEGBytes()},
+                                                              {"g.x", misnamed::GIFBytes()},
+                                                              {"photo.png.~1~", misnamed::PNGBytes()}};
+    QStringList paths;
+    for (const auto &[name, bytes] : files) {
+        const QString path = dir + QLatin1Char('/') + QLatin1String(name);
+        if (!misnamed::WriteFile(path, bytes))
+            return {};
+        paths << path;
+    }
+    return paths;
+}
 
 } // namespace filestest

@@ -1,6 +1,7 @@
-// The file browser's loader: the dispatch by the format the bytes name (by extension where they
-// name none), one route per reader, the size limits
-// taken from each file's header before it is decoded, and the reduced JPEG thumbnail decoder.
+// The file browser's loader: the browser's formats by name, the dispatch by the format the bytes
+// name (by extension where they name none), one route per reader, the size limits taken from each
+// file's header before it is decoded (and handed to the decoder), and the reduced JPEG thumbnail
+// decoder.
 #include "files/browser/BrowseLoader.h"
 
 #include "app/basQvMainProState.h"
@@ -47,6 +48,21 @@ bool HeaderWithin(const QString &inFileSpec, const QString &inExt) {
 
 bool Occurs(const QString &inExt, const char *inList) {
     return QString::fromLatin1(inList).contains(inExt);
+}
+
+// The formats the browser lists (its filters' extensions): a file of any other name is no picture
+// of the browser, whatever its bytes.
+constexpr const char *kBrowsedFormats =
+    ".BMP/.GIF/.JPG/.JPEG/.JPE/.WMF/.EMF/.TGA/.PCX/.PNG/.APNG/.TIF/.TIFF/"
+    ".ICO/.CUR/.ANI/.JP2/.J2K/.PSD/.PICT/.PCT/.JNG/.PBM/.PGM/.PPM/.HDR/.EXR";
+
+// The upper-case extension of a file the browser takes, or empty for any other name.
+QString BrowsedExtension(const QString &inFileSpec) {
+    if (inFileSpec.size() <= 4)
+        return QString();
+    const QString ext = ParseFilePath(inFileSpec, 6).toUpper();
+    return ext.size() >= 2 && QString::fromLatin1(kBrowsedFormats).split(u'/').contains(ext) ? ext
+                                                                                             : QString();
 }
 
 struct Hourglass {
@@ -119,6 +135,22 @@ bool DecodeJPEGReduced(const uint8_t *inData, size_t inSize, int32_t inBoxW, int
     return true;
 }
 
+// The bytes of a file of 4 bytes to 2 GB for libjpeg: read whole only when its first two are a
+// start of image (libjpeg reads no other file past them), else nothing, as for a file of another
+// size or one that cannot be read. outHead, where given, receives the file's first bytes (enough
+// to tell its format; empty for those others).
+QByteArray JPEGSourceBytes(const QString &inFileSpec, QByteArray *outHead = nullptr) {
+    QFile f(inFileSpec);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 4 || f.size() > (int64_t(1) << 31))
+        return QByteArray();
+    QByteArray head = f.read(qint64(gdiplus::kPictureFormatBytes));
+    const bool soi = head.size() >= 2 && uint8_t(head[0]) == 0xFF && uint8_t(head[1]) == 0xD8;
+    QByteArray whole = soi ? head + f.readAll() : QByteArray();
+    if (outHead)
+        *outHead = std::move(head);
+    return whole;
+}
+
 // Decodes a JPEG file straight into inDIB (32 bits, opaque), at the smallest scale n/8 whose
 // picture still covers inCoverW x inCoverH (the whole picture for 0 x 0). False, inDIB untouched,
 // for a file libjpeg cannot read or give as RGB and for a header whose size breaks the limits;
@@ -127,10 +159,9 @@ bool DecodeJPEGReduced(const uint8_t *inData, size_t inSize, int32_t inBoxW, int
 bool DecodeJPEGIntoDIB(const QString &inFileSpec, clsDIB &inDIB, int32_t inCoverW, int32_t inCoverH,
                        int32_t &outFullW, int32_t &outFullH, bool &outTooManyScans) {
     outTooManyScans = false;
-    QFile f(inFileSpec);
-    if (!f.open(QIODevice::ReadOnly) || f.size() < 4 || f.size() > (int64_t(1) << 31))
+    const QByteArray raw = JPEGSourceBytes(inFileSpec);
+    if (raw.isEmpty())
         return false;
-    const QByteArray raw = f.readAll();
     jpeg_decompress_struct cinfo;
     gdiplus::JpegErrorTrap err;
     gdiplus::JpegScanBound bound;
@@ -212,14 +243,6 @@ int32_t JPEGThumbnailScale(const uint8_t *inData, size_t inSize, int32_t inBoxW,
 
 namespace {
 
-// The bytes of a file of 4 bytes to 2 GB; nothing for any other.
-QByteArray ThumbnailSource(const QString &inFileSpec) {
-    QFile f(inFileSpec);
-    if (!f.open(QIODevice::ReadOnly) || f.size() < 4 || f.size() > (int64_t(1) << 31))
-        return QByteArray();
-    return f.readAll();
-}
-
 std::span<const uint8_t> BytesOf(const QByteArray &inRaw) {
     return std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(inRaw.constData()),
                                     size_t(inRaw.size()));
@@ -228,7 +251,7 @@ std::span<const uint8_t> BytesOf(const QByteArray &inRaw) {
 } // namespace
 
 bool DecodeJPEGThumbnail(const QString &inFileSpec, int32_t inBoxW, int32_t inBoxH, QImage &outTile) {
-    const QByteArray raw = ThumbnailSource(inFileSpec);
+    const QByteArray raw = JPEGSourceBytes(inFileSpec);
     return !raw.isEmpty() &&
            DecodeJPEGThumbnail(BytesOf(raw).data(), size_t(raw.size()), inBoxW, inBoxH, outTile);
 }
@@ -327,16 +350,19 @@ void ThumbnailPrefetch::Work() {
             queue_.pop_front();
             busy_.insert(f);
         }
-        // Queued by its name, decoded only when its bytes are a JPEG's (or name no other format):
-        // a PNG called .jpg leaves no result, its load goes the PNG's way.
-        const QByteArray raw = ThumbnailSource(f);
-        const bool jpeg = Occurs(ReadingExtension(BytesOf(raw), QStringLiteral(".JPG")), ".JPG");
+        // Queued by its name, decoded only when its first bytes are a JPEG's (or name no other
+        // format): a PNG called .jpg leaves no result, its load goes the PNG's way. The file is read
+        // whole only to be decoded.
+        QByteArray head;
+        const QByteArray raw = JPEGSourceBytes(f, &head);
+        const bool jpeg = Occurs(ReadingExtension(BytesOf(head), QStringLiteral(".JPG")), ".JPG");
         Result r;
-        r.ok = jpeg && DecodeJPEGThumbnail(BytesOf(raw).data(), size_t(raw.size()), 100, 100, r.tile);
+        r.ok = jpeg && !raw.isEmpty() &&
+               DecodeJPEGThumbnail(BytesOf(raw).data(), size_t(raw.size()), 100, 100, r.tile);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             busy_.erase(f);
-            if (jpeg || raw.isEmpty())
+            if (jpeg)
                 done_[f] = std::move(r);
         }
         ready_.notify_all();
@@ -377,14 +403,14 @@ int ThumbnailPrefetch::Take(const QString &inFileSpec, QImage &outTile) {
 bool BrowseLoader::LoadPicFileToDIBbrowse(const QString &inFileSpec, clsDIB &inDIB, bool inForThumbnail) {
     ui::DoEvents();
     Hourglass hourglass;
-    if (inFileSpec.size() <= 4)
-        return false;
-    const QString ext = ParseFilePath(inFileSpec, 6).toUpper();
-    if (ext.size() < 2)
+    const QString ext = BrowsedExtension(inFileSpec);
+    if (ext.isEmpty())
         return false;
     try {
-        // Listed by its name, read by its bytes: the route of the format they name.
-        return Dispatch(inFileSpec, ReadingExtension(inFileSpec, ext), inDIB, inForThumbnail);
+        // Taken by its name, read by its bytes: the route of the format they name.
+        return Dispatch(inFileSpec,
+                        ReadingExtensionWithin(inFileSpec, ext, QString::fromLatin1(kBrowsedFormats)), inDIB,
+                        inForThumbnail);
     } catch (const std::exception &) {
         return false;
     }
@@ -392,8 +418,8 @@ bool BrowseLoader::LoadPicFileToDIBbrowse(const QString &inFileSpec, clsDIB &inD
 
 bool BrowseLoader::LoadPicFileToDIBcover(const QString &inFileSpec, clsDIB &inDIB, int32_t inCoverW,
                                          int32_t inCoverH, int32_t &outFullW, int32_t &outFullH) {
-    const QString ext = inFileSpec.size() > 4 ? ParseFilePath(inFileSpec, 6).toUpper() : QString();
-    if (ext.size() >= 4 && Occurs(ReadingExtension(inFileSpec, ext), ".JPG/.JPEG/.JPE")) {
+    const QString ext = BrowsedExtension(inFileSpec);
+    if (!ext.isEmpty() && Occurs(ReadingExtension(inFileSpec, ext), ".JPG/.JPEG/.JPE")) {
         ui::DoEvents();
         Hourglass hourglass;
         bool tooManyScans = false;
@@ -537,14 +563,15 @@ bool BrowseLoader::TIFFRoute(const QString &inFileSpec, const QString &inExt, cl
     if (!HeaderWithin(inFileSpec, inExt))
         return false;
     int32_t bw = 100, bh = 100, bg = kWhite;
-    return GdipLoadThumbnail(inFileSpec, inDIB, bw, bh, bg, false);
+    return GdipLoadThumbnail(inFileSpec, inDIB, bw, bh, bg, false, false, kPictureLimit);
 }
 
 bool BrowseLoader::GdipLoad(const QString &inFileSpec, const QString &inExt, clsDIB &inDIB) {
     if (!HeaderWithin(inFileSpec, inExt))
         return false;
     bool alpha = false;
-    if (!GdipLoadFileToDIB(inFileSpec, inDIB, alpha, kWhite, 25, 100, true, 0, 0, -1, -1, true, 0) ||
+    if (!GdipLoadFileToDIB(inFileSpec, inDIB, alpha, kWhite, 25, 100, true, 0, 0, -1, -1, true, 0, nullptr,
+                           kPictureLimit) ||
         !Within(inDIB.DIBWidth(), inDIB.DIBHeight()))
         return false;
     if (inExt != ".PNG" && inExt != ".APNG")
@@ -555,7 +582,8 @@ bool BrowseLoader::GdipLoad(const QString &inFileSpec, const QString &inExt, cls
         gPNGBitsPerPixel == 1)
         return true;
     const int32_t bgd = gPNGColorType == 3 && gPNGPaletteAlpha ? kWhite : gPNGTransparentColor;
-    return GdipLoadFileToDIB(inFileSpec, inDIB, alpha, bgd, 25, 100, true, 0, 0, -1, -1, true, 0);
+    return GdipLoadFileToDIB(inFileSpec, inDIB, alpha, bgd, 25, 100, true, 0, 0, -1, -1, true, 0, nullptr,
+                             kPictureLimit);
 }
 
 bool BrowseLoader::BMPRoute(const QString &inFileSpec, clsDIB &inDIB) {

@@ -1,10 +1,11 @@
 #pragma once
 // The file browser's loader: turns any file the browser lists into a 32-bit bitmap, composed over
-// white, silently. A file is listed by its name but read by its bytes: by the reader of the format
-// its first bytes name (a PNG called .jpg as a PNG), by its extension's where they name none. The
-// thumbnail panels, the slide show and the full-screen viewer load every picture through it. Sizes
-// are judged from each file's header before anything is decoded, so a hostile header can neither
-// allocate nor decode a huge picture.
+// white, silently. A file is taken by its name, one of the formats the browser lists (any other
+// name fails, whatever its bytes), but read by its bytes: by the reader of the format its first
+// bytes name (a PNG called .jpg as a PNG), by its extension's where they name none. The thumbnail
+// panels, the slide show and the full-screen viewer load every picture through it. Sizes are judged
+// from each file's header before anything is decoded, and the limits go into the graphics layer's
+// decoder with each load, so a hostile header can neither allocate nor decode a huge picture.
 #include "codecs/clsEMF.h"
 #include "codecs/clsPCX.h"
 #include "codecs/clsPNG.h"
@@ -52,8 +53,9 @@ public:
     ThumbnailPrefetch &operator=(const ThumbnailPrefetch &) = delete;
     ~ThumbnailPrefetch();
     // Queues the files named as JPEGs among inFiles (in their order) and starts inWorkers threads
-    // on them; earlier results that were not taken are kept. One whose bytes name another format
-    // is not decoded and leaves no result (Take gives -1 for it).
+    // on them; earlier results that were not taken are kept. A worker reads a file's first bytes
+    // and the whole file only to decode it: one whose bytes name another format is not decoded and
+    // leaves no result (Take gives -1 for it); one that no JPEG begins like fails unread.
     void Start(const QStringList &inFiles, int inWorkers = 3);
     // Ends the queue and waits for the files being decoded.
     void Stop();

@@ -10,6 +10,7 @@
 #include "gif/GIFTestSupport.h"
 #include "platform/gdi/gdi_testkit.h"
 #include "platform/gdiplus/jpeg_testkit.h"
+#include "platform/gdiplus/tiff_testkit.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/Screen.h"
 
@@ -456,6 +457,31 @@ TEST_F(BrowseLoaderTest, JpegTilesRefuseHugeHeadersAndDecodeAtTheNearestScaleAbo
             JPEGThumbnailScale(reinterpret_cast<const uint8_t *>(b.constData()), size_t(keep), 100, 100), 0);
 }
 
+// Large files of no picture named .jpg (zeros that name no format, as a JPEG cut to nothing would)
+// are told from their first bytes, which no JPEG begins with: neither the decoding ahead nor the
+// tile decoded in place reads them whole (before, each of the three workers held one whole, up to
+// 2 GB, for libjpeg to refuse at its second byte).
+TEST_F(BrowseLoaderTest, FilesOfNoPictureAreToldFromTheirFirstBytesWithoutBeingReadWhole) {
+    QStringList files;
+    for (int i = 0; i < 3; ++i) {
+        QFile f(src + QStringLiteral("zeros%1.jpg").arg(i));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(qint64(256) << 20)); // sparse: no disk
+        files << f.fileName();
+    }
+    EXPECT_TRUE(gditest::RunsWithinResident(size_t(32) << 20, [&] {
+        ThumbnailPrefetch prefetch;
+        prefetch.Yield = [] {}; // a file still queued is waited for, not handed back
+        prefetch.Start(files, 3);
+        bool ok = true;
+        for (const QString &f : files) {
+            QImage tile;
+            ok = ok && prefetch.Take(f, tile) == 0;
+        }
+        clsDIB tile;
+        return ok && !LoadJPEGThumbnail(files[0], tile, 100, 100);
+    }));
+}
+
 // Every road of the browser reads a progressive JPEG of scans up to the bound and refuses one past
 // it: the thumbnail (in place and decoded ahead), the full view and the slide
 // show's picture for a box; the found file of 5,000 scans over 4000 x 4000 within its picture's
@@ -575,14 +601,16 @@ TEST_F(BrowseLoaderTest, TruncatedFilesAndConformanceSuitesNeverCrash) {
 }
 
 // The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
-// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels, and a TIFF
-// whose tags make its one Deflate strip a gigabyte, under its own name and others) are refused as
-// thumbnails, in the full view and as slides, within 32 MB: before, the full view and the slides
-// gave the PNG to the toolkit's reader (a gigabyte) and the thumbnails too made up the GIF and the
-// BMP at their stated sizes (over 100 MB each).
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) and the
+// hostile TIFFs (codings without a bound, blocks sharing their bytes, a page one row or one column
+// over the limits, a BigTIFF), under their own names and others, are refused as thumbnails, in the
+// full view and as slides, within 150 MB: before, the full view and the slides gave the PNG to the
+// toolkit's reader (a gigabyte) and the thumbnails too made up the GIF and the BMP at their stated
+// sizes (over 100 MB each).
 TEST_F(BrowseLoaderTest, FilesStatingHugePicturesAreRefusedOnEveryRoadWithinBoundedMemory) {
     gditest::ExpectFoundFilesWithinResident(
-        gditest::FoundHugeClaims() + gditest::FoundTiffUnderNames(), size_t(32) << 20, [&](const QString &f) {
+        gditest::FoundHugeClaims() + gditest::FoundTiffUnderNames() + tifftest::HostileTiffs(true),
+        size_t(150) << 20, [&](const QString &f) {
             clsDIB thumb, full, slide;
             int32_t w = 0, h = 0;
             return !loader.LoadPicFileToDIBbrowse(f, thumb, true) &&

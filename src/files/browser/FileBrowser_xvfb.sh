@@ -3,28 +3,37 @@
 # in a document, its main window filling the screen; the browser's last folder (in the settings
 # file) is a fixture folder of four pictures of one colour each, each under another format's name
 # (as files downloaded or renamed come): a-red.jpg a PNG, b-green.png a JPEG, c-blue.bmp a GIF and
-# d-yellow.gif a TIFF, so every step below reads each by its bytes; and e-found.png, the found TIFF
-# whose tags make its one strip a gigabyte. File > Browse To Load Or Slide Show > At Paint Mode
-# docks the browser at the left edge with the document beside it (screenshot); a click on the first
-# file shows it in the document, Down the next one. Thumbnail widens the browser to tiles of the
-# four colours, each picture whole, each with its caption, and the found TIFF's tile saying
-# "Invalid" (screenshots); a click on the blue tile loads that file, shown once List Only returns.
-# The full-screen viewer starts at the selected file; N, N, N, P and P step through the four,
-# wrapping round both ways past the found TIFF, for which it asks whether to go on (Yes); the turn
-# button turns the picture, "X" closes it, and the browser's selected row is the file shown last.
-# The program's resident memory stays under 300 MB.
-# Usage: FileBrowser_xvfb.sh PATH-TO-quillora FOUND-TIFF [SHOTS-FOLDER]. Exits 77 (skipped) without
-# Xvfb, xdotool or ImageMagick. With a folder, the screenshots are kept there.
+# d-yellow.gif a TIFF, so every step below reads each by its bytes; and three hostile TIFFs:
+# e-found.png, the found TIFF whose tags make its one strip a gigabyte, f-zstd.tif, the found page
+# of 16384 x 16384 in one ZSTD strip of 8 KB, and g-big.tif, a BigTIFF of 16384 x 16384 in Deflate
+# tiles (libtiff's tiffcp makes it from the found page of tiles that share one stream); beside them
+# photo.JPG.bak, a JPEG whose name is no format the browser takes, which it does not list. File >
+# Browse To Load Or Slide Show > At Paint Mode docks the browser at the left edge with the document
+# beside it (screenshot); a click on the first file shows it in the document, Down the next one.
+# Thumbnail widens the browser to tiles of the four colours, each picture whole, each with its
+# caption, and the three hostile TIFFs' tiles saying "Invalid" (screenshots); a click on the blue
+# tile loads that file, shown once List Only returns. The full-screen viewer starts at the selected
+# file; N, N, N, P and P step through the four, wrapping round both ways past the hostile TIFFs, for
+# each of which it asks whether to go on (Yes); the turn button turns the picture, "X" closes it,
+# and the browser's selected row is the file shown last. The program's resident memory stays under
+# 300 MB.
+# Usage: FileBrowser_xvfb.sh PATH-TO-quillora FOUND-TIFF ZSTD-TIFF TILES-TIFF [SHOTS-FOLDER], the
+# found files: the strip claiming a gigabyte, the ZSTD strip and the Deflate tiles sharing one
+# stream. Exits 77 (skipped) without Xvfb, xdotool, ImageMagick or tiffcp. With a folder, the
+# screenshots are kept there.
 set -u
 
-program=${1:?usage: $0 path-to-quillora found-tiff [shots-folder]}
-found=${2:?usage: $0 path-to-quillora found-tiff [shots-folder]}
-shots=${3:-}
+usage="usage: $0 path-to-quillora found-tiff zstd-tiff tiles-tiff [shots-folder]"
+program=${1:?$usage}
+found=${2:?$usage}
+zstd=${3:?$usage}
+tiles=${4:?$usage}
+shots=${5:-}
 . "$(dirname "$0")/../../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/../../document/document_xvfb.sh"
 . "$(dirname "$0")/browser_xvfb.sh"
 . "$(dirname "$0")/viewers_xvfb.sh"
-require_tools Xvfb xdotool convert import
+require_tools Xvfb xdotool convert import tiffcp
 start_private_session
 app_err="$work/app.err"
 
@@ -35,6 +44,10 @@ make_solid "$pics/b-green.png" '#00c000' JPEG
 make_solid "$pics/c-blue.bmp" '#0000ff' GIF
 make_solid "$pics/d-yellow.gif" '#ffff00' TIFF
 cp "$found" "$pics/e-found.png" || fail "no copy of $found"
+cp "$zstd" "$pics/f-zstd.tif" || fail "no copy of $zstd"
+tiffcp -8 "$tiles" "$pics/g-big.tif" || fail "no BigTIFF made of $tiles"
+[ "$(head -c 4 "$pics/g-big.tif" | od -An -tx1 | tr -d ' \n')" = 49492b00 ] || fail "g-big.tif is no BigTIFF"
+make_solid "$pics/photo.JPG.bak" '#ff0000' JPEG
 printf '[Last Folder]\nFileBrowse=%s\n' "$pics" >"$HOME/.local/share/Brackwell/Quillora.ini"
 
 start_with_photo "$work/start.jpg"
@@ -45,7 +58,7 @@ open_menu "$main" f || fail "the File menu did not open"
 xdotool key b
 wait_submenu || fail "the Browse To Load Or Slide Show menu did not open"
 xdotool key p
-wait_window '^File Browser - 5 files$' || fail "the browser did not open with its five files"
+wait_window '^File Browser - 7 files$' || fail "the browser did not open with its seven files (photo.JPG.bak unlisted)"
 browser=$win
 browser_docked "$browser" || fail "the browser is not docked below the main window's bars and stretched: at \
 $X,$Y ${WIDTH}x$HEIGHT, the main window's client at $MX,$MY ${MWIDTH}x$MHEIGHT (screen: $work/placement.png)"
@@ -106,20 +119,25 @@ for k in 0 1 2 3; do
         +opaque black -fill black -opaque black -format '%[fx:mean < 0.99 ? 1 : 0]' info:)
     [ "$t" = 1 ] || fail "no caption under tile $k"
 done
-# The found TIFF's tile, the first of the second row (128 pixels lower), says "Invalid": dark
-# lettering across its middle on white, with its caption under it.
-_invalid_tile() {
+# The hostile TIFFs' tiles, the first three of the second row (128 pixels lower), say "Invalid":
+# dark lettering across their middle on white, each with its caption under it.
+_invalid_tiles() {
+    local k
     shoot || return 1
-    near "$(pixel $(($(tile_x 0) - 40)) $((tile_y + 128 - 25)))" "255 255 255" 8 &&
-        near "$(pixel $(($(tile_x 0) + 40)) $((tile_y + 128 + 25)))" "255 255 255" 8 &&
-        [ "$(convert "$work/shot.png" -crop "60x14+$(($(tile_x 0) - 30))+$((tile_y + 128 - 7))" +repage \
-            -colorspace gray -format '%[fx:minima < 0.3 ? 1 : 0]' info:)" = 1 ]
+    for k in 0 1 2; do
+        near "$(pixel $(($(tile_x $k) - 40)) $((tile_y + 128 - 25)))" "255 255 255" 8 &&
+            near "$(pixel $(($(tile_x $k) + 40)) $((tile_y + 128 + 25)))" "255 255 255" 8 &&
+            [ "$(convert "$work/shot.png" -crop "60x14+$(($(tile_x $k) - 30))+$((tile_y + 128 - 7))" +repage \
+                -colorspace gray -format '%[fx:minima < 0.3 ? 1 : 0]' info:)" = 1 ] || return 1
+    done
 }
-wait_until _invalid_tile || fail "the found TIFF's tile does not say that its file is invalid"
+wait_until _invalid_tiles || fail "the hostile TIFFs' tiles do not say that their files are invalid"
 keep thumbnails-found.png
-t=$(convert "$work/shot.png" -crop "128x16+207+$((by + 108 + 128))" +repage -fuzz 30% -fill white \
-    +opaque black -fill black -opaque black -format '%[fx:mean < 0.99 ? 1 : 0]' info:)
-[ "$t" = 1 ] || fail "no caption under the found TIFF's tile"
+for k in 0 1 2; do
+    t=$(convert "$work/shot.png" -crop "128x16+$((207 + 128 * k))+$((by + 108 + 128))" +repage -fuzz 30% \
+        -fill white +opaque black -fill black -opaque black -format '%[fx:mean < 0.99 ? 1 : 0]' info:)
+    [ "$t" = 1 ] || fail "no caption under the hostile TIFF's tile $k"
+done
 
 # ---- a click on the blue tile loads its file -------------------------------------------------------
 # The load aligns the document beside the browser, which returns to its list view for that.
@@ -130,7 +148,7 @@ eval "$(xdotool getwindowgeometry --shell "$browser")"
 [ "$WIDTH" -le 220 ] || fail "the browser did not return to its list view after the tile's load: $WIDTH"
 read -r w h _ _ < <(wait_box '#0000ff' 200 260) || fail "the blue tile's file is not in the document"
 keep tile-loaded.png
-echo "thumbnails: four tiles and the invalid one, the blue one loaded"
+echo "thumbnails: four tiles and the three invalid ones, the blue one loaded"
 
 # ---- the full-screen viewer: N, N, P, a turn, X ---------------------------------------------------
 # The picture (240 x 160, at its own size) stands in the middle of the band from 28 pixels below the
@@ -141,10 +159,13 @@ wait_screen_pixel 100 600 "128 128 128" || fail "the viewer does not cover the s
 keep viewer-blue.png
 xdotool key --clearmodifiers n
 wait_screen_pixel 640 515 "255 255 0" || fail "N does not show d-yellow.gif: $seen"
-# The found TIFF, the last file, cannot be shown: the viewer asks whether to go on to the next.
+# The hostile TIFFs, the last three files, cannot be shown: the viewer asks for each whether to go
+# on to the next.
 mark_windows
 xdotool key --clearmodifiers n
-answer_question Return "about the found TIFF in the viewer"
+for f in e-found.png f-zstd.tif g-big.tif; do
+    answer_question Return "about $f in the viewer"
+done
 wait_screen_pixel 640 515 "255 0 0" || fail "going on past the last file does not show the first, a-red.jpg: $seen"
 xdotool key --clearmodifiers n
 wait_screen_pixel 640 515 "0 192 0" || fail "N does not show b-green.png: $seen"
@@ -153,8 +174,10 @@ xdotool key --clearmodifiers p
 wait_screen_pixel 640 515 "255 0 0" || fail "P does not show a-red.jpg again: $seen"
 mark_windows
 xdotool key --clearmodifiers p
-answer_question Return "about the found TIFF in the viewer, stepping back"
-wait_screen_pixel 640 515 "255 255 0" || fail "P on the first file and past the found TIFF does not show d-yellow.gif: $seen"
+for f in g-big.tif f-zstd.tif e-found.png; do
+    answer_question Return "about $f in the viewer, stepping back"
+done
+wait_screen_pixel 640 515 "255 255 0" || fail "P on the first file and past the hostile TIFFs does not show d-yellow.gif: $seen"
 # The buttons along the top, 28 pixels each from the right: X, the two sizes, turn right, turn left.
 click_at $((1166 + 14)) 12 # turn right
 wait_screen_pixel 640 $((515 + 100)) "255 255 0" || fail "the turned picture is not 240 high: $seen"
@@ -179,10 +202,10 @@ keep after-viewer.png
 [ "${rh:-0}" -ge 10 ] && [ "${rh:-0}" -le 30 ] || fail "no selected row in the file list after the viewer"
 [ $(((ry + rh / 2) / rh)) = 3 ] || fail "the selected row is $(((ry + rh / 2) / rh)), not the file shown last (3)"
 colour_box '#0000ff' >/dev/null || fail "the document no longer shows c-blue.bmp: the hand-back loaded a file"
-echo "viewer: blue, yellow, (found TIFF: go on) red, green, red, (found TIFF: go on) yellow, turned; row 3 selected"
+echo "viewer: blue, yellow, (hostile TIFFs: go on) red, green, red, (hostile TIFFs: go on) yellow, turned; row 3 selected"
 peak=$(peak_resident) || fail "the program's resident memory cannot be read"
 echo "peak resident memory: $peak MB"
-[ "$peak" -lt 300 ] || fail "the program held $peak MB at its peak (the found TIFF's strip claims a gigabyte)"
+[ "$peak" -lt 300 ] || fail "the program held $peak MB at its peak (the hostile TIFFs state pages of gigabytes)"
 
 file_exit "$main"
 wait_gone || fail "the process is still running after File > Exit"

@@ -610,20 +610,34 @@ TEST_F(FileBrowserTest, TileClicksSelectTheirFile) {
 // The close button pressed while a panel loads (at the loader's first yield, or between tiles):
 // the loading stops, the window unloads, and nothing runs on the released loader.
 // Listed by their names, shown by their bytes: the tile of each of PNG, JPEG, GIF, BMP, TIFF and
-// ICO under each of the others' names (the JPEG-named ones decoded ahead on the worker threads)
-// shows the picture as the tile of the file under its own name does; a file that is no picture, or
-// is cut short, shows the invalid tile of a broken bitmap.
+// ICO under each of the others' names, and of a JPEG whose first marker follows a fill byte under
+// the GIF's and the PNG's (the JPEG-named ones decoded ahead on the worker threads), shows the
+// picture as the tile of the file under its own name does; a file that is no picture, or is cut
+// short, shows the invalid tile of a broken bitmap. A picture whose name is no format the browser
+// takes ("photo.JPG.bak", "g.x", "photo.png.~1~") is not listed, and handed to the browser's loader
+// it loads neither as a tile nor as a picture (it did, by its bytes).
 TEST_F(FileBrowserTest, TilesOfPicturesUnderOtherFormatsNamesShowThePictures) {
     gThumbnailsInPanel = 2; // 48 a panel
     const std::vector<misnamed::Case> cases = misnamed::WriteCases(folder);
     const std::vector<misnamed::Refused> refused = misnamed::WriteRefused(folder);
+    const QStringList unknown = filestest::WriteUnknownNames(folder);
     ASSERT_EQ(cases.size(), misnamed::kCaseCount);
+    ASSERT_EQ(unknown.size(), 3);
     const QString broken = folder + QStringLiteral("/broken.bmp");
     ASSERT_TRUE(misnamed::WriteFile(
         broken, {'B', 'M', ' ', 'n', 'o', 't', ' ', 'a', ' ', 'b', 'i', 't', 'm', 'a', 'p'}));
     frmQvFileBrowser &b = open();
     b.cmdViewStyle_Click();
-    ASSERT_EQ(b.mPanelThumbCount, 42);
+    // Each case, each picture under its own name, the refused ones and the broken bitmap.
+    ASSERT_EQ(b.mPanelThumbCount, int32_t(cases.size() + misnamed::kFormats.size() + refused.size() + 1));
+    for (const QString &u : unknown) {
+        SCOPED_TRACE(u.toStdString());
+        EXPECT_LT(b.FilList->FindStringExact(ParseFilePath(u, 4)), 0);
+        for (const bool thumbnail : {true, false}) {
+            clsDIB d;
+            EXPECT_FALSE(b.LoadPicFileToDIBbrowse(u, d, thumbnail));
+        }
+    }
     // The 100 x 100 square of the tile of a file, as 0xBBGGRR values.
     const auto square = [&](const QString &path) {
         const QString name = ParseFilePath(path, 4);

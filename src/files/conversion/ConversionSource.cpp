@@ -1,6 +1,6 @@
-// The conversion windows' loader: the dispatch by the format the bytes name (by extension where they
-// name none), the size limits from the header, and the branches that fill the display image, the
-// raw image, the judged depth and the alpha plane.
+// The conversion windows' loader: the window's formats by name, the dispatch by the format the bytes
+// name (by extension where they name none), the size limits from the header and in the decoder, and
+// the branches that fill the display image, the raw image, the judged depth and the alpha plane.
 #include "files/conversion/ConversionSource.h"
 #include "core/ProgramText.h"
 
@@ -33,6 +33,17 @@
 namespace {
 
 enum Form { kText = 0, kP = 1, kP2 = 2 };
+
+// The formats the windows take, by the upper-case extension with its dot.
+constexpr const char *kFileConvertFormats =
+    ".BMP/.GIF/.JPG/.JPEG/.JPE/.WMF/.EMF/.PNG/.TIF/.TIFF/.TGA/.PCX/.ICO/.CUR/.ANI";
+constexpr const char *kBatchFormats =
+    ".BMP/.GIF/.JPG/.JPEG/.JPE/.WMF/.EMF/.PNG/.APNG/.TIF/.TIFF/.TGA/.PCX/.ICO/.CUR/.ANI";
+
+// The limits that go into the graphics layer's decoder with a load: the full ones, or (without
+// sides) 25,000,000 pixels with no side of its own beyond the layer's.
+constexpr gdiplus::PixelLimit kFullLimit = kPictureLimit;
+constexpr gdiplus::PixelLimit kPixelCountLimit{25000000, 25000000};
 
 // Y becomes a blank white 32-bit image of X's size with X painted into it.
 bool CopyInto(clsDIB &X, clsDIB &Y) {
@@ -190,11 +201,9 @@ bool ConversionSource::Load(const QString &inFileSpec, bool inKeepAlpha) {
         Fail(QStringLiteral("File does not have file extension/file format unknown."), kP, ui::vbInformation);
         return false;
     }
-    if (fileConvert &&
-        !QStringLiteral(".bmp/.gif/.jpg/.jpeg/.jpe/.wmf/.emf/.png/.tif/.tiff/.tga/.pcx/.ico/.cur/.ani")
-             .toUpper()
-             .split(u'/')
-             .contains(ext)) {
+    // A file whose name is none of the window's formats is refused whatever its bytes (silently
+    // in the batches): the single-file converter's fixed list, the batches' the same with APNG.
+    if (!QString::fromLatin1(fileConvert ? kFileConvertFormats : kBatchFormats).split(u'/').contains(ext)) {
         Fail(QStringLiteral("File format not allowed for"), kP, ui::vbInformation);
         return false;
     }
@@ -212,7 +221,8 @@ bool ConversionSource::Load(const QString &inFileSpec, bool inKeepAlpha) {
     }
     // Allowed by its name, read by its bytes: the branch of the format they name (the extension's
     // where they name none).
-    const QString road = ReadingExtension(inFileSpec, ext);
+    const QString road = ReadingExtensionWithin(
+        inFileSpec, ext, QString::fromLatin1(fileConvert ? kFileConvertFormats : kBatchFormats));
     bool ok = false;
     try {
         ok = Dispatch(inFileSpec, road, inKeepAlpha || fileConvert);
@@ -268,13 +278,21 @@ bool ConversionSource::GdipBranch(const QString &inFileSpec, const QString &inEx
     // The header first: a picture beyond the limits is refused before it is decoded.
     if (!PeekWithin(inFileSpec, inExt, true))
         return false;
-    bool alpha = false;
+    bool alpha = false, over = false;
     const int32_t cutoff = variant_ == Variant::BatchResize ? 25 : 0;
-    if (!GdipLoadFileToDIB(inFileSpec, DIBdisp, alpha, 0xFFFFFF, cutoff)) {
-        ui::DoEvents();
-        Fail(QStringLiteral("Failed to load this file."), kP, ui::vbInformation);
+    // The limits go into the decoder, which tests the size the page states before it allocates.
+    const auto overOrFailed = [&] {
+        if (over) {
+            Fail(QStringLiteral("Incoming image exceeds max size allowed."), kText, ui::vbInformation);
+        } else {
+            ui::DoEvents();
+            Fail(QStringLiteral("Failed to load this file."), kP, ui::vbInformation);
+        }
         return false;
-    }
+    };
+    if (!GdipLoadFileToDIB(inFileSpec, DIBdisp, alpha, 0xFFFFFF, cutoff, 100, true, 0, 0, -1, -1, true, 0,
+                           nullptr, kFullLimit, &over))
+        return overOrFailed();
     if (!WithinLimits(DIBdisp.DIBWidth(), DIBdisp.DIBHeight())) {
         Fail(QStringLiteral("Incoming image exceeds max size allowed."), kText, ui::vbInformation);
         return false;
@@ -293,11 +311,9 @@ bool ConversionSource::GdipBranch(const QString &inFileSpec, const QString &inEx
                 if (gPNGTransparentColor != 0xFFFFFF && gPNGBitsPerPixel != 1) {
                     const bool palette = gPNGColorType == 3;
                     const int32_t bgd = palette && gPNGPaletteAlpha ? 0xFFFFFF : gPNGTransparentColor;
-                    if (!GdipLoadFileToDIB(inFileSpec, DIBdisp, alpha, bgd, 25)) {
-                        ui::DoEvents();
-                        Fail(QStringLiteral("Failed to load this file."), kP, ui::vbInformation);
-                        return false;
-                    }
+                    if (!GdipLoadFileToDIB(inFileSpec, DIBdisp, alpha, bgd, 25, 100, true, 0, 0, -1, -1, true,
+                                           0, nullptr, kFullLimit, &over))
+                        return overOrFailed();
                     if (variant_ == Variant::BatchResize && !palette)
                         PNGTranspColor = gPNGTransparentColor;
                 }
@@ -308,8 +324,10 @@ bool ConversionSource::GdipBranch(const QString &inFileSpec, const QString &inEx
         return false;
     SourceBPP = alpha ? 32 : DIBdisp.BPPperActualDIB(DIBdisp, true);
     if (SourceBPP == 32 && inKeepAlpha) {
-        if (!GdipLoadFileFrameToDIB(inFileSpec, DIBraw, 0xFFFFFF)) {
-            Fail(QStringLiteral("Failed to retrieve incoming image"), kText, ui::vbInformation);
+        if (!GdipLoadFileFrameToDIB(inFileSpec, DIBraw, 0xFFFFFF, 0, kFullLimit, &over)) {
+            Fail(over ? QStringLiteral("Incoming image exceeds max size allowed.")
+                      : QStringLiteral("Failed to retrieve incoming image"),
+                 kText, ui::vbInformation);
             return false;
         }
         const int32_t w = DIBraw.DIBWidth(), h = DIBraw.DIBHeight();
@@ -549,32 +567,17 @@ bool ConversionSource::PictureBranch(const QString &inFileSpec, const QString &i
     // The header's size is judged before the picture is decoded.
     if (!PeekWithin(inFileSpec, inExt, sides))
         return false;
-    if (inExt == ".DIB") {
-        // Read as a bitmap file by the picture loader.
-        const gdi::PicturePtr pic = ui::Pictures::LoadPicture(inFileSpec);
-        if (!pic || pic->Handle() == 0) {
-            Fail(QStringLiteral("Failed to load this file."), kP, ui::vbInformation);
-            return false;
-        }
-        const QSize s = ui::Pictures::SizeOf(pic.get());
-        if (!WithinLimits(s.width(), s.height(), sides)) {
-            Fail(QStringLiteral("Image size exceed the max allowed"), kText, ui::vbInformation);
-            return false;
-        }
-        if (!DIBdisp.CreateDIBFromPic(pic.get(), true)) {
-            Fail(QStringLiteral("Failed to retrieve incoming image"), kText, ui::vbInformation);
-            return false;
-        }
-        PictureTail(inExt);
-        return true;
-    }
     // A JPEG file goes through the graphics library's decoder, as File > Open reads it: a file cut
     // short is refused there, where the toolkit's reader would make up the missing rows.
     const bool jpeg = inExt == ".JPG" || inExt == ".JPEG" || inExt == ".JPE";
     if (jpeg && gGdiPlusAvailable) {
-        bool alpha = false;
-        if (!GdipLoadFileToDIB(inFileSpec, DIBdisp, alpha, 0xFFFFFF, 25)) {
-            Fail(QStringLiteral("Failed to load this file."), kP, ui::vbInformation);
+        bool alpha = false, over = false;
+        if (!GdipLoadFileToDIB(inFileSpec, DIBdisp, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 0,
+                               nullptr, sides ? kFullLimit : kPixelCountLimit, &over)) {
+            if (over)
+                Fail(QStringLiteral("Image size exceed the max allowed"), kText, ui::vbInformation);
+            else
+                Fail(QStringLiteral("Failed to load this file."), kP, ui::vbInformation);
             return false;
         }
         if (!WithinLimits(DIBdisp.DIBWidth(), DIBdisp.DIBHeight(), sides)) {

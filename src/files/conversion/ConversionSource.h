@@ -5,8 +5,10 @@
 // source judged 32 bits per pixel), the judged depth in SourceBPP, the PNG facts, and a usable alpha
 // channel in gAlphaPlane with the top row first.
 //
-// Every size taken from a file is checked against the variant's limits from the file's header,
-// before anything is decoded or allocated.
+// A file is taken by its name, one of the window's formats (any other name is refused, whatever
+// its bytes), and read by its bytes. Every size taken from a file is checked against the variant's
+// limits from the file's header, before anything is decoded or allocated, and the limits go into
+// the graphics layer's decoder with each load.
 #include "codecs/clsEMF.h"
 #include "codecs/clsJPG.h"
 #include "codecs/clsPCX.h"

@@ -12,6 +12,7 @@
 #include "platform/gdi/gdi_testkit.h"
 #include "platform/gdiplus/jpeg_testkit.h"
 #include "platform/gdiplus/misnamed_testkit.h"
+#include "platform/gdiplus/tiff_testkit.h"
 #include "platform/ui/UiTestInput.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/painting/Pictures.h"
@@ -541,19 +542,24 @@ TEST_F(LoaderTest, ConformanceSuitesCorruptFilesAreRefusedCleanly) {
 }
 
 // The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
-// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels, and a TIFF
-// whose tags make its one Deflate strip a gigabyte, under its own name and others) are refused by
-// the three variants within 32 MB, the single-file converter with its message: before, the
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) and the
+// hostile TIFFs (codings without a bound, blocks sharing their bytes, a page one row or one column
+// over the limits, a BigTIFF), each under its own name and others, are refused by the three
+// variants within 150 MB, the single-file converter with its message for a picture over its limit
+// (for the BigTIFF, which no reader here takes, that of a file it cannot read): before, the
 // toolkit's reader spent a gigabyte on the PNG and made the GIF up at its stated size.
 TEST_F(LoaderTest, FilesStatingHugePicturesAreRefusedByEveryVariantWithinBoundedMemory) {
-    // The bitmap's pixels are not there; the TIFF, read by its bytes under any name, states
-    // 16384 x 16384 in its header.
+    // The bitmap's pixels are not there; a TIFF, read by its bytes under any name, states its size
+    // in its header.
     gditest::ExpectFoundFilesWithinResident(
-        gditest::FoundHugeClaims() + gditest::FoundTiffUnderNames(), size_t(32) << 20, [&](const QString &f) {
+        gditest::FoundHugeClaims() + gditest::FoundTiffUnderNames() + tifftest::HostileTiffs(true),
+        size_t(150) << 20, [&](const QString &f) {
             const QString name = QFileInfo(f).fileName();
+            const bool tiff =
+                name.startsWith(QLatin1String("tiff-")) || name.startsWith(QLatin1String("hostile-"));
             const QString said = name == QLatin1String("bmp-argb4444-4000x4000-138-bytes.bmp")
                                      ? QStringLiteral("Failed to retrieve incoming image")
-                                 : name.startsWith(QLatin1String("tiff-strip-claims-1G"))
+                                 : tiff && !name.contains(QLatin1String("bigtiff"))
                                      ? QStringLiteral("Incoming image exceeds max size allowed.")
                                      : f + QStringLiteral("\r\nFailed to load this file.");
             bool ok = true;
@@ -573,9 +579,12 @@ TEST_F(LoaderTest, FilesStatingHugePicturesAreRefusedByEveryVariantWithinBounded
         });
 }
 
-// Each of PNG, JPEG, GIF, BMP, TIFF and ICO under each of the others' names loads in every variant
-// by its bytes, silently, with the display image and the depth it has under its own name; bytes
-// that are no picture and pictures cut short are refused, with the single-file converter's message.
+// Each of PNG, JPEG, GIF, BMP, TIFF and ICO under each of the others' names, and a JPEG whose first
+// marker follows a fill byte under the GIF's and the PNG's, loads in every variant by its bytes,
+// silently, with the display image and the depth it has under its own name; bytes that are no
+// picture and pictures cut short are refused, with the single-file converter's message, and so are
+// pictures whose names are no format the windows take (the batches read "photo.JPG.bak" and
+// "photo.png.~1~" by their bytes).
 TEST_F(LoaderTest, PicturesUnderEachOtherFormatsNameLoadAsUnderTheirOwnInEveryVariant) {
     const std::vector<misnamed::Case> cases = misnamed::WriteCases(src.chopped(1));
     ASSERT_EQ(cases.size(), misnamed::kCaseCount);
@@ -612,6 +621,21 @@ TEST_F(LoaderTest, PicturesUnderEachOtherFormatsNameLoadAsUnderTheirOwnInEveryVa
             EXPECT_EQ(ui::MsgBoxService::Prompts(),
                       v == V::FileConvert ? QStringList{r.path + "\r\nFailed to load this file."}
                                           : QStringList());
+        }
+    const QStringList unknown = filestest::WriteUnknownNames(src.chopped(1));
+    ASSERT_EQ(unknown.size(), 3);
+    for (const QString &u : unknown)
+        for (V v : {V::BatchConvert, V::BatchResize, V::FileConvert}) {
+            SCOPED_TRACE(u.toStdString() + " in variant " + std::to_string(int(v)));
+            StandIn s(v);
+            ui::MsgBoxService::ClearLog();
+            bool keep = true;
+            EXPECT_FALSE(v == V::FileConvert ? s.LoadImageFile(u) : s.LoadImageFileToDIB(u, keep));
+            // "g.x" has no extension of three or four letters.
+            const QString said = u.endsWith(".x") ? "File does not have file extension/file format unknown."
+                                                  : "File format not allowed for";
+            EXPECT_EQ(ui::MsgBoxService::Prompts(),
+                      v == V::FileConvert ? QStringList{u + "\r\n" + said} : QStringList());
         }
 }
 

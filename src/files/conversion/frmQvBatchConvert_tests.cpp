@@ -525,29 +525,38 @@ TEST_F(BatchConvertTest, ACutJpegFailsAndWritesNothing) {
     EXPECT_TRUE(QFile::exists(out + "b_jpg_002.png"));
 }
 
-// Each of PNG, JPEG, GIF, BMP, TIFF and ICO under each of the others' names converts by its bytes
-// into the PNG its file under its own name gives; bytes that are no picture and pictures cut short
-// are the report's failures, and nothing is written for them.
+// Each of PNG, JPEG, GIF, BMP, TIFF and ICO under each of the others' names, and a JPEG whose first
+// marker follows a fill byte under the GIF's and the PNG's, converts by its bytes into the PNG its
+// file under its own name gives; bytes that are no picture, pictures cut short and pictures whose
+// names are no format the window takes ("photo.JPG.bak" and "photo.png.~1~" were converted by their
+// bytes) are the report's failures, and nothing is written for them.
 TEST_F(BatchConvertTest, PicturesUnderOtherFormatsNamesConvertAsUnderTheirOwn) {
     const std::vector<misnamed::Case> cases = misnamed::WriteCases(src.chopped(1));
     const std::vector<misnamed::Refused> refused = misnamed::WriteRefused(src.chopped(1));
+    const QStringList unknown = filestest::WriteUnknownNames(src.chopped(1));
     ASSERT_EQ(cases.size(), misnamed::kCaseCount);
+    ASSERT_EQ(unknown.size(), 3);
     QStringList sources;
     for (const misnamed::Case &c : cases)
         sources << c.path << c.right;
+    const int converted = int(sources.size());
     for (const misnamed::Refused &r : refused)
         sources << r.path;
+    sources << unknown;
     const QString report = Convert(1, sources);
-    EXPECT_TRUE(report.startsWith("Conversion completed.\r\n\r\n60 converted.  Unable to convert 5.\r\n\r\n"
-                                  "File(s) failed to convert:\r\n\r\n"))
+    // The report lists the first six failures.
+    EXPECT_TRUE(
+        report.startsWith(QString("Conversion completed.\r\n\r\n%1 converted.  Unable to convert %2.\r\n\r\n"
+                                  "File(s) failed to convert:\r\n\r\n")
+                              .arg(converted)
+                              .arg(sources.size() - converted)))
         << report.toStdString();
     // Its output: the name, its extension and its place in the list.
     const auto output = [&](int i) {
-        const QString name = ParseFilePath(sources[i], 4);
-        return out + name.section('.', 0, 0) + "_" + name.section('.', 1) + "_" +
+        return out + ParseFilePath(sources[i], 5) + "_" + ParseFilePath(sources[i], 7) + "_" +
                QString::number(i).rightJustified(3, '0') + ".png";
     };
-    for (int i = 0; i < 60; i += 2) {
+    for (int i = 0; i < converted; i += 2) {
         SCOPED_TRACE(ParseFilePath(sources[i], 4).toStdString());
         const filestest::PngInfo got = filestest::ReadPng(output(i)),
                                  want = filestest::ReadPng(output(i + 1));
@@ -556,9 +565,11 @@ TEST_F(BatchConvertTest, PicturesUnderOtherFormatsNamesConvertAsUnderTheirOwn) {
         ASSERT_TRUE(got.ok) << output(i).toStdString();
         EXPECT_EQ(got.rgba, want.rgba);
     }
-    for (int i = 60; i < 65; ++i) {
+    for (int i = converted; i < sources.size(); ++i) {
         SCOPED_TRACE(ParseFilePath(sources[i], 4).toStdString());
-        EXPECT_TRUE(report.contains("/" + ParseFilePath(sources[i], 4) + "\r\n"));
+        if (i < converted + 6) {
+            EXPECT_TRUE(report.contains("/" + ParseFilePath(sources[i], 4) + "\r\n"));
+        }
         EXPECT_FALSE(QFile::exists(output(i)));
     }
 }

@@ -42,6 +42,10 @@ bool TooLarge(int32_t w, int32_t h) {
     return int64_t(w) * h > kMaxPixels || w > kMaxSide || h > kMaxSide;
 }
 
+// The same limits, which go into the graphics layer's decoder with every read of a page.
+constexpr gdiplus::PixelLimit kPageLimit{kMaxSide, kMaxPixels};
+const QString kTooLarge = QStringLiteral("Image size exceeded max limit allowed.");
+
 // The memory row of image row y (rows counted from the top).
 uint8_t *Row(clsDIB &d, int32_t y) {
     const int32_t h = d.DIBHeight();
@@ -261,11 +265,15 @@ bool frmQvSplitSaveTIFF::OpenTIFFFile(const QString &path) {
     } else if (TooLarge(cTIFF.Width(0), cTIFF.Height(0))) {
         // The probe's size is tested before anything is decoded: a hostile header cannot make
         // the trial read allocate a huge page.
-        Msg(QStringLiteral("Image size exceeded max limit allowed."));
+        Msg(kTooLarge);
     } else {
-        bool alpha = false;
-        if (!GdipLoadFileToDIB(path, DIBpage, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 0)) {
-            Msg(QStringLiteral("Failed to load this file."), ui::vbInformation);
+        bool alpha = false, over = false;
+        if (!GdipLoadFileToDIB(path, DIBpage, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 0, nullptr,
+                               kPageLimit, &over)) {
+            if (over)
+                Msg(kTooLarge);
+            else
+                Msg(QStringLiteral("Failed to load this file."), ui::vbInformation);
         } else {
             TIFFFileSpec = path;
             TIFFPageCount = cTIFF.PageCount();
@@ -311,18 +319,19 @@ bool frmQvSplitSaveTIFF::LoadTIFFPage(int32_t PageIndex) {
     if (w < 1 || h < 1)
         return fail(QStringLiteral("Failed to load this file."), ui::vbInformation);
     if (TooLarge(w, h))
-        return fail(QStringLiteral("Image size exceeded max limit allowed."), ui::vbOKOnly);
-    bool alpha = false;
+        return fail(kTooLarge, ui::vbOKOnly);
+    bool alpha = false, over = false;
     if (!GdipLoadFileToDIB(TIFFFileSpec, DIBload, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true,
-                           PageIndex))
-        return fail(page + QStringLiteral("Failed to read this page."), ui::vbInformation);
+                           PageIndex, nullptr, kPageLimit, &over))
+        return over ? fail(kTooLarge, ui::vbOKOnly)
+                    : fail(page + QStringLiteral("Failed to read this page."), ui::vbInformation);
     if (DIBload.DIBWidth() != w || DIBload.DIBHeight() != h)
         return fail(page + QStringLiteral("Discrepancy found in width/height data."), ui::vbInformation);
     int16_t bpp = 0;
     if (alpha) {
         std::vector<uint8_t> plane;
         TakeAlpha(DIBload, plane);
-        if (!GdipLoadFileFrameToDIB(TIFFFileSpec, DIBunpremul, 0xFFFFFF, PageIndex))
+        if (!GdipLoadFileFrameToDIB(TIFFFileSpec, DIBunpremul, 0xFFFFFF, PageIndex, kPageLimit))
             return fail(page + QStringLiteral("Failed to obtain unpremultiplied image."), ui::vbInformation);
         bpp = 32;
         AlphaPlane = std::move(plane);
@@ -552,7 +561,7 @@ int32_t frmQvSplitSaveTIFF::SplitSaveAllPages(const QString &TIFFFile) {
     // The file is read once and each page decoded once; a page without alpha is written from its
     // decoded pixels, its palette and indices kept where its depth is kept.
     GdipPagedFile file;
-    const bool opened = file.Open(TIFFFileSpec);
+    const bool opened = file.Open(TIFFFileSpec, kPageLimit);
     clsDIB local;
     int32_t written = 0;
     for (int32_t p = 0; p < TIFFPageCount; ++p) {
@@ -569,12 +578,14 @@ int32_t frmQvSplitSaveTIFF::SplitSaveAllPages(const QString &TIFFFile) {
             break;
         }
         if (TooLarge(w, h)) {
-            Msg(QStringLiteral("Page ") + QString::number(n) + kCrLf +
-                QStringLiteral("Image size exceeded max limit allowed."));
+            Msg(QStringLiteral("Page ") + QString::number(n) + kCrLf + kTooLarge);
             break;
         }
         if (!opened || !file.SelectPage(p)) {
-            Msg(page + QStringLiteral("Failed to read this page."), ui::vbInformation);
+            if (file.OverLimit())
+                Msg(QStringLiteral("Page ") + QString::number(n) + kCrLf + kTooLarge);
+            else
+                Msg(page + QStringLiteral("Failed to read this page."), ui::vbInformation);
             break;
         }
         if (file.PageWidth() != w || file.PageHeight() != h) {

@@ -7,6 +7,8 @@
 #include "app/basQvMainProState.h"
 #include "files/conversion/SplitSaveTIFF_check.h"
 #include "files/files_testkit.h"
+#include "platform/gdi/gdi_testkit.h"
+#include "platform/gdiplus/tiff_testkit.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/UiTestInput.h"
 #include "platform/ui/dialogs/MsgBox.h"
@@ -14,6 +16,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+
+#include <map>
 
 namespace {
 
@@ -349,6 +353,83 @@ TEST_F(SplitSaveTIFFTest, SavePageRefusesTheOpenFileHoweverSpelledAndSelectHands
     EXPECT_EQ(gDialogMode, 1);
     EXPECT_EQ(gFileToOpen, gTempFolder + "tmpSelFrame.tif");
     EXPECT_EQ(Differing(gFileToOpen, src + "p2.png"), QString("0"));
+}
+
+// The hostile TIFFs (codings without a bound, blocks sharing their bytes, a page one row or one
+// column over the limits, a BigTIFF) are refused at Open, within 150 MB, each with the window's
+// message: a first page in JPEG or Deflate coding is refused for its coding, a stated page over the
+// limits for its size, the BigTIFF as a file the probe cannot read. Among legal pages, a page over
+// the limits is refused when chosen (the page before stays) and stops Split-Save All at its number,
+// the pages before it written.
+TEST_F(SplitSaveTIFFTest, HostileTiffsAndAPageOverTheLimitsAreRefusedOnTheirStatedSizes) {
+    const auto compression = [](const QString &f) {
+        TIFFSetErrorHandler(nullptr);
+        TIFFSetWarningHandler(nullptr);
+        TIFF *t = TIFFOpen(QFile::encodeName(f).constData(), "r");
+        uint16_t c = 0;
+        if (t) {
+            TIFFGetField(t, TIFFTAG_COMPRESSION, &c);
+            TIFFClose(t);
+        }
+        return c;
+    };
+    std::map<QString, QString> said;
+    for (const QString &f : tifftest::HostileTiffs()) {
+        const uint16_t c = compression(f);
+        said[f] = f.contains("bigtiff") ? f + "\r\nFailed to load this file."
+                  : c == COMPRESSION_JPEG || c == COMPRESSION_ADOBE_DEFLATE
+                      ? QStringLiteral("Cannot load a TIFF with JPEG/ZIP compression. "
+                                       "Please use free supplement Ploverkit.")
+                      : QStringLiteral("Image size exceeded max limit allowed.");
+    }
+    gditest::ExpectFoundFilesWithinResident(
+        tifftest::HostileTiffs(), size_t(150) << 20, [&](const QString &f) {
+            bool ok = false;
+            Window([&](frmQvSplitSaveTIFF &w) {
+                ui::MsgBoxService::ClearLog();
+                Open(w, f);
+                ok = ui::MsgBoxService::Prompts() == QStringList{said[f]} && w.TIFFPageCount == 0;
+                if (!ok)
+                    std::fprintf(stderr, "%s\n", qPrintable(ui::MsgBoxService::Prompts().join('|')));
+            });
+            return ok;
+        });
+
+    // The page of 5001 x 5000 between two legal ones.
+    const QString mixed = src + "mixed.tif";
+    ASSERT_TRUE(
+        filestest::Magick("tiffcp", {src + "d0.tif", tifftest::HostileTiffs()[7], src + "d2.tif", mixed}));
+    ASSERT_TRUE(tifftest::HostileTiffs()[7].endsWith("5001x5000.tif"));
+    EXPECT_TRUE(gditest::RunsWithinResident(size_t(150) << 20, [&] {
+        bool ok = true;
+        const auto expect = [&](bool that, const char *what) {
+            if (!that)
+                std::fprintf(stderr, "%s: %s\n", what, qPrintable(ui::MsgBoxService::Prompts().join('|')));
+            ok = ok && that;
+        };
+        Window([&](frmQvSplitSaveTIFF &w) {
+            ui::MsgBoxService::ClearLog();
+            Open(w, mixed);
+            expect(ui::MsgBoxService::Prompts().isEmpty() && w.TIFFPageCount == 3, "open");
+            ui::MsgBoxService::ClearLog();
+            w.cboPage->setListIndex(1);
+            expect(ui::MsgBoxService::Prompts() == QStringList{"Image size exceeded max limit allowed."} &&
+                       w.lblPageInfo(0).Caption() == "Page: 1" && w.DIBpage.DIBWidth() == 64,
+                   "page 2");
+            w.txbSaveToFolder.setText(out);
+            ui::MsgBoxService::ClearLog();
+            ui::MsgBoxService::PushAnswer(ui::vbYes);
+            w.cmdSplitSave_Click();
+            const QStringList p = ui::MsgBoxService::Prompts();
+            expect(p.size() == 3 && p[1] == "Page 2\r\nImage size exceeded max limit allowed." &&
+                       p[2] == "Total of 1 single-page TIFF files saved.",
+                   "split");
+        });
+        return ok;
+    }));
+    EXPECT_EQ(Differing(out + "mixed_001.tiff", src + "p0.png"), QString("0"));
+    EXPECT_FALSE(QFile::exists(out + "mixed_002.tiff"));
+    EXPECT_FALSE(QFile::exists(out + "mixed_003.tiff"));
 }
 
 TEST_F(SplitSaveTIFFTest, APageWithAlphaIsKeptAt32BitsWithItsAlpha) {

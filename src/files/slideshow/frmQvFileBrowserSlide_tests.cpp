@@ -8,6 +8,7 @@
 #include "files/slideshow/frmQvFileBrowserSlide.h"
 #include "platform/gdi/gdi_testkit.h"
 #include "platform/gdiplus/misnamed_testkit.h"
+#include "platform/gdiplus/tiff_testkit.h"
 #include "platform/media/MediaService.h"
 #include "platform/ui/UiTestInput.h"
 #include "platform/ui/forms/Forms.h"
@@ -367,9 +368,11 @@ TEST_F(SlideShowTest, UnreadableAndMissingFilesAreSkippedOrEndTheShow) {
     EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{good + "\r\nFile missing."});
 }
 
-// Each of PNG, JPEG, GIF, BMP, TIFF and ICO under each of the others' names is a slide of the show
-// (a JPEG decoded straight, whatever its name), with the pixels of its slide under its own name; a
-// show of files that are no picture, or are cut short, has no valid picture.
+// Each of PNG, JPEG, GIF, BMP, TIFF and ICO under each of the others' names, and a JPEG whose first
+// marker follows a fill byte under the GIF's and the PNG's, is a slide of the show (a JPEG decoded
+// straight, whatever its name), with the pixels of its slide under its own name; a show of files
+// that are no picture, are cut short, or whose names are no format the browser takes, has no valid
+// picture.
 TEST_F(SlideShowTest, PicturesUnderOtherFormatsNamesAreItsSlides) {
     const QString dir = src.chopped(1);
     const std::vector<misnamed::Case> cases = misnamed::WriteCases(dir);
@@ -404,20 +407,28 @@ TEST_F(SlideShowTest, PicturesUnderOtherFormatsNamesAreItsSlides) {
     browser.files.clear();
     for (const misnamed::Refused &r : misnamed::WriteRefused(dir))
         browser.files << ParseFilePath(r.path, 4);
+    // Pictures whose names are no format the browser takes were slides, by their bytes.
+    const QStringList unknown = filestest::WriteUnknownNames(dir);
+    ASSERT_EQ(unknown.size(), 3);
+    for (const QString &u : unknown)
+        browser.files << ParseFilePath(u, 4);
     ui::MsgBoxService::ClearLog();
     Show("0", [](frmQvFileBrowserSlide &) {});
     EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{"No valid picture file found."});
 }
 
 // The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
-// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels, and a TIFF
-// whose tags make its one Deflate strip a gigabyte, under its own name and others) are no valid
-// pictures of a show, which says so within 64 MB: before, their slides cost a gigabyte and over a
-// hundred megabytes.
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) and the
+// hostile TIFFs (codings without a bound, blocks sharing their bytes, a page one row or one column
+// over the limits, a BigTIFF), under their own names and others, are no valid pictures of a show,
+// which says so within 64 MB: before, their slides cost a gigabyte and over a hundred megabytes.
 TEST_F(SlideShowTest, FilesStatingHugePicturesAreRefusedWithinBoundedMemory) {
     const QDir found(QStringLiteral(QUILLORA_TESTDATA_DIR "/found"));
-    for (const QString &f : gditest::FoundHugeClaims() + gditest::FoundTiffUnderNames()) {
+    for (const QString &f :
+         gditest::FoundHugeClaims() + gditest::FoundTiffUnderNames() + tifftest::HostileTiffs(true)) {
         const QString name = QFileInfo(f).fileName();
+        if (browser.files.contains(name))
+            continue; // the found TIFF is in both lists
         ASSERT_TRUE(QFile::copy(found.filePath(f), src + name));
         browser.files << name;
     }
