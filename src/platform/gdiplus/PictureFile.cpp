@@ -369,9 +369,11 @@ bool PictureFileStatedSize(const QString &path, int64_t &w, int64_t &h) {
         return TiffStatedSize(fetch, w, h);
     }
     if (bytes.size() < f.size()) {
-        if (format == PictureFormat::PNG || format == PictureFormat::BMP)
-            return PictureStatedSize(head, w, h); // the answer of the first bytes, whatever follows
         const bool jpeg = head.size() >= 2 && head[0] == 0xFF && head[1] == 0xD8;
+        // The first bytes answer for a PNG or a bitmap whatever follows, and for bytes of no format
+        // that may keep its header further in (the plain formats state theirs at the start).
+        if (format == PictureFormat::PNG || format == PictureFormat::BMP || (format == PictureFormat::None && !jpeg))
+            return PictureStatedSize(head, w, h);
         if ((format == PictureFormat::GIF || jpeg) && PictureStatedSize(head, w, h))
             return true; // a header found whole in the first bytes is the file's
         bytes += f.read(std::min(f.size(), kMost) - bytes.size());

@@ -217,6 +217,22 @@ TEST(PictureFile, FilesStatingHugePicturesInAFewBytesAreRefusedWithinAFewMegabyt
                                             });
 }
 
+// A large file whose first bytes name no format is answered from those bytes: its size is not
+// stated, and no more of it is read. Before, 64 MB of it were read in (and copied) to look for a
+// header further in.
+TEST(PictureFile, ALargeFileOfNoFormatIsAnsweredFromItsFirstBytes) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("zeros.jpg"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(qint64(256) << 20)); // sparse
+    }
+    EXPECT_TRUE(gditest::RunsWithinResident(size_t(8) << 20, [&] {
+        int64_t w = 0, h = 0;
+        return !gdiplus::PictureFileStatedSize(file, w, h);
+    }));
+}
+
 TEST(PictureFile, ThePixelLimitHoldsForTheStatedSize) {
     const Bytes png = Encoded(Picture(300, 200, gdiplus::PixelFormat24bppRGB, true), gdiplus::EncodePNG);
     EXPECT_TRUE(gdiplus::ReadPicture(Shared(png), 300 * 200 - 1).isNull());
