@@ -391,11 +391,23 @@ TEST_F(Import, FilesStatingHugePicturesAreRefusedWithinBoundedMemory) {
 // under their names and others': the graphics library refuses each on the size it states, within
 // 150 MB, and the window says "exceeds", keeping the picture shown. A BigTIFF is no picture of any
 // reader, so it is what its name makes it: a TIFF or PNG the library does not draw (the reset
-// failure), a JPEG or GIF the picture loader does not read, a bitmap that does not retrieve.
+// failure), a JPEG or GIF the picture loader does not read, a bitmap that does not retrieve. A legal
+// page of 5000 x 5000 (within the program's limit, over the window's) is "too big for import"
+// within 40 MB.
 TEST_F(Import, HostileTiffsAreRefusedOnTheSizeTheyState) {
     Make(0);
     w->OpenFile(Save(Filled(40, 30, qRgb(200, 0, 0)), QStringLiteral("a.png")));
     ASSERT_EQ(w->ImageWidth, 40);
+    const QString over = gDataFolder + QStringLiteral("over-5000.tif");
+    ASSERT_TRUE(
+        tifftest::WriteFlatPage(over, {5000, 5000, 8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, 64}));
+    gditest::ExpectFoundFilesWithinResident({over}, size_t(40) << 20, [&](const QString &f) {
+        ui::MsgBoxService::ClearLog();
+        w->OpenFile(f);
+        return ui::MsgBoxService::Prompts() ==
+                   QStringList{QStringLiteral("This bitmap is too big for import.\r\n")} &&
+               w->ImageWidth == 40 && w->DIBdisplay.DIBWidth() == 40;
+    });
     gditest::ExpectFoundFilesWithinResident(
         tifftest::HostileTiffs(true), size_t(150) << 20, [&](const QString &f) {
             const bool big = f.contains(QLatin1String("bigtiff"));
