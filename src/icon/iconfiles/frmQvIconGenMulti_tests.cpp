@@ -9,6 +9,7 @@
 #include "core/basGlobals.h"
 #include "icon/RegisterIconWindows.h"
 #include "platform/gdi/gdi_testkit.h"
+#include "platform/gdiplus/misnamed_testkit.h"
 #include "platform/gdiplus/tiff_testkit.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
@@ -158,12 +159,14 @@ TEST_F(GenMulti, MasterRefusalsLeaveNoMaster) {
     ui::MsgBoxService::ClearLog();
     EXPECT_FALSE(w->LoadMasterImage(bad.fileName()));
     EXPECT_EQ(ui::MsgBoxService::Prompts().value(0), QStringLiteral("Invalid PNG file\r\n\r\n"));
-    // A name ending in neither .ico nor .png is refused without a message, whatever its bytes.
+    // A name ending in neither .ico nor .png is refused without a message, whatever its bytes (a
+    // master's PNG, or the pictures of other formats).
     ASSERT_TRUE(Master(48, 48).save(folder + QStringLiteral("typed.bmp"), "PNG"));
     ASSERT_TRUE(Master(48, 48).save(folder + QStringLiteral("logo.png.~1~"), "PNG"));
-    ASSERT_TRUE(Master(48, 48).save(folder + QStringLiteral("g.x"), "PNG"));
-    ASSERT_TRUE(Master(48, 48).save(folder + QStringLiteral("logo.PNG.bak"), "PNG"));
-    for (const char *name : {"typed.bmp", "logo.png.~1~", "g.x", "logo.PNG.bak"}) {
+    ASSERT_TRUE(misnamed::WriteFile(folder + QStringLiteral("photo.JPG.bak"), misnamed::JPEGBytes()) &&
+                misnamed::WriteFile(folder + QStringLiteral("g.x"), misnamed::GIFBytes()) &&
+                misnamed::WriteFile(folder + QStringLiteral("photo.png.~1~"), misnamed::PNGBytes()));
+    for (const char *name : {"typed.bmp", "logo.png.~1~", "photo.JPG.bak", "g.x", "photo.png.~1~"}) {
         ASSERT_TRUE(w->LoadMasterImage(master));
         ui::MsgBoxService::ClearLog();
         EXPECT_FALSE(w->LoadMasterImage(folder + QLatin1String(name))) << name;
