@@ -96,8 +96,9 @@ inline QByteArray CoalescedRGB(const QString &gif, const QString &bgd = QStringL
                                             "-alpha", "off", "-depth", "8", "rgb:-"});
 }
 
-// A companion window standing in for one of a later issue: it does what its hand-over contract says
-// when it is shown (onShow), then closes.
+// A stand-in for a companion window that the window under test opens by its registered name (the
+// text tool, a rotation, a palette editor ...), so that the test sees the hand-over alone: when it
+// is shown it does what the real window would leave behind (onShow), then closes.
 class StandIn : public ui::Form {
 public:
     StandIn(const QString &name, std::function<void()> onShow) : Form(name), onShow_(std::move(onShow)) {}

@@ -13,6 +13,7 @@
 #include "core/clsPal.h"
 #include "core/clsPalDither.h"
 #include "gif/clsGIF.h"
+#include "platform/gdiplus/GdiplusTypes.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/controls/CheckBox.h"
@@ -141,7 +142,17 @@ public:
     void AddSelectedFilesToFrameList();
     QString ReadLastFolder() const;
     void WriteLastFolder(const QString &inFolder) const;
+    // The formats a frame is read from, by the file's extension, and the largest frame picture.
+    static inline const QString kFrameFormats =
+        QStringLiteral(".GIF/.BMP/.JPG/.JPEG/.JPE/.PNG/.APNG/.TIF/.TIFF");
+    static constexpr gdiplus::PixelLimit kFrameLimit{32760, 3000000};
+    // The upper-case extension whose reader reads the file: by the bytes among kFrameFormats for a
+    // name ending in one of them, empty for any other name (which no reader takes).
+    static QString FrameReadingExtension(const QString &inFileSpec);
+    // A name with no extension of kFrameFormats, whatever its bytes, and a picture over kFrameLimit
+    // (refused on the size the file states where the graphics library reads it) do not load.
     bool LoadImageFileForFrame(const QString &inFileSpec);
+    // 200 x 200 for a name with no extension of kFrameFormats.
     void GetImageFileSize(const QString &inFileSpec, int32_t &outWidth, int32_t &outHeight);
     bool BuildGIFFromFileList();
     // The background-size prompt of Summary, Test run and Build: false ends the command; W and H

@@ -68,6 +68,9 @@ bool ReadJPEGDimensionsFromBytes(std::span<const uint8_t> inBytes, int32_t &outW
     // read as zero, as a read past the end of a file gives nothing.
     auto at = [&](size_t i) -> uint8_t { return i < len ? inBytes[i] : 0; };
     while (true) {
+        // A marker may follow fill bytes (FF FF ... code), which a decoder passes over.
+        while (at(pos) == 0xFF && at(pos + 1) == 0xFF)
+            ++pos;
         const uint8_t marker = at(pos), code = at(pos + 1);
         const int32_t segLen = (int32_t(at(pos + 2)) << 8) | at(pos + 3);
         pos += 4;
@@ -118,25 +121,32 @@ bool frmQvGIFaniBuild::PictureLoad(const QString &inFileSpec) {
     return LoadedImage.CreateDIBFromPic(pic.get(), true);
 }
 
+QString frmQvGIFaniBuild::FrameReadingExtension(const QString &inFileSpec) {
+    const QString ext = ParseFilePath(inFileSpec, 6).toUpper();
+    if (ext.isEmpty() || !kFrameFormats.split(QLatin1Char('/')).contains(ext))
+        return QString();
+    return ReadingExtensionWithin(inFileSpec, ext, kFrameFormats);
+}
+
 bool frmQvGIFaniBuild::LoadImageFileForFrame(const QString &inFileSpec) {
     StopTestRun();
     if (!FileExists(inFileSpec))
         return false;
     ui::Screen::setMousePointer(ui::vbHourglass);
     bool ok = false;
-    if (inFileSpec.size() > 4) {
-        // The reader of the format the bytes name, whatever the file is called.
-        const QString ext = ReadingExtension(inFileSpec);
+    const QString ext = inFileSpec.size() > 4 ? FrameReadingExtension(inFileSpec) : QString();
+    if (!ext.isEmpty()) {
         const bool png = ext == QStringLiteral(".APNG") || ext == QStringLiteral(".PNG");
-        const bool tiff = !png && QStringLiteral(".TIF/*.TIFF").contains(ext);
+        const bool tiff = ext == QStringLiteral(".TIF") || ext == QStringLiteral(".TIFF");
         auto within = [](int64_t w, int64_t h, int64_t maxPixels) {
             return w >= 1 && h >= 1 && w <= 32760 && h <= 32760 && w * h <= maxPixels;
         };
         if ((png || tiff) && gGdiPlusAvailable) {
+            // The graphics library refuses a picture over the frame limit on the size it states.
             bool alpha = false;
             ok = GdipLoadFileToDIB(inFileSpec, LoadedImage, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1,
-                                   true, 0) &&
-                 within(LoadedImage.DIBWidth(), LoadedImage.DIBHeight(), 3000000);
+                                   true, 0, nullptr, kFrameLimit) &&
+                 within(LoadedImage.DIBWidth(), LoadedImage.DIBHeight(), kFrameLimit.maxPixels);
         } else if (png && gZlibAvailable) {
             PNG.ClearUp();
             PNG.setZLib_To_Use_On_Load(1);
@@ -162,11 +172,11 @@ void frmQvGIFaniBuild::GetImageFileSize(const QString &inFileSpec, int32_t &outW
     StopTestRun();
     if (!FileExists(inFileSpec))
         return;
-    if (inFileSpec.size() <= 4) {
+    const QString ext = inFileSpec.size() > 4 ? FrameReadingExtension(inFileSpec) : QString();
+    if (ext.isEmpty()) {
         outWidth = outHeight = 200;
         return;
     }
-    const QString ext = ReadingExtension(inFileSpec);
     int32_t w = 0, h = 0;
     if (ext == QStringLiteral(".APNG") || ext == QStringLiteral(".PNG")) {
         if (ScanPNGChunks(inFileSpec)) {
@@ -175,7 +185,7 @@ void frmQvGIFaniBuild::GetImageFileSize(const QString &inFileSpec, int32_t &outW
         } else {
             w = h = 200;
         }
-    } else if (QStringLiteral(".TIF/*.TIFF").contains(ext)) {
+    } else if (ext == QStringLiteral(".TIF") || ext == QStringLiteral(".TIFF")) {
         if (TIFF.TestTIFF(inFileSpec, false)) {
             w = TIFF.Width(0);
             h = TIFF.Height(0);
@@ -258,7 +268,7 @@ bool frmQvGIFaniBuild::BuildGIFFromFileList() {
                         QStringLiteral("    [Left, Top] position reaches background width and/or height."));
         const QString path = lisEntries.List(i).trimmed();
         // A GIF's frames are taken as a GIF's by its bytes; any other picture is loaded and reduced.
-        const QString ext = ReadingExtension(path);
+        const QString ext = FrameReadingExtension(path);
         QString source;
         if (ext != QStringLiteral(".GIF")) {
             if (!LoadImageFileForFrame(path))

@@ -8,6 +8,8 @@
 #include "core/basGlobals.h"
 #include "core/basINI.h"
 #include "platform/gdi/gdi_testkit.h"
+#include "platform/gdiplus/misnamed_testkit.h"
+#include "platform/gdiplus/tiff_testkit.h"
 
 #include <QFile>
 
@@ -116,6 +118,12 @@ TEST_F(BuildTest, JPEGHeaderWalkAndTheProbe) {
          0x0304,
          0x0102},
         {{0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 8, 0x01}, true, 0, 0},
+        // Fill bytes before a marker are passed over.
+        {{0xFF, 0xD8, 0xFF, 0xFF, 0xFF, 0xC0, 0x00, 0x11, 8, 0x01, 0x02, 0x03, 0x04, 3,
+          0,    0,    0,    0,    0,    0,    0,    0,    0, 0,    0,    0,    0,    0},
+         true,
+         0x0304,
+         0x0102},
     };
     for (const Case &c : cases) {
         int32_t cw = -1, ch = -1;
@@ -141,6 +149,27 @@ TEST_F(BuildTest, JPEGHeaderWalkAndTheProbe) {
         int32_t pw = 7, ph = 7;
         f.GetImageFileSize(d + "missing.png", pw, ph);
         EXPECT_EQ(pw, 7);
+        // A name ending in no extension the window takes is no picture to the probe and the loader,
+        // whatever its bytes; a JPEG whose first marker follows a fill byte, named .png, is the
+        // JPEG to both.
+        const QString bak = d + "photo.JPG.bak", x = d + "g.x", backup = d + "photo.png.~1~",
+                      filled = d + "filled.png";
+        ASSERT_TRUE(misnamed::WriteFile(bak, misnamed::JPEGBytes()) &&
+                    misnamed::WriteFile(x, misnamed::GIFBytes()) &&
+                    misnamed::WriteFile(backup, misnamed::PNGBytes()) &&
+                    misnamed::WriteFile(filled, misnamed::FilledJPEGBytes()));
+        for (const QString &p : {bak, x, backup}) {
+            pw = ph = 7;
+            f.GetImageFileSize(p, pw, ph);
+            EXPECT_EQ(pw, 200) << p.toStdString();
+            EXPECT_EQ(ph, 200) << p.toStdString();
+            EXPECT_FALSE(f.LoadImageFileForFrame(p)) << p.toStdString();
+        }
+        f.GetImageFileSize(filled, pw, ph);
+        EXPECT_EQ(pw, misnamed::kSide);
+        EXPECT_EQ(ph, misnamed::kSide);
+        EXPECT_TRUE(f.LoadImageFileForFrame(filled));
+        EXPECT_EQ(f.LoadedImage.DIBWidth(), misnamed::kSide);
         // The loader: its own size at 32 bits; a text file fails; PNG without the graphics library
         // goes through the PNG codec, TIFF then fails.
         EXPECT_TRUE(f.LoadImageFileForFrame(d + "a.png"));
@@ -467,14 +496,63 @@ TEST_F(BuildTest, TestRunFollowsTheDelaysAndExitHandsNothingBack) {
 }
 
 // The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
-// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels, and a TIFF
-// whose tags make its one Deflate strip a gigabyte, under its own name and others) load as no
-// frame, within 64 MB: before, the TIFF cost a gigabyte under some names.
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) load as no
+// frame, within 64 MB.
 TEST_F(BuildTest, FilesStatingHugePicturesLoadAsNoFrameWithinBoundedMemory) {
     Show([&](frmQvGIFaniBuild &w) {
         gditest::ExpectFoundFilesWithinResident(
-            gditest::FoundHugeClaims() + gditest::FoundTiffUnderNames(), size_t(64) << 20,
+            gditest::FoundHugeClaims(), size_t(64) << 20,
             [&](const QString &f) { return !w.LoadImageFileForFrame(f); });
+    });
+}
+
+// A click on an entry of the frame list loads its picture. The hostile TIFFs (codings whose bytes
+// bound nothing, blocks sharing their bytes, pages of a quarter gigapixel in a few kilobytes) under
+// their names and others', and a legal page of 5000 x 5000 (within the program's limit, over the
+// frame's 3,000,000 pixels), are refused on the size they state before anything of it is decoded:
+// the window's message, the entry taken off the list, within 150 MB (the page of 5000 x 5000 within
+// 40 MB). A BigTIFF is no picture of any reader: the same message.
+TEST_F(BuildTest, HostileTiffsClickedInTheFrameListAreRefusedOnTheSizeTheyState) {
+    static QTemporaryDir dir;
+    const QString over = dir.filePath(QStringLiteral("over-5000.tif"));
+    ASSERT_TRUE(
+        tifftest::WriteFlatPage(over, {5000, 5000, 8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, 64}));
+    Show([&](frmQvGIFaniBuild &w) {
+        const auto refused = [&](const QString &f) {
+            w.lisEntries.Clear();
+            w.lisEntries.AddItem(f);
+            ui::MsgBoxService::ClearLog();
+            w.lisEntries.setListIndex(0); // the click
+            const QStringList said = Prompts();
+            const bool ok =
+                said == QStringList{f + "\r\nUnable to load this file, due to size or other reasons.\r\n"} &&
+                w.lisEntries.ListCount() == 0;
+            if (!ok)
+                std::fprintf(stderr, "%s\n", qPrintable(said.join('|')));
+            return ok;
+        };
+        gditest::ExpectFoundFilesWithinResident(tifftest::HostileTiffs(true), size_t(150) << 20, refused);
+        gditest::ExpectFoundFilesWithinResident({over}, size_t(40) << 20, refused);
+    });
+}
+
+// A legal TIFF of 2000 x 1500 pixels (the frame limit) loads with its own pixels.
+TEST_F(BuildTest, ATiffAtTheFrameLimitLoadsPixelExact) {
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("limit.tif"));
+    ASSERT_TRUE(tifftest::Write16BitRGB(path, 2000, 1500, COMPRESSION_LZW));
+    Show([&](frmQvGIFaniBuild &w) {
+        ASSERT_TRUE(w.LoadImageFileForFrame(path));
+        ASSERT_EQ(w.LoadedImage.DIBWidth(), 2000);
+        ASSERT_EQ(w.LoadedImage.DIBHeight(), 1500);
+        const gdi::HDC dc = w.LoadedImage.DIBhDC();
+        int wrong = 0;
+        for (int32_t y = 0; y < 1500; ++y)
+            for (int32_t x = 0; x < 2000; ++x)
+                wrong += (gdi::GetPixel(dc, x, y) & 0xFFFFFF) !=
+                         (uint32_t(tifftest::Channel(x, y, 2)) << 16 |
+                          uint32_t(tifftest::Channel(x, y, 1)) << 8 | tifftest::Channel(x, y, 0));
+        EXPECT_EQ(wrong, 0);
     });
 }
 

@@ -42,10 +42,11 @@ canvas_red_quarter
 
 # File > Save As Cursor, the hotspot by a click on pixel (9, 3), Proceed, the real save dialog.
 # The panel (its corner at 146, 243 in the editor's client) blinks the hotspot's cell for a moment
-# as it opens and after each pick; while a blink goes on a click on the canvas is ignored and
-# Proceed is disabled (its caption grey), and a look at the screen may well come after the blink.
-# So the road waits for what lasts: the panel shown, Proceed's caption black again (the blink is
-# over), the x list showing the clicked column.
+# as it opens and after each pick. Nothing waits for a blink: a click on the canvas meanwhile picks
+# its pixel all the same, Proceed stays enabled (its caption black), and a Proceed pressed during
+# a blink is carried out when the blink is over. So the road waits for what lasts: the panel shown
+# with Proceed enabled, the x list showing the clicked column; and it presses Proceed at once,
+# most often while the pick's blink goes on.
 px0=$((ex + 146)) py0=$((ey + 243))
 # At least MIN in 10000 pixels of the area W x H at X Y of $work/shot.png darker than a quarter grey.
 _shot_dark() {
@@ -66,16 +67,16 @@ wait_menu || fail "the editor's File menu did not open"
 xdotool key --clearmodifiers c
 wait_menu_closed || fail "Save As Cursor did not close the File menu"
 wait_area_changed || fail "the Save as cursor panel did not come"
-wait_until _cursor_panel_ready || fail "Proceed of the Save as cursor panel stays disabled after its blink"
+wait_until _cursor_panel_ready || fail "the Save as cursor panel does not show Proceed enabled"
 # The x list (20, 70 in the panel, 80 x 22) shows 0 until the pick.
 note_area $((px0 + 20)) $((py0 + 70)) 80 22
 click_at $((cx + 9 * 12 + 6)) $((cy + 3 * 12 + 6))
 wait_until _hotspot_taken ||
-    fail "the click on the canvas's cell (9, 3) did not pick the hotspot, or its blink did not end"
+    fail "the click on the canvas's cell (9, 3) did not pick the hotspot, or Proceed is not enabled"
 [ -n "$keep" ] && cp "$work/shot.png" "$keep"
 mark_windows
 xdotool key --clearmodifiers alt+d
-dialog=$(wait_new_window) || fail "no save dialog for the cursor"
+dialog=$(wait_new_window) || fail "no save dialog for the cursor (Proceed pressed during the blink was lost)"
 type_over "$cursor" "$dialog"
 wait_file "$cursor" || fail "no cursor was saved"
 listing=$(icotool -l "$cursor")

@@ -224,6 +224,7 @@ public:
     // The last save command wrote its file.
     bool LastSaveWritten = false;
     bool HotspotBlinking = false;
+    bool ProceedAfterBlink = false; // Proceed of the cursor panel pressed during the blink
     // The window's size in the last session (twips) and whether it was maximised.
     int32_t LastSessionWidth = 0, LastSessionHeight = 0;
     bool LastSessionMaximized = false;

@@ -9,6 +9,7 @@
 #include "icon/editor/IconMultiPreview.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include <QAbstractButton>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -500,7 +501,7 @@ TEST_F(MultiSaveTest, SaveAsCursorThroughThePanelsProceedButton) {
 }
 
 // The hotspot's blink lets events run between its steps. Meanwhile only the canvas shows it: Proceed
-// of the panel is disabled, and the icon's planes and composite stay the icon's, so that a save
+// of the panel stays enabled, and the icon's planes and composite stay the icon's, so that a save
 // made then writes the icon as it is. Cell (20, 3) is green, neither colour of the blink.
 TEST_F(MultiSaveTest, TheHotspotBlinkShowsOnlyOnTheCanvasWhileEventsRun) {
     REQUIRE_FIXTURES();
@@ -515,7 +516,7 @@ TEST_F(MultiSaveTest, TheHotspotBlinkShowsOnlyOnTheCanvasWhileEventsRun) {
     const auto duringBlink = [&](const char *when) {
         SCOPED_TRACE(when);
         EXPECT_TRUE(ed->HotspotBlinking);
-        EXPECT_FALSE(ed->cmdProceed(2).Enabled());
+        EXPECT_TRUE(ed->cmdProceed(2).Enabled());
         const uint32_t shown = Px(ed->picDisp, cellX, cellY);
         EXPECT_TRUE(shown == 0x0000FFu || shown == 0xFFFFFFu) << std::hex << shown;
         EXPECT_EQ(Px(ed->picImage, 20, 3), image);
@@ -554,6 +555,77 @@ TEST_F(MultiSaveTest, TheHotspotBlinkShowsOnlyOnTheCanvasWhileEventsRun) {
     EXPECT_EQ(Bgr(back.pixel(20, 3)), 0x00FF00u);
     EXPECT_EQ(Bgr(back.pixel(9, 3)), 0x0000FFu);
     EXPECT_EQ(Px(ed->picImage, 20, 3), image);
+}
+
+// Presses while the hotspot blinks (events run between its steps) are not lost. A click on the canvas
+// picks its pixel into the lists; Proceed, pressed as a user does (a click on the button, which a
+// disabled one ignores), ends the blink and is carried out once it is over, not inside its steps:
+// the cursor holds the picked hotspot and the icon's own red there.
+TEST_F(MultiSaveTest, PressesDuringTheHotspotBlinkAreCarriedOut) {
+    REQUIRE_FIXTURES();
+    ASSERT_TRUE(Load("b32.ico"));
+    ed->mnuFileSub_Click(13);
+    ASSERT_EQ(ed->ShownPanel(), 2);
+    ASSERT_EQ(ed->cboCursorHotSpot(0).Text(), QStringLiteral("0"));
+    const float z = float(gIconCellSize);
+    const auto press = [](ui::CommandButton &b) { qobject_cast<QAbstractButton *>(b.widget())->click(); };
+    const QString path = dir + QStringLiteral("during.cur");
+    int ran = 0;
+    QTimer::singleShot(0, [&] {
+        ++ran;
+        EXPECT_TRUE(ed->HotspotBlinking);
+        ed->picDisp_MouseDown(1, 0, 9 * z + 1, 3 * z + 1);
+        ed->picDisp_MouseUp(1, 0, 9 * z + 1, 3 * z + 1);
+        EXPECT_EQ(ed->cboCursorHotSpot(0).Text(), QStringLiteral("9"));
+        EXPECT_EQ(ed->cboCursorHotSpot(1).Text(), QStringLiteral("3"));
+        ui::DialogService::PushPath(path);
+        press(ed->cmdProceed(2));
+        EXPECT_FALSE(QFileInfo::exists(path)) << "saved inside the blink's steps";
+    });
+    ed->cmdShowHotspot_Click();
+    ASSERT_EQ(ran, 1);
+    EXPECT_FALSE(ed->HotspotBlinking);
+    EXPECT_EQ(ed->ShownPanel(), 0);
+    ASSERT_TRUE(QFileInfo::exists(path)) << "the press during the blink was dropped";
+    const QStringList l = icotoolList(path);
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_TRUE(l[0].contains(QLatin1String("--hotspot-x=9")) &&
+                l[0].contains(QLatin1String("--hotspot-y=3")))
+        << l[0].toStdString();
+    ASSERT_TRUE(icontest::Run(
+        QStringLiteral("icotool"),
+        {QStringLiteral("-x"), QStringLiteral("-o"), dir + QStringLiteral("during.png"), path}, dir));
+    const QImage back(dir + QStringLiteral("during.png"));
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(Bgr(back.pixel(9, 3)), 0x0000FFu);
+    EXPECT_EQ(Px(ed->PicIcon, 9, 3), 0x0000FFu) << "the icon keeps its pixel";
+}
+
+// Cancelling the cursor panel during a blink leaves Proceed enabled, also the next time the panel
+// is shown.
+TEST_F(MultiSaveTest, CancellingDuringTheHotspotBlinkLeavesProceedEnabled) {
+    REQUIRE_FIXTURES();
+    ASSERT_TRUE(Load("b32.ico"));
+    ed->mnuFileSub_Click(13);
+    ASSERT_EQ(ed->ShownPanel(), 2);
+    int ran = 0;
+    QTimer::singleShot(0, [&] {
+        ++ran;
+        EXPECT_TRUE(ed->HotspotBlinking);
+        qobject_cast<QAbstractButton *>(ed->cmdCancel(2).widget())->click();
+    });
+    ed->cmdShowHotspot_Click();
+    ASSERT_EQ(ran, 1);
+    EXPECT_NE(ed->ShownPanel(), 2);
+    EXPECT_TRUE(ed->cmdProceed(2).Enabled());
+    QTimer::singleShot(0, [&] {
+        ++ran;
+        EXPECT_TRUE(ed->cmdProceed(2).Enabled()) << "during the blink of the panel shown again";
+    });
+    ed->mnuFileSub_Click(13);
+    ASSERT_EQ(ran, 2);
+    EXPECT_EQ(ed->ShownPanel(), 2);
+    EXPECT_TRUE(ed->cmdProceed(2).Enabled());
 }
 
 } // namespace

@@ -263,6 +263,10 @@ void frmQvIconEdit::mnuEffectsSub_Click(int16_t Index) {
 void frmQvIconEdit::cmdProceed_Click(int16_t Index) {
     switch (Index) {
     case 2:
+        if (HotspotBlinking) {
+            ProceedAfterBlink = true; // carried out when the blink is over (BlinkHotspotPixel)
+            return;
+        }
         SaveCurrentIconAs(2);
         break;
     case 3:

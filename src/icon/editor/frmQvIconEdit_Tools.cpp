@@ -532,8 +532,7 @@ void frmQvIconEdit::picDisp_MouseUp(int16_t Button, int16_t Shift, float X, floa
     const int32_t z = std::max<int32_t>(1, gIconCellSize);
     const int32_t col = int32_t(X) / z, row = int32_t(Y) / z;
     if (ShownPanel() == 2 && fraPanel(2).Visible()) {
-        if (HotspotBlinking)
-            return;
+        // During a blink the lists take the pixel all the same (the blink goes on where it is).
         if (col >= 0 && col < cboCursorHotSpot(0).ListCount())
             cboCursorHotSpot(0).setListIndex(col);
         if (row >= 0 && row < cboCursorHotSpot(1).ListCount())

@@ -27,6 +27,8 @@
 namespace {
 
 constexpr int32_t kWhite = 0xFFFFFF;
+// The largest picture the window imports.
+constexpr gdiplus::PixelLimit kImportLimit{32760, 3000000};
 
 const QStringList &Accepted() {
     static const QStringList l = {QStringLiteral(".BMP"),  QStringLiteral(".GIF"),  QStringLiteral(".JPG"),
@@ -723,6 +725,12 @@ bool frmQvIconImport::LoadImageForImport(const QString &inFileSpec) {
                              QString::number(MaxImageWidth) + QStringLiteral(" x ") +
                              QString::number(MaxImageHeight);
     const QString exceeds = QStringLiteral("Incoming image exceeds max size allowed.");
+    auto tooBig = [&] {
+        ui::Screen::setMousePointer(ui::vbDefault);
+        ui::MsgBox(QStringLiteral("This bitmap is too big for import.") + kCrLf,
+                   ui::vbOKOnly | ui::vbInformation, kTitle);
+        return false;
+    };
     // A failure of the graphics library's drawing or of the PNG chunk scan, or an unexpected one:
     // the window returns to no picture.
     auto resetFailure = [&] {
@@ -790,9 +798,21 @@ bool frmQvIconImport::LoadImageForImport(const QString &inFileSpec) {
                 ReportGdiplusMissing(QString());
                 return false;
             }
-            bool hasAlpha = false;
-            if (!GdipLoadFileToDIB(inFileSpec, disp, hasAlpha, kWhite, 25, 100, true))
-                return resetFailure();
+            // Every read of the graphics library is held to the window's limit on the size the file
+            // states, so that nothing larger is decoded; a picture over it gets the message its size
+            // gets when measured: over the bitmaps' limit "exceeds", else "too big for import".
+            bool hasAlpha = false, over = false;
+            const auto failure = [&] {
+                if (!over)
+                    return resetFailure();
+                const QSize stated = ui::Pictures::StatedSize(inFileSpec);
+                return stated.isValid() && kPictureLimit.Allows(stated.width(), stated.height())
+                           ? tooBig()
+                           : say(exceeds);
+            };
+            if (!GdipLoadFileToDIB(inFileSpec, disp, hasAlpha, kWhite, 25, 100, true, 0, 0, -1, -1, true, 0,
+                                   nullptr, kImportLimit, &over))
+                return failure();
             const int32_t w = disp.DIBWidth(), h = disp.DIBHeight();
             if (w <= 0 || h <= 0)
                 return say(retrieve);
@@ -806,13 +826,14 @@ bool frmQvIconImport::LoadImageForImport(const QString &inFileSpec) {
                     const int32_t base =
                         gPNGColorType == 3 && gPNGPaletteAlpha ? kWhite : gPNGTransparentColor;
                     bool again = false;
-                    if (!GdipLoadFileToDIB(inFileSpec, disp, again, base, 25, 100, true))
-                        return resetFailure();
+                    if (!GdipLoadFileToDIB(inFileSpec, disp, again, base, 25, 100, true, 0, 0, -1, -1, true,
+                                           0, nullptr, kImportLimit, &over))
+                        return failure();
                 }
             }
             bpp = hasAlpha ? 32 : disp.BPPperActualDIB(disp, true);
             if (bpp == 32) {
-                if (!GdipLoadFileFrameToDIB(inFileSpec, d32, kWhite, 0) || !PlaneOf(d32, alpha))
+                if (!GdipLoadFileFrameToDIB(inFileSpec, d32, kWhite, 0, kImportLimit) || !PlaneOf(d32, alpha))
                     return say(retrieve);
             } else {
                 Copy32(disp, d32);
@@ -871,12 +892,9 @@ bool frmQvIconImport::LoadImageForImport(const QString &inFileSpec) {
     }
     picNoAutoRedraw->setPicture(nullptr);
     picAuto->setPicture(nullptr);
+    if (int64_t(disp.DIBWidth()) * disp.DIBHeight() > kImportLimit.maxPixels)
+        return tooBig();
     ui::Screen::setMousePointer(ui::vbDefault);
-    if (int64_t(disp.DIBWidth()) * disp.DIBHeight() > 3000000) {
-        ui::MsgBox(QStringLiteral("This bitmap is too big for import.") + kCrLf,
-                   ui::vbOKOnly | ui::vbInformation, kTitle);
-        return false;
-    }
     DIBdisplay.TakeImageFrom(disp);
     DIB32.TakeImageFrom(d32);
     gAlphaPlane = alpha;

@@ -13,6 +13,8 @@
 #include "core/basImageSignature.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_testkit.h"
+#include "platform/gdiplus/misnamed_testkit.h"
+#include "platform/gdiplus/tiff_testkit.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/UiTestInput.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
@@ -171,8 +173,23 @@ TEST_F(Import, RefusalsKeepThePreviousPicture) {
     const QString missing = gDataFolder + QStringLiteral("none.png");
     const QString noExt = gDataFolder + QStringLiteral("noext");
     const QString other = gDataFolder + QStringLiteral("x.xyz");
+    // Pictures whose names end in no extension the window takes are refused by the name, whatever
+    // their bytes.
+    const QString bak = gDataFolder + QStringLiteral("photo.JPG.bak"),
+                  x = gDataFolder + QStringLiteral("g.x"),
+                  backup = gDataFolder + QStringLiteral("photo.png.~1~");
+    ASSERT_TRUE(misnamed::WriteFile(bak, misnamed::JPEGBytes()) &&
+                misnamed::WriteFile(x, misnamed::GIFBytes()) &&
+                misnamed::WriteFile(backup, misnamed::PNGBytes()));
+    // A TIFF one row over the window's limit: refused on the size it states.
+    const QString bigTif = gDataFolder + QStringLiteral("big.tif");
+    ASSERT_TRUE(tifftest::WriteFlatPage(bigTif, {2000, 1501, 8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW}));
     const std::vector<Case> cases = {
         {big, QStringLiteral("This bitmap is too big for import.\r\n")},
+        {bigTif, QStringLiteral("This bitmap is too big for import.\r\n")},
+        {bak, bak + QStringLiteral("\r\nFile format not allowed for")},
+        {x, x + QStringLiteral("\r\nFile does not have file extension/file format unknown.")},
+        {backup, backup + QStringLiteral("\r\nFile format not allowed for")},
         {wideGif, QStringLiteral("Image width or height exceed the max allowed:  2000 x 2000")},
         {missing, missing + QStringLiteral("\r\nFile not found")},
         {noExt, noExt + QStringLiteral("\r\nFile does not have file extension/file format unknown.")},
@@ -301,24 +318,109 @@ TEST_F(Import, QuestionsOfImport) {
     EXPECT_TRUE(gDialogString.isEmpty());
 }
 
+// A legal TIFF of 2000 x 1500 (the window's 3,000,000 pixels) opens with its own pixels.
+TEST_F(Import, ATiffAtTheLimitOpensPixelExact) {
+    Make(0);
+    const QString path = gDataFolder + QStringLiteral("limit.tif");
+    ASSERT_TRUE(tifftest::Write16BitRGB(path, 2000, 1500, COMPRESSION_LZW));
+    w->OpenFile(path);
+    ASSERT_TRUE(ui::MsgBoxService::Prompts().isEmpty())
+        << ui::MsgBoxService::Prompts().value(0).toStdString();
+    ASSERT_EQ(w->ImageWidth, 2000);
+    ASSERT_EQ(w->ImageHeight, 1500);
+    const gdi::HDC shown = w->DIBdisplay.DIBhDC();
+    int wrong = 0;
+    for (int32_t y = 0; y < 1500; ++y)
+        for (int32_t x = 0; x < 2000; ++x) {
+            const uint32_t c = gdi::GetPixel(shown, x, y) & 0xFFFFFF; // 0xBBGGRR
+            wrong += c != (uint32_t(tifftest::Channel(x, y, 2)) << 16 |
+                           uint32_t(tifftest::Channel(x, y, 1)) << 8 | tifftest::Channel(x, y, 0));
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+// A JPEG whose first marker follows a fill byte, named .gif or .png, is read as the JPEG it is:
+// the pixels of the same bytes named .jpg.
+TEST_F(Import, AJpegWithAFillByteOpensUnderOtherNames) {
+    Make(0);
+    const auto pixels = [&](const QString &f) {
+        ui::MsgBoxService::ClearLog();
+        w->OpenFile(f);
+        EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty()) << f.toStdString();
+        return w->ImageWidth == misnamed::kSide && w->DIBdisplay.DIBWidth() == misnamed::kSide
+                   ? misnamed::PixelsOf(w->DIBdisplay.DIBhDC(), misnamed::kSide, misnamed::kSide)
+                   : std::vector<uint32_t>();
+    };
+    int filled = 0;
+    for (const misnamed::Case &c : misnamed::WriteCases(gDataFolder.chopped(1)))
+        if (c.label.starts_with("jpg-filled")) {
+            SCOPED_TRACE(c.label);
+            ++filled;
+            const std::vector<uint32_t> own = pixels(c.right);
+            ASSERT_FALSE(own.empty());
+            EXPECT_EQ(pixels(c.path), own);
+        }
+    EXPECT_EQ(filled, 2);
+}
+
 // The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
-// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels, and a TIFF
-// whose tags make its one Deflate strip a gigabyte, under its own name and others) are refused
-// with the window's messages within 64 MB: before, the TIFF cost a gigabyte under some names. The
-// picture shown stays, but for the PNG's and the TIFF's bytes, which go the graphics library's
-// road: its failure is the reset failure, back to no picture.
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) are refused
+// with the window's messages within 64 MB, the picture shown staying; the PNG's bytes go the
+// graphics library's road, whose failure is the reset failure, back to no picture.
 TEST_F(Import, FilesStatingHugePicturesAreRefusedWithinBoundedMemory) {
     Make(0);
     w->OpenFile(Save(Filled(40, 30, qRgb(200, 0, 0)), QStringLiteral("a.png")));
     ASSERT_EQ(w->ImageWidth, 40);
     gditest::ExpectFoundFilesWithinResident(
-        gditest::FoundHugeClaims() + gditest::FoundTiffUnderNames(), size_t(64) << 20, [&](const QString &f) {
-            const ImageSignature kind = ImageSignatureOfFile(f);
-            const bool reset = kind == ImageSignature::PNG || kind == ImageSignature::TIFF;
+        gditest::FoundHugeClaims(), size_t(64) << 20, [&](const QString &f) {
+            const bool reset = ImageSignatureOfFile(f) == ImageSignature::PNG;
             ui::MsgBoxService::ClearLog();
             w->OpenFile(f);
             const QStringList said = ui::MsgBoxService::Prompts();
             const bool ok = said.size() == 1 && w->ImageWidth == 40 &&
+                            w->DIBdisplay.DIBWidth() == (reset ? 0 : 40) &&
+                            w->cmdImport(2).Enabled() == !reset;
+            if (!ok)
+                std::fprintf(stderr, "%s\n", qPrintable(said.join('|')));
+            return ok;
+        });
+}
+
+// The hostile TIFFs (codings whose bytes bound nothing, blocks sharing their bytes, pages of a
+// quarter gigapixel in a few kilobytes, each stating a first page beyond the program's limit),
+// under their names and others': the graphics library refuses each on the size it states, within
+// 150 MB, and the window says "exceeds", keeping the picture shown. A BigTIFF is no picture of any
+// reader, so it is what its name makes it: a TIFF or PNG the library does not draw (the reset
+// failure), a JPEG or GIF the picture loader does not read, a bitmap that does not retrieve. A legal
+// page of 5000 x 5000 (within the program's limit, over the window's) is "too big for import"
+// within 40 MB.
+TEST_F(Import, HostileTiffsAreRefusedOnTheSizeTheyState) {
+    Make(0);
+    w->OpenFile(Save(Filled(40, 30, qRgb(200, 0, 0)), QStringLiteral("a.png")));
+    ASSERT_EQ(w->ImageWidth, 40);
+    const QString over = gDataFolder + QStringLiteral("over-5000.tif");
+    ASSERT_TRUE(
+        tifftest::WriteFlatPage(over, {5000, 5000, 8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, 64}));
+    gditest::ExpectFoundFilesWithinResident({over}, size_t(40) << 20, [&](const QString &f) {
+        ui::MsgBoxService::ClearLog();
+        w->OpenFile(f);
+        return ui::MsgBoxService::Prompts() ==
+                   QStringList{QStringLiteral("This bitmap is too big for import.\r\n")} &&
+               w->ImageWidth == 40 && w->DIBdisplay.DIBWidth() == 40;
+    });
+    gditest::ExpectFoundFilesWithinResident(
+        tifftest::HostileTiffs(true), size_t(150) << 20, [&](const QString &f) {
+            const bool big = f.contains(QLatin1String("bigtiff"));
+            const QString ext = QFileInfo(f).suffix();
+            const bool reset = big && (ext == QLatin1String("tif") || ext == QLatin1String("png"));
+            ui::MsgBoxService::ClearLog();
+            w->OpenFile(f);
+            const QStringList said = ui::MsgBoxService::Prompts();
+            const QString expected = !big ? QStringLiteral("Incoming image exceeds max size allowed.")
+                                     : ext == QLatin1String("bmp")
+                                         ? QStringLiteral("Failed to retrieve incoming image")
+                                         : f + QStringLiteral("\r\nFailed to load this file.");
+            const bool ok = said == QStringList{expected} && w->ImageWidth == 40 &&
                             w->DIBdisplay.DIBWidth() == (reset ? 0 : 40) &&
                             w->cmdImport(2).Enabled() == !reset;
             if (!ok)

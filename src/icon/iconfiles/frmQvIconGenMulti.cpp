@@ -9,6 +9,7 @@
 #include "controls/clsQvDialog.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
+#include "core/basImageSignature.h"
 #include "core/basQvMainPro.h"
 #include "icon/PictureBoxIconPicture.h"
 #include "platform/gdi/gdi.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Constants.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +32,8 @@ namespace {
 
 constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kDepths[3] = {4, 8, 32};
+// The largest master: 256 x 256.
+constexpr gdiplus::PixelLimit kMasterLimit{256, 256 * 256};
 
 void HiddenPixelBox(ui::PictureBox &p) {
     p.setScaleMode(ui::vbPixels);
@@ -240,27 +244,42 @@ bool frmQvIconGenMulti::LoadMasterImage(const QString &inFileSpec) {
     mBusy = true;
     ui::Screen::setMousePointer(ui::vbHourglass);
     try {
-        const QString ext = ParseFilePath(inFileSpec, 6).toUpper();
-        auto sizeAllowed = [this] {
-            const int32_t w = mMasterDisplay.DIBhDIB() ? mMasterDisplay.DIBWidth() : 0,
-                          h = mMasterDisplay.DIBhDIB() ? mMasterDisplay.DIBHeight() : 0;
-            if (w == h && (w == 32 || w == 48 || w == 64 || w == 96 || w == 128 || w == 256))
-                return QString();
+        // A file is taken by its name, .ico or .png, and read by the bytes within these two: a PNG
+        // named .ico is read as the PNG, an icon named .png as the icon.
+        const QString named = ParseFilePath(inFileSpec, 6).toUpper();
+        const QString ext = named == QStringLiteral(".ICO") || named == QStringLiteral(".PNG")
+                                ? ReadingExtensionWithin(inFileSpec, named, QStringLiteral(".ICO/.PNG"))
+                                : QString();
+        const auto sizeMessage = [](int64_t w, int64_t h) {
             return QStringLiteral("File size of ") + QString::number(w) + QStringLiteral("x") +
                    QString::number(h) + QStringLiteral(" unallowed, ") +
                    QStringLiteral("please see remarks at top.");
         };
+        auto sizeAllowed = [&] {
+            const int32_t w = mMasterDisplay.DIBhDIB() ? mMasterDisplay.DIBWidth() : 0,
+                          h = mMasterDisplay.DIBhDIB() ? mMasterDisplay.DIBHeight() : 0;
+            if (w == h && (w == 32 || w == 48 || w == 64 || w == 96 || w == 128 || w == 256))
+                return QString();
+            return sizeMessage(w, h);
+        };
         if (ext == QStringLiteral(".PNG")) {
             mMasterDisplay.ClearUp();
-            bool alphaInUse = false;
-            if (!GdipLoadFileToDIB(inFileSpec, mMasterDisplay, alphaInUse, kWhite, 25))
-                return RefuseMaster(QStringLiteral("Invalid PNG file"));
+            // The graphics library reads no picture larger than a master may be (its size stated
+            // in the file tested before anything of it is decoded): such a file gets the size
+            // message with the size it states.
+            bool alphaInUse = false, over = false;
+            if (!GdipLoadFileToDIB(inFileSpec, mMasterDisplay, alphaInUse, kWhite, 25, 100, true, 0, 0, -1,
+                                   -1, true, 0, nullptr, kMasterLimit, &over)) {
+                const QSize stated = over ? ui::Pictures::StatedSize(inFileSpec) : QSize();
+                return RefuseMaster(stated.isValid() ? sizeMessage(stated.width(), stated.height())
+                                                     : QStringLiteral("Invalid PNG file"));
+            }
             if (const QString m = sizeAllowed(); !m.isEmpty())
                 return RefuseMaster(m);
             if (!alphaInUse || !mMasterDisplay.DIB_Alpha_Over_0_Below_255(mMasterDisplay))
                 return RefuseMaster(QStringLiteral("PNG file not of genuine 32-BPP."));
             mMasterAlpha.ClearUp();
-            if (!GdipLoadFileFrameToDIB(inFileSpec, mMasterAlpha, kWhite, 0) ||
+            if (!GdipLoadFileFrameToDIB(inFileSpec, mMasterAlpha, kWhite, 0, kMasterLimit) ||
                 mMasterAlpha.DIBWidth() != mMasterDisplay.DIBWidth() ||
                 mMasterAlpha.DIBHeight() != mMasterDisplay.DIBHeight() || mMasterAlpha.DIBbpp() != 32)
                 return RefuseMaster(QStringLiteral("Invalid PNG file"));

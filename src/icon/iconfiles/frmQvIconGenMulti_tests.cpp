@@ -8,6 +8,9 @@
 #include "controls/clsQvDialog.h"
 #include "core/basGlobals.h"
 #include "icon/RegisterIconWindows.h"
+#include "platform/gdi/gdi_testkit.h"
+#include "platform/gdiplus/misnamed_testkit.h"
+#include "platform/gdiplus/tiff_testkit.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
 #include "platform/ui/dialogs/MsgBox.h"
@@ -156,11 +159,26 @@ TEST_F(GenMulti, MasterRefusalsLeaveNoMaster) {
     ui::MsgBoxService::ClearLog();
     EXPECT_FALSE(w->LoadMasterImage(bad.fileName()));
     EXPECT_EQ(ui::MsgBoxService::Prompts().value(0), QStringLiteral("Invalid PNG file\r\n\r\n"));
-    ASSERT_TRUE(Master(48, 48).save(folder + QStringLiteral("typed.bmp")));
+    // A name ending in neither .ico nor .png is refused without a message, whatever its bytes (a
+    // master's PNG, or the pictures of other formats).
+    ASSERT_TRUE(Master(48, 48).save(folder + QStringLiteral("typed.bmp"), "PNG"));
+    ASSERT_TRUE(Master(48, 48).save(folder + QStringLiteral("logo.png.~1~"), "PNG"));
+    ASSERT_TRUE(misnamed::WriteFile(folder + QStringLiteral("photo.JPG.bak"), misnamed::JPEGBytes()) &&
+                misnamed::WriteFile(folder + QStringLiteral("g.x"), misnamed::GIFBytes()) &&
+                misnamed::WriteFile(folder + QStringLiteral("photo.png.~1~"), misnamed::PNGBytes()));
+    for (const char *name : {"typed.bmp", "logo.png.~1~", "photo.JPG.bak", "g.x", "photo.png.~1~"}) {
+        ASSERT_TRUE(w->LoadMasterImage(master));
+        ui::MsgBoxService::ClearLog();
+        EXPECT_FALSE(w->LoadMasterImage(folder + QLatin1String(name))) << name;
+        EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty()) << name;
+        EXPECT_FALSE(w->cmdGenerate->Enabled()) << name;
+    }
+    // A PNG named .ico is read as the PNG it is.
+    ASSERT_TRUE(QFile::copy(master, folder + QStringLiteral("png-as.ico")));
     ui::MsgBoxService::ClearLog();
-    EXPECT_FALSE(w->LoadMasterImage(folder + QStringLiteral("typed.bmp")));
-    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty()) << "another kind is refused without a message";
-    EXPECT_FALSE(w->cmdGenerate->Enabled());
+    EXPECT_TRUE(w->LoadMasterImage(folder + QStringLiteral("png-as.ico")))
+        << ui::MsgBoxService::Prompts().value(0).toStdString();
+    EXPECT_EQ(w->mMasterAlpha.DIBWidth(), 48);
 
     if (!HaveIcotool())
         GTEST_SKIP() << "icotool not found";
@@ -203,6 +221,60 @@ TEST_F(GenMulti, MasterRefusalsLeaveNoMaster) {
     EXPECT_EQ(px(1, row).a, 127);
     EXPECT_EQ(px(4, row).a, 255);
     EXPECT_EQ(px(2, row).r, 200) << "an opaque pixel keeps its colour";
+}
+
+// The master is read no larger than 256 x 256: the hostile TIFFs (codings whose bytes bound
+// nothing, blocks sharing their bytes, pages of a quarter gigapixel in a few kilobytes) and a legal
+// page of 5000 x 5000, named .png, are refused on the size they state with the size message, within
+// 150 MB (the page of 5000 x 5000 within 40 MB); a BigTIFF, which no reader reads, is "Invalid PNG
+// file"; under the other names each is refused without a message. The PNG of 257 x 257 is refused
+// on its stated size as well, and a PNG master of 256 x 256 still loads.
+TEST_F(GenMulti, MastersAreReadNoLargerThan256) {
+    const QString over = folder + QStringLiteral("over-5000.png");
+    ASSERT_TRUE(
+        tifftest::WriteFlatPage(over, {5000, 5000, 8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, 64}));
+    const auto refused = [&](const QString &f) {
+        ui::MsgBoxService::ClearLog();
+        const bool loaded = w->LoadMasterImage(f);
+        const QStringList said = ui::MsgBoxService::Prompts();
+        QStringList expected;
+        if (f.endsWith(QLatin1String(".png"))) {
+            const QSize stated = f.contains(QLatin1String("g4-65535"))    ? QSize(65535, 4096)
+                                 : f.contains(QLatin1String("5001x5000")) ? QSize(5001, 5000)
+                                 : f.contains(QLatin1String("32761x8"))   ? QSize(32761, 8)
+                                 : f.contains(QLatin1String("over-5000")) ? QSize(5000, 5000)
+                                                                          : QSize(16384, 16384);
+            expected << (f.contains(QLatin1String("bigtiff"))
+                             ? QStringLiteral("Invalid PNG file")
+                             : QStringLiteral("File size of %1x%2 unallowed, please see remarks at top.")
+                                   .arg(stated.width())
+                                   .arg(stated.height())) +
+                            QStringLiteral("\r\n\r\n");
+        }
+        const bool ok = !loaded && said == expected && !w->cmdGenerate->Enabled();
+        if (!ok)
+            std::fprintf(stderr, "%s\n", qPrintable(said.join('|')));
+        return ok;
+    };
+    gditest::ExpectFoundFilesWithinResident(tifftest::HostileTiffs(true), size_t(150) << 20, refused);
+    gditest::ExpectFoundFilesWithinResident({over}, size_t(40) << 20, refused);
+    ASSERT_TRUE(Master(257, 257).save(folder + QStringLiteral("257.png")));
+    ui::MsgBoxService::ClearLog();
+    EXPECT_FALSE(w->LoadMasterImage(folder + QStringLiteral("257.png")));
+    EXPECT_EQ(ui::MsgBoxService::Prompts().value(0),
+              QStringLiteral("File size of 257x257 unallowed, please see remarks at top.\r\n\r\n"));
+    ASSERT_TRUE(Master(256, 256).save(folder + QStringLiteral("256.png")));
+    ASSERT_TRUE(w->LoadMasterImage(folder + QStringLiteral("256.png")));
+    QImage expected = Master(256, 256);
+    PixelArrayView px;
+    MapDIBToPixelArray(px, w->mMasterAlpha);
+    int wrong = 0;
+    for (int32_t y = 0; y < 256; ++y)
+        for (int32_t x = 0; x < 256; ++x) {
+            const BGRA p = px(x, w->mMasterAlpha.BottomUp() ? y : 255 - y);
+            wrong += p.a != qAlpha(expected.pixel(x, y));
+        }
+    EXPECT_EQ(wrong, 0) << "the master's alpha";
 }
 
 TEST_F(GenMulti, ItemAlphaByDepth) {
