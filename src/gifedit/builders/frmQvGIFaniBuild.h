@@ -147,7 +147,8 @@ public:
         QStringLiteral(".GIF/.BMP/.JPG/.JPEG/.JPE/.PNG/.APNG/.TIF/.TIFF");
     static constexpr gdiplus::PixelLimit kFrameLimit{32760, 3000000};
     // The upper-case extension whose reader reads the file: by the bytes among kFrameFormats for a
-    // name ending in one of them, empty for any other name (which no reader takes).
+    // name ending in one of them, ".TIF" for a name without an extension (tried as a TIFF file),
+    // empty for any other name (which no reader takes).
     static QString FrameReadingExtension(const QString &inFileSpec);
     // A name with no extension of kFrameFormats, whatever its bytes, and a picture over kFrameLimit
     // (refused on the size the file states where the graphics library reads it) do not load.

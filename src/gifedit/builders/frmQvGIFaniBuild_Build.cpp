@@ -123,7 +123,9 @@ bool frmQvGIFaniBuild::PictureLoad(const QString &inFileSpec) {
 
 QString frmQvGIFaniBuild::FrameReadingExtension(const QString &inFileSpec) {
     const QString ext = ParseFilePath(inFileSpec, 6).toUpper();
-    if (ext.isEmpty() || !kFrameFormats.split(QLatin1Char('/')).contains(ext))
+    if (ext.isEmpty())
+        return QStringLiteral(".TIF"); // a name without an extension is tried as a TIFF file
+    if (!kFrameFormats.split(QLatin1Char('/')).contains(ext))
         return QString();
     return ReadingExtensionWithin(inFileSpec, ext, kFrameFormats);
 }

@@ -165,6 +165,13 @@ TEST_F(BuildTest, JPEGHeaderWalkAndTheProbe) {
             EXPECT_EQ(ph, 200) << p.toStdString();
             EXPECT_FALSE(f.LoadImageFileForFrame(p)) << p.toStdString();
         }
+        // A name without an extension is tried as a TIFF file (the graphics library's read).
+        const QString bare = d + "scan";
+        ASSERT_TRUE(misnamed::WriteFile(bare, misnamed::TIFFBytes(d + "scratch.tif")));
+        f.GetImageFileSize(bare, pw, ph);
+        EXPECT_EQ(pw, misnamed::kSide);
+        EXPECT_TRUE(f.LoadImageFileForFrame(bare));
+        EXPECT_EQ(f.LoadedImage.DIBWidth(), misnamed::kSide);
         f.GetImageFileSize(filled, pw, ph);
         EXPECT_EQ(pw, misnamed::kSide);
         EXPECT_EQ(ph, misnamed::kSide);
