@@ -392,7 +392,8 @@ TEST_F(Preview, PicturesUnderNamesWithoutAKnownExtensionGetNoPreview) {
     for (const auto &f : files) {
         SCOPED_TRACE(f.name);
         const QString path = dir + QLatin1Char('/') + QLatin1String(f.name);
-        ASSERT_TRUE(misnamed::WriteFile(path, misnamed::PictureBytes(f.format, dir + QStringLiteral("/s.tif"))));
+        ASSERT_TRUE(
+            misnamed::WriteFile(path, misnamed::PictureBytes(f.format, dir + QStringLiteral("/s.tif"))));
         pane.showScanning();
         EXPECT_FALSE(pane.LoadPreview(path));
         EXPECT_TRUE(pane.lblPicSize.Caption().isEmpty());
@@ -426,8 +427,8 @@ TEST_F(Preview, JpegSizeFromAnyStartOfFrame) {
     }
     // Fill bytes (FF) before a marker, as the decoder passes over them: before the first one and
     // before the frame's.
-    const Bytes filled = {0xFF, 0xD8, 0xFF, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF, 0xFF, 0xFF,
-                          0xC0, 0x00, 0x0B, 0x08, 0x01, 0xE0, 0x02, 0x80, 0x03, 0x01, 0x11, 0x00, 0xFF, 0xD9};
+    const Bytes filled = {0xFF, 0xD8, 0xFF, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xC0,
+                          0x00, 0x0B, 0x08, 0x01, 0xE0, 0x02, 0x80, 0x03, 0x01, 0x11, 0x00, 0xFF, 0xD9};
     int32_t fw = 0, fh = 0;
     EXPECT_TRUE(frmQvDialogEx::ReadJpegSize(write(QStringLiteral("filled.jpg"), filled), fw, fh));
     EXPECT_EQ(fw, 640);
@@ -574,13 +575,14 @@ TEST_F(Preview, FilesStatingHugePicturesGetNoPreviewWithinBoundedMemory) {
     // tiles that share their bytes, high ratios, a BigTIFF), under their own name and others, get
     // no preview within 150 MB, and the fact lines (cleared by the scanning picture, as the dialog
     // shows it first) name no size: the preview shows no page size of a page it does not show.
-    gditest::ExpectFoundFilesWithinResident(tifftest::HostileTiffs(true), size_t(150) << 20, [&](const QString &f) {
-        pane.showScanning();
-        const bool shown = pane.LoadPreview(f);
-        if (shown || !pane.lblPicSize.Caption().isEmpty())
-            std::fprintf(stderr, "previewed %d: \"%s\"\n", shown, qPrintable(pane.lblPicSize.Caption()));
-        return !shown && pane.lblPicSize.Caption().isEmpty();
-    });
+    gditest::ExpectFoundFilesWithinResident(
+        tifftest::HostileTiffs(true), size_t(150) << 20, [&](const QString &f) {
+            pane.showScanning();
+            const bool shown = pane.LoadPreview(f);
+            if (shown || !pane.lblPicSize.Caption().isEmpty())
+                std::fprintf(stderr, "previewed %d: \"%s\"\n", shown, qPrintable(pane.lblPicSize.Caption()));
+            return !shown && pane.lblPicSize.Caption().isEmpty();
+        });
 }
 
 // The preview of a progressive JPEG of scans up to the bound shows, with the graphics library and

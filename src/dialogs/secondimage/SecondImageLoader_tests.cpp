@@ -409,7 +409,8 @@ TEST_F(Loader, PicturesUnderNamesWithoutAKnownExtensionAreRefusedByEachWindow) {
                  {"photo.png.~1~", misnamed::Format::PNG, "\r\nFile format not allowed for"}};
     for (const auto &f : files) {
         const QString path = Path(QLatin1String(f.name));
-        ASSERT_TRUE(misnamed::WriteFile(path, misnamed::PictureBytes(f.format, Path(QStringLiteral("s.tif")))));
+        ASSERT_TRUE(
+            misnamed::WriteFile(path, misnamed::PictureBytes(f.format, Path(QStringLiteral("s.tif")))));
         for (W w : {W::Tile, W::Layer, W::Comparison}) {
             SCOPED_TRACE(std::string(f.name) + " in window " + std::to_string(int(w)));
             ui::MsgBoxService::ClearLog();
@@ -502,13 +503,15 @@ TEST_F(Loader, FilesStatingHugePicturesAreRefusedByEachWindowWithinBoundedMemory
             const bool loaded = Load(w, f);
             const QStringList said = message(f, w);
             if (loaded || Shown() != said) {
-                std::fprintf(stderr, "window %d loaded %d: %s\n", int(w), loaded, qPrintable(Shown().join('|')));
+                std::fprintf(stderr, "window %d loaded %d: %s\n", int(w), loaded,
+                             qPrintable(Shown().join('|')));
                 ok = false;
             }
         }
         return ok;
     };
-    gditest::ExpectFoundFilesWithinResident(gditest::FoundHugeClaims(), size_t(64) << 20, refusedByEachWindow);
+    gditest::ExpectFoundFilesWithinResident(gditest::FoundHugeClaims(), size_t(64) << 20,
+                                            refusedByEachWindow);
     gditest::ExpectFoundFilesWithinResident(tiffs, size_t(150) << 20, refusedByEachWindow);
 }
 
