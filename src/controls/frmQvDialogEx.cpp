@@ -33,6 +33,10 @@ bool withinLimits(int64_t w, int64_t h) {
            w * h <= frmQvDialogEx::kMaxPixels;
 }
 
+// The same limit, handed to the graphics library's loads: each refuses a picture whose file states
+// more before it decodes anything.
+constexpr gdiplus::PixelLimit kPreviewLimit{frmQvDialogEx::kMaxSide, frmQvDialogEx::kMaxPixels};
+
 // The first bytes of a file (fewer when it is shorter).
 std::vector<uint8_t> head(const QString &path, qint64 n) {
     QFile f(path);
@@ -399,10 +403,13 @@ bool frmQvDialogEx::ReadJpegSize(const QString &inFileSpec, int32_t &outW, int32
     io::ByteReader r(*bytes);
     r.seek(2);
     while (r.has(4)) {
-        const uint8_t ff = r.u8(), marker = r.u8();
-        const uint16_t len = r.u16be();
-        if (ff != 0xFF)
+        if (r.u8() != 0xFF)
             return false;
+        // A marker may follow any number of fill bytes (FF), as the decoder reads it.
+        uint8_t marker = r.u8();
+        while (marker == 0xFF && r.has(3))
+            marker = r.u8();
+        const uint16_t len = r.u16be();
         if (len < 2 || size_t(len - 2) >= r.remaining())
             continue; // an out-of-range length: the next four bytes
         const size_t segment = r.pos();
@@ -617,13 +624,15 @@ bool frmQvDialogEx::LoadIconEntryPreview(const QString &inFileSpec, int32_t &W, 
                 return false;
             int32_t cell = int32_t(std::nearbyint(double(W) / std::max(1, boxW()) * 8));
             m_DIB2.DrawChessBoard(m_DIB2, cell, m_ChessColor, 0xFFFFFF);
-            if (!GdipLoadBytesToDIB(png, m_DIB2, alpha, 0xFFFFFF, 0, 100, false))
+            if (!GdipLoadBytesToDIB(png, m_DIB2, alpha, 0xFFFFFF, 0, 100, false, 0, 0, -1, -1, true, 0,
+                                    kPreviewLimit))
                 return false;
             FitSizeInBox(W, H, boxW(), boxH(), fw, fh);
             if (!m_DIB.CreateBlankDIB(fw, fh, 32, 0xFFFFFF))
                 return false;
             m_DIB.StretchPaintFromDIBtoDIB(m_DIB2, m_DIB, true);
-        } else if (!GdipLoadBytesToDIB(png, m_DIB, alpha, 0xFFFFFF)) {
+        } else if (!GdipLoadBytesToDIB(png, m_DIB, alpha, 0xFFFFFF, 0, 100, true, 0, 0, -1, -1, true, 0,
+                                       kPreviewLimit)) {
             return false;
         }
         m_MultiImage = hdr.idCount > 1;
@@ -699,8 +708,9 @@ bool frmQvDialogEx::LoadPreview(const QString &inFileSpec) {
     const QString name = ParseFilePath(inFileSpec, 6).toUpper();
     if (name.size() < 4 || !m_AcceptedExt.toUpper().contains(name))
         return false;
-    // Offered by its name, shown by its bytes: the reader of the format they name.
-    const QString ext = ReadingExtension(inFileSpec, name);
+    // Offered by its name, shown by its bytes: the reader of the format they name, when that is one
+    // of the formats the dialog offers.
+    const QString ext = ReadingExtensionWithin(inFileSpec, name, m_AcceptedExt);
     m_BPP = 0;
     m_MultiImage = m_PNGItem = m_Animated = m_MultiPage = false;
     m_GifDecoded = false;
@@ -807,7 +817,8 @@ bool frmQvDialogEx::LoadPreview(const QString &inFileSpec) {
         ok = true;
     } else if ((ext == QLatin1String(".APNG") || ext == QLatin1String(".PNG")) && gGdiPlusAvailable) {
         bool alpha = false;
-        if (!GdipLoadFileToDIB(inFileSpec, m_DIB, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 0) ||
+        if (!GdipLoadFileToDIB(inFileSpec, m_DIB, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 0,
+                               nullptr, kPreviewLimit) ||
             !withinLimits(m_DIB.DIBWidth(), m_DIB.DIBHeight()))
             return fail();
         m_BPP = int16_t(m_DIB.BPPperActualDIB(m_DIB));
@@ -819,7 +830,7 @@ bool frmQvDialogEx::LoadPreview(const QString &inFileSpec) {
         if (alpha && (gPNGColorType == 4 || gPNGColorType == 6)) {
             m_BPP = 32;
             if (transp) {
-                if (!GdipLoadFileFrameToDIB(inFileSpec, m_DIB2, 0xFFFFFF))
+                if (!GdipLoadFileFrameToDIB(inFileSpec, m_DIB2, 0xFFFFFF, 0, kPreviewLimit))
                     return fail();
                 m_DIB2.setDIBhasAlpha(true);
                 m_DIB2.Display_DIB_With_Alpha(m_DIB2, m_DIB.DIBhDC(), 0xFFFFFF, false, true, cell,
@@ -833,13 +844,15 @@ bool frmQvDialogEx::LoadPreview(const QString &inFileSpec) {
                 const int32_t excl = (gPNGBackgroundColor >= 0 && gPNGBackgroundColor <= 0xFFFFFF)
                                          ? gPNGBackgroundColor
                                          : 0xFFFFFF;
-                if (!GdipLoadFileToDIB(inFileSpec, m_DIB, alpha, excl))
+                if (!GdipLoadFileToDIB(inFileSpec, m_DIB, alpha, excl, 25, 100, true, 0, 0, -1, -1, true, 0,
+                                       nullptr, kPreviewLimit))
                     return fail();
                 m_DIB.AddChessboardBackground(m_DIB, excl, cell, m_ChessColor);
             } else if (gPNGTransparentColor != 0xFFFFFF && gPNGBitsPerPixel != 1) {
                 const int32_t over =
                     (gPNGColorType == 3 && gPNGPaletteAlpha) ? 0xFFFFFF : gPNGTransparentColor;
-                if (!GdipLoadFileToDIB(inFileSpec, m_DIB, alpha, over))
+                if (!GdipLoadFileToDIB(inFileSpec, m_DIB, alpha, over, 25, 100, true, 0, 0, -1, -1, true, 0,
+                                       nullptr, kPreviewLimit))
                     return fail();
             }
         }
@@ -891,8 +904,12 @@ bool frmQvDialogEx::LoadPreview(const QString &inFileSpec) {
         W = m_TIFF->Width(0);
         H = m_TIFF->Height(0);
         m_BPP = int16_t(m_TIFF->BPP(0));
+        // The thumbnail decodes the whole first page: a page larger than the limits is no preview,
+        // on the size its tags state, before anything is decoded.
+        if (!withinLimits(W, H))
+            return fail();
         int32_t boxw = bw, boxh = bh, white = 0xFFFFFF;
-        if (!GdipLoadThumbnail(inFileSpec, m_DIB, boxw, boxh, white, true))
+        if (!GdipLoadThumbnail(inFileSpec, m_DIB, boxw, boxh, white, true, false, kPreviewLimit))
             return fail();
         fromThumbnail = true;
         ok = true;
@@ -948,7 +965,7 @@ bool frmQvDialogEx::LoadPreview(const QString &inFileSpec) {
             (declared.isValid() && !withinLimits(declared.width(), declared.height())))
             return fail();
         int32_t boxw = bw, boxh = bh, white = 0xFFFFFF;
-        if (!GdipLoadThumbnail(inFileSpec, m_DIB, boxw, boxh, white, false))
+        if (!GdipLoadThumbnail(inFileSpec, m_DIB, boxw, boxh, white, false, false, kPreviewLimit))
             return fail();
         m_BPP = 24;
         fromThumbnail = true;

@@ -5,10 +5,14 @@
 // choices: whether to preview at all, whether to show transparency over a chessboard, and which of
 // three chessboard colours to use.
 //
-// LoadPreview turns one file into the thumbnail: the format is told by the extension and each one
-// goes to its own reader. Every size and offset read from a file is checked before it is used, and
-// the size limits (25,000,000 pixels, 32,760 a side) are tested from the file's header before any
-// image is decoded, so a damaged or hostile file is only a failed preview.
+// LoadPreview turns one file into the thumbnail. The name decides whether the pane takes the file
+// at all: its extension must be one of the dialog's accepted ones. Among those formats the file's
+// first bytes choose the reader (a PNG named .jpg is shown as a PNG); where they name none of the
+// formats the signature test knows, the extension's reader reads it. Every size and offset read from
+// a file is checked before it is used, and the size limits (25,000,000 pixels, 32,760 a side) are
+// tested on the size the file states before any image is decoded (the graphics library's loads are
+// handed the same limit), so a damaged or hostile file is only a failed preview, whose fact lines
+// stay empty.
 #include "codecs/clsEMF.h"
 #include "codecs/clsPCX.h"
 #include "codecs/clsPNG.h"

@@ -9,6 +9,7 @@
 #include "platform/gdi/gdi_testkit.h"
 #include "platform/gdiplus/jpeg_testkit.h"
 #include "platform/gdiplus/misnamed_testkit.h"
+#include "platform/gdiplus/tiff_testkit.h"
 #include "platform/ui/painting/Pictures.h"
 
 #include <QBuffer>
@@ -378,6 +379,27 @@ TEST_F(Preview, PicturesUnderOtherFormatsNamesPreviewAsUnderTheirOwn) {
     }
 }
 
+// A picture whose name has no extension the dialog offers gets no preview, whatever its bytes: the
+// name decides whether the pane takes a file, the bytes only which reader reads one it takes.
+TEST_F(Preview, PicturesUnderNamesWithoutAKnownExtensionGetNoPreview) {
+    const QString dir = gDataFolder.chopped(1);
+    const struct {
+        const char *name;
+        misnamed::Format format;
+    } files[] = {{"photo.JPG.bak", misnamed::Format::JPEG},
+                 {"g.x", misnamed::Format::GIF},
+                 {"photo.png.~1~", misnamed::Format::PNG}};
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        const QString path = dir + QLatin1Char('/') + QLatin1String(f.name);
+        ASSERT_TRUE(
+            misnamed::WriteFile(path, misnamed::PictureBytes(f.format, dir + QStringLiteral("/s.tif"))));
+        pane.showScanning();
+        EXPECT_FALSE(pane.LoadPreview(path));
+        EXPECT_TRUE(pane.lblPicSize.Caption().isEmpty());
+    }
+}
+
 TEST_F(Preview, TheIconEntryChoice) {
     using icotest::Entry;
     using icotest::IconFile;
@@ -403,6 +425,14 @@ TEST_F(Preview, JpegSizeFromAnyStartOfFrame) {
         EXPECT_EQ(w, 640) << int(m);
         EXPECT_EQ(h, 480) << int(m);
     }
+    // Fill bytes (FF) before a marker, as the decoder passes over them: before the first one and
+    // before the frame's.
+    const Bytes filled = {0xFF, 0xD8, 0xFF, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xC0,
+                          0x00, 0x0B, 0x08, 0x01, 0xE0, 0x02, 0x80, 0x03, 0x01, 0x11, 0x00, 0xFF, 0xD9};
+    int32_t fw = 0, fh = 0;
+    EXPECT_TRUE(frmQvDialogEx::ReadJpegSize(write(QStringLiteral("filled.jpg"), filled), fw, fh));
+    EXPECT_EQ(fw, 640);
+    EXPECT_EQ(fh, 480);
     for (uint8_t m : {0xC4, 0xC8, 0xCC, 0xDB}) {
         int32_t w = 1, h = 1;
         EXPECT_FALSE(frmQvDialogEx::ReadJpegSize(jpeg(m), w, h)) << int(m);
@@ -541,6 +571,18 @@ TEST_F(Preview, FilesStatingHugePicturesGetNoPreviewWithinBoundedMemory) {
     gditest::ExpectFoundFilesWithinResident(gditest::FoundHugeClaims() + gditest::FoundTiffUnderNames(),
                                             size_t(64) << 20,
                                             [&](const QString &f) { return !pane.LoadPreview(f); });
+    // The hostile TIFFs (a first page over the limits in a few kilobytes: codings without a bound,
+    // tiles that share their bytes, high ratios, a BigTIFF), under their own name and others, get
+    // no preview within 150 MB, and the fact lines (cleared by the scanning picture, as the dialog
+    // shows it first) name no size: the preview shows no page size of a page it does not show.
+    gditest::ExpectFoundFilesWithinResident(
+        tifftest::HostileTiffs(true), size_t(150) << 20, [&](const QString &f) {
+            pane.showScanning();
+            const bool shown = pane.LoadPreview(f);
+            if (shown || !pane.lblPicSize.Caption().isEmpty())
+                std::fprintf(stderr, "previewed %d: \"%s\"\n", shown, qPrintable(pane.lblPicSize.Caption()));
+            return !shown && pane.lblPicSize.Caption().isEmpty();
+        });
 }
 
 // The preview of a progressive JPEG of scans up to the bound shows, with the graphics library and

@@ -47,6 +47,10 @@ uint32_t BE32(const std::vector<uint8_t> &b, size_t at) {
                               : 0;
 }
 
+// The size limit, as the graphics library's loads take it: each refuses a picture whose file states
+// more before it decodes anything.
+constexpr gdiplus::PixelLimit kLoadLimit{32760, 25000000};
+
 // The size the header of the file gives (see HeaderSizeOf).
 bool HeaderSize(const QString &path, const QString &ext, int64_t &w, int64_t &h) {
     const std::vector<uint8_t> b = Head(path, SecondImageLoader::kHeaderProbeBytes);
@@ -262,10 +266,19 @@ bool SecondImageLoader::LoadFile(const QString &inFileSpec) {
     hourglass.start();
     if (BeforeDispatch)
         BeforeDispatch();
-    // The route of the format the file's first bytes name, whatever the file is called (for the
-    // tile window, one of its allowed formats); the extension's where the bytes name none.
-    const QString road = window_ == Window::Tile ? ReadingExtensionWithin(inFileSpec, ext, AllowedExt)
-                                                 : ReadingExtension(inFileSpec, ext);
+    // The name decides whether the window takes the file: the layer and comparison windows take
+    // every format of the routes below (a TIFF without the graphics library is then explained by
+    // its route; the tile window has tested its own list above), and refuse any other name as a
+    // file their picture loader cannot read, whatever its bytes. Among those formats the route is
+    // the one of the format the file's first bytes name, whatever the file is called; the
+    // extension's where the bytes name none.
+    const QString formats = window_ == Window::Tile ? AllowedExt : gLayerPatternGdiPlus;
+    if (!formats.toUpper().contains(ext)) {
+        Refuse(Refusal::PictureNoHandle);
+        EmptyBoxes();
+        return false;
+    }
+    const QString road = ReadingExtensionWithin(inFileSpec, ext, formats);
     bool ok = false;
     try {
         ok = Dispatch(road);
@@ -496,9 +509,13 @@ bool SecondImageLoader::PNGRoute() {
 }
 
 bool SecondImageLoader::GdipRoute(bool inPNG) {
-    bool alpha = false;
-    if (!GdipLoadFileToDIB(file_, LoadDIB, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 0))
-        return Refuse(Refusal::GdipDraw);
+    bool alpha = false, over = false;
+    // The library tests the size the file states for the page or frame before it decodes: a
+    // picture over the limit gets the message of one found too big, any other failure the one of
+    // a file that does not load.
+    if (!GdipLoadFileToDIB(file_, LoadDIB, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 0, nullptr,
+                           kLoadLimit, &over))
+        return Refuse(over ? Refusal::GdipTooBig : Refusal::GdipDraw);
     W = LoadDIB.DIBWidth();
     H = LoadDIB.DIBHeight();
     if (W < 1 || H < 1)
@@ -514,7 +531,8 @@ bool SecondImageLoader::GdipRoute(bool inPNG) {
         // The pixels of the single transparent colour keep their own colour, unless a palette's
         // table holds partial alpha.
         const int32_t bgd = gPNGColorType == 3 && gPNGPaletteAlpha ? 0xFFFFFF : gPNGTransparentColor;
-        if (!GdipLoadFileToDIB(file_, LoadDIB, alpha, bgd, 25, 100, true, 0, 0, -1, -1, true, 0))
+        if (!GdipLoadFileToDIB(file_, LoadDIB, alpha, bgd, 25, 100, true, 0, 0, -1, -1, true, 0, nullptr,
+                               kLoadLimit))
             return Refuse(Refusal::SecondPNGDraw);
         W = LoadDIB.DIBWidth();
         H = LoadDIB.DIBHeight();

@@ -1,12 +1,14 @@
 #pragma once
 // The loader of the second image that the tile, layer and comparison windows take from a file or
-// the clipboard. One dispatch over the codecs by the format the file's first bytes name (by its
-// upper-case extension where they name none); every image arrives as a 32-bit bitmap without
-// alpha, its transparent parts drawn over white. The three windows differ in a few routes and in
-// their messages: the window kind chooses them.
+// the clipboard. The name decides whether a window takes a file (its extension must be one of the
+// window's formats); among those, one dispatch over the codecs by the format the file's first bytes
+// name (by its upper-case extension where they name none); every image arrives as a 32-bit bitmap
+// without alpha, its transparent parts drawn over white. The three windows differ in a few routes
+// and in their messages: the window kind chooses them.
 //
-// Every route applies the size limit (sides 1 to 32760, at most 25,000,000 pixels) to the size in
-// the file's header before anything of that size is decoded or allocated.
+// Every route applies the size limit (sides 1 to 32760, at most 25,000,000 pixels) to the size the
+// file states before anything of that size is decoded or allocated; the graphics library's loads
+// are handed the limit and refuse a picture, page or frame over it themselves.
 #include "codecs/clsEMF.h"
 #include "codecs/clsPCX.h"
 #include "codecs/clsPNG.h"

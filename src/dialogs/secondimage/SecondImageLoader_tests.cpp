@@ -10,6 +10,7 @@
 #include "platform/gdi/gdi_testkit.h"
 #include "platform/gdiplus/jpeg_testkit.h"
 #include "platform/gdiplus/misnamed_testkit.h"
+#include "platform/gdiplus/tiff_testkit.h"
 
 #include <QDataStream>
 #include <QFileInfo>
@@ -395,6 +396,31 @@ TEST_F(Loader, PicturesUnderEachOtherFormatsNameLoadAsUnderTheirOwnInEveryWindow
         }
 }
 
+// A picture whose name has no extension among a window's formats is refused by each window with its
+// message for a file of a format it does not take, whatever its bytes: the name decides whether a
+// window takes a file, the bytes only which of its readers reads one it takes.
+TEST_F(Loader, PicturesUnderNamesWithoutAKnownExtensionAreRefusedByEachWindow) {
+    const struct {
+        const char *name;
+        misnamed::Format format;
+        const char *tile;
+    } files[] = {{"photo.JPG.bak", misnamed::Format::JPEG, "\r\nFile format not allowed for"},
+                 {"g.x", misnamed::Format::GIF, "\r\nFile does not have file extension/file format unknown."},
+                 {"photo.png.~1~", misnamed::Format::PNG, "\r\nFile format not allowed for"}};
+    for (const auto &f : files) {
+        const QString path = Path(QLatin1String(f.name));
+        ASSERT_TRUE(
+            misnamed::WriteFile(path, misnamed::PictureBytes(f.format, Path(QStringLiteral("s.tif")))));
+        for (W w : {W::Tile, W::Layer, W::Comparison}) {
+            SCOPED_TRACE(std::string(f.name) + " in window " + std::to_string(int(w)));
+            ui::MsgBoxService::ClearLog();
+            EXPECT_FALSE(Load(w, path));
+            EXPECT_EQ(Shown(), QStringList{w == W::Tile ? path + QLatin1String(f.tile)
+                                                        : QStringLiteral("Failed to load this file")});
+        }
+    }
+}
+
 TEST_F(Loader, RefusalsGiveEachWindowsMessage) {
     if (!dlgtest::HaveConvert())
         GTEST_SKIP();
@@ -440,37 +466,53 @@ TEST_F(Loader, RefusalsGiveEachWindowsMessage) {
 }
 
 // The found files that state a huge picture in a few bytes (a PNG called .jpg whose text chunk
-// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels, and a TIFF
-// whose tags make its one Deflate strip a gigabyte, under its own name and others) are refused by
-// each window's loader with its message, within 64 MB: before, the TIFF cost a gigabyte and
-// seconds under every name.
+// claims a gigabyte, a GIF and a BMP that hold a few bytes of their millions of pixels) are refused
+// by each window's loader with its message, within 64 MB; so are the hostile TIFFs (a first page
+// over the limit in a few kilobytes: codings without a bound, tiles that share their bytes, high
+// ratios, tiles and strips, a BigTIFF, the 1,185-byte page whose tags make its strip a gigabyte),
+// under their own name and others, within 150 MB. The graphics library refuses a page over the
+// limit on the size its tags state, before it decodes, and each window says "Image size too big."
+// as it did when it found the size after decoding (which cost each window up to 2 GB); the
+// BigTIFF, which the library does not read, is a file that fails to load.
 TEST_F(Loader, FilesStatingHugePicturesAreRefusedByEachWindowWithinBoundedMemory) {
-    // Each window's message: the TIFF under any name, and the PNG called .jpg, go by their bytes
-    // to the graphics library's decoders, whose failed load each window reports alike; the GIF and
-    // the bitmap get each window's own refusal.
-    const auto message = [](const QString &f, W w) -> QString {
+    // Each window's message: the TIFFs under any name go by their bytes to the graphics library,
+    // and so does the PNG called .jpg, whose failed load each window reports alike; the GIF and the
+    // bitmap get each window's own refusal. The BigTIFF's bytes name no format: under a TIFF's or
+    // a PNG's name the library's route fails to load it, under another name the route of the name
+    // refuses it as a file its reader cannot read (the layer and comparison windows' bitmap route
+    // silently, as for any file named .bmp that is no bitmap).
+    const QStringList tiffs = tifftest::HostileTiffs(true);
+    const auto message = [&](const QString &f, W w) -> QStringList {
         const QString name = QFileInfo(f).fileName();
-        if (name.startsWith(QLatin1String("tiff-strip-claims-1G")) || name.endsWith(QLatin1String("-named-jpg.jpg")))
-            return QStringLiteral("Failed to load this file.");
+        const bool big = name.contains(QLatin1String("bigtiff"));
+        if ((big && (name.endsWith(QLatin1String(".tif")) || name.endsWith(QLatin1String(".png")))) ||
+            name.endsWith(QLatin1String("-named-jpg.jpg")))
+            return {QStringLiteral("Failed to load this file.")};
+        if (tiffs.contains(f) && !big)
+            return {QStringLiteral("Image size too big.")};
         if (w == W::Tile)
-            return f + QStringLiteral("\r\n\r\nFailed to load this file.\r\n");
-        return QStringLiteral("Failed to load this file");
+            return {f + QStringLiteral("\r\n\r\nFailed to load this file.\r\n")};
+        if (big && name.endsWith(QLatin1String(".bmp")))
+            return {};
+        return {QStringLiteral("Failed to load this file")};
     };
-    gditest::ExpectFoundFilesWithinResident(
-        gditest::FoundHugeClaims() + gditest::FoundTiffUnderNames(), size_t(64) << 20, [&](const QString &f) {
-            bool ok = true;
-            for (W w : {W::Tile, W::Layer, W::Comparison}) {
-                ui::MsgBoxService::ClearLog();
-                const bool loaded = Load(w, f);
-                const QString said = message(f, w);
-                if (loaded || Shown() != QStringList{said}) {
-                    std::fprintf(stderr, "window %d loaded %d: %s\n", int(w), loaded,
-                                 qPrintable(Shown().join('|')));
-                    ok = false;
-                }
+    const auto refusedByEachWindow = [&](const QString &f) {
+        bool ok = true;
+        for (W w : {W::Tile, W::Layer, W::Comparison}) {
+            ui::MsgBoxService::ClearLog();
+            const bool loaded = Load(w, f);
+            const QStringList said = message(f, w);
+            if (loaded || Shown() != said) {
+                std::fprintf(stderr, "window %d loaded %d: %s\n", int(w), loaded,
+                             qPrintable(Shown().join('|')));
+                ok = false;
             }
-            return ok;
-        });
+        }
+        return ok;
+    };
+    gditest::ExpectFoundFilesWithinResident(gditest::FoundHugeClaims(), size_t(64) << 20,
+                                            refusedByEachWindow);
+    gditest::ExpectFoundFilesWithinResident(tiffs, size_t(150) << 20, refusedByEachWindow);
 }
 
 // A progressive JPEG of scans up to the bound loads in each window, one past it gets the window's

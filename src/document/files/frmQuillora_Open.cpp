@@ -1,5 +1,9 @@
-// The open dispatcher: an image file becomes this document's image, decoded by its upper-case
-// extension, within the size limits, with the document record and the load details filled.
+// The open dispatcher: an image file becomes this document's image, within the size limits, with
+// the document record and the load details filled. The name decides whether the document takes the
+// file at all (its extension must be one of the allowed ones); among the allowed formats the file's
+// first bytes choose the decoder (a PNG named .jpg is read as a PNG), and the extension chooses
+// only where the bytes name none of the formats the signature test knows (TGA, PCX, metafiles,
+// animated cursors, the optional library's formats).
 #include "core/ProgramText.h"
 #include "document/frmQuillora.h"
 
@@ -547,9 +551,10 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             if (auto s = sized(DIBtemp.DIBWidth(), DIBtemp.DIBHeight()))
                 return *s;
         } else {
-            // JPEG files and large GIF files through the platform's picture loader; the header's
-            // size is tested before the picture is decoded (the header of the format the file's
-            // first bytes name, whatever its extension says).
+            // The rest: a JPEG (its bytes name it, or, where they name no format, its extension
+            // does) and a GIF file over 2 MB, through the graphics library or the platform's
+            // picture loader. The size the header of the format being read states is tested before
+            // the picture is decoded.
             if (int64_t pw = 0, ph = 0; PeekImageSize(path, road, pw, ph))
                 if (auto s = sized(pw, ph))
                     return *s;

@@ -1089,6 +1089,76 @@ TEST_F(DocumentTest, FoundTiffClaimingAGigabyteStripIsRefusedUnderAnyNameWithinB
         });
 }
 
+// The hostile TIFFs (a first page over the limits in a few kilobytes: codings without a bound, tiles
+// that share their bytes, high ratios, tiles and strips, a BigTIFF), under their own name and as
+// .jpg, .png, .bmp and .gif, are refused by File > Open and by the shared loader within 150 MB,
+// the image staying. A TIFF takes the TIFF road under any name: a page coded JPEG or Deflate gets
+// the hint to convert it, which its header gives before anything is decoded, any other the message
+// of a picture too large, on the size its tags state. A BigTIFF's bytes name no format: it is a
+// file that fails to load on the road of its name.
+TEST_F(DocumentTest, HostileTiffsAreRefusedUnderAnyNameWithinBoundedMemory) {
+    frmQuillora *doc = Blank();
+    const QString obsolete =
+        QStringLiteral("This file uses obsolete JPEG/ZIP compression.  You may try to run "
+                       "\"Convert TIFF File To LZW Compression\" submenu in free supplement "
+                       "program Ploverkit.") +
+        kCrLf;
+    const QString failed = kCrLf + kCrLf + QStringLiteral("Failed to load this file.") + kCrLf;
+    const QString allowed = doc->AllowedExtensions;
+    const auto message = [&](const QString &f) {
+        const QString name = QFileInfo(f).fileName();
+        if (name.contains(QLatin1String("bigtiff")))
+            return name.endsWith(QLatin1String(".bmp")) ? QStringLiteral("Failed to retrieve incoming image")
+                                                        : f + failed;
+        for (const char *coding : {"arithjpeg", "deflate", "strip-claims-1G"})
+            if (name.contains(QLatin1String(coding)))
+                return obsolete;
+        return QStringLiteral("Incoming image exceeds max size allowed.");
+    };
+    gditest::ExpectFoundFilesWithinResident(
+        tifftest::HostileTiffs(true), size_t(150) << 20, [&](const QString &f) {
+            ui::MsgBoxService::ClearLog();
+            const bool opened = doc->LoadOpenFile(f, 1, true);
+            const QStringList prompts = ui::MsgBoxService::Prompts();
+            clsDIB out;
+            const bool shared = LoadImageFromFileToDIB(f, out, allowed);
+            const bool ok =
+                !opened && prompts == QStringList{message(f)} && doc->Viewport.DIB.DIBWidth() == 8 && !shared;
+            if (!ok)
+                std::fprintf(stderr, "%s: opened %d, shared loader %d; said %s\n", qPrintable(f), opened,
+                             shared, qPrintable(prompts.join('|')));
+            return ok;
+        });
+}
+
+// A picture whose name has no extension the document takes is refused by File > Open with its
+// message and by the shared loader, whatever its bytes: the name decides whether the program takes
+// a file, the bytes only which of its readers reads one it takes. The image stays.
+TEST_F(DocumentTest, PicturesUnderNamesWithoutAKnownExtensionAreRefused) {
+    frmQuillora *doc = Blank();
+    const QString dir = gDataFolder + QStringLiteral("names");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const struct {
+        const char *name;
+        misnamed::Format format;
+        const char *said;
+    } files[] = {{"photo.JPG.bak", misnamed::Format::JPEG, "\r\nFile format not allowed for"},
+                 {"g.x", misnamed::Format::GIF, "\r\nFile does not have file extension/file format unknown."},
+                 {"photo.png.~1~", misnamed::Format::PNG, "\r\nFile format not allowed for"}};
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        const QString path = dir + QLatin1Char('/') + QLatin1String(f.name);
+        ASSERT_TRUE(
+            misnamed::WriteFile(path, misnamed::PictureBytes(f.format, dir + QStringLiteral("/s.tif"))));
+        ui::MsgBoxService::ClearLog();
+        EXPECT_FALSE(doc->LoadOpenFile(path, 1, true));
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{path + QLatin1String(f.said)});
+        EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 8) << "the image stays";
+        clsDIB shared;
+        EXPECT_FALSE(LoadImageFromFileToDIB(path, shared, doc->AllowedExtensions));
+    }
+}
+
 // Each of PNG, JPEG, GIF, BMP, TIFF and ICO under each of the others' names opens by its bytes,
 // without a message, with the pixels it opens with under its own name; so does it through the
 // shared loader. Bytes that are no picture, and pictures cut short under another format's name,

@@ -4,8 +4,10 @@
 #include "core/basINI.h"
 #include "document/imagecommands/frmQuillora_Menus_testkit.h"
 #include "document/imagecommands/frmQvStampOrBrush.h"
-#include "platform/ui/forms/Forms.h"
 #include "platform/gdi/gdi_testkit.h"
+#include "platform/gdiplus/misnamed_testkit.h"
+#include "platform/gdiplus/tiff_testkit.h"
+#include "platform/ui/forms/Forms.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -229,18 +231,46 @@ TEST_F(LoaderTest, AnIconWhoseOnlyImageIsPngCompressedFailsToLoad) {
 namespace {
 
 // A GIF and a BMP that state millions of pixels in a few bytes are refused as sources within
-// 64 MB: before, the toolkit's reader made the GIF up at its stated size.
+// 64 MB: before, the toolkit's reader made the GIF up at its stated size. So are the hostile TIFFs
+// (a first page over the limits in a few kilobytes: codings without a bound, tiles that share their
+// bytes, high ratios, tiles and strips, a BigTIFF) under the names the window lists, .bmp and .gif,
+// within 150 MB.
 TEST_F(LoaderTest, FilesStatingHugePicturesAreRefusedWithinBoundedMemory) {
     const QStringList names = {QStringLiteral("gif-5000x5000-frame-44-bytes.gif"),
                                QStringLiteral("bmp-argb4444-4000x4000-138-bytes.bmp")};
     for (const QString &n : names)
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUILLORA_TESTDATA_DIR "/found/") + n, folder + "/" + n));
+    QStringList tiffs;
+    for (const QString &t : tifftest::HostileTiffs(true))
+        if (t.endsWith(QLatin1String(".bmp")) || t.endsWith(QLatin1String(".gif"))) {
+            tiffs << folder + QLatin1Char('/') + QFileInfo(t).fileName();
+            ASSERT_TRUE(QFile::copy(t, tiffs.back()));
+        }
+    ASSERT_EQ(tiffs.size(), 20);
+    // A legal page under the name .bmp still loads, with the pixels of the same picture as a bitmap.
+    ASSERT_TRUE(misnamed::WriteFile(folder + QStringLiteral("/legal-tif.bmp"),
+                                    misnamed::PictureBytes(misnamed::Format::TIFF, folder + "/s.tif")));
+    ASSERT_TRUE(misnamed::WriteFile(folder + QStringLiteral("/legal.bmp"), misnamed::BMPBytes()));
     Run(1, [&](frmQvStampOrBrush &w) {
-        gditest::ExpectFoundFilesWithinResident(names, size_t(64) << 20, [&](const QString &f) {
+        const auto brush = [&](const QString &name) {
+            std::vector<uint32_t> p;
+            Choose(w, name);
+            EXPECT_TRUE(w.SourceLoaded()) << name.toStdString();
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    p.push_back(w.picBrush->Point(x, y));
+            return p;
+        };
+        const std::vector<uint32_t> tiff = brush(QStringLiteral("legal-tif.bmp"));
+        EXPECT_NE(std::find(tiff.begin(), tiff.end(), 0x2020D0u), tiff.end()) << "its red block";
+        EXPECT_EQ(tiff, brush(QStringLiteral("legal.bmp")));
+        const auto refused = [&](const QString &f) {
             ui::MsgBoxService::ClearLog();
             Choose(w, QFileInfo(f).fileName());
             return LastMessage() == QStringLiteral("Failed to load image.") && !w.SourceLoaded();
-        });
+        };
+        gditest::ExpectFoundFilesWithinResident(names, size_t(64) << 20, refused);
+        gditest::ExpectFoundFilesWithinResident(tiffs, size_t(150) << 20, refused);
     });
 }
 
