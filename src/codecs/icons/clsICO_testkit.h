@@ -285,6 +285,25 @@ inline Bytes MasklessThenMasked() {
 inline QString FoundIconWithoutMasks() {
     return QStringLiteral(QUILLORA_TESTDATA_DIR "/found/ico-32bit-entries-without-mask.ico");
 }
+
+// The icons whose first entry is a 32-bit one without its mask: the found one, and written into
+// `dir` (no trailing "/") two without masks, one alone that ends the file, and one followed by an
+// entry with its mask. Empty when a file cannot be written.
+inline std::vector<QString> IconsWithMasklessFirstEntry(const QString &dir) {
+    const struct {
+        const char *name;
+        Bytes bytes;
+    } written[] = {{"two.ico", TwoEntriesWithoutMasks()},
+                   {"one.ico", IconFile(1, {Entry(DistinctEntry32(1, 0))})},
+                   {"first.ico", MasklessThenMasked()}};
+    std::vector<QString> files{FoundIconWithoutMasks()};
+    for (const auto &w : written) {
+        files.push_back(dir + QLatin1Char('/') + QLatin1String(w.name));
+        if (!WriteBytes(files.back(), w.bytes))
+            return {};
+    }
+    return files;
+}
 #endif
 
 // ImageMagick's reading of entry inIndex of a file: straight RGBA, the top row first; nothing when

@@ -24,11 +24,8 @@ using filestest::FilesTest;
 TEST_F(FilesTest, ConvertedIconEntriesWithoutMaskKeepImageMagicksPixels) {
     if (!icotest::HaveTool("convert"))
         GTEST_SKIP() << "ImageMagick's convert is not installed";
-    icotest::Bytes alone = icotest::IconFile(1, {icotest::Entry(icotest::DistinctEntry32(1, 0))});
-    const QString files[] = {icotest::FoundIconWithoutMasks(),
-                             WriteFile(QStringLiteral("two.ico"), icotest::TwoEntriesWithoutMasks()),
-                             WriteFile(QStringLiteral("one.ico"), alone),
-                             WriteFile(QStringLiteral("first.ico"), icotest::MasklessThenMasked())};
+    const std::vector<QString> files = icotest::IconsWithMasklessFirstEntry(src.chopped(1));
+    ASSERT_FALSE(files.empty());
     for (const QString &file : files) {
         SCOPED_TRACE(file.toStdString());
         const auto im = icotest::ImageMagickRGBA(file, 0, 16, 16);
