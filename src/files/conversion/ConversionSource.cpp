@@ -290,8 +290,8 @@ bool ConversionSource::GdipBranch(const QString &inFileSpec, const QString &inEx
         }
         return false;
     };
-    if (!GdipLoadFileToDIB(inFileSpec, DIBdisp, alpha, 0xFFFFFF, cutoff, 100, true, 0, 0, -1, -1, true, 0,
-                           nullptr, kFullLimit, &over))
+    if (!GdipLoadFileToDIB(inFileSpec, DIBdisp, alpha, kFullLimit, 0xFFFFFF, cutoff, 100, true, 0, 0, -1, -1,
+                           true, 0, nullptr, &over))
         return overOrFailed();
     if (!WithinLimits(DIBdisp.DIBWidth(), DIBdisp.DIBHeight())) {
         Fail(QStringLiteral("Incoming image exceeds max size allowed."), kText, ui::vbInformation);
@@ -311,8 +311,8 @@ bool ConversionSource::GdipBranch(const QString &inFileSpec, const QString &inEx
                 if (gPNGTransparentColor != 0xFFFFFF && gPNGBitsPerPixel != 1) {
                     const bool palette = gPNGColorType == 3;
                     const int32_t bgd = palette && gPNGPaletteAlpha ? 0xFFFFFF : gPNGTransparentColor;
-                    if (!GdipLoadFileToDIB(inFileSpec, DIBdisp, alpha, bgd, 25, 100, true, 0, 0, -1, -1, true,
-                                           0, nullptr, kFullLimit, &over))
+                    if (!GdipLoadFileToDIB(inFileSpec, DIBdisp, alpha, kFullLimit, bgd, 25, 100, true, 0, 0,
+                                           -1, -1, true, 0, nullptr, &over))
                         return overOrFailed();
                     if (variant_ == Variant::BatchResize && !palette)
                         PNGTranspColor = gPNGTransparentColor;
@@ -324,7 +324,7 @@ bool ConversionSource::GdipBranch(const QString &inFileSpec, const QString &inEx
         return false;
     SourceBPP = alpha ? 32 : DIBdisp.BPPperActualDIB(DIBdisp, true);
     if (SourceBPP == 32 && inKeepAlpha) {
-        if (!GdipLoadFileFrameToDIB(inFileSpec, DIBraw, 0xFFFFFF, 0, kFullLimit, &over)) {
+        if (!GdipLoadFileFrameToDIB(inFileSpec, DIBraw, 0xFFFFFF, kFullLimit, 0, &over)) {
             Fail(over ? QStringLiteral("Incoming image exceeds max size allowed.")
                       : QStringLiteral("Failed to retrieve incoming image"),
                  kText, ui::vbInformation);
@@ -366,7 +366,7 @@ bool ConversionSource::PNGDecoderBranch(const QString &inFileSpec, bool inKeepAl
         cPNG.setBKGDColorToUse(gPNGTransparentColor);
     else
         cPNG.setBKGDColorToUse(0xFFFFFF);
-    if (cPNG.OpenPNG(inFileSpec, false) != 0) {
+    if (cPNG.OpenPNG(inFileSpec, kFullLimit, false) != 0) {
         failed_ = true;
         if (variant_ == Variant::FileConvert && cPNG.ErrorNum() != 0)
             cPNG.FlagErrMsgOpen(cPNG.ErrorNum());
@@ -389,7 +389,7 @@ bool ConversionSource::PNGDecoderBranch(const QString &inFileSpec, bool inKeepAl
         cPNG.setSuspendTransparency(true);
         cPNG.setUseOwnerBkgdColor(true);
         cPNG.setBKGDColorToUse(0xFFFFFF);
-        if (cPNG.OpenPNG(inFileSpec, false) != 0 || !DIBraw.CreateBlankDIB(w, h, 32, 0xFFFFFF)) {
+        if (cPNG.OpenPNG(inFileSpec, kFullLimit, false) != 0 || !DIBraw.CreateBlankDIB(w, h, 32, 0xFFFFFF)) {
             failed_ = true;
             cPNG.ClearUp();
             return false;
@@ -412,7 +412,7 @@ bool ConversionSource::TGABranch(const QString &inFileSpec) {
     const bool sides = variant_ != Variant::FileConvert;
     if (!PeekWithin(inFileSpec, QStringLiteral(".TGA"), sides))
         return false;
-    cTGA.LoadTGA(inFileSpec, true);
+    cTGA.LoadTGA(inFileSpec, true, sides ? kFullLimit : kPixelCountLimit);
     if (!cTGA.isTGA()) {
         Fail(QStringLiteral("Failed to load this file."), kP, ui::vbInformation);
         cTGA.ClearUp();
@@ -446,7 +446,7 @@ bool ConversionSource::PCXBranch(const QString &inFileSpec) {
     const bool sides = variant_ != Variant::FileConvert;
     if (!PeekWithin(inFileSpec, QStringLiteral(".PCX"), sides))
         return false;
-    cPCX.LoadPCX(inFileSpec);
+    cPCX.LoadPCX(inFileSpec, sides ? kFullLimit : kPixelCountLimit);
     if (!cPCX.IsPCX()) {
         Fail(QStringLiteral("Failed to load this file."), kP, ui::vbInformation);
         cPCX.ClearUp();
@@ -471,7 +471,7 @@ bool ConversionSource::BMPBranch(const QString &inFileSpec) {
         return false;
     clsDIB &work = ScratchDIB();
     work.ClearUp();
-    if (!work.CreateDIBFromFile(inFileSpec, false, true)) {
+    if (!work.CreateDIBFromFile(inFileSpec, kFullLimit, false, true)) {
         Fail(QStringLiteral("Failed to retrieve incoming image"), kText, ui::vbInformation);
         return false;
     }
@@ -572,8 +572,8 @@ bool ConversionSource::PictureBranch(const QString &inFileSpec, const QString &i
     const bool jpeg = inExt == ".JPG" || inExt == ".JPEG" || inExt == ".JPE";
     if (jpeg && gGdiPlusAvailable) {
         bool alpha = false, over = false;
-        if (!GdipLoadFileToDIB(inFileSpec, DIBdisp, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 0,
-                               nullptr, sides ? kFullLimit : kPixelCountLimit, &over)) {
+        if (!GdipLoadFileToDIB(inFileSpec, DIBdisp, alpha, sides ? kFullLimit : kPixelCountLimit, 0xFFFFFF,
+                               25, 100, true, 0, 0, -1, -1, true, 0, nullptr, &over)) {
             if (over)
                 Fail(QStringLiteral("Image size exceed the max allowed"), kText, ui::vbInformation);
             else
@@ -597,7 +597,7 @@ bool ConversionSource::PictureBranch(const QString &inFileSpec, const QString &i
         return true;
     }
     // The platform's picture loader, which reads the format the bytes name within its limits.
-    const QImage img = ui::Pictures::ReadImage(inFileSpec);
+    const QImage img = ui::Pictures::ReadImage(inFileSpec, sides ? kFullLimit : kPixelCountLimit);
     if (img.isNull()) {
         Fail(QStringLiteral("Failed to load this file."), kP, ui::vbInformation);
         return false;

@@ -7,6 +7,7 @@
 #include "codecs/reference_testkit.h"
 #include "controls/ucViewportA.h"
 #include "core/DIBViews.h"
+#include "core/basGDIProc.h"
 #include "core/basQvMainPro.h"
 #include "files/files_testkit.h"
 #include "platform/gdi/gdi_testkit.h"
@@ -298,7 +299,7 @@ TEST_F(LoaderTest, PicturesAreDecodedIntoTheDisplayImageAsThePictureLoaderPaints
     ASSERT_FALSE(jpg.isEmpty() || grey.isEmpty() || gif.isEmpty());
     for (const QString &p : {jpg, grey, gif}) {
         clsDIB painted;
-        const gdi::PicturePtr pic = ui::Pictures::LoadPicture(p);
+        const gdi::PicturePtr pic = ui::Pictures::LoadPicture(p, kPictureLimit);
         ASSERT_TRUE(pic && painted.CreateDIBFromPic(pic.get(), true)) << qPrintable(p);
         for (V v : {V::BatchConvert, V::BatchResize, V::FileConvert}) {
             StandIn s(v);

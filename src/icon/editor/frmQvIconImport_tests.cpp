@@ -13,6 +13,7 @@
 #include "core/basImageSignature.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_testkit.h"
+#include "platform/gdi/oversize_testkit.h"
 #include "platform/gdiplus/misnamed_testkit.h"
 #include "platform/gdiplus/tiff_testkit.h"
 #include "platform/ui/Constants.h"
@@ -427,6 +428,71 @@ TEST_F(Import, HostileTiffsAreRefusedOnTheSizeTheyState) {
                 std::fprintf(stderr, "%s\n", qPrintable(said.join('|')));
             return ok;
         });
+}
+
+// Pictures that state more than the window's 3,000,000 pixels in a few bytes or kilobytes, in every
+// format the window takes (a run-length grey TGA and PCX, a GIF screen, a cut baseline and a
+// progressive JPEG, RLE4 and RLE8 bitmaps, a PNG, a TIFF, an icon named .gif), each refused on the
+// size it states with the message of its branch within 32 MB, the picture shown staying: over the
+// 2000 x 2000 of the TGA, PCX, GIF and JPEG branches "exceed the max allowed", within it (4,000,000
+// pixels) "too big for import"; on the other branches "exceeds" over the program's limit, else "too
+// big for import".
+TEST_F(Import, PicturesStatingMoreThanTheLimitAreRefusedBeforeTheyAreDecoded) {
+    Make(0);
+    w->OpenFile(Save(Filled(40, 30, qRgb(200, 0, 0)), QStringLiteral("a.png")));
+    ASSERT_EQ(w->ImageWidth, 40);
+    const QString exceed = QStringLiteral("Image width or height exceed the max allowed:  2000 x 2000");
+    const QString tooBig = QStringLiteral("This bitmap is too big for import.\r\n");
+    const QString exceeds = QStringLiteral("Incoming image exceeds max size allowed.");
+    struct Case {
+        const char *name;
+        oversize::Bytes bytes;
+        QString message;
+    };
+    const oversize::Bytes png = oversize::FlatPNG(5000, 5000);
+    const std::vector<Case> cases = {
+        {"tga-rle-grey-16000.tga", oversize::RleGreyTGA(16000, 16000), exceed},
+        {"tga-rle-grey-2000.tga", oversize::RleGreyTGA(2000, 2000), tooBig},
+        {"pcx-rle-16000.pcx", oversize::RlePCX(16000, 16000), exceed},
+        {"pcx-rle-2000.pcx", oversize::RlePCX(2000, 2000), tooBig},
+        {"gif-screen-5000.gif", oversize::GIFScreen(5000, 5000), exceed},
+        {"gif-screen-2000.gif", oversize::GIFScreen(2000, 2000), tooBig},
+        {"jpeg-cut-5000.jpg", oversize::StatedJPEG(5000, 5000, false), exceed},
+        {"jpeg-cut-2000.jpeg", oversize::StatedJPEG(2000, 2000, false), tooBig},
+        {"jpeg-progressive-5000.jpe", oversize::StatedJPEG(5000, 5000, true), exceed},
+        {"bmp-rle4-5000.bmp", oversize::RleBMP(5000, 5000, 4), tooBig},
+        {"bmp-rle8-5000.bmp", oversize::RleBMP(5000, 5000, 8), tooBig},
+        {"bmp-rle4-16000.bmp", oversize::RleBMP(16000, 16000, 4), exceeds},
+        {"png-5000.png", png, tooBig},
+        {"png-5000.apng", png, tooBig},
+        {"ico-png-5000.gif", oversize::IconOfPNG(png), exceed},
+    };
+    QStringList files;
+    for (const Case &c : cases) {
+        files << gDataFolder + QLatin1String(c.name);
+        ASSERT_TRUE(oversize::Write(files.last(), c.bytes)) << c.name;
+    }
+    for (const char *name : {"tiff-5000.tif", "tiff-5000.tiff"}) {
+        files << gDataFolder + QLatin1String(name);
+        ASSERT_TRUE(tifftest::WriteFlatPage(files.last(),
+                                            {5000, 5000, 8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, 64}));
+    }
+    const auto expected = [&](const QString &f) {
+        for (const Case &c : cases)
+            if (f.endsWith(QLatin1String(c.name)))
+                return c.message;
+        return tooBig; // the TIFFs
+    };
+    gditest::ExpectFoundFilesWithinResident(files, size_t(32) << 20, [&](const QString &f) {
+        ui::MsgBoxService::ClearLog();
+        w->OpenFile(f);
+        const QStringList said = ui::MsgBoxService::Prompts();
+        const bool ok = said == QStringList{expected(f)} && w->ImageWidth == 40 &&
+                        w->DIBdisplay.DIBWidth() == 40 && w->cmdImport(2).Enabled();
+        if (!ok)
+            std::fprintf(stderr, "%s\n", qPrintable(said.join('|')));
+        return ok;
+    });
 }
 
 } // namespace
