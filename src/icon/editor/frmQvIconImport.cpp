@@ -848,7 +848,9 @@ bool frmQvIconImport::LoadImageForImport(const QString &inFileSpec) {
         } else if (ext == QStringLiteral(".BMP")) {
             clsDIB work;
             bool over = false;
-            if (!work.CreateDIBFromFile(inFileSpec, kImportLimit, true, true, &over))
+            // Not top-down: the rows stay as the file stores them (turning them would show the
+            // picture upside down).
+            if (!work.CreateDIBFromFile(inFileSpec, kImportLimit, false, true, &over))
                 return over ? overLimit(ui::Pictures::StatedSize(inFileSpec), false) : say(retrieve);
             if (work.DIBWidth() <= 0 || work.DIBHeight() <= 0)
                 return say(retrieve);

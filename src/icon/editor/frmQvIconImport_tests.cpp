@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -493,6 +494,78 @@ TEST_F(Import, PicturesStatingMoreThanTheLimitAreRefusedBeforeTheyAreDecoded) {
             std::fprintf(stderr, "%s\n", qPrintable(said.join('|')));
         return ok;
     });
+}
+
+// Legal pictures within the window's limit open in every format the window takes, pixel for pixel
+// as ImageMagick reads the same file: its rose (70 x 46) written by it as a bitmap of 24 bits and in
+// RLE8, a GIF, a JPEG, a PNG, a TIFF, a TGA raw and run-length coded, a PCX of 24 bits and of 256
+// colours and an icon named .gif; the suite's RLE4 and RLE8 bitmaps; and the kit's run-length TGA
+// and PCX of 2000 x 1500 (the window's 3,000,000 pixels).
+TEST_F(Import, LegalPicturesOpenInEveryFormatAsImageMagickReadsThem) {
+    if (!reftest::HaveMagick())
+        GTEST_SKIP() << "ImageMagick's convert is needed";
+    struct Case {
+        QString file, reference; // what ImageMagick reads (the icon by its own coder)
+    };
+    std::vector<Case> cases;
+    // ImageMagick writes the file (name: an optional coder, a colon and the file's name).
+    const auto made = [&](const QStringList &args, const QString &name) {
+        const QString path = gDataFolder + name.section(QLatin1Char(':'), -1);
+        const QString coder =
+            name.contains(QLatin1Char(':')) ? name.section(QLatin1Char(':'), 0, 0) + ':' : QString();
+        EXPECT_EQ(QProcess::execute(QStringLiteral("convert"), args + QStringList{coder + path}), 0)
+            << name.toStdString();
+        return path;
+    };
+    for (const auto &[args, name] : std::vector<std::pair<QStringList, QString>>{
+             {{"rose:", "-type", "TrueColor"}, "rose.bmp"},
+             {{"rose:", "-colors", "200", "-compress", "RLE"}, "BMP3:rose-rle8.bmp"},
+             {{"rose:"}, "rose.gif"},
+             {{"rose:", "-quality", "90"}, "rose.jpg"},
+             {{"rose:"}, "rose.png"},
+             {{"rose:"}, "rose.tif"},
+             {{"rose:", "-compress", "None"}, "rose-raw.tga"},
+             {{"rose:", "-compress", "RLE"}, "rose-rle.tga"},
+             {{"rose:"}, "rose.pcx"},
+             {{"rose:", "-colors", "256", "-type", "Palette"}, "rose-256.pcx"},
+         }) {
+        const QString path = made(args, name);
+        cases.push_back({path, path});
+    }
+    const QString icon = made({"rose:", "-resize", "48x48!"}, QStringLiteral("rose.ico"));
+    ASSERT_TRUE(QFile::copy(icon, gDataFolder + QStringLiteral("icon.gif")));
+    cases.push_back({gDataFolder + QStringLiteral("icon.gif"), QStringLiteral("ico:") + icon});
+    for (const char *name : {"pal4rle.bmp", "pal8rle.bmp"}) {
+        const QString suite = QStringLiteral(QUILLORA_TESTDATA_DIR "/bmpsuite/g/") + QLatin1String(name);
+        cases.push_back({suite, suite});
+    }
+    for (const auto &[name, bytes] : {std::pair{"limit.tga", oversize::RleGreyTGA(2000, 1500, 0x5A)},
+                                      std::pair{"limit.pcx", oversize::RlePCX(2000, 1500, 0xA5)}}) {
+        const QString path = gDataFolder + QLatin1String(name);
+        ASSERT_TRUE(oversize::Write(path, bytes));
+        cases.push_back({path, path});
+    }
+    Make(0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        ui::MsgBoxService::ClearLog();
+        w->OpenFile(c.file);
+        ASSERT_TRUE(ui::MsgBoxService::Prompts().isEmpty())
+            << ui::MsgBoxService::Prompts().value(0).toStdString();
+        const int32_t wd = w->ImageWidth, ht = w->ImageHeight;
+        const std::vector<uint8_t> rgb =
+            reftest::Magick(c.reference, {QStringLiteral("-auto-orient")}, "rgb");
+        ASSERT_EQ(rgb.size(), size_t(wd) * size_t(ht) * 3);
+        const gdi::HDC shown = w->DIBdisplay.DIBhDC();
+        int wrong = 0;
+        for (int32_t y = 0; y < ht; ++y)
+            for (int32_t x = 0; x < wd; ++x) {
+                const uint8_t *p = &rgb[(size_t(y) * size_t(wd) + size_t(x)) * 3];
+                wrong += (gdi::GetPixel(shown, x, y) & 0xFFFFFF) !=
+                         (uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 } // namespace
