@@ -715,6 +715,34 @@ TEST_F(Session, AConditioningSegmentDoesNotMakeAHuffmanStripArithmetic) {
     }
 }
 
+// Whether a strip codes arithmetically is its own frame header's to say: a page's JPEGTables that
+// hold an arithmetic frame header (libjpeg takes no frame in the tables, so no strip of the page
+// decodes) leave a Huffman-coded strip under Huffman coding's bound, and a colour page claiming
+// 8192 x 8192 over that strip is refused before libtiff sets aside (and clears) a buffer for the
+// strip. Before, the tables lifted the bound and the refusal came from the decoder, after that.
+TEST_F(Session, AnArithmeticFrameInTheTablesDoesNotLiftAHuffmanStripsBound) {
+    const int W = 64, H = 48;
+    const std::vector<uint8_t> jpeg = jpegtest::CompressedJPEG(W, H, 3, JCS_RGB, [](int y, JSAMPLE *row) {
+        for (int x = 0; x < W; ++x)
+            for (int c = 0; c < 3; ++c)
+                row[3 * x + c] = tifftest::Channel(x, y, c);
+    });
+    // start of image; an arithmetic sequential frame of three 8-bit components, 64 x 48, the first
+    // sampled 2 x 2; end of image
+    const std::vector<uint8_t> tables = {0xFF, 0xD8, 0xFF, 0xC9, 0x00, 0x11, 0x08, 0x00,
+                                         0x30, 0x00, 0x40, 0x03, 0x01, 0x22, 0x00, 0x02,
+                                         0x11, 0x01, 0x03, 0x11, 0x01, 0xFF, 0xD9};
+    const QString file = path(QStringLiteral("arith-tables.tif"));
+    ASSERT_TRUE(tifftest::WriteJpegStrip(file, W, H, jpeg, tables, 3));
+    ASSERT_TRUE(tifftest::ClaimPageSize(file, 8192, 8192));
+    std::unique_ptr<Image> claimed;
+    const int64_t grown = tifftest::PeakMemoryGrowth([&] { claimed = Image::FromFile(file); });
+    EXPECT_EQ(claimed, nullptr);
+    if (grown < 0)
+        GTEST_SKIP() << "the system does not tell the peak of the resident memory";
+    EXPECT_LT(grown, int64_t(8) << 20) << "the refusal took " << grown / 1024 << " kB";
+}
+
 // Pages whose bytes do fill them still open: real-sized 16-bit pages in one LZW or Deflate strip,
 // pixel for pixel; a 4000 x 4000 white page, as compressible as Deflate and LZW get; a flat
 // JPEG page, Huffman-coded and coded arithmetically, which packs far more pixels a byte than
