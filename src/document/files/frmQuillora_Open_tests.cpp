@@ -13,6 +13,7 @@
 #include "document/files/basLoadImage.h"
 #include "gif/GIFTestSupport.h"
 #include "platform/gdi/gdi_testkit.h"
+#include "platform/gdiplus/gif_testkit.h"
 #include "platform/gdiplus/jpeg_testkit.h"
 #include "platform/gdiplus/misnamed_testkit.h"
 #include "platform/gdiplus/tiff_testkit.h"
@@ -333,6 +334,58 @@ TEST_F(DocumentTest, GifRouteRecordsTheFirstFrameAndLargeFilesGoToThePictureLoad
     EXPECT_EQ(doc->Details.GIFAnimated, QString());
     EXPECT_EQ(doc->Details.GIFPaletteEntries, -1);
     EXPECT_EQ(doc->Details.LoadedBPP, 8);
+}
+
+// GIF files past the 2,000,000 bytes of the program's own GIF reader go to the graphics library,
+// which shows their first frame without reading the others: 160 frames of a white 5,000 x 5,000
+// picture (2.7 MB) open white all over in a process whose resident memory rises by no more than
+// 300 MB (every frame read whole took 4 GB). A legal animation over 2 MB shows its first frame as
+// ImageMagick does, white where it is transparent.
+TEST_F(DocumentTest, GifsOfManyFramesOverTwoMegabytesOpenWithinTheMemoryOfAFewFrames) {
+    frmQuillora *doc = Blank();
+    const auto bytesOf = [](const std::vector<uint8_t> &b) {
+        return QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
+    };
+    const QString many =
+        makeFile(QStringLiteral("white-frames.gif"), bytesOf(giftestkit::RepeatedWhiteImage(160)));
+    ASSERT_GT(QFileInfo(many).size(), 2600000);
+    EXPECT_TRUE(gditest::RunsWithinResident(size_t(300) << 20, [&] {
+        ui::MsgBoxService::ClearLog();
+        if (!doc->LoadOpenFile(many, 1, true))
+            return std::fprintf(stderr, "not opened: %s\n",
+                                qPrintable(ui::MsgBoxService::Prompts().join('|'))),
+                   false;
+        clsDIB &dib = doc->Viewport.DIB;
+        if (dib.DIBWidth() != giftestkit::kWhiteSide || dib.DIBHeight() != giftestkit::kWhiteSide)
+            return std::fprintf(stderr, "opened at %d x %d\n", dib.DIBWidth(), dib.DIBHeight()), false;
+        for (int y = 0; y < dib.DIBHeight(); ++y)
+            for (int x = 0; x < dib.DIBWidth(); ++x)
+                if (PixelAt(dib, x, y) != 0xFFFFFFu)
+                    return std::fprintf(stderr, "pixel %d, %d is %06X\n", x, y, PixelAt(dib, x, y)), false;
+        return true;
+    })) << "failed, or took 300 MB or more";
+
+    const auto animation = giftestkit::LegalAnimation();
+    ASSERT_GT(animation.size(), 2000000u);
+    const QString anim = makeFile(QStringLiteral("animation.gif"), bytesOf(animation));
+    const auto theirs =
+        giftestkit::CoalescedByImageMagick(anim, giftestkit::kAnimationWidth, giftestkit::kAnimationHeight);
+    ASSERT_FALSE(theirs.empty()) << "ImageMagick did not read the animation";
+    ASSERT_TRUE(doc->LoadOpenFile(anim, 1, true)) << ui::MsgBoxService::Prompts().join("|").toStdString();
+    clsDIB &dib = doc->Viewport.DIB;
+    ASSERT_EQ(dib.DIBWidth(), giftestkit::kAnimationWidth);
+    ASSERT_EQ(dib.DIBHeight(), giftestkit::kAnimationHeight);
+    int64_t differ = 0, transparent = 0;
+    for (int y = 0; y < dib.DIBHeight(); ++y)
+        for (int x = 0; x < dib.DIBWidth(); ++x) {
+            const uint8_t *im = theirs[0].data() + (size_t(y) * size_t(dib.DIBWidth()) + size_t(x)) * 4;
+            transparent += im[3] == 0 ? 1 : 0;
+            const uint32_t want =
+                im[3] == 0 ? 0xFFFFFFu : uint32_t(im[0]) << 16 | uint32_t(im[1]) << 8 | im[2];
+            differ += PixelAt(dib, x, y) == want ? 0 : 1;
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(transparent, 0) << "the first frame shows its transparent colour";
 }
 
 TEST_F(DocumentTest, GifsWhoseStreamsBeginWithARootCodeOpen) {
