@@ -336,26 +336,25 @@ TEST_F(DocumentTest, GifRouteRecordsTheFirstFrameAndLargeFilesGoToThePictureLoad
     EXPECT_EQ(doc->Details.LoadedBPP, 8);
 }
 
-// GIF files past the 2,000,000 bytes of the program's own GIF reader go to the graphics library,
-// which shows their first frame without reading the others: 160 frames of a white 5,000 x 5,000
-// picture (2.7 MB) open white all over in a process whose resident memory rises by no more than
-// 300 MB (every frame read whole took 4 GB). A legal animation over 2 MB shows its first frame as
+// GIF files of many large frames open in File > Open and through the shared loader, white all
+// over, each within 300 MB: 160 frames of a white 5,000 x 5,000 picture (2.7 MB, past the
+// 2,000,000 bytes of the program's own GIF reader: the graphics library's; every frame read whole
+// took File > Open 4 GB), and under 2 MB that picture followed by 119 white frames of 2,000 x 1,500
+// (every frame decoded took 520 MB). A legal animation over 2 MB shows its first frame as
 // ImageMagick does, white where it is transparent.
-TEST_F(DocumentTest, GifsOfManyFramesOverTwoMegabytesOpenWithinTheMemoryOfAFewFrames) {
+TEST_F(DocumentTest, GifsOfManyFramesOpenWithinTheMemoryOfAFewFrames) {
     frmQuillora *doc = Blank();
     const auto bytesOf = [](const std::vector<uint8_t> &b) {
         return QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
     };
-    const QString many =
+    const QString over =
         makeFile(QStringLiteral("white-frames.gif"), bytesOf(giftestkit::RepeatedWhiteImage(160)));
-    ASSERT_GT(QFileInfo(many).size(), 2600000);
-    EXPECT_TRUE(gditest::RunsWithinResident(size_t(300) << 20, [&] {
-        ui::MsgBoxService::ClearLog();
-        if (!doc->LoadOpenFile(many, 1, true))
-            return std::fprintf(stderr, "not opened: %s\n",
-                                qPrintable(ui::MsgBoxService::Prompts().join('|'))),
-                   false;
-        clsDIB &dib = doc->Viewport.DIB;
+    const QString under = makeFile(QStringLiteral("white-and-smaller.gif"),
+                                   bytesOf(giftestkit::WhiteFramesUnderTwoMegabytes()));
+    ASSERT_GT(QFileInfo(over).size(), 2600000);
+    ASSERT_GT(QFileInfo(under).size(), 100000);
+    ASSERT_LE(QFileInfo(under).size(), 2000000);
+    const auto white = [](clsDIB &dib) {
         if (dib.DIBWidth() != giftestkit::kWhiteSide || dib.DIBHeight() != giftestkit::kWhiteSide)
             return std::fprintf(stderr, "opened at %d x %d\n", dib.DIBWidth(), dib.DIBHeight()), false;
         for (int y = 0; y < dib.DIBHeight(); ++y)
@@ -363,8 +362,30 @@ TEST_F(DocumentTest, GifsOfManyFramesOverTwoMegabytesOpenWithinTheMemoryOfAFewFr
                 if (PixelAt(dib, x, y) != 0xFFFFFFu)
                     return std::fprintf(stderr, "pixel %d, %d is %06X\n", x, y, PixelAt(dib, x, y)), false;
         return true;
-    })) << "failed, or took 300 MB or more";
-
+    };
+    // (Measured in this process: a child made by fork has none of the painter's helper threads, and
+    // the window an open paints would wait for them.)
+    bool peakUnknown = false;
+    const auto within = [&](const char *road, auto load) {
+        bool loaded = false;
+        const int64_t grown = gditest::PeakMemoryGrowth([&] { loaded = load(); });
+        EXPECT_TRUE(loaded) << road << ": " << ui::MsgBoxService::Prompts().join('|').toStdString();
+        if (grown >= 0) {
+            EXPECT_LT(grown, int64_t(300) << 20) << road << " took " << (grown >> 20) << " MB";
+        } else {
+            peakUnknown = true;
+        }
+    };
+    clsDIB shared;
+    for (const QString &path : {over, under}) {
+        SCOPED_TRACE(path.toStdString());
+        ui::MsgBoxService::ClearLog();
+        within("File > Open", [&] { return doc->LoadOpenFile(path, 1, true) && white(doc->Viewport.DIB); });
+        within("the shared loader", [&] {
+            return LoadImageFromFileToDIB(path, shared, QStringLiteral("*.gif")) && white(shared);
+        });
+        shared.ClearUp();
+    }
     const auto animation = giftestkit::LegalAnimation();
     ASSERT_GT(animation.size(), 2000000u);
     const QString anim = makeFile(QStringLiteral("animation.gif"), bytesOf(animation));
@@ -386,6 +407,8 @@ TEST_F(DocumentTest, GifsOfManyFramesOverTwoMegabytesOpenWithinTheMemoryOfAFewFr
         }
     EXPECT_EQ(differ, 0);
     EXPECT_GT(transparent, 0) << "the first frame shows its transparent colour";
+    if (peakUnknown)
+        GTEST_SKIP() << "the system does not tell the peak of the resident memory";
 }
 
 TEST_F(DocumentTest, GifsWhoseStreamsBeginWithARootCodeOpen) {

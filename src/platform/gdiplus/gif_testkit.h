@@ -41,31 +41,74 @@ inline QString FoundWhiteImage() {
 
 inline constexpr int32_t kWhiteSide = 5000;
 
-// The found file with its image block repeated `copies` times, each after a graphic control
-// extension that keeps the frame (160 copies make 2.7 MB); empty when the found file cannot be read.
-inline std::vector<uint8_t> RepeatedWhiteImage(int copies) {
-    QFile f(FoundWhiteImage());
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray b = f.readAll();
-    // The screen and its two-colour table (13 + 6 bytes); the image from its separator to the
-    // trailer; the extensions between them are left out.
-    qsizetype image = 19;
-    while (image + 2 < b.size() && b[image] == '\x21') {
+// The image of a one-image file with a two-colour table: its bytes from the image separator to the
+// trailer (the extensions before it left out); empty when the file is not laid out so.
+inline std::vector<uint8_t> ImageBlockOf(const std::vector<uint8_t> &b) {
+    size_t image = 19; // the screen and its two-colour table
+    while (image + 2 < b.size() && b[image] == 0x21) {
         for (image += 2; image < b.size() && b[image] != 0;)
-            image += uchar(b[image]) + 1;
+            image += size_t(b[image]) + 1;
         ++image; // the block terminator
     }
-    if (b.size() < 100 || image >= b.size() - 1 || b[image] != '\x2C' || b.back() != '\x3B')
+    if (b.size() < 32 || image >= b.size() - 1 || b[image] != 0x2C || b.back() != 0x3B)
         return {};
-    std::vector<uint8_t> out(b.begin(), b.begin() + 19);
+    return std::vector<uint8_t>(b.begin() + long(image), b.end() - 1);
+}
+
+inline std::vector<uint8_t> FoundWhiteBytes() {
+    QFile f(FoundWhiteImage());
+    const QByteArray b = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return std::vector<uint8_t>(b.begin(), b.end());
+}
+
+// A white image of w x h on the found file's two colours, written by giflib (its image block).
+inline std::vector<uint8_t> WhiteImageBlock(int w, int h) {
+    std::vector<uint8_t> bytes;
+    GifFileType *g = WriterInto(bytes);
+    if (!g)
+        return {};
+    GifColorType colours[2] = {{255, 255, 255}, {0, 0, 0}};
+    ColorMapObject *map = GifMakeMapObject(2, colours);
+    bool ok = EGifPutScreenDesc(g, w, h, 1, 0, map) == GIF_OK &&
+              EGifPutImageDesc(g, 0, 0, w, h, false, nullptr) == GIF_OK;
+    const std::vector<GifPixelType> line(size_t(w), 0);
+    for (int y = 0; ok && y < h; ++y)
+        ok = EGifPutLine(g, const_cast<GifPixelType *>(line.data()), w) == GIF_OK;
+    GifFreeMapObject(map);
+    if (int err = 0; EGifCloseFile(g, &err) != GIF_OK || !ok)
+        return {};
+    return ImageBlockOf(bytes);
+}
+
+// The found file's screen with the given images, each after a graphic control extension that keeps
+// the frame; empty when the found file cannot be read.
+inline std::vector<uint8_t> WhiteFrames(const std::vector<std::vector<uint8_t>> &images) {
+    const std::vector<uint8_t> found = FoundWhiteBytes();
+    if (found.size() < 19)
+        return {};
+    std::vector<uint8_t> out(found.begin(), found.begin() + 19);
     const uint8_t control[] = {0x21, 0xF9, 4, 1 << 2, 10, 0, 0, 0}; // do not dispose, 0.1 s
-    for (int i = 0; i < copies; ++i) {
+    for (const auto &image : images) {
+        if (image.empty())
+            return {};
         out.insert(out.end(), std::begin(control), std::end(control));
-        out.insert(out.end(), b.begin() + image, b.end() - 1);
+        out.insert(out.end(), image.begin(), image.end());
     }
     out.push_back(0x3B);
     return out;
+}
+
+// The found file with its image repeated `copies` times (160 copies make 2.7 MB).
+inline std::vector<uint8_t> RepeatedWhiteImage(int copies) {
+    return WhiteFrames(std::vector<std::vector<uint8_t>>(size_t(copies), ImageBlockOf(FoundWhiteBytes())));
+}
+
+// Under 2 MB, within the program's own GIF reader's limits: the found file's image, then 119 white
+// frames of 2,000 x 1,500 (the most pixels a later frame may have there).
+inline std::vector<uint8_t> WhiteFramesUnderTwoMegabytes() {
+    std::vector<std::vector<uint8_t>> images(120, WhiteImageBlock(2000, 1500));
+    images[0] = ImageBlockOf(FoundWhiteBytes());
+    return WhiteFrames(images);
 }
 
 // A legal animation of 640 x 480 over 2 MB, written by giflib: frames of pseudo-random pixels
