@@ -638,16 +638,17 @@ _new_window() {
     done
     return 1
 }
-# The first new window of the program that keeps still: a new window that goes again before it
-# keeps still (one the program shows for a moment) is passed over for the next one.
+# The window CMD... prints (the first new window, the question in front) once it keeps still: a
+# window that goes again before it keeps still (one the program shows for a moment) is passed over
+# for the next one. For wait_until, after _candidate="".
 _candidate=""
-_new_window_still() {
+_candidate_still() {
     local w
-    w=$(_new_window) || return 1
+    w=$("$@") || return 1
     if [ "$w" != "$_candidate" ]; then
         _candidate=$w
         _settle_seen=""
-        _wait_why "the new window $w \"$(command xdotool getwindowname "$w" 2>/dev/null)\" did not keep still"
+        _wait_why "the window $w \"$(command xdotool getwindowname "$w" 2>/dev/null)\" did not keep still"
     fi
     _settled "$w" || return 1
     echo "$w"
@@ -658,7 +659,7 @@ wait_new_window() {
     local w
     _candidate=""
     _wait_why "no new window of the program came"
-    w=$(wait_until _new_window_still) || return 1
+    w=$(wait_until _candidate_still _new_window) || return 1
     _wait_why "the new window $w \"$(command xdotool getwindowname "$w" 2>/dev/null)\" did not take the keyboard (it is on $(command xdotool getwindowfocus 2>/dev/null))"
     focus_window "$w" || return 1
     _wait_why ""

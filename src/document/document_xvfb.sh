@@ -233,19 +233,12 @@ _question_shown() {
     [ "$w" != "$main" ] && [[ "$_marked" != *" $w "* ]] && [ -n "$(window_geometry "$w")" ] &&
         xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _DIALOG && echo "$w"
 }
-_question_candidate=""
-_question_still() {
-    local w
-    w=$(_question_shown) || return 1
-    if [ "$w" != "$_question_candidate" ]; then
-        _question_candidate=$w
-        _settle_seen=""
-    fi
-    _settled "$w" && echo "$w"
-}
 wait_question() {
-    _question_candidate=""
-    wait_until _question_still
+    local q
+    _candidate=""
+    q=$(wait_until _candidate_still _question_shown) || return 1
+    _wait_why ""
+    echo "$q"
 }
 
 # Answers each question the program asks with KEY until it has ended (File > Exit with changed

@@ -33,7 +33,8 @@ main=$(wait_main) || fail "no main window"
 # The picture is shown: its red square (24 pixels, eroded by 4 all round).
 wait_red_block 12 24 12 24 >/dev/null || fail "the picture's red square is not shown"
 
-# File > Save As Others (the twelfth item), then the item of its submenu N steps down from the first.
+# File > Save As Others (the twelfth item), the item N steps down its submenu from the first, and
+# the window TITLE it shows, settled with the keyboard: its id in $win, its client's corner $wx $wy.
 save_as_others() {
     open_menu "$main" f || fail "the File menu did not open"
     for _ in $(seq 11); do
@@ -45,20 +46,23 @@ save_as_others() {
         xdotool key --clearmodifiers Down
     done
     xdotool key --clearmodifiers Return
+    win=$(wait_until _window_matching "^$2\$") || fail "Save As Others did not show the window $2"
+    wait_settled "$win" && focus_window "$win" || fail "the window $2 does not take the keyboard"
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    wx=$X
+    wy=$Y
 }
 
 # Save As ICO.
-save_as_others 0
-win=$(wait_until _window_matching '^Save as Icon$') || fail "Save As ICO did not show the window"
-wait_settled "$win" && focus_window "$win" || fail "the window Save as Icon does not take the keyboard"
-eval "$(xdotool getwindowgeometry --shell "$win")"
-wx=$X
-wy=$Y
+save_as_others 0 'Save as Icon'
 
-# The red square of the magnified view in $work/shot.png: its width in $red.
+# The red square of the magnified view in $work/shot.png: its width in $red, its corner in the
+# view's area (200 x 200 from 300, 184 in the window) in $rx $ry.
 view_red() {
-    red=$(convert "$work/shot.png" -crop 200x200+$((wx + 300))+$((wy + 184)) +repage -fill black +opaque '#ff0000' \
-        -fill white -opaque '#ff0000' -format '%w' -trim info: 2>/dev/null)
+    local box
+    box=$(convert "$work/shot.png" -crop 200x200+$((wx + 300))+$((wy + 184)) +repage -fill black +opaque '#ff0000' \
+        -fill white -opaque '#ff0000' -format '%@' info: 2>/dev/null)
+    read -r red _ rx ry < <(echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
 }
 # The red square: 18 icon pixels of 4 screen pixels each (the last grid line inside it darkens one row).
 red_at_48() {
@@ -105,26 +109,14 @@ rgb() { convert "$png" -format "%[fx:int(255*p{$1,$2}.r+0.5)] %[fx:int(255*p{$1,
 [ "$(rgb 36 36)" = "0 0 255" ] || fail "the blue square reads $(rgb 36 36)"
 
 # Save As CUR: the picture at 32 x 32 (its red square on pixels 4 to 15, the blue one on 16 to 27),
-# magnified in cells of 6 pixels.
-save_as_others 1
-win=$(wait_until _window_matching '^Save as Cursor$') || fail "Save As CUR did not show the window"
-wait_settled "$win" && focus_window "$win" || fail "the window Save as Cursor does not take the keyboard"
-eval "$(xdotool getwindowgeometry --shell "$win")"
-wx=$X
-wy=$Y
-# The view's red square: 12 cells from cell 4 (a grid line darkens its first column).
-cursor_view() {
-    local box
-    import -window root "$work/shot.png" 2>/dev/null || return 1
-    box=$(convert "$work/shot.png" -crop 200x200+$((wx + 300))+$((wy + 184)) +repage -fill black +opaque '#ff0000' \
-        -fill white -opaque '#ff0000' -format '%@' info: 2>/dev/null)
-    read -r vw _ vx vy < <(echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
-    [ "${vw:-0}" = 71 ]
-}
-wait_until cursor_view || fail "the cursor's view shows no red square 12 cells of 6 wide (${vw:-none})"
+# magnified in cells of 6 pixels: the red square 12 cells from cell 4 (a grid line darkens its
+# first column).
+save_as_others 1 'Save as Cursor'
+cursor_view() { import -window root "$work/shot.png" 2>/dev/null && view_red && [ "${red:-0}" = 71 ]; }
+wait_until cursor_view || fail "the cursor's view shows no red square 12 cells of 6 wide (${red:-none})"
 # The view's top left corner on the screen, and the middle of its cell (20, 22), in the blue square.
-vx=$((wx + 300 + vx - 25))
-vy=$((wy + 184 + vy - 25))
+vx=$((wx + 300 + rx - 25))
+vy=$((wy + 184 + ry - 25))
 hx=$((vx + 20 * 6 + 3))
 hy=$((vy + 22 * 6 + 3))
 mark_windows
