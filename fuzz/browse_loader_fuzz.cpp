@@ -18,7 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (loader.LoadPicFileToDIBbrowse(path, dib, true))
             fuzzroads::CheckPicture(dib.DIBWidth(), dib.DIBHeight());
         clsDIB full;
-        if (loader.LoadPicFileToDIBbrowse(path, full, false))
+        const bool loaded = loader.LoadPicFileToDIBbrowse(path, full, false);
+        fuzzreach::Reached(loaded);
+        if (loaded)
             fuzzroads::CheckPicture(full.DIBWidth(), full.DIBHeight());
         for (int32_t side : {640, 0}) {
             clsDIB slide;

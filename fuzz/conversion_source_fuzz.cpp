@@ -42,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             }
         }
         Source f(ConversionSource::Variant::FileConvert);
-        if (f.LoadImageFile(path))
+        const bool loaded = f.LoadImageFile(path);
+        fuzzreach::Reached(loaded);
+        if (loaded)
             Check(f);
         else if (ui::MsgBoxService::Prompts().size() > 1)
             std::abort();

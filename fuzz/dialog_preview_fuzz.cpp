@@ -7,6 +7,7 @@
 #include "app/basQvMainProState.h"
 #include "controls/frmQvDialogEx.h"
 #include "core/basGlobals.h"
+#include "fuzz_reach.h"
 #include "fuzz_support.h"
 #include "platform/sys/FileIO.h"
 #include "platform/ui/dialogs/MsgBox.h"
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (const char *ext : {".jpg", ".png", ".gif", ".bmp"}) {
         const QString named = stem + QLatin1String(ext);
         if (WriteInput(named, bytes)) {
-            pane.LoadPreview(named);
+            fuzzreach::Reached(pane.LoadPreview(named));
             QFile::remove(named);
         }
     }

@@ -28,7 +28,6 @@ frmQuillora &Document() {
         static QuietMainWindowHost host;
         SetMainWindowHost(&host);
         WindowRegistry::setDocumentFactory([] { return std::make_unique<frmQuillora>(); });
-        InitOpenFileFilters(false);
         gImageWidth = 8;
         gImageHeight = 8;
         gOpenMode = 4;
@@ -56,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         QStringLiteral(".BMP/.GIF/.JPG/.JPEG/.JPE/.PNG/.TIF/.TIFF/.TGA/.PCX/.ICO/.CUR/.WMF/.EMF");
     fuzzroads::ForEachName(std::span<const uint8_t>(data, size), [&](const QString &path) {
         const int32_t w = doc.Viewport.DIB.DIBWidth(), h = doc.Viewport.DIB.DIBHeight();
-        if (doc.LoadOpenFile(path, 1, false)) {
+        const bool opened = doc.LoadOpenFile(path, 1, false);
+        fuzzreach::Reached(opened);
+        if (opened) {
             fuzzroads::CheckPicture(doc.Viewport.DIB.DIBWidth(), doc.Viewport.DIB.DIBHeight());
         } else if (doc.Viewport.DIB.DIBWidth() != w || doc.Viewport.DIB.DIBHeight() != h ||
                    ui::MsgBoxService::Prompts().size() > 1) {

@@ -1,9 +1,10 @@
-// Feeds arbitrary bytes to the platform's picture loader: the format they begin with and the size
-// their header states (the same for the file's first bytes as for all of them where the format
-// says so), the first picture within the pixel limit, and, as a file, the picture object and image
-// the windows load (LoadPicture, ReadImage) and the size they check first (StatedSize). A picture
-// must be of the stated size where the header says it alone (PNG, JPEG, BMP), within the limit,
-// in one of the two 32-bit forms, and the same whichever of the file readers gives it.
+// Feeds arbitrary bytes to the platform's picture loader: the format they begin with (the same for
+// the file probe's bounded read as for all the bytes) and the size their header states (the same
+// for the file's first bytes as for all of them where the format says so), the first picture
+// within the pixel limit, and, as a file, the picture object and image the windows load
+// (LoadPicture, ReadImage) and the size they check first (StatedSize). A picture must be of the
+// stated size where the header says it alone (PNG, JPEG, BMP), within the limit, in one of the two
+// 32-bit forms, and the same whichever of the file readers gives it.
 #include "fuzz_support.h"
 #include "platform/gdiplus/PictureFile.h"
 #include "platform/sys/FileIO.h"
@@ -31,8 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzzsupport::EnsureApp<QGuiApplication>();
     const std::span<const uint8_t> all(data, size);
     const auto format = gdiplus::PictureFormatOf(all);
-    if (gdiplus::PictureFormatOf(all.first(std::min(size, gdiplus::kPictureFormatBytes))) != format)
-        std::abort(); // the format is told by the first bytes alone
     int64_t sw = -1, sh = -1;
     const bool stated = gdiplus::PictureStatedSize(all, sw, sh);
     const auto bytes = std::make_shared<const std::vector<uint8_t>>(all.begin(), all.end());
@@ -50,6 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         sys::PrivateTempFolder() + QStringLiteral("picture_file_fuzz_%1.bin").arg(::getpid());
     if (!fuzzsupport::WriteInput(path, all))
         return 0;
+    if (gdiplus::PictureFormatOfFile(path) != format)
+        std::abort(); // the file's format is told by a bounded read of its first bytes
     const QSize statedOfFile = ui::Pictures::StatedSize(path);
     const bool fits = stated && sw >= 0 && sh >= 0 && sw <= INT32_MAX && sh <= INT32_MAX;
     if (statedOfFile.isValid() != fits || (fits && statedOfFile != QSize(int(sw), int(sh))))

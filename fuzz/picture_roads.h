@@ -3,9 +3,11 @@
 // graphics library started, message boxes answered by the script), the input written as a file
 // under each name that sends it down a road of its own, and the limits of every picture a loader
 // gives: whatever a file is called, no road takes a picture File > Open refuses.
+#include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
+#include "fuzz_reach.h"
 #include "fuzz_support.h"
 #include "platform/sys/FileIO.h"
 #include "platform/ui/dialogs/MsgBox.h"
@@ -22,7 +24,8 @@
 
 namespace fuzzroads {
 
-// A widgets application on the offscreen platform, the graphics library started and scripted
+// A widgets application on the offscreen platform, the graphics library started, the open-file
+// filters and the windows' name patterns set up as the program's start sets them, and scripted
 // message boxes; made once.
 inline void EnsureApp() {
     static const bool made = [] {
@@ -33,6 +36,7 @@ inline void EnsureApp() {
             std::abort();
         gTempFolder = sys::PrivateTempFolder();
         gZlibAvailable = -1;
+        InitOpenFileFilters(gFreeImageAvailable);
         return true;
     }();
     (void)made;

@@ -1,5 +1,8 @@
 // Runs every file of the corpus folders given on the command line through the fuzz entry point
-// once, so that the seeds (and every crash found and fixed) stay covered by the ordinary tests.
+// once, so that the seeds (and every crash found and fixed) stay covered by the ordinary tests. A
+// target that reports what went through its gate (fuzz_reach.h) fails the replay when nothing did.
+#include "fuzz_reach.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -26,5 +29,13 @@ int main(int argc, char **argv) {
         }
     }
     std::printf("replayed %zu inputs\n", count);
+    const fuzzreach::Count &reach = fuzzreach::Counted();
+    if (reach.tried > 0) {
+        std::printf("%zu of %zu loads behind the target's gate succeeded\n", reach.loaded, reach.tried);
+        if (reach.loaded == 0) {
+            std::fprintf(stderr, "no input of the corpus got through the target's gate\n");
+            return 1;
+        }
+    }
     return count ? 0 : 1;
 }

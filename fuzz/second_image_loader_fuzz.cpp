@@ -21,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         for (W w : {W::Tile, W::Layer, W::Comparison}) {
             SecondImageLoader loader(w, picNoAutoRedraw, picAuto);
             loader.AllowedExt = SecondImageLoader::PatternOfLibraries();
-            if (loader.LoadFile(path)) {
+            const bool loaded = loader.LoadFile(path);
+            fuzzreach::Reached(loaded);
+            if (loaded) {
                 fuzzroads::CheckPicture(loader.W, loader.H);
                 if (loader.LoadDIB.DIBWidth() != loader.W || loader.LoadDIB.DIBHeight() != loader.H)
                     std::abort();

@@ -1,10 +1,13 @@
 // Feeds arbitrary bytes to the second-image loader's header probe under every extension it knows and
 // under the one the bytes' signature names. The loader reads only the first kHeaderProbeBytes of a
-// file for the probe and the first bytes for the signature, so each answer must be the same for
-// those bytes alone; a size reported must lie within what the header's fields can hold.
+// file for the probe, so each answer must be the same for those bytes alone, and the signature
+// probe of a file must name the format all the bytes name; a size reported must lie within what the header's
+// fields can hold.
 #include "core/basImageSignature.h"
 #include "dialogs/secondimage/SecondImageLoader.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -41,8 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::span<const uint8_t> head =
         all.first(std::min(size, size_t(SecondImageLoader::kHeaderProbeBytes)));
     const ImageSignature kind = ImageSignatureOf(all);
-    if (ImageSignatureOf(all.first(std::min(size, kImageSignatureBytes))) != kind)
-        std::abort(); // the file probe reads no more
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    QBuffer file(&bytes);
+    if (!file.open(QIODevice::ReadOnly) || gdiplus::PictureFormatOfDevice(file) != kind)
+        std::abort(); // the file probe, which reads a bounded piece at a time, tells the same
     QStringList exts = {".TGA", ".PCX", ".PNG", ".APNG", ".GIF", ".BMP", ".JPG", ".TIF", ""};
     if (kind != ImageSignature::None) {
         const QString named = SignatureExtension(kind);

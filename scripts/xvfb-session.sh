@@ -31,7 +31,8 @@
 #   window_named NAME [GEOMETRY]     the same without waiting;
 #   window_geometry WIN     prints the place of a window's client as "WxH+X+Y";
 #   wait_settled WIN        waits until the window has kept its place and size for half a second;
-#   focus_window WIN        activates the window and waits until it has the keyboard focus;
+#   focus_window WIN        activates the window and waits until it has the keyboard focus (when it
+#                           does not, the failure's message names the window that has it);
 #   open_menu WIN KEY       Alt+KEY on the window and waits for the menu to be shown;
 #   wait_menu, wait_menu_closed      waits for a menu or drop-down list of the program to be
 #                           shown / gone;
@@ -177,7 +178,7 @@ road_name=$(basename "$0" .sh)
 
 # What a wait that gave up was waiting for (kept in a file: the waits run in command substitutions).
 _wait_why() {
-    if [ -n "$1" ]; then echo "$1" >"$work/wait-why"; else rm -f "$work/wait-why"; fi
+    if [ -n "$1" ]; then echo "$1" >"$work/wait-why"; elif [ -e "$work/wait-why" ]; then rm -f "$work/wait-why"; fi
 }
 
 fail() {
@@ -494,7 +495,17 @@ _focus_step() {
     command xdotool windowactivate "$1" 2>/dev/null || command xdotool windowfocus "$1" 2>/dev/null
     return 1
 }
-focus_window() { wait_until _focus_step "$1"; }
+# The window with the keyboard, as "ID "NAME"" (a modal window of the program that holds it, say).
+_keyboard_holder() {
+    local f
+    f=$(command xdotool getwindowfocus 2>/dev/null) || { echo "no window"; return; }
+    echo "$f \"$(command xdotool getwindowname "$f" 2>/dev/null)\""
+}
+focus_window() {
+    wait_until _focus_step "$1" && { _wait_why ""; return 0; }
+    _wait_why "the window $1 did not take the keyboard; it is on $(_keyboard_holder)"
+    return 1
+}
 
 # A menu shown by the program: a mapped popup of its own that is not a tip (at least N of them;
 # the toolkit does not give every menu's window its type, but a tip's).
@@ -627,16 +638,17 @@ _new_window() {
     done
     return 1
 }
-# The first new window of the program that keeps still: a new window that goes again before it
-# keeps still (one the program shows for a moment) is passed over for the next one.
+# The window CMD... prints (the first new window, the question in front) once it keeps still: a
+# window that goes again before it keeps still (one the program shows for a moment) is passed over
+# for the next one. For wait_until, after _candidate="".
 _candidate=""
-_new_window_still() {
+_candidate_still() {
     local w
-    w=$(_new_window) || return 1
+    w=$("$@") || return 1
     if [ "$w" != "$_candidate" ]; then
         _candidate=$w
         _settle_seen=""
-        _wait_why "the new window $w \"$(command xdotool getwindowname "$w" 2>/dev/null)\" did not keep still"
+        _wait_why "the window $w \"$(command xdotool getwindowname "$w" 2>/dev/null)\" did not keep still"
     fi
     _settled "$w" || return 1
     echo "$w"
@@ -647,7 +659,7 @@ wait_new_window() {
     local w
     _candidate=""
     _wait_why "no new window of the program came"
-    w=$(wait_until _new_window_still) || return 1
+    w=$(wait_until _candidate_still _new_window) || return 1
     _wait_why "the new window $w \"$(command xdotool getwindowname "$w" 2>/dev/null)\" did not take the keyboard (it is on $(command xdotool getwindowfocus 2>/dev/null))"
     focus_window "$w" || return 1
     _wait_why ""

@@ -919,7 +919,7 @@ bool frmQvDialogEx::LoadPreview(const QString &inFileSpec) {
         if (!m_GIF)
             m_GIF = std::make_unique<clsGIF>();
         m_GIF->ClearUp();
-        if (m_GIF->LoadFromGIFFile(inFileSpec) != 0)
+        if (m_GIF->LoadFirstFrameFromGIFFile(inFileSpec) != 0)
             return fail();
         m_GifBgdW = m_GIF->BgdWidth();
         m_GifBgdH = m_GIF->BgdHeight();

@@ -3,19 +3,8 @@
 
 #include "core/basQvMainPro.h"
 
-#include <QFile>
-
-#include <algorithm>
-#include <array>
-
 ImageSignature ImageSignatureOfFile(const QString &inFileSpec) {
-    QFile f(inFileSpec);
-    if (!f.open(QIODevice::ReadOnly))
-        return ImageSignature::None;
-    std::array<uint8_t, kImageSignatureBytes> head{};
-    const qint64 got = f.read(reinterpret_cast<char *>(head.data()), qint64(head.size()));
-    return got > 0 ? ImageSignatureOf(std::span<const uint8_t>(head.data(), size_t(got)))
-                   : ImageSignature::None;
+    return gdiplus::PictureFormatOfFile(inFileSpec);
 }
 
 namespace {
@@ -29,8 +18,7 @@ QString ReadingExtensionOf(ImageSignature inKind, const QString &inExt) {
 } // namespace
 
 QString ReadingExtension(std::span<const uint8_t> inHead, const QString &inExt) {
-    return ReadingExtensionOf(ImageSignatureOf(inHead.first(std::min(inHead.size(), kImageSignatureBytes))),
-                              inExt);
+    return ReadingExtensionOf(ImageSignatureOf(inHead), inExt);
 }
 
 QString ReadingExtension(const QString &inFileSpec, const QString &inExt) {

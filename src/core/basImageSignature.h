@@ -14,15 +14,13 @@
 // The formats a file's first bytes can name: the platform picture loader's own.
 using ImageSignature = gdiplus::PictureFormat;
 
-// The bytes the probe looks at (a bitmap's header size ends at byte 18).
-inline constexpr size_t kImageSignatureBytes = gdiplus::kPictureFormatBytes;
-
 // The format the bytes begin with (gdiplus::PictureFormatOf): PNG, JPEG, GIF, BMP, TIFF, an icon or
 // a cursor directory.
 inline ImageSignature ImageSignatureOf(std::span<const uint8_t> inHead) {
     return gdiplus::PictureFormatOf(inHead);
 }
-// The same for the first bytes of a file; None when it cannot be read.
+// The same for the first bytes of a file (gdiplus::PictureFormatOfFile: past any number of fill
+// bytes, in bounded memory); None when it cannot be read.
 ImageSignature ImageSignatureOfFile(const QString &inFileSpec);
 
 // The upper-case extension with its dot that the openers dispatch a format by (".PNG", ".JPG",
@@ -34,8 +32,9 @@ QString SignatureExtension(ImageSignature inKind);
 bool ExtensionOfSignature(const QString &inExt, ImageSignature inKind);
 
 // The upper-case extension with its dot whose reader is to read a file named with inExt (any
-// case) whose first bytes are inHead: the extension of the format the bytes name
-// (SignatureExtension) when inExt is none of that format's own, else inExt upper-cased.
+// case) whose first bytes are inHead (all of them are looked at, as a JPEG's fill bytes may run on):
+// the extension of the format the bytes name (SignatureExtension) when inExt is none of that
+// format's own, else inExt upper-cased.
 QString ReadingExtension(std::span<const uint8_t> inHead, const QString &inExt);
 // The same for a file, by its own extension (ParseFilePath's) unless inExt is given; a file that
 // cannot be read keeps its name's extension.

@@ -23,7 +23,7 @@
 #   drag X1 Y1 X2 Y2   drags the left button;
 #   wait_pixel X Y RGB [LIMIT]  waits for a screen pixel to show a colour (last one seen: $seen);
 #   wait_question      waits for the program's question (the new window in front with the
-#                      keyboard; mark_windows before the command that asks it);
+#                      keyboard that keeps still; mark_windows before the command that asks it);
 #   answer_question KEY [WHEN]  answers it with KEY and waits for it to go;
 #   answer_until_gone KEY  answers every question with KEY until the program has ended;
 #   start_with_photo FILE  makes the photo, starts "$program" with it, sets $main, $x0 and $y0;
@@ -223,14 +223,23 @@ effects_window() {
 }
 
 # Waits for the program's question (a dialog in front, with the keyboard, not among the windows
-# noted by mark_windows before the command that asks it) and prints its id.
+# noted by mark_windows before the command that asks it) and prints its id, once it has kept its
+# place for a moment with the keyboard: a dialog the program shows only for a moment, gone before
+# it keeps still, is passed over for the one that stays (as wait_new_window does), so that the
+# answer goes to the question that waits for it.
 _question_shown() {
     local w
     w=$(command xdotool getwindowfocus 2>/dev/null) || return 1
     [ "$w" != "$main" ] && [[ "$_marked" != *" $w "* ]] && [ -n "$(window_geometry "$w")" ] &&
         xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _DIALOG && echo "$w"
 }
-wait_question() { wait_until _question_shown; }
+wait_question() {
+    local q
+    _candidate=""
+    q=$(wait_until _candidate_still _question_shown) || return 1
+    _wait_why ""
+    echo "$q"
+}
 
 # Answers each question the program asks with KEY until it has ended (File > Exit with changed
 # documents); false when it is still running at the deadline.
@@ -238,7 +247,7 @@ _question_or_end() { ! kill -0 "$app_pid" 2>/dev/null || _question_shown >/dev/n
 answer_until_gone() {
     local q
     while wait_until _question_or_end && kill -0 "$app_pid" 2>/dev/null; do
-        q=$(_question_shown) || continue
+        q=$(wait_question) || continue
         xdotool key --clearmodifiers "$1"
         wait_until _gone_or_ended "$q" || return 1
     done

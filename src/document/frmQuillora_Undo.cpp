@@ -3,6 +3,7 @@
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "core/clsDIB.h"
+#include "platform/sys/ApplicationPost.h"
 #include "platform/sys/FileIO.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QMetaObject>
 
 #include <algorithm>
 #include <atomic>
@@ -398,11 +398,12 @@ struct clsUndoStore::BackgroundWrite {
     int64_t size = 0;
     int16_t oldIndex = 0, oldRedoTop = 0;
     std::function<bool(int64_t)> hook;
+    std::function<void()> noticeHook;
     std::atomic<bool> abort{false};
     bool ok = false;
     std::thread thread;
 
-    ~BackgroundWrite() { release(); } // the thread joined or let go before the last owner goes
+    ~BackgroundWrite() { release(); } // the thread joined before the last owner goes
     void release() {
         if (bytes)
             ::munmap(bytes, mapped);
@@ -434,14 +435,12 @@ struct clsUndoStore::BackgroundWrite {
         ok = good;
         if (abort)
             return;
-        if (QCoreApplication *app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                app,
-                [inStore] {
-                    if (const std::shared_ptr<clsUndoStore *> store = inStore.lock())
-                        (*store)->settle();
-                },
-                Qt::QueuedConnection);
+        if (noticeHook)
+            noticeHook();
+        sys::PostToApplication([inStore] {
+            if (const std::shared_ptr<clsUndoStore *> store = inStore.lock())
+                (*store)->settle();
+        });
     }
 };
 
@@ -550,8 +549,10 @@ bool clsUndoStore::prepareRedoInBackground(clsDIB &inDIB) {
         PackRow(RowOf(inDIB, h - 1 - r), job->bytes + kHead + stride * r, w);
     }
     job->hook = backgroundWriteHook;
+    job->noticeHook = backgroundNoticeHook;
     job->oldIndex = m_UndoIndex;
     job->oldRedoTop = m_RedoTop;
+    sys::OpenApplicationPost();
     try {
         job->thread = std::thread([job, store = std::weak_ptr<clsUndoStore *>(m_Alive)] { job->run(store); });
     } catch (const std::system_error &) {
@@ -594,7 +595,7 @@ void clsUndoStore::cancelPending() {
     const std::shared_ptr<BackgroundWrite> job = std::move(m_Pending);
     job->abort = true;
     QFile::remove(job->path); // the thread writes through its descriptor only, never by the name
-    job->thread.detach();
+    job->thread.join();       // the piece being written, at most
     m_UndoIndex = job->oldIndex;
     m_RedoTop = job->oldRedoTop;
 }

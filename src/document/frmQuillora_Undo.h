@@ -76,6 +76,9 @@ public:
     // A seam for tests: called on the writing thread before each piece of a background write with
     // the bytes written so far; false makes the write fail there.
     std::function<bool(int64_t inWritten)> backgroundWriteHook;
+    // A seam for tests: called on the writing thread once the file is written, after the write's last
+    // abort test and before its notice goes to the event loop.
+    std::function<void()> backgroundNoticeHook;
 
     // Where a snapshot made while its image is still loading is written: beside the numbered
     // files, under a name of its own, until prepareRedoFrom moves it into place.
@@ -113,8 +116,8 @@ private:
             yield();
     }
     void ReportFailureOnce();
-    // Stops a background write without waiting for it: its file and its step go at once, the thread
-    // ends by itself after the piece it is writing.
+    // Stops a background write: its file and its step go at once, and the thread is waited for,
+    // which ends after the piece it is writing.
     void cancelPending();
     void DeleteFrom(int32_t inFirst, int32_t inLast);
     bool push(const std::function<bool(const QString &)> &inWrite);

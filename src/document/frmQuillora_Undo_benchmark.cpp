@@ -1,9 +1,9 @@
 // The undo store's push and restore of a 4000 x 3000 image against writing and reading the same
-// bytes with plain file calls in the same folder; the JPEG (quality 85) and PNG saves of the
-// 24-megapixel photo against libjpeg and libpng at the same settings in the same process. Sizes are
-// reported as the counter "bytes"; after the timing libpng and libjpeg read the photo back from our
-// files (exactly, and within 3 levels on average), and the restored image is the pushed one. Run
-// through bench/document-save.sh.
+// bytes with plain file calls in the same folder, and the close during its background write; the
+// JPEG (quality 85) and PNG saves of the 24-megapixel photo against libjpeg and libpng at the same
+// settings in the same process. Sizes are reported as the counter "bytes"; after the timing libpng
+// and libjpeg read the photo back from our files (exactly, and within 3 levels on average), and the
+// restored image is the pushed one. Run through bench/document-save.sh.
 #include "core/basBenchmarkOutput.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
@@ -75,6 +75,24 @@ void BM_UndoPush(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_UndoPush)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The document's close (DeleteUndoFiles) as soon as the first snapshot of the same image has gone
+// to its background write: the close waits for the piece being written, not for the whole file
+// (compare BM_UndoPush).
+void BM_UndoCloseDuringBackgroundWrite(benchmark::State &state) {
+    clsUndoStore store;
+    store.SetFileNames("2", Folder());
+    Image4000();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool started = store.prepareRedoInBackground(Image4000()) && store.writePending();
+        state.ResumeTiming();
+        store.DeleteUndoFiles();
+        if (!started)
+            return state.SkipWithError("the write did not go to the background");
+    }
+}
+BENCHMARK(BM_UndoCloseDuringBackgroundWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlainWrite(benchmark::State &state) {
     std::vector<uint8_t> bytes(size_t(SnapshotBytes()), 7);

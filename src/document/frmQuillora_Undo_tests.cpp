@@ -9,10 +9,13 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <memory>
 #include <thread>
 
 using namespace doctest;
@@ -489,6 +492,56 @@ TEST_F(UndoStoreTest, AResetOrTheStoresEndStopsABackgroundWrite) {
     QCoreApplication::processEvents(); // a notice of a write that went finds no store
     EXPECT_TRUE(QDir(folder).entryList({"*.m_temp"}).isEmpty());
     EXPECT_TRUE(reports.empty());
+}
+
+// Closing the document during a long background write waits for the piece being written and no
+// more: the close comes as the second of five pieces is about to go, and when it returns the write
+// has ended there, its file and step gone.
+TEST_F(UndoStoreTest, AClosedDocumentsWriteEndsAfterThePieceInFlight) {
+    clsDIB big;
+    ASSERT_TRUE(big.CreateBlankDIB(2048, 3072, 32, 0x336699, false)); // 18 MB of file: five pieces
+    constexpr int64_t kPiece = int64_t(4) << 20;
+    const QString pending = store.PendingFileName();
+    std::atomic<int> pieces{0};
+    std::promise<void> reached;
+    const auto copies = std::make_shared<int>(0); // one for each copy of the hook
+    store.backgroundWriteHook = [&, copies](int64_t at) {
+        ++pieces;
+        if (at == kPiece) {
+            reached.set_value();
+            // The close asks the write to stop, then removes its file: the piece goes after that.
+            while (QFileInfo::exists(pending))
+                std::this_thread::yield();
+        }
+        return true;
+    };
+    ASSERT_TRUE(store.prepareRedoInBackground(big));
+    reached.get_future().wait();
+    store.DeleteUndoFiles();
+    EXPECT_EQ(pieces.load(), 2);
+    EXPECT_EQ(copies.use_count(), 2); // this one and the store's: the write's own went with it
+    EXPECT_FALSE(store.writePending());
+    EXPECT_EQ(store.UndoIndex(), 0);
+    EXPECT_TRUE(QDir(folder).entryList({"*.m_temp"}).isEmpty());
+    EXPECT_TRUE(reports.empty());
+}
+
+// The program's end while the store's background write is held at the point of its notice to the
+// event loop, with the document open and with its close under way: the write hands nothing to the
+// application that went, and the close returns only after the write has ended. A program of its
+// own ends its application (testchild/UndoWriteAtExit.cpp), whose memory is made unreadable then.
+TEST(UndoStoreAtExit, AWriteHeldAtItsNoticeNeverReachesTheApplicationThatWent) {
+    for (const char *when : {"open", "closed"}) {
+        SCOPED_TRACE(when);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QProcess child;
+        child.start(QStringLiteral(QUILLORA_UNDO_WRITE_AT_EXIT), {dir.path(), QString::fromLatin1(when)});
+        ASSERT_TRUE(child.waitForFinished(-1));
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "ended by a fault";
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+        EXPECT_TRUE(QDir(dir.path()).entryList({"*.m_temp"}).isEmpty());
+    }
 }
 
 TEST_F(UndoStoreTest, ResetDeletesEveryFile) {

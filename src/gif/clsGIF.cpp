@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -21,6 +22,8 @@ constexpr int32_t kMaxScreenSide = 32760;
 constexpr int32_t kMaxScreenPixels = 25000000;
 constexpr int32_t kMaxLaterSide = 2000;
 constexpr int32_t kMaxLaterPixels = 3000000;
+// Decoding the images of all frames.
+constexpr int32_t kEveryFrame = std::numeric_limits<int32_t>::max();
 // A file shorter than its header and logical screen descriptor cannot be a GIF file.
 constexpr size_t kMinGifFile = 13;
 
@@ -819,23 +822,25 @@ int16_t clsGIF::PreliminaryTest(const QString &inFileSpec) {
 }
 
 int16_t clsGIF::LoadFromGIFFile(const QString &inFileSpec) {
+    return LoadFile(inFileSpec, kEveryFrame);
+}
+
+int16_t clsGIF::LoadFirstFrameFromGIFFile(const QString &inFileSpec) {
+    return LoadFile(inFileSpec, 1);
+}
+
+int16_t clsGIF::LoadFile(const QString &inFileSpec, int32_t inDecodeFrames) {
     std::vector<uint8_t> bytes;
-    int16_t code = ReadWholeFile(inFileSpec, bytes);
+    const int16_t code = ReadWholeFile(inFileSpec, bytes);
     if (code != 0) {
         ClearUp();
         return code;
     }
-    return LoadStream(bytes, true);
+    return LoadBytes(bytes, inDecodeFrames);
 }
 
 int16_t clsGIF::LoadFromGIFFile2(const QString &inFileSpec) {
-    std::vector<uint8_t> bytes;
-    int16_t code = ReadWholeFile(inFileSpec, bytes);
-    if (code != 0) {
-        ClearUp();
-        return code;
-    }
-    code = LoadStream(bytes, false);
+    const int16_t code = LoadFile(inFileSpec, 0);
     if (code != 0)
         return code;
     const int32_t w = m_StaticBgdWidth, h = m_StaticBgdHeight;
@@ -847,9 +852,13 @@ int16_t clsGIF::LoadFromGIFFile2(const QString &inFileSpec) {
 }
 
 int16_t clsGIF::LoadStream(std::vector<uint8_t> &Stream, bool inDecodeImage) {
+    return LoadBytes(Stream, inDecodeImage ? kEveryFrame : 0);
+}
+
+int16_t clsGIF::LoadBytes(std::vector<uint8_t> &Stream, int32_t inDecodeFrames) {
     int16_t code;
     try {
-        code = ParseStream(Stream, inDecodeImage);
+        code = ParseStream(Stream, inDecodeFrames);
     } catch (const std::exception &) {
         code = 20;
     }
@@ -895,7 +904,7 @@ int16_t clsGIF::ReadScreenAndGlobalTable(const io::ByteReader &r, size_t &pos) {
     return 0;
 }
 
-int16_t clsGIF::ParseStream(std::span<const uint8_t> s, bool inDecodeImage) {
+int16_t clsGIF::ParseStream(std::span<const uint8_t> s, int32_t inDecodeFrames) {
     ClearUp();
     const io::ByteReader r(s);
     const size_t size = s.size();
@@ -1001,7 +1010,7 @@ int16_t clsGIF::ParseStream(std::span<const uint8_t> s, bool inDecodeImage) {
         // large announced size with little data behind it costs no more than that data.
         if (data.empty())
             return kEndOfBlocks;
-        if (inDecodeImage) {
+        if (nf <= inDecodeFrames) {
             if (!GifLzw::DecodeRows(fw, fh, mcs, data, rows))
                 return 20;
             if (rows.empty())
@@ -1013,6 +1022,13 @@ int16_t clsGIF::ParseStream(std::span<const uint8_t> s, bool inDecodeImage) {
             if (rows.capacity() > size_t(kMaxLaterPixels))
                 std::vector<uint8_t>().swap(rows); // larger than any later image may be
             FrameMask(int16_t(nf), m_Controls[size_t(nf - 1)].TransparentColorIndex);
+        } else if (inDecodeFrames > 0) {
+            // A frame left undecoded ends or fails the load where its decoding would: on its
+            // first pixel.
+            if (!GifLzw::DecodeRows(1, 1, mcs, data, rows))
+                return 20;
+            if (rows.empty())
+                return kEndOfBlocks;
         } else if (!GifLzw::YieldsPixels(mcs, data)) {
             return kEndOfBlocks;
         }

@@ -48,6 +48,10 @@ public:
     int16_t LoadStream(std::vector<uint8_t> &Stream, bool inDecodeImage = true);
     // LoadFromGIFFile without decoding, then the logical screen tested again (code 6).
     int16_t LoadFromGIFFile2(const QString &inFileSpec);
+    // LoadFromGIFFile for a road that shows frame 1 alone: the same code, records, palettes, control
+    // data and frame count, but only frame 1's image is decoded (the later frames' images stay
+    // empty), so that a file of many frames costs the one it shows.
+    int16_t LoadFirstFrameFromGIFFile(const QString &inFileSpec);
     // Logical screen and first image sizes of the last successful load (0 after a failure).
     int16_t StaticBackgroundWidth() const { return m_StaticBgdWidth; }
     int16_t StaticBackgroundHeight() const { return m_StaticBgdHeight; }
@@ -235,7 +239,12 @@ private:
 
     // Header, logical screen and global colour table: 0 with pos on the first block, or 3, 4, 6, 11, 20.
     int16_t ReadScreenAndGlobalTable(const io::ByteReader &r, size_t &pos);
-    int16_t ParseStream(std::span<const uint8_t> s, bool inDecodeImage);
+    // inDecodeFrames: how many of the first frames get their images decoded (0: none, the data
+    // only tested for a pixel).
+    int16_t ParseStream(std::span<const uint8_t> s, int32_t inDecodeFrames);
+    // The loads of a file and of its bytes (LoadStream), decoding as ParseStream does.
+    int16_t LoadFile(const QString &inFileSpec, int32_t inDecodeFrames);
+    int16_t LoadBytes(std::vector<uint8_t> &Stream, int32_t inDecodeFrames);
     int16_t LoadGIFStreamAddOn(std::span<const uint8_t> s, int16_t inFrame, int32_t inDelay,
                                int32_t inDisposal, bool inIsGlobal, bool inUseTransp, int32_t inTranspColor,
                                int32_t inLeft, int32_t inTop, bool inInterlaced);

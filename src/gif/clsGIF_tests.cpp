@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
 
 using namespace giftest;
@@ -577,6 +578,72 @@ TEST(clsGIFReader, FileLoadersAndPreliminaryTest) {
     WriteAll(path, ThreeFrames());
     EXPECT_EQ(g.LoadFromGIFFile(path), 0);
     EXPECT_EQ(g.FramesCount(), 3);
+}
+
+// The load of the roads that show frame 1 alone answers as the whole load does, with the same
+// records and frame 1, but decodes no later image: 120 frames of 2,000 x 1,500 (the largest a later
+// frame may be) cost it one frame, where the whole load makes them all (400 MB).
+TEST(clsGIFReader, TheFirstFrameLoadAnswersAsTheWholeLoadAndDecodesFrameOneAlone) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Frames of w x h of a few pixels each (the rest index 0), the last one of the data given.
+    const auto many = [](int images, int w, int h, std::vector<uint8_t> lastData = {}, int lastCodeSize = 2) {
+        GifBuilder b;
+        b.screen(w, h, Ramp(4));
+        for (int i = 0; i < images; ++i)
+            b.gce(i % 4, 1 + i, i % 3 == 0, uint8_t(i % 4)).rawImage(0, 0, w, h, {0x44, 0x01}, 2);
+        if (!lastData.empty())
+            b.rawImage(0, 0, 2, 2, lastData, lastCodeSize);
+        return b.trailer().data();
+    };
+    auto cut = ThreeFrames();
+    cut.resize(cut.size() - 4);
+    const struct {
+        const char *name;
+        std::vector<uint8_t> bytes;
+        int16_t code;
+    } cases[] = {
+        {"three frames", ThreeFrames(), 0},
+        {"120 frames", many(120, 200, 150), 0},
+        {"a later frame of no pixel", many(3, 20, 15, {0x2C}), 0},
+        {"a later frame of code size 31", many(3, 20, 15, {0x44, 0x01}, 31), 20},
+        {"cut in its last frame", cut, 20},
+        {"121 frames", many(121, 20, 15), 12},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("f.gif"));
+        WriteAll(path, c.bytes);
+        clsGIF whole, first;
+        ASSERT_EQ(whole.LoadFromGIFFile(path), c.code);
+        ASSERT_EQ(first.LoadFirstFrameFromGIFFile(path), c.code);
+        ASSERT_EQ(first.FramesCount(), whole.FramesCount());
+        if (c.code != 0)
+            continue;
+        EXPECT_EQ(PixelsOf(first.FrameDIBXOR(1)), PixelsOf(whole.FrameDIBXOR(1)));
+        const clsDIB &m1 = first.FrameDIBAND(1), &m2 = whole.FrameDIBAND(1);
+        ASSERT_EQ(m1.DIBHeight() * m1.BytesPerScanline(), m2.DIBHeight() * m2.BytesPerScanline());
+        EXPECT_EQ(
+            std::memcmp(m1.DIBBitsPtr(), m2.DIBBitsPtr(), size_t(m1.DIBHeight() * m1.BytesPerScanline())), 0);
+        for (int16_t k = 1; k <= whole.FramesCount(); ++k) {
+            EXPECT_EQ(first.FrameLeft(k), whole.FrameLeft(k)) << k;
+            EXPECT_EQ(first.FrameDelay(k), whole.FrameDelay(k)) << k;
+            EXPECT_EQ(first.FrameDisposalMethod(k), whole.FrameDisposalMethod(k)) << k;
+            EXPECT_EQ(first.FrameUseTransparentColor(k), whole.FrameUseTransparentColor(k)) << k;
+            EXPECT_EQ(first.FrameTransparentColorIndex(k), whole.FrameTransparentColorIndex(k)) << k;
+            EXPECT_EQ(first.LocalPaletteEntries(k), whole.LocalPaletteEntries(k)) << k;
+            EXPECT_EQ(first.LocalPaletteColor(k, 1), whole.LocalPaletteColor(k, 1)) << k;
+            if (k > 1) {
+                EXPECT_EQ(first.FrameWidth(k), 0) << "frame " << k << " decoded";
+            }
+        }
+    }
+    const QString large = dir.filePath(QStringLiteral("large.gif"));
+    WriteAll(large, many(120, 2000, 1500));
+    EXPECT_TRUE(gditest::RunsWithinResident(size_t(48) << 20, [&] {
+        clsGIF g;
+        return g.LoadFirstFrameFromGIFFile(large) == 0 && g.FramesCount() == 120 && g.FrameWidth(1) == 2000;
+    })) << "failed, or took 48 MB or more";
 }
 
 TEST(clsGIFReader, MessagesOfTheCodes) {

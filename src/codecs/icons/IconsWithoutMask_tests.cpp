@@ -1,7 +1,8 @@
 // Icon entries are read within the bytes their directory gives them. A 32-bit entry whose writer
-// left out the AND mask, wholly or in part, reads by its alpha as ImageMagick reads it (a mask row
-// that is not there is opaque); entries below 32 bits still need their whole mask; an entry with
-// its mask reads as before. Both readers: the icon file class and the editor's entry reader.
+// left out the AND mask, wholly or in part, reads by its alpha as ImageMagick reads it, and a mask
+// row that is not there is made from the alpha (transparent where the alpha is 0, there the colour
+// black, as under a mask); entries below 32 bits still need their whole mask; an entry with its
+// mask reads as before. Both readers: the icon file class and the editor's entry reader.
 #include "codecs/icons/basICOaaa.h"
 #include "codecs/icons/basICOaux.h"
 #include "codecs/icons/clsICO_testkit.h"
@@ -78,11 +79,12 @@ TEST_F(WithoutMask, TheIconClassReadsEachEntryByItsAlpha) {
             for (int32_t y = 0; y < 16; ++y)
                 for (int32_t x = 0; x < 16; ++x) {
                     const uint8_t *q = &im[size_t(4 * (16 * y + x))];
-                    wrongColour += icotest::Px(e.DIBXOR, x, y) != RgbOf(q);
+                    // Transparent where ImageMagick's alpha is 0, whatever the colour; every other
+                    // alpha (from 1) opaque in the mask, its colour kept.
+                    const bool clear = q[3] == 0;
+                    wrongColour += icotest::Px(e.DIBXOR, x, y) != (clear ? kBlack : RgbOf(q));
                     wrongAlpha += e.AlphaPlane(x, y) != q[3];
-                    // Opaque everywhere but where a black pixel of alpha 0 is made transparent.
-                    wrongMask +=
-                        icotest::Px(e.DIBAND, x, y) != (q[3] == 0 && RgbOf(q) == kBlack ? kWhite : kBlack);
+                    wrongMask += icotest::Px(e.DIBAND, x, y) != (clear ? kWhite : kBlack);
                 }
             EXPECT_EQ(wrongColour, 0);
             EXPECT_EQ(wrongAlpha, 0);
@@ -136,8 +138,8 @@ TEST_F(WithoutMask, TheEditorsReaderReadsEachEntryByItsAlpha) {
             for (int32_t y = 0; y < 16; ++y)
                 for (int32_t x = 0; x < 16; ++x) {
                     const uint8_t *q = &im[size_t(4 * (16 * y + x))];
-                    const bool clear = q[3] == 0 && RgbOf(q) == kBlack;
-                    wrongColour += img.Pixel(x, y) != RgbOf(q);
+                    const bool clear = q[3] == 0;
+                    wrongColour += img.Pixel(x, y) != (clear ? kBlack : RgbOf(q));
                     wrongAlpha += gAlphaPlane(x, y) != (clear ? 255 : q[3]);
                     wrongMask += msk.Pixel(x, y) != (clear ? kWhite : kBlack);
                 }
@@ -177,7 +179,8 @@ TEST_F(WithoutMask, AnEntryWithItsMaskReadsAsBefore) {
 }
 
 TEST_F(WithoutMask, APartMaskCountsForTheRowsPresent) {
-    // The first rows of the mask in the file are the bottom rows of the picture.
+    // The first rows of the mask in the file are the bottom rows of the picture; the rows above
+    // them are made from the alpha (0 on the top row only, from 1 up on the rows below it).
     for (const int32_t rows : {1, 8, 15}) {
         SCOPED_TRACE(rows);
         icotest::DirEntry d = icotest::Entry(icotest::DistinctEntry32(1, rows));
@@ -192,7 +195,7 @@ TEST_F(WithoutMask, APartMaskCountsForTheRowsPresent) {
         int wrong = 0;
         for (int32_t y = 0; y < 16; ++y)
             for (int32_t x = 0; x < 16; ++x) {
-                const bool masked = x == y && y >= 16 - rows;
+                const bool masked = y >= 16 - rows ? x == y : y == 0;
                 wrong += icotest::Px(*ico.DIBAND(0), x, y) != (masked ? kWhite : kBlack);
                 wrong += msk.Pixel(x, y) != (masked ? kWhite : kBlack);
             }

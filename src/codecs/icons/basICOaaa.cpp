@@ -140,7 +140,7 @@ bool DecodeEntryToPictures(std::span<const uint8_t> f, const ICONDIRENTRY &e, in
             return false;
     }
     // Below 32 bits the mask must be whole; a 32-bit entry may lack it, wholly or in part, and a
-    // row that is not there is opaque (the alpha pass then decides).
+    // row that is not there is made from the alpha.
     const int32_t maskBytes = (width + 7) / 8;
     const int32_t maskRows = clsICO::MaskRowsPresent(int64_t(r.remaining()), width, height);
     if (maskRows < height && bitCount != 32)
@@ -157,6 +157,10 @@ bool DecodeEntryToPictures(std::span<const uint8_t> f, const ICONDIRENTRY &e, in
         if (r.failed())
             return false;
     }
+    // (A directory may name 32 bits for an entry it gives a palette: that one has no alpha.)
+    for (int32_t y = height - maskRows - 1; y >= 0 && trueColor; --y)
+        for (int32_t x = 0; x < width; ++x)
+            gIconEntryMask(x, y) = clsICO::MaskBitFromAlpha(gAlphaPlane(x, y));
 
     if (trueColor) {
         PaintRGBPixelsToPicture(gIconEntryColors, width, height, inImage);

@@ -331,6 +331,7 @@ bool clsICO::ReadBitmapEntry(std::span<const uint8_t> inFile, int32_t inIndex, I
 
     io::ByteReader r(data);
     r.seek(40);
+    std::span<const uint8_t> colourRows; // the colour rows of a 32-bit entry, for its alpha
 
     if (bpp <= 8) {
         const auto table = r.bytes(size_t(4) << bpp);
@@ -381,6 +382,7 @@ bool clsICO::ReadBitmapEntry(std::span<const uint8_t> inFile, int32_t inIndex, I
         if (r.failed())
             return false;
         if (bpp == 32) {
+            colourRows = rows;
             if (!ent.DIBXOR.CreateBlankDIB(W, H, 32, kWhite, false))
                 return false;
             std::memcpy(ent.DIBXOR.DIBBitsPtr(), rows.data(),
@@ -398,7 +400,7 @@ bool clsICO::ReadBitmapEntry(std::span<const uint8_t> inFile, int32_t inIndex, I
 
     // The mask rows follow the colour rows. Below 32 bits the mask is the only transparency and
     // must be whole; a 32-bit entry may lack it, wholly or in part, and a row that is not there
-    // is opaque (its alpha says what is transparent).
+    // is made from the alpha (the rows of both lie bottom first).
     const int64_t maskStep = ((int64_t(W) + 7) / 8 + 3) / 4 * 4;
     const size_t maskStart = r.pos();
     const int32_t maskRows = MaskRowsPresent(int64_t(r.remaining()), W, H);
@@ -410,6 +412,12 @@ bool clsICO::ReadBitmapEntry(std::span<const uint8_t> inFile, int32_t inIndex, I
         uint8_t *dst = &mask(0, y);
         for (int32_t x = 0; x < W; ++x)
             dst[x] = IsBitSet(row[x >> 3], x & 7) ? 1 : 0;
+    }
+    for (int32_t y = maskRows; y < H; ++y) {
+        const uint8_t *row = colourRows.data() + size_t(int64_t(y) * stride);
+        uint8_t *dst = &mask(0, y);
+        for (int32_t x = 0; x < W; ++x)
+            dst[x] = MaskBitFromAlpha(row[4 * size_t(x) + 3]);
     }
     if (!ent.DIBAND.CreateBlankDIB(W, H, 32, kWhite, false))
         return false;

@@ -88,6 +88,10 @@ public:
     // that follow its colour rows; the last row needs no padding. Writers of 32-bit entries may
     // leave the mask out (the alpha then says what is transparent), or keep only its first rows.
     static int32_t MaskRowsPresent(int64_t inBytes, int32_t inWidth, int32_t inHeight);
+    // The mask bit of a pixel whose mask row is not there, from its alpha: transparent (1) at alpha
+    // 0 only, as every reader of the alpha sees it. A pixel of any other alpha keeps its colour and
+    // its alpha, so that nothing of the entry is lost when it is saved again.
+    static constexpr uint8_t MaskBitFromAlpha(uint8_t inAlpha) { return inAlpha == 0 ? 1 : 0; }
 
     // ---- reading -------------------------------------------------------------------------------
     bool OpenICO(const QString &inFileSpec, int16_t inFileType, bool inAcceptPNG,

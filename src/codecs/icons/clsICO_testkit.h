@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QString>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -278,6 +279,60 @@ inline Bytes MaskedThenMaskless() {
 // mask would be).
 inline Bytes MasklessThenMasked() {
     return IconFile(1, {Entry(DistinctEntry32(0, 0)), Entry(DistinctEntry32(3))});
+}
+
+// Entry k of an icon file as a file of that entry alone (its directory entry and bytes as they
+// stand, as the multi-item window hands a chosen item on); empty when the file has no entry k.
+inline Bytes SingleEntryOf(const Bytes &inFile, int32_t k) {
+    io::ByteReader r(inFile);
+    r.seek(4);
+    if (k < 0 || k >= int32_t(r.u16le()))
+        return {};
+    const auto dir = r.at(6 + 16 * size_t(k), 16);
+    if (dir.empty())
+        return {};
+    io::ByteReader d(dir);
+    d.seek(8);
+    const uint32_t n = d.u32le(), at = d.u32le();
+    const auto data = r.at(at, n);
+    if (data.empty())
+        return {};
+    io::ByteWriter w;
+    w.u16le(0);
+    w.u16le(uint16_t(inFile[2] | inFile[3] << 8));
+    w.u16le(1);
+    w.bytes(Bytes(dir.begin(), dir.begin() + 8));
+    w.u32le(n);
+    w.u32le(22);
+    w.bytes(Bytes(data.begin(), data.end()));
+    return w.buffer();
+}
+
+// The AND mask of bitmap entry k of an icon file as its writer wrote it, the top row first (true a
+// transparent pixel); nothing when the entry holds no whole mask. (At 32 bits ImageMagick and
+// icotool read the alpha alone.)
+inline std::optional<std::vector<bool>> AndMaskOf(const Bytes &inFile, int32_t k) {
+    io::ByteReader r(inFile);
+    r.seek(6 + 16 * size_t(k) + 12);
+    const uint32_t at = r.u32le();
+    io::ByteReader e(r.at(at, inFile.size() - std::min<size_t>(at, inFile.size())));
+    const uint32_t head = e.u32le();
+    const int32_t w = e.i32le(), h = e.i32le() / 2;
+    e.u16le();
+    const int32_t bpp = e.u16le();
+    if (r.failed() || e.failed() || w < 1 || h < 1 || bpp < 1 || bpp > 32)
+        return std::nullopt;
+    const size_t colours = size_t((bpp * w + 31) / 32 * 4) * size_t(h);
+    const size_t stride = size_t((w + 31) / 32 * 4);
+    if (!e.seek(head + (bpp <= 8 ? size_t(4) << bpp : 0) + colours) || !e.has(stride * size_t(h)))
+        return std::nullopt;
+    const size_t start = e.pos();
+    std::vector<bool> bits(size_t(w) * size_t(h));
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            bits[size_t(y) * size_t(w) + size_t(x)] =
+                (inFile[at + start + size_t(h - 1 - y) * stride + size_t(x / 8)] >> (7 - x % 8)) & 1;
+    return bits;
 }
 
 #ifdef QUILLORA_TESTDATA_DIR

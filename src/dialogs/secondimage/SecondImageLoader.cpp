@@ -441,7 +441,7 @@ bool SecondImageLoader::GIFRoute(bool &outFallBack) {
         return Refuse(Refusal::PictureSide);
     }
     gif_.ClearUp();
-    if (gif_.LoadFromGIFFile(file_) != 0) {
+    if (gif_.LoadFirstFrameFromGIFFile(file_) != 0) {
         gif_.ClearUp();
         ui::Screen::setMousePointer(ui::vbDefault);
         outFallBack = true;

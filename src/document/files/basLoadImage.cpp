@@ -190,7 +190,7 @@ struct LoadRun {
     bool GIFRoute(const QString &file) {
         clsGIF gif;
         gif.ClearUp();
-        if (gif.LoadFromGIFFile(file) != 0)
+        if (gif.LoadFirstFrameFromGIFFile(file) != 0)
             return false;
         clsDIB &f1 = gif.FrameDIBXOR(1);
         W = f1.DIBWidth();

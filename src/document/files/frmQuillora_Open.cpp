@@ -502,7 +502,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
                 return *s;
             }
             cGIF_.ClearUp();
-            if (cGIF_.LoadFromGIFFile(path) != 0) {
+            if (cGIF_.LoadFirstFrameFromGIFFile(path) != 0) {
                 cGIF_.ClearUp();
                 return fail(kRetrieveFailed);
             }

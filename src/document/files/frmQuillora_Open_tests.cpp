@@ -13,6 +13,7 @@
 #include "document/files/basLoadImage.h"
 #include "gif/GIFTestSupport.h"
 #include "platform/gdi/gdi_testkit.h"
+#include "platform/gdiplus/gif_testkit.h"
 #include "platform/gdiplus/jpeg_testkit.h"
 #include "platform/gdiplus/misnamed_testkit.h"
 #include "platform/gdiplus/tiff_testkit.h"
@@ -333,6 +334,81 @@ TEST_F(DocumentTest, GifRouteRecordsTheFirstFrameAndLargeFilesGoToThePictureLoad
     EXPECT_EQ(doc->Details.GIFAnimated, QString());
     EXPECT_EQ(doc->Details.GIFPaletteEntries, -1);
     EXPECT_EQ(doc->Details.LoadedBPP, 8);
+}
+
+// GIF files of many large frames open in File > Open and through the shared loader, white all
+// over, each within 300 MB: 160 frames of a white 5,000 x 5,000 picture (2.7 MB, past the
+// 2,000,000 bytes of the program's own GIF reader: the graphics library's; every frame read whole
+// took File > Open 4 GB), and under 2 MB that picture followed by 119 white frames of 2,000 x 1,500
+// (every frame decoded took 520 MB). A legal animation over 2 MB shows its first frame as
+// ImageMagick does, white where it is transparent.
+TEST_F(DocumentTest, GifsOfManyFramesOpenWithinTheMemoryOfAFewFrames) {
+    frmQuillora *doc = Blank();
+    const auto bytesOf = [](const std::vector<uint8_t> &b) {
+        return QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
+    };
+    const QString over =
+        makeFile(QStringLiteral("white-frames.gif"), bytesOf(giftestkit::RepeatedWhiteImage(160)));
+    const QString under = makeFile(QStringLiteral("white-and-smaller.gif"),
+                                   bytesOf(giftestkit::WhiteFramesUnderTwoMegabytes()));
+    ASSERT_GT(QFileInfo(over).size(), 2600000);
+    ASSERT_GT(QFileInfo(under).size(), 100000);
+    ASSERT_LE(QFileInfo(under).size(), 2000000);
+    const auto white = [](clsDIB &dib) {
+        if (dib.DIBWidth() != giftestkit::kWhiteSide || dib.DIBHeight() != giftestkit::kWhiteSide)
+            return std::fprintf(stderr, "opened at %d x %d\n", dib.DIBWidth(), dib.DIBHeight()), false;
+        for (int y = 0; y < dib.DIBHeight(); ++y)
+            for (int x = 0; x < dib.DIBWidth(); ++x)
+                if (PixelAt(dib, x, y) != 0xFFFFFFu)
+                    return std::fprintf(stderr, "pixel %d, %d is %06X\n", x, y, PixelAt(dib, x, y)), false;
+        return true;
+    };
+    // (Measured in this process: a child made by fork has none of the painter's helper threads, and
+    // the window an open paints would wait for them.)
+    bool peakUnknown = false;
+    const auto within = [&](const char *road, auto load) {
+        bool loaded = false;
+        const int64_t grown = gditest::PeakMemoryGrowth([&] { loaded = load(); });
+        EXPECT_TRUE(loaded) << road << ": " << ui::MsgBoxService::Prompts().join('|').toStdString();
+        if (grown >= 0) {
+            EXPECT_LT(grown, int64_t(300) << 20) << road << " took " << (grown >> 20) << " MB";
+        } else {
+            peakUnknown = true;
+        }
+    };
+    clsDIB shared;
+    for (const QString &path : {over, under}) {
+        SCOPED_TRACE(path.toStdString());
+        ui::MsgBoxService::ClearLog();
+        within("File > Open", [&] { return doc->LoadOpenFile(path, 1, true) && white(doc->Viewport.DIB); });
+        within("the shared loader", [&] {
+            return LoadImageFromFileToDIB(path, shared, QStringLiteral("*.gif")) && white(shared);
+        });
+        shared.ClearUp();
+    }
+    const auto animation = giftestkit::LegalAnimation();
+    ASSERT_GT(animation.size(), 2000000u);
+    const QString anim = makeFile(QStringLiteral("animation.gif"), bytesOf(animation));
+    const auto theirs =
+        giftestkit::CoalescedByImageMagick(anim, giftestkit::kAnimationWidth, giftestkit::kAnimationHeight);
+    ASSERT_FALSE(theirs.empty()) << "ImageMagick did not read the animation";
+    ASSERT_TRUE(doc->LoadOpenFile(anim, 1, true)) << ui::MsgBoxService::Prompts().join("|").toStdString();
+    clsDIB &dib = doc->Viewport.DIB;
+    ASSERT_EQ(dib.DIBWidth(), giftestkit::kAnimationWidth);
+    ASSERT_EQ(dib.DIBHeight(), giftestkit::kAnimationHeight);
+    int64_t differ = 0, transparent = 0;
+    for (int y = 0; y < dib.DIBHeight(); ++y)
+        for (int x = 0; x < dib.DIBWidth(); ++x) {
+            const uint8_t *im = theirs[0].data() + (size_t(y) * size_t(dib.DIBWidth()) + size_t(x)) * 4;
+            transparent += im[3] == 0 ? 1 : 0;
+            const uint32_t want =
+                im[3] == 0 ? 0xFFFFFFu : uint32_t(im[0]) << 16 | uint32_t(im[1]) << 8 | im[2];
+            differ += PixelAt(dib, x, y) == want ? 0 : 1;
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(transparent, 0) << "the first frame shows its transparent colour";
+    if (peakUnknown)
+        GTEST_SKIP() << "the system does not tell the peak of the resident memory";
 }
 
 TEST_F(DocumentTest, GifsWhoseStreamsBeginWithARootCodeOpen) {

@@ -14,6 +14,7 @@
 #include "core/basImageSignature.h"
 #include "core/basQvMainPro.h"
 #include "platform/gdiplus/Jpeg.h"
+#include "platform/gdiplus/PictureFile.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Screen.h"
@@ -135,19 +136,38 @@ bool DecodeJPEGReduced(const uint8_t *inData, size_t inSize, int32_t inBoxW, int
     return true;
 }
 
-// The bytes of a file of 4 bytes to 2 GB for libjpeg: read whole only when its first two are a
-// start of image (libjpeg reads no other file past them), else nothing, as for a file of another
-// size or one that cannot be read. outHead, where given, receives the file's first bytes (enough
-// to tell its format; empty for those others).
-QByteArray JPEGSourceBytes(const QString &inFileSpec, QByteArray *outHead = nullptr) {
+std::span<const uint8_t> BytesOf(const QByteArray &inRaw) {
+    return std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(inRaw.constData()),
+                                    size_t(inRaw.size()));
+}
+
+// The bytes of a file of 4 bytes to 2 GB for libjpeg: read whole, once, into one buffer of the
+// file's size, only when its first two are a start of image (libjpeg reads no other file past
+// them), else nothing, as for a file of another size or one that cannot be read. outFormat, where
+// given, receives the format the file's first bytes name (for a JPEG, past all its fill bytes;
+// None for a file that cannot be read).
+QByteArray JPEGSourceBytes(const QString &inFileSpec, gdiplus::PictureFormat *outFormat = nullptr) {
+    if (outFormat)
+        *outFormat = gdiplus::PictureFormat::None;
     QFile f(inFileSpec);
-    if (!f.open(QIODevice::ReadOnly) || f.size() < 4 || f.size() > (int64_t(1) << 31))
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || f.size() < 4 || f.size() > (int64_t(1) << 31))
         return QByteArray();
-    QByteArray head = f.read(qint64(gdiplus::kPictureFormatBytes));
-    const bool soi = head.size() >= 2 && uint8_t(head[0]) == 0xFF && uint8_t(head[1]) == 0xD8;
-    QByteArray whole = soi ? head + f.readAll() : QByteArray();
-    if (outHead)
-        *outHead = std::move(head);
+    char start[2] = {};
+    if (f.read(start, 2) != 2)
+        return QByteArray();
+    if (uint8_t(start[0]) != 0xFF || uint8_t(start[1]) != 0xD8) {
+        if (outFormat && f.seek(0))
+            *outFormat = gdiplus::PictureFormatOfDevice(f);
+        return QByteArray();
+    }
+    QByteArray whole(qsizetype(f.size()), Qt::Uninitialized);
+    whole[0] = start[0], whole[1] = start[1];
+    const qint64 rest = f.read(whole.data() + 2, whole.size() - 2);
+    if (rest < 0)
+        return QByteArray();
+    whole.truncate(qsizetype(2 + rest)); // a file cut since its size was read
+    if (outFormat)
+        *outFormat = gdiplus::PictureFormatOf(BytesOf(whole));
     return whole;
 }
 
@@ -240,15 +260,6 @@ int32_t JPEGThumbnailScale(const uint8_t *inData, size_t inSize, int32_t inBoxW,
     jpeg_destroy_decompress(&cinfo);
     return n;
 }
-
-namespace {
-
-std::span<const uint8_t> BytesOf(const QByteArray &inRaw) {
-    return std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(inRaw.constData()),
-                                    size_t(inRaw.size()));
-}
-
-} // namespace
 
 bool DecodeJPEGThumbnail(const QString &inFileSpec, int32_t inBoxW, int32_t inBoxH, QImage &outTile) {
     const QByteArray raw = JPEGSourceBytes(inFileSpec);
@@ -353,9 +364,9 @@ void ThumbnailPrefetch::Work() {
         // Queued by its name, decoded only when its first bytes are a JPEG's (or name no other
         // format): a PNG called .jpg leaves no result, its load goes the PNG's way. The file is read
         // whole only to be decoded.
-        QByteArray head;
-        const QByteArray raw = JPEGSourceBytes(f, &head);
-        const bool jpeg = Occurs(ReadingExtension(BytesOf(head), QStringLiteral(".JPG")), ".JPG");
+        gdiplus::PictureFormat format = gdiplus::PictureFormat::None;
+        const QByteArray raw = JPEGSourceBytes(f, &format);
+        const bool jpeg = format == gdiplus::PictureFormat::JPEG || format == gdiplus::PictureFormat::None;
         Result r;
         r.ok = jpeg && !raw.isEmpty() &&
                DecodeJPEGThumbnail(BytesOf(raw).data(), size_t(raw.size()), 100, 100, r.tile);

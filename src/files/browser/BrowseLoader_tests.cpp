@@ -482,6 +482,32 @@ TEST_F(BrowseLoaderTest, FilesOfNoPictureAreToldFromTheirFirstBytesWithoutBeingR
     }));
 }
 
+// A JPEG is read once into one buffer of its size for libjpeg, whether its tile is decoded ahead
+// or in place, or its picture for a slide's box: a photo of 64 MB (a small JPEG and the rest of the
+// file after its end of image) costs one copy of the file. Before, the first bytes were joined to
+// a second read of the whole file, two copies for each.
+TEST_F(BrowseLoaderTest, JpegFilesAreReadOnceForTheirTilesAndSlides) {
+    const QString photo = src + QStringLiteral("long.jpg");
+    QFile f(photo);
+    const std::vector<uint8_t> jpeg = jpegtest::FlatGreyJPEG(320, 240, false);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) &&
+                f.write(reinterpret_cast<const char *>(jpeg.data()), qint64(jpeg.size())) ==
+                    qint64(jpeg.size()) &&
+                f.resize(qint64(64) << 20)); // the rest sparse: no disk
+    f.close();
+    EXPECT_TRUE(gditest::RunsWithinResident(size_t(96) << 20, [&] {
+        ThumbnailPrefetch prefetch;
+        prefetch.Yield = [] {};
+        prefetch.Start({photo}, 1);
+        QImage ahead;
+        clsDIB tile, slide;
+        int32_t w = 0, h = 0;
+        return prefetch.Take(photo, ahead) == 1 && ahead.width() == 100 &&
+               LoadJPEGThumbnail(photo, tile, 100, 100) && tile.DIBWidth() == 100 &&
+               loader.LoadPicFileToDIBcover(photo, slide, 160, 120, w, h) && w == 320;
+    }));
+}
+
 // Every road of the browser reads a progressive JPEG of scans up to the bound and refuses one past
 // it: the thumbnail (in place and decoded ahead), the full view and the slide
 // show's picture for a box; the found file of 5,000 scans over 4000 x 4000 within its picture's

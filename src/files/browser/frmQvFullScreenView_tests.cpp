@@ -213,10 +213,10 @@ TEST_F(FullScreenTest, StepsOverUnreadableFiles) {
     EXPECT_EQ(gDialogString, QStringLiteral("0"));
 }
 
-// The viewer steps through the files named .png: pictures of the other formats under that name (a
-// JPEG whose first marker follows a fill byte among them) show as the loader shows them under their
-// own names, without a question; bytes that are no picture and a JPEG cut short named .png get the
-// question of a file that fails to load.
+// The viewer steps through the files named .png: pictures of the other formats under that name
+// (JPEGs whose first marker follows a fill byte or a long run of them among them) show as the loader shows
+// them under their own names, without a question; bytes that are no picture and a JPEG cut short named .png
+// get the question of a file that fails to load.
 TEST_F(FullScreenTest, PicturesUnderOtherFormatsNamesShowAsUnderTheirOwn) {
     uintptr_t token = 0;
     ASSERT_TRUE(GdiplusStart(token));
@@ -238,14 +238,14 @@ TEST_F(FullScreenTest, PicturesUnderOtherFormatsNamesShowAsUnderTheirOwn) {
     auto browser = std::make_unique<frmQvFileBrowser>();
     browser->Show();
     browser->mLoadingThumbnails = true;
-    ASSERT_EQ(browser->FilList->ListCount(), 9);
+    ASSERT_EQ(browser->FilList->ListCount(), 10);
     browser->FilList->setListIndex(0);
     browser->mLoadingThumbnails = false;
     ui::MsgBoxService::PushAnswers({ui::vbYes, ui::vbYes});
     QStringList shown;
     view([&](frmQvFullScreenView &v) {
         BrowseLoader loader;
-        for (int step = 0; step < 7; ++step) {
+        for (int step = 0; step < 8; ++step) {
             if (step > 0)
                 v.cmdNext_Click();
             SCOPED_TRACE(v.CurrentFile.toStdString());
@@ -260,7 +260,7 @@ TEST_F(FullScreenTest, PicturesUnderOtherFormatsNamesShowAsUnderTheirOwn) {
     });
     browser->cmdFullScreenView_Click();
     EXPECT_EQ(shown, (QStringList{"bmp-as.png", "gif-as.png", "ico-as.png", "jpg-as.png", "jpg-filled-as.png",
-                                  "png.png", "tif-as.png"}));
+                                  "jpg-long-filled-as.png", "png.png", "tif-as.png"}));
     const QStringList p = ui::MsgBoxService::Prompts();
     ASSERT_EQ(p.size(), 2);
     EXPECT_EQ(p[0],

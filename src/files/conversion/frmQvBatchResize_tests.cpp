@@ -235,9 +235,9 @@ TEST_F(BatchResizeTest, SkippedSameSizeUnreadableFilesAbortAndSuffix) {
     EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 2);
 }
 
-// The files named .png of a folder, each of GIF, BMP, TIFF, ICO and JPEG among them (and a JPEG
-// whose first marker follows a fill byte): each is resized by its bytes into the PNG the true PNG
-// gives (the JPEGs' near it); bytes that are no picture and a JPEG cut short are the unprocessed
+// The files named .png of a folder, each of GIF, BMP, TIFF, ICO and JPEG among them (and JPEGs
+// whose first marker follows a fill byte or a long run of them): each is resized by its bytes into the PNG
+// the true PNG gives (the JPEGs' near it); bytes that are no picture and a JPEG cut short are the unprocessed
 // count, and nothing is written for them.
 TEST_F(BatchResizeTest, PicturesUnderThePngNameAreResizedByTheirBytes) {
     const QString all = gDataFolder + "all";
@@ -248,11 +248,11 @@ TEST_F(BatchResizeTest, PicturesUnderThePngNameAreResizedByTheirBytes) {
     for (const misnamed::Case &c : cases)
         if (c.path.endsWith(".png"))
             named << ParseFilePath(c.path, 4);
-    ASSERT_EQ(named.size(), 6); // a JPEG whose first marker follows a fill byte among them
+    ASSERT_EQ(named.size(), 7); // JPEGs whose first marker follows fill bytes among them
     for (const QString &n : named + QStringList{"png.png", "garbage.png", "jpeg-cut.png"})
         ASSERT_TRUE(QFile::copy(all + "/" + n, src + n)) << n.toStdString();
     const QString report = Batch(8, 8);
-    EXPECT_EQ(report, QString("Streamline image size completed.\r\n\r\n7 files processed.\r\n\r\n"
+    EXPECT_EQ(report, QString("Streamline image size completed.\r\n\r\n8 files processed.\r\n\r\n"
                               "Unprocessed count: 2\r\n"));
     const filestest::PngInfo want = filestest::ReadPng(out + "png_8x8.png");
     ASSERT_TRUE(want.ok);

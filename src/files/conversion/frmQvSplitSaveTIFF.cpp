@@ -252,7 +252,10 @@ bool frmQvSplitSaveTIFF::OpenTIFFFile(const QString &path) {
     setMousePointer(ui::vbHourglass);
     cmdExit.setEnabled(false);
     bool ok = false;
-    if (!cTIFF.TestTIFF(path, true)) {
+    // The window reads TIFF files alone: a name of any other extension ("photo.JPG.bak", "g.x") is
+    // a file it does not read, whatever its bytes.
+    const QString ext = ParseFilePath(path, 6).toUpper();
+    if ((ext != QLatin1String(".TIF") && ext != QLatin1String(".TIFF")) || !cTIFF.TestTIFF(path, true)) {
         Msg(path + kCrLf + QStringLiteral("Failed to load this file."));
     } else if (cTIFF.PageCount() == 0) {
         Msg(path + kCrLf + QStringLiteral("Failed to obtain a page count from file."));

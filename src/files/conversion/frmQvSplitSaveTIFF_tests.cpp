@@ -146,7 +146,7 @@ TEST_F(SplitSaveTIFFTest, OpenShowsTheFirstPageAndTheListReadsEachPageWithItsFac
     });
 }
 
-TEST_F(SplitSaveTIFFTest, OpenRefusesBadFilesAndTestsThePageSizeBeforeAnyRead) {
+TEST_F(SplitSaveTIFFTest, OpenRefusesBadFilesAndOtherNamesAndTestsThePageSizeBeforeAnyRead) {
     const QString notTiff = src + "x.tif";
     QFile f(notTiff);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -159,11 +159,16 @@ TEST_F(SplitSaveTIFFTest, OpenRefusesBadFilesAndTestsThePageSizeBeforeAnyRead) {
         ASSERT_TRUE(t.open(QIODevice::WriteOnly));
         t.write(ClaimingTiff(w, h));
     }
+    // A TIFF under a name that is none of the window's formats is a file it does not read.
+    const QString x = src + "g.x", bak = src + "photo.JPG.bak";
+    ASSERT_TRUE(QFile::copy(three, x) && QFile::copy(three, bak));
     struct Row {
         QString path, prompt;
     };
     const Row rows[] = {
         {notTiff, notTiff + "\r\nFailed to load this file."},
+        {x, x + "\r\nFailed to load this file."},
+        {bak, bak + "\r\nFailed to load this file."},
         {jpeg, "Cannot load a TIFF with JPEG/ZIP compression. Please use free supplement Ploverkit."},
         // Claimed sizes over the limits are refused from the probe alone; a read would have
         // failed with "Failed to load this file." after trying to decode the page.

@@ -167,14 +167,15 @@ TEST_F(BuildTest, JPEGHeaderWalkAndTheProbe) {
         f.GetImageFileSize(d + "missing.png", pw, ph);
         EXPECT_EQ(pw, 7);
         // A name ending in no extension the window takes is no picture to the probe and the loader,
-        // whatever its bytes; a JPEG whose first marker follows a fill byte, named .png, is the
-        // JPEG to both.
+        // whatever its bytes; a JPEG whose first marker follows a fill byte, named .png, or a long
+        // run of them, named .gif, is the JPEG to both.
         const QString bak = d + "photo.JPG.bak", x = d + "g.x", backup = d + "photo.png.~1~",
-                      filled = d + "filled.png";
+                      filled = d + "filled.png", longFilled = d + "long-filled.gif";
         ASSERT_TRUE(misnamed::WriteFile(bak, misnamed::JPEGBytes()) &&
                     misnamed::WriteFile(x, misnamed::GIFBytes()) &&
                     misnamed::WriteFile(backup, misnamed::PNGBytes()) &&
-                    misnamed::WriteFile(filled, misnamed::FilledJPEGBytes()));
+                    misnamed::WriteFile(filled, misnamed::FilledJPEGBytes()) &&
+                    misnamed::WriteFile(longFilled, misnamed::FilledJPEGBytes(misnamed::kLongFillRun)));
         for (const QString &p : {bak, x, backup}) {
             pw = ph = 7;
             f.GetImageFileSize(p, pw, ph);
@@ -189,11 +190,14 @@ TEST_F(BuildTest, JPEGHeaderWalkAndTheProbe) {
         EXPECT_EQ(pw, misnamed::kSide);
         EXPECT_TRUE(f.LoadImageFileForFrame(bare));
         EXPECT_EQ(f.LoadedImage.DIBWidth(), misnamed::kSide);
-        f.GetImageFileSize(filled, pw, ph);
-        EXPECT_EQ(pw, misnamed::kSide);
-        EXPECT_EQ(ph, misnamed::kSide);
-        EXPECT_TRUE(f.LoadImageFileForFrame(filled));
-        EXPECT_EQ(f.LoadedImage.DIBWidth(), misnamed::kSide);
+        for (const QString &p : {filled, longFilled}) {
+            pw = ph = 7;
+            f.GetImageFileSize(p, pw, ph);
+            EXPECT_EQ(pw, misnamed::kSide) << p.toStdString();
+            EXPECT_EQ(ph, misnamed::kSide) << p.toStdString();
+            EXPECT_TRUE(f.LoadImageFileForFrame(p)) << p.toStdString();
+            EXPECT_EQ(f.LoadedImage.DIBWidth(), misnamed::kSide) << p.toStdString();
+        }
         // The loader: its own size at 32 bits; a text file fails; PNG without the graphics library
         // goes through the PNG codec, TIFF then fails.
         EXPECT_TRUE(f.LoadImageFileForFrame(d + "a.png"));

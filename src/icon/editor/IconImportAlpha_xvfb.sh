@@ -62,11 +62,13 @@ window_ready() {
     wait_settled "$id" && focus_window "$id" || return 1
     echo "$id"
 }
-# Answers the reminder the editor gives after an import (on by default in a fresh home) and waits
-# for it to go; the import window WIN must have gone first.
+# Answers the reminder the editor gives after an import (on by default in a fresh home): the import
+# window WIN gone first, the reminder answered once it stands with the keyboard, then gone, and the
+# editor has the keyboard again (no window of the program holds it any more).
 import_taken() {
     wait_window_gone "$1" || fail "the import window stayed open${2:-}"
     answer_question Return "after the import${2:-}"
+    focus_window "$editor" || fail "the editor does not take the keyboard back after the reminder${2:-}"
 }
 
 # File > Import > Allow Crop Image.

@@ -19,6 +19,7 @@
 #include "core/clsPal.h"
 #include "core/clsPalDither.h"
 #include "dialogs/text/ITextHandOver.h"
+#include "icon/HotspotBlink.h"
 #include "icon/anicursor/IAniFrameServices.h"
 #include "icon/editor/IconContainer.h"
 #include "icon/editor/IconEditExtractTarget.h"
@@ -223,8 +224,7 @@ public:
     bool SaveCancelled = false;
     // The last save command wrote its file.
     bool LastSaveWritten = false;
-    bool HotspotBlinking = false;
-    bool ProceedAfterBlink = false; // Proceed of the cursor panel pressed during the blink
+    HotspotBlink CursorHotspotBlink; // of the "Save as cursor" panel
     // The window's size in the last session (twips) and whether it was maximised.
     int32_t LastSessionWidth = 0, LastSessionHeight = 0;
     bool LastSessionMaximized = false;

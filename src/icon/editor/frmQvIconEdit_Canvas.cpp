@@ -428,10 +428,8 @@ void frmQvIconEdit::FlashAlphaIndicator() {
 }
 
 void frmQvIconEdit::BlinkHotspotPixel(int32_t x, int32_t y) {
-    if (HotspotBlinking)
+    if (CursorHotspotBlink.Running())
         return;
-    HotspotBlinking = true;
-    ProceedAfterBlink = false;
     // Each step shows the pixel in its colour on the canvas, then gives the planes and the composite
     // their own pixel back before events run, so that whatever runs meanwhile (a save, an export, a
     // copy, the icon's container) sees the icon as it is, never the blink. The pixels are read at
@@ -446,26 +444,14 @@ void frmQvIconEdit::BlinkHotspotPixel(int32_t x, int32_t y) {
         gdi::SetPixelV(picMask.hDC(), x, y, msk);
         ComposeIcon();
     };
-    // Proceed of the "Save as cursor" panel pressed while the blink lets events run ends the blink
-    // at its next step and is carried out once the blink is over, with the canvas showing the icon
-    // again, as a press after it would be (so the save never runs inside the blink's steps).
-    for (int k = 0; k < 4 && !ProceedAfterBlink; ++k) {
-        show(0x0000FF);
-        WaitMs(80);
-        if (ProceedAfterBlink)
-            break;
-        show(0xFFFFFF);
-        WaitMs(80);
-        ui::DoEvents();
-    }
+    // Proceed of the "Save as cursor" panel pressed during the blink is carried out once it is over,
+    // with the canvas showing the icon again, as a press after it would be.
+    const bool pressed =
+        CursorHotspotBlink.Run(8, 80, [&show](int32_t step) { show(step % 2 ? 0xFFFFFF : 0x0000FF); });
     ComposeIcon();
     MagnifyIcon();
-    HotspotBlinking = false;
-    if (ProceedAfterBlink) {
-        ProceedAfterBlink = false;
-        if (ShownPanel() == 2 && fraPanel(2).Visible())
-            cmdProceed_Click(2);
-    }
+    if (pressed && ShownPanel() == 2 && fraPanel(2).Visible())
+        cmdProceed_Click(2);
 }
 
 void frmQvIconEdit::ResetToolState() {

@@ -441,7 +441,7 @@ TEST_F(IconEditMenuTest, InquiryTexts) {
     ed->mnuInquiry_Click();
     EXPECT_TRUE(ed->mnuInquirySub(11).Enabled());
     ed->mnuInquirySub_Click(11);
-    EXPECT_FALSE(ed->HotspotBlinking);
+    EXPECT_FALSE(ed->CursorHotspotBlink.Running());
 }
 
 // ---- Options and Help

@@ -159,7 +159,7 @@ void frmQvIconEdit::mnuInquirySub_Click(int16_t Index) {
             ShowPanel(6);
         break;
     case 11:
-        if (r.IsCursor && !r.AlphaReplaced && !HotspotBlinking)
+        if (r.IsCursor && !r.AlphaReplaced && !CursorHotspotBlink.Running())
             BlinkHotspotPixel(r.HotspotX, r.HotspotY);
         break;
     default:

@@ -515,7 +515,7 @@ TEST_F(MultiSaveTest, TheHotspotBlinkShowsOnlyOnTheCanvasWhileEventsRun) {
     ASSERT_EQ(Px(ed->PicIcon, 20, 3), 0x00FF00u);
     const auto duringBlink = [&](const char *when) {
         SCOPED_TRACE(when);
-        EXPECT_TRUE(ed->HotspotBlinking);
+        EXPECT_TRUE(ed->CursorHotspotBlink.Running());
         EXPECT_TRUE(ed->cmdProceed(2).Enabled());
         const uint32_t shown = Px(ed->picDisp, cellX, cellY);
         EXPECT_TRUE(shown == 0x0000FFu || shown == 0xFFFFFFu) << std::hex << shown;
@@ -532,7 +532,7 @@ TEST_F(MultiSaveTest, TheHotspotBlinkShowsOnlyOnTheCanvasWhileEventsRun) {
     ed->picDisp_MouseUp(1, 0, float(cellX), float(cellY));
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(ed->cboCursorHotSpot(0).Text(), QStringLiteral("20"));
-    EXPECT_FALSE(ed->HotspotBlinking);
+    EXPECT_FALSE(ed->CursorHotspotBlink.Running());
     EXPECT_TRUE(ed->cmdProceed(2).Enabled());
     EXPECT_EQ(Px(ed->picDisp, cellX, cellY), 0x00FF00u);
 
@@ -573,7 +573,7 @@ TEST_F(MultiSaveTest, PressesDuringTheHotspotBlinkAreCarriedOut) {
     int ran = 0;
     QTimer::singleShot(0, [&] {
         ++ran;
-        EXPECT_TRUE(ed->HotspotBlinking);
+        EXPECT_TRUE(ed->CursorHotspotBlink.Running());
         ed->picDisp_MouseDown(1, 0, 9 * z + 1, 3 * z + 1);
         ed->picDisp_MouseUp(1, 0, 9 * z + 1, 3 * z + 1);
         EXPECT_EQ(ed->cboCursorHotSpot(0).Text(), QStringLiteral("9"));
@@ -584,7 +584,7 @@ TEST_F(MultiSaveTest, PressesDuringTheHotspotBlinkAreCarriedOut) {
     });
     ed->cmdShowHotspot_Click();
     ASSERT_EQ(ran, 1);
-    EXPECT_FALSE(ed->HotspotBlinking);
+    EXPECT_FALSE(ed->CursorHotspotBlink.Running());
     EXPECT_EQ(ed->ShownPanel(), 0);
     ASSERT_TRUE(QFileInfo::exists(path)) << "the press during the blink was dropped";
     const QStringList l = icotoolList(path);
@@ -611,7 +611,7 @@ TEST_F(MultiSaveTest, CancellingDuringTheHotspotBlinkLeavesProceedEnabled) {
     int ran = 0;
     QTimer::singleShot(0, [&] {
         ++ran;
-        EXPECT_TRUE(ed->HotspotBlinking);
+        EXPECT_TRUE(ed->CursorHotspotBlink.Running());
         qobject_cast<QAbstractButton *>(ed->cmdCancel(2).widget())->click();
     });
     ed->cmdShowHotspot_Click();

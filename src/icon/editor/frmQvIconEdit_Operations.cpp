@@ -263,10 +263,8 @@ void frmQvIconEdit::mnuEffectsSub_Click(int16_t Index) {
 void frmQvIconEdit::cmdProceed_Click(int16_t Index) {
     switch (Index) {
     case 2:
-        if (HotspotBlinking) {
-            ProceedAfterBlink = true; // carried out when the blink is over (BlinkHotspotPixel)
-            return;
-        }
+        if (CursorHotspotBlink.KeepPress())
+            return; // carried out when the blink is over (BlinkHotspotPixel)
         SaveCurrentIconAs(2);
         break;
     case 3:

@@ -328,7 +328,7 @@ void frmQvIconEdit::ShowPanel(int16_t inPanel) {
         break;
     }
     FileByteBuffer.assign(1, 0);
-    ProceedAfterBlink = false; // a press of the panel left behind is not carried out
+    CursorHotspotBlink.ForgetPress(); // a press of the panel left behind is not carried out
     ShadeEffectKind = 0;
     IconsListKind = 0;
     IconsListSource = 0;

@@ -1,5 +1,8 @@
 // The multi-item window on icons whose 32-bit entries have no AND mask: once the discrepancy of the
 // byte count is accepted, each item's preview lays ImageMagick's reading over grey by its alpha.
+// The generate-multi-items window shows such a master by its mask, made from the alpha: white where
+// ImageMagick's alpha is 0, the colour elsewhere.
+#include "icon/iconfiles/frmQvIconGenMulti.h"
 #include "icon/iconfiles/frmQvIconMulti.h"
 
 #include "app/AppTestSupport.h"
@@ -100,4 +103,38 @@ TEST_F(MultiWithoutMask, EachItemPreviewsAsImageMagickReadsIt) {
         ASSERT_EQ(ui::MsgBoxService::Prompts().size(), 1);
         EXPECT_EQ(ui::MsgBoxService::Prompts()[0], MultiIconFile::DiscrepancyPrompt(c.asked, 1128, 1064));
     }
+}
+
+TEST_F(MultiWithoutMask, AGeneratorsMasterShowsTheShapeOfItsAlpha) {
+    if (!icotest::HaveTool("convert"))
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    // A 32 x 32 master (the window's smallest) without its mask: no pixel black, alpha 0 in a
+    // diagonal band and the left column, 1 to 254 and 255 elsewhere.
+    icotest::BmpEntry e;
+    e.w = e.h = 32, e.bpp = 32, e.maskRows = 0;
+    e.pixel = [](int32_t x, int32_t y) { return uint32_t(icotest::Rgb(8 * x + 1, 8 * y, 90)); };
+    e.alpha = [](int32_t x, int32_t y) {
+        return uint8_t(x == 0 || (x - y + 32) % 9 < 2 ? 0 : x > 24 ? 255 : (x * 32 + y) % 254 + 1);
+    };
+    const QString master = gDataFolder + QStringLiteral("master.ico");
+    ASSERT_TRUE(icotest::WriteBytes(master, icotest::IconFile(1, {icotest::Entry(e)})));
+    const auto im = icotest::ImageMagickRGBA(master, 0, 32, 32);
+    ASSERT_TRUE(im);
+    frmQvIconGenMulti w;
+    w.Form_Load();
+    ASSERT_TRUE(w.LoadMasterImage(master));
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+    int wrong = 0, clear = 0;
+    for (int32_t y = 0; y < 32; ++y)
+        for (int32_t x = 0; x < 32; ++x) {
+            const uint8_t *q = &(*im)[size_t(4 * (32 * y + x))];
+            const int32_t shown = q[3] == 0 ? 0xFFFFFF : icotest::Rgb(q[0], q[1], q[2]);
+            clear += q[3] == 0;
+            wrong += icotest::Px(w.mMasterDisplay, x, y) != shown;
+            wrong += int32_t(gdi::GetPixel(w.picDisp->hDC(), x, y) & 0xFFFFFF) != shown;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(clear, 32);
+    int16_t cancel = 0;
+    w.Form_Unload(cancel);
 }

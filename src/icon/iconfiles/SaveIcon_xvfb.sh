@@ -4,13 +4,18 @@
 # ticked, a white pixel of the magnified view clicked (white is the transparent colour), Proceed, a
 # path typed into the real save dialog, and No to loading the file. icotool then lists one 48 x 48
 # entry of 4 bits (the label's "4 BPP   16-color": white, red and blue are standard colours), and
-# icotool -x gives transparency where the white was and the colours elsewhere.
-# Usage: SaveIcon_xvfb.sh PATH-TO-quillora [WINDOW.png]. Exits 77 (skipped) without Xvfb, xdotool,
-# ImageMagick or icotool. With a second argument the screen with the window is kept there.
+# icotool -x gives transparency where the white was and the colours elsewhere. Then Save As CUR as
+# a quick user does: a right click on a cell of the magnified view picks the hotspot (which flashes
+# for a moment) and Proceed is clicked 50 ms later, while the flash goes on; the save dialog comes
+# all the same, and icotool reads the cursor with that hotspot and the picture's own colour there.
+# Usage: SaveIcon_xvfb.sh PATH-TO-quillora [WINDOW.png [CURSOR.png]]. Exits 77 (skipped) without
+# Xvfb, xdotool, ImageMagick or icotool. With a second argument the screen with the window is kept
+# there, with a third the screen right after Proceed was clicked on the cursor's window.
 set -u
 
-program=${1:?usage: $0 path-to-quillora [window.png]}
+program=${1:?usage: $0 path-to-quillora [window.png [cursor.png]]}
 keep_window=${2:-}
+keep_cursor=${3:-}
 . "$(dirname "$0")/../../../scripts/xvfb-session.sh"
 . "$(dirname "$0")/../../document/document_xvfb.sh"
 require_tools Xvfb xdotool convert import icotool
@@ -28,24 +33,36 @@ main=$(wait_main) || fail "no main window"
 # The picture is shown: its red square (24 pixels, eroded by 4 all round).
 wait_red_block 12 24 12 24 >/dev/null || fail "the picture's red square is not shown"
 
-# File > Save As Others (the twelfth item) > Save As ICO.
-open_menu "$main" f || fail "the File menu did not open"
-for _ in $(seq 11); do
-    xdotool key --clearmodifiers Down
-done
-xdotool key --clearmodifiers Right
-wait_submenu || fail "the Save As Others submenu did not open"
-xdotool key --clearmodifiers Return
-win=$(wait_until _window_matching '^Save as Icon$') || fail "Save As ICO did not show the window"
-wait_settled "$win" && focus_window "$win" || fail "the window Save as Icon does not take the keyboard"
-eval "$(xdotool getwindowgeometry --shell "$win")"
-wx=$X
-wy=$Y
+# File > Save As Others (the twelfth item), the item N steps down its submenu from the first, and
+# the window TITLE it shows, settled with the keyboard: its id in $win, its client's corner $wx $wy.
+save_as_others() {
+    open_menu "$main" f || fail "the File menu did not open"
+    for _ in $(seq 11); do
+        xdotool key --clearmodifiers Down
+    done
+    xdotool key --clearmodifiers Right
+    wait_submenu || fail "the Save As Others submenu did not open"
+    for _ in $(seq "$1"); do
+        xdotool key --clearmodifiers Down
+    done
+    xdotool key --clearmodifiers Return
+    win=$(wait_until _window_matching "^$2\$") || fail "Save As Others did not show the window $2"
+    wait_settled "$win" && focus_window "$win" || fail "the window $2 does not take the keyboard"
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    wx=$X
+    wy=$Y
+}
 
-# The red square of the magnified view in $work/shot.png: its width in $red.
+# Save As ICO.
+save_as_others 0 'Save as Icon'
+
+# The red square of the magnified view in $work/shot.png: its width in $red, its corner in the
+# view's area (200 x 200 from 300, 184 in the window) in $rx $ry.
 view_red() {
-    red=$(convert "$work/shot.png" -crop 200x200+$((wx + 300))+$((wy + 184)) +repage -fill black +opaque '#ff0000' \
-        -fill white -opaque '#ff0000' -format '%w' -trim info: 2>/dev/null)
+    local box
+    box=$(convert "$work/shot.png" -crop 200x200+$((wx + 300))+$((wy + 184)) +repage -fill black +opaque '#ff0000' \
+        -fill white -opaque '#ff0000' -format '%@' info: 2>/dev/null)
+    read -r red _ rx ry < <(echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
 }
 # The red square: 18 icon pixels of 4 screen pixels each (the last grid line inside it darkens one row).
 red_at_48() {
@@ -90,6 +107,38 @@ rgb() { convert "$png" -format "%[fx:int(255*p{$1,$2}.r+0.5)] %[fx:int(255*p{$1,
 [ "$(alpha 12 12)" = 255 ] || fail "the red square is not opaque"
 [ "$(rgb 12 12)" = "255 0 0" ] || fail "the red square reads $(rgb 12 12)"
 [ "$(rgb 36 36)" = "0 0 255" ] || fail "the blue square reads $(rgb 36 36)"
+
+# Save As CUR: the picture at 32 x 32 (its red square on pixels 4 to 15, the blue one on 16 to 27),
+# magnified in cells of 6 pixels: the red square 12 cells from cell 4 (a grid line darkens its
+# first column).
+save_as_others 1 'Save as Cursor'
+cursor_view() { import -window root "$work/shot.png" 2>/dev/null && view_red && [ "${red:-0}" = 71 ]; }
+wait_until cursor_view || fail "the cursor's view shows no red square 12 cells of 6 wide (${red:-none})"
+# The view's top left corner on the screen, and the middle of its cell (20, 22), in the blue square.
+vx=$((wx + 300 + rx - 25))
+vy=$((wy + 184 + ry - 25))
+hx=$((vx + 20 * 6 + 3))
+hy=$((vy + 22 * 6 + 3))
+mark_windows
+# The right click, and Proceed 50 ms later (the pace of a quick hand, within the flash).
+xdotool mousemove --sync "$hx" "$hy" click 3 sleep 0.05 mousemove $((wx + 355)) $((wy + 446)) click 1
+[ -n "$keep_cursor" ] && import -window root "$keep_cursor" 2>/dev/null
+dialog=$(wait_until _window_matching '^File path$') ||
+    fail "Proceed clicked during the hotspot's flash showed no save dialog (the press was lost)"
+wait_settled "$dialog" && focus_window "$dialog" || fail "the cursor's save dialog does not take the keyboard"
+type_over "$work/out.cur" "$dialog"
+answer_question Escape "about loading the cursor" # No
+wait_file "$work/out.cur" || fail "no cursor was written"
+list=$(icotool -l "$work/out.cur")
+[ "$(echo "$list" | wc -l)" = 1 ] || fail "icotool lists: $list"
+echo "$list" | grep -q -- '--hotspot-x=20 --hotspot-y=22' || fail "icotool lists the cursor as: $list"
+rm -rf "$work/x"
+mkdir -p "$work/x"
+icotool -x -o "$work/x" "$work/out.cur" || fail "icotool could not extract the cursor"
+png=$(ls "$work/x"/*.png | head -n1)
+[ "$(rgb 20 22)" = "0 0 255" ] && [ "$(alpha 20 22)" = 255 ] ||
+    fail "the hotspot's pixel reads $(rgb 20 22) at alpha $(alpha 20 22), not the picture's blue"
+[ "$(rgb 8 8)" = "255 0 0" ] || fail "the red square reads $(rgb 8 8) in the cursor"
 
 file_exit "$main"
 # A question about the document, if any, is answered No.

@@ -18,7 +18,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -232,6 +231,7 @@ void frmQvFileSaveICOorCUR::Form_Activate() {
 }
 
 void frmQvFileSaveICOorCUR::Form_Unload(int16_t &) {
+    mHotspotBlink.Stop();
     DIBtemp.ClearUp();
     cICO.reset();
 }
@@ -273,7 +273,8 @@ void frmQvFileSaveICOorCUR::picMagnified_MouseUp(int16_t Button, int16_t, float 
             MakeIconImage();
             OverlayGrid();
         }
-    } else if (Button == ui::vbRightButton && gDialogString == QLatin1String("1") && !mFlashing) {
+    } else if (Button == ui::vbRightButton && gDialogString == QLatin1String("1")) {
+        // During a flash the lists take the pixel all the same (the flash goes on where it is).
         const int32_t x = std::clamp(int32_t(X) / mCellSize, 0, 31),
                       y = std::clamp(int32_t(Y) / mCellSize, 0, 31);
         cboCursorHotSpot(0).setListIndex(x);
@@ -286,44 +287,36 @@ void frmQvFileSaveICOorCUR::cmdShowHotspot_Click() {
     FlashHotspot(cboCursorHotSpot(0).Text().toInt(), cboCursorHotSpot(1).Text().toInt());
 }
 
-void frmQvFileSaveICOorCUR::Wait(int32_t inMs) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < inMs)
-        ui::DoEvents();
-}
-
 void frmQvFileSaveICOorCUR::FlashHotspot(int32_t inX, int32_t inY) {
-    if (mFlashing)
+    if (mHotspotBlink.Running())
         return;
-    mFlashing = true;
-    cmdProceed->setEnabled(false);
-    const gdi::COLORREF image = gdi::GetPixel(picImage->hDC(), inX, inY);
-    const gdi::COLORREF mask = gdi::GetPixel(picMask->hDC(), inX, inY);
-    auto show = [this] {
+    // Each step shows the pixel on the previews, then gives the planes their own pixel back before
+    // events run: a save, or a new transparent colour, made meanwhile sees the icon as it is. The
+    // pixels are read at each step, as a command that ran meanwhile may have changed them.
+    const auto show = [this, inX, inY](int32_t inColor) {
+        const gdi::COLORREF image = gdi::GetPixel(picImage->hDC(), inX, inY);
+        const gdi::COLORREF mask = gdi::GetPixel(picMask->hDC(), inX, inY);
+        gdi::SetPixelV(picImage->hDC(), inX, inY, gdi::COLORREF(inColor));
+        gdi::SetPixelV(picMask->hDC(), inX, inY, kBlack);
         ComposeActualPreview();
         ShowMagnifiedPreview();
         OverlayGrid();
+        if (image != gdi::CLR_INVALID)
+            gdi::SetPixelV(picImage->hDC(), inX, inY, image);
+        if (mask != gdi::CLR_INVALID)
+            gdi::SetPixelV(picMask->hDC(), inX, inY, mask);
     };
-    for (int pass = 0; pass < 3; ++pass) {
-        gdi::SetPixelV(picImage->hDC(), inX, inY, 0x0000FF);
-        gdi::SetPixelV(picMask->hDC(), inX, inY, kBlack);
-        show();
-        Wait(100);
-        gdi::SetPixelV(picImage->hDC(), inX, inY, kFlashColor2);
-        show();
-        Wait(100);
-        ui::DoEvents();
-    }
-    if (image != gdi::CLR_INVALID)
-        gdi::SetPixelV(picImage->hDC(), inX, inY, image);
-    if (mask != gdi::CLR_INVALID)
-        gdi::SetPixelV(picMask->hDC(), inX, inY, mask);
-    picImage->setPicture(picImage->Image());
-    picMask->setPicture(picMask->Image());
-    show();
-    cmdProceed->setEnabled(true);
-    mFlashing = false;
+    // Proceed pressed during the flash is carried out once it is over, with the previews showing
+    // the icon again; a Cancel meanwhile ends it (Form_Unload).
+    const bool pressed =
+        mHotspotBlink.Run(6, 100, [&show](int32_t step) { show(step % 2 ? kFlashColor2 : 0x0000FF); });
+    if (!IsLoaded())
+        return;
+    ComposeActualPreview();
+    ShowMagnifiedPreview();
+    OverlayGrid();
+    if (pressed)
+        cmdProceed_Click();
 }
 
 void frmQvFileSaveICOorCUR::vsrDisp_Change() {
@@ -343,6 +336,8 @@ void frmQvFileSaveICOorCUR::hsrDisp_Change() {
 }
 
 void frmQvFileSaveICOorCUR::cmdProceed_Click() {
+    if (mHotspotBlink.KeepPress())
+        return; // carried out when the flash is over (FlashHotspot)
     const bool icon = IconMode();
     if (mFromMultiImageFile) {
         const QString k = icon ? QStringLiteral("icon") : QStringLiteral("cursor");

@@ -7,6 +7,7 @@
 // gFileToOpen with gDialogFlag True, or "" and False.
 #include "codecs/icons/clsICO.h"
 #include "core/clsDIB.h"
+#include "icon/HotspotBlink.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/controls/CheckBox.h"
 #include "platform/ui/controls/ComboBox.h"
@@ -83,7 +84,8 @@ public:
 
     // The window's state, open to tests.
     QString mDefaultFileName;
-    bool mFromMultiImageFile = false, mViewLaidOut = false, mFlashing = false, mBusy = false;
+    bool mFromMultiImageFile = false, mViewLaidOut = false, mBusy = false;
+    HotspotBlink mHotspotBlink; // the hotspot's flash
     int32_t mIconWidth = 32, mIconHeight = 32;
     int16_t mCellSize = 6;
     int32_t mBackColor = 0xC0C0C0;
@@ -92,5 +94,4 @@ public:
 
 private:
     bool IconMode() const;
-    void Wait(int32_t inMs);
 };

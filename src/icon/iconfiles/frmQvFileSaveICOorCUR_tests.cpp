@@ -1,6 +1,7 @@
 // The save-as-icon-or-cursor window: the fit and its margins, the size list and scroll ranges, the
 // transparent colour and its pick copy, the depth label against the depth written (read back by
-// icotool), the cursor's hotspot in the entry, and the hand-over of Proceed, Cancel and refusals.
+// icotool), the cursor's hotspot in the entry, presses and clicks during the hotspot's flash, and
+// the hand-over of Proceed, Cancel and refusals.
 #include "icon/iconfiles/frmQvFileSaveICOorCUR.h"
 
 #include "app/AppTestSupport.h"
@@ -17,11 +18,13 @@
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/forms/Forms.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -251,6 +254,83 @@ TEST_F(SaveIconWindow, CursorHotspotFromTheRightClickIsWritten) {
     if (haveIcotool) {
         EXPECT_TRUE(IcoList(path).contains("--hotspot-x=5 --hotspot-y=7"));
     }
+}
+
+// The hotspot's flash lets events run between its steps; meanwhile Proceed stays enabled, and what
+// the user does is taken: a left click picks the transparent colour (the flashed pixel white like
+// the rest), a right click the hotspot, and Proceed, pressed as a user does (a click on the button,
+// which a disabled one ignores), ends the flash and is carried out once it is over, never inside
+// its steps. The cursor holds the hotspot picked last and no colour of the flash.
+TEST_F(SaveIconWindow, PressesAndClicksDuringTheHotspotFlashAreCarriedOut) {
+    // Red on the left, white on the right; white becomes transparent.
+    Picture(32, 32, [](int32_t x, int32_t) { return x < 16 ? 0x0000FF : 0xFFFFFF; });
+    const QString path = gDataFolder + QStringLiteral("during.cur");
+    const auto press = [](ui::CommandButton &b) { qobject_cast<QAbstractButton *>(b.widget())->click(); };
+    const auto cell = [](int32_t i) { return float(i * 6 + 3); };
+    int ran = 0;
+    Open(true, [&](frmQvFileSaveICOorCUR &w) {
+        w.ckbUseTransparent->setValue(ui::vbChecked);
+        QTimer::singleShot(0, [&] {
+            ++ran;
+            EXPECT_TRUE(w.mHotspotBlink.Running());
+            EXPECT_TRUE(w.cmdProceed->Enabled());
+            w.picMagnified_MouseUp(1, 0, cell(25), cell(25));
+            EXPECT_EQ(w.picTranspColor->BackColor(), 0xFFFFFF);
+            w.picMagnified_MouseUp(2, 0, cell(9), cell(3));
+            EXPECT_EQ(w.cboCursorHotSpot(0).Text(), QStringLiteral("9"));
+            EXPECT_EQ(w.cboCursorHotSpot(1).Text(), QStringLiteral("3"));
+            ui::DialogService::PushPath(path);
+            press(*w.cmdProceed);
+            EXPECT_FALSE(QFile::exists(path)) << "saved inside the flash's steps";
+        });
+        // The flash of the white pixel (20, 5) picked as the hotspot.
+        w.picMagnified_MouseUp(2, 0, cell(20), cell(5));
+        EXPECT_FALSE(w.IsLoaded());
+    });
+    ASSERT_EQ(ran, 1);
+    ASSERT_TRUE(QFile::exists(path)) << "Proceed pressed during the flash was dropped";
+    EXPECT_EQ(gDialogFlag, -1);
+    MultiIconFile m;
+    ASSERT_TRUE(m.ReadIconFileDirectory(path, [](const QString &) { return false; }));
+    ASSERT_EQ(m.Count(), 1);
+    EXPECT_EQ(m.mEntries[0].wPlanes, 9);
+    EXPECT_EQ(m.mEntries[0].wBitCount, 3);
+    if (haveIcotool) {
+        EXPECT_TRUE(IcoList(path).contains("--hotspot-x=9 --hotspot-y=3"));
+        const QImage x = Extract(path);
+        ASSERT_FALSE(x.isNull());
+        for (const QPoint p : {QPoint(20, 5), QPoint(25, 25), QPoint(31, 0)})
+            EXPECT_EQ(qAlpha(x.pixel(p)), 0) << p.x() << "," << p.y();
+        for (const QPoint p : {QPoint(9, 3), QPoint(0, 31)})
+            EXPECT_EQ(x.pixel(p), qRgba(255, 0, 0, 255)) << p.x() << "," << p.y();
+    }
+}
+
+// Cancel during the flash closes the window and ends the flash; a Proceed pressed before it in the
+// flash is not carried out, and nothing was ever disabled.
+TEST_F(SaveIconWindow, CancelDuringTheHotspotFlashEndsItAndSavesNothing) {
+    Picture(32, 32, [](int32_t x, int32_t) { return x < 16 ? 0x0000FF : 0xFFFFFF; });
+    const QString path = gDataFolder + QStringLiteral("cancelled.cur");
+    int ran = 0;
+    Open(true, [&](frmQvFileSaveICOorCUR &w) {
+        QTimer::singleShot(0, [&] {
+            ++ran;
+            EXPECT_TRUE(w.cmdProceed->Enabled());
+            ui::DialogService::PushPath(path);
+            qobject_cast<QAbstractButton *>(w.cmdProceed->widget())->click();
+            qobject_cast<QAbstractButton *>(w.cmdCancel->widget())->click();
+            EXPECT_FALSE(w.IsLoaded());
+        });
+        w.cmdShowHotspot_Click();
+        EXPECT_FALSE(w.mHotspotBlink.Running());
+        EXPECT_TRUE(w.cmdProceed->Enabled());
+        EXPECT_EQ(Px(*w.picImage, 0, 0), 0x0000FF) << "the flashed pixel is the picture's again";
+        EXPECT_EQ(Px(*w.picMask, 0, 0), 0);
+    });
+    ASSERT_EQ(ran, 1);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(gDialogFlag, 0);
+    EXPECT_TRUE(gFileToOpen.isEmpty());
 }
 
 TEST_F(SaveIconWindow, ReminderRefusalsAndAFailedWrite) {

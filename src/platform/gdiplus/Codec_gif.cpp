@@ -1,6 +1,12 @@
 // GIF through giflib. Every frame is shown as the platform shows it: the logical screen, starting
 // transparent, with the frames before it drawn and disposed of by their disposal methods. A first
 // frame that covers the whole screen stays indexed with its colour table.
+//
+// Opening a file reads its records without decoding a pixel: the frames are counted and described
+// (place, colour table, graphic control) and their pixel data skipped. A frame is decoded when it
+// is asked for, row by row straight onto the screen it is composed on, together with the frames
+// its composition needs; no frame's pixels are kept beyond that, so the memory a file costs is that
+// of the screen, not of the number of its frames.
 #include "platform/gdiplus/Codecs.h"
 #include "platform/gdiplus/PictureFile.h"
 #include "platform/sys/ByteReader.h"
@@ -8,6 +14,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace gdiplus {
@@ -33,121 +40,256 @@ struct GifCloser {
         DGifCloseFile(g, &err);
     }
 };
+using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
+
+GifHandle OpenOver(io::ByteReader &r) {
+    int err = 0;
+    return GifHandle(DGifOpen(&r, GifRead, &err));
+}
+
+constexpr GraphicsControlBlock kNoControl{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+
+// One image of the file as its records give it.
+struct GifFrame {
+    size_t descriptor = 0; // the byte after its image separator
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    bool interlaced = false;
+    std::vector<GifColorType> colors; // its own colour table; empty for the screen's
+    GraphicsControlBlock control = kNoControl;
+};
+
+// The images of the file, read as the library's whole-file read takes them (the first graphic
+// control extension since the image before belongs to an image), each one's pixel data skipped
+// sub-block by sub-block. An image whose records are not all there (a file cut inside it, a
+// block the library cannot read) ends the list: the images before it stand.
+std::vector<GifFrame> ScanFrames(GifFileType *gif, const io::ByteReader &r) {
+    std::vector<GifFrame> frames;
+    GraphicsControlBlock control = kNoControl;
+    bool controlSeen = false;
+    for (;;) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR || type == TERMINATE_RECORD_TYPE)
+            return frames;
+        if (type == EXTENSION_RECORD_TYPE) {
+            int function = 0;
+            GifByteType *data = nullptr;
+            if (DGifGetExtension(gif, &function, &data) == GIF_ERROR)
+                return frames;
+            if (data && function == GRAPHICS_EXT_FUNC_CODE && !controlSeen) {
+                controlSeen = true;
+                DGifExtensionToGCB(data[0], data + 1, &control); // one of another length is none
+            }
+            do {
+                if (DGifGetExtensionNext(gif, &data) == GIF_ERROR)
+                    return frames;
+            } while (data);
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE)
+            return frames;
+        GifFrame f;
+        f.descriptor = r.pos();
+        if (DGifGetImageDesc(gif) == GIF_ERROR)
+            return frames;
+        const GifImageDesc &d = gif->Image;
+        if (d.Width <= 0 || d.Height <= 0 || d.Width > INT_MAX / d.Height)
+            return frames;
+        int codeSize = 0;
+        GifByteType *block = nullptr;
+        if (DGifGetCode(gif, &codeSize, &block) == GIF_ERROR)
+            return frames;
+        while (block)
+            if (DGifGetCodeNext(gif, &block) == GIF_ERROR)
+                return frames;
+        f.left = d.Left, f.top = d.Top, f.width = d.Width, f.height = d.Height;
+        f.interlaced = d.Interlace;
+        if (d.ColorMap)
+            f.colors.assign(d.ColorMap->Colors, d.ColorMap->Colors + d.ColorMap->ColorCount);
+        f.control = control;
+        frames.push_back(std::move(f));
+        control = kNoControl;
+        controlSeen = false;
+    }
+}
+
+// Decodes the rows of frame f, whose descriptor the reader of gif is brought to, in the order of
+// the file (an interlaced image pass by pass): row y into rowAt(y), then took(y).
+template <class RowAt, class Took>
+bool ReadRows(GifFileType *gif, io::ByteReader &r, const GifFrame &f, RowAt rowAt, Took took) {
+    if (!r.seek(f.descriptor) || DGifGetImageDesc(gif) == GIF_ERROR)
+        return false;
+    static constexpr int32_t kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+    for (int pass = 0; pass < (f.interlaced ? 4 : 1); ++pass)
+        for (int32_t y = f.interlaced ? kStart[pass] : 0; y < f.height; y += f.interlaced ? kStep[pass] : 1) {
+            if (DGifGetLine(gif, rowAt(y), f.width) == GIF_ERROR)
+                return false;
+            took(y);
+        }
+    return true;
+}
 
 class GIFDecoder : public Decoder {
 public:
-    GIFDecoder(Bytes b, std::unique_ptr<GifFileType, GifCloser> gif, std::unique_ptr<io::ByteReader> r,
-               int frames)
-        : bytes_(std::move(b)), reader_(std::move(r)), gif_(std::move(gif)), frames_(frames) {}
+    GIFDecoder(Bytes b, size_t readable, const GifFileType &gif, std::vector<GifFrame> frames)
+        : bytes_(std::move(b)), readable_(readable), screenWidth_(gif.SWidth), screenHeight_(gif.SHeight),
+          frames_(std::move(frames)) {
+        if (gif.SColorMap)
+            screenColors_.assign(gif.SColorMap->Colors, gif.SColorMap->Colors + gif.SColorMap->ColorCount);
+    }
     GUID RawFormat() const override { return ImageFormatGIF; }
     GUID Dimension() const override { return FrameDimensionTime; }
-    uint32_t FrameCount() const override { return uint32_t(frames_); }
+    uint32_t FrameCount() const override { return uint32_t(frames_.size()); }
 
     bool Decode(uint32_t index, PixelStore &out) override {
         if (index >= FrameCount())
             return false;
-        const int32_t sw = gif_->SWidth > 0 ? gif_->SWidth : gif_->SavedImages[0].ImageDesc.Width;
-        const int32_t sh = gif_->SHeight > 0 ? gif_->SHeight : gif_->SavedImages[0].ImageDesc.Height;
+        const int32_t sw = screenWidth_ > 0 ? screenWidth_ : frames_[0].width;
+        const int32_t sh = screenHeight_ > 0 ? screenHeight_ : frames_[0].height;
         if (!Admits(sw, sh))
             return false;
         if (index == 0 && FrameCoversScreen(0, sw, sh))
             return DecodeIndexed(sw, sh, out);
-        PixelStore canvas, saved;
-        if (!canvas.allocate(sw, sh, PixelFormat32bppARGB))
-            return false;
-        for (uint32_t i = 0; i <= index; ++i) {
-            GraphicsControlBlock gcb;
-            Control(i, gcb);
-            if (gcb.DisposalMode == DISPOSE_PREVIOUS && i < index) {
-                if (!saved.allocate(sw, sh, PixelFormat32bppARGB))
-                    return false;
-                for (int32_t y = 0; y < sh; ++y)
-                    std::memcpy(saved.row(y), canvas.row(y), size_t(sw) * 4);
-            }
-            Draw(i, canvas);
-            if (i == index)
-                break;
-            const GifImageDesc &d = gif_->SavedImages[i].ImageDesc;
-            if (gcb.DisposalMode == DISPOSE_BACKGROUND) {
-                for (int32_t y = std::max(d.Top, 0); y < std::min(d.Top + d.Height, sh); ++y) {
-                    const int32_t x0 = std::max(d.Left, 0), x1 = std::min(d.Left + d.Width, sw);
-                    if (x1 > x0)
-                        std::memset(canvas.row(y) + 4 * x0, 0, size_t(x1 - x0) * 4);
-                }
-            } else if (gcb.DisposalMode == DISPOSE_PREVIOUS) {
-                for (int32_t y = 0; y < sh; ++y)
-                    std::memcpy(canvas.row(y), saved.row(y), size_t(sw) * 4);
-            }
+        // A composition goes on from the frame before when that is where the last one stopped
+        // (frames asked for in turn); any other starts at the first frame.
+        uint32_t first = 0;
+        if (run_ && run_->drawn < index) {
+            first = run_->drawn + 1;
+            Dispose(*run_, run_->drawn);
+        } else {
+            run_ = StartRun(sw, sh);
+            if (!run_)
+                return false;
         }
-        out = std::move(canvas);
+        // Where a caller goes from frame to frame the composition is kept for the next one; a
+        // caller of the first frame alone does not pay for it.
+        const bool keep = index > 0 && index + 1 < FrameCount();
+        Run &run = *run_;
+        for (uint32_t i = first; i <= index; ++i) {
+            if (frames_[i].control.DisposalMode == DISPOSE_PREVIOUS && (i < index || keep) &&
+                !CopyPixels(run.canvas, run.saved))
+                return run_.reset(), false;
+            if (!Draw(run, i))
+                return run_.reset(), false;
+            run.drawn = i;
+            if (i < index)
+                Dispose(run, i);
+        }
+        if (keep)
+            return CopyPixels(run.canvas, out) || (run_.reset(), false);
+        out = std::move(run.canvas);
+        run_.reset();
         return true;
     }
 
 private:
-    void Control(uint32_t i, GraphicsControlBlock &gcb) const {
-        gcb = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
-        DGifSavedExtensionToGCB(gif_.get(), int(i), &gcb);
+    // A composition under way: the library reading the file, the screen with frame `drawn` on
+    // it (not yet disposed of), and the screen as it was before that frame where its disposal
+    // restores it.
+    struct Run {
+        io::ByteReader reader;
+        GifHandle gif;
+        PixelStore canvas, saved;
+        uint32_t drawn = 0;
+        std::vector<GifPixelType> line;
+    };
+
+    std::unique_ptr<Run> StartRun(int32_t sw, int32_t sh) const {
+        auto run = std::make_unique<Run>();
+        run->reader = io::ByteReader(std::span<const uint8_t>(bytes_->data(), readable_));
+        run->gif = OpenOver(run->reader);
+        if (!run->gif || !run->canvas.allocate(sw, sh, PixelFormat32bppARGB))
+            return nullptr;
+        return run;
     }
-    const ColorMapObject *Map(uint32_t i) const {
-        const ColorMapObject *m = gif_->SavedImages[i].ImageDesc.ColorMap;
-        return m ? m : gif_->SColorMap;
+    // A copy of the screen, into the memory of the one given when it is of the same size.
+    static bool CopyPixels(const PixelStore &from, PixelStore &to) {
+        const bool same = to.ownsMemory() && to.width() == from.width() && to.height() == from.height() &&
+                          to.format() == from.format();
+        if (!same && !to.allocate(from.width(), from.height(), from.format()))
+            return false;
+        for (int32_t y = 0; y < from.height(); ++y)
+            std::memcpy(to.row(y), from.row(y), size_t(from.stride()));
+        return true;
+    }
+    std::span<const GifColorType> Map(uint32_t i) const {
+        return frames_[i].colors.empty() ? std::span<const GifColorType>(screenColors_)
+                                         : std::span<const GifColorType>(frames_[i].colors);
     }
     bool FrameCoversScreen(uint32_t i, int32_t sw, int32_t sh) const {
-        const GifImageDesc &d = gif_->SavedImages[i].ImageDesc;
-        return d.Left == 0 && d.Top == 0 && d.Width == sw && d.Height == sh && Map(i) &&
-               gif_->SavedImages[i].RasterBits;
+        const GifFrame &f = frames_[i];
+        return f.left == 0 && f.top == 0 && f.width == sw && f.height == sh && !Map(i).empty();
     }
     bool DecodeIndexed(int32_t sw, int32_t sh, PixelStore &out) const {
         PixelStore px;
         if (!px.allocate(sw, sh, PixelFormat8bppIndexed))
             return false;
-        GraphicsControlBlock gcb;
-        Control(0, gcb);
-        const ColorMapObject *m = Map(0);
-        for (int k = 0; k < m->ColorCount && k < 256; ++k)
-            px.palette[size_t(k)] = MakeARGB(k == gcb.TransparentColor ? 0 : 255, m->Colors[k].Red,
-                                             m->Colors[k].Green, m->Colors[k].Blue);
-        const GifByteType *bits = gif_->SavedImages[0].RasterBits;
-        for (int32_t y = 0; y < sh; ++y)
-            std::memcpy(px.row(y), bits + size_t(y) * size_t(sw), size_t(sw));
+        const GraphicsControlBlock &gcb = frames_[0].control;
+        const std::span<const GifColorType> m = Map(0);
+        for (size_t k = 0; k < m.size() && k < 256; ++k)
+            px.palette[k] =
+                MakeARGB(int(k) == gcb.TransparentColor ? 0 : 255, m[k].Red, m[k].Green, m[k].Blue);
+        io::ByteReader reader(std::span<const uint8_t>(bytes_->data(), readable_));
+        const GifHandle gif = OpenOver(reader);
+        if (!gif || !ReadRows(
+                        gif.get(), reader, frames_[0], [&](int32_t y) { return px.row(y); }, [](int32_t) {}))
+            return false;
         out = std::move(px);
         return true;
     }
-    void Draw(uint32_t i, PixelStore &canvas) const {
-        const SavedImage &s = gif_->SavedImages[i];
-        const GifImageDesc &d = s.ImageDesc;
-        const ColorMapObject *m = Map(i);
-        if (!m || !s.RasterBits || d.Width <= 0 || d.Height <= 0)
-            return;
-        GraphicsControlBlock gcb;
-        Control(i, gcb);
-        for (int32_t y = 0; y < d.Height; ++y) {
-            const int32_t cy = d.Top + y;
-            if (cy < 0 || cy >= canvas.height())
-                continue;
+    // Frame i decoded onto the screen: its pixels that are neither its transparent colour nor
+    // beyond its colour table, where they fall on the screen.
+    bool Draw(Run &run, uint32_t i) const {
+        const GifFrame &f = frames_[i];
+        const std::span<const GifColorType> m = Map(i);
+        const int transparent = f.control.TransparentColor;
+        PixelStore &canvas = run.canvas;
+        run.line.resize(size_t(f.width));
+        const auto drawRow = [&](int32_t y) {
+            const int32_t cy = f.top + y;
+            if (m.empty() || cy < 0 || cy >= canvas.height())
+                return;
             uint8_t *row = canvas.row(cy);
-            const GifByteType *src = s.RasterBits + size_t(y) * size_t(d.Width);
-            for (int32_t x = 0; x < d.Width; ++x) {
-                const int32_t cx = d.Left + x;
+            const GifPixelType *src = run.line.data();
+            for (int32_t x = 0; x < f.width; ++x) {
+                const int32_t cx = f.left + x;
                 if (cx < 0 || cx >= canvas.width())
                     continue;
                 const int k = src[x];
-                if (k == gcb.TransparentColor || k >= m->ColorCount)
+                if (k == transparent || size_t(k) >= m.size())
                     continue;
                 uint8_t *p = row + 4 * cx;
-                p[0] = m->Colors[k].Blue, p[1] = m->Colors[k].Green, p[2] = m->Colors[k].Red, p[3] = 255;
+                p[0] = m[size_t(k)].Blue, p[1] = m[size_t(k)].Green, p[2] = m[size_t(k)].Red, p[3] = 255;
             }
+        };
+        return ReadRows(
+            run.gif.get(), run.reader, f, [&](int32_t) { return run.line.data(); }, drawRow);
+    }
+    // Frame i taken off the screen as its disposal method says, before the next is drawn.
+    void Dispose(Run &run, uint32_t i) const {
+        const GifFrame &f = frames_[i];
+        PixelStore &canvas = run.canvas;
+        const int32_t sw = canvas.width(), sh = canvas.height();
+        if (f.control.DisposalMode == DISPOSE_BACKGROUND) {
+            for (int32_t y = std::max(f.top, 0); y < std::min(f.top + f.height, sh); ++y) {
+                const int32_t x0 = std::max(f.left, 0), x1 = std::min(f.left + f.width, sw);
+                if (x1 > x0)
+                    std::memset(canvas.row(y) + 4 * x0, 0, size_t(x1 - x0) * 4);
+            }
+        } else if (f.control.DisposalMode == DISPOSE_PREVIOUS) {
+            for (int32_t y = 0; y < sh; ++y)
+                std::memcpy(canvas.row(y), run.saved.row(y), size_t(sw) * 4);
         }
     }
 
     Bytes bytes_;
-    std::unique_ptr<io::ByteReader> reader_;
-    std::unique_ptr<GifFileType, GifCloser> gif_;
-    int frames_; // frames read whole
+    size_t readable_; // the bytes the library reads
+    int32_t screenWidth_, screenHeight_;
+    std::vector<GifColorType> screenColors_;
+    std::vector<GifFrame> frames_;
+    std::unique_ptr<Run> run_;
 };
 
-// The library reads every image whole, making room for all of its announced pixels first, and
-// knows no limit: the images' sizes are judged before it reads them. An image larger than the
+// The images' stated sizes are judged before the library reads them: an image larger than the
 // caller's limit refuses the file (with overLimit set); where the blocks stop making sense the
 // library finds the fault itself. An image whose LZW bytes could not give its pixels (a file cut
 // inside it) is not handed to the library: the bytes it reads end before that image, so the frames
@@ -201,26 +343,19 @@ std::unique_ptr<Decoder> OpenGIF(const Bytes &bytes, const PixelLimit &inLimit, 
     const size_t readable = ReadableBytes(*bytes, inLimit, over);
     if (readable == 0)
         return refused();
-    auto reader = std::make_unique<io::ByteReader>(std::span<const uint8_t>(bytes->data(), readable));
-    int err = 0;
-    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(reader.get(), GifRead, &err));
+    io::ByteReader reader(std::span<const uint8_t>(bytes->data(), readable));
+    const GifHandle gif = OpenOver(reader);
     if (!gif)
         return nullptr;
     if (!inLimit.Allows(std::max(gif->SWidth, 1), std::max(gif->SHeight, 1))) {
         over = true;
         return refused();
     }
-    // A file cut short keeps the frames before the one being read at the cut; where the bytes
-    // handed over end before an image, every image read up to there is whole.
-    const int rc = DGifSlurp(gif.get());
-    const bool endedBeforeImage = readable < bytes->size() && reader->remaining() == 0;
-    const int frames = rc == GIF_OK || endedBeforeImage ? gif->ImageCount : gif->ImageCount - 1;
-    if (frames <= 0)
+    // A file cut short keeps the images whose records are whole.
+    std::vector<GifFrame> frames = ScanFrames(gif.get(), reader);
+    if (frames.empty())
         return nullptr;
-    for (int i = 0; i < frames; ++i)
-        if (!gif->SavedImages[i].RasterBits)
-            return nullptr;
-    return std::make_unique<GIFDecoder>(bytes, std::move(gif), std::move(reader), frames);
+    return std::make_unique<GIFDecoder>(bytes, readable, *gif, std::move(frames));
 }
 
 bool EncodeGIF(const PixelStore &px, std::vector<uint8_t> &out) {

@@ -98,9 +98,10 @@ bool IsArithmeticFrame(uint8_t m) {
     return m == 0xC9 || m == 0xCA || m == 0xCB || m == 0xCD || m == 0xCE || m == 0xCF;
 }
 
-// A JPEG stream (a strip's, or the tables every strip shares) codes its frame arithmetically: its
-// first start of frame says so. Conditioning an arithmetic coder (a DAC segment) says nothing, as a
-// decoder of a Huffman-coded frame passes over it. Read up to its first start of frame or scan.
+// A strip's JPEG stream codes its frame arithmetically: its first start of frame says so (the
+// page's JPEGTables say nothing of it: libjpeg takes no frame header there). Conditioning an
+// arithmetic coder (a DAC segment) says nothing, as a decoder of a Huffman-coded frame passes over
+// it. Read up to its first start of frame or scan.
 bool JpegStreamIsArithmetic(std::span<const uint8_t> s) {
     size_t i = 0;
     while (i + 1 < s.size()) {
@@ -139,7 +140,7 @@ struct TiffYield {
 // The yield of each compression libtiff decodes here: each coding spends at least so much data
 // on what it decodes. None for a coding that can stand for any amount in a few bytes: for its
 // pages the page bound alone holds (BlocksAllowed).
-std::optional<TiffYield> TiffBlockYield(uint16_t compression, bool arithmeticJpeg) {
+std::optional<TiffYield> TiffBlockYield(uint16_t compression) {
     using U = TiffYield::Unit;
     switch (compression) {
     case COMPRESSION_NONE:
@@ -173,9 +174,8 @@ std::optional<TiffYield> TiffBlockYield(uint16_t compression, bool arithmeticJpe
     case COMPRESSION_OJPEG:
         // Huffman coding: the first component covers every pixel (libtiff takes no other sampling),
         // and each of its 8 x 8 blocks costs at least a bit of DC code. Arithmetic coding can code
-        // a block in next to nothing: no bound.
-        if (arithmeticJpeg)
-            return std::nullopt;
+        // a block in next to nothing: a strip beyond this bound is let through only when its own
+        // frame header codes arithmetically (BytesCanFill).
         return TiffYield{U::Pixels, 64 * 8, 0};
     case COMPRESSION_SGILOG: // a run of 2 bytes fills at most 129 bytes of one of 2 or 4 byte planes
         return TiffYield{U::Pixels, 33, 0};
@@ -296,13 +296,6 @@ private:
         if (!TIFFIsCODECConfigured(compression))
             return false;
         const std::span<const uint8_t> file(*bytes_);
-        bool arithmetic = false;
-        if (compression == COMPRESSION_JPEG) {
-            uint32_t n = 0;
-            const void *tables = nullptr;
-            if (TIFFGetField(t, TIFFTAG_JPEGTABLES, &n, &tables) && tables)
-                arithmetic = JpegStreamIsArithmetic({static_cast<const uint8_t *>(tables), n});
-        }
         const bool tiled = TIFFIsTiled(t);
         uint32_t bw = w, bh = h;
         if (tiled) {
@@ -330,7 +323,7 @@ private:
                     ? file
                     : file.subspan(size_t(std::min<uint64_t>(at, file.size())))
                           .first(size_t(std::min<uint64_t>(count, at < file.size() ? file.size() - at : 0)));
-            const std::optional<TiffYield> yield = TiffBlockYield(compression, arithmetic);
+            const std::optional<TiffYield> yield = TiffBlockYield(compression);
             if (!yield)
                 continue;
             const uint32_t rows = tiled ? bh : std::min(bh, h - (k % perPlane) * bh);

@@ -4,6 +4,7 @@
 #include "platform/gdiplus/Codecs.h"
 #include "platform/gdiplus/Stream.h"
 #include "platform/gdiplus/gdiplus_testkit.h"
+#include "platform/gdiplus/gif_testkit.h"
 #include "platform/gdiplus/jpeg_testkit.h"
 #include "platform/gdiplus/tiff_testkit.h"
 #include "platform/sys/FileIO.h"
@@ -234,14 +235,7 @@ namespace {
 std::vector<uint8_t> FiveFrameGif() {
     std::vector<uint8_t> bytes;
     int err = 0;
-    GifFileType *g = EGifOpen(
-        &bytes,
-        [](GifFileType *gif, const GifByteType *d, int n) {
-            auto *v = static_cast<std::vector<uint8_t> *>(gif->UserData);
-            v->insert(v->end(), d, d + n);
-            return n;
-        },
-        &err);
+    GifFileType *g = giftestkit::WriterInto(bytes);
     GifColorType colors[8] = {{255, 0, 0},   {0, 255, 0}, {0, 0, 255}, {255, 255, 255},
                               {255, 255, 0}, {0, 0, 0},   {0, 0, 0},   {0, 0, 0}};
     ColorMapObject *map = GifMakeMapObject(8, colors);
@@ -267,6 +261,32 @@ std::vector<uint8_t> FiveFrameGif() {
     EGifCloseFile(g, &err);
     GifFreeMapObject(map);
     return bytes;
+}
+
+// The GIF with the data sub-blocks of its image number `image` (from 0) replaced by `blocks` (the
+// terminator stays).
+std::vector<uint8_t> WithImageDataOf(std::vector<uint8_t> b, int image, const std::vector<uint8_t> &blocks) {
+    const auto table = [&](uint8_t packed) { return (packed & 0x80) ? size_t(3) << ((packed & 7) + 1) : 0; };
+    const auto skipBlocks = [&](size_t p) {
+        while (p < b.size() && b[p] != 0)
+            p += size_t(b[p]) + 1;
+        return p;
+    };
+    for (size_t p = 13 + table(b[10]); p < b.size();) {
+        if (b[p] == 0x21) {
+            p = skipBlocks(p + 2) + 1;
+            continue;
+        }
+        const size_t data = p + 10 + table(b[p + 9]) + 1; // after the minimum code size
+        const size_t end = skipBlocks(data);
+        if (image-- == 0) {
+            b.erase(b.begin() + long(data), b.begin() + long(end));
+            b.insert(b.begin() + long(data), blocks.begin(), blocks.end());
+            return b;
+        }
+        p = end + 1;
+    }
+    return {};
 }
 
 } // namespace
@@ -302,6 +322,21 @@ TEST_F(Session, GifFramesAreComposited) {
     ASSERT_NE(partial, nullptr);
     ASSERT_EQ(partial->GetFrameCount(FrameDimensionTime, &n), Status::Ok);
     EXPECT_EQ(n, 4u);
+    // Frame 2's data ending before its pixel (a clear code, then the end code): the file's frames
+    // are all there, but that frame and those composed over it cannot be shown; the frames before
+    // it still show, however often they are asked for.
+    auto broken = Load(WithImageDataOf(FiveFrameGif(), 2, {1, 0x98}));
+    ASSERT_NE(broken, nullptr);
+    ASSERT_EQ(broken->GetFrameCount(FrameDimensionTime, &n), Status::Ok);
+    EXPECT_EQ(n, 5u);
+    ASSERT_EQ(broken->SelectActiveFrame(FrameDimensionTime, 1), Status::Ok);
+    EXPECT_EQ(broken->SelectActiveFrame(FrameDimensionTime, 2), Status::GenericError);
+    EXPECT_EQ(broken->SelectActiveFrame(FrameDimensionTime, 4), Status::GenericError);
+    EXPECT_EQ(At(broken->pixels(), 1, 1), green) << "frame 1 stays shown";
+    ASSERT_EQ(broken->SelectActiveFrame(FrameDimensionTime, 0), Status::Ok);
+    ASSERT_EQ(broken->SelectActiveFrame(FrameDimensionTime, 1), Status::Ok);
+    EXPECT_EQ(At(broken->pixels(), 1, 1), green);
+    EXPECT_EQ(At(broken->pixels(), 0, 0), red);
 }
 
 namespace {
@@ -361,6 +396,93 @@ TEST_F(Session, GifImagesBeyondTheLimitsAreRefusedBeforeTheyAreRead) {
     EXPECT_LT(bomb.size(), 40000u);
     EXPECT_TRUE(gditest::RunsWithinResident(size_t(16) << 20, [&] { return Load(bomb) == nullptr; }))
         << "the image was not refused, or its refusal took 16 MB or more";
+}
+
+namespace {
+
+// Whether every pixel of the frame is opaque white.
+bool AllWhite(const PixelStore &px) {
+    std::vector<uint8_t> row(size_t(px.width()) * 4);
+    for (int32_t y = 0; y < px.height(); ++y) {
+        px.readStraight(y, row.data());
+        if (std::any_of(row.begin(), row.end(), [](uint8_t v) { return v != 0xFF; }))
+            return false;
+    }
+    return px.width() > 0;
+}
+
+// The pixels of the frame that differ from ImageMagick's (straight RGBA): a pixel it leaves fully
+// transparent is one of ours of alpha 0, any other is the same opaque colour.
+int64_t DifferencesFrom(const PixelStore &px, const std::vector<uint8_t> &rgba) {
+    if (rgba.size() != size_t(px.width()) * size_t(px.height()) * 4)
+        return -1;
+    std::vector<uint8_t> row(size_t(px.width()) * 4);
+    int64_t differ = 0;
+    for (int32_t y = 0; y < px.height(); ++y) {
+        px.readStraight(y, row.data());
+        const uint8_t *theirs = rgba.data() + size_t(y) * row.size();
+        for (size_t x = 0; x < row.size(); x += 4) {
+            const uint8_t *ours = &row[x], *im = theirs + x;
+            const bool same =
+                im[3] == 0 ? ours[3] == 0
+                           : ours[3] == im[3] && ours[2] == im[0] && ours[1] == im[1] && ours[0] == im[2];
+            differ += same ? 0 : 1;
+        }
+    }
+    return differ;
+}
+
+} // namespace
+
+// A file of 160 frames of a white 5,000 x 5,000 picture (2.7 MB) costs the frames asked for, not
+// all of them (4 GB when each was read whole): the first frame, then the next two in turn, each
+// white all over, within 400 MB.
+TEST_F(Session, AGifOfManyLargeFramesCostsOnlyTheFramesAskedFor) {
+    const auto bytes = giftestkit::RepeatedWhiteImage(160);
+    ASSERT_GT(bytes.size(), 2600000u);
+    EXPECT_TRUE(gditest::RunsWithinResident(size_t(400) << 20, [&] {
+        auto img = Load(bytes);
+        uint32_t n = 0;
+        if (!img || img->GetFrameCount(FrameDimensionTime, &n) != Status::Ok || n != 160 ||
+            img->GetWidth() != 5000 || img->GetHeight() != 5000 || !AllWhite(img->pixels()))
+            return std::fprintf(stderr, "the first frame is not all there (%u frames)\n", n), false;
+        for (uint32_t k : {1u, 2u})
+            if (img->SelectActiveFrame(FrameDimensionTime, k) != Status::Ok || !AllWhite(img->pixels()))
+                return std::fprintf(stderr, "frame %u is not all there\n", k), false;
+        return true;
+    })) << "failed, or took 400 MB or more";
+}
+
+// A legal animation over 2 MB (frames whole and partial, on their own colour tables and on the
+// screen's, transparent in places, interlaced, disposed of in each way) shows every frame as
+// ImageMagick composes it: frames asked for in turn, and in any order.
+TEST_F(Session, AnimatedGifOverTwoMegabytesShowsEveryFrameAsImageMagickComposesIt) {
+    if (!gptest::HaveConvert())
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    const auto bytes = giftestkit::LegalAnimation();
+    ASSERT_GT(bytes.size(), 2000000u);
+    QFile f(path("anim.gif"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()));
+    f.close();
+    const auto theirs = giftestkit::CoalescedByImageMagick(f.fileName(), giftestkit::kAnimationWidth,
+                                                           giftestkit::kAnimationHeight);
+    ASSERT_EQ(theirs.size(), 12u);
+    for (const std::vector<uint32_t> &order : {std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+                                               std::vector<uint32_t>{5, 2, 8, 7, 3, 11, 4, 0, 10, 9, 6, 1}}) {
+        auto img = Load(bytes);
+        ASSERT_NE(img, nullptr);
+        uint32_t n = 0;
+        ASSERT_EQ(img->GetFrameCount(FrameDimensionTime, &n), Status::Ok);
+        EXPECT_EQ(n, 12u);
+        uint32_t before = 0;
+        for (uint32_t k : order) {
+            SCOPED_TRACE("frame " + std::to_string(k) + " after frame " + std::to_string(before));
+            ASSERT_EQ(img->SelectActiveFrame(FrameDimensionTime, k), Status::Ok);
+            EXPECT_EQ(DifferencesFrom(img->pixels(), theirs[k]), 0);
+            before = k;
+        }
+    }
 }
 
 TEST_F(Session, GifEncoderReadBackByGiflib) {
@@ -691,10 +813,11 @@ TEST_F(Session, TiffStripsClaimingMoreThanTheirBytesCanDecodeToAreRefusedWithinT
 // Huffman coding's bound like any other. Before, the segment let the claim through to the decoder.
 TEST_F(Session, AConditioningSegmentDoesNotMakeAHuffmanStripArithmetic) {
     const int W = 64, H = 48;
-    const std::vector<uint8_t> jpeg = jpegtest::CompressedJPEG(W, H, 1, JCS_GRAYSCALE, [](int y, JSAMPLE *row) {
-        for (int x = 0; x < W; ++x)
-            row[x] = tifftest::Channel(x, y, 0);
-    });
+    const std::vector<uint8_t> jpeg =
+        jpegtest::CompressedJPEG(W, H, 1, JCS_GRAYSCALE, [](int y, JSAMPLE *row) {
+            for (int x = 0; x < W; ++x)
+                row[x] = tifftest::Channel(x, y, 0);
+        });
     const std::vector<uint8_t> dac = {0xFF, 0xCC, 0x00, 0x04, 0x00, 0x10}; // DC table 0, L 0, U 1
     std::vector<uint8_t> conditioned = jpeg;
     conditioned.insert(conditioned.begin() + 2, dac.begin(), dac.end());
@@ -719,6 +842,34 @@ TEST_F(Session, AConditioningSegmentDoesNotMakeAHuffmanStripArithmetic) {
             EXPECT_LT(grown, int64_t(8) << 20) << "the refusal took " << grown / 1024 << " kB";
         }
     }
+}
+
+// Whether a strip codes arithmetically is its own frame header's to say: a page's JPEGTables that
+// hold an arithmetic frame header (libjpeg takes no frame in the tables, so no strip of the page
+// decodes) leave a Huffman-coded strip under Huffman coding's bound, and a colour page claiming
+// 8192 x 8192 over that strip is refused before libtiff sets aside (and clears) a buffer for the
+// strip. Before, the tables lifted the bound and the refusal came from the decoder, after that.
+TEST_F(Session, AnArithmeticFrameInTheTablesDoesNotLiftAHuffmanStripsBound) {
+    const int W = 64, H = 48;
+    const std::vector<uint8_t> jpeg = jpegtest::CompressedJPEG(W, H, 3, JCS_RGB, [](int y, JSAMPLE *row) {
+        for (int x = 0; x < W; ++x)
+            for (int c = 0; c < 3; ++c)
+                row[3 * x + c] = tifftest::Channel(x, y, c);
+    });
+    // start of image; an arithmetic sequential frame of three 8-bit components, 64 x 48, the first
+    // sampled 2 x 2; end of image
+    const std::vector<uint8_t> tables = {0xFF, 0xD8, 0xFF, 0xC9, 0x00, 0x11, 0x08, 0x00,
+                                         0x30, 0x00, 0x40, 0x03, 0x01, 0x22, 0x00, 0x02,
+                                         0x11, 0x01, 0x03, 0x11, 0x01, 0xFF, 0xD9};
+    const QString file = path(QStringLiteral("arith-tables.tif"));
+    ASSERT_TRUE(tifftest::WriteJpegStrip(file, W, H, jpeg, tables, 3));
+    ASSERT_TRUE(tifftest::ClaimPageSize(file, 8192, 8192));
+    std::unique_ptr<Image> claimed;
+    const int64_t grown = tifftest::PeakMemoryGrowth([&] { claimed = Image::FromFile(file, kLayerLimit); });
+    EXPECT_EQ(claimed, nullptr);
+    if (grown < 0)
+        GTEST_SKIP() << "the system does not tell the peak of the resident memory";
+    EXPECT_LT(grown, int64_t(8) << 20) << "the refusal took " << grown / 1024 << " kB";
 }
 
 // Pages whose bytes do fill them still open: real-sized 16-bit pages in one LZW or Deflate strip,

@@ -13,6 +13,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <cstring>
 #include <functional>
@@ -260,6 +261,34 @@ PictureFormat PictureFormatOf(std::span<const uint8_t> b) {
     return PictureFormat::None;
 }
 
+PictureFormat PictureFormatOfDevice(QIODevice &device) {
+    std::array<uint8_t, kPictureFormatBytes> head{};
+    const qint64 got = device.read(reinterpret_cast<char *>(head.data()), qint64(head.size()));
+    if (got <= 0)
+        return PictureFormat::None;
+    const std::span<const uint8_t> b(head.data(), size_t(got));
+    const PictureFormat format = PictureFormatOf(b);
+    // A start of image whose fill bytes run to the end of the head: the marker after them decides.
+    if (format != PictureFormat::None || b.size() < kPictureFormatBytes || b[0] != 0xFF || b[1] != 0xD8 ||
+        !std::all_of(b.begin() + 2, b.end(), [](uint8_t c) { return c == 0xFF; }))
+        return format;
+    std::array<uint8_t, 4096> piece;
+    for (;;) {
+        const qint64 n = device.read(reinterpret_cast<char *>(piece.data()), qint64(piece.size()));
+        if (n <= 0)
+            return PictureFormat::None;
+        const auto end = piece.begin() + n;
+        const auto marker = std::find_if(piece.begin(), end, [](uint8_t c) { return c != 0xFF; });
+        if (marker != end)
+            return *marker != 0 ? PictureFormat::JPEG : PictureFormat::None;
+    }
+}
+
+PictureFormat PictureFormatOfFile(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? PictureFormatOfDevice(f) : PictureFormat::None;
+}
+
 bool ReadGifImageAt(std::span<const uint8_t> b, size_t at, GifFirstImage &out) {
     if (at + 10 > b.size() || b[at] != 0x2C)
         return false;
@@ -305,7 +334,7 @@ bool GifDataCanFill(const GifFirstImage &image) {
 }
 
 bool PictureStatedSize(std::span<const uint8_t> b, int64_t &w, int64_t &h) {
-    switch (PictureFormatOf(b.first(std::min(b.size(), kPictureFormatBytes)))) {
+    switch (PictureFormatOf(b)) {
     case PictureFormat::PNG:
         return PngStatedSize(b, w, h);
     case PictureFormat::BMP:
@@ -358,7 +387,7 @@ bool PictureFileStatedSize(const QString &path, int64_t &w, int64_t &h) {
     constexpr qint64 kHead = qint64(256) << 10, kMost = qint64(64) << 20;
     QByteArray bytes = f.read(std::min(f.size(), kHead));
     const std::span<const uint8_t> head = bytesOf(bytes);
-    const PictureFormat format = PictureFormatOf(head.first(std::min(head.size(), kPictureFormatBytes)));
+    const PictureFormat format = PictureFormatOf(head);
     if (format == PictureFormat::TIFF) {
         // A TIFF's first directory may stand anywhere, often at the end: read where it is.
         const auto fetch = [&f](uint64_t at, size_t n) {
@@ -396,7 +425,7 @@ QImage ReadPicture(const std::shared_ptr<const std::vector<uint8_t>> &bytes, con
         return QImage();
     }
     try {
-        switch (PictureFormatOf(b.first(std::min(b.size(), kPictureFormatBytes)))) {
+        switch (PictureFormatOf(b)) {
         case PictureFormat::PNG:
             return Decoded(OpenPNG(bytes), inLimit);
         case PictureFormat::BMP: {

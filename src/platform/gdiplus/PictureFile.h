@@ -9,6 +9,7 @@
 // an allocation limit. No other bytes reach it.
 #include "platform/gdiplus/GdiplusTypes.h"
 
+#include <QIODevice>
 #include <QImage>
 #include <QString>
 
@@ -22,16 +23,23 @@ namespace gdiplus {
 
 enum class PictureFormat { None, PNG, JPEG, GIF, BMP, TIFF, ICO, CUR };
 
-// The bytes PictureFormatOf looks at (an icon directory's first entry ends at byte 22).
+// The bytes PictureFormatOf looks at (an icon directory's first entry ends at byte 22), but for
+// the fill bytes that may follow a JPEG's start of image: it looks past any number of those.
 inline constexpr size_t kPictureFormatBytes = 22;
 
 // The format the bytes begin with: the PNG signature, a JPEG start of image followed by a marker
-// (after any fill bytes),
-// "GIF87a" or "GIF89a", "BM" with a known bitmap header size, a TIFF byte-order mark with 42, or
-// an icon (ICO) or cursor (CUR) directory whose first entry is one (its reserved byte 0, a size,
-// its image after the directory; for an icon one plane or none and a known bit count, for a cursor
-// a size under 512 KB).
+// (after any number of fill bytes, as libjpeg reads it), "GIF87a" or "GIF89a", "BM" with a known
+// bitmap header size, a TIFF byte-order mark with 42, or an icon (ICO) or cursor (CUR) directory
+// whose first entry is one (its reserved byte 0, a size, its image after the directory; for an icon
+// one plane or none and a known bit count, for a cursor a size under 512 KB).
 PictureFormat PictureFormatOf(std::span<const uint8_t> head);
+// The same for the bytes of a device from where it stands (a file just opened: its start): its
+// first kPictureFormatBytes and, where those are a start of image and fill bytes alone, the fill
+// bytes after them up to the first other byte, read a piece at a time and not kept, so that the
+// memory is bounded however many there are. None when nothing can be read.
+PictureFormat PictureFormatOfDevice(QIODevice &device);
+// The same for a file; None when it cannot be read.
+PictureFormat PictureFormatOfFile(const QString &path);
 
 // A GIF's logical screen and its first image as the blocks give them. dataBytes counts the first
 // image's LZW bytes present; complete is false when the file ends inside them.

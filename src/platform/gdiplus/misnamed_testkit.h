@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace misnamed {
@@ -235,21 +236,24 @@ struct Case {
     std::string label;
 };
 
-// The JPEG with a fill byte before its first marker (libjpeg reads on past it).
-inline Bytes FilledJPEGBytes() {
+// The JPEG with `fills` fill bytes before its first marker (libjpeg reads on past any number).
+inline Bytes FilledJPEGBytes(size_t fills = 1) {
     Bytes b = JPEGBytes();
     if (b.size() > 2)
-        b.insert(b.begin() + 2, 0xFF);
+        b.insert(b.begin() + 2, fills, 0xFF);
     return b;
 }
+// Fill bytes that run past the first bytes a signature test looks at, and past a piece of the read
+// that looks on.
+inline constexpr size_t kLongFillRun = 5000;
 
 // The number of cases WriteCases writes.
-inline constexpr size_t kCaseCount = 32;
+inline constexpr size_t kCaseCount = 34;
 
 // Writes each picture under its own name and under each of the other formats' names into `dir`
 // (without a trailing "/"): 30 cases, in the order of the formats and then of the names; then the
-// JPEG with a fill byte before its first marker named .gif and .png (its pixels are the JPEG's).
-// An empty list when a writer failed.
+// JPEG with a fill byte before its first marker named .gif and .png, and the same with
+// kLongFillRun fill bytes (their pixels are the JPEG's). An empty list when a writer failed.
 inline std::vector<Case> WriteCases(const QString &dir) {
     std::vector<Case> cases;
     for (Format f : kFormats) {
@@ -267,13 +271,15 @@ inline std::vector<Case> WriteCases(const QString &dir) {
             cases.push_back({f, dir + QLatin1Char('/') + name, right, name.toStdString()});
         }
     }
-    for (Format g : {Format::GIF, Format::PNG}) {
-        const QString name = QStringLiteral("jpg-filled-as.") + QString::fromLatin1(Ext(g));
-        if (!WriteFile(dir + QLatin1Char('/') + name, FilledJPEGBytes()))
-            return {};
-        cases.push_back({Format::JPEG, dir + QLatin1Char('/') + name, dir + QStringLiteral("/jpg.jpg"),
-                         name.toStdString()});
-    }
+    for (const auto &[stem, fills] :
+         {std::pair{"jpg-filled-as.", size_t(1)}, std::pair{"jpg-long-filled-as.", kLongFillRun}})
+        for (Format g : {Format::GIF, Format::PNG}) {
+            const QString name = QLatin1String(stem) + QString::fromLatin1(Ext(g));
+            if (!WriteFile(dir + QLatin1Char('/') + name, FilledJPEGBytes(fills)))
+                return {};
+            cases.push_back({Format::JPEG, dir + QLatin1Char('/') + name, dir + QStringLiteral("/jpg.jpg"),
+                             name.toStdString()});
+        }
     return cases;
 }
 

@@ -174,11 +174,14 @@ inline bool WriteFlatPage(const QString &path, const FlatPage &p, const char *mo
     return ok;
 }
 
-// Writes the bytes of a whole JPEG stream of a w x h grey picture as the one strip of a JPEG page,
-// with the page's JPEGTables when `tables` holds any.
+// Writes the bytes of a whole JPEG stream of a w x h grey picture (of three components: a YCbCr
+// one, at libjpeg's 4:2:0) as the one strip of a JPEG page, with the page's JPEGTables when
+// `tables` holds any.
 inline bool WriteJpegStrip(const QString &path, int32_t w, int32_t h, const std::vector<uint8_t> &jpeg,
-                           const std::vector<uint8_t> &tables = {}) {
-    TIFF *t = detail::NewPage(path, w, h, 8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_JPEG, false, false);
+                           const std::vector<uint8_t> &tables = {}, uint16_t components = 1) {
+    TIFF *t = detail::NewPage(path, w, h, 8, components,
+                              components == 3 ? PHOTOMETRIC_YCBCR : PHOTOMETRIC_MINISBLACK, COMPRESSION_JPEG,
+                              false, false);
     if (!t)
         return false;
     if (!tables.empty())
