@@ -7,7 +7,8 @@
 #include <span>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    const gdi::HBITMAP bmp = gdi::LoadBitmapFromMemory(std::span<const uint8_t>(data, size));
+    const gdi::HBITMAP bmp =
+        gdi::LoadBitmapFromMemory(std::span<const uint8_t>(data, size), gdi::kLayerLimit);
     if (!bmp)
         return 0;
     gdi::BitmapView v;

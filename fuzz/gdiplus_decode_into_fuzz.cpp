@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         };
         return true;
     };
-    const gdiplus::Status s = gdiplus::Image::DecodeInto(std::span<const uint8_t>(data, size), place);
+    const gdiplus::Status s =
+        gdiplus::Image::DecodeInto(std::span<const uint8_t>(data, size), place, gdiplus::kLayerLimit);
     if (s == gdiplus::Status::Ok) {
         if (!placed || reported != height || calls == 0)
             std::abort(); // success means every row is final

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const auto stream = gdiplus::Stream::FromBytes(std::span<const uint8_t>(data, size));
     if (!stream)
         return 0;
-    auto img = gdiplus::Image::FromStream(*stream);
+    auto img = gdiplus::Image::FromStream(*stream, gdiplus::kLayerLimit);
     if (!img)
         return 0;
     if (img->GetWidth() == 0 || img->GetHeight() == 0)

@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     clsPCX pcx;
-    if (!pcx.LoadPCXFromMemory(std::span<const uint8_t>(data, size)) || !pcx.IsPCX())
+    if (!pcx.LoadPCXFromMemory(std::span<const uint8_t>(data, size), gdi::kLayerLimit) || !pcx.IsPCX())
         return 0;
     const clsDIB *img = pcx.Image();
     if (!img)

@@ -23,7 +23,8 @@
 
 namespace {
 
-constexpr int64_t kLimit = ui::Pictures::kPixelLimit;
+// The program's limit of a picture.
+constexpr gdi::PixelLimit kLimit{32760, 25000000};
 
 } // namespace
 
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const auto bytes = std::make_shared<const std::vector<uint8_t>>(all.begin(), all.end());
     const QImage img = gdiplus::ReadPicture(bytes, kLimit);
     if (!img.isNull()) {
-        if (!stated || int64_t(img.width()) * img.height() > kLimit ||
+        if (!stated || !kLimit.Allows(img.width(), img.height()) ||
             (img.format() != QImage::Format_ARGB32 && img.format() != QImage::Format_RGB32))
             std::abort();
         const bool own = format == gdiplus::PictureFormat::PNG || format == gdiplus::PictureFormat::BMP ||
@@ -54,11 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const bool fits = stated && sw >= 0 && sh >= 0 && sw <= INT32_MAX && sh <= INT32_MAX;
     if (statedOfFile.isValid() != fits || (fits && statedOfFile != QSize(int(sw), int(sh))))
         std::abort(); // the file's stated size is that of its bytes, where a size holds it
-    const gdi::PicturePtr pic = ui::Pictures::LoadPicture(path);
-    const QImage read = ui::Pictures::ReadImage(path);
+    const gdi::PicturePtr pic = ui::Pictures::LoadPicture(path, kLimit);
+    const QImage read = ui::Pictures::ReadImage(path, kLimit);
     if (bool(pic) != !read.isNull() || (pic && ui::Pictures::SizeOf(pic.get()) != read.size()))
         std::abort();
-    if (!read.isNull() && int64_t(read.width()) * read.height() > kLimit)
+    if (!read.isNull() && !kLimit.Allows(read.width(), read.height()))
         std::abort();
     if (format != gdiplus::PictureFormat::BMP && read.size() != img.size())
         std::abort(); // the file reader is the byte reader

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
     const uint8_t opts = size ? data[size - 1] : 0;
     clsPNG png;
-    png.OpenPNGBytes(bytes, true);
+    png.OpenPNGBytes(bytes, gdi::PixelLimit(32760, 25000000), true);
     png.ClearUp();
     png.setSuspendTransparency(opts & 1);
     if (opts & 2)
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (opts & 8)
         png.setUseOwnerBkgdImage(true);
     png.setBKGDColorToUse(opts & 16 ? 0xFFFFFF : 0x123456);
-    if (png.OpenPNGBytes(bytes, false) != 0)
+    if (png.OpenPNGBytes(bytes, gdi::PixelLimit(32760, 25000000), false) != 0)
         return 0;
     clsDIB target;
     if (target.CreateBlankDIB(7, 5, 32, 0)) {

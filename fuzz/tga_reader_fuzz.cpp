@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     clsTGA tga;
-    if (!tga.LoadTGAFromMemory(std::span<const uint8_t>(data, size), true))
+    if (!tga.LoadTGAFromMemory(std::span<const uint8_t>(data, size), true, gdi::kLayerLimit))
         return 0;
     const clsDIB *img = tga.Image();
     if (!img || !tga.isTGA())

@@ -43,10 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return 0;
 
     media::VideoFrameReader video;
-    if (video.Open(path)) {
+    // The video import's limit.
+    const gdi::PixelLimit limit(2000, 3000000);
+    if (video.Open(path, limit)) {
         const int32_t w = video.Width(), h = video.Height();
-        // An open stream's frames are within the reader's bound.
-        if (w < 1 || h < 1 || int64_t(w) * h > media::VideoFrameReader::kMaxFramePixels) {
+        // An open stream's frames are within the limit.
+        if (!limit.Allows(w, h)) {
             std::fprintf(stderr, "opened a stream of %d x %d\n", w, h);
             std::abort();
         }

@@ -305,7 +305,7 @@ void BM_JpegManyScans_VsLibjpeg(benchmark::State &state) {
     int64_t n = 0;
     for (auto _ : state) {
         auto t0 = clock::now();
-        const bool refused = gdiplus::DecodeJPEGToImage(*bytes).isNull();
+        const bool refused = gdiplus::DecodeJPEGToImage(*bytes, gdiplus::kLayerLimit).isNull();
         const double o = std::chrono::duration<double>(clock::now() - t0).count();
         t0 = clock::now();
         jpeg_decompress_struct cinfo;

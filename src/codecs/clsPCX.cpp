@@ -62,16 +62,18 @@ void clsPCX::ClearUp() {
 
 // ---- reading ------------------------------------------------------------------------------------
 
-bool clsPCX::LoadPCX(const QString &inFileSpec) {
+bool clsPCX::LoadPCX(const QString &inFileSpec, const gdi::PixelLimit &inLimit) {
     m_IsPCX = false;
+    m_OverLimit = false;
     const auto bytes = sys::ReadFileBytes(inFileSpec);
     if (!bytes)
         return false;
-    return LoadPCXFromMemory(*bytes);
+    return LoadPCXFromMemory(*bytes, inLimit);
 }
 
-bool clsPCX::LoadPCXFromMemory(std::span<const uint8_t> inFile) {
+bool clsPCX::LoadPCXFromMemory(std::span<const uint8_t> inFile, const gdi::PixelLimit &inLimit) {
     m_IsPCX = false;
+    m_OverLimit = false;
     if (m_DIB)
         m_DIB->ClearUp();
     try {
@@ -99,8 +101,17 @@ bool clsPCX::LoadPCXFromMemory(std::span<const uint8_t> inFile) {
         m_BPP = m_BitsPP * m_Planes;
         if (m_Width < 1 || m_Height < 1)
             return false;
-        if (int64_t(m_Width) * m_Height > kMaxPixels)
+        // A layout this reader reads: its size within the caller's limit before anything of the
+        // picture is decoded or allocated.
+        const bool known = (m_Planes == 1 && (m_BitsPP == 1 || m_BitsPP == 4 || m_BitsPP == 8)) ||
+                           (m_Planes == 4 && (m_BitsPP == 1 || m_BitsPP == 4)) ||
+                           (m_Planes == 3 && m_BitsPP == 8);
+        if (!known)
             return false;
+        if (!inLimit.Allows(m_Width, m_Height)) {
+            m_OverLimit = true;
+            return false;
+        }
         bool ok = false;
         const int32_t W = m_Width, H = m_Height;
         const size_t L = m_BytesPerLine > 0 ? size_t(m_BytesPerLine) : 0;
@@ -408,7 +419,9 @@ bool clsPCX::ReduceToPalette(gdi::HDC inHDC, int32_t inW, int32_t inH, int32_t i
         DeleteFileIfAllowed(tmp);
     const bool saved = scratch.Save_DIB_To_File_Paletted(tmp, scratch, pal, dither, inBits);
     scratch.ClearUp();
-    const bool loaded = saved && scratch.CreateDIBFromFile(tmp, true, false);
+    const bool loaded =
+        saved &&
+        scratch.CreateDIBFromFile(tmp, gdi::PixelLimit(std::max(inW, inH), int64_t(inW) * inH), true, false);
     if (FileExists(tmp))
         DeleteFileIfAllowed(tmp);
     if (!loaded || scratch.DIBbpp() != inBits || scratch.DIBWidth() != inW || scratch.DIBHeight() != inH) {

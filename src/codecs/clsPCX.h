@@ -27,10 +27,14 @@ public:
     clsPCX &operator=(const clsPCX &) = delete;
 
     // ---- reading -------------------------------------------------------------------------------
-    // Reads and decodes the file into the object's bitmap; the same value as IsPCX afterwards.
-    bool LoadPCX(const QString &inFileSpec);
+    // Reads and decodes the file into the object's bitmap; the same value as IsPCX afterwards. A
+    // header of a layout the reader reads that states a size beyond the caller's limit is refused
+    // before anything of the picture is decoded or allocated (OverLimit then true until the next
+    // load; PCXWidth and PCXHeight tell the size stated).
+    bool LoadPCX(const QString &inFileSpec, const gdi::PixelLimit &inLimit);
     // The same for the bytes of a whole file held in memory.
-    bool LoadPCXFromMemory(std::span<const uint8_t> inFile);
+    bool LoadPCXFromMemory(std::span<const uint8_t> inFile, const gdi::PixelLimit &inLimit);
+    bool OverLimit() const { return m_OverLimit; }
     bool IsPCX() const { return m_IsPCX; }
     // Header values of the last file whose manufacturer, version and encoding bytes were accepted.
     int32_t PCXWidth() const { return m_Width; }
@@ -81,9 +85,6 @@ public:
     // packed two to a byte, the even pixel in the high nibble.
     static std::array<uint8_t, 4> CombinePlaneBytes(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3);
 
-    // Images above this many pixels are refused before anything is allocated.
-    static constexpr int64_t kMaxPixels = int64_t(1) << 28;
-
 private:
     bool ReadMonoPCX(const std::vector<uint8_t> &data);
     bool Read16ColorPCX(const std::vector<uint8_t> &data);
@@ -106,6 +107,7 @@ private:
     int16_t m_BytesPerLine = 0;
     bool m_Compressed = false;
     bool m_IsPCX = false;
+    bool m_OverLimit = false;
     bool m_ToCompress = true;
 
     std::unique_ptr<clsDIB> m_DIB;

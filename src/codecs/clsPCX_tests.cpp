@@ -5,6 +5,8 @@
 #include "core/basGlobals.h"
 #include "core/clsDIB.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_testkit.h"
+#include "platform/gdi/oversize_testkit.h"
 #include "platform/sys/FileIO.h"
 
 #include <QFile>
@@ -203,20 +205,51 @@ TEST_F(PcxFiles, RefusedHeaders) {
     cases.push_back({"8 bits under 769 bytes", Cat(Header(8, 1, 4, 2, 4), Bytes(8, 3))});
     for (const auto &c : cases) {
         clsPCX p;
-        EXPECT_FALSE(p.LoadPCXFromMemory(c.file)) << c.what;
+        EXPECT_FALSE(p.LoadPCXFromMemory(c.file, gdi::kLayerLimit)) << c.what;
         EXPECT_FALSE(p.IsPCX()) << c.what;
         EXPECT_EQ(p.Image(), nullptr) << c.what;
     }
 
     // An unaccepted header leaves the values of the last accepted one.
     clsPCX p;
-    ASSERT_TRUE(p.LoadPCXFromMemory(mono));
+    ASSERT_TRUE(p.LoadPCXFromMemory(mono, gdi::kLayerLimit));
     EXPECT_EQ(p.PCXWidth(), 16);
-    EXPECT_FALSE(p.LoadPCXFromMemory(with(1, 4)));
+    EXPECT_FALSE(p.LoadPCXFromMemory(with(1, 4), gdi::kLayerLimit));
     EXPECT_EQ(p.PCXWidth(), 16);
     EXPECT_EQ(p.PCXBitsPP(), 1);
     // A missing file.
-    EXPECT_FALSE(p.LoadPCX(path("none.pcx")));
+    EXPECT_FALSE(p.LoadPCX(path("none.pcx"), gdi::kLayerLimit));
+}
+
+// The caller's limit holds for the size a header of a layout the reader reads states, before
+// anything of the picture is decoded or allocated: a run-length PCX of 16,000 x 16,000 in 8 MB is
+// refused for a limit of 3,000,000 pixels within a few megabytes, told as over the limit with the
+// size it states; one of 201 x 100 loads at a limit of its size and is refused one side or one pixel
+// less, from memory and from a file. A layout the reader does not read is no matter of the limit.
+TEST_F(PcxFiles, TheCallersLimitHoldsForTheStatedSize) {
+    const Bytes big = oversize::RlePCX(16000, 16000);
+    EXPECT_TRUE(gditest::RunsWithinMemory(size_t(16) << 20, [&] {
+        clsPCX p;
+        return !p.LoadPCXFromMemory(big, gdi::PixelLimit{32760, 3000000}) && p.OverLimit() &&
+               p.PCXWidth() == 16000 && p.PCXHeight() == 16000;
+    }));
+    const Bytes small = oversize::RlePCX(201, 100, 0xA5);
+    ASSERT_TRUE(oversize::Write(path("small.pcx"), small));
+    clsPCX p;
+    EXPECT_TRUE(p.LoadPCXFromMemory(small, gdi::PixelLimit{201, 20100}));
+    EXPECT_FALSE(p.OverLimit());
+    EXPECT_TRUE(p.LoadPCX(path("small.pcx"), gdi::PixelLimit{201, 20100}));
+    for (const gdi::PixelLimit limit : {gdi::PixelLimit{200, 20100}, gdi::PixelLimit{201, 20099}}) {
+        EXPECT_FALSE(p.LoadPCXFromMemory(small, limit));
+        EXPECT_TRUE(p.OverLimit());
+        EXPECT_FALSE(p.IsPCX());
+        EXPECT_FALSE(p.LoadPCX(path("small.pcx"), limit));
+        EXPECT_TRUE(p.OverLimit());
+    }
+    Bytes other = big;
+    other[65] = 2; // 8 bits in 2 planes
+    EXPECT_FALSE(p.LoadPCXFromMemory(other, gdi::PixelLimit{32760, 3000000}));
+    EXPECT_FALSE(p.OverLimit());
 }
 
 TEST_F(PcxFiles, MonochromeIgnoresTheHeaderColours) {
@@ -226,7 +259,7 @@ TEST_F(PcxFiles, MonochromeIgnoresTheHeaderColours) {
     const Bytes file = Cat(h, {0xA5, 0x80, 0x00, 0x40});
     WriteAll(path("m.pcx"), file);
     clsPCX p;
-    ASSERT_TRUE(p.LoadPCX(path("m.pcx")));
+    ASSERT_TRUE(p.LoadPCX(path("m.pcx"), gdi::kLayerLimit));
     EXPECT_TRUE(p.IsPCX());
     EXPECT_EQ(p.BPP(), 1);
     EXPECT_FALSE(p.PCXcompressed());
@@ -245,10 +278,10 @@ TEST_F(PcxFiles, PalettesOf256ColourFiles) {
     tail[0] = 0x0C;
     tail[1 + 3 * 1 + 0] = 200, tail[1 + 3 * 1 + 1] = 100, tail[1 + 3 * 1 + 2] = 50;
     clsPCX p;
-    ASSERT_TRUE(p.LoadPCXFromMemory(Cat(Cat(Header(8, 1, 2, 2, 2), rows), tail)));
+    ASSERT_TRUE(p.LoadPCXFromMemory(Cat(Cat(Header(8, 1, 2, 2, 2), rows), tail), gdi::kLayerLimit));
     EXPECT_EQ(Drawn(p), (std::vector<RGB>{{0, 0, 0}, {200, 100, 50}, {0, 0, 0}, {0, 0, 0}}));
     tail[0] = 0x0B;
-    ASSERT_TRUE(p.LoadPCXFromMemory(Cat(Cat(Header(8, 1, 2, 2, 2), rows), tail)));
+    ASSERT_TRUE(p.LoadPCXFromMemory(Cat(Cat(Header(8, 1, 2, 2, 2), rows), tail), gdi::kLayerLimit));
     EXPECT_EQ(Drawn(p), (std::vector<RGB>{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {255, 255, 255}}));
 }
 
@@ -260,7 +293,7 @@ TEST_F(PcxFiles, SixteenColourLayouts) {
     auto col = [](int i) { return RGB{uint8_t(i * 16), uint8_t(i), 7}; };
     // Packed: two indices a byte, lines of 2 bytes.
     clsPCX p;
-    ASSERT_TRUE(p.LoadPCXFromMemory(Cat(h, {0x12, 0x30, 0xF5, 0xA0})));
+    ASSERT_TRUE(p.LoadPCXFromMemory(Cat(h, {0x12, 0x30, 0xF5, 0xA0}), gdi::kLayerLimit));
     EXPECT_EQ(p.Image()->DIBbpp(), 4);
     EXPECT_EQ(Drawn(p), (std::vector<RGB>{col(1), col(2), col(3), col(15), col(5), col(10)}));
 
@@ -271,7 +304,7 @@ TEST_F(PcxFiles, SixteenColourLayouts) {
     const Bytes row0 = {0x88, 0x80, 0x48, 0x00, 0x28, 0x00, 0x18, 0x80};
     const Bytes row1 = {0x00, 0x00, 0xFF, 0x80, 0xFF, 0x80, 0x00, 0x00};
     hp[8] = 8; // width 9
-    ASSERT_TRUE(p.LoadPCXFromMemory(Cat(Cat(hp, row0), row1)));
+    ASSERT_TRUE(p.LoadPCXFromMemory(Cat(Cat(hp, row0), row1), gdi::kLayerLimit));
     const auto px = Drawn(p);
     ASSERT_EQ(px.size(), 18u);
     const int idx0[9] = {1, 2, 4, 8, 15, 0, 0, 0, 9};
@@ -289,7 +322,7 @@ TEST_F(PcxFiles, TrueColourRunLengthFile) {
                         0xC4, 0xC8, 0xC4, 0,     // red row 1: 0xC8 x4, green 0 x4
                         0xC1, 0xFF, 9,    9, 9}; // blue row 1
     clsPCX p;
-    ASSERT_TRUE(p.LoadPCXFromMemory(Cat(Header(8, 3, 3, 2, 4, 1), data)));
+    ASSERT_TRUE(p.LoadPCXFromMemory(Cat(Header(8, 3, 3, 2, 4, 1), data), gdi::kLayerLimit));
     EXPECT_TRUE(p.PCXcompressed());
     EXPECT_TRUE(p.IsCompressed());
     EXPECT_EQ(p.BPP(), 24);
@@ -340,11 +373,11 @@ TEST_F(PcxFiles, HostileFilesNeverCrash) {
         const Bytes good = ReadAll(path(name));
         clsPCX p;
         for (size_t n = 0; n < good.size(); n += 7)
-            p.LoadPCXFromMemory(Bytes(good.begin(), good.begin() + long(n)));
+            p.LoadPCXFromMemory(Bytes(good.begin(), good.begin() + long(n)), gdi::kLayerLimit);
         for (size_t i = 0; i < 128; ++i) {
             Bytes bad = good;
             bad[i] ^= 0xA7;
-            p.LoadPCXFromMemory(bad);
+            p.LoadPCXFromMemory(bad, gdi::kLayerLimit);
         }
     }
 }
@@ -412,7 +445,7 @@ TEST_F(PcxFiles, OurFilesRoundTripAndAFailedSaveKeepsTheOldFile) {
     ASSERT_TRUE(w.SavePCX24(path("r.pcx"), img.DIBhDC(), 41, 17));
     EXPECT_TRUE(w.ToCompress());
     clsPCX r;
-    ASSERT_TRUE(r.LoadPCX(path("r.pcx")));
+    ASSERT_TRUE(r.LoadPCX(path("r.pcx"), gdi::kLayerLimit));
     EXPECT_TRUE(r.PCXcompressed());
     EXPECT_EQ(Drawn(r), Pixels(41, 17, Photo));
 
@@ -561,7 +594,7 @@ TEST_F(PcxFiles, WeReadWhatImageMagickWrites) {
         const auto &c = cases[n];
         const std::string name = QFileInfo(c.file).fileName().toStdString();
         clsPCX p;
-        ASSERT_TRUE(p.LoadPCX(c.file)) << name;
+        ASSERT_TRUE(p.LoadPCX(c.file, gdi::kLayerLimit)) << name;
         EXPECT_EQ(p.BPP(), c.bpp) << name;
         EXPECT_EQ(p.PCXcompressed(), c.compressed) << name;
         ASSERT_EQ(p.PCXWidth(), W);

@@ -221,7 +221,8 @@ bool clsPNG::IsSingleColorInPLTE() const {
 
 // ---- opening -------------------------------------------------------------------------------------
 
-int32_t clsPNG::OpenPNG(const QString &inFileSpec, bool inGetTag) {
+int32_t clsPNG::OpenPNG(const QString &inFileSpec, const gdi::PixelLimit &inLimit, bool inGetTag) {
+    m_OverLimit = false;
     int32_t code = 0;
     try {
         if (!FileExists(inFileSpec)) {
@@ -231,7 +232,7 @@ int32_t clsPNG::OpenPNG(const QString &inFileSpec, bool inGetTag) {
             if (!bytes) {
                 code = ErrUnexpected;
             } else {
-                return OpenPNGBytes(*bytes, inGetTag);
+                return OpenPNGBytes(*bytes, inLimit, inGetTag);
             }
         }
     } catch (...) {
@@ -241,7 +242,10 @@ int32_t clsPNG::OpenPNG(const QString &inFileSpec, bool inGetTag) {
     return code;
 }
 
-int32_t clsPNG::OpenPNGBytes(std::span<const uint8_t> inBytes, bool inGetTag) {
+int32_t clsPNG::OpenPNGBytes(std::span<const uint8_t> inBytes, const gdi::PixelLimit &inLimit,
+                             bool inGetTag) {
+    m_Limit = inLimit;
+    m_OverLimit = false;
     int32_t code = 0;
     try {
         if (inBytes.size() < kMinFileSize) {
@@ -494,9 +498,11 @@ int32_t clsPNG::DecodeImage(std::span<const std::span<const uint8_t>> inChunks) 
     // A header the standard does not allow cannot be converted into any bitmap.
     if (!HeaderCombinationValid())
         return ErrHeader;
-    // The size limits hold before anything of the image's size is allocated.
-    if (m_Width > kMaxSide || m_Height > kMaxSide || int64_t(m_Width) * m_Height > kMaxPixels)
+    // The caller's limit holds before anything of the image's size is allocated.
+    if (!m_Limit.Allows(m_Width, m_Height)) {
+        m_OverLimit = m_Width >= 1 && m_Height >= 1;
         return ErrUnexpected;
+    }
     const int32_t n = ExpectedDataSize(m_Width, m_Height);
     if (n < 0)
         return ErrUnexpected;

@@ -57,11 +57,6 @@ public:
         SaveErrUnexpected = 99,
     };
 
-    // Largest image the reader decodes (the sizes the document windows accept); a larger header
-    // ends the open with ErrUnexpected before anything of that size is allocated.
-    static constexpr int32_t kMaxSide = 32760;
-    static constexpr int64_t kMaxPixels = 25000000;
-
     // ---- properties ----------------------------------------------------------------------------
     int32_t Width() const { return m_Width; }
     int32_t Height() const { return m_Height; }
@@ -123,9 +118,14 @@ public:
     bool SetFilterBytes(const std::vector<uint8_t> &inFilterArray);
 
     // ---- reading -------------------------------------------------------------------------------
-    int32_t OpenPNG(const QString &inFileSpec, bool inGetTag = false);
+    // Opens within the caller's limit: a header that states a larger picture ends the open with
+    // ErrUnexpected before anything of that size is allocated (OverLimit then true until the next
+    // open).
+    int32_t OpenPNG(const QString &inFileSpec, const gdi::PixelLimit &inLimit, bool inGetTag = false);
     // The same on a file's bytes already in memory (from the length test on).
-    int32_t OpenPNGBytes(std::span<const uint8_t> inBytes, bool inGetTag = false);
+    int32_t OpenPNGBytes(std::span<const uint8_t> inBytes, const gdi::PixelLimit &inLimit,
+                         bool inGetTag = false);
+    bool OverLimit() const { return m_OverLimit; }
     // The walk over the chunks from the 1-based position inPos of the open file.
     int32_t ReadChunks(io::ByteReader &inHandle, int32_t inPos, bool inGetTag);
     void ClearUp();
@@ -352,6 +352,8 @@ private:
     int16_t m_SRGBrenderingIntent = 0;
     bool m_ToSetFilter = false;
     int32_t m_ErrorNum = 0;
+    gdi::PixelLimit m_Limit{0, 0}; // the limit of the open under way
+    bool m_OverLimit = false;
 
     std::vector<uint8_t> m_SampleBuffer;
     Array2D<uint8_t> m_AlphaPlane;

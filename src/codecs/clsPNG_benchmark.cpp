@@ -177,7 +177,7 @@ void Report(benchmark::State &state, const char *what, double ours, double ref) 
 bool SameAsLibpng(const std::vector<uint8_t> &bytes) {
     clsPNG png;
     std::vector<uint8_t> ref;
-    if (png.OpenPNGBytes(bytes, false) != 0 || LibpngDecode(bytes, ref, true) == 0)
+    if (png.OpenPNGBytes(bytes, gdi::kLayerLimit, false) != 0 || LibpngDecode(bytes, ref, true) == 0)
         return false;
     gdi::BitmapView v;
     if (!gdi::GetBitmapView(png.Image().DIBhDIB(), v) || v.bpp != 32 ||
@@ -197,7 +197,7 @@ bool SameAsLibpng(const std::vector<uint8_t> &bytes) {
 bool SameColoursAsLibpng(const std::vector<uint8_t> &bytes) {
     clsPNG png;
     std::vector<uint8_t> ref;
-    if (png.OpenPNGBytes(bytes, false) != 0 || LibpngDecode(bytes, ref) == 0)
+    if (png.OpenPNGBytes(bytes, gdi::kLayerLimit, false) != 0 || LibpngDecode(bytes, ref) == 0)
         return false;
     gdi::BitmapView v;
     if (!gdi::GetBitmapView(png.Image().DIBhDIB(), v) || v.bpp < 24 || v.width < 1 || v.height < 1)
@@ -244,7 +244,7 @@ void Decode(benchmark::State &state, const char *name, bool palette = false) {
             clsPNG png;
             png.ClearUp();
             png.setZLib_To_Use_On_Load(1);
-            if (png.OpenPNGBytes(*bytes, false) != 0) {
+            if (png.OpenPNGBytes(*bytes, gdi::kLayerLimit, false) != 0) {
                 state.SkipWithError("our decoder refused the input");
                 return;
             }
@@ -297,7 +297,7 @@ void Encode(benchmark::State &state, const char *name, int bpp) {
         return;
     }
     clsPNG reader;
-    if (reader.OpenPNGBytes(*bytes, false) != 0) {
+    if (reader.OpenPNGBytes(*bytes, gdi::kLayerLimit, false) != 0) {
         state.SkipWithError("our decoder refused the input");
         return;
     }

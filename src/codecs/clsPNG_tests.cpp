@@ -4,6 +4,8 @@
 #include "codecs/basCodecMessage.h"
 #include "codecs/clsPNG.h"
 #include "codecs/clsPNG_testkit.h"
+#include "platform/gdi/gdi_testkit.h"
+#include "platform/gdi/oversize_testkit.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +123,7 @@ private:
 };
 
 int32_t OpenBytes(clsPNG &png, const std::vector<uint8_t> &bytes, bool tag = false) {
-    return png.OpenPNGBytes(bytes, tag);
+    return png.OpenPNGBytes(bytes, gdi::kLayerLimit, tag);
 }
 
 // A 2 x 1 8-bit RGB image.
@@ -150,7 +152,7 @@ TEST(clsPNGSuite, EveryGoodFileDecodesToLibpngsPixels) {
             png.ClearUp();
             png.setZLib_To_Use_On_Load(1);
             png.setSuspendTransparency(suspended);
-            ASSERT_EQ(png.OpenPNG(QString::fromStdString(path), false), 0);
+            ASSERT_EQ(png.OpenPNG(QString::fromStdString(path), gdi::kLayerLimit, false), 0);
             ASSERT_EQ(png.Width(), ref.w);
             ASSERT_EQ(png.Height(), ref.h);
             const clsDIB &img = png.Image();
@@ -210,14 +212,15 @@ TEST(clsPNGSuite, CorruptFilesAreRefusedWithTheirCodes) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         clsPNG png;
-        EXPECT_EQ(png.OpenPNG(QString::fromStdString(SuiteDir() + c.file), false), c.code);
+        EXPECT_EQ(png.OpenPNG(QString::fromStdString(SuiteDir() + c.file), gdi::kLayerLimit, false), c.code);
         EXPECT_EQ(png.ErrorNum(), c.code);
         EXPECT_EQ(png.Image().DIBhDIB(), 0u);
     }
     // Every x file of the suite is refused, whatever its code.
     for (const QString &name : QDir(QString::fromStdString(SuiteDir())).entryList({"x*.png"}, QDir::Files)) {
         clsPNG png;
-        EXPECT_NE(png.OpenPNG(QString::fromStdString(SuiteDir()) + name), 0) << name.toStdString();
+        EXPECT_NE(png.OpenPNG(QString::fromStdString(SuiteDir()) + name, gdi::kLayerLimit), 0)
+            << name.toStdString();
     }
 }
 
@@ -231,7 +234,7 @@ TEST(clsPNGSuite, BitmapBPPFollowsTheHeader) {
                  {"basn6a16.png", 32}};
     for (const auto &c : cases) {
         clsPNG png;
-        ASSERT_EQ(png.OpenPNG(QString::fromStdString(SuiteDir() + c.file)), 0);
+        ASSERT_EQ(png.OpenPNG(QString::fromStdString(SuiteDir() + c.file), gdi::kLayerLimit), 0);
         EXPECT_EQ(png.BitmapBPP(), c.bpp) << c.file;
     }
 }
@@ -338,7 +341,7 @@ std::map<std::string, std::string> DecodeAll() {
         for (const Options &o : kOptions) {
             clsPNG png;
             o.apply(png, picture);
-            const int32_t code = png.OpenPNG(path, false);
+            const int32_t code = png.OpenPNG(path, gdi::kLayerLimit, false);
             out[name.toStdString() + ' ' + o.name] = Fingerprint(png, code);
         }
     };
@@ -391,7 +394,7 @@ TEST(clsPNGSuite, BenchInputsDecodeToLibpngsPixels) {
         RefImage ref;
         ASSERT_TRUE(LibpngRead(path.toStdString(), ref));
         clsPNG png;
-        ASSERT_EQ(png.OpenPNG(path, false), 0);
+        ASSERT_EQ(png.OpenPNG(path, gdi::kLayerLimit, false), 0);
         gdi::BitmapView v;
         ASSERT_TRUE(gdi::GetBitmapView(png.Image().DIBhDIB(), v));
         ASSERT_EQ(v.width, ref.w);
@@ -420,7 +423,7 @@ TEST(clsPNGSuite, BenchInputsDecodeToLibpngsPixels) {
 
 TEST(clsPNGOpen, FileLevelErrors) {
     clsPNG png;
-    EXPECT_EQ(png.OpenPNG("/nonexistent/dir/none.png"), clsPNG::ErrFileNotFound);
+    EXPECT_EQ(png.OpenPNG("/nonexistent/dir/none.png", gdi::kLayerLimit), clsPNG::ErrFileNotFound);
     EXPECT_EQ(png.ErrorNum(), 2);
 
     // 66 bytes fail before the signature is looked at; a 67-byte valid file opens.
@@ -565,20 +568,40 @@ TEST(clsPNGOpen, ChunkOrderAndSkipping) {
     EXPECT_EQ(png.CommentText(), "");
 }
 
+// The caller's limit holds for the header before anything of the image is allocated, told as over
+// the limit: headers beyond the program's limit (40000 x 40000 RGBA at 16 bits would claim 12.8 GB),
+// and a PNG of 5000 x 5000 beyond a limit of 3,000,000 pixels within a few megabytes; a picture of
+// 2 x 1 opens at a limit of its size and is refused one side or one pixel less. A file refused for
+// its data is not over the limit.
 TEST(clsPNGOpen, HugeHeadersAreRefusedBeforeAllocation) {
-    // 40000 x 40000 RGBA at 16 bits would claim 12.8 GB.
+    const gdi::PixelLimit program{32760, 25000000};
     for (const auto &[w, h] : {std::pair{40000u, 40000u}, std::pair{32761u, 1u}, std::pair{5001u, 5000u}}) {
         PngFile f;
         f.ihdr(w, h, 16, 6).chunk("teXt", std::vector<uint8_t>(40, 'a')).idat({0, 0, 0}).iend();
         clsPNG png;
-        EXPECT_EQ(OpenBytes(png, f.bytes), clsPNG::ErrUnexpected) << w << "x" << h;
+        EXPECT_EQ(png.OpenPNGBytes(f.bytes, program), clsPNG::ErrUnexpected) << w << "x" << h;
+        EXPECT_TRUE(png.OverLimit());
         EXPECT_EQ(png.Image().DIBhDIB(), 0u);
+    }
+    const std::vector<uint8_t> flat = oversize::FlatPNG(5000, 5000);
+    EXPECT_TRUE(gditest::RunsWithinMemory(size_t(16) << 20, [&] {
+        clsPNG png;
+        return png.OpenPNGBytes(flat, gdi::PixelLimit{32760, 3000000}) == clsPNG::ErrUnexpected &&
+               png.OverLimit();
+    }));
+    const PngFile small = Rgb2x1();
+    clsPNG png;
+    EXPECT_EQ(png.OpenPNGBytes(small.bytes, gdi::PixelLimit{2, 2}), 0);
+    EXPECT_FALSE(png.OverLimit());
+    for (const gdi::PixelLimit limit : {gdi::PixelLimit{1, 2}, gdi::PixelLimit{2, 1}}) {
+        EXPECT_EQ(png.OpenPNGBytes(small.bytes, limit), clsPNG::ErrUnexpected);
+        EXPECT_TRUE(png.OverLimit());
     }
     // Fewer than three bytes of image data.
     PngFile f;
     f.ihdr(1, 1, 8, 0).chunk("teXt", std::vector<uint8_t>(40, 'a')).chunk("IDAT", {0x78, 0x9C}).iend();
-    clsPNG png;
-    EXPECT_EQ(OpenBytes(png, f.bytes), clsPNG::ErrUnexpected);
+    EXPECT_EQ(png.OpenPNGBytes(f.bytes, program), clsPNG::ErrUnexpected);
+    EXPECT_FALSE(png.OverLimit());
 }
 
 // ---- transparency and background chunks -------------------------------------------------------------
@@ -1291,7 +1314,7 @@ TEST(clsPNGObject, DefaultsClearUpAndOptions) {
     png.setTranspColor(0x10);
     png.setHasTranspColor(true);
     png.setsRGB(1);
-    png.OpenPNG("/no/such/file.png");
+    png.OpenPNG("/no/such/file.png", gdi::kLayerLimit);
     png.ClearUp();
     EXPECT_TRUE(png.UseOwnerBkgdImage());
     EXPECT_EQ(png.Interlacing(), 1);
@@ -1349,7 +1372,7 @@ TEST(clsPNGObject, MessagesGoThroughTheHook) {
         EXPECT_EQ(clsPNG::OpenErrorMessage(code), QString("Error: %1   %2").arg(code).arg(text));
     MessageCapture cap;
     clsPNG png;
-    EXPECT_EQ(png.OpenPNG("/no/such.png"), 2);
+    EXPECT_EQ(png.OpenPNG("/no/such.png", gdi::kLayerLimit), 2);
     EXPECT_EQ(cap.got.count, 0); // opening shows nothing
     png.FlagErrMsgOpen(7);
     EXPECT_EQ(cap.got.count, 1);

@@ -688,7 +688,10 @@ int32_t clsPNG::SavePNG_Paletted(const QString &inFileSpec, clsDIB &inDIB, int32
         const bool saved =
             m_ScratchDIB.Save_DIB_To_File_Paletted(temp, m_ScratchDIB, m_Pal, m_PalDither, bmpBPP);
         m_ScratchDIB.ClearUp();
-        const bool loaded = saved && m_ScratchDIB.CreateDIBFromFile(temp, true, false);
+        const bool loaded =
+            saved &&
+            m_ScratchDIB.CreateDIBFromFile(
+                temp, gdi::PixelLimit(std::max(inWidth, inHeight), int64_t(inWidth) * inHeight), true, false);
         DeleteFileIfAllowed(temp);
         if (!loaded || m_ScratchDIB.DIBWidth() != inWidth || m_ScratchDIB.DIBHeight() != inHeight ||
             m_ScratchDIB.InfoHeader().biBitCount != bmpBPP)

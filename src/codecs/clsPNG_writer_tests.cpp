@@ -262,7 +262,7 @@ TEST_F(PngWriter, SavePNGAtLowDepthsUsesTheLayersColourTables) {
                     EXPECT_EQ(ref.at(x, y).g, (x * y) % 2 ? 255 : 0) << x << "," << y;
             // our own reader agrees with libpng
             clsPNG back;
-            ASSERT_EQ(back.OpenPNG(out), 0);
+            ASSERT_EQ(back.OpenPNG(out, gdi::kLayerLimit), 0);
             EXPECT_EQ(PixelAt(back.Image(), 3, 5).r, 255);
             EXPECT_TRUE(PngcheckAccepts(out));
         }

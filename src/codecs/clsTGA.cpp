@@ -102,7 +102,8 @@ void clsTGA::DrawTGA(gdi::HDC inHDC) {
 
 // ---- reading ------------------------------------------------------------------------------------
 
-bool clsTGA::LoadTGA(const QString &inFileSpec, bool inStoreAlpha) {
+bool clsTGA::LoadTGA(const QString &inFileSpec, bool inStoreAlpha, const gdi::PixelLimit &inLimit) {
+    m_OverLimit = false;
     if (!FileExists(inFileSpec))
         return false;
     const auto bytes = sys::ReadFileBytes(inFileSpec);
@@ -114,10 +115,12 @@ bool clsTGA::LoadTGA(const QString &inFileSpec, bool inStoreAlpha) {
         m_StoreAlpha = inStoreAlpha;
         return false;
     }
-    return LoadTGAFromMemory(*bytes, inStoreAlpha);
+    return LoadTGAFromMemory(*bytes, inStoreAlpha, inLimit);
 }
 
-bool clsTGA::LoadTGAFromMemory(std::span<const uint8_t> inFile, bool inStoreAlpha) {
+bool clsTGA::LoadTGAFromMemory(std::span<const uint8_t> inFile, bool inStoreAlpha,
+                               const gdi::PixelLimit &inLimit) {
+    m_OverLimit = false;
     if (m_DIB)
         m_DIB->ClearUp();
     m_Alpha.clear();
@@ -140,33 +143,30 @@ bool clsTGA::LoadTGAFromMemory(std::span<const uint8_t> inFile, bool inStoreAlph
         m_BPP = m_Header[16];
         if (m_Width < 1 || m_Height < 1)
             return false;
-        if (int64_t(m_Width) * m_Height > kMaxPixels)
-            return false;
 
         const uint16_t mapLength = uint16_t(m_Header[5] | (m_Header[6] << 8));
         const uint8_t entrySize = m_Header[7];
+        const bool mapped = (m_ImageType == 1 || m_ImageType == 9) && m_ColorType == 1 &&
+                            ValidEntrySize(entrySize, false) && (m_ImageType == 9 || mapLength >= 1);
+        const bool trueColour =
+            (m_ImageType == 2 || m_ImageType == 3 || m_ImageType == 10 || m_ImageType == 11) &&
+            m_ColorType == 0 && ValidEntrySize(entrySize, true);
+        if (!mapped && !trueColour)
+            return false;
+        // A header of a kind this reader reads: its size within the caller's limit before anything
+        // of the picture is allocated.
+        if (!inLimit.Allows(m_Width, m_Height)) {
+            m_OverLimit = true;
+            return false;
+        }
         bool ok = false;
-        switch (m_ImageType) {
-        case 1:
-        case 9:
-            if (m_ColorType == 1 && ValidEntrySize(entrySize, false) &&
-                (m_ImageType == 9 || mapLength >= 1)) {
-                m_Compressed = m_ImageType == 9;
-                ok = LoadColorMappedTGA(inFile);
-            }
-            break;
-        case 2:
-        case 3:
-        case 10:
-        case 11:
-            if (m_ColorType == 0 && ValidEntrySize(entrySize, true)) {
-                m_Compressed = m_ImageType >= 10;
-                m_Grey = m_ImageType == 3 || m_ImageType == 11;
-                ok = LoadTrueColorTGA(inFile);
-            }
-            break;
-        default:
-            break;
+        if (mapped) {
+            m_Compressed = m_ImageType == 9;
+            ok = LoadColorMappedTGA(inFile);
+        } else {
+            m_Compressed = m_ImageType >= 10;
+            m_Grey = m_ImageType == 3 || m_ImageType == 11;
+            ok = LoadTrueColorTGA(inFile);
         }
         if (ok && isTGA())
             return true;
@@ -517,7 +517,9 @@ bool clsTGA::SaveTGA_8BPP(const QString &inFileSpec, gdi::HDC inHDC, int32_t inW
             DeleteFileIfAllowed(tmp);
         const bool saved = scratch.Save_DIB_To_File_Paletted(tmp, scratch, pal, dither, 8);
         scratch.ClearUp();
-        const bool loaded = saved && scratch.CreateDIBFromFile(tmp, true, false);
+        const bool loaded =
+            saved && scratch.CreateDIBFromFile(tmp, gdi::PixelLimit(std::max(inW, inH), int64_t(inW) * inH),
+                                               true, false);
         if (FileExists(tmp))
             DeleteFileIfAllowed(tmp);
         gdi::BitmapView v;

@@ -32,10 +32,15 @@ public:
 
     // ---- reading -------------------------------------------------------------------------------
     // Reads the file into the object's bitmap; with inStoreAlpha True also keeps the alpha plane.
-    // True when a bitmap was made. A missing file leaves the object as it was.
-    bool LoadTGA(const QString &inFileSpec, bool inStoreAlpha);
+    // True when a bitmap was made. A missing file leaves the object as it was. A header of a kind
+    // the reader reads that states a size beyond the caller's limit is refused before anything of
+    // the picture is allocated (OverLimit then true until the next load; TGAWidth and TGAHeight
+    // tell the size stated).
+    bool LoadTGA(const QString &inFileSpec, bool inStoreAlpha, const gdi::PixelLimit &inLimit);
     // The same for the bytes of a whole file held in memory.
-    bool LoadTGAFromMemory(std::span<const uint8_t> inFile, bool inStoreAlpha);
+    bool LoadTGAFromMemory(std::span<const uint8_t> inFile, bool inStoreAlpha,
+                           const gdi::PixelLimit &inLimit);
+    bool OverLimit() const { return m_OverLimit; }
     bool isTGA() const;
     int32_t TGAWidth() const { return m_Width; }
     int32_t TGAHeight() const { return m_Height; }
@@ -87,9 +92,6 @@ public:
     // Widening of 5-bit colour values to 8 bits: 8 * i + (i mod 8).
     static uint8_t Expand5(uint32_t i) { return static_cast<uint8_t>(8 * (i & 31) + ((i & 31) % 8)); }
 
-    // Images above this many pixels are refused before anything is allocated.
-    static constexpr int64_t kMaxPixels = int64_t(1) << 28;
-
 private:
     bool LoadColorMappedTGA(std::span<const uint8_t> file);
     bool LoadTrueColorTGA(std::span<const uint8_t> file);
@@ -116,6 +118,7 @@ private:
     bool m_StoreAlpha = false;
     bool m_AlphaStored = false;
     bool m_ToCompress = true;
+    bool m_OverLimit = false;
     Array2D<uint8_t> m_Alpha;
 
     std::array<uint8_t, 32> m_T5{};

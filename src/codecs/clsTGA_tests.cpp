@@ -6,6 +6,8 @@
 #include "core/basGlobals.h"
 #include "core/clsDIB.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_testkit.h"
+#include "platform/gdi/oversize_testkit.h"
 
 #include <QDir>
 #include <QFile>
@@ -215,21 +217,53 @@ TEST_F(TgaFiles, RefusedFiles) {
     }
     for (const auto &c : cases) {
         clsTGA t;
-        EXPECT_FALSE(t.LoadTGAFromMemory(c.file, true)) << c.what;
+        EXPECT_FALSE(t.LoadTGAFromMemory(c.file, true, gdi::kLayerLimit)) << c.what;
         EXPECT_FALSE(t.isTGA()) << c.what;
         EXPECT_EQ(t.Image(), nullptr) << c.what;
     }
     clsTGA t;
-    EXPECT_TRUE(t.LoadTGAFromMemory(Padded(good), false));
-    EXPECT_FALSE(t.LoadTGA(path("none.tga"), false)); // a missing file leaves the object alone
+    EXPECT_TRUE(t.LoadTGAFromMemory(Padded(good), false, gdi::kLayerLimit));
+    EXPECT_FALSE(
+        t.LoadTGA(path("none.tga"), false, gdi::kLayerLimit)); // a missing file leaves the object alone
     EXPECT_TRUE(t.isTGA());
+}
+
+// The caller's limit holds for the size a header of a kind the reader reads states, before anything
+// of the picture is allocated: a run-length grey TGA of 16,000 x 16,000 in 4 MB is refused for a
+// limit of 3,000,000 pixels within a few megabytes, told as over the limit with the size it states;
+// one of 200 x 100 loads at a limit of its size and is refused one side or one pixel less, from
+// memory and from a file. A header of a kind the reader does not read is no matter of the limit.
+TEST_F(TgaFiles, TheCallersLimitHoldsForTheStatedSize) {
+    const Bytes big = oversize::RleGreyTGA(16000, 16000);
+    EXPECT_TRUE(gditest::RunsWithinMemory(size_t(16) << 20, [&] {
+        clsTGA t;
+        return !t.LoadTGAFromMemory(big, true, gdi::PixelLimit{32760, 3000000}) && t.OverLimit() &&
+               t.TGAWidth() == 16000 && t.TGAHeight() == 16000;
+    }));
+    const Bytes small = oversize::RleGreyTGA(200, 100, 0x5A);
+    ASSERT_TRUE(oversize::Write(path("small.tga"), small));
+    clsTGA t;
+    EXPECT_TRUE(t.LoadTGAFromMemory(small, false, gdi::PixelLimit{200, 20000}));
+    EXPECT_FALSE(t.OverLimit());
+    EXPECT_TRUE(t.LoadTGA(path("small.tga"), false, gdi::PixelLimit{200, 20000}));
+    for (const gdi::PixelLimit limit : {gdi::PixelLimit{199, 20000}, gdi::PixelLimit{200, 19999}}) {
+        EXPECT_FALSE(t.LoadTGAFromMemory(small, false, limit));
+        EXPECT_TRUE(t.OverLimit());
+        EXPECT_FALSE(t.isTGA());
+        EXPECT_FALSE(t.LoadTGA(path("small.tga"), false, limit));
+        EXPECT_TRUE(t.OverLimit());
+    }
+    Bytes other = big;
+    other[2] = 4; // image type 4
+    EXPECT_FALSE(t.LoadTGAFromMemory(other, false, gdi::PixelLimit{32760, 3000000}));
+    EXPECT_FALSE(t.OverLimit());
 }
 
 TEST_F(TgaFiles, SixteenBitColoursAndMaps) {
     // 16-bit pixels: 0x7FFF and 0xFFFF white (the top bit is not used), 0x8000 black, 0x0010 blue 128.
     const Bytes px = {0xFF, 0x7F, 0xFF, 0xFF, 0x00, 0x80, 0x10, 0x00};
     clsTGA t;
-    ASSERT_TRUE(t.LoadTGAFromMemory(Padded(Cat(Header(2, 0, 0, 0, 4, 1, 16), px)), false));
+    ASSERT_TRUE(t.LoadTGAFromMemory(Padded(Cat(Header(2, 0, 0, 0, 4, 1, 16), px)), false, gdi::kLayerLimit));
     EXPECT_EQ(Decoded(t),
               (std::vector<RGBA>{{255, 255, 255, 0}, {255, 255, 255, 0}, {0, 0, 0, 0}, {0, 0, 128, 0}}));
     EXPECT_EQ(clsTGA::Expand5(1), 9);
@@ -241,18 +275,20 @@ TEST_F(TgaFiles, SixteenBitColoursAndMaps) {
     Bytes map;
     for (int i = 0; i < 16; ++i)
         map = Cat(map, {uint8_t(i), uint8_t(i * 2), uint8_t(i * 3)});
-    ASSERT_TRUE(
-        t.LoadTGAFromMemory(Padded(Cat(Cat(Header(1, 1, 16, 24, 4, 1, 8), map), {0, 15, 16, 200})), true));
+    ASSERT_TRUE(t.LoadTGAFromMemory(Padded(Cat(Cat(Header(1, 1, 16, 24, 4, 1, 8), map), {0, 15, 16, 200})),
+                                    true, gdi::kLayerLimit));
     EXPECT_EQ(t.TGAColorType(), 1);
     EXPECT_EQ(t.TGAImageType(), 1);
     EXPECT_FALSE(t.TGAcompressed());
     EXPECT_EQ(Decoded(t), (std::vector<RGBA>{{0, 0, 0, 0}, {45, 30, 15, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}));
-    ASSERT_TRUE(t.LoadTGAFromMemory(
-        Padded(Cat(Cat(Header(1, 1, 2, 15, 2, 1, 8), {0x1F, 0x00, 0x00, 0x7C}), {1, 0})), true));
+    ASSERT_TRUE(
+        t.LoadTGAFromMemory(Padded(Cat(Cat(Header(1, 1, 2, 15, 2, 1, 8), {0x1F, 0x00, 0x00, 0x7C}), {1, 0})),
+                            true, gdi::kLayerLimit));
     EXPECT_EQ(Decoded(t), (std::vector<RGBA>{{255, 0, 0, 0}, {0, 0, 255, 0}}));
 
     // Type 9 with an empty map loads with a black palette.
-    ASSERT_TRUE(t.LoadTGAFromMemory(Padded(Cat(Header(9, 1, 0, 24, 3, 1, 8), {0x82, 7})), true));
+    ASSERT_TRUE(
+        t.LoadTGAFromMemory(Padded(Cat(Header(9, 1, 0, 24, 3, 1, 8), {0x82, 7})), true, gdi::kLayerLimit));
     EXPECT_TRUE(t.TGAcompressed());
     EXPECT_EQ(Decoded(t), (std::vector<RGBA>(3, RGBA{0, 0, 0, 0})));
 }
@@ -273,14 +309,16 @@ TEST_F(TgaFiles, PlacementByTheImageDescriptor) {
     for (const auto &c : {Case{0x00, grey({4, 5, 6, 1, 2, 3})}, Case{0x20, grey({1, 2, 3, 4, 5, 6})},
                           Case{0x10, grey({6, 5, 4, 3, 2, 1})}, Case{0x30, grey({3, 2, 1, 6, 5, 4})}}) {
         clsTGA t;
-        ASSERT_TRUE(t.LoadTGAFromMemory(Padded(Cat(Header(3, 0, 0, 0, 3, 2, 8, c.descriptor), data)), false));
+        ASSERT_TRUE(t.LoadTGAFromMemory(Padded(Cat(Header(3, 0, 0, 0, 3, 2, 8, c.descriptor), data)), false,
+                                        gdi::kLayerLimit));
         EXPECT_EQ(Decoded(t), c.topFirst) << c.descriptor;
         EXPECT_EQ(t.Image()->DIBbpp(), 32);
     }
     // The same through packets (type 11), with the first stored pixel top right (0x30).
     clsTGA t;
     ASSERT_TRUE(t.LoadTGAFromMemory(
-        Padded(Cat(Header(11, 0, 0, 0, 3, 2, 8, 0x30), {0x80, 1, 0x81, 2, 0x02, 4, 5, 6})), false));
+        Padded(Cat(Header(11, 0, 0, 0, 3, 2, 8, 0x30), {0x80, 1, 0x81, 2, 0x02, 4, 5, 6})), false,
+        gdi::kLayerLimit));
     EXPECT_EQ(Decoded(t), grey({2, 2, 1, 6, 5, 4}));
 }
 
@@ -289,7 +327,8 @@ TEST_F(TgaFiles, AlphaPlane) {
     const Bytes data = {1, 2, 3, 0,  4, 5, 6, 10, //
                         7, 8, 9, 20, 1, 1, 1, 255};
     clsTGA t;
-    ASSERT_TRUE(t.LoadTGAFromMemory(Padded(Cat(Header(2, 0, 0, 0, 2, 2, 32, 8), data)), true));
+    ASSERT_TRUE(
+        t.LoadTGAFromMemory(Padded(Cat(Header(2, 0, 0, 0, 2, 2, 32, 8), data)), true, gdi::kLayerLimit));
     EXPECT_TRUE(t.HasAlphaTGA());
     EXPECT_TRUE(t.ArrAlphaExistTGA());
     Array2D<uint8_t> a;
@@ -310,12 +349,14 @@ TEST_F(TgaFiles, AlphaPlane) {
     EXPECT_EQ(gdi::GetPixel(dst.DIBhDC(), 2, 2), gdi::RGB(255, 255, 255));
 
     // All alpha bytes 0, kept: a plane of zeros.
-    ASSERT_TRUE(t.LoadTGAFromMemory(Padded(Cat(Header(2, 0, 0, 0, 2, 2, 32), Bytes(16, 0))), true));
+    ASSERT_TRUE(
+        t.LoadTGAFromMemory(Padded(Cat(Header(2, 0, 0, 0, 2, 2, 32), Bytes(16, 0))), true, gdi::kLayerLimit));
     EXPECT_TRUE(t.ArrAlphaExistTGA());
     t.getAlphaByteTGA(a);
     EXPECT_EQ(a.raw(), Bytes(4, 0));
     // Not asked to keep it.
-    ASSERT_TRUE(t.LoadTGAFromMemory(Padded(Cat(Header(2, 0, 0, 0, 2, 2, 32), Bytes(16, 0))), false));
+    ASSERT_TRUE(t.LoadTGAFromMemory(Padded(Cat(Header(2, 0, 0, 0, 2, 2, 32), Bytes(16, 0))), false,
+                                    gdi::kLayerLimit));
     EXPECT_TRUE(t.HasAlphaTGA());
     EXPECT_FALSE(t.ArrAlphaExistTGA());
     Array2D<uint8_t> untouched(0, 0, 0, 0);
@@ -346,7 +387,7 @@ TEST_F(TgaFiles, GreyImagesReadAsGreyAndAlpha) {
                     reftest::Fixture(QStringLiteral("grey%1-%2-%3.tga").arg(bits, kind, origin));
                 SCOPED_TRACE(f.toStdString());
                 clsTGA t;
-                ASSERT_TRUE(t.LoadTGA(f, true));
+                ASSERT_TRUE(t.LoadTGA(f, true, gdi::kLayerLimit));
                 EXPECT_EQ(t.TGAImageType(), QString(kind) == "rle" ? 11 : 3);
                 EXPECT_EQ(Decoded(t), want);
                 EXPECT_EQ(t.AlphaChannelTGA(), bits[0] == '1');
@@ -355,17 +396,21 @@ TEST_F(TgaFiles, GreyImagesReadAsGreyAndAlpha) {
     }
     // The plane of a grey image with alpha: element (x, y) from the bottom row.
     clsTGA t;
-    ASSERT_TRUE(t.LoadTGAFromMemory(Padded(Cat(Header(3, 0, 0, 0, 2, 1, 16, 8), {10, 0, 20, 200})), true));
+    ASSERT_TRUE(t.LoadTGAFromMemory(Padded(Cat(Header(3, 0, 0, 0, 2, 1, 16, 8), {10, 0, 20, 200})), true,
+                                    gdi::kLayerLimit));
     Array2D<uint8_t> a;
     t.getAlphaByteTGA(a);
     EXPECT_EQ(a(0, 0), 0);
     EXPECT_EQ(a(1, 0), 200);
     // Colour images of 16 and 24 bits carry none; 32-bit ones do.
-    ASSERT_TRUE(t.LoadTGAFromMemory(Padded(Cat(Header(2, 0, 0, 0, 2, 1, 16), {10, 0, 20, 200})), true));
+    ASSERT_TRUE(t.LoadTGAFromMemory(Padded(Cat(Header(2, 0, 0, 0, 2, 1, 16), {10, 0, 20, 200})), true,
+                                    gdi::kLayerLimit));
     EXPECT_FALSE(t.AlphaChannelTGA());
-    ASSERT_TRUE(t.LoadTGAFromMemory(Padded(Cat(Header(2, 0, 0, 0, 2, 1, 24), Bytes(6, 9))), true));
+    ASSERT_TRUE(
+        t.LoadTGAFromMemory(Padded(Cat(Header(2, 0, 0, 0, 2, 1, 24), Bytes(6, 9))), true, gdi::kLayerLimit));
     EXPECT_FALSE(t.AlphaChannelTGA());
-    ASSERT_TRUE(t.LoadTGAFromMemory(Padded(Cat(Header(2, 0, 0, 0, 2, 1, 32), Bytes(8, 9))), true));
+    ASSERT_TRUE(
+        t.LoadTGAFromMemory(Padded(Cat(Header(2, 0, 0, 0, 2, 1, 32), Bytes(8, 9))), true, gdi::kLayerLimit));
     EXPECT_TRUE(t.AlphaChannelTGA());
 }
 
@@ -380,11 +425,11 @@ TEST_F(TgaFiles, HostileFilesNeverCrash) {
         const Bytes good = ReadAll(path(name));
         clsTGA t;
         for (size_t n = 90; n < good.size(); n += 5)
-            t.LoadTGAFromMemory(Bytes(good.begin(), good.begin() + long(n)), true);
+            t.LoadTGAFromMemory(Bytes(good.begin(), good.begin() + long(n)), true, gdi::kLayerLimit);
         for (size_t i = 0; i < 40; ++i) {
             Bytes bad = good;
             bad[i] ^= 0x5C;
-            t.LoadTGAFromMemory(bad, true);
+            t.LoadTGAFromMemory(bad, true, gdi::kLayerLimit);
         }
     }
 }
@@ -468,7 +513,7 @@ TEST_F(TgaFiles, WhatTheWritersWrite) {
     EXPECT_EQ(Bytes(b.end() - 26, b.end()), footer);
     EXPECT_FALSE(QFile::exists(gTempFolder + "tmpSaveTGAxx.bmp"));
     clsTGA r;
-    ASSERT_TRUE(r.LoadTGA(path("c.tga"), false));
+    ASSERT_TRUE(r.LoadTGA(path("c.tga"), false, gdi::kLayerLimit));
     EXPECT_EQ(WithAlpha(Decoded(r), 0), Pixels(30, 20, Blocks));
 
     // 32 bits: descriptor 8, alpha from the plane counted from the bottom row.
@@ -481,7 +526,7 @@ TEST_F(TgaFiles, WhatTheWritersWrite) {
     ASSERT_TRUE(t.SaveTGA_32BPP(path("d.tga"), img.DIBhDC(), 30, 20, alpha));
     b = ReadAll(path("d.tga"));
     EXPECT_EQ(Bytes(b.begin(), b.begin() + 18), Header(10, 0, 0, 0, 30, 20, 32, 8));
-    ASSERT_TRUE(r.LoadTGA(path("d.tga"), true));
+    ASSERT_TRUE(r.LoadTGA(path("d.tga"), true, gdi::kLayerLimit));
     EXPECT_EQ(WithAlpha(Decoded(r), 0), Pixels(30, 20, Blocks));
     Array2D<uint8_t> back;
     r.getAlphaByteTGA(back);
@@ -595,7 +640,7 @@ TEST_F(TgaFiles, WeReadWhatImageMagickWrites) {
         const auto &c = cases[n];
         const std::string name = QFileInfo(c.file).fileName().toStdString();
         clsTGA t;
-        ASSERT_TRUE(t.LoadTGA(c.file, true)) << name;
+        ASSERT_TRUE(t.LoadTGA(c.file, true, gdi::kLayerLimit)) << name;
         EXPECT_EQ(t.BPP(), c.bpp) << name;
         EXPECT_EQ(t.TGAImageType(), c.type) << name;
         ASSERT_EQ(t.TGAWidth(), W);

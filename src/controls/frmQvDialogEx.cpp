@@ -624,15 +624,15 @@ bool frmQvDialogEx::LoadIconEntryPreview(const QString &inFileSpec, int32_t &W, 
                 return false;
             int32_t cell = int32_t(std::nearbyint(double(W) / std::max(1, boxW()) * 8));
             m_DIB2.DrawChessBoard(m_DIB2, cell, m_ChessColor, 0xFFFFFF);
-            if (!GdipLoadBytesToDIB(png, m_DIB2, alpha, 0xFFFFFF, 0, 100, false, 0, 0, -1, -1, true, 0,
-                                    kPreviewLimit))
+            if (!GdipLoadBytesToDIB(png, m_DIB2, alpha, kPreviewLimit, 0xFFFFFF, 0, 100, false, 0, 0, -1, -1,
+                                    true, 0))
                 return false;
             FitSizeInBox(W, H, boxW(), boxH(), fw, fh);
             if (!m_DIB.CreateBlankDIB(fw, fh, 32, 0xFFFFFF))
                 return false;
             m_DIB.StretchPaintFromDIBtoDIB(m_DIB2, m_DIB, true);
-        } else if (!GdipLoadBytesToDIB(png, m_DIB, alpha, 0xFFFFFF, 0, 100, true, 0, 0, -1, -1, true, 0,
-                                       kPreviewLimit)) {
+        } else if (!GdipLoadBytesToDIB(png, m_DIB, alpha, kPreviewLimit, 0xFFFFFF, 0, 100, true, 0, 0, -1, -1,
+                                       true, 0)) {
             return false;
         }
         m_MultiImage = hdr.idCount > 1;
@@ -735,7 +735,8 @@ bool frmQvDialogEx::LoadPreview(const QString &inFileSpec) {
         if (!gFreeImageAvailable)
             return fail();
         int32_t bpp = 0;
-        if (!FreeImageLoadToDIB(inFileSpec, m_DIB, transp, W, H, bpp, 0xFFFFFF) || !withinLimits(W, H))
+        if (!FreeImageLoadToDIB(inFileSpec, m_DIB, transp, W, H, bpp, kPreviewLimit, 0xFFFFFF) ||
+            !withinLimits(W, H))
             return fail();
         m_BPP = int16_t(bpp);
         if (bpp == 32 && transp) {
@@ -780,7 +781,7 @@ bool frmQvDialogEx::LoadPreview(const QString &inFileSpec) {
     } else if (ext == QLatin1String(".TGA")) {
         if (!m_TGA)
             m_TGA = std::make_unique<clsTGA>();
-        if (!m_TGA->LoadTGA(inFileSpec, true) || !m_TGA->isTGA() ||
+        if (!m_TGA->LoadTGA(inFileSpec, true, kPreviewLimit) || !m_TGA->isTGA() ||
             !withinLimits(m_TGA->TGAWidth(), m_TGA->TGAHeight()))
             return fail();
         W = m_TGA->TGAWidth();
@@ -805,7 +806,7 @@ bool frmQvDialogEx::LoadPreview(const QString &inFileSpec) {
     } else if (ext == QLatin1String(".PCX")) {
         if (!m_PCX)
             m_PCX = std::make_unique<clsPCX>();
-        if (!m_PCX->LoadPCX(inFileSpec) || !m_PCX->IsPCX() ||
+        if (!m_PCX->LoadPCX(inFileSpec, kPreviewLimit) || !m_PCX->IsPCX() ||
             !withinLimits(m_PCX->PCXWidth(), m_PCX->PCXHeight()))
             return fail();
         W = m_PCX->PCXWidth();
@@ -817,8 +818,8 @@ bool frmQvDialogEx::LoadPreview(const QString &inFileSpec) {
         ok = true;
     } else if ((ext == QLatin1String(".APNG") || ext == QLatin1String(".PNG")) && gGdiPlusAvailable) {
         bool alpha = false;
-        if (!GdipLoadFileToDIB(inFileSpec, m_DIB, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 0,
-                               nullptr, kPreviewLimit) ||
+        if (!GdipLoadFileToDIB(inFileSpec, m_DIB, alpha, kPreviewLimit, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1,
+                               true, 0, nullptr) ||
             !withinLimits(m_DIB.DIBWidth(), m_DIB.DIBHeight()))
             return fail();
         m_BPP = int16_t(m_DIB.BPPperActualDIB(m_DIB));
@@ -830,7 +831,7 @@ bool frmQvDialogEx::LoadPreview(const QString &inFileSpec) {
         if (alpha && (gPNGColorType == 4 || gPNGColorType == 6)) {
             m_BPP = 32;
             if (transp) {
-                if (!GdipLoadFileFrameToDIB(inFileSpec, m_DIB2, 0xFFFFFF, 0, kPreviewLimit))
+                if (!GdipLoadFileFrameToDIB(inFileSpec, m_DIB2, 0xFFFFFF, kPreviewLimit, 0))
                     return fail();
                 m_DIB2.setDIBhasAlpha(true);
                 m_DIB2.Display_DIB_With_Alpha(m_DIB2, m_DIB.DIBhDC(), 0xFFFFFF, false, true, cell,
@@ -844,15 +845,15 @@ bool frmQvDialogEx::LoadPreview(const QString &inFileSpec) {
                 const int32_t excl = (gPNGBackgroundColor >= 0 && gPNGBackgroundColor <= 0xFFFFFF)
                                          ? gPNGBackgroundColor
                                          : 0xFFFFFF;
-                if (!GdipLoadFileToDIB(inFileSpec, m_DIB, alpha, excl, 25, 100, true, 0, 0, -1, -1, true, 0,
-                                       nullptr, kPreviewLimit))
+                if (!GdipLoadFileToDIB(inFileSpec, m_DIB, alpha, kPreviewLimit, excl, 25, 100, true, 0, 0, -1,
+                                       -1, true, 0, nullptr))
                     return fail();
                 m_DIB.AddChessboardBackground(m_DIB, excl, cell, m_ChessColor);
             } else if (gPNGTransparentColor != 0xFFFFFF && gPNGBitsPerPixel != 1) {
                 const int32_t over =
                     (gPNGColorType == 3 && gPNGPaletteAlpha) ? 0xFFFFFF : gPNGTransparentColor;
-                if (!GdipLoadFileToDIB(inFileSpec, m_DIB, alpha, over, 25, 100, true, 0, 0, -1, -1, true, 0,
-                                       nullptr, kPreviewLimit))
+                if (!GdipLoadFileToDIB(inFileSpec, m_DIB, alpha, kPreviewLimit, over, 25, 100, true, 0, 0, -1,
+                                       -1, true, 0, nullptr))
                     return fail();
             }
         }
@@ -882,7 +883,8 @@ bool frmQvDialogEx::LoadPreview(const QString &inFileSpec) {
                                      : tc                                       ? gPNGTransparentColor
                                                                                 : 0xFFFFFF);
         }
-        if (m_PNG->OpenPNG(inFileSpec, false) != 0 || !withinLimits(m_PNG->Width(), m_PNG->Height()))
+        if (m_PNG->OpenPNG(inFileSpec, kPreviewLimit, false) != 0 ||
+            !withinLimits(m_PNG->Width(), m_PNG->Height()))
             return fail();
         W = m_PNG->Width();
         H = m_PNG->Height();
@@ -909,7 +911,7 @@ bool frmQvDialogEx::LoadPreview(const QString &inFileSpec) {
         if (!withinLimits(W, H))
             return fail();
         int32_t boxw = bw, boxh = bh, white = 0xFFFFFF;
-        if (!GdipLoadThumbnail(inFileSpec, m_DIB, boxw, boxh, white, true, false, kPreviewLimit))
+        if (!GdipLoadThumbnail(inFileSpec, m_DIB, boxw, boxh, white, true, kPreviewLimit, false))
             return fail();
         fromThumbnail = true;
         ok = true;
@@ -965,13 +967,13 @@ bool frmQvDialogEx::LoadPreview(const QString &inFileSpec) {
             (declared.isValid() && !withinLimits(declared.width(), declared.height())))
             return fail();
         int32_t boxw = bw, boxh = bh, white = 0xFFFFFF;
-        if (!GdipLoadThumbnail(inFileSpec, m_DIB, boxw, boxh, white, false, false, kPreviewLimit))
+        if (!GdipLoadThumbnail(inFileSpec, m_DIB, boxw, boxh, white, false, kPreviewLimit, false))
             return fail();
         m_BPP = 24;
         fromThumbnail = true;
         ok = true;
     } else {
-        gdi::PicturePtr pic = ui::Pictures::LoadPicture(inFileSpec);
+        gdi::PicturePtr pic = ui::Pictures::LoadPicture(inFileSpec, kPreviewLimit);
         if (!pic)
             return fail();
         const QSize s = ui::Pictures::SizeOf(pic.get());
@@ -997,7 +999,7 @@ bool frmQvDialogEx::LoadPreview(const QString &inFileSpec) {
                 m_BPP = int16_t(m_DIB.BPPperActualDIB(m_DIB));
             } else {
                 clsDIB again;
-                if (!again.CreateDIBFromFile(inFileSpec, true, true))
+                if (!again.CreateDIBFromFile(inFileSpec, kPreviewLimit, true, true))
                     return fail();
                 W = again.DIBWidth();
                 H = again.DIBHeight();

@@ -285,6 +285,22 @@ bool FreeImageCanRead(int32_t inFormat) {
     return a && inFormat >= 0 && a->FIFSupportsReading(inFormat) == 1;
 }
 
+namespace {
+
+// The header alone (the library's no-pixels flag); a format that cannot stop there is read whole.
+bool HeaderSize(const Api &a, int format, const QByteArray &path, int64_t &outWidth, int64_t &outHeight) {
+    constexpr int kLoadNoPixels = 0x8000;
+    Held image(a);
+    image.reset(a.Load(format, path.constData(), kLoadNoPixels));
+    if (!image.get())
+        return false;
+    outWidth = a.GetWidth(image.get());
+    outHeight = a.GetHeight(image.get());
+    return true;
+}
+
+} // namespace
+
 bool FreeImagePictureSize(const QString &inFileSpec, int64_t &outWidth, int64_t &outHeight) {
     const Api *api = TheApi();
     if (!api)
@@ -293,19 +309,14 @@ bool FreeImagePictureSize(const QString &inFileSpec, int64_t &outWidth, int64_t 
     const int format = api->GetFIFFromFilename(path.constData());
     if (!FreeImageCanRead(format) || !MayLoad(format, inFileSpec))
         return false;
-    // The header alone (the library's no-pixels flag); a format that cannot stop there is read whole.
-    constexpr int kLoadNoPixels = 0x8000;
-    Held image(*api);
-    image.reset(api->Load(format, path.constData(), kLoadNoPixels));
-    if (!image.get())
-        return false;
-    outWidth = api->GetWidth(image.get());
-    outHeight = api->GetHeight(image.get());
-    return true;
+    return HeaderSize(*api, format, path, outWidth, outHeight);
 }
 
 bool FreeImageLoadToDIB(const QString &inFileSpec, clsDIB &inDIB, bool inAlpha, int32_t &outWidth,
-                        int32_t &outHeight, int32_t &outBPP, int32_t inBgdColor) {
+                        int32_t &outHeight, int32_t &outBPP, const gdi::PixelLimit &inLimit,
+                        int32_t inBgdColor, bool *outOverLimit) {
+    if (outOverLimit)
+        *outOverLimit = false;
     sys::ProcessPendingEvents();
     if (ParseFilePath(inFileSpec, 6).size() < 4)
         return false;
@@ -320,6 +331,12 @@ bool FreeImageLoadToDIB(const QString &inFileSpec, clsDIB &inDIB, bool inAlpha, 
         return false;
     }
     Hourglass();
+    if (int64_t hw = 0, hh = 0; !HeaderSize(a, format, path, hw, hh) || !inLimit.Allows(hw, hh)) {
+        if (outOverLimit)
+            *outOverLimit = hw >= 1 && hh >= 1;
+        DefaultPointer();
+        return false;
+    }
     Held image(a);
     image.reset(a.Load(format, path.constData(), 0));
     sys::ProcessPendingEvents();
@@ -366,7 +383,7 @@ bool FreeImageLoadToDIB(const QString &inFileSpec, clsDIB &inDIB, bool inAlpha, 
     }
 
     Hourglass();
-    if (!inDIB.CreateBlankDIB(w, h, 32, 0xFFFFFF))
+    if (!inLimit.Allows(w, h) || !inDIB.CreateBlankDIB(w, h, 32, 0xFFFFFF))
         return fail();
     if (bpp <= 8) {
         if (bpp == 1 || bpp == 4)

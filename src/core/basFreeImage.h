@@ -4,6 +4,8 @@
 // bitmap. The library is opened at run time (dlopen) from the program's folder first, then the
 // system's; every call goes through that handle, and without it the program runs with fewer
 // formats. Nothing here shows a message.
+#include "platform/gdi/PixelLimit.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -12,9 +14,12 @@ class clsDIB;
 
 // Loads the file into inDIB (recreated: 32 bits, bottom-up, image size). inAlpha: composite a
 // 32-bit image over inBgdColor by its alpha (False keeps the alpha bytes). The outputs are written
-// only on success: the size and the depth of the file as loaded.
+// only on success: the size and the depth of the file as loaded. The size the header announces
+// (FreeImagePictureSize) is held to the caller's limit before the pixels are read: beyond it the
+// load is false, with *outOverLimit true where the caller asks.
 bool FreeImageLoadToDIB(const QString &inFileSpec, clsDIB &inDIB, bool inAlpha, int32_t &outWidth,
-                        int32_t &outHeight, int32_t &outBPP, int32_t inBgdColor = 0xFFFFFF);
+                        int32_t &outHeight, int32_t &outBPP, const gdi::PixelLimit &inLimit,
+                        int32_t inBgdColor = 0xFFFFFF, bool *outOverLimit = nullptr);
 // The picture size the file's header announces, read without its pixels where the format allows;
 // false when the library is absent or cannot read the file.
 bool FreeImagePictureSize(const QString &inFileSpec, int64_t &outWidth, int64_t &outHeight);

@@ -1,5 +1,6 @@
 #include "core/basFreeImage.h"
 #include "core/basGDIProc_testkit.h"
+#include "platform/gdi/gdi_testkit.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/gdiplus/jpeg_testkit.h"
 
@@ -30,7 +31,7 @@ protected:
     }
     bool Load(const QString &file, clsDIB &d, bool alpha = true, int32_t bg = 0xFFFFFF) {
         w_ = h_ = bpp_ = -1;
-        return FreeImageLoadToDIB(file, d, alpha, w_, h_, bpp_, bg);
+        return FreeImageLoadToDIB(file, d, alpha, w_, h_, bpp_, kPictureLimit, bg);
     }
     int32_t w_ = -1, h_ = -1, bpp_ = -1;
 };
@@ -97,7 +98,7 @@ TEST(FreeImagePresence, FoundOrForcedAbsent) {
     EXPECT_TRUE(gFreeImageVersion.isEmpty());
     clsDIB d;
     int32_t w = 7, h = 7, b = 7;
-    EXPECT_FALSE(FreeImageLoadToDIB("/nonexistent/x.ppm", d, true, w, h, b));
+    EXPECT_FALSE(FreeImageLoadToDIB("/nonexistent/x.ppm", d, true, w, h, b, kPictureLimit));
     EXPECT_FALSE(FreeImageCanRead(0));
     EXPECT_FALSE(FreeImagePreload());
     SetFreeImageForcedAbsent(false);
@@ -186,11 +187,12 @@ TEST_F(FreeImage, RefusalsLeaveTheOutputs) {
     clsDIB d;
     WriteNetpbm16(path("a.pp"), true, 2, 2, {1, 2, 3});
     int32_t w = 7, h = 8, b = 9;
-    EXPECT_FALSE(FreeImageLoadToDIB(path("a.pp"), d, true, w, h, b)); // ".pp": too short an extension
-    EXPECT_FALSE(FreeImageLoadToDIB(path("x.jp"), d, true, w, h, b));
-    EXPECT_FALSE(FreeImageLoadToDIB(path("missing.jp2"), d, true, w, h, b));
+    EXPECT_FALSE(
+        FreeImageLoadToDIB(path("a.pp"), d, true, w, h, b, kPictureLimit)); // ".pp": too short an extension
+    EXPECT_FALSE(FreeImageLoadToDIB(path("x.jp"), d, true, w, h, b, kPictureLimit));
+    EXPECT_FALSE(FreeImageLoadToDIB(path("missing.jp2"), d, true, w, h, b, kPictureLimit));
     WriteFile(path("broken.ppm"), "this is not a picture at all");
-    EXPECT_FALSE(FreeImageLoadToDIB(path("broken.ppm"), d, true, w, h, b));
+    EXPECT_FALSE(FreeImageLoadToDIB(path("broken.ppm"), d, true, w, h, b, kPictureLimit));
     EXPECT_EQ(w, 7);
     EXPECT_EQ(h, 8);
     EXPECT_EQ(b, 9);
@@ -221,6 +223,37 @@ TEST_F(FreeImage, PictureSizeFromTheHeader) {
     WriteFile(path("broken.ppm"), "this is not a picture at all");
     EXPECT_FALSE(FreeImagePictureSize(path("broken.ppm"), w, h));
     EXPECT_FALSE(FreeImagePictureSize(path("missing.jp2"), w, h));
+}
+
+// The caller's limit holds for the size the header announces, before the pixels are read: the
+// file announcing 30,000,000 pixels in 80 bytes is refused within a few megabytes, told as over the
+// limit; a picture of 4 x 3 loads at a limit of its size and is refused one side or one pixel
+// less; a file the library cannot read is not over the limit.
+TEST_F(FreeImage, TheCallersLimitHoldsForTheAnnouncedSize) {
+    WriteFile(path("big.pgm"), QByteArray("P5\n6000 5000\n255\n") + QByteArray(64, '\x7f'));
+    EXPECT_TRUE(gditest::RunsWithinResident(size_t(16) << 20, [&] {
+        clsDIB d;
+        int32_t w = 0, h = 0, b = 0;
+        bool over = false;
+        return !FreeImageLoadToDIB(path("big.pgm"), d, true, w, h, b, kPictureLimit, 0xFFFFFF, &over) && over;
+    }));
+    WriteFile(path("small.pgm"), QByteArray("P5\n4 3\n255\n") + QByteArray(12, '\x7f'));
+    clsDIB d;
+    int32_t w = 0, h = 0, b = 0;
+    bool over = true;
+    EXPECT_TRUE(
+        FreeImageLoadToDIB(path("small.pgm"), d, true, w, h, b, gdi::PixelLimit{4, 12}, 0xFFFFFF, &over));
+    EXPECT_FALSE(over);
+    EXPECT_EQ(d.DIBWidth(), 4);
+    for (const gdi::PixelLimit limit : {gdi::PixelLimit{3, 12}, gdi::PixelLimit{4, 11}}) {
+        over = false;
+        EXPECT_FALSE(FreeImageLoadToDIB(path("small.pgm"), d, true, w, h, b, limit, 0xFFFFFF, &over));
+        EXPECT_TRUE(over);
+    }
+    WriteFile(path("broken.ppm"), "this is not a picture at all");
+    over = true;
+    EXPECT_FALSE(FreeImageLoadToDIB(path("broken.ppm"), d, true, w, h, b, kPictureLimit, 0xFFFFFF, &over));
+    EXPECT_FALSE(over);
 }
 
 namespace {

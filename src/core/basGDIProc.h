@@ -77,29 +77,27 @@ struct DecodeWatcher {
     std::function<void(int32_t rows)> rows;
 };
 bool GdipLoadFileToDIB(const QString &inFileSpec, clsDIB &inDIB, bool &inAlphaInUse,
-                       int32_t inBgdColor = 0xFFFFFF, int32_t inAlphaThreshold = 25,
-                       int32_t inOpacityPct = 100, bool inCreate = true, int32_t inLeft = 0,
-                       int32_t inTop = 0, int32_t inWidth = -1, int32_t inHeight = -1,
+                       const gdiplus::PixelLimit &inLimit, int32_t inBgdColor = 0xFFFFFF,
+                       int32_t inAlphaThreshold = 25, int32_t inOpacityPct = 100, bool inCreate = true,
+                       int32_t inLeft = 0, int32_t inTop = 0, int32_t inWidth = -1, int32_t inHeight = -1,
                        bool inHighQuality = true, int32_t inFrameIndex = 0,
-                       const DecodeWatcher *inWatcher = nullptr,
-                       const gdiplus::PixelLimit &inLimit = kPictureLimit, bool *outOverLimit = nullptr);
+                       const DecodeWatcher *inWatcher = nullptr, bool *outOverLimit = nullptr);
 // inBytes holds a whole image file; inAlphaThreshold is not read.
 bool GdipLoadBytesToDIB(const std::vector<uint8_t> &inBytes, clsDIB &inDIB, bool &inAlphaInUse,
-                        int32_t inBgdColor = 0xFFFFFF, int32_t inAlphaThreshold = 0,
-                        int32_t inOpacityPct = 100, bool inCreate = true, int32_t inLeft = 0,
-                        int32_t inTop = 0, int32_t inWidth = -1, int32_t inHeight = -1,
-                        bool inHighQuality = true, int32_t inFrameIndex = 0,
-                        const gdiplus::PixelLimit &inLimit = kPictureLimit, bool *outOverLimit = nullptr);
+                        const gdiplus::PixelLimit &inLimit, int32_t inBgdColor = 0xFFFFFF,
+                        int32_t inAlphaThreshold = 0, int32_t inOpacityPct = 100, bool inCreate = true,
+                        int32_t inLeft = 0, int32_t inTop = 0, int32_t inWidth = -1, int32_t inHeight = -1,
+                        bool inHighQuality = true, int32_t inFrameIndex = 0, bool *outOverLimit = nullptr);
 bool GdipLoadFileFrameToDIB(const QString &inFileSpec, clsDIB &inDIB, int32_t inColor,
-                            int32_t inFrameIndex = 0, const gdiplus::PixelLimit &inLimit = kPictureLimit,
+                            const gdiplus::PixelLimit &inLimit, int32_t inFrameIndex = 0,
                             bool *outOverLimit = nullptr);
 bool GdipLoadBytesFrameToDIB(const std::vector<uint8_t> &inBytes, clsDIB &inDIB, int32_t inColor,
-                             int32_t inFrameIndex = 0, const gdiplus::PixelLimit &inLimit = kPictureLimit,
+                             const gdiplus::PixelLimit &inLimit, int32_t inFrameIndex = 0,
                              bool *outOverLimit = nullptr);
 // The whole picture is decoded to be made small: it is held to the limit like any load.
 bool GdipLoadThumbnail(const QString &inFileSpec, clsDIB &inDIB, int32_t &inBoxWidth, int32_t &inBoxHeight,
-                       int32_t &inBgdColor, bool inDirect, bool inUnused = false,
-                       const gdiplus::PixelLimit &inLimit = kPictureLimit, bool *outOverLimit = nullptr);
+                       int32_t &inBgdColor, bool inDirect, const gdiplus::PixelLimit &inLimit,
+                       bool inUnused = false, bool *outOverLimit = nullptr);
 void FitSizeInBox(int32_t inWidth, int32_t inHeight, int32_t inBoxWidth, int32_t inBoxHeight,
                   int32_t &outWidth, int32_t &outHeight, bool inForce = false);
 bool DIBAlphaInUse(clsDIB &inDIB);
@@ -119,7 +117,7 @@ public:
 
     // False when the file does not read or its first page does not decode. Every page is held to
     // the limit (OverLimit tells whether the last open or selection failed for it).
-    bool Open(const QString &inFileSpec, const gdiplus::PixelLimit &inLimit = kPictureLimit);
+    bool Open(const QString &inFileSpec, const gdiplus::PixelLimit &inLimit);
     int32_t PageCount() const;
     // Makes page inIndex (0-based) the current one; false when it does not decode or is beyond the
     // limit (the current page then stays).
@@ -157,8 +155,9 @@ bool GdipSaveDIBAsTIFFAtDepth(clsDIB &inDIB, const QString &inFileSpec, int32_t 
 bool GdipSaveDIBAsFormat(clsDIB &inDIB, const QString &inFileSpec, int32_t inFormat); // 8 bits per pixel
 bool GdipSaveDIBAsPNG(clsDIB &inDIB, const QString &inFileSpec, int32_t inFormat);    // 4 bits per pixel
 bool GdipSaveDIBAsTIFF(clsDIB &inDIB, const QString &inFileSpec, int32_t inFormat);   // 1 bit per pixel
-bool GdipConvertFileToGIF(const QString &inSource, const QString &inDest);
-bool GdipConvertFileToPNG(const QString &inSource, const QString &inDest);
+// The source's first picture, read within the limit, written in the format.
+bool GdipConvertFileToGIF(const QString &inSource, const QString &inDest, const gdiplus::PixelLimit &inLimit);
+bool GdipConvertFileToPNG(const QString &inSource, const QString &inDest, const gdiplus::PixelLimit &inLimit);
 
 // ---- resampling and parallelograms ---------------------------------------------------------
 bool GdipResampleDIB(clsDIB &inDIB, int32_t inNewWidth, int32_t inNewHeight, bool inHighQuality = true,

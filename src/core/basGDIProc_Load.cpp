@@ -140,7 +140,7 @@ gdiplus::Status DecodeIntoTarget(std::span<const uint8_t> bytes, clsDIB &inDIB, 
 std::unique_ptr<gdiplus::Image> ImageOfStream(const gdiplus::Stream *stream, const gdiplus::PixelLimit &inLimit,
                                               bool *outOverLimit) {
     gdiplus::Status s = gdiplus::Status::OutOfMemory;
-    auto img = stream ? gdiplus::Image::FromStream(*stream, &s, inLimit) : nullptr;
+    auto img = stream ? gdiplus::Image::FromStream(*stream, inLimit, &s) : nullptr;
     Tell(outOverLimit, s == gdiplus::Status::ValueOverflow);
     return img;
 }
@@ -155,7 +155,7 @@ std::unique_ptr<gdiplus::Image> ImageOfBytes(const std::vector<uint8_t> &inBytes
 std::unique_ptr<gdiplus::Image> ImageOfFile(const QString &inFileSpec, const gdiplus::PixelLimit &inLimit,
                                             bool *outOverLimit) {
     gdiplus::Status s = gdiplus::Status::OutOfMemory;
-    auto img = gdiplus::Image::FromFile(inFileSpec, &s, inLimit);
+    auto img = gdiplus::Image::FromFile(inFileSpec, inLimit, &s);
     Tell(outOverLimit, s == gdiplus::Status::ValueOverflow);
     return img;
 }
@@ -204,11 +204,11 @@ void UnpremultiplyIfAlpha(const QString &inFileSpec, clsDIB &inDIB, int32_t inCo
 
 } // namespace
 
-bool GdipLoadFileToDIB(const QString &inFileSpec, clsDIB &inDIB, bool &inAlphaInUse, int32_t inBgdColor,
-                       int32_t inAlphaThreshold, int32_t inOpacityPct, bool inCreate, int32_t inLeft,
-                       int32_t inTop, int32_t inWidth, int32_t inHeight, bool inHighQuality,
-                       int32_t inFrameIndex, const DecodeWatcher *inWatcher, const gdiplus::PixelLimit &inLimit,
-                       bool *outOverLimit) {
+bool GdipLoadFileToDIB(const QString &inFileSpec, clsDIB &inDIB, bool &inAlphaInUse,
+                       const gdiplus::PixelLimit &inLimit, int32_t inBgdColor, int32_t inAlphaThreshold,
+                       int32_t inOpacityPct, bool inCreate, int32_t inLeft, int32_t inTop, int32_t inWidth,
+                       int32_t inHeight, bool inHighQuality, int32_t inFrameIndex,
+                       const DecodeWatcher *inWatcher, bool *outOverLimit) {
     Tell(outOverLimit, false);
     if (!QFileInfo(inFileSpec).isFile())
         return false;
@@ -242,9 +242,9 @@ bool GdipLoadFileToDIB(const QString &inFileSpec, clsDIB &inDIB, bool &inAlphaIn
 }
 
 bool GdipLoadBytesToDIB(const std::vector<uint8_t> &inBytes, clsDIB &inDIB, bool &inAlphaInUse,
-                        int32_t inBgdColor, int32_t, int32_t, bool inCreate, int32_t inLeft, int32_t inTop,
-                        int32_t inWidth, int32_t inHeight, bool inHighQuality, int32_t inFrameIndex,
-                        const gdiplus::PixelLimit &inLimit, bool *outOverLimit) {
+                        const gdiplus::PixelLimit &inLimit, int32_t inBgdColor, int32_t, int32_t,
+                        bool inCreate, int32_t inLeft, int32_t inTop, int32_t inWidth, int32_t inHeight,
+                        bool inHighQuality, int32_t inFrameIndex, bool *outOverLimit) {
     Tell(outOverLimit, false);
     const gdiplus::Status direct =
         DecodeIntoTarget(inBytes, inDIB, inBgdColor, inCreate, inLeft, inTop, inWidth, inHeight, inLimit);
@@ -266,8 +266,8 @@ bool GdipLoadBytesToDIB(const std::vector<uint8_t> &inBytes, clsDIB &inDIB, bool
     return true;
 }
 
-bool GdipLoadFileFrameToDIB(const QString &inFileSpec, clsDIB &inDIB, int32_t inColor, int32_t inFrameIndex,
-                            const gdiplus::PixelLimit &inLimit, bool *outOverLimit) {
+bool GdipLoadFileFrameToDIB(const QString &inFileSpec, clsDIB &inDIB, int32_t inColor,
+                            const gdiplus::PixelLimit &inLimit, int32_t inFrameIndex, bool *outOverLimit) {
     auto img = ImageOfFile(inFileSpec, inLimit, outOverLimit);
     if (!img)
         return false;
@@ -278,7 +278,7 @@ bool GdipLoadFileFrameToDIB(const QString &inFileSpec, clsDIB &inDIB, int32_t in
 }
 
 bool GdipLoadBytesFrameToDIB(const std::vector<uint8_t> &inBytes, clsDIB &inDIB, int32_t inColor,
-                             int32_t inFrameIndex, const gdiplus::PixelLimit &inLimit, bool *outOverLimit) {
+                             const gdiplus::PixelLimit &inLimit, int32_t inFrameIndex, bool *outOverLimit) {
     auto img = ImageOfBytes(inBytes, inLimit, outOverLimit);
     if (!img)
         return false;
@@ -290,7 +290,7 @@ bool GdipLoadBytesFrameToDIB(const std::vector<uint8_t> &inBytes, clsDIB &inDIB,
 }
 
 bool GdipLoadThumbnail(const QString &inFileSpec, clsDIB &inDIB, int32_t &inBoxWidth, int32_t &inBoxHeight,
-                       int32_t &inBgdColor, bool inDirect, bool, const gdiplus::PixelLimit &inLimit,
+                       int32_t &inBgdColor, bool inDirect, const gdiplus::PixelLimit &inLimit, bool,
                        bool *outOverLimit) {
     if (inBoxWidth < 16)
         inBoxWidth = 16;
@@ -310,8 +310,8 @@ bool GdipLoadThumbnail(const QString &inFileSpec, clsDIB &inDIB, int32_t &inBoxW
         if (!jpeg)
             return false;
         auto bytes = sys::ReadFileBytes(inFileSpec);
-        QImage pic = bytes ? gdiplus::ReadPicture(std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)),
-                                                  inLimit.maxPixels)
+        QImage pic = bytes ? gdiplus::ReadPicture(
+                                 std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)), inLimit)
                            : QImage();
         if (pic.isNull() || !inLimit.Allows(pic.width(), pic.height()) ||
             !inDIB.CreateBlankDIB(pic.width(), pic.height(), 32, 0xFFFFFF))

@@ -78,37 +78,41 @@ TEST_F(Started, PagesOfTiffAndFramesOfGif) {
     WriteTwoPageTiff(path("two.tif"));
     clsDIB d;
     bool alpha = true;
-    ASSERT_TRUE(GdipLoadFileToDIB(path("two.tif"), d, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 1));
+    ASSERT_TRUE(GdipLoadFileToDIB(path("two.tif"), d, alpha, kPictureLimit, 0xFFFFFF, 25, 100, true, 0, 0, -1,
+                                  -1, true, 1));
     EXPECT_EQ(d.DIBWidth(), 36);
     EXPECT_EQ(d.DIBHeight(), 33);
     EXPECT_TRUE(gdiptest::Same(At(d, 5, 5), Rgba(0, 0, 255, 255)));
     EXPECT_FALSE(alpha);
-    ASSERT_TRUE(GdipLoadFileToDIB(path("two.tif"), d, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 5));
+    ASSERT_TRUE(GdipLoadFileToDIB(path("two.tif"), d, alpha, kPictureLimit, 0xFFFFFF, 25, 100, true, 0, 0, -1,
+                                  -1, true, 5));
     EXPECT_EQ(d.DIBWidth(), 40); // beyond the count: the first page
     EXPECT_EQ(d.DIBbpp(), 32);
 
     WriteFourFrameGif(path("four.gif"));
-    ASSERT_TRUE(
-        GdipLoadFileToDIB(path("four.gif"), d, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 3));
+    ASSERT_TRUE(GdipLoadFileToDIB(path("four.gif"), d, alpha, kPictureLimit, 0xFFFFFF, 25, 100, true, 0, 0,
+                                  -1, -1, true, 3));
     EXPECT_TRUE(gdiptest::Same(At(d, 7, 7), Rgba(255, 255, 255, 255))); // the fourth frame
-    ASSERT_TRUE(
-        GdipLoadFileToDIB(path("four.gif"), d, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 1));
+    ASSERT_TRUE(GdipLoadFileToDIB(path("four.gif"), d, alpha, kPictureLimit, 0xFFFFFF, 25, 100, true, 0, 0,
+                                  -1, -1, true, 1));
     EXPECT_TRUE(gdiptest::Same(At(d, 7, 7), Rgba(0, 255, 0, 255)));
 
     WritePng(path("one.png"), 40, 40, [](int, int) { return qRgba(10, 20, 30, 255); });
-    ASSERT_TRUE(GdipLoadFileToDIB(path("one.png"), d, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 3));
+    ASSERT_TRUE(GdipLoadFileToDIB(path("one.png"), d, alpha, kPictureLimit, 0xFFFFFF, 25, 100, true, 0, 0, -1,
+                                  -1, true, 3));
     EXPECT_TRUE(gdiptest::Same(At(d, 1, 1), Rgba(10, 20, 30, 255)));
 
     // The page loaders, from the file and from its bytes.
-    ASSERT_TRUE(GdipLoadFileFrameToDIB(path("two.tif"), d, 0xFFFFFF, 1));
+    ASSERT_TRUE(GdipLoadFileFrameToDIB(path("two.tif"), d, 0xFFFFFF, kPictureLimit, 1));
     EXPECT_EQ(d.DIBWidth(), 36);
     const auto bytes = *sys::ReadFileBytes(path("two.tif"));
-    ASSERT_TRUE(GdipLoadBytesFrameToDIB(bytes, d, 0xFFFFFF, 1));
+    ASSERT_TRUE(GdipLoadBytesFrameToDIB(bytes, d, 0xFFFFFF, kPictureLimit, 1));
     EXPECT_EQ(d.DIBHeight(), 33);
-    ASSERT_TRUE(GdipLoadBytesToDIB(bytes, d, alpha, 0xFFFFFF, 0, 100, true, 0, 0, -1, -1, true, 1));
+    ASSERT_TRUE(
+        GdipLoadBytesToDIB(bytes, d, alpha, kPictureLimit, 0xFFFFFF, 0, 100, true, 0, 0, -1, -1, true, 1));
     EXPECT_EQ(d.DIBWidth(), 36);
-    EXPECT_FALSE(GdipLoadBytesToDIB(std::vector<uint8_t>(100, 7), d, alpha));
-    EXPECT_FALSE(GdipLoadFileToDIB(path("missing.png"), d, alpha));
+    EXPECT_FALSE(GdipLoadBytesToDIB(std::vector<uint8_t>(100, 7), d, alpha, kPictureLimit));
+    EXPECT_FALSE(GdipLoadFileToDIB(path("missing.png"), d, alpha, kPictureLimit));
 }
 
 TEST_F(Started, AlphaInUseByKindOfFile) {
@@ -117,14 +121,14 @@ TEST_F(Started, AlphaInUseByKindOfFile) {
     QImage jpg(40, 40, QImage::Format_RGB32);
     jpg.fill(QColor(90, 100, 110));
     ASSERT_TRUE(jpg.save(path("p.jpg"), "JPEG"));
-    ASSERT_TRUE(GdipLoadFileToDIB(path("p.jpg"), d, alpha));
+    ASSERT_TRUE(GdipLoadFileToDIB(path("p.jpg"), d, alpha, kPictureLimit));
     EXPECT_FALSE(alpha); // JPEG never, although every alpha byte is 255
     EXPECT_EQ(At(d, 3, 3).a, 255);
     WritePng(path("opaque.png"), 40, 40, [](int x, int y) { return qRgba(x, y, 9, 255); });
-    ASSERT_TRUE(GdipLoadFileToDIB(path("opaque.png"), d, alpha));
+    ASSERT_TRUE(GdipLoadFileToDIB(path("opaque.png"), d, alpha, kPictureLimit));
     EXPECT_FALSE(alpha);
     WritePng(path("holes.png"), 40, 40, [](int x, int y) { return qRgba(x, y, 9, (x + y) % 2 ? 255 : 0); });
-    ASSERT_TRUE(GdipLoadFileToDIB(path("holes.png"), d, alpha, 0x00FF00));
+    ASSERT_TRUE(GdipLoadFileToDIB(path("holes.png"), d, alpha, kPictureLimit, 0x00FF00));
     EXPECT_TRUE(alpha);
     EXPECT_TRUE(gdiptest::Same(At(d, 0, 0), Rgba(0, 255, 0, 0))); // the background under a hole
 }
@@ -135,14 +139,14 @@ TEST_F(Started, ThresholdPass) {
     });
     clsDIB d;
     bool alpha = false;
-    ASSERT_TRUE(GdipLoadFileToDIB(path("t.png"), d, alpha, 0xFFFFFF, 25));
+    ASSERT_TRUE(GdipLoadFileToDIB(path("t.png"), d, alpha, kPictureLimit, 0xFFFFFF, 25));
     ASSERT_TRUE(alpha);
     EXPECT_TRUE(gdiptest::Same(At(d, 0, 5), Rgba(255, 255, 255, 20)));
     const BGRA p = At(d, 1, 5); // black at 26 over white: 255 x 229 / 255
     EXPECT_EQ(p.a, 26);
     EXPECT_NEAR(p.r, 229, 1);
     // No pass with threshold 0.
-    ASSERT_TRUE(GdipLoadFileToDIB(path("t.png"), d, alpha, 0xFFFFFF, 0));
+    ASSERT_TRUE(GdipLoadFileToDIB(path("t.png"), d, alpha, kPictureLimit, 0xFFFFFF, 0));
     EXPECT_NEAR(At(d, 0, 5).r, 235, 1);
 }
 
@@ -150,14 +154,16 @@ TEST_F(Started, DestinationRectangleRule) {
     WritePng(path("big.png"), 64, 48, [](int, int) { return qRgba(1, 2, 3, 255); });
     clsDIB d;
     bool alpha = false;
-    ASSERT_TRUE(GdipLoadFileToDIB(path("big.png"), d, alpha, 0xFFFFFF, 25, 100, true, 0, 0, 32, 40));
+    ASSERT_TRUE(
+        GdipLoadFileToDIB(path("big.png"), d, alpha, kPictureLimit, 0xFFFFFF, 25, 100, true, 0, 0, 32, 40));
     EXPECT_EQ(d.DIBWidth(), 32); // kept: at least 32 x 32 and inside
-    ASSERT_TRUE(GdipLoadFileToDIB(path("big.png"), d, alpha, 0xFFFFFF, 25, 100, true, 0, 0, 31, 40));
+    ASSERT_TRUE(
+        GdipLoadFileToDIB(path("big.png"), d, alpha, kPictureLimit, 0xFFFFFF, 25, 100, true, 0, 0, 31, 40));
     EXPECT_EQ(d.DIBWidth(), 64); // too small: the image's own size
     // Create flag False but the size differs: made anew anyway.
     clsDIB small;
     small.CreateBlankDIB(5, 5, 32, 0);
-    ASSERT_TRUE(GdipLoadFileToDIB(path("big.png"), small, alpha, 0xFFFFFF, 25, 100, false));
+    ASSERT_TRUE(GdipLoadFileToDIB(path("big.png"), small, alpha, kPictureLimit, 0xFFFFFF, 25, 100, false));
     EXPECT_EQ(small.DIBWidth(), 64);
 }
 
@@ -238,32 +244,32 @@ TEST_F(Started, Thumbnails) {
     for (bool direct : {true, false}) {
         clsDIB d;
         int32_t bw = 100, bh = 100, bg = 0xFFFFFF;
-        ASSERT_TRUE(GdipLoadThumbnail(path("wide.png"), d, bw, bh, bg, direct));
+        ASSERT_TRUE(GdipLoadThumbnail(path("wide.png"), d, bw, bh, bg, direct, kPictureLimit));
         EXPECT_EQ(d.DIBWidth(), 100);
         EXPECT_EQ(d.DIBHeight(), 50);
         EXPECT_NEAR(At(d, 50, 25).r, 100, 3);
     }
     clsDIB d;
     int32_t bw = 10, bh = 10, bg = -5;
-    ASSERT_TRUE(GdipLoadThumbnail(path("wide.png"), d, bw, bh, bg, false));
+    ASSERT_TRUE(GdipLoadThumbnail(path("wide.png"), d, bw, bh, bg, false, kPictureLimit));
     EXPECT_EQ(bw, 16);
     EXPECT_EQ(bh, 16);
     EXPECT_EQ(bg, 0xFFFFFF);
     EXPECT_EQ(d.DIBWidth(), 16);
-    EXPECT_FALSE(GdipLoadThumbnail(path("missing.png"), d, bw, bh, bg, true));
+    EXPECT_FALSE(GdipLoadThumbnail(path("missing.png"), d, bw, bh, bg, true, kPictureLimit));
 }
 
 TEST_F(Started, FrameLoaderGivesStraightColours) {
     WritePng(path("half.png"), 8, 8,
              [](int x, int) { return x < 4 ? qRgba(200, 100, 50, 128) : qRgba(0, 0, 0, 0); });
     clsDIB d;
-    ASSERT_TRUE(GdipLoadFileFrameToDIB(path("half.png"), d, 0x00FFFF));
+    ASSERT_TRUE(GdipLoadFileFrameToDIB(path("half.png"), d, 0x00FFFF, kPictureLimit));
     const BGRA p = At(d, 1, 1);
     EXPECT_EQ(p.a, 128);
     EXPECT_NEAR(p.r, 200, 1);
     EXPECT_NEAR(p.g, 100, 1);
     EXPECT_TRUE(gdiptest::Same(At(d, 6, 6), Rgba(255, 255, 0, 0))); // transparent black takes the colour
-    EXPECT_FALSE(GdipLoadFileFrameToDIB(path("nothing.png"), d, 0));
+    EXPECT_FALSE(GdipLoadFileFrameToDIB(path("nothing.png"), d, 0, kPictureLimit));
 }
 
 namespace {
@@ -297,7 +303,7 @@ void WriteJpeg(const QString &file, int w, int h, J_COLOR_SPACE space, int compo
 // What the loader made before decoding went straight into the bitmap: the decoded image drawn
 // at its own size onto a new bitmap of the background colour.
 bool DrawnLoad(const QString &file, clsDIB &d, int32_t bgd) {
-    auto img = gdiplus::Image::FromFile(file);
+    auto img = gdiplus::Image::FromFile(file, kPictureLimit);
     if (!img || !d.CreateBlankDIB(int32_t(img->GetWidth()), int32_t(img->GetHeight()), 32, bgd))
         return false;
     auto g = gdiplus::Graphics::FromHDC(d.DIBhDC());
@@ -327,10 +333,10 @@ TEST_F(Started, StraightDecodingGivesTheDrawnPixels) {
         clsDIB want, got, fromBytes;
         const bool ok = DrawnLoad(file, want, bgd);
         bool alpha = false;
-        ASSERT_EQ(GdipLoadFileToDIB(file, got, alpha, bgd, 0), ok) << file.toStdString();
+        ASSERT_EQ(GdipLoadFileToDIB(file, got, alpha, kPictureLimit, bgd, 0), ok) << file.toStdString();
         const auto bytes = sys::ReadFileBytes(file);
         ASSERT_TRUE(bytes);
-        ASSERT_EQ(GdipLoadBytesToDIB(*bytes, fromBytes, alpha, bgd), ok) << file.toStdString();
+        ASSERT_EQ(GdipLoadBytesToDIB(*bytes, fromBytes, alpha, kPictureLimit, bgd), ok) << file.toStdString();
         if (!ok)
             continue;
         for (clsDIB *d : {&got, &fromBytes}) {
@@ -350,7 +356,7 @@ TEST_F(Started, StraightDecodingGivesTheDrawnPixels) {
     clsDIB kept;
     kept.CreateBlankDIB(3, 2, 32, 0x010203);
     bool alpha = false;
-    EXPECT_FALSE(GdipLoadBytesToDIB(*whole, kept, alpha));
+    EXPECT_FALSE(GdipLoadBytesToDIB(*whole, kept, alpha, kPictureLimit));
     EXPECT_EQ(kept.DIBWidth(), 3);
     EXPECT_TRUE(gdiptest::Same(At(kept, 1, 1), At(kept, 0, 0)));
 }
@@ -380,7 +386,8 @@ TEST_F(Started, ADecodeWatcherSeesTheRowsOfOpaquePicturesOnly) {
         watch.rows = [&](int32_t n) { rows.push_back(n); };
         clsDIB got;
         bool alpha = false;
-        if (!GdipLoadFileToDIB(file, got, alpha, 0x336699, 0, 100, true, 0, 0, -1, -1, true, 0, &watch)) {
+        if (!GdipLoadFileToDIB(file, got, alpha, kPictureLimit, 0x336699, 0, 100, true, 0, 0, -1, -1, true, 0,
+                               &watch)) {
             continue;
         }
         if (begins == 0) {
@@ -426,22 +433,23 @@ TEST_F(Started, EveryLoadIsHeldToItsCallersLimit) {
                 const bool within = limit.maxSide == fits.maxSide && limit.maxPixels == fits.maxPixels;
                 bool over = within, alpha = false;
                 clsDIB d;
-                EXPECT_EQ(GdipLoadFileToDIB(name, d, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 0, nullptr,
-                                            limit, &over),
+                EXPECT_EQ(GdipLoadFileToDIB(name, d, alpha, limit, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1,
+                                            true, 0, nullptr, &over),
                           within);
                 EXPECT_EQ(over, !within);
                 over = within;
-                EXPECT_EQ(GdipLoadBytesToDIB(bytes, d, alpha, 0xFFFFFF, 0, 100, true, 0, 0, -1, -1, true, 0, limit,
-                                             &over),
+                EXPECT_EQ(GdipLoadBytesToDIB(bytes, d, alpha, limit, 0xFFFFFF, 0, 100, true, 0, 0, -1, -1,
+                                             true, 0, &over),
                           within);
                 EXPECT_EQ(over, !within);
                 over = within;
-                EXPECT_EQ(GdipLoadFileFrameToDIB(name, d, 0xFFFFFF, 0, limit, &over), within);
+                EXPECT_EQ(GdipLoadFileFrameToDIB(name, d, 0xFFFFFF, limit, 0, &over), within);
                 EXPECT_EQ(over, !within);
                 over = within;
                 int32_t bw = 64, bh = 64, bg = 0xFFFFFF;
-                EXPECT_EQ(GdipLoadThumbnail(name, d, bw, bh, bg, f != misnamed::Format::TIFF, false, limit, &over),
-                          within);
+                EXPECT_EQ(
+                    GdipLoadThumbnail(name, d, bw, bh, bg, f != misnamed::Format::TIFF, limit, false, &over),
+                    within);
                 EXPECT_EQ(over, !within);
                 GdipPagedFile paged;
                 EXPECT_EQ(paged.Open(name, limit), within);
@@ -467,12 +475,12 @@ TEST_F(Started, ALaterPageBeyondTheLimitIsRefusedWhenSelected) {
     EXPECT_EQ(paged.PageWidth(), 40);
     bool over = false, alpha = false;
     clsDIB d;
-    EXPECT_FALSE(GdipLoadFileToDIB(path("two.tif"), d, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 1,
-                                   nullptr, {40, 40 * 40 - 1}, &over));
+    EXPECT_FALSE(GdipLoadFileToDIB(path("two.tif"), d, alpha, {40, 40 * 40 - 1}, 0xFFFFFF, 25, 100, true, 0,
+                                   0, -1, -1, true, 1, nullptr, &over));
     EXPECT_TRUE(over);
-    EXPECT_FALSE(GdipLoadFileFrameToDIB(path("two.tif"), d, 0xFFFFFF, 1, {39, 40 * 40}, &over));
+    EXPECT_FALSE(GdipLoadFileFrameToDIB(path("two.tif"), d, 0xFFFFFF, {39, 40 * 40}, 1, &over));
     EXPECT_TRUE(over);
-    EXPECT_TRUE(GdipLoadFileFrameToDIB(path("two.tif"), d, 0xFFFFFF, 1, {40, 40 * 40}, &over));
+    EXPECT_TRUE(GdipLoadFileFrameToDIB(path("two.tif"), d, 0xFFFFFF, {40, 40 * 40}, 1, &over));
     EXPECT_FALSE(over);
     EXPECT_EQ(d.DIBWidth(), 40);
 }
@@ -494,17 +502,17 @@ TEST_F(Started, HostileTiffsAreRefusedOnTheSizeTheyStateByEveryLoad) {
             over = big; // the wrong answer, which each load must mend
         };
         clsDIB d;
-        refused("file", GdipLoadFileToDIB(f, d, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 0, nullptr,
-                                          kPictureLimit, &over));
-        refused("bytes", bytes && GdipLoadBytesToDIB(*bytes, d, alpha, 0xFFFFFF, 0, 100, true, 0, 0, -1, -1, true,
-                                                     0, kPictureLimit, &over));
-        refused("frame", GdipLoadFileFrameToDIB(f, d, 0xFFFFFF, 0, kPictureLimit, &over));
+        refused("file", GdipLoadFileToDIB(f, d, alpha, kPictureLimit, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1,
+                                          true, 0, nullptr, &over));
+        refused("bytes", bytes && GdipLoadBytesToDIB(*bytes, d, alpha, kPictureLimit, 0xFFFFFF, 0, 100, true,
+                                                     0, 0, -1, -1, true, 0, &over));
+        refused("frame", GdipLoadFileFrameToDIB(f, d, 0xFFFFFF, kPictureLimit, 0, &over));
         for (bool direct : {true, false}) {
             int32_t bw = 100, bh = 100, bg = 0xFFFFFF;
-            refused("thumbnail", GdipLoadThumbnail(f, d, bw, bh, bg, direct, false, kPictureLimit, &over));
+            refused("thumbnail", GdipLoadThumbnail(f, d, bw, bh, bg, direct, kPictureLimit, false, &over));
         }
         GdipPagedFile paged;
-        const bool opened = paged.Open(f);
+        const bool opened = paged.Open(f, kPictureLimit);
         over = paged.OverLimit();
         refused("pages", opened);
         return ok;

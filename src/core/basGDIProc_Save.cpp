@@ -62,8 +62,8 @@ int32_t Depth(const clsDIB &dib) {
     return dib.InfoHeader().biBitCount;
 }
 
-bool Convert(const QString &src, const QString &dst, const char *mime) {
-    auto img = gdiplus::Image::FromFile(src);
+bool Convert(const QString &src, const QString &dst, const char *mime, const gdiplus::PixelLimit &limit) {
+    auto img = gdiplus::Image::FromFile(src, limit);
     if (!img)
         return false;
     gdiplus::CLSID clsid;
@@ -131,10 +131,12 @@ bool GdipSaveDIBAsTIFF(clsDIB &inDIB, const QString &inFileSpec, int32_t inForma
                 inFormat == 4 ? &gdiplus::EncoderColorDepth : nullptr, 1);
 }
 
-bool GdipConvertFileToGIF(const QString &inSource, const QString &inDest) {
-    return Convert(inSource, inDest, "image/gif");
+bool GdipConvertFileToGIF(const QString &inSource, const QString &inDest,
+                          const gdiplus::PixelLimit &inLimit) {
+    return Convert(inSource, inDest, "image/gif", inLimit);
 }
 
-bool GdipConvertFileToPNG(const QString &inSource, const QString &inDest) {
-    return Convert(inSource, inDest, "image/png");
+bool GdipConvertFileToPNG(const QString &inSource, const QString &inDest,
+                          const gdiplus::PixelLimit &inLimit) {
+    return Convert(inSource, inDest, "image/png", inLimit);
 }

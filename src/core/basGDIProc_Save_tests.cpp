@@ -222,11 +222,11 @@ TEST_F(Started, ConversionsToGifAndPng) {
     QImage src(12, 6, QImage::Format_RGB32);
     src.fill(QColor(0, 128, 255));
     ASSERT_TRUE(src.save(path("s.bmp"), "BMP"));
-    ASSERT_TRUE(GdipConvertFileToGIF(path("s.bmp"), path("s.gif")));
-    ASSERT_TRUE(GdipConvertFileToPNG(path("s.bmp"), path("s.png")));
+    ASSERT_TRUE(GdipConvertFileToGIF(path("s.bmp"), path("s.gif"), kPictureLimit));
+    ASSERT_TRUE(GdipConvertFileToPNG(path("s.bmp"), path("s.png"), kPictureLimit));
     EXPECT_EQ(QImage(path("s.gif")).pixelColor(3, 3), QColor(0, 128, 255));
     EXPECT_EQ(QImage(path("s.png")).pixelColor(3, 3), QColor(0, 128, 255));
-    EXPECT_FALSE(GdipConvertFileToPNG(path("nothing.bmp"), path("n.png")));
+    EXPECT_FALSE(GdipConvertFileToPNG(path("nothing.bmp"), path("n.png"), kPictureLimit));
     EXPECT_FALSE(QFile::exists(path("n.png")));
 }
 

@@ -35,7 +35,8 @@ QString InputFolder() {
 // The photo as the program holds it after opening the file: a 32-bit bitmap, opaque.
 clsDIB *Load(clsDIB &dib, const char *name) {
     bool alpha = false;
-    return GdipLoadFileToDIB(InputFolder() + "/" + name, dib, alpha) && dib.DIBbpp() == 32 && !alpha
+    return GdipLoadFileToDIB(InputFolder() + "/" + name, dib, alpha, kPictureLimit) && dib.DIBbpp() == 32 &&
+                   !alpha
                ? &dib
                : nullptr;
 }
@@ -153,7 +154,7 @@ template <typename Decode> void MeasurePeak(benchmark::State &state, const char 
 int64_t OursDecode(const QString &file) {
     clsDIB dib;
     bool alpha = false;
-    if (!GdipLoadFileToDIB(file, dib, alpha))
+    if (!GdipLoadFileToDIB(file, dib, alpha, kPictureLimit))
         return 0;
     return int64_t(dib.DIBWidth()) * dib.DIBHeight() * 4;
 }

@@ -441,7 +441,10 @@ bool clsDIB::CreateDIBFromPic(const gdi::Picture *inPic, bool inFixed32BPP) {
     return true;
 }
 
-bool clsDIB::CreateDIBFromFile(const QString &inFileSpec, bool inBottomUp, bool inStoreAlpha) {
+bool clsDIB::CreateDIBFromFile(const QString &inFileSpec, const gdi::PixelLimit &inLimit, bool inBottomUp,
+                               bool inStoreAlpha, bool *outOverLimit) {
+    if (outOverLimit)
+        *outOverLimit = false;
     if (!FileExists(inFileSpec))
         return false;
     if (QFileInfo(inFileSpec).size() < kMinBmpFileSize)
@@ -454,7 +457,8 @@ bool clsDIB::CreateDIBFromFile(const QString &inFileSpec, bool inBottomUp, bool 
     if (m_hDC == 0)
         return false;
     const gdi::HBITMAP hbm =
-        gdi::LoadImage(inFileSpec, gdi::IMAGE_BITMAP, 0, 0, gdi::LR_LOADFROMFILE | gdi::LR_CREATEDIBSECTION);
+        gdi::LoadImage(inFileSpec, gdi::IMAGE_BITMAP, 0, 0, gdi::LR_LOADFROMFILE | gdi::LR_CREATEDIBSECTION,
+                       inLimit, outOverLimit);
     if (hbm == 0)
         return false; // the device context stays until the next ClearUp
     gdi::DIBSECTION ds;

@@ -40,7 +40,10 @@ public:
     bool CreateDIBFromPic(const gdi::Picture *inPic, bool inFixed32BPP = true);
     // A BMP file of any header version whose header describes data that is there (files too short
     // for any header, or missing, leave the object untouched). An image still held is released first.
-    bool CreateDIBFromFile(const QString &inFileSpec, bool inBottomUp = true, bool inStoreAlpha = false);
+    // A header that states a size beyond the caller's limit is refused before anything of the
+    // picture is allocated (*outOverLimit then true, where the caller asks).
+    bool CreateDIBFromFile(const QString &inFileSpec, const gdi::PixelLimit &inLimit, bool inBottomUp = true,
+                           bool inStoreAlpha = false, bool *outOverLimit = nullptr);
     bool CreateDIBFromFile2(const QString &inFileSpec, bool inBottomUp = true, int32_t in32or24 = 32);
     bool MapDIB8BPP_From_DIB(clsDIB &inDIB8BPP, std::vector<uint8_t> &inArr, std::vector<uint8_t> &inPal);
     bool MapDIB8BPP_From_DIB2(clsDIB &inDIB8BPP, clsDIB &inDIB, std::vector<uint8_t> &inPal);

@@ -84,7 +84,7 @@ TEST(DibColours, CountAtEveryDepth) {
     f.rows = {1, 2, 3, 1, 2, 3, 9, 9, 9, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0};
     ASSERT_TRUE(WriteAll(dir.filePath("c.bmp"), f.bytes()));
     clsDIB tc;
-    ASSERT_TRUE(tc.CreateDIBFromFile(dir.filePath("c.bmp")));
+    ASSERT_TRUE(tc.CreateDIBFromFile(dir.filePath("c.bmp"), gdi::kLayerLimit));
     ASSERT_EQ(tc.DIBbpp(), 24);
     EXPECT_EQ(tc.CountColorsDIB(tc), 4);
     EXPECT_EQ(tc.BPPperActualDIB(tc, false), 4);

@@ -2,6 +2,8 @@
 // installed, ImageMagick's.
 #include "core/clsDIB.h"
 #include "core/clsDIB_testutil.h"
+#include "platform/gdi/gdi_testkit.h"
+#include "platform/gdi/oversize_testkit.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -88,7 +90,7 @@ TEST_F(DibFiles, SmallestFilesLoad) {
         ASSERT_EQ(bytes.size(), c.size) << c.name;
         ASSERT_TRUE(WriteAll(path(c.name), bytes));
         clsDIB d;
-        ASSERT_TRUE(d.CreateDIBFromFile(path(c.name))) << c.name;
+        ASSERT_TRUE(d.CreateDIBFromFile(path(c.name), gdi::kLayerLimit)) << c.name;
         EXPECT_EQ(d.DIBWidth(), c.file.width);
         EXPECT_EQ(d.DIBHeight(), 1);
         EXPECT_EQ(gdi::GetPixel(d.DIBhDC(), 0, 0), 0x102030u) << c.name; // red 0x30, blue 0x10
@@ -101,7 +103,7 @@ TEST_F(DibFiles, MissingShortAndTruncatedFilesAreRefused) {
     // Missing, a folder, shorter than any header: the object keeps its image.
     ASSERT_TRUE(WriteAll(path("tiny.bmp"), std::vector<uint8_t>(25, 'B')));
     for (const QString &p : {path("missing.bmp"), dir.path(), path("tiny.bmp")}) {
-        EXPECT_FALSE(d.CreateDIBFromFile(p)) << p.toStdString();
+        EXPECT_FALSE(d.CreateDIBFromFile(p, gdi::kLayerLimit)) << p.toStdString();
         EXPECT_EQ(d.DIBWidth(), 3);
         EXPECT_EQ(gdi::GetPixel(d.DIBhDC(), 1, 1), 0x445566u);
     }
@@ -115,14 +117,14 @@ TEST_F(DibFiles, MissingShortAndTruncatedFilesAreRefused) {
     ASSERT_TRUE(WriteAll(path("cut.bmp"), bytes));
     const size_t before = gdi::LiveObjectCount();
     d.ClearUp();
-    EXPECT_FALSE(d.CreateDIBFromFile(path("cut.bmp")));
+    EXPECT_FALSE(d.CreateDIBFromFile(path("cut.bmp"), gdi::kLayerLimit));
     EXPECT_EQ(d.DIBhDIB(), 0u);
     EXPECT_EQ(d.DIBWidth(), 0);
     d.ClearUp();
     EXPECT_LE(gdi::LiveObjectCount(), before);
     // Not a bitmap at all.
     ASSERT_TRUE(WriteAll(path("text.bmp"), std::vector<uint8_t>(100, 'x')));
-    EXPECT_FALSE(d.CreateDIBFromFile(path("text.bmp")));
+    EXPECT_FALSE(d.CreateDIBFromFile(path("text.bmp"), gdi::kLayerLimit));
     EXPECT_EQ(d.DIBhDIB(), 0u);
 }
 
@@ -137,7 +139,7 @@ TEST_F(DibFiles, RowsAreFlippedUnlessTheImageHasAlpha) {
             f.rows.insert(f.rows.end(), {uint8_t(row), uint8_t(x), 0x80, 0});
     ASSERT_TRUE(WriteAll(path("a0.bmp"), f.bytes()));
     clsDIB d;
-    ASSERT_TRUE(d.CreateDIBFromFile(path("a0.bmp")));
+    ASSERT_TRUE(d.CreateDIBFromFile(path("a0.bmp"), gdi::kLayerLimit));
     EXPECT_EQ(d.DIBbpp(), 24);
     EXPECT_FALSE(d.DIBhasAlpha());
     EXPECT_EQ(d.BytesPerScanline(), 8);
@@ -146,12 +148,12 @@ TEST_F(DibFiles, RowsAreFlippedUnlessTheImageHasAlpha) {
     EXPECT_EQ(At(d, 1, 2).b, 0);
     EXPECT_EQ(At(d, 1, 2).g, 1);
 
-    ASSERT_TRUE(d.CreateDIBFromFile(path("a0.bmp"), false));
+    ASSERT_TRUE(d.CreateDIBFromFile(path("a0.bmp"), gdi::kLayerLimit, false));
     EXPECT_EQ(At(d, 0, 0).b, 0); // the file's order
 
     f.rows[4 * 3 + 3] = 0x99; // one alpha byte: pixel 1 of file row 1
     ASSERT_TRUE(WriteAll(path("a1.bmp"), f.bytes()));
-    ASSERT_TRUE(d.CreateDIBFromFile(path("a1.bmp"), true, true));
+    ASSERT_TRUE(d.CreateDIBFromFile(path("a1.bmp"), gdi::kLayerLimit, true, true));
     EXPECT_EQ(d.DIBbpp(), 32);
     EXPECT_TRUE(d.DIBhasAlpha());
     EXPECT_EQ(At(d, 0, 0).b, 0); // never flipped
@@ -168,12 +170,37 @@ TEST_F(DibFiles, RowsAreFlippedUnlessTheImageHasAlpha) {
     td.height = -3;
     td.rows[4 * 3 + 3] = 0;
     ASSERT_TRUE(WriteAll(path("td.bmp"), td.bytes()));
-    ASSERT_TRUE(d.CreateDIBFromFile(path("td.bmp"), false));
+    ASSERT_TRUE(d.CreateDIBFromFile(path("td.bmp"), gdi::kLayerLimit, false));
     EXPECT_EQ(d.InfoHeader().biHeight, -3);
     EXPECT_EQ(At(d, 0, 0).b, 0);
     EXPECT_EQ(gdi::GetPixel(d.DIBhDC(), 0, 0) >> 16, 0u); // file row 0 is the top row
-    ASSERT_TRUE(d.CreateDIBFromFile(path("td.bmp")));
+    ASSERT_TRUE(d.CreateDIBFromFile(path("td.bmp"), gdi::kLayerLimit));
     EXPECT_EQ(At(d, 0, 0).b, 2);
+}
+
+// The caller's limit holds for the size the header states, before anything of the picture is
+// allocated: an RLE4 bitmap of 120 bytes stating 5000 x 5000 is refused for a limit of 3,000,000
+// pixels within a few megabytes, told as over the limit (the object untouched); one of 20 x 10 loads
+// at a limit of its size and is refused one side or one pixel less.
+TEST_F(DibFiles, TheCallersLimitHoldsForTheStatedSize) {
+    ASSERT_TRUE(oversize::Write(path("big.bmp"), oversize::RleBMP(5000, 5000, 4)));
+    EXPECT_TRUE(gditest::RunsWithinMemory(size_t(16) << 20, [&] {
+        clsDIB d;
+        bool over = false;
+        return !d.CreateDIBFromFile(path("big.bmp"), gdi::PixelLimit{32760, 3000000}, false, false, &over) &&
+               over && d.DIBhDIB() == 0;
+    }));
+    ASSERT_TRUE(oversize::Write(path("small.bmp"), oversize::RleBMP(20, 10, 8)));
+    clsDIB d;
+    bool over = true;
+    EXPECT_TRUE(d.CreateDIBFromFile(path("small.bmp"), gdi::PixelLimit{20, 200}, false, false, &over));
+    EXPECT_FALSE(over);
+    EXPECT_EQ(d.DIBWidth(), 20);
+    for (const gdi::PixelLimit limit : {gdi::PixelLimit{19, 200}, gdi::PixelLimit{20, 199}}) {
+        over = false;
+        EXPECT_FALSE(d.CreateDIBFromFile(path("small.bmp"), limit, false, false, &over));
+        EXPECT_TRUE(over);
+    }
 }
 
 TEST_F(DibFiles, PaletteFilesKeepTheirTable) {
@@ -185,7 +212,7 @@ TEST_F(DibFiles, PaletteFilesKeepTheirTable) {
     f.rows = {0, 1, 0, 0, 1, 1, 0, 0};
     ASSERT_TRUE(WriteAll(path("p8.bmp"), f.bytes()));
     clsDIB d;
-    ASSERT_TRUE(d.CreateDIBFromFile(path("p8.bmp")));
+    ASSERT_TRUE(d.CreateDIBFromFile(path("p8.bmp"), gdi::kLayerLimit));
     EXPECT_EQ(d.DIBbpp(), 8);
     std::vector<uint8_t> pal(1024, 0xCC);
     d.GetDIBPalette(pal);
@@ -202,10 +229,10 @@ TEST_F(DibFiles, LoadingOverAHeldImageLeaksNothing) {
     Make32(src, kW, kH, [](int x, int y) { return Sample(x, y, false); });
     ASSERT_TRUE(src.Save_DIB_To_File(path("s.bmp"), src));
     clsDIB d;
-    ASSERT_TRUE(d.CreateDIBFromFile(path("s.bmp")));
+    ASSERT_TRUE(d.CreateDIBFromFile(path("s.bmp"), gdi::kLayerLimit));
     const size_t live = gdi::LiveObjectCount();
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(d.CreateDIBFromFile(path("s.bmp")));
+        ASSERT_TRUE(d.CreateDIBFromFile(path("s.bmp"), gdi::kLayerLimit));
     EXPECT_EQ(gdi::LiveObjectCount(), live);
 }
 
@@ -216,7 +243,7 @@ TEST(DibSuite, ConformanceImages) {
     for (QDirIterator it(kSuite + "g", {"*.bmp"}, QDir::Files); it.hasNext();) {
         const QString f = it.next();
         clsDIB d;
-        EXPECT_TRUE(d.CreateDIBFromFile(f)) << f.toStdString();
+        EXPECT_TRUE(d.CreateDIBFromFile(f, gdi::kLayerLimit)) << f.toStdString();
         const QImage ref(f);
         if (!ref.isNull()) {
             EXPECT_EQ(d.DIBWidth(), ref.width()) << f.toStdString();
@@ -227,13 +254,13 @@ TEST(DibSuite, ConformanceImages) {
     for (QDirIterator it(kSuite + "b", {"*.bmp"}, QDir::Files); it.hasNext();) {
         const QString f = it.next();
         clsDIB d;
-        EXPECT_FALSE(d.CreateDIBFromFile(f)) << f.toStdString();
+        EXPECT_FALSE(d.CreateDIBFromFile(f, gdi::kLayerLimit)) << f.toStdString();
         EXPECT_EQ(d.DIBhDIB(), 0u);
         ++bad;
     }
     for (QDirIterator it(kSuite + "q", {"*.bmp"}, QDir::Files); it.hasNext();) {
         clsDIB d;
-        if (d.CreateDIBFromFile(it.next())) {
+        if (d.CreateDIBFromFile(it.next(), gdi::kLayerLimit)) {
             EXPECT_GT(d.DIBSize(), 0);
             EXPECT_EQ(d.DIBSize(), d.BytesPerScanline() * d.DIBHeight());
         }
@@ -387,7 +414,7 @@ TEST_F(DibFiles, SavingReplacesOldFilesWhole) {
     EXPECT_EQ(b[28], 32);
     EXPECT_EQ(std::vector<uint8_t>(b.begin() + 54, b.end()), px);
     clsDIB back;
-    ASSERT_TRUE(back.CreateDIBFromFile(path("plain.bmp"), false));
+    ASSERT_TRUE(back.CreateDIBFromFile(path("plain.bmp"), gdi::kLayerLimit, false));
     EXPECT_TRUE(back.DIBhasAlpha());
     EXPECT_EQ(Bytes(back), px);
 }
@@ -431,7 +458,8 @@ TEST_F(DibFiles, WeReadQtsFiles) {
     for (const Case &c : cases) {
         ASSERT_TRUE(c.img.save(path(c.name), "BMP")) << c.name;
         clsDIB d;
-        ASSERT_TRUE(d.CreateDIBFromFile(path(c.name), false)) << c.name; // rows as the file holds them
+        ASSERT_TRUE(d.CreateDIBFromFile(path(c.name), gdi::kLayerLimit, false))
+            << c.name; // rows as the file holds them
         ASSERT_EQ(d.DIBWidth(), kW);
         ASSERT_EQ(d.DIBHeight(), kH);
         for (int y = 0; y < kH; ++y)
@@ -493,7 +521,7 @@ TEST_F(DibFiles, WeReadImageMagicksFiles) {
         std::vector<uint8_t> rgba;
         ASSERT_TRUE(MagickRgba(path(c.name), rgba)) << c.name;
         clsDIB d;
-        ASSERT_TRUE(d.CreateDIBFromFile(path(c.name), false)) << c.name;
+        ASSERT_TRUE(d.CreateDIBFromFile(path(c.name), gdi::kLayerLimit, false)) << c.name;
         ASSERT_EQ(QSize(d.DIBWidth(), d.DIBHeight()), QSize(kW, kH));
         EXPECT_EQ(d.DIBhasAlpha(), c.alpha) << c.name;
         EXPECT_EQ(d.DIBbpp(), c.bpp) << c.name;

@@ -82,7 +82,7 @@ TEST(DibClone, SixteenBitFileSection) {
     f.rows = {0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C, 0, 0, 0xFF, 0x7F, 0x00, 0x00, 0x10, 0x42, 0, 0};
     ASSERT_TRUE(WriteAll(dir.filePath("16.bmp"), f.bytes()));
     clsDIB src;
-    ASSERT_TRUE(src.CreateDIBFromFile(dir.filePath("16.bmp"), false));
+    ASSERT_TRUE(src.CreateDIBFromFile(dir.filePath("16.bmp"), gdi::kLayerLimit, false));
     ASSERT_EQ(src.DIBbpp(), 16);
     clsDIB dst;
     ASSERT_TRUE(dst.CreateBlankDIB(1, 1));

@@ -352,7 +352,7 @@ TEST(ConvertDIB_To_DIB8BPP, EqualsTheFileRoute) {
         ASSERT_TRUE(src.ConvertDIB_To_DIB8BPP(src, dst, pal, d));
         const QString path = dir.filePath("route.bmp");
         ASSERT_TRUE(src.Save_DIB_To_File_Paletted(path, src, pal, d, 8));
-        ASSERT_TRUE(viaFile.CreateDIBFromFile(path, true, false));
+        ASSERT_TRUE(viaFile.CreateDIBFromFile(path, gdi::kLayerLimit, true, false));
         EXPECT_EQ(dst.DIBbpp(), viaFile.DIBbpp());
         EXPECT_EQ(dst.DIBWidth(), viaFile.DIBWidth());
         EXPECT_EQ(dst.DIBHeight(), viaFile.DIBHeight());

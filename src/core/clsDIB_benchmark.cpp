@@ -44,7 +44,7 @@ clsDIB &Source() {
         return src;
     const QString folder = qEnvironmentVariable("QUILLORA_BENCH_INPUTS", QStringLiteral("bench-inputs"));
     clsDIB file;
-    if (file.CreateDIBFromFile(folder + QStringLiteral("/photo-24mp.bmp"), false) &&
+    if (file.CreateDIBFromFile(folder + QStringLiteral("/photo-24mp.bmp"), kPictureLimit, false) &&
         file.DIBWidth() == kSrcW && file.DIBHeight() == kSrcH) {
         src.CreateBlankDIB(kSrcW, kSrcH, 32);
         src.PaintFromDIBtoDIB(file, src);

@@ -1,5 +1,6 @@
 #include "document/frmQuillora_Undo.h"
 
+#include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "core/clsDIB.h"
 #include "platform/sys/ApplicationPost.h"
@@ -691,7 +692,7 @@ bool clsUndoStore::RestoreUndoSnapshot(const QString &inFile, clsDIB &inDIB) {
     if (r != 0)
         return r > 0;
     clsDIB loaded;
-    if (!loaded.CreateDIBFromFile(inFile, false, true))
+    if (!loaded.CreateDIBFromFile(inFile, kPictureLimit, false, true))
         return false;
     const bool alpha = loaded.DIBhasAlpha();
     if (loaded.DIBbpp() == 32 || loaded.InfoHeader().biBitCount == 32) {

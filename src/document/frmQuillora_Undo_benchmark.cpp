@@ -53,7 +53,8 @@ clsDIB &Photo() {
     if (!d.DIBhDIB()) {
         const char *in = std::getenv("QUILLORA_BENCH_INPUTS");
         clsDIB file;
-        file.CreateDIBFromFile(QString(in ? in : "bench-inputs") + "/photo-24mp.bmp", true, false);
+        file.CreateDIBFromFile(QString(in ? in : "bench-inputs") + "/photo-24mp.bmp", kPictureLimit, true,
+                               false);
         d.CreateBlankDIB(file.DIBWidth(), file.DIBHeight(), 32, 0xFFFFFF, true);
         file.PaintFromDIBtoDIB(file, d);
     }

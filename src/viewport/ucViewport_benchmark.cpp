@@ -117,8 +117,8 @@ struct Bench {
         const QString photo = folder + QStringLiteral("/photo-24mp.bmp");
         clsDIB file;
         vp.DIB.CreateBlankDIB(kImageW, kImageH, 32, 0xFFFFFF, false);
-        if (QFileInfo::exists(photo) && file.CreateDIBFromFile(photo, false) && file.DIBWidth() == kImageW &&
-            file.DIBHeight() == kImageH) {
+        if (QFileInfo::exists(photo) && file.CreateDIBFromFile(photo, kPictureLimit, false) &&
+            file.DIBWidth() == kImageW && file.DIBHeight() == kImageH) {
             gdi::BitBlt(vp.DIB.DIBhDC(), 0, 0, kImageW, kImageH, file.DIBhDC(), 0, 0, gdi::SRCCOPY);
         } else {
             auto *p = reinterpret_cast<uint32_t *>(vp.DIB.DIBBitsPtr());

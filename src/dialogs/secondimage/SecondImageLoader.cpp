@@ -366,7 +366,7 @@ bool SecondImageLoader::TGARoute() {
     int64_t hw = 0, hh = 0;
     if (HeaderSize(file_, QStringLiteral(".TGA"), hw, hh) && hw >= 1 && hh >= 1 && !PassesSizeLimit(hw, hh))
         return Refuse(Refusal::TGAPCXTooBig);
-    tga_.LoadTGA(file_, true);
+    tga_.LoadTGA(file_, true, kLoadLimit);
     if (!tga_.isTGA()) {
         tga_.ClearUp();
         return Refuse(Refusal::NotTGA);
@@ -402,7 +402,7 @@ bool SecondImageLoader::PCXRoute() {
     int64_t hw = 0, hh = 0;
     if (HeaderSize(file_, QStringLiteral(".PCX"), hw, hh) && hw >= 1 && hh >= 1 && !PassesSizeLimit(hw, hh))
         return Refuse(Refusal::TGAPCXTooBig);
-    pcx_.LoadPCX(file_);
+    pcx_.LoadPCX(file_, kLoadLimit);
     if (!pcx_.IsPCX()) {
         pcx_.ClearUp();
         return Refuse(Refusal::NotPCX);
@@ -485,7 +485,7 @@ bool SecondImageLoader::PNGRoute() {
         png_.setBKGDColorToUse(gPNGTransparentColor);
     else
         png_.setBKGDColorToUse(0xFFFFFF);
-    if (png_.OpenPNG(file_, false) != 0) {
+    if (png_.OpenPNG(file_, kLoadLimit, false) != 0) {
         png_.ClearUp();
         return Refuse(Refusal::PNGDecode);
     }
@@ -513,8 +513,8 @@ bool SecondImageLoader::GdipRoute(bool inPNG) {
     // The library tests the size the file states for the page or frame before it decodes: a
     // picture over the limit gets the message of one found too big, any other failure the one of
     // a file that does not load.
-    if (!GdipLoadFileToDIB(file_, LoadDIB, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 0, nullptr,
-                           kLoadLimit, &over))
+    if (!GdipLoadFileToDIB(file_, LoadDIB, alpha, kLoadLimit, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 0,
+                           nullptr, &over))
         return Refuse(over ? Refusal::GdipTooBig : Refusal::GdipDraw);
     W = LoadDIB.DIBWidth();
     H = LoadDIB.DIBHeight();
@@ -531,8 +531,8 @@ bool SecondImageLoader::GdipRoute(bool inPNG) {
         // The pixels of the single transparent colour keep their own colour, unless a palette's
         // table holds partial alpha.
         const int32_t bgd = gPNGColorType == 3 && gPNGPaletteAlpha ? 0xFFFFFF : gPNGTransparentColor;
-        if (!GdipLoadFileToDIB(file_, LoadDIB, alpha, bgd, 25, 100, true, 0, 0, -1, -1, true, 0, nullptr,
-                               kLoadLimit))
+        if (!GdipLoadFileToDIB(file_, LoadDIB, alpha, kLoadLimit, bgd, 25, 100, true, 0, 0, -1, -1, true, 0,
+                               nullptr))
             return Refuse(Refusal::SecondPNGDraw);
         W = LoadDIB.DIBWidth();
         H = LoadDIB.DIBHeight();
@@ -551,7 +551,7 @@ bool SecondImageLoader::BMPRoute(bool &outFallBack) {
         outFallBack = true;
         return false;
     }
-    const gdi::PicturePtr pic = ui::Pictures::LoadPicture(file_);
+    const gdi::PicturePtr pic = ui::Pictures::LoadPicture(file_, kLoadLimit);
     if (!pic || pic->Handle() == 0)
         return Refuse(Refusal::BMPNoHandle);
     picNoAutoRedraw_.setPicture(pic);
@@ -563,7 +563,8 @@ bool SecondImageLoader::BMPRoute(bool &outFallBack) {
         return false;
     }
     bmp_.ClearUp();
-    if (!bmp_.CreateDIBFromFile(file_, false, false) || bmp_.DIBWidth() < 1 || bmp_.DIBHeight() < 1) {
+    if (!bmp_.CreateDIBFromFile(file_, kLoadLimit, false, false) || bmp_.DIBWidth() < 1 ||
+        bmp_.DIBHeight() < 1) {
         bmp_.ClearUp();
         return Refuse(Refusal::BMPSideOrReread);
     }
@@ -589,7 +590,8 @@ bool SecondImageLoader::BMPRoute(bool &outFallBack) {
 
 bool SecondImageLoader::TileBMPReread() {
     LoadDIB.ClearUp();
-    if (!LoadDIB.CreateDIBFromFile(file_, false, false) || LoadDIB.DIBWidth() < 1 || LoadDIB.DIBHeight() < 1)
+    if (!LoadDIB.CreateDIBFromFile(file_, kLoadLimit, false, false) || LoadDIB.DIBWidth() < 1 ||
+        LoadDIB.DIBHeight() < 1)
         return Refuse(Refusal::Silent);
     W = LoadDIB.DIBWidth();
     H = LoadDIB.DIBHeight();
@@ -617,7 +619,7 @@ bool SecondImageLoader::PictureRoute() {
     if (const QSize s = ui::Pictures::StatedSize(file_);
         s.isValid() && s.width() >= 1 && s.height() >= 1 && !PassesSizeLimit(s.width(), s.height()))
         return Refuse(Refusal::PictureTooBig);
-    const gdi::PicturePtr pic = ui::Pictures::LoadPicture(file_);
+    const gdi::PicturePtr pic = ui::Pictures::LoadPicture(file_, kLoadLimit);
     if (!pic || pic->Handle() == 0)
         return Refuse(Refusal::PictureNoHandle);
     picNoAutoRedraw_.setPicture(pic);

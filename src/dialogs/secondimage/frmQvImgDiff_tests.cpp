@@ -4,6 +4,7 @@
 #include "dialogs/secondimage/SecondImage_testkit.h"
 #include "dialogs/secondimage/frmQvImgDiff.h"
 
+#include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "platform/ui/Constants.h"
 
@@ -315,7 +316,7 @@ TEST_F(ImgDiff, HandOverWritesTheTemporaryFileAndAFailureLeavesNothingToOpen) {
     EXPECT_EQ(gDialogMode, 1);
     EXPECT_EQ(gDialogString, temp);
     clsDIB back;
-    ASSERT_TRUE(back.CreateDIBFromFile(temp, false));
+    ASSERT_TRUE(back.CreateDIBFromFile(temp, kPictureLimit, false));
     EXPECT_EQ(back.DIBbpp(), 24) << "the difference image carries no alpha";
     clsDIB shown;
     ASSERT_TRUE(shown.CreateBlankDIB(back.DIBWidth(), back.DIBHeight()));

@@ -45,7 +45,7 @@ struct LoadRun {
         if (!gFreeImageAvailable)
             return false;
         int32_t bpp = 0;
-        if (!FreeImageLoadToDIB(file, DIBtemp, true, W, H, bpp, 0xFFFFFF))
+        if (!FreeImageLoadToDIB(file, DIBtemp, true, W, H, bpp, kPictureLimit, 0xFFFFFF))
             return false;
         (void)ext;
         return PassesImageSizeTest(W, H);
@@ -54,7 +54,8 @@ struct LoadRun {
     bool GdipRoute(const QString &file, bool &alpha, int32_t bgd = 0xFFFFFF) {
         if (!gGdiPlusAvailable)
             return false;
-        if (!GdipLoadFileToDIB(file, DIBtemp, alpha, bgd, 25, 100, true, 0, 0, -1, -1, true, 0))
+        if (!GdipLoadFileToDIB(file, DIBtemp, alpha, kPictureLimit, bgd, 25, 100, true, 0, 0, -1, -1, true,
+                               0))
             return false;
         W = DIBtemp.DIBWidth();
         H = DIBtemp.DIBHeight();
@@ -91,7 +92,7 @@ struct LoadRun {
             png.setBKGDColorToUse(gPNGTransparentColor);
         else
             png.setBKGDColorToUse(0xFFFFFF);
-        if (png.OpenPNG(file, false) != 0)
+        if (png.OpenPNG(file, kPictureLimit, false) != 0)
             return false;
         W = png.Width();
         H = png.Height();
@@ -105,7 +106,7 @@ struct LoadRun {
     // A TGA with an alpha channel is laid over white as the document lays it.
     bool TGARoute(const QString &file) {
         clsTGA tga;
-        tga.LoadTGA(file, true);
+        tga.LoadTGA(file, true, kPictureLimit);
         if (!tga.isTGA())
             return false;
         W = tga.TGAWidth();
@@ -127,7 +128,7 @@ struct LoadRun {
 
     bool PCXRoute(const QString &file) {
         clsPCX pcx;
-        pcx.LoadPCX(file);
+        pcx.LoadPCX(file, kPictureLimit);
         if (!pcx.IsPCX())
             return false;
         W = pcx.PCXWidth();
@@ -141,7 +142,7 @@ struct LoadRun {
 
     bool BMPRoute(const QString &file) {
         DIBtemp2.ClearUp();
-        if (!DIBtemp2.CreateDIBFromFile(file, false, true))
+        if (!DIBtemp2.CreateDIBFromFile(file, kPictureLimit, false, true))
             return false;
         W = DIBtemp2.DIBWidth();
         H = DIBtemp2.DIBHeight();
@@ -215,7 +216,7 @@ struct LoadRun {
     }
 
     bool PictureRoute(const QString &file) {
-        const gdi::PicturePtr pic = ui::Pictures::LoadPicture(file);
+        const gdi::PicturePtr pic = ui::Pictures::LoadPicture(file, kPictureLimit);
         if (!pic || pic->Handle() == 0)
             return false;
         const QSize s = ui::Pictures::SizeOf(pic.get());

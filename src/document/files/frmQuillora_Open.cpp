@@ -255,7 +255,8 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             if (auto r = sized(cTIFF_.Width(0), cTIFF_.Height(0)))
                 return r;
         bool alpha = false;
-        if (!GdipLoadFileToDIB(path, DIBtemp, alpha, back, 25, 100, true, 0, 0, -1, -1, true, 0, nullptr)) {
+        if (!GdipLoadFileToDIB(path, DIBtemp, alpha, kPictureLimit, back, 25, 100, true, 0, 0, -1, -1, true,
+                               0, nullptr)) {
             if (!isTIFF)
                 return generic();
             const int32_t c = code;
@@ -287,7 +288,8 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             gPNGTransparentColor <= 16777214) {
             const int32_t key = (gPNGColorType == 3 && gPNGPaletteAlpha) ? 0xFFFFFF : gPNGTransparentColor;
             bool a2 = false;
-            if (!GdipLoadFileToDIB(path, DIBtemp, a2, key, 25, 100, true, 0, 0, -1, -1, true, 0))
+            if (!GdipLoadFileToDIB(path, DIBtemp, a2, kPictureLimit, key, 25, 100, true, 0, 0, -1, -1, true,
+                                   0))
                 return generic();
         }
         return std::nullopt;
@@ -306,12 +308,11 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             if (!gFreeImageAvailable)
                 return fail(
                     QStringLiteral("File FreeImage.dll missing in program folder or version incorrect."));
-            if (int64_t aw = 0, ah = 0;
-                FreeImagePictureSize(path, aw, ah) && CheckSize(aw, ah) == SizeCheck::TooLarge)
-                return fail(kTooLarge);
+            // The size the header announces is held to the limits before the pixels are read.
             int32_t w = 0, h = 0, bpp = 0;
-            if (!FreeImageLoadToDIB(path, DIBtemp, true, w, h, bpp, bgd))
-                return fail(QStringLiteral("Failed to load this file."));
+            bool over = false;
+            if (!FreeImageLoadToDIB(path, DIBtemp, true, w, h, bpp, kPictureLimit, bgd, &over))
+                return fail(over ? kTooLarge : QStringLiteral("Failed to load this file."));
             Details.LoadedBPP = bpp;
             if (auto r = sized(w, h))
                 return *r;
@@ -375,7 +376,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             // TGA files through our own reader, any alpha laid over the background.
             if (announcedTooLarge())
                 return fail(kTooLarge);
-            if (!cTGA_.LoadTGA(path, true) || !cTGA_.isTGA()) {
+            if (!cTGA_.LoadTGA(path, true, kPictureLimit) || !cTGA_.isTGA()) {
                 cTGA_.ClearUp();
                 return generic();
             }
@@ -402,7 +403,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             // PCX files through our own reader.
             if (announcedTooLarge())
                 return fail(kTooLarge);
-            if (!cPCX_.LoadPCX(path) || !cPCX_.IsPCX()) {
+            if (!cPCX_.LoadPCX(path, kPictureLimit) || !cPCX_.IsPCX()) {
                 cPCX_.ClearUp();
                 return generic();
             }
@@ -438,7 +439,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
                 else if (key < 0 || key > 16777215 || (gPNGColorType == 3 && (key == 0 || gPNGPaletteAlpha)))
                     key = 0xFFFFFF;
                 cPNG_.setBKGDColorToUse(key);
-                if (cPNG_.OpenPNG(path, false) != 0) {
+                if (cPNG_.OpenPNG(path, kPictureLimit, false) != 0) {
                     if (cPNG_.ErrorNum() != 0 && interactive)
                         cPNG_.FlagErrMsgOpen(cPNG_.ErrorNum());
                     cPNG_.ClearUp();
@@ -526,7 +527,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             if (announcedTooLarge())
                 return fail(kTooLarge);
             scratch_.ClearUp();
-            if (!scratch_.CreateDIBFromFile(path, false, false))
+            if (!scratch_.CreateDIBFromFile(path, kPictureLimit, false, false))
                 return fail(kRetrieveFailed);
             if (auto s = sized(scratch_.DIBWidth(), scratch_.DIBHeight())) {
                 picNoAutoRedraw.setPicture(nullptr);
@@ -563,12 +564,12 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
             // decoded picture in between); the toolkit's reader is the way without it.
             if (isGIF || gGdiPlusAvailable) {
                 bool alpha = false;
-                if (!GdipLoadFileToDIB(path, DIBtemp, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 0,
-                                       nullptr))
+                if (!GdipLoadFileToDIB(path, DIBtemp, alpha, kPictureLimit, 0xFFFFFF, 25, 100, true, 0, 0, -1,
+                                       -1, true, 0, nullptr))
                     return generic();
             } else {
                 // (JPEG through the graphics layer's codec all the same, which bounds its scans.)
-                const QImage img = ui::Pictures::ReadImage(path);
+                const QImage img = ui::Pictures::ReadImage(path, kPictureLimit);
                 if (img.isNull())
                     return generic();
                 if (auto s = sized(img.width(), img.height()))

@@ -248,7 +248,7 @@ bool WriteGIFImage(const QString &inPath, clsDIB &ioCopy, int32_t inColors, int3
         // the rows top first by the bitmap's own row order, so rows turned in memory on loading
         // (while the bitmap still says bottom-up) would be written upside down.
         clsDIB indexed;
-        ok = indexed.CreateDIBFromFile(inTempFile, false, false);
+        ok = indexed.CreateDIBFromFile(inTempFile, kPictureLimit, false, false);
         if (ok) {
             clsGIF gif;
             ok = gif.SaveGIFFrom_BPP8_DIB(inPath, indexed, inPal, inTransparent, transparent, inInterlaced,
@@ -269,7 +269,7 @@ bool WritePNGDirect(const QString &inPath, clsDIB &ioCopy, int32_t inDepth, cons
         inPal.CreatePalette256(ioCopy, 256);
         bool ok = inPalDither.DitherToPalette256(ioCopy, inPal, true) &&
                   ioCopy.Save_DIB_To_File_Paletted(inTempFile, ioCopy, inPal, inPalDither, 8) &&
-                  GdipConvertFileToPNG(inTempFile, inPath);
+                  GdipConvertFileToPNG(inTempFile, inPath, kPictureLimit);
         QFile::remove(inTempFile);
         return ok;
     }
@@ -330,7 +330,7 @@ bool WriteTIFFAutoDepth(const QString &inPath, clsDIB &inCopy, const QString &in
             return false;
         }
         clsDIB indexed;
-        if (indexed.CreateDIBFromFile(inTempFile, true, false)) {
+        if (indexed.CreateDIBFromFile(inTempFile, kPictureLimit, true, false)) {
             if (d == 8)
                 ok = GdipSaveDIBAsFormat(indexed, inPath, 4);
             else if (d == 4)
@@ -367,7 +367,8 @@ bool WriteTIFF1BPP(const QString &inPath, clsDIB &ioCopy, const QString &inTempF
         return false;
     }
     clsDIB indexed;
-    bool ok = indexed.CreateDIBFromFile(inTempFile, true, false) && GdipSaveDIBAsTIFF(indexed, inPath, 4);
+    bool ok = indexed.CreateDIBFromFile(inTempFile, kPictureLimit, true, false) &&
+              GdipSaveDIBAsTIFF(indexed, inPath, 4);
     QFile::remove(inTempFile);
     return ok;
 }

@@ -5,6 +5,7 @@
 // compares them with ImageMagick; with QUILLORA_BENCH_OUT set, a case writes its result there as a PPM
 // file, for the script's check against ImageMagick's.
 #include "core/basBenchmarkOutput.h"
+#include "core/basGDIProc.h"
 #include "document/imagecommands/frmQuillora_ImageCommands.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/dialogs/MsgBox.h"
@@ -27,8 +28,8 @@ clsDIB &Photo() {
     const QString path = folder + QStringLiteral("/photo-24mp.bmp");
     // The canvas holds 32 bits a pixel, as a loaded document does; the rows stay in the file's order
     // (not turned over), so that a result compares with ImageMagick's of the same file.
-    if (!file.CreateDIBFromFile(path, false) || file.DIBWidth() != 6000 || file.DIBHeight() != 4000 ||
-        !src.CreateBlankDIB(6000, 4000, 32)) {
+    if (!file.CreateDIBFromFile(path, kPictureLimit, false) || file.DIBWidth() != 6000 ||
+        file.DIBHeight() != 4000 || !src.CreateBlankDIB(6000, 4000, 32)) {
         std::fprintf(stderr, "no 6000 x 4000 photo at %s\n", qPrintable(path));
         std::exit(1);
     }

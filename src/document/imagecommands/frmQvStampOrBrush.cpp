@@ -6,6 +6,7 @@
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
 #include "codecs/icons/basICOaux.h"
+#include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "core/basINI.h"
 #include "core/basImageSignature.h"
@@ -342,7 +343,7 @@ bool frmQvStampOrBrush::LoadSourceImage(const QString &inPath, ui::PictureBox &i
     if (sz.isValid() &&
         (sz.width() > 32760 || sz.height() > 32760 || int64_t(sz.width()) * sz.height() > 25000000))
         return false;
-    gdi::PicturePtr pic = ui::Pictures::LoadPicture(inPath);
+    gdi::PicturePtr pic = ui::Pictures::LoadPicture(inPath, kPictureLimit);
     const QSize ps = pic ? ui::Pictures::SizeOf(pic.get()) : QSize();
     if (ps.isEmpty())
         return false;

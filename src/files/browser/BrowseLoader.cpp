@@ -468,11 +468,9 @@ bool BrowseLoader::Dispatch(const QString &inFileSpec, const QString &inExt, cls
 }
 
 bool BrowseLoader::FreeImageRoute(const QString &inFileSpec, clsDIB &inDIB) {
-    int64_t hw = 0, hh = 0;
-    if (!FreeImagePictureSize(inFileSpec, hw, hh) || !Within(hw, hh))
-        return false;
+    // The library's reader holds the size the header announces to the limit before the pixels.
     int32_t w = 0, h = 0, bpp = 0;
-    return FreeImageLoadToDIB(inFileSpec, inDIB, true, w, h, bpp, kWhite) && Within(w, h) &&
+    return FreeImageLoadToDIB(inFileSpec, inDIB, true, w, h, bpp, kPictureLimit, kWhite) && Within(w, h) &&
            inDIB.DIBhDIB() != 0;
 }
 
@@ -505,7 +503,7 @@ bool BrowseLoader::AniRoute(const QString &inFileSpec, clsDIB &inDIB) {
 bool BrowseLoader::TGARoute(const QString &inFileSpec, clsDIB &inDIB) {
     if (!HeaderWithin(inFileSpec, QStringLiteral(".TGA")))
         return false;
-    cTGA.LoadTGA(inFileSpec, true);
+    cTGA.LoadTGA(inFileSpec, true, kPictureLimit);
     if (!cTGA.isTGA())
         return false;
     const int32_t w = cTGA.TGAWidth(), h = cTGA.TGAHeight();
@@ -527,7 +525,7 @@ bool BrowseLoader::TGARoute(const QString &inFileSpec, clsDIB &inDIB) {
 bool BrowseLoader::PCXRoute(const QString &inFileSpec, clsDIB &inDIB) {
     if (!HeaderWithin(inFileSpec, QStringLiteral(".PCX")))
         return false;
-    cPCX.LoadPCX(inFileSpec);
+    cPCX.LoadPCX(inFileSpec, kPictureLimit);
     if (!cPCX.IsPCX())
         return false;
     const int32_t w = cPCX.PCXWidth(), h = cPCX.PCXHeight();
@@ -554,7 +552,7 @@ bool BrowseLoader::PNGRoute(const QString &inFileSpec, const QString &inExt, cls
         cPNG.setBKGDColorToUse(gPNGTransparentColor);
     else
         cPNG.setBKGDColorToUse(kWhite);
-    if (cPNG.OpenPNG(inFileSpec, false) != 0)
+    if (cPNG.OpenPNG(inFileSpec, kPictureLimit, false) != 0)
         return false;
     const int32_t w = cPNG.Width(), h = cPNG.Height();
     if (!Within(w, h) || !inDIB.CreateBlankDIB(w, h, 32, kWhite))
@@ -574,15 +572,15 @@ bool BrowseLoader::TIFFRoute(const QString &inFileSpec, const QString &inExt, cl
     if (!HeaderWithin(inFileSpec, inExt))
         return false;
     int32_t bw = 100, bh = 100, bg = kWhite;
-    return GdipLoadThumbnail(inFileSpec, inDIB, bw, bh, bg, false, false, kPictureLimit);
+    return GdipLoadThumbnail(inFileSpec, inDIB, bw, bh, bg, false, kPictureLimit, false);
 }
 
 bool BrowseLoader::GdipLoad(const QString &inFileSpec, const QString &inExt, clsDIB &inDIB) {
     if (!HeaderWithin(inFileSpec, inExt))
         return false;
     bool alpha = false;
-    if (!GdipLoadFileToDIB(inFileSpec, inDIB, alpha, kWhite, 25, 100, true, 0, 0, -1, -1, true, 0, nullptr,
-                           kPictureLimit) ||
+    if (!GdipLoadFileToDIB(inFileSpec, inDIB, alpha, kPictureLimit, kWhite, 25, 100, true, 0, 0, -1, -1, true,
+                           0, nullptr) ||
         !Within(inDIB.DIBWidth(), inDIB.DIBHeight()))
         return false;
     if (inExt != ".PNG" && inExt != ".APNG")
@@ -593,8 +591,8 @@ bool BrowseLoader::GdipLoad(const QString &inFileSpec, const QString &inExt, cls
         gPNGBitsPerPixel == 1)
         return true;
     const int32_t bgd = gPNGColorType == 3 && gPNGPaletteAlpha ? kWhite : gPNGTransparentColor;
-    return GdipLoadFileToDIB(inFileSpec, inDIB, alpha, bgd, 25, 100, true, 0, 0, -1, -1, true, 0, nullptr,
-                             kPictureLimit);
+    return GdipLoadFileToDIB(inFileSpec, inDIB, alpha, kPictureLimit, bgd, 25, 100, true, 0, 0, -1, -1, true,
+                             0, nullptr);
 }
 
 bool BrowseLoader::BMPRoute(const QString &inFileSpec, clsDIB &inDIB) {
@@ -606,7 +604,7 @@ bool BrowseLoader::BMPRoute(const QString &inFileSpec, clsDIB &inDIB) {
     if (!Within(w, h))
         return false;
     mWorkDIB.ClearUp();
-    if (!mWorkDIB.CreateDIBFromFile(inFileSpec, false, false) ||
+    if (!mWorkDIB.CreateDIBFromFile(inFileSpec, kPictureLimit, false, false) ||
         !Within(mWorkDIB.DIBWidth(), mWorkDIB.DIBHeight())) {
         mWorkDIB.ClearUp();
         return false;
@@ -643,7 +641,7 @@ bool BrowseLoader::PlatformPicture(const QString &inFileSpec, const QString &inE
     // The header's size is judged before the picture is decoded.
     if (!HeaderWithin(inFileSpec, inExt))
         return false;
-    const gdi::PicturePtr pic = ui::Pictures::LoadPicture(inFileSpec);
+    const gdi::PicturePtr pic = ui::Pictures::LoadPicture(inFileSpec, kPictureLimit);
     if (!pic || pic->Handle() == 0)
         return false;
     const QSize s = ui::Pictures::SizeOf(pic.get());

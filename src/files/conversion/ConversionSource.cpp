@@ -40,10 +40,13 @@ constexpr const char *kFileConvertFormats =
 constexpr const char *kBatchFormats =
     ".BMP/.GIF/.JPG/.JPEG/.JPE/.WMF/.EMF/.PNG/.APNG/.TIF/.TIFF/.TGA/.PCX/.ICO/.CUR/.ANI";
 
-// The limits that go into the graphics layer's decoder with a load: the full ones, or (without
-// sides) 25,000,000 pixels with no side of its own beyond the layer's.
+// The limits that go into every reader with a load, in every variant: sides 1 to 32760 and at
+// most 25,000,000 pixels.
 constexpr gdiplus::PixelLimit kFullLimit = kPictureLimit;
-constexpr gdiplus::PixelLimit kPixelCountLimit{25000000, 25000000};
+// The single-file converter's refusals of a picture beyond them: the graphics library's and the
+// bitmap's, and those of our TGA and PCX readers and of the picture loader.
+const QString kExceeds = QStringLiteral("Incoming image exceeds max size allowed.");
+const QString kSizeExceeds = QStringLiteral("Image size exceed the max allowed");
 
 // Y becomes a blank white 32-bit image of X's size with X painted into it.
 bool CopyInto(clsDIB &X, clsDIB &Y) {
@@ -118,12 +121,8 @@ int32_t LoadFirstIconToDIB(clsICO &inICO, const QString &inFileSpec, clsDIB &inD
     }
 }
 
-bool ConversionSource::WithinLimits(int64_t inW, int64_t inH, bool inSides) {
-    if (inW < 1 || inH < 1)
-        return false;
-    if (inSides)
-        return PassesImageSizeTest(inW, inH);
-    return inW <= 25000000 && inH <= 25000000 && inW * inH <= 25000000;
+bool ConversionSource::WithinLimits(int64_t inW, int64_t inH) {
+    return inW >= 1 && inH >= 1 && PassesImageSizeTest(inW, inH);
 }
 
 void ConversionSource::Fail(const QString &inText, int inForm, int32_t inIcon) {
@@ -139,19 +138,18 @@ void ConversionSource::Fail(const QString &inText, int inForm, int32_t inIcon) {
     ui::MsgBox(prompt, inIcon | ui::vbSystemModal, QStringLiteral("Quillora"));
 }
 
-bool ConversionSource::PeekWithin(const QString &inFileSpec, const QString &inExt, bool inSides) {
+bool ConversionSource::PeekWithin(const QString &inFileSpec, const QString &inExt,
+                                  const QString &inTooLarge) {
     int64_t w = 0, h = 0;
     if (!PeekImageSize(inFileSpec, inExt, w, h)) {
         Fail(QStringLiteral("Failed to load this file."), kP, ui::vbInformation);
         return false;
     }
-    if (!WithinLimits(w, h, inSides)) {
+    if (!WithinLimits(w, h)) {
         if (w < 1 || h < 1)
             Fail(QStringLiteral("Failed to retrieve incoming image"), kText, ui::vbInformation);
-        else if (inSides)
-            Fail(QStringLiteral("Incoming image exceeds max size allowed."), kText, ui::vbInformation);
         else
-            Fail(QStringLiteral("Image size exceed the max allowed"), kText, ui::vbInformation);
+            Fail(inTooLarge, kText, ui::vbInformation);
         return false;
     }
     return true;
@@ -276,25 +274,25 @@ bool ConversionSource::Dispatch(const QString &inFileSpec, const QString &inExt,
 
 bool ConversionSource::GdipBranch(const QString &inFileSpec, const QString &inExt, bool inKeepAlpha) {
     // The header first: a picture beyond the limits is refused before it is decoded.
-    if (!PeekWithin(inFileSpec, inExt, true))
+    if (!PeekWithin(inFileSpec, inExt, kExceeds))
         return false;
     bool alpha = false, over = false;
     const int32_t cutoff = variant_ == Variant::BatchResize ? 25 : 0;
     // The limits go into the decoder, which tests the size the page states before it allocates.
     const auto overOrFailed = [&] {
         if (over) {
-            Fail(QStringLiteral("Incoming image exceeds max size allowed."), kText, ui::vbInformation);
+            Fail(kExceeds, kText, ui::vbInformation);
         } else {
             ui::DoEvents();
             Fail(QStringLiteral("Failed to load this file."), kP, ui::vbInformation);
         }
         return false;
     };
-    if (!GdipLoadFileToDIB(inFileSpec, DIBdisp, alpha, 0xFFFFFF, cutoff, 100, true, 0, 0, -1, -1, true, 0,
-                           nullptr, kFullLimit, &over))
+    if (!GdipLoadFileToDIB(inFileSpec, DIBdisp, alpha, kFullLimit, 0xFFFFFF, cutoff, 100, true, 0, 0, -1, -1,
+                           true, 0, nullptr, &over))
         return overOrFailed();
     if (!WithinLimits(DIBdisp.DIBWidth(), DIBdisp.DIBHeight())) {
-        Fail(QStringLiteral("Incoming image exceeds max size allowed."), kText, ui::vbInformation);
+        Fail(kExceeds, kText, ui::vbInformation);
         return false;
     }
     if (inExt == ".PNG" || inExt == ".APNG") {
@@ -311,8 +309,8 @@ bool ConversionSource::GdipBranch(const QString &inFileSpec, const QString &inEx
                 if (gPNGTransparentColor != 0xFFFFFF && gPNGBitsPerPixel != 1) {
                     const bool palette = gPNGColorType == 3;
                     const int32_t bgd = palette && gPNGPaletteAlpha ? 0xFFFFFF : gPNGTransparentColor;
-                    if (!GdipLoadFileToDIB(inFileSpec, DIBdisp, alpha, bgd, 25, 100, true, 0, 0, -1, -1, true,
-                                           0, nullptr, kFullLimit, &over))
+                    if (!GdipLoadFileToDIB(inFileSpec, DIBdisp, alpha, kFullLimit, bgd, 25, 100, true, 0, 0,
+                                           -1, -1, true, 0, nullptr, &over))
                         return overOrFailed();
                     if (variant_ == Variant::BatchResize && !palette)
                         PNGTranspColor = gPNGTransparentColor;
@@ -324,7 +322,7 @@ bool ConversionSource::GdipBranch(const QString &inFileSpec, const QString &inEx
         return false;
     SourceBPP = alpha ? 32 : DIBdisp.BPPperActualDIB(DIBdisp, true);
     if (SourceBPP == 32 && inKeepAlpha) {
-        if (!GdipLoadFileFrameToDIB(inFileSpec, DIBraw, 0xFFFFFF, 0, kFullLimit, &over)) {
+        if (!GdipLoadFileFrameToDIB(inFileSpec, DIBraw, 0xFFFFFF, kFullLimit, 0, &over)) {
             Fail(over ? QStringLiteral("Incoming image exceeds max size allowed.")
                       : QStringLiteral("Failed to retrieve incoming image"),
                  kText, ui::vbInformation);
@@ -355,7 +353,7 @@ bool ConversionSource::PNGDecoderBranch(const QString &inFileSpec, bool inKeepAl
         return false;
     }
     if (!WithinLimits(gPNGWidth, gPNGHeight)) {
-        Fail(QStringLiteral("Incoming image exceeds max size allowed."), kText, ui::vbInformation);
+        Fail(kExceeds, kText, ui::vbInformation);
         return false;
     }
     cPNG.setSuspendTransparency(false);
@@ -366,7 +364,7 @@ bool ConversionSource::PNGDecoderBranch(const QString &inFileSpec, bool inKeepAl
         cPNG.setBKGDColorToUse(gPNGTransparentColor);
     else
         cPNG.setBKGDColorToUse(0xFFFFFF);
-    if (cPNG.OpenPNG(inFileSpec, false) != 0) {
+    if (cPNG.OpenPNG(inFileSpec, kFullLimit, false) != 0) {
         failed_ = true;
         if (variant_ == Variant::FileConvert && cPNG.ErrorNum() != 0)
             cPNG.FlagErrMsgOpen(cPNG.ErrorNum());
@@ -375,7 +373,7 @@ bool ConversionSource::PNGDecoderBranch(const QString &inFileSpec, bool inKeepAl
     }
     const int32_t w = cPNG.Width(), h = cPNG.Height();
     if (!WithinLimits(w, h)) {
-        Fail(QStringLiteral("Incoming image exceeds max size allowed."), kText, ui::vbInformation);
+        Fail(kExceeds, kText, ui::vbInformation);
         cPNG.ClearUp();
         return false;
     }
@@ -389,7 +387,7 @@ bool ConversionSource::PNGDecoderBranch(const QString &inFileSpec, bool inKeepAl
         cPNG.setSuspendTransparency(true);
         cPNG.setUseOwnerBkgdColor(true);
         cPNG.setBKGDColorToUse(0xFFFFFF);
-        if (cPNG.OpenPNG(inFileSpec, false) != 0 || !DIBraw.CreateBlankDIB(w, h, 32, 0xFFFFFF)) {
+        if (cPNG.OpenPNG(inFileSpec, kFullLimit, false) != 0 || !DIBraw.CreateBlankDIB(w, h, 32, 0xFFFFFF)) {
             failed_ = true;
             cPNG.ClearUp();
             return false;
@@ -409,18 +407,17 @@ bool ConversionSource::PNGDecoderBranch(const QString &inFileSpec, bool inKeepAl
 }
 
 bool ConversionSource::TGABranch(const QString &inFileSpec) {
-    const bool sides = variant_ != Variant::FileConvert;
-    if (!PeekWithin(inFileSpec, QStringLiteral(".TGA"), sides))
+    if (!PeekWithin(inFileSpec, QStringLiteral(".TGA"), kSizeExceeds))
         return false;
-    cTGA.LoadTGA(inFileSpec, true);
+    cTGA.LoadTGA(inFileSpec, true, kFullLimit);
     if (!cTGA.isTGA()) {
         Fail(QStringLiteral("Failed to load this file."), kP, ui::vbInformation);
         cTGA.ClearUp();
         return false;
     }
     const int32_t w = cTGA.TGAWidth(), h = cTGA.TGAHeight();
-    if (!WithinLimits(w, h, sides) || !DIBdisp.CreateBlankDIB(w, h, 32, 0xFFFFFF)) {
-        Fail(QStringLiteral("Image size exceed the max allowed"), kText, ui::vbInformation);
+    if (!WithinLimits(w, h) || !DIBdisp.CreateBlankDIB(w, h, 32, 0xFFFFFF)) {
+        Fail(kSizeExceeds, kText, ui::vbInformation);
         cTGA.ClearUp();
         return false;
     }
@@ -443,18 +440,17 @@ bool ConversionSource::TGABranch(const QString &inFileSpec) {
 }
 
 bool ConversionSource::PCXBranch(const QString &inFileSpec) {
-    const bool sides = variant_ != Variant::FileConvert;
-    if (!PeekWithin(inFileSpec, QStringLiteral(".PCX"), sides))
+    if (!PeekWithin(inFileSpec, QStringLiteral(".PCX"), kSizeExceeds))
         return false;
-    cPCX.LoadPCX(inFileSpec);
+    cPCX.LoadPCX(inFileSpec, kFullLimit);
     if (!cPCX.IsPCX()) {
         Fail(QStringLiteral("Failed to load this file."), kP, ui::vbInformation);
         cPCX.ClearUp();
         return false;
     }
     const int32_t w = cPCX.PCXWidth(), h = cPCX.PCXHeight();
-    if (!WithinLimits(w, h, sides) || !DIBdisp.CreateBlankDIB(w, h, 32, 0xFFFFFF)) {
-        Fail(QStringLiteral("Image size exceed the max allowed"), kText, ui::vbInformation);
+    if (!WithinLimits(w, h) || !DIBdisp.CreateBlankDIB(w, h, 32, 0xFFFFFF)) {
+        Fail(kSizeExceeds, kText, ui::vbInformation);
         cPCX.ClearUp();
         return false;
     }
@@ -467,17 +463,17 @@ bool ConversionSource::PCXBranch(const QString &inFileSpec) {
 }
 
 bool ConversionSource::BMPBranch(const QString &inFileSpec) {
-    if (!PeekWithin(inFileSpec, QStringLiteral(".BMP"), true))
+    if (!PeekWithin(inFileSpec, QStringLiteral(".BMP"), kExceeds))
         return false;
     clsDIB &work = ScratchDIB();
     work.ClearUp();
-    if (!work.CreateDIBFromFile(inFileSpec, false, true)) {
+    if (!work.CreateDIBFromFile(inFileSpec, kFullLimit, false, true)) {
         Fail(QStringLiteral("Failed to retrieve incoming image"), kText, ui::vbInformation);
         return false;
     }
     const int32_t w = work.DIBWidth(), h = work.DIBHeight();
     if (!WithinLimits(w, h)) {
-        Fail(QStringLiteral("Incoming image exceeds max size allowed."), kText, ui::vbInformation);
+        Fail(kExceeds, kText, ui::vbInformation);
         return false;
     }
     SourceBPP = work.DIBbpp();
@@ -563,25 +559,24 @@ bool ConversionSource::MetafileBranch(const QString &inFileSpec) {
 }
 
 bool ConversionSource::PictureBranch(const QString &inFileSpec, const QString &inExt) {
-    const bool sides = variant_ != Variant::FileConvert;
     // The header's size is judged before the picture is decoded.
-    if (!PeekWithin(inFileSpec, inExt, sides))
+    if (!PeekWithin(inFileSpec, inExt, kSizeExceeds))
         return false;
     // A JPEG file goes through the graphics library's decoder, as File > Open reads it: a file cut
     // short is refused there, where the toolkit's reader would make up the missing rows.
     const bool jpeg = inExt == ".JPG" || inExt == ".JPEG" || inExt == ".JPE";
     if (jpeg && gGdiPlusAvailable) {
         bool alpha = false, over = false;
-        if (!GdipLoadFileToDIB(inFileSpec, DIBdisp, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 0,
-                               nullptr, sides ? kFullLimit : kPixelCountLimit, &over)) {
+        if (!GdipLoadFileToDIB(inFileSpec, DIBdisp, alpha, kFullLimit, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1,
+                               true, 0, nullptr, &over)) {
             if (over)
-                Fail(QStringLiteral("Image size exceed the max allowed"), kText, ui::vbInformation);
+                Fail(kSizeExceeds, kText, ui::vbInformation);
             else
                 Fail(QStringLiteral("Failed to load this file."), kP, ui::vbInformation);
             return false;
         }
-        if (!WithinLimits(DIBdisp.DIBWidth(), DIBdisp.DIBHeight(), sides)) {
-            Fail(QStringLiteral("Image size exceed the max allowed"), kText, ui::vbInformation);
+        if (!WithinLimits(DIBdisp.DIBWidth(), DIBdisp.DIBHeight())) {
+            Fail(kSizeExceeds, kText, ui::vbInformation);
             return false;
         }
         // The fourth bytes zero, as the picture route leaves a picture without alpha.
@@ -597,13 +592,13 @@ bool ConversionSource::PictureBranch(const QString &inFileSpec, const QString &i
         return true;
     }
     // The platform's picture loader, which reads the format the bytes name within its limits.
-    const QImage img = ui::Pictures::ReadImage(inFileSpec);
+    const QImage img = ui::Pictures::ReadImage(inFileSpec, kFullLimit);
     if (img.isNull()) {
         Fail(QStringLiteral("Failed to load this file."), kP, ui::vbInformation);
         return false;
     }
-    if (!WithinLimits(img.width(), img.height(), sides)) {
-        Fail(QStringLiteral("Image size exceed the max allowed"), kText, ui::vbInformation);
+    if (!WithinLimits(img.width(), img.height())) {
+        Fail(kSizeExceeds, kText, ui::vbInformation);
         return false;
     }
     if (!PictureToDIB(img, DIBdisp)) {

@@ -97,9 +97,8 @@ public:
     void ClearLoadedImage();
     Variant variant() const { return variant_; }
 
-    // The size limits of a route: sides 1 to 32760 and at most 25,000,000 pixels, or (inSides
-    // false) the pixel count alone.
-    static bool WithinLimits(int64_t inW, int64_t inH, bool inSides = true);
+    // The size limits of every route: sides 1 to 32760 and at most 25,000,000 pixels.
+    static bool WithinLimits(int64_t inW, int64_t inH);
 
 private:
     bool Load(const QString &inFileSpec, bool inKeepAlpha);
@@ -114,8 +113,9 @@ private:
     bool MetafileBranch(const QString &inFileSpec);
     bool PictureBranch(const QString &inFileSpec, const QString &inExt);
     void PictureTail(const QString &inExt);
-    // The header's size against the limits; false (with the variant's message) when refused.
-    bool PeekWithin(const QString &inFileSpec, const QString &inExt, bool inSides);
+    // The header's size against the limits; false (with the variant's message, inTooLarge for a
+    // size beyond them) when refused.
+    bool PeekWithin(const QString &inFileSpec, const QString &inExt, const QString &inTooLarge);
     void Fail(const QString &inText, int inForm, int32_t inIcon);
     void FinishFileConvert(const QString &inFileSpec, const QString &inExt);
     void ShowLoadedImage(const QString &inFileSpec);

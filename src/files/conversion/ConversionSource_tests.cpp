@@ -7,9 +7,11 @@
 #include "codecs/reference_testkit.h"
 #include "controls/ucViewportA.h"
 #include "core/DIBViews.h"
+#include "core/basGDIProc.h"
 #include "core/basQvMainPro.h"
 #include "files/files_testkit.h"
 #include "platform/gdi/gdi_testkit.h"
+#include "platform/gdi/oversize_testkit.h"
 #include "platform/gdiplus/jpeg_testkit.h"
 #include "platform/gdiplus/misnamed_testkit.h"
 #include "platform/gdiplus/tiff_testkit.h"
@@ -298,7 +300,7 @@ TEST_F(LoaderTest, PicturesAreDecodedIntoTheDisplayImageAsThePictureLoaderPaints
     ASSERT_FALSE(jpg.isEmpty() || grey.isEmpty() || gif.isEmpty());
     for (const QString &p : {jpg, grey, gif}) {
         clsDIB painted;
-        const gdi::PicturePtr pic = ui::Pictures::LoadPicture(p);
+        const gdi::PicturePtr pic = ui::Pictures::LoadPicture(p, kPictureLimit);
         ASSERT_TRUE(pic && painted.CreateDIBFromPic(pic.get(), true)) << qPrintable(p);
         for (V v : {V::BatchConvert, V::BatchResize, V::FileConvert}) {
             StandIn s(v);
@@ -418,7 +420,7 @@ TEST_F(LoaderTest, IconsGiveTheirFirstImageWithTheMaskInTheAlphaAndAnimatedCurso
     EXPECT_FALSE(s.LoadImageFileToDIB(WriteFile("bad.ani", Bytes{'R', 'I', 'F', 'F'}), keep));
 }
 
-TEST_F(LoaderTest, LimitsFromTheHeaderAndTheSingleFileConvertersPixelCountRoutes) {
+TEST_F(LoaderTest, LimitsFromTheHeaderHoldOnEveryRouteOfEveryVariant) {
     StandIn s(V::BatchConvert);
     bool keep = true;
     // Headers beyond the limits fail at once, whatever follows them (nothing does).
@@ -435,19 +437,36 @@ TEST_F(LoaderTest, LimitsFromTheHeaderAndTheSingleFileConvertersPixelCountRoutes
     EXPECT_FALSE(s.LoadImageFileToDIB(wider, keep));
     EXPECT_FALSE(s.Busy);
 
-    // The single-file converter checks only the pixel count of TGA files, and says why it refuses.
+    // The single-file converter holds the sides too, on every route, and says why it refuses:
+    // legal pictures 32,761 pixels wide (a TGA, a GIF, a JPEG, a bitmap) are refused by every
+    // variant, with its message for the route; one of 32,760 opens.
     io::ByteWriter t;
     t.u8(0), t.u8(0), t.u8(2), t.fill(0, 9), t.u16le(32761), t.u16le(1), t.u8(24), t.u8(0x20);
     t.fill(0x40, 32761 * 3);
     const QString tga = WriteFile("wide.tga", t.buffer());
+    const QString gif = WriteFile("wide.gif", oversize::GIFScreen(32761, 1));
+    const QString jpeg = WriteFile("wide.jpg", jpegtest::FlatGreyJPEG(32761, 8, false));
     WriteBmp32(src + "w.bmp", 32761, 1, [](int, int) { return 0xFF102030u; });
     StandIn f(V::FileConvert);
-    EXPECT_TRUE(f.LoadImageFile(tga));
-    EXPECT_EQ(f.FileInfo.Width, 32761);
-    EXPECT_FALSE(s.LoadImageFileToDIB(tga, keep));
+    const struct {
+        QString file, message;
+    } refused[] = {{tga, "Image size exceed the max allowed"},
+                   {gif, "Image size exceed the max allowed"},
+                   {jpeg, "Image size exceed the max allowed"},
+                   {src + "w.bmp", "Incoming image exceeds max size allowed."}};
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.file.toStdString());
+        ui::MsgBoxService::ClearLog();
+        EXPECT_FALSE(f.LoadImageFile(c.file));
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{c.message});
+        EXPECT_FALSE(s.LoadImageFileToDIB(c.file, keep));
+        StandIn r(V::BatchResize);
+        EXPECT_FALSE(r.LoadImageFileToDIB(c.file, keep));
+    }
     ui::MsgBoxService::ClearLog();
-    EXPECT_FALSE(f.LoadImageFile(src + "w.bmp"));
-    EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{"Incoming image exceeds max size allowed."});
+    EXPECT_TRUE(f.LoadImageFile(WriteFile("edge.gif", oversize::GIFScreen(32760, 1))));
+    EXPECT_EQ(f.FileInfo.Width, 32760);
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
     ui::MsgBoxService::ClearLog();
     EXPECT_FALSE(f.LoadImageFile(HostileHeader(src + "big2.tga", "tga", 6000, 6000)));
     EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{"Image size exceed the max allowed"});

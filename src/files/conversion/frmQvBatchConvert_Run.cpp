@@ -110,7 +110,7 @@ bool frmQvBatchConvert::ReduceThroughTemp(int32_t inBits, const std::function<bo
     const QString tmp = ProgramTempFolder() + QStringLiteral("xxConv256.bmp");
     const bool reduced = PalettedReduction(inBits, tmp);
     clsDIB reloaded;
-    const bool read = reduced && reloaded.CreateDIBFromFile(tmp, inTurnRows, false);
+    const bool read = reduced && reloaded.CreateDIBFromFile(tmp, kPictureLimit, inTurnRows, false);
     QFile::remove(tmp); // the hand-over is done
     if (!read)
         return false;

@@ -419,7 +419,7 @@ TEST_F(BatchConvertTest, PhotosGiveTheDecodersPixelsAndThePngBytesOfTheTrueColou
         EXPECT_EQ(rgb(base + ".png"), rgb(sources[i])) << i;
         // The PNG as written from a true-colour copy of the picture, byte for byte.
         clsDIB pic, copy;
-        const gdi::PicturePtr p = ui::Pictures::LoadPicture(sources[i]);
+        const gdi::PicturePtr p = ui::Pictures::LoadPicture(sources[i], kPictureLimit);
         ASSERT_TRUE(p && pic.CreateDIBFromPic(p.get(), true));
         ASSERT_TRUE(copy.CreateBlankDIB(pic.DIBWidth(), pic.DIBHeight(), 24, 0xFFFFFF));
         copy.PaintFromDIBtoDIB(pic, copy);

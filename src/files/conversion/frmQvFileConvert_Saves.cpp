@@ -273,7 +273,7 @@ void frmQvFileConvert::SaveAsGIF() {
         msg = kFailedThis;
     } else {
         // Read back with the rows as written: the GIF writers take them in that order.
-        bool ok = DIBwork.CreateDIBFromFile(tmp, false, false);
+        bool ok = DIBwork.CreateDIBFromFile(tmp, kPictureLimit, false, false);
         if (ok) {
             if (transparent || interlaced)
                 ok = cGIF.SaveGIFFrom_BPP8_DIB(gFileToOpen, DIBwork, cPal, transparent, gDesignatedColor,
@@ -354,7 +354,7 @@ void frmQvFileConvert::mnuFileSaveTIF_Click() {
                 if (ReduceTo(bits) &&
                     DIBwork.Save_DIB_To_File_Paletted(tmp, DIBwork, cPal, cPalDither, bits)) {
                     clsDIB image;
-                    if (image.CreateDIBFromFile(tmp, true, false))
+                    if (image.CreateDIBFromFile(tmp, kPictureLimit, true, false))
                         ok = bits == 8   ? GdipSaveDIBAsFormat(image, path, 4)
                              : bits == 4 ? GdipSaveDIBAsPNG(image, path, 4)
                                          : GdipSaveDIBAsTIFF(image, path, 4);

@@ -271,8 +271,8 @@ bool frmQvSplitSaveTIFF::OpenTIFFFile(const QString &path) {
         Msg(kTooLarge);
     } else {
         bool alpha = false, over = false;
-        if (!GdipLoadFileToDIB(path, DIBpage, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true, 0, nullptr,
-                               kPageLimit, &over)) {
+        if (!GdipLoadFileToDIB(path, DIBpage, alpha, kPageLimit, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true,
+                               0, nullptr, &over)) {
             if (over)
                 Msg(kTooLarge);
             else
@@ -324,8 +324,8 @@ bool frmQvSplitSaveTIFF::LoadTIFFPage(int32_t PageIndex) {
     if (TooLarge(w, h))
         return fail(kTooLarge, ui::vbOKOnly);
     bool alpha = false, over = false;
-    if (!GdipLoadFileToDIB(TIFFFileSpec, DIBload, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1, true,
-                           PageIndex, nullptr, kPageLimit, &over))
+    if (!GdipLoadFileToDIB(TIFFFileSpec, DIBload, alpha, kPageLimit, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1,
+                           true, PageIndex, nullptr, &over))
         return over ? fail(kTooLarge, ui::vbOKOnly)
                     : fail(page + QStringLiteral("Failed to read this page."), ui::vbInformation);
     if (DIBload.DIBWidth() != w || DIBload.DIBHeight() != h)
@@ -334,7 +334,7 @@ bool frmQvSplitSaveTIFF::LoadTIFFPage(int32_t PageIndex) {
     if (alpha) {
         std::vector<uint8_t> plane;
         TakeAlpha(DIBload, plane);
-        if (!GdipLoadFileFrameToDIB(TIFFFileSpec, DIBunpremul, 0xFFFFFF, PageIndex, kPageLimit))
+        if (!GdipLoadFileFrameToDIB(TIFFFileSpec, DIBunpremul, 0xFFFFFF, kPageLimit, PageIndex))
             return fail(page + QStringLiteral("Failed to obtain unpremultiplied image."), ui::vbInformation);
         bpp = 32;
         AlphaPlane = std::move(plane);

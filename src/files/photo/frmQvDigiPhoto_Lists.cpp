@@ -45,7 +45,7 @@ gdi::PicturePtr frmQvDigiPhoto::LoadPhotoPicture(const QString &inPath, int32_t 
         outTooLarge = true;
         return nullptr;
     }
-    gdi::PicturePtr pic = ui::Pictures::LoadPicture(inPath);
+    gdi::PicturePtr pic = ui::Pictures::LoadPicture(inPath, kPictureLimit);
     if (!pic)
         return nullptr;
     const QSize s = ui::Pictures::SizeOf(pic.get());

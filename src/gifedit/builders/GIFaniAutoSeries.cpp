@@ -234,7 +234,7 @@ bool GIFaniAutoSeries::CommitSteps(int16_t i, clsDIB &ioBitmap, int32_t inColors
         return false;
     if (!m_Frame8)
         m_Frame8 = std::make_unique<clsDIB>();
-    if (!m_Frame8->CreateDIBFromFile(TmpFrameBmp, false, false) || m_Frame8->DIBbpp() != 8 ||
+    if (!m_Frame8->CreateDIBFromFile(TmpFrameBmp, kPictureLimit, false, false) || m_Frame8->DIBbpp() != 8 ||
         m_Frame8->DIBWidth() != ioBitmap.DIBWidth() || m_Frame8->DIBHeight() != ioBitmap.DIBHeight())
         return false;
     if (!m_OneImage)

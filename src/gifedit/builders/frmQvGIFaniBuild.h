@@ -146,12 +146,15 @@ public:
     static inline const QString kFrameFormats =
         QStringLiteral(".GIF/.BMP/.JPG/.JPEG/.JPE/.PNG/.APNG/.TIF/.TIFF");
     static constexpr gdiplus::PixelLimit kFrameLimit{32760, 3000000};
+    // The PNG codec's road, without the graphics library: pictures of up to 25,000,000 pixels, which
+    // the callers then hold to the frame's limits with their own messages.
+    static constexpr gdiplus::PixelLimit kCodecLimit{32760, 25000000};
     // The upper-case extension whose reader reads the file: by the bytes among kFrameFormats for a
     // name ending in one of them, ".TIF" for a name without an extension (tried as a TIFF file),
     // empty for any other name (which no reader takes).
     static QString FrameReadingExtension(const QString &inFileSpec);
     // A name with no extension of kFrameFormats, whatever its bytes, and a picture over kFrameLimit
-    // (refused on the size the file states where the graphics library reads it) do not load.
+    // (over kCodecLimit on the PNG codec's road), refused on the size the file states, do not load.
     bool LoadImageFileForFrame(const QString &inFileSpec);
     // 200 x 200 for a name with no extension of kFrameFormats.
     void GetImageFileSize(const QString &inFileSpec, int32_t &outWidth, int32_t &outHeight);

@@ -109,13 +109,14 @@ void ReadJPEGDimensions(const QString &inFileSpec, int32_t &outWidth, int32_t &o
 
 bool frmQvGIFaniBuild::PictureLoad(const QString &inFileSpec) {
     picNoAutoRedraw.setPicture(nullptr);
-    gdi::PicturePtr pic = ui::Pictures::LoadPicture(inFileSpec);
+    // The loader refuses a picture over the frame limit on the size the file states.
+    gdi::PicturePtr pic = ui::Pictures::LoadPicture(inFileSpec, kFrameLimit);
     if (!pic)
         return false;
     const QSize s = ui::Pictures::SizeOf(pic.get());
     if (s.width() == 0 || s.height() == 0)
         return false;
-    if (int64_t(s.width()) * s.height() > 3000000 || s.width() > 32760 || s.height() > 32760)
+    if (!kFrameLimit.Allows(s.width(), s.height()))
         return false;
     picNoAutoRedraw.setPicture(pic);
     return LoadedImage.CreateDIBFromPic(pic.get(), true);
@@ -143,18 +144,19 @@ bool frmQvGIFaniBuild::LoadImageFileForFrame(const QString &inFileSpec) {
         auto within = [](int64_t w, int64_t h, int64_t maxPixels) {
             return w >= 1 && h >= 1 && w <= 32760 && h <= 32760 && w * h <= maxPixels;
         };
+        // Every reader refuses a picture over its road's limit on the size the file states.
         if ((png || tiff) && gGdiPlusAvailable) {
-            // The graphics library refuses a picture over the frame limit on the size it states.
             bool alpha = false;
-            ok = GdipLoadFileToDIB(inFileSpec, LoadedImage, alpha, 0xFFFFFF, 25, 100, true, 0, 0, -1, -1,
-                                   true, 0, nullptr, kFrameLimit) &&
+            ok = GdipLoadFileToDIB(inFileSpec, LoadedImage, alpha, kFrameLimit, 0xFFFFFF, 25, 100, true, 0, 0,
+                                   -1, -1, true, 0, nullptr) &&
                  within(LoadedImage.DIBWidth(), LoadedImage.DIBHeight(), kFrameLimit.maxPixels);
         } else if (png && gZlibAvailable) {
             PNG.ClearUp();
             PNG.setZLib_To_Use_On_Load(1);
             PNG.setUseOwnerBkgdColor(true);
             PNG.setBKGDColorToUse(0xFFFFFF);
-            if (PNG.OpenPNG(inFileSpec, false) == 0 && within(PNG.Width(), PNG.Height(), 25000000) &&
+            if (PNG.OpenPNG(inFileSpec, kCodecLimit, false) == 0 &&
+                within(PNG.Width(), PNG.Height(), kCodecLimit.maxPixels) &&
                 LoadedImage.CreateBlankDIB(PNG.Width(), PNG.Height(), 32, 0xFFFFFF)) {
                 PNG.DrawPNG(LoadedImage.DIBhDC(), 0, 0, 0, 0, false);
                 ok = true;

@@ -8,10 +8,12 @@
 #include "core/basGlobals.h"
 #include "core/basINI.h"
 #include "platform/gdi/gdi_testkit.h"
+#include "platform/gdi/oversize_testkit.h"
 #include "platform/gdiplus/misnamed_testkit.h"
 #include "platform/gdiplus/tiff_testkit.h"
 
 #include <QFile>
+#include <QProcess>
 
 namespace giftest {
 namespace {
@@ -83,6 +85,21 @@ protected:
             }
         w.lisFiles_MouseDown(1);
         w.lisFiles.Drag(0);
+    }
+    // A click on the file as the frame list's one entry gives the window's message for a picture
+    // that does not load, and takes the entry off the list.
+    static bool RefusedWhenClicked(frmQvGIFaniBuild &w, const QString &f) {
+        w.lisEntries.Clear();
+        w.lisEntries.AddItem(f);
+        ui::MsgBoxService::ClearLog();
+        w.lisEntries.setListIndex(0); // the click
+        const QStringList said = Prompts();
+        const bool ok =
+            said == QStringList{f + "\r\nUnable to load this file, due to size or other reasons.\r\n"} &&
+            w.lisEntries.ListCount() == 0;
+        if (!ok)
+            std::fprintf(stderr, "%s\n", qPrintable(said.join('|')));
+        return ok;
     }
     static QStringList Entries(const frmQvGIFaniBuild &w) {
         QStringList l;
@@ -529,21 +546,123 @@ TEST_F(BuildTest, HostileTiffsClickedInTheFrameListAreRefusedOnTheSizeTheyState)
     ASSERT_TRUE(
         tifftest::WriteFlatPage(over, {5000, 5000, 8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, 64}));
     Show([&](frmQvGIFaniBuild &w) {
-        const auto refused = [&](const QString &f) {
-            w.lisEntries.Clear();
-            w.lisEntries.AddItem(f);
-            ui::MsgBoxService::ClearLog();
-            w.lisEntries.setListIndex(0); // the click
-            const QStringList said = Prompts();
-            const bool ok =
-                said == QStringList{f + "\r\nUnable to load this file, due to size or other reasons.\r\n"} &&
-                w.lisEntries.ListCount() == 0;
-            if (!ok)
-                std::fprintf(stderr, "%s\n", qPrintable(said.join('|')));
-            return ok;
-        };
+        const auto refused = [&](const QString &f) { return RefusedWhenClicked(w, f); };
         gditest::ExpectFoundFilesWithinResident(tifftest::HostileTiffs(true), size_t(150) << 20, refused);
         gditest::ExpectFoundFilesWithinResident({over}, size_t(40) << 20, refused);
+    });
+}
+
+// Pictures that state more than the frame's 3,000,000 pixels in a few bytes, in every format the
+// window takes (a GIF screen, a cut baseline and a progressive JPEG, RLE4 and RLE8 bitmaps, a PNG,
+// a TIFF, an icon named .gif or .bmp), clicked in the frame list: each is refused on the size it
+// states within 32 MB, with the window's message, the entry taken off the list.
+TEST_F(BuildTest, PicturesStatingMoreThanTheFrameLimitAreRefusedBeforeTheyAreDecoded) {
+    static QTemporaryDir dir;
+    const oversize::Bytes png = oversize::FlatPNG(5000, 5000);
+    const struct {
+        const char *name;
+        oversize::Bytes bytes;
+    } cases[] = {
+        {"gif-screen-5000.gif", oversize::GIFScreen(5000, 5000)},
+        {"gif-screen-2000.gif", oversize::GIFScreen(2000, 2000)},
+        {"jpeg-cut-5000.jpg", oversize::StatedJPEG(5000, 5000, false)},
+        {"jpeg-cut-2000.jpeg", oversize::StatedJPEG(2000, 2000, false)},
+        {"jpeg-progressive-5000.jpe", oversize::StatedJPEG(5000, 5000, true)},
+        {"bmp-rle4-5000.bmp", oversize::RleBMP(5000, 5000, 4)},
+        {"bmp-rle8-5000.bmp", oversize::RleBMP(5000, 5000, 8)},
+        {"png-5000.png", png},
+        {"png-5000.apng", png},
+        {"ico-png-5000.gif", oversize::IconOfPNG(png)},
+        {"ico-png-5000.bmp", oversize::IconOfPNG(png)},
+    };
+    QStringList files;
+    for (const auto &c : cases) {
+        files << dir.filePath(QLatin1String(c.name));
+        ASSERT_TRUE(oversize::Write(files.last(), c.bytes)) << c.name;
+    }
+    for (const char *name : {"tiff-5000.tif", "tiff-5000.tiff"}) {
+        files << dir.filePath(QLatin1String(name));
+        ASSERT_TRUE(tifftest::WriteFlatPage(files.last(),
+                                            {5000, 5000, 8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, 64}));
+    }
+    Show([&](frmQvGIFaniBuild &w) {
+        gditest::ExpectFoundFilesWithinResident(files, size_t(32) << 20,
+                                                [&](const QString &f) { return RefusedWhenClicked(w, f); });
+    });
+}
+
+// Legal pictures within the frame limit load in every format the window takes, pixel for pixel as
+// ImageMagick reads the same file: its rose (70 x 46) written by it as a bitmap of 24 bits and in
+// RLE8, a GIF, a JPEG (under each of its names), a PNG and an APNG, a TIFF under both its names and
+// an icon named .gif; the suite's RLE4 and RLE8 bitmaps; and a bitmap of 2000 x 1500 (the frame's
+// 3,000,000 pixels), while one of 2000 x 1501 does not load.
+TEST_F(BuildTest, LegalPicturesLoadInEveryFormatAsImageMagickReadsThem) {
+    if (!Have("convert"))
+        GTEST_SKIP() << "ImageMagick's convert is needed";
+    static QTemporaryDir dir;
+    const auto made = [&](const QStringList &args, const QString &name, const QString &coder = {}) {
+        const QString path = dir.filePath(name);
+        bool ok = false;
+        Tool(QStringLiteral("convert"), args + QStringList{coder + path}, &ok);
+        EXPECT_TRUE(ok) << name.toStdString();
+        return path;
+    };
+    struct Case {
+        QString file, reference; // what ImageMagick reads (the icon by its own coder)
+    };
+    const QStringList rose{"rose:"};
+    const QString gif = made(rose, "rose.gif"), jpg = made(rose + QStringList{"-quality", "90"}, "rose.jpg"),
+                  png = made(rose, "rose.png"), tif = made(rose, "rose.tif"),
+                  bmp = made(rose + QStringList{"-type", "TrueColor"}, "rose.bmp"),
+                  rle8 = made(rose + QStringList{"-colors", "200", "-compress", "RLE"}, "rose-rle8.bmp",
+                              "BMP3:");
+    const auto copy = [&](const QString &from, const char *name) {
+        const QString to = dir.filePath(QLatin1String(name));
+        EXPECT_TRUE(QFile::copy(from, to));
+        return to;
+    };
+    std::vector<Case> cases = {{gif, gif},
+                               {jpg, jpg},
+                               {copy(jpg, "rose.jpeg"), jpg},
+                               {copy(jpg, "rose.jpe"), jpg},
+                               {png, png},
+                               {copy(png, "rose.apng"), png},
+                               {tif, tif},
+                               {copy(tif, "rose.tiff"), tif},
+                               {bmp, bmp},
+                               {rle8, rle8}};
+    const QString icon = made(rose + QStringList{"-resize", "48x48!"}, "rose.ico");
+    cases.push_back({copy(icon, "icon.gif"), QStringLiteral("ico:") + icon});
+    for (const char *name : {"pal4rle.bmp", "pal8rle.bmp"}) {
+        const QString suite = QStringLiteral(QUILLORA_TESTDATA_DIR "/bmpsuite/g/") + QLatin1String(name);
+        cases.push_back({suite, suite});
+    }
+    const QString limit =
+        made({"-size", "2000x1500", "gradient:red-blue", "-type", "TrueColor"}, "limit.bmp");
+    const QString over = made({"-size", "2000x1501", "xc:red", "-type", "TrueColor"}, "over.bmp");
+    cases.push_back({limit, limit});
+    Show([&](frmQvGIFaniBuild &w) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.file.toStdString());
+            ASSERT_TRUE(w.LoadImageFileForFrame(c.file));
+            const int32_t wd = w.LoadedImage.DIBWidth(), ht = w.LoadedImage.DIBHeight();
+            QProcess p;
+            p.start(QStringLiteral("convert"), {c.reference, "-depth", "8", "rgb:-"});
+            ASSERT_TRUE(p.waitForFinished(60000));
+            const QByteArray rgb = p.readAllStandardOutput();
+            ASSERT_EQ(rgb.size(), qsizetype(wd) * ht * 3);
+            const gdi::HDC dc = w.LoadedImage.DIBhDC();
+            int wrong = 0;
+            for (int32_t y = 0; y < ht; ++y)
+                for (int32_t x = 0; x < wd; ++x) {
+                    const auto *q =
+                        reinterpret_cast<const uint8_t *>(rgb.constData()) + (qsizetype(y) * wd + x) * 3;
+                    wrong += (gdi::GetPixel(dc, x, y) & 0xFFFFFF) !=
+                             (uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0]);
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+        EXPECT_FALSE(w.LoadImageFileForFrame(over));
     });
 }
 

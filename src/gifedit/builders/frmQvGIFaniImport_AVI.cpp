@@ -36,7 +36,8 @@ bool frmQvGIFaniImport::ImportAVIFramesToGIF(const QString &inAVIFileSpec) {
         return false;
     };
     try {
-        if (!video.Open(inAVIFileSpec))
+        // The stream's frame size is held to the limit on its header, before any frame is decoded.
+        if (!video.Open(inAVIFileSpec, gdi::PixelLimit(kMaxSide, kMaxPixels)))
             return fail();
         const int64_t n = video.FrameCount();
         ImportFrameCount = int32_t(std::min<int64_t>(n, kMaxFrames + 1));

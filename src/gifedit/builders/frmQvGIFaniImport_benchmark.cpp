@@ -83,7 +83,7 @@ void BM_DecodeAndReduce120(benchmark::State &state) {
     clsPal pal;
     clsPalDither dither;
     for (auto _ : state) {
-        if (clip.isEmpty() || !r.Open(clip)) {
+        if (clip.isEmpty() || !r.Open(clip, gdi::PixelLimit(2000, 3000000))) {
             state.SkipWithError("QUILLORA_BENCH_CLIP120 names no clip");
             return;
         }

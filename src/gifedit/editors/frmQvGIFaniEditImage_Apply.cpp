@@ -241,7 +241,7 @@ bool frmQvGIFaniEditImage::ApplyEditToFrame(clsDIB &inImage, int16_t inFrame) {
         ok = cPAL.MaxCount() > 0 && cPalDither.DitherToPalette256(DIBtemp, cPAL, true) &&
              DIBtemp.Save_DIB_To_File_Paletted(bmp, DIBtemp, cPAL, cPalDither, 8) &&
              // The rows as the file stores them: the GIF writer takes them by the bitmap's own order.
-             DIBindexed.CreateDIBFromFile(bmp, false, false) && DIBindexed.DIBbpp() == 8;
+             DIBindexed.CreateDIBFromFile(bmp, kPictureLimit, false, false) && DIBindexed.DIBbpp() == 8;
     }
     if (ok) {
         cGIFframe.ClearUp();
@@ -508,13 +508,13 @@ void frmQvGIFaniEditImage::mnuFileSaveFrame_Click() {
                 }
         if (k >= 0) {
             cGIFframe.ClearUp();
-            ok = DIBtemp.CreateDIBFromFile(tmp, false, false) &&
+            ok = DIBtemp.CreateDIBFromFile(tmp, kPictureLimit, false, false) &&
                  cGIFframe.SaveGIFFrom_BPP8_DIB(file, DIBtemp, cPAL, true, tc, false, QString(), false);
         } else if (gGdiPlusAvailable) {
-            ok = GdipConvertFileToGIF(tmp, file);
+            ok = GdipConvertFileToGIF(tmp, file, kPictureLimit);
         } else {
             cGIFframe.ClearUp();
-            ok = DIBtemp.CreateDIBFromFile(tmp, false, false) &&
+            ok = DIBtemp.CreateDIBFromFile(tmp, kPictureLimit, false, false) &&
                  cGIFframe.SaveGIFFrom_BPP8_DIB(file, DIBtemp, cPAL, false, -1, false, QString(), false);
         }
         ui::Screen::setMousePointer(ui::vbDefault);
@@ -602,7 +602,7 @@ void frmQvGIFaniEditImage::RestoreUndoSnapshot(const QString &inFile) {
     int32_t x = 0, y = 0;
     Viewport.GetScrollValues(x, y);
     picNoAutoRedraw.setPicture(nullptr);
-    picNoAutoRedraw.setPicture(ui::Pictures::LoadPicture(inFile));
+    picNoAutoRedraw.setPicture(ui::Pictures::LoadPicture(inFile, kPictureLimit));
     if (!picNoAutoRedraw.Picture())
         return;
     Viewport.DIB.CreateDIBFromPic(picNoAutoRedraw.Picture().get(), true);

@@ -7,6 +7,7 @@
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
 #include "controls/clsQvDialog.h"
+#include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
 #include "platform/ui/DoEvents.h"
@@ -45,9 +46,10 @@ QSize HeaderSize(const QString &inPath) {
     return ui::Pictures::StatedSize(inPath);
 }
 
-// The first image of a file as the picture box shows it: transparent areas over its white.
-QImage DecodeOverWhite(const QString &inPath) {
-    const QImage img = ui::Pictures::ReadImage(inPath);
+// The first image of a file as the picture box shows it: transparent areas over its white. The
+// loader refuses a picture over the limit on the size the file states (outOver then true).
+QImage DecodeOverWhite(const QString &inPath, const gdi::PixelLimit &inLimit, bool &outOver) {
+    const QImage img = ui::Pictures::ReadImage(inPath, inLimit, &outOver);
     if (img.isNull())
         return img;
     QImage out(img.size(), QImage::Format_RGB32);
@@ -165,9 +167,10 @@ bool frmQvGIFaniSupImpOrAddBkgd::GetIncomingImageFromFile(const QString &inPath)
         ui::MsgBox(SizeMessage(), ui::vbOKOnly, kTitle);
         return false;
     }
-    const QImage img = DecodeOverWhite(inPath);
+    bool over = false;
+    const QImage img = DecodeOverWhite(inPath, gdi::PixelLimit(32760, kMaxIncomingPixels), over);
     if (img.isNull()) {
-        ui::MsgBox(NotAPicture(inPath), ui::vbOKOnly, kTitle);
+        ui::MsgBox(over ? SizeMessage() : NotAPicture(inPath), ui::vbOKOnly, kTitle);
         return false;
     }
     if (img.width() <= 0 || img.height() <= 0) {
@@ -227,9 +230,14 @@ bool frmQvGIFaniSupImpOrAddBkgd::GetBackgroundFromFile(const QString &inPath) {
         ui::MsgBox(limit, ui::vbOKOnly, kTitle);
         return false;
     }
-    const QImage img = DecodeOverWhite(inPath);
+    // (A background within 800 pixels a side and 800 x 600 pixels is decoded; the window refuses
+    // one higher than 600 below.)
+    bool over = false;
+    const QImage img = DecodeOverWhite(
+        inPath, gdi::PixelLimit(kMaxBackgroundWidth, int64_t(kMaxBackgroundWidth) * kMaxBackgroundHeight),
+        over);
     if (img.isNull()) {
-        ui::MsgBox(NotAPicture(inPath), ui::vbOKOnly, kTitle);
+        ui::MsgBox(over ? limit : NotAPicture(inPath), ui::vbOKOnly, kTitle);
         return false;
     }
     const int32_t W = img.width(), H = img.height();
@@ -309,7 +317,7 @@ bool frmQvGIFaniSupImpOrAddBkgd::RequantiseToFrameFile(clsDIB &inPicture, bool i
     if (!inPicture.Save_DIB_To_File_Paletted(tmpBmp(), inPicture, cPal, cPalDither, 8))
         return false;
     // Read back with the rows as written: the GIF writer takes them in that order.
-    if (!dibScratchC.CreateDIBFromFile(tmpBmp(), false, false))
+    if (!dibScratchC.CreateDIBFromFile(tmpBmp(), kPictureLimit, false, false))
         return false;
     cGIFScratch.ClearUp();
     return cGIFScratch.SaveGIFFrom_BPP8_DIB(tmpGif(), dibScratchC, cPal, inTransparent, inTranspColor, false);

@@ -176,7 +176,7 @@ void frmQvIconEdit::mnuFileExportSub_Click(int16_t Index) {
                 return;
             }
             clsGIF gif;
-            ok = dib.CreateDIBFromFile(temp, false, false) &&
+            ok = dib.CreateDIBFromFile(temp, kPictureLimit, false, false) &&
                  gif.SaveGIFFrom_BPP8_DIB(path, dib, pal, false, -1, false, QString());
             break;
         }

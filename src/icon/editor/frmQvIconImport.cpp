@@ -731,6 +731,17 @@ bool frmQvIconImport::LoadImageForImport(const QString &inFileSpec) {
                    ui::vbOKOnly | ui::vbInformation, kTitle);
         return false;
     };
+    // Every reader is held to the window's limit on the size the file states, so that nothing
+    // larger is decoded. A picture over it gets the message its size gets when measured: on the
+    // TGA, PCX, GIF and JPEG branches (bySides) "exceed the max allowed" beyond the window's sides,
+    // on the others "exceeds" beyond the program's limit, else "too big for import". A size that
+    // cannot be told again is over the limit of its branch.
+    auto overLimit = [&](const QSize &stated, bool bySides) {
+        const bool beyond =
+            !stated.isValid() || (bySides ? stated.width() > MaxImageWidth || stated.height() > MaxImageHeight
+                                          : !kPictureLimit.Allows(stated.width(), stated.height()));
+        return beyond ? say(bySides ? tooLarge : exceeds) : tooBig();
+    };
     // A failure of the graphics library's drawing or of the PNG chunk scan, or an unexpected one:
     // the window returns to no picture.
     auto resetFailure = [&] {
@@ -743,7 +754,9 @@ bool frmQvIconImport::LoadImageForImport(const QString &inFileSpec) {
     int32_t bpp = 0;
     try {
         if (ext == QStringLiteral(".TGA")) {
-            cTGA->LoadTGA(inFileSpec, true);
+            cTGA->LoadTGA(inFileSpec, true, kImportLimit);
+            if (cTGA->OverLimit())
+                return overLimit(QSize(cTGA->TGAWidth(), cTGA->TGAHeight()), true);
             if (!cTGA->isTGA())
                 return say(failed);
             const int32_t w = cTGA->TGAWidth(), h = cTGA->TGAHeight();
@@ -777,7 +790,9 @@ bool frmQvIconImport::LoadImageForImport(const QString &inFileSpec) {
             }
             cTGA->ClearUp();
         } else if (ext == QStringLiteral(".PCX")) {
-            cPCX->LoadPCX(inFileSpec);
+            cPCX->LoadPCX(inFileSpec, kImportLimit);
+            if (cPCX->OverLimit())
+                return overLimit(QSize(cPCX->PCXWidth(), cPCX->PCXHeight()), true);
             if (!cPCX->IsPCX())
                 return say(failed);
             const int32_t w = cPCX->PCXWidth(), h = cPCX->PCXHeight();
@@ -798,20 +813,12 @@ bool frmQvIconImport::LoadImageForImport(const QString &inFileSpec) {
                 ReportGdiplusMissing(QString());
                 return false;
             }
-            // Every read of the graphics library is held to the window's limit on the size the file
-            // states, so that nothing larger is decoded; a picture over it gets the message its size
-            // gets when measured: over the bitmaps' limit "exceeds", else "too big for import".
             bool hasAlpha = false, over = false;
             const auto failure = [&] {
-                if (!over)
-                    return resetFailure();
-                const QSize stated = ui::Pictures::StatedSize(inFileSpec);
-                return stated.isValid() && kPictureLimit.Allows(stated.width(), stated.height())
-                           ? tooBig()
-                           : say(exceeds);
+                return over ? overLimit(ui::Pictures::StatedSize(inFileSpec), false) : resetFailure();
             };
-            if (!GdipLoadFileToDIB(inFileSpec, disp, hasAlpha, kWhite, 25, 100, true, 0, 0, -1, -1, true, 0,
-                                   nullptr, kImportLimit, &over))
+            if (!GdipLoadFileToDIB(inFileSpec, disp, hasAlpha, kImportLimit, kWhite, 25, 100, true, 0, 0, -1,
+                                   -1, true, 0, nullptr, &over))
                 return failure();
             const int32_t w = disp.DIBWidth(), h = disp.DIBHeight();
             if (w <= 0 || h <= 0)
@@ -826,22 +833,26 @@ bool frmQvIconImport::LoadImageForImport(const QString &inFileSpec) {
                     const int32_t base =
                         gPNGColorType == 3 && gPNGPaletteAlpha ? kWhite : gPNGTransparentColor;
                     bool again = false;
-                    if (!GdipLoadFileToDIB(inFileSpec, disp, again, base, 25, 100, true, 0, 0, -1, -1, true,
-                                           0, nullptr, kImportLimit, &over))
+                    if (!GdipLoadFileToDIB(inFileSpec, disp, again, kImportLimit, base, 25, 100, true, 0, 0,
+                                           -1, -1, true, 0, nullptr, &over))
                         return failure();
                 }
             }
             bpp = hasAlpha ? 32 : disp.BPPperActualDIB(disp, true);
             if (bpp == 32) {
-                if (!GdipLoadFileFrameToDIB(inFileSpec, d32, kWhite, 0, kImportLimit) || !PlaneOf(d32, alpha))
+                if (!GdipLoadFileFrameToDIB(inFileSpec, d32, kWhite, kImportLimit, 0) || !PlaneOf(d32, alpha))
                     return say(retrieve);
             } else {
                 Copy32(disp, d32);
             }
         } else if (ext == QStringLiteral(".BMP")) {
             clsDIB work;
-            if (!work.CreateDIBFromFile(inFileSpec, true, true) || work.DIBWidth() <= 0 ||
-                work.DIBHeight() <= 0)
+            bool over = false;
+            // Not top-down: the rows stay as the file stores them (turning them would show the
+            // picture upside down).
+            if (!work.CreateDIBFromFile(inFileSpec, kImportLimit, false, true, &over))
+                return over ? overLimit(ui::Pictures::StatedSize(inFileSpec), false) : say(retrieve);
+            if (work.DIBWidth() <= 0 || work.DIBHeight() <= 0)
                 return say(retrieve);
             const int32_t w = work.DIBWidth(), h = work.DIBHeight();
             if (int64_t(w) * h > 25000000 || w > 32760 || h > 32760)
@@ -874,9 +885,10 @@ bool frmQvIconImport::LoadImageForImport(const QString &inFileSpec) {
             Copy32(disp, d32);
             bpp = disp.BPPperActualDIB(disp, true);
         } else {
-            gdi::PicturePtr pic = ui::Pictures::LoadPicture(inFileSpec);
+            bool over = false;
+            gdi::PicturePtr pic = ui::Pictures::LoadPicture(inFileSpec, kImportLimit, &over);
             if (!pic)
-                return say(failed);
+                return over ? overLimit(ui::Pictures::StatedSize(inFileSpec), true) : say(failed);
             const QSize s = ui::Pictures::SizeOf(pic.get());
             if (s.width() <= 0 || s.height() <= 0)
                 return say(retrieve);

@@ -13,6 +13,7 @@
 #include "core/basImageSignature.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_testkit.h"
+#include "platform/gdi/oversize_testkit.h"
 #include "platform/gdiplus/misnamed_testkit.h"
 #include "platform/gdiplus/tiff_testkit.h"
 #include "platform/ui/Constants.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -427,6 +429,143 @@ TEST_F(Import, HostileTiffsAreRefusedOnTheSizeTheyState) {
                 std::fprintf(stderr, "%s\n", qPrintable(said.join('|')));
             return ok;
         });
+}
+
+// Pictures that state more than the window's 3,000,000 pixels in a few bytes or kilobytes, in every
+// format the window takes (a run-length grey TGA and PCX, a GIF screen, a cut baseline and a
+// progressive JPEG, RLE4 and RLE8 bitmaps, a PNG, a TIFF, an icon named .gif), each refused on the
+// size it states with the message of its branch within 32 MB, the picture shown staying: over the
+// 2000 x 2000 of the TGA, PCX, GIF and JPEG branches "exceed the max allowed", within it (4,000,000
+// pixels) "too big for import"; on the other branches "exceeds" over the program's limit, else "too
+// big for import".
+TEST_F(Import, PicturesStatingMoreThanTheLimitAreRefusedBeforeTheyAreDecoded) {
+    Make(0);
+    w->OpenFile(Save(Filled(40, 30, qRgb(200, 0, 0)), QStringLiteral("a.png")));
+    ASSERT_EQ(w->ImageWidth, 40);
+    const QString exceed = QStringLiteral("Image width or height exceed the max allowed:  2000 x 2000");
+    const QString tooBig = QStringLiteral("This bitmap is too big for import.\r\n");
+    const QString exceeds = QStringLiteral("Incoming image exceeds max size allowed.");
+    struct Case {
+        const char *name;
+        oversize::Bytes bytes;
+        QString message;
+    };
+    const oversize::Bytes png = oversize::FlatPNG(5000, 5000);
+    const std::vector<Case> cases = {
+        {"tga-rle-grey-16000.tga", oversize::RleGreyTGA(16000, 16000), exceed},
+        {"tga-rle-grey-2000.tga", oversize::RleGreyTGA(2000, 2000), tooBig},
+        {"pcx-rle-16000.pcx", oversize::RlePCX(16000, 16000), exceed},
+        {"pcx-rle-2000.pcx", oversize::RlePCX(2000, 2000), tooBig},
+        {"gif-screen-5000.gif", oversize::GIFScreen(5000, 5000), exceed},
+        {"gif-screen-2000.gif", oversize::GIFScreen(2000, 2000), tooBig},
+        {"jpeg-cut-5000.jpg", oversize::StatedJPEG(5000, 5000, false), exceed},
+        {"jpeg-cut-2000.jpeg", oversize::StatedJPEG(2000, 2000, false), tooBig},
+        {"jpeg-progressive-5000.jpe", oversize::StatedJPEG(5000, 5000, true), exceed},
+        {"bmp-rle4-5000.bmp", oversize::RleBMP(5000, 5000, 4), tooBig},
+        {"bmp-rle8-5000.bmp", oversize::RleBMP(5000, 5000, 8), tooBig},
+        {"bmp-rle4-16000.bmp", oversize::RleBMP(16000, 16000, 4), exceeds},
+        {"png-5000.png", png, tooBig},
+        {"png-5000.apng", png, tooBig},
+        {"ico-png-5000.gif", oversize::IconOfPNG(png), exceed},
+    };
+    QStringList files;
+    for (const Case &c : cases) {
+        files << gDataFolder + QLatin1String(c.name);
+        ASSERT_TRUE(oversize::Write(files.last(), c.bytes)) << c.name;
+    }
+    for (const char *name : {"tiff-5000.tif", "tiff-5000.tiff"}) {
+        files << gDataFolder + QLatin1String(name);
+        ASSERT_TRUE(tifftest::WriteFlatPage(files.last(),
+                                            {5000, 5000, 8, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, 64}));
+    }
+    const auto expected = [&](const QString &f) {
+        for (const Case &c : cases)
+            if (f.endsWith(QLatin1String(c.name)))
+                return c.message;
+        return tooBig; // the TIFFs
+    };
+    gditest::ExpectFoundFilesWithinResident(files, size_t(32) << 20, [&](const QString &f) {
+        ui::MsgBoxService::ClearLog();
+        w->OpenFile(f);
+        const QStringList said = ui::MsgBoxService::Prompts();
+        const bool ok = said == QStringList{expected(f)} && w->ImageWidth == 40 &&
+                        w->DIBdisplay.DIBWidth() == 40 && w->cmdImport(2).Enabled();
+        if (!ok)
+            std::fprintf(stderr, "%s\n", qPrintable(said.join('|')));
+        return ok;
+    });
+}
+
+// Legal pictures within the window's limit open in every format the window takes, pixel for pixel
+// as ImageMagick reads the same file: its rose (70 x 46) written by it as a bitmap of 24 bits and in
+// RLE8, a GIF, a JPEG, a PNG, a TIFF, a TGA raw and run-length coded, a PCX of 24 bits and of 256
+// colours and an icon named .gif; the suite's RLE4 and RLE8 bitmaps; and the kit's run-length TGA
+// and PCX of 2000 x 1500 (the window's 3,000,000 pixels).
+TEST_F(Import, LegalPicturesOpenInEveryFormatAsImageMagickReadsThem) {
+    if (!reftest::HaveMagick())
+        GTEST_SKIP() << "ImageMagick's convert is needed";
+    struct Case {
+        QString file, reference; // what ImageMagick reads (the icon by its own coder)
+    };
+    std::vector<Case> cases;
+    // ImageMagick writes the file (name: an optional coder, a colon and the file's name).
+    const auto made = [&](const QStringList &args, const QString &name) {
+        const QString path = gDataFolder + name.section(QLatin1Char(':'), -1);
+        const QString coder =
+            name.contains(QLatin1Char(':')) ? name.section(QLatin1Char(':'), 0, 0) + ':' : QString();
+        EXPECT_EQ(QProcess::execute(QStringLiteral("convert"), args + QStringList{coder + path}), 0)
+            << name.toStdString();
+        return path;
+    };
+    for (const auto &[args, name] : std::vector<std::pair<QStringList, QString>>{
+             {{"rose:", "-type", "TrueColor"}, "rose.bmp"},
+             {{"rose:", "-colors", "200", "-compress", "RLE"}, "BMP3:rose-rle8.bmp"},
+             {{"rose:"}, "rose.gif"},
+             {{"rose:", "-quality", "90"}, "rose.jpg"},
+             {{"rose:"}, "rose.png"},
+             {{"rose:"}, "rose.tif"},
+             {{"rose:", "-compress", "None"}, "rose-raw.tga"},
+             {{"rose:", "-compress", "RLE"}, "rose-rle.tga"},
+             {{"rose:"}, "rose.pcx"},
+             {{"rose:", "-colors", "256", "-type", "Palette"}, "rose-256.pcx"},
+         }) {
+        const QString path = made(args, name);
+        cases.push_back({path, path});
+    }
+    const QString icon = made({"rose:", "-resize", "48x48!"}, QStringLiteral("rose.ico"));
+    ASSERT_TRUE(QFile::copy(icon, gDataFolder + QStringLiteral("icon.gif")));
+    cases.push_back({gDataFolder + QStringLiteral("icon.gif"), QStringLiteral("ico:") + icon});
+    for (const char *name : {"pal4rle.bmp", "pal8rle.bmp"}) {
+        const QString suite = QStringLiteral(QUILLORA_TESTDATA_DIR "/bmpsuite/g/") + QLatin1String(name);
+        cases.push_back({suite, suite});
+    }
+    for (const auto &[name, bytes] : {std::pair{"limit.tga", oversize::RleGreyTGA(2000, 1500, 0x5A)},
+                                      std::pair{"limit.pcx", oversize::RlePCX(2000, 1500, 0xA5)}}) {
+        const QString path = gDataFolder + QLatin1String(name);
+        ASSERT_TRUE(oversize::Write(path, bytes));
+        cases.push_back({path, path});
+    }
+    Make(0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        ui::MsgBoxService::ClearLog();
+        w->OpenFile(c.file);
+        ASSERT_TRUE(ui::MsgBoxService::Prompts().isEmpty())
+            << ui::MsgBoxService::Prompts().value(0).toStdString();
+        const int32_t wd = w->ImageWidth, ht = w->ImageHeight;
+        const std::vector<uint8_t> rgb =
+            reftest::Magick(c.reference, {QStringLiteral("-auto-orient")}, "rgb");
+        ASSERT_EQ(rgb.size(), size_t(wd) * size_t(ht) * 3);
+        const gdi::HDC shown = w->DIBdisplay.DIBhDC();
+        int wrong = 0;
+        for (int32_t y = 0; y < ht; ++y)
+            for (int32_t x = 0; x < wd; ++x) {
+                const uint8_t *p = &rgb[(size_t(y) * size_t(wd) + size_t(x)) * 3];
+                wrong += (gdi::GetPixel(shown, x, y) & 0xFFFFFF) !=
+                         (uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 } // namespace

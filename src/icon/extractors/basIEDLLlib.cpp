@@ -426,7 +426,7 @@ int16_t PNGItemBitDepth(std::span<const uint8_t> inPNG) {
     clsDIB dib;
     bool alphaInUse = false;
     const std::vector<uint8_t> bytes(inPNG.begin(), inPNG.end());
-    if (!GdipLoadBytesToDIB(bytes, dib, alphaInUse, 0xFFFFFF) || dib.DIBBitsPtr() == nullptr)
+    if (!GdipLoadBytesToDIB(bytes, dib, alphaInUse, kPictureLimit, 0xFFFFFF) || dib.DIBBitsPtr() == nullptr)
         return 0;
     const int64_t count = int64_t(dib.DIBWidth()) * dib.DIBHeight();
     const uint8_t *p = dib.DIBBitsPtr();

@@ -40,7 +40,7 @@ std::shared_ptr<clsDIB> frmQvIconLibExt::PNGPicture(std::span<const uint8_t> inP
     bool alpha = false;
     const std::vector<uint8_t> bytes(inPNG.begin(), inPNG.end());
     std::shared_ptr<clsDIB> pic;
-    if (GdipLoadBytesToDIB(bytes, mPngDIB, alpha, 0xFFFFFF) && mPngDIB.DIBhDC() != 0) {
+    if (GdipLoadBytesToDIB(bytes, mPngDIB, alpha, kPictureLimit, 0xFFFFFF) && mPngDIB.DIBhDC() != 0) {
         pic = std::make_shared<clsDIB>();
         if (!pic->CreateBlankDIB(mPngDIB.DIBWidth(), mPngDIB.DIBHeight(), 32, 0xFFFFFF))
             pic.reset();

@@ -289,7 +289,7 @@ bool frmQvIconThumbnail::MakeIndividualPicture(int32_t inRecord) {
         if (gGdiPlusAvailable) {
             bool alpha = false;
             const std::vector<uint8_t> png(item.file.begin() + 22, item.file.end());
-            if (GdipLoadBytesToDIB(png, DIBthumb, alpha, 0xFFFFFF) && DIBthumb.DIBhDC()) {
+            if (GdipLoadBytesToDIB(png, DIBthumb, alpha, kPictureLimit, 0xFFFFFF) && DIBthumb.DIBhDC()) {
                 auto pic = std::make_shared<clsDIB>();
                 if (pic->CreateBlankDIB(DIBthumb.DIBWidth(), DIBthumb.DIBHeight(), 32, 0xFFFFFF)) {
                     gdi::BitBlt(pic->DIBhDC(), 0, 0, DIBthumb.DIBWidth(), DIBthumb.DIBHeight(),

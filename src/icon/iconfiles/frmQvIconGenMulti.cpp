@@ -268,8 +268,8 @@ bool frmQvIconGenMulti::LoadMasterImage(const QString &inFileSpec) {
             // in the file tested before anything of it is decoded): such a file gets the size
             // message with the size it states.
             bool alphaInUse = false, over = false;
-            if (!GdipLoadFileToDIB(inFileSpec, mMasterDisplay, alphaInUse, kWhite, 25, 100, true, 0, 0, -1,
-                                   -1, true, 0, nullptr, kMasterLimit, &over)) {
+            if (!GdipLoadFileToDIB(inFileSpec, mMasterDisplay, alphaInUse, kMasterLimit, kWhite, 25, 100,
+                                   true, 0, 0, -1, -1, true, 0, nullptr, &over)) {
                 const QSize stated = over ? ui::Pictures::StatedSize(inFileSpec) : QSize();
                 return RefuseMaster(stated.isValid() ? sizeMessage(stated.width(), stated.height())
                                                      : QStringLiteral("Invalid PNG file"));
@@ -279,7 +279,7 @@ bool frmQvIconGenMulti::LoadMasterImage(const QString &inFileSpec) {
             if (!alphaInUse || !mMasterDisplay.DIB_Alpha_Over_0_Below_255(mMasterDisplay))
                 return RefuseMaster(QStringLiteral("PNG file not of genuine 32-BPP."));
             mMasterAlpha.ClearUp();
-            if (!GdipLoadFileFrameToDIB(inFileSpec, mMasterAlpha, kWhite, 0, kMasterLimit) ||
+            if (!GdipLoadFileFrameToDIB(inFileSpec, mMasterAlpha, kWhite, kMasterLimit, 0) ||
                 mMasterAlpha.DIBWidth() != mMasterDisplay.DIBWidth() ||
                 mMasterAlpha.DIBHeight() != mMasterDisplay.DIBHeight() || mMasterAlpha.DIBbpp() != 32)
                 return RefuseMaster(QStringLiteral("Invalid PNG file"));

@@ -674,7 +674,8 @@ bool frmQvIconMulti::ValidatePNGForIcon(const std::vector<uint8_t> &inBytes) {
 
 int16_t frmQvIconMulti::DecodePNGItem(const std::vector<uint8_t> &inBytes) {
     bool alpha = false;
-    if (!GdipLoadBytesToDIB(inBytes, mDIB, alpha, 0xFFFFFF, 0, 100, true, 0, 0, -1, -1, true, 0)) {
+    if (!GdipLoadBytesToDIB(inBytes, mDIB, alpha, kPictureLimit, 0xFFFFFF, 0, 100, true, 0, 0, -1, -1, true,
+                            0)) {
         ui::MsgBox(QStringLiteral("Failed to process PNG stream to form an image."), ui::vbOKOnly, kTitle);
         return 0;
     }

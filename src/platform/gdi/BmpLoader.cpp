@@ -54,8 +54,6 @@ namespace gdi {
 
 namespace {
 
-constexpr int32_t kMaxSide = 65535;
-constexpr uint64_t kMaxPixels = uint64_t(1) << 28;
 constexpr int64_t kMaxDensityRatio = 1000;
 constexpr int64_t kMaxFileBytes = int64_t(1) << 31;
 
@@ -109,7 +107,7 @@ bool MasksAreUsable(const uint32_t (&m)[4], unsigned bpp, bool withAlpha) {
 
 // Reads the file and information headers, the masks and the colour table, and checks everything
 // the pixel decoding relies on.
-bool ReadHeaders(io::ByteReader &r, BmpInfo &info) {
+bool ReadHeaders(io::ByteReader &r, BmpInfo &info, const PixelLimit &inLimit, bool &outOver) {
     const size_t fileSize = r.size();
     if (r.u8() != 'B' || r.u8() != 'M')
         return false;
@@ -167,11 +165,12 @@ bool ReadHeaders(io::ByteReader &r, BmpInfo &info) {
     info.topDown = height < 0;
     if (info.topDown)
         height = -height;
-    if (info.width > kMaxSide || height > kMaxSide)
+    // The caller's limit (within the layers' own) before anything of the picture is read.
+    if (!inLimit.Allows(info.width, height)) {
+        outOver = true;
         return false;
+    }
     info.height = static_cast<int32_t>(height);
-    if (uint64_t(info.width) * uint64_t(info.height) > kMaxPixels)
-        return false;
 
     // Encoding by header family: OS/2 2.x numbers 3 and 4 are Huffman and RLE24, not bit fields.
     bool alphaBitfields = false;
@@ -467,10 +466,14 @@ bool IndicesInPalette(const BmpInfo &info, const BitmapView &v) {
 
 } // namespace
 
-HBITMAP LoadBitmapFromMemory(std::span<const uint8_t> data) {
+HBITMAP LoadBitmapFromMemory(std::span<const uint8_t> data, const PixelLimit &inLimit, bool *outOverLimit) {
     io::ByteReader r(data);
     BmpInfo info;
-    if (!ReadHeaders(r, info))
+    bool over = false;
+    const bool read = ReadHeaders(r, info, inLimit, over);
+    if (outOverLimit)
+        *outOverLimit = over;
+    if (!read)
         return 0;
 
     info.alpha16 = AnyAlpha16(data, info);
@@ -571,7 +574,10 @@ HBITMAP StretchedCopy(HBITMAP src, int cx, int cy) {
 
 } // namespace
 
-HBITMAP LoadImage(const QString &path, uint32_t type, int cx, int cy, uint32_t flags) {
+HBITMAP LoadImage(const QString &path, uint32_t type, int cx, int cy, uint32_t flags,
+                  const PixelLimit &inLimit, bool *outOverLimit) {
+    if (outOverLimit)
+        *outOverLimit = false;
     // Only bitmap files are loaded here (resources of executables and icons have their own
     // readers); the result is always a section, with or without LR_CREATEDIBSECTION.
     if (type != IMAGE_BITMAP || !(flags & LR_LOADFROMFILE) || cx < 0 || cy < 0)
@@ -579,7 +585,7 @@ HBITMAP LoadImage(const QString &path, uint32_t type, int cx, int cy, uint32_t f
     const auto bytes = sys::ReadFileBytes(path, kMaxFileBytes);
     if (!bytes)
         return 0;
-    const HBITMAP bmp = LoadBitmapFromMemory(*bytes);
+    const HBITMAP bmp = LoadBitmapFromMemory(*bytes, inLimit, outOverLimit);
     if (!bmp || (cx == 0 && cy == 0))
         return bmp;
     BitmapView v;
@@ -591,7 +597,9 @@ HBITMAP LoadImage(const QString &path, uint32_t type, int cx, int cy, uint32_t f
     const int h = cy ? cy : v.height;
     if (w == v.width && h == v.height)
         return bmp;
-    if (w > kMaxSide || h > kMaxSide || uint64_t(w) * uint64_t(h) > kMaxPixels) {
+    if (!inLimit.Allows(w, h)) {
+        if (outOverLimit)
+            *outOverLimit = true;
         DeleteObject(bmp);
         return 0;
     }

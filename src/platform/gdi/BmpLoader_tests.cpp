@@ -1,6 +1,8 @@
 // The BMP loader against the BMP conformance suite (pixels compared with Qt's reader and, when it
 // is installed, ImageMagick's), and against small files made here for each rule of the loader.
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_testkit.h"
+#include "platform/gdi/oversize_testkit.h"
 #include "platform/sys/ByteReader.h"
 
 #include <QBuffer>
@@ -118,7 +120,7 @@ std::vector<uint8_t> Palette(int entries) {
 struct Loaded {
     HBITMAP bmp = 0;
     BitmapView v;
-    explicit Loaded(std::span<const uint8_t> data) : bmp(LoadBitmapFromMemory(data)) {
+    explicit Loaded(std::span<const uint8_t> data) : bmp(LoadBitmapFromMemory(data, kLayerLimit)) {
         if (bmp) {
             EXPECT_TRUE(GetBitmapView(bmp, v));
         }
@@ -297,7 +299,7 @@ TEST(BmpLoaderSuite, BadFilesAreRefusedWithoutLeaks) {
         SCOPED_TRACE(f.toStdString());
         const auto data = ReadAll(kSuite + "b/" + f);
         ASSERT_FALSE(data.empty());
-        const HBITMAP bmp = LoadBitmapFromMemory(data);
+        const HBITMAP bmp = LoadBitmapFromMemory(data, kLayerLimit);
         EXPECT_EQ(bmp, 0u);
         if (bmp)
             DeleteObject(bmp);
@@ -491,7 +493,7 @@ TEST(BmpLoader, SmallestFilesOurWriterMakesLoad) {
 
     // One byte short of the pixel row: refused, as is every shorter prefix.
     for (size_t n = 0; n < b1.size(); ++n)
-        EXPECT_EQ(LoadBitmapFromMemory(std::span(b1).first(n)), 0u) << n << " bytes";
+        EXPECT_EQ(LoadBitmapFromMemory(std::span(b1).first(n), kLayerLimit), 0u) << n << " bytes";
 }
 
 // ---- what is refused ---------------------------------------------------------------------------
@@ -581,14 +583,14 @@ TEST(BmpLoader, MalformedHeadersAreRefused) {
     for (const Case &c : cases) {
         Bmp b = c.base();
         c.change(b);
-        const HBITMAP bmp = LoadBitmapFromMemory(b.bytes());
+        const HBITMAP bmp = LoadBitmapFromMemory(b.bytes(), kLayerLimit);
         EXPECT_EQ(bmp, 0u) << c.what;
         if (bmp)
             DeleteObject(bmp);
     }
     auto wrongSignature = Base8().bytes();
     wrongSignature[1] = 'A';
-    EXPECT_EQ(LoadBitmapFromMemory(wrongSignature), 0u);
+    EXPECT_EQ(LoadBitmapFromMemory(wrongSignature, kLayerLimit), 0u);
     EXPECT_EQ(LiveObjectCount(), live);
 }
 
@@ -900,11 +902,62 @@ TEST(BmpLoader, RleOverflowsAreRefused) {
          }()},
     };
     for (const Case &c : cases) {
-        const HBITMAP bmp = LoadBitmapFromMemory(c.data);
+        const HBITMAP bmp = LoadBitmapFromMemory(c.data, kLayerLimit);
         EXPECT_EQ(bmp, 0u) << c.what;
         if (bmp)
             DeleteObject(bmp);
     }
+}
+
+// The caller's limit holds for the size the header states, before anything is allocated: RLE4 and
+// RLE8 bitmaps whose data is the end-of-bitmap code alone load at the limit and are refused one side
+// or one pixel over it, told as over the limit; one of 120 bytes stating 5000 x 5000 is refused
+// within a few megabytes of address space (and loads within the layers' own limit); a bitmap
+// refused for its bytes is not over the limit. LoadImage holds the file and a size asked for to it.
+TEST(BmpLoader, TheCallersLimitHoldsForTheStatedSize) {
+    for (int bits : {4, 8}) {
+        SCOPED_TRACE(bits);
+        const auto small = oversize::RleBMP(20, 10, bits);
+        bool over = true;
+        HBITMAP bmp = LoadBitmapFromMemory(small, PixelLimit{20, 200}, &over);
+        EXPECT_NE(bmp, 0u);
+        EXPECT_FALSE(over);
+        DeleteObject(bmp);
+        for (const PixelLimit limit : {PixelLimit{19, 200}, PixelLimit{20, 199}}) {
+            over = false;
+            EXPECT_EQ(LoadBitmapFromMemory(small, limit, &over), 0u);
+            EXPECT_TRUE(over);
+        }
+        const auto big = oversize::RleBMP(5000, 5000, bits);
+        EXPECT_TRUE(gditest::RunsWithinMemory(size_t(8) << 20, [&] {
+            bool refused = false;
+            return LoadBitmapFromMemory(big, PixelLimit{32760, 3000000}, &refused) == 0 && refused;
+        }));
+        bmp = LoadBitmapFromMemory(big, kLayerLimit, &over);
+        EXPECT_NE(bmp, 0u);
+        EXPECT_FALSE(over);
+        DeleteObject(bmp);
+    }
+    auto cut = oversize::RleBMP(20, 10, 8);
+    cut.resize(30);
+    bool over = true;
+    EXPECT_EQ(LoadBitmapFromMemory(cut, PixelLimit{20, 200}, &over), 0u);
+    EXPECT_FALSE(over);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("rle.bmp");
+    ASSERT_TRUE(oversize::Write(path, oversize::RleBMP(20, 10, 8)));
+    const uint32_t flags = LR_LOADFROMFILE | LR_CREATEDIBSECTION;
+    over = false;
+    EXPECT_EQ(LoadImage(path, IMAGE_BITMAP, 0, 0, flags, PixelLimit{19, 200}, &over), 0u);
+    EXPECT_TRUE(over);
+    over = false;
+    EXPECT_EQ(LoadImage(path, IMAGE_BITMAP, 40, 20, flags, PixelLimit{32, 400}, &over), 0u);
+    EXPECT_TRUE(over);
+    const HBITMAP stretched = LoadImage(path, IMAGE_BITMAP, 40, 10, flags, PixelLimit{40, 400}, &over);
+    EXPECT_NE(stretched, 0u);
+    EXPECT_FALSE(over);
+    DeleteObject(stretched);
 }
 
 // ---- loading from a file -----------------------------------------------------------------------
@@ -924,17 +977,17 @@ TEST(BmpLoader, LoadImageFromFile) {
     }
     const uint32_t flags = LR_LOADFROMFILE | LR_CREATEDIBSECTION;
     {
-        Loaded l(LoadImage(path, IMAGE_BITMAP, 0, 0, flags));
+        Loaded l(LoadImage(path, IMAGE_BITMAP, 0, 0, flags, kLayerLimit));
         ASSERT_NE(l.bmp, 0u);
         EXPECT_EQ(l.v.width, 2);
         EXPECT_EQ(l.row(0)[2], 255);
     }
-    EXPECT_EQ(LoadImage(path, 1 /* an icon */, 0, 0, flags), 0u);
-    EXPECT_EQ(LoadImage(path, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION), 0u);
-    EXPECT_EQ(LoadImage(dir.filePath("missing.bmp"), IMAGE_BITMAP, 0, 0, flags), 0u);
+    EXPECT_EQ(LoadImage(path, 1 /* an icon */, 0, 0, flags, kLayerLimit), 0u);
+    EXPECT_EQ(LoadImage(path, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION, kLayerLimit), 0u);
+    EXPECT_EQ(LoadImage(dir.filePath("missing.bmp"), IMAGE_BITMAP, 0, 0, flags, kLayerLimit), 0u);
 
     // A size asked for: the picture stretched to it, depth kept.
-    Loaded big(LoadImage(path, IMAGE_BITMAP, 4, 3, flags));
+    Loaded big(LoadImage(path, IMAGE_BITMAP, 4, 3, flags, kLayerLimit));
     ASSERT_NE(big.bmp, 0u);
     EXPECT_EQ(big.v.width, 4);
     EXPECT_EQ(big.v.height, 3);

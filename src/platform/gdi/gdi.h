@@ -47,6 +47,8 @@
 //
 // The screen's context (GetDC(0)) has no pixels: drawing on it does nothing, reading gives
 // CLR_INVALID, copying from it copies nothing.
+#include "platform/gdi/PixelLimit.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -385,10 +387,15 @@ HBITMAP GetSelectedBitmap(HDC hdc);
 // in the file's order (bottom-up for a positive height), with its colour table. Accepts the core
 // (12-byte), info (40), V2/V3 (52/56), V4 (108) and V5 (124) headers, bit fields at 16 and 32 bits,
 // top-down files. Returns 0 for anything malformed, never reading outside the data or allocating
-// more than the file can describe.
-HBITMAP LoadBitmapFromMemory(std::span<const uint8_t> data);
-// LoadImage(path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION).
-HBITMAP LoadImage(const QString &path, uint32_t type, int cx, int cy, uint32_t flags);
+// more than the file can describe, and 0 for a bitmap whose header states a size beyond the
+// caller's limit, tested before anything of it is allocated or decoded (*outOverLimit then true,
+// where the caller asks).
+HBITMAP LoadBitmapFromMemory(std::span<const uint8_t> data, const PixelLimit &inLimit,
+                             bool *outOverLimit = nullptr);
+// LoadImage(path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION), the file's bitmap
+// and a size asked for held to the caller's limit.
+HBITMAP LoadImage(const QString &path, uint32_t type, int cx, int cy, uint32_t flags,
+                  const PixelLimit &inLimit, bool *outOverLimit = nullptr);
 
 // Number of live objects (for leak tests).
 size_t LiveObjectCount();

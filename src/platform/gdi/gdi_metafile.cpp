@@ -113,7 +113,7 @@ HBITMAP DibToBitmap(std::span<const uint8_t> bmi, std::span<const uint8_t> bits)
     f.u32le(uint32_t(14 + bmi.size()));
     f.bytes(bmi);
     f.bytes(bits);
-    return LoadBitmapFromMemory(f.buffer());
+    return LoadBitmapFromMemory(f.buffer(), PixelLimit(kLayerLimit.maxSide, kMaxDibPixels));
 }
 
 // Colour usage of device-independent bitmaps in records: a table of RGB entries, or one of 16-bit

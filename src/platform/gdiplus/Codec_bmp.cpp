@@ -2,7 +2,6 @@
 // images at their depth with their palette, images with alpha at 32 bits, others at 24, bottom-up.
 #include "platform/gdi/gdi.h"
 #include "platform/gdiplus/Codecs.h"
-#include "platform/gdiplus/PictureFile.h"
 #include "platform/sys/ByteReader.h"
 
 #include <bit>
@@ -37,11 +36,11 @@ public:
     bool Decode(uint32_t index, PixelStore &out) override {
         if (index != 0)
             return false;
-        // The header's size first: the raster layer's loader makes the whole bitmap.
-        int64_t w = 0, h = 0;
-        if (PictureFormatOf(*bytes_) == PictureFormat::BMP && PictureStatedSize(*bytes_, w, h) && !Admits(w, h))
-            return false;
-        const gdi::HBITMAP bmp = gdi::LoadBitmapFromMemory(*bytes_);
+        // The raster layer's loader tests the header's size against the limit before it makes the
+        // whole bitmap.
+        bool over = false;
+        const gdi::HBITMAP bmp = gdi::LoadBitmapFromMemory(*bytes_, Limit(), &over);
+        NoteOverLimit(over);
         if (!bmp)
             return false;
         const bool ok = BitmapToPixels(bmp, out);

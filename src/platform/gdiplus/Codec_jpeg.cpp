@@ -242,9 +242,9 @@ bool IsJPEGData(std::span<const uint8_t> bytes) {
     return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
-QImage DecodeJPEGToImage(std::span<const uint8_t> bytes) {
+QImage DecodeJPEGToImage(std::span<const uint8_t> bytes, const PixelLimit &inLimit) {
     QImage img;
-    const Status s = DecodeJPEGInto(bytes, [&img](int32_t w, int32_t h, bool, Image::Placement &where) {
+    const auto place = [&img](int32_t w, int32_t h, bool, Image::Placement &where) {
         if (!PixelStore::sizeAllowed(w, h))
             return false;
         img = QImage(w, h, QImage::Format_RGB32);
@@ -253,8 +253,8 @@ QImage DecodeJPEGToImage(std::span<const uint8_t> bytes) {
         where.top = img.bits();
         where.step = img.bytesPerLine();
         return true;
-    });
-    return s == Status::Ok ? img : QImage();
+    };
+    return DecodeJPEGInto(bytes, place, inLimit) == Status::Ok ? img : QImage();
 }
 
 std::unique_ptr<Decoder> OpenJPEG(const Bytes &bytes) {

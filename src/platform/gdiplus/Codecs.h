@@ -41,21 +41,21 @@ protected:
     void NoteOverLimit(bool inOver) { over_ = inOver; }
 
 private:
-    PixelLimit limit_;
+    // The layers' own until the opener sets its caller's (OpenDecoder always does).
+    PixelLimit limit_ = kLayerLimit;
     bool over_ = false;
 };
 
 // A decoder for the bytes, chosen by their signature, that decodes within the limit; nothing for
 // an unknown format, and nothing for a GIF whose screen or an image is beyond the limit (its
 // images are read when it is opened), with *outOverLimit set then.
-std::unique_ptr<Decoder> OpenDecoder(const Bytes &bytes, const PixelLimit &inLimit = {},
+std::unique_ptr<Decoder> OpenDecoder(const Bytes &bytes, const PixelLimit &inLimit,
                                      bool *outOverLimit = nullptr);
 
 std::unique_ptr<Decoder> OpenBMP(const Bytes &bytes);
 std::unique_ptr<Decoder> OpenPNG(const Bytes &bytes);
 std::unique_ptr<Decoder> OpenJPEG(const Bytes &bytes);
-std::unique_ptr<Decoder> OpenGIF(const Bytes &bytes, const PixelLimit &inLimit = {},
-                                 bool *outOverLimit = nullptr);
+std::unique_ptr<Decoder> OpenGIF(const Bytes &bytes, const PixelLimit &inLimit, bool *outOverLimit = nullptr);
 std::unique_ptr<Decoder> OpenTIFF(const Bytes &bytes);
 // Icons and cursors: one entry as 32-bit straight ARGB (Codec_ico.cpp tells which).
 std::unique_ptr<Decoder> OpenICO(const Bytes &bytes);
@@ -66,8 +66,8 @@ std::unique_ptr<Decoder> OpenWMF(const Bytes &bytes); // placeable or bare
 
 // The first picture straight into the caller's memory (Image::DecodeInto); Declined when the
 // bytes are not of the format, ValueOverflow when the size they state is beyond the limit.
-Status DecodePNGInto(std::span<const uint8_t> bytes, const Image::Place &place, const PixelLimit &inLimit = {});
-Status DecodeJPEGInto(std::span<const uint8_t> bytes, const Image::Place &place, const PixelLimit &inLimit = {});
+Status DecodePNGInto(std::span<const uint8_t> bytes, const Image::Place &place, const PixelLimit &inLimit);
+Status DecodeJPEGInto(std::span<const uint8_t> bytes, const Image::Place &place, const PixelLimit &inLimit);
 
 // A bitmap handle's pixels, upright, in the nearest format of the layer.
 bool BitmapToPixels(uint32_t bmp, PixelStore &out);

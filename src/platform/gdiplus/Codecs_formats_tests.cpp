@@ -27,7 +27,7 @@ using MetafileCodec = gptest::Session;
 
 std::unique_ptr<Image> Load(const std::vector<uint8_t> &bytes) {
     auto s = Stream::FromBytes(bytes);
-    return s ? Image::FromStream(*s) : nullptr;
+    return s ? Image::FromStream(*s, kLayerLimit) : nullptr;
 }
 
 // ---- icon fixtures -----------------------------------------------------------------------------
@@ -284,7 +284,7 @@ TEST_F(IconCodec, IconsWrittenByImageMagick) {
         int32_t w = 0, h = 0;
         const std::vector<uint8_t> rgba = gptest::ConvertToRGBA(one, w, h);
         ASSERT_EQ(rgba.size(), size_t(w) * size_t(h) * 4);
-        auto img = Image::FromFile(one);
+        auto img = Image::FromFile(one, kLayerLimit);
         ASSERT_NE(img, nullptr) << k;
         ASSERT_EQ(int(img->GetWidth()), w);
         ASSERT_EQ(int(img->GetHeight()), h);
@@ -458,7 +458,7 @@ TEST_F(MetafileCodec, InkscapePicturesAtTheirOwnSize) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
-        auto img = Image::FromFile(kMetafiles + c.file);
+        auto img = Image::FromFile(kMetafiles + c.file, kLayerLimit);
         ASSERT_NE(img, nullptr);
         EXPECT_EQ(img->GetRawFormat(), c.raw);
         ASSERT_EQ(int(img->GetWidth()), c.w);
@@ -632,7 +632,7 @@ TEST_F(MetafileCodec, HugelyScaledPicturesDecodeInBoundedMemory) {
     // headers that scale the records by tens of thousands over a picture of 40 x 40 pixels, with
     // transfers stretched across the whole scaled device that land beside the picture
     gditest::ExpectFoundMetafilesWithinMemory(size_t(16) << 20, [](const QString &file) {
-        auto img = Image::FromFile(file);
+        auto img = Image::FromFile(file, kLayerLimit);
         if (!img || img->GetWidth() != 40 || img->GetHeight() != 40)
             return false;
         for (int32_t y = 0; y < 40; ++y)

@@ -28,7 +28,7 @@ namespace {
 
 std::unique_ptr<Image> Load(const std::vector<uint8_t> &bytes) {
     auto s = Stream::FromBytes(bytes);
-    return s ? Image::FromStream(*s) : nullptr;
+    return s ? Image::FromStream(*s, kLayerLimit) : nullptr;
 }
 
 std::vector<uint8_t> Save(const Image &img, const CLSID &enc, int32_t param = -1,
@@ -188,16 +188,20 @@ TEST_F(Session, JpegBothWaysAndTheQualityParameter) {
 TEST_F(Session, JpegsOfMoreScansThanTheBoundAreRefused) {
     const auto decodeInto = [](const std::vector<uint8_t> &b) {
         std::vector<uint8_t> mem;
-        const Status s = Image::DecodeInto(b, [&mem](int32_t w, int32_t h, bool, Image::Placement &where) {
-            mem.assign(size_t(w) * size_t(h) * 4, 0);
-            where.top = mem.data();
-            where.step = w * 4;
-            return true;
-        });
+        const Status s = Image::DecodeInto(
+            b,
+            [&mem](int32_t w, int32_t h, bool, Image::Placement &where) {
+                mem.assign(size_t(w) * size_t(h) * 4, 0);
+                where.top = mem.data();
+                where.step = w * 4;
+                return true;
+            },
+            kLayerLimit);
         return s == Status::Ok;
     };
     const auto entries = [&](const std::vector<uint8_t> &b) {
-        return std::array<bool, 3>{Load(b) != nullptr, decodeInto(b), !DecodeJPEGToImage(b).isNull()};
+        return std::array<bool, 3>{Load(b) != nullptr, decodeInto(b),
+                                   !DecodeJPEGToImage(b, kLayerLimit).isNull()};
     };
     for (const int scans : {kMaxJpegScans, kMaxJpegScans + 1}) {
         SCOPED_TRACE(scans);
@@ -207,7 +211,7 @@ TEST_F(Session, JpegsOfMoreScansThanTheBoundAreRefused) {
         QImage q;
         ASSERT_TRUE(q.loadFromData(bytes.data(), int(bytes.size()), "JPEG")) << "a valid file";
         if (within) {
-            const QImage ours = DecodeJPEGToImage(bytes);
+            const QImage ours = DecodeJPEGToImage(bytes, kLayerLimit);
             ASSERT_EQ(ours.size(), QSize(48, 40));
             EXPECT_EQ(ours, q.convertToFormat(QImage::Format_RGB32));
         }
@@ -219,7 +223,7 @@ TEST_F(Session, JpegsOfMoreScansThanTheBoundAreRefused) {
     // The picture alone takes 64 MB at 32 bits, libjpeg's coefficients of a progressive file 48 MB.
     EXPECT_TRUE(gditest::RunsWithinMemory(size_t(200) << 20, [&] {
         return entries(*found) == std::array<bool, 3>{false, false, false} &&
-               !Image::FromFile(jpegtest::FoundManyScans());
+               !Image::FromFile(jpegtest::FoundManyScans(), kLayerLimit);
     }));
 }
 
@@ -608,7 +612,7 @@ TEST_F(Session, TiffAtEveryDepthReadBackByLibtiff) {
                     EXPECT_EQ(got, want) << c.depth << " " << x << "," << y;
             }
         // And ours reads its own file back the same.
-        auto back = Image::FromFile(file);
+        auto back = Image::FromFile(file, kLayerLimit);
         ASSERT_NE(back, nullptr);
         for (int y = 0; y < 11; y += 3)
             for (int x = 0; x < 19; x += 4)
@@ -639,7 +643,7 @@ TEST_F(Session, MultiPageTiffWrittenByLibtiff) {
         TIFFWriteDirectory(t);
     }
     TIFFClose(t);
-    auto img = Image::FromFile(file);
+    auto img = Image::FromFile(file, kLayerLimit);
     ASSERT_NE(img, nullptr);
     uint32_t n = 0;
     ASSERT_EQ(img->GetFrameCount(FrameDimensionPage, &n), Status::Ok);
@@ -662,7 +666,7 @@ TEST_F(Session, TiffPagesThatDoNotDecodeAreRefused) {
         SCOPED_TRACE(compression);
         const QString whole = path("whole.tif");
         ASSERT_TRUE(tifftest::Write16BitRGB(whole, W, H, compression));
-        auto img = Image::FromFile(whole);
+        auto img = Image::FromFile(whole, kLayerLimit);
         ASSERT_NE(img, nullptr);
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
@@ -675,7 +679,7 @@ TEST_F(Session, TiffPagesThatDoNotDecodeAreRefused) {
         } else {
             ASSERT_TRUE(tifftest::BreakFirstStrip(whole));
         }
-        EXPECT_EQ(Image::FromFile(whole), nullptr);
+        EXPECT_EQ(Image::FromFile(whole, kLayerLimit), nullptr);
     }
 }
 
@@ -701,8 +705,8 @@ TEST_F(Session, FilesClaimingMoreThanTheirPictureAreRefusedWithoutItsMemory) {
         ASSERT_LE(bytes.size(), 200u);
         std::unique_ptr<Image> fromFile, fromMemory;
         const int64_t grown = tifftest::PeakMemoryGrowth([&] {
-            fromFile = Image::FromFile(file);
-            fromMemory = Image::FromStream(*Stream::FromBytes(bytes));
+            fromFile = Image::FromFile(file, kLayerLimit);
+            fromMemory = Image::FromStream(*Stream::FromBytes(bytes), kLayerLimit);
         });
         EXPECT_EQ(fromFile, nullptr);
         EXPECT_EQ(fromMemory, nullptr);
@@ -711,7 +715,7 @@ TEST_F(Session, FilesClaimingMoreThanTheirPictureAreRefusedWithoutItsMemory) {
         else
             peakUnknown = true;
     }
-    auto real = Image::FromFile(dir + "text-real.png");
+    auto real = Image::FromFile(dir + "text-real.png", kLayerLimit);
     ASSERT_NE(real, nullptr);
     EXPECT_EQ(real->GetWidth(), 1u);
     EXPECT_EQ(At(real->pixels(), 0, 0) & 0xFFFFFF, 0x0000FFu);
@@ -784,14 +788,15 @@ TEST_F(Session, TiffStripsClaimingMoreThanTheirBytesCanDecodeToAreRefusedWithinT
                              : c.kind == PageKind::Bilevel ? tifftest::WriteBilevel(file, W, H, c.compression)
                                                            : tifftest::WriteGrey(file, W, H, c.compression);
         ASSERT_TRUE(written);
-        const int worst =
-            WorstDiff(Image::FromFile(file), W, H, [&](int x, int y) { return Want(c.kind, x, y); });
+        const int worst = WorstDiff(Image::FromFile(file, kLayerLimit), W, H,
+                                    [&](int x, int y) { return Want(c.kind, x, y); });
         ASSERT_GE(worst, 0) << "not read back whole";
         EXPECT_LE(worst, c.kind == PageKind::JpegGrey ? 8 : 0);
 
         ASSERT_TRUE(tifftest::ClaimPageSize(file, 16384, 16384));
         std::unique_ptr<Image> claimed;
-        const int64_t grown = tifftest::PeakMemoryGrowth([&] { claimed = Image::FromFile(file); });
+        const int64_t grown =
+            tifftest::PeakMemoryGrowth([&] { claimed = Image::FromFile(file, kLayerLimit); });
         EXPECT_EQ(claimed, nullptr);
         if (grown >= 0)
             EXPECT_LT(grown, int64_t(8) << 20) << "the refusal took " << grown / 1024 << " kB";
@@ -824,13 +829,14 @@ TEST_F(Session, AConditioningSegmentDoesNotMakeAHuffmanStripArithmetic) {
         SCOPED_TRACE(inTables ? "in the tables" : "in the strip");
         ASSERT_TRUE(inTables ? tifftest::WriteJpegStrip(file, W, H, jpeg, tables)
                              : tifftest::WriteJpegStrip(file, W, H, conditioned));
-        const int worst = WorstDiff(Image::FromFile(file), W, H,
+        const int worst = WorstDiff(Image::FromFile(file, kLayerLimit), W, H,
                                     [](int x, int y) { return Want(PageKind::JpegGrey, x, y); });
         ASSERT_GE(worst, 0) << "not read back whole";
         EXPECT_LE(worst, 8);
         ASSERT_TRUE(tifftest::ClaimPageSize(file, 16384, 16384));
         std::unique_ptr<Image> claimed;
-        const int64_t grown = tifftest::PeakMemoryGrowth([&] { claimed = Image::FromFile(file); });
+        const int64_t grown =
+            tifftest::PeakMemoryGrowth([&] { claimed = Image::FromFile(file, kLayerLimit); });
         EXPECT_EQ(claimed, nullptr);
         if (grown >= 0) {
             EXPECT_LT(grown, int64_t(8) << 20) << "the refusal took " << grown / 1024 << " kB";
@@ -859,7 +865,7 @@ TEST_F(Session, AnArithmeticFrameInTheTablesDoesNotLiftAHuffmanStripsBound) {
     ASSERT_TRUE(tifftest::WriteJpegStrip(file, W, H, jpeg, tables, 3));
     ASSERT_TRUE(tifftest::ClaimPageSize(file, 8192, 8192));
     std::unique_ptr<Image> claimed;
-    const int64_t grown = tifftest::PeakMemoryGrowth([&] { claimed = Image::FromFile(file); });
+    const int64_t grown = tifftest::PeakMemoryGrowth([&] { claimed = Image::FromFile(file, kLayerLimit); });
     EXPECT_EQ(claimed, nullptr);
     if (grown < 0)
         GTEST_SKIP() << "the system does not tell the peak of the resident memory";
@@ -879,7 +885,7 @@ TEST_F(Session, TiffPagesWhoseBytesFillThemStillOpen) {
     for (uint16_t compression : {uint16_t(COMPRESSION_LZW), uint16_t(COMPRESSION_DEFLATE)}) {
         SCOPED_TRACE(compression);
         ASSERT_TRUE(tifftest::Write16BitRGB(file, 1200, 900, compression));
-        EXPECT_EQ(WorstDiff(Image::FromFile(file), 1200, 900,
+        EXPECT_EQ(WorstDiff(Image::FromFile(file, kLayerLimit), 1200, 900,
                             [](int x, int y) {
                                 return 0xFF000000u | uint32_t(tifftest::Channel(x, y, 0)) << 16 |
                                        uint32_t(tifftest::Channel(x, y, 1)) << 8 | tifftest::Channel(x, y, 2);
@@ -888,7 +894,9 @@ TEST_F(Session, TiffPagesWhoseBytesFillThemStillOpen) {
         ASSERT_TRUE(
             tifftest::detail::WritePage(file, 4000, 4000, 8, 3, PHOTOMETRIC_RGB, compression, false,
                                         [](int32_t, uint8_t *b) { std::fill(b, b + 12000, uint8_t(255)); }));
-        EXPECT_EQ(WorstDiff(Image::FromFile(file), 4000, 4000, [](int, int) { return 0xFFFFFFFFu; }), 0);
+        EXPECT_EQ(
+            WorstDiff(Image::FromFile(file, kLayerLimit), 4000, 4000, [](int, int) { return 0xFFFFFFFFu; }),
+            0);
     }
     for (const bool arithmetic : {false, true}) {
         SCOPED_TRACE(arithmetic);
@@ -896,7 +904,8 @@ TEST_F(Session, TiffPagesWhoseBytesFillThemStillOpen) {
         EXPECT_EQ(jpeg.size() * 512 < size_t(2048) * 2048, arithmetic)
             << "pixels a byte beyond Huffman coding";
         ASSERT_TRUE(tifftest::WriteJpegStrip(file, 2048, 2048, jpeg));
-        const int worst = WorstDiff(Image::FromFile(file), 2048, 2048, [](int, int) { return 0xFFC8C8C8u; });
+        const int worst =
+            WorstDiff(Image::FromFile(file, kLayerLimit), 2048, 2048, [](int, int) { return 0xFFC8C8C8u; });
         ASSERT_GE(worst, 0) << "not read";
         EXPECT_LE(worst, 1);
     }
@@ -1004,8 +1013,8 @@ TEST_F(Session, TiffPagesWhoseBytesFillThemStillOpen) {
         if (!TIFFIsCODECConfigured(c.page.compression))
             continue; // a libtiff built without it
         ASSERT_TRUE(tifftest::WriteFlatPage(file, c.page));
-        const int worst =
-            WorstDiff(Image::FromFile(file), int(c.page.w), int(c.page.h), [&](int, int) { return c.want; });
+        const int worst = WorstDiff(Image::FromFile(file, kLayerLimit), int(c.page.w), int(c.page.h),
+                                    [&](int, int) { return c.want; });
         ASSERT_GE(worst, 0) << "not read";
         EXPECT_LE(worst, c.tolerance);
     }
@@ -1028,7 +1037,7 @@ TEST_F(Session, BmpBothWays) {
         QImage q(file);
         ASSERT_FALSE(q.isNull());
         q = q.convertToFormat(QImage::Format_ARGB32);
-        auto back = Image::FromFile(file);
+        auto back = Image::FromFile(file, kLayerLimit);
         ASSERT_NE(back, nullptr);
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 9; ++x) {
@@ -1042,7 +1051,7 @@ TEST_F(Session, BmpBothWays) {
         for (int x = 0; x < 5; ++x)
             src.setPixel(x, y, Pattern(x, y));
     ASSERT_TRUE(src.save(path("qt.bmp"), "BMP"));
-    auto ours = Image::FromFile(path("qt.bmp"));
+    auto ours = Image::FromFile(path("qt.bmp"), kLayerLimit);
     ASSERT_NE(ours, nullptr);
     EXPECT_EQ(ours->GetRawFormat(), ImageFormatBMP);
     for (int y = 0; y < 3; ++y)
@@ -1130,7 +1139,7 @@ TEST_F(Session, HostileBytesAreRefused) {
     }
     EXPECT_EQ(Load({}), nullptr);
     Status s = Status::Ok;
-    EXPECT_EQ(Image::FromFile(path("missing.png"), &s), nullptr);
+    EXPECT_EQ(Image::FromFile(path("missing.png"), kLayerLimit, &s), nullptr);
     EXPECT_EQ(s, Status::FileNotFound);
 }
 
@@ -1195,7 +1204,7 @@ TEST_F(Session, TiffPagesShowAsStoredWhateverTheirOrientation) {
     ASSERT_EQ(all.size(), frame * files.size());
     for (qsizetype n = 0; n < files.size(); ++n) {
         SCOPED_TRACE(files[n].toStdString());
-        auto img = Image::FromFile(files[n]);
+        auto img = Image::FromFile(files[n], kLayerLimit);
         ASSERT_NE(img, nullptr);
         ASSERT_EQ(int(img->GetWidth()), W);
         ASSERT_EQ(int(img->GetHeight()), H);

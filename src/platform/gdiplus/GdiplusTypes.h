@@ -2,6 +2,8 @@
 // Values, records and identifiers of the graphics library layer: status codes, pixel formats, the
 // drawing modes, GUIDs and the encoder records. The numbers are the library's published ones, so
 // that code written against its documentation reads the same here.
+#include "platform/gdi/PixelLimit.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -29,20 +31,11 @@ enum class Status : int32_t {
     GdiplusNotInitialized = 18,
 };
 
-// The largest picture a caller of a reader takes: its sides and its pixels. A decoder tests the
+// The largest picture a caller of a reader takes (platform/gdi/PixelLimit.h): a decoder tests the
 // size a page or frame states against it before it allocates anything for that picture, and
 // refuses one beyond it (Status::ValueOverflow from the image's constructors and frame selection).
-// The default is the largest image the layer makes at all (sides up to 65535, 2^28 pixels).
-struct PixelLimit {
-    int64_t maxSide = 65535;
-    int64_t maxPixels = int64_t(1) << 28;
-    // Sides of at least 1 within both this limit and the layer's own.
-    bool Allows(int64_t w, int64_t h) const {
-        const int64_t side = maxSide < 65535 ? maxSide : 65535;
-        const int64_t pixels = maxPixels < (int64_t(1) << 28) ? maxPixels : int64_t(1) << 28;
-        return w >= 1 && h >= 1 && w <= side && h <= side && w * h <= pixels;
-    }
-};
+using PixelLimit = gdi::PixelLimit;
+using gdi::kLayerLimit;
 
 using ARGB = uint32_t; // alpha in the top byte, then red, green, blue
 inline constexpr ARGB MakeARGB(uint8_t a, uint8_t r, uint8_t g, uint8_t b) {

@@ -64,7 +64,7 @@ std::unique_ptr<Image> Image::FromBytes(std::shared_ptr<const std::vector<uint8_
     }
 }
 
-std::unique_ptr<Image> Image::FromFile(const QString &path, Status *status, const PixelLimit &limit) {
+std::unique_ptr<Image> Image::FromFile(const QString &path, const PixelLimit &limit, Status *status) {
     if (!IsStarted())
         return Set(status, Status::GdiplusNotInitialized), nullptr;
     if (!QFileInfo(path).isFile())
@@ -79,7 +79,7 @@ std::unique_ptr<Image> Image::FromFile(const QString &path, Status *status, cons
     }
 }
 
-std::unique_ptr<Image> Image::FromStream(const Stream &stream, Status *status, const PixelLimit &limit) {
+std::unique_ptr<Image> Image::FromStream(const Stream &stream, const PixelLimit &limit, Status *status) {
     return FromBytes(stream.shared(), status, limit);
 }
 

@@ -33,10 +33,10 @@ public:
     // refused before anything of that size is allocated (ValueOverflow, here and from
     // SelectActiveFrame). Status: FileNotFound, UnknownImageFormat, ValueOverflow, OutOfMemory,
     // GdiplusNotInitialized.
-    static std::unique_ptr<Image> FromFile(const QString &path, Status *status = nullptr,
-                                           const PixelLimit &limit = {});
-    static std::unique_ptr<Image> FromStream(const Stream &stream, Status *status = nullptr,
-                                             const PixelLimit &limit = {});
+    static std::unique_ptr<Image> FromFile(const QString &path, const PixelLimit &limit,
+                                           Status *status = nullptr);
+    static std::unique_ptr<Image> FromStream(const Stream &stream, const PixelLimit &limit,
+                                             Status *status = nullptr);
     // A copy of a bitmap's pixels, upright as its header describes its rows. With no palette given,
     // a section's colour table is the palette of an indexed copy; 32-bit pixels become
     // PixelFormat32bppRGB (the alpha bytes are not carried), 16-bit ones 24-bit.
@@ -63,7 +63,7 @@ public:
     // entries) and gives the memory, or false to decline. Declined for other formats and when
     // declined, ValueOverflow (place is not called) when the header states a size beyond the
     // limit, UnknownImageFormat when the bytes do not decode (the memory then holds a part).
-    static Status DecodeInto(std::span<const uint8_t> bytes, const Place &place, const PixelLimit &limit = {});
+    static Status DecodeInto(std::span<const uint8_t> bytes, const Place &place, const PixelLimit &limit);
     // A new image of its own memory, zeroed (indexed formats get a black palette).
     static std::unique_ptr<Image> Create(int32_t width, int32_t height, PixelFormat format,
                                          Status *status = nullptr);

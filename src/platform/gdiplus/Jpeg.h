@@ -9,6 +9,8 @@
 // file of thousands of scans keeps a decoder busy for many seconds, a 1 MB one for minutes. Encoders
 // write ten scans for the standard progression and a few dozen at most for tuned ones; a file whose
 // scans go past kMaxJpegScans is refused when the first scan past it begins.
+#include "platform/gdiplus/GdiplusTypes.h"
+
 #include <cstdio>
 // (after cstdio, which it needs)
 #include <jpeglib.h>
@@ -76,7 +78,8 @@ bool IsJPEGData(std::span<const uint8_t> bytes);
 
 // JPEG bytes decoded by the codec (the bound on scans and the codec's refusal of a file cut short
 // included) into an image of Format_RGB32; a null image for bytes that are not JPEG or that the
-// codec refuses, and for a picture beyond the layer's size limits.
-QImage DecodeJPEGToImage(std::span<const uint8_t> bytes);
+// codec refuses, and for a picture beyond the caller's limit (tested on the frame header before
+// anything of the picture is allocated).
+QImage DecodeJPEGToImage(std::span<const uint8_t> bytes, const PixelLimit &inLimit);
 
 } // namespace gdiplus

@@ -192,9 +192,12 @@ QImage ImageOfPixels(const PixelStore &px) {
     return img;
 }
 
-QImage Decoded(std::unique_ptr<Decoder> decoder) {
+QImage Decoded(std::unique_ptr<Decoder> decoder, const PixelLimit &limit) {
     PixelStore px;
-    if (!decoder || !decoder->Decode(0, px))
+    if (!decoder)
+        return QImage();
+    decoder->SetLimit(limit);
+    if (!decoder->Decode(0, px))
         return QImage();
     return ImageOfPixels(px);
 }
@@ -215,10 +218,6 @@ QImage ByToolkit(std::span<const uint8_t> b, const char *format) {
     reader.setDecideFormatFromContent(false);
     reader.setAllocationLimit(kToolkitAllocationMiB);
     return ThirtyTwoBit(reader.read());
-}
-
-bool Within(int64_t w, int64_t h, int64_t maxPixels) {
-    return w >= 1 && h >= 1 && w <= 65535 && h <= 65535 && w * h <= maxPixels;
 }
 
 } // namespace
@@ -410,20 +409,28 @@ bool PictureFileStatedSize(const QString &path, int64_t &w, int64_t &h) {
     return PictureStatedSize(bytesOf(bytes), w, h);
 }
 
-QImage ReadPicture(const std::shared_ptr<const std::vector<uint8_t>> &bytes, int64_t inMaxPixels) {
+QImage ReadPicture(const std::shared_ptr<const std::vector<uint8_t>> &bytes, const PixelLimit &inLimit,
+                   bool *outOverLimit) {
+    if (outOverLimit)
+        *outOverLimit = false;
     if (!bytes || bytes->empty())
         return QImage();
     const std::span<const uint8_t> b(*bytes);
     int64_t w = 0, h = 0;
-    if (!PictureStatedSize(b, w, h) || !Within(w, h, inMaxPixels))
+    if (!PictureStatedSize(b, w, h))
         return QImage();
+    if (!inLimit.Allows(w, h)) {
+        if (outOverLimit)
+            *outOverLimit = w >= 1 && h >= 1;
+        return QImage();
+    }
     try {
         switch (PictureFormatOf(b)) {
         case PictureFormat::PNG:
-            return Decoded(OpenPNG(bytes));
+            return Decoded(OpenPNG(bytes), inLimit);
         case PictureFormat::BMP: {
             // The raster layer's loader, which refuses a bitmap whose pixels are not all there.
-            const gdi::HBITMAP bmp = gdi::LoadBitmapFromMemory(b);
+            const gdi::HBITMAP bmp = gdi::LoadBitmapFromMemory(b, inLimit);
             if (!bmp)
                 return QImage();
             PixelStore px;
@@ -439,7 +446,7 @@ QImage ReadPicture(const std::shared_ptr<const std::vector<uint8_t>> &bytes, int
         }
         case PictureFormat::TIFF:
             // The layer's TIFF decoder (the first page), with its own bounds.
-            return Decoded(OpenTIFF(bytes));
+            return Decoded(OpenTIFF(bytes), inLimit);
         case PictureFormat::JPEG:
         case PictureFormat::ICO:
         case PictureFormat::CUR:
@@ -448,11 +455,12 @@ QImage ReadPicture(const std::shared_ptr<const std::vector<uint8_t>> &bytes, int
         }
         // The codec's JPEG decoding, with its bound on scans and its refusal of a file cut short.
         if (b.size() >= 2 && b[0] == 0xFF && b[1] == 0xD8)
-            return DecodeJPEGToImage(b);
+            return DecodeJPEGToImage(b, inLimit);
         if (IconEntry e; FirstIconEntry(b, e)) {
             if (e.png)
                 return Decoded(
-                    OpenPNG(std::make_shared<const std::vector<uint8_t>>(e.data.begin(), e.data.end())));
+                    OpenPNG(std::make_shared<const std::vector<uint8_t>>(e.data.begin(), e.data.end())),
+                    inLimit);
             return ByToolkit(b, LE16(b, 2) == 2 ? "cur" : "ico");
         }
         QByteArray data = Unowned(b);

@@ -7,6 +7,8 @@
 // a bitmap icon or a file of the few plain formats it alone reads (PBM, PGM, PPM, XBM, XPM) only
 // after the stated size passed the limit and the bytes present can hold the picture, and then with
 // an allocation limit. No other bytes reach it.
+#include "platform/gdiplus/GdiplusTypes.h"
+
 #include <QIODevice>
 #include <QImage>
 #include <QString>
@@ -71,8 +73,9 @@ bool PictureFileStatedSize(const QString &path, int64_t &outWidth, int64_t &outH
 // The first picture of the bytes (the first frame of an animation, the first entry of an icon
 // file, the first page of a TIFF), as 32-bit pixels with straight alpha (Format_ARGB32) when it
 // has transparency and opaque (Format_RGB32) otherwise; a null image when the bytes do not decode
-// or the stated size is over inMaxPixels (nothing of that size is allocated then). Needs no start
-// of the graphics library.
-QImage ReadPicture(const std::shared_ptr<const std::vector<uint8_t>> &bytes, int64_t inMaxPixels);
+// or the stated size is beyond the caller's limit (nothing of that size is allocated then, and
+// *outOverLimit is set where the caller asks). Needs no start of the graphics library.
+QImage ReadPicture(const std::shared_ptr<const std::vector<uint8_t>> &bytes, const PixelLimit &inLimit,
+                   bool *outOverLimit = nullptr);
 
 } // namespace gdiplus

@@ -17,6 +17,8 @@ namespace {
 
 using gdiplus::PictureFormat;
 using Bytes = std::vector<uint8_t>;
+// The program's limit of a picture.
+constexpr gdiplus::PixelLimit kLimit{32760, 25000000};
 
 std::shared_ptr<const Bytes> Shared(const Bytes &b) {
     return std::make_shared<const Bytes>(b);
@@ -207,13 +209,14 @@ TEST(PictureFile, FilesStatingHugePicturesInAFewBytesAreRefusedWithinAFewMegabyt
         gditest::FoundHugeClaims(), size_t(16) << 20, [](const QString &f) {
             int64_t w = 0, h = 0;
             const auto b = sys::ReadFileBytes(f);
-            return gdiplus::PictureFileStatedSize(f, w, h) && b && gdiplus::ReadPicture(Shared(*b), 25000000).isNull();
+            return gdiplus::PictureFileStatedSize(f, w, h) && b &&
+                   gdiplus::ReadPicture(Shared(*b), kLimit).isNull();
         });
     // The layer's GIF decoder is not handed the image either.
     gditest::ExpectFoundFilesWithinResident({QStringLiteral("gif-5000x5000-frame-44-bytes.gif")},
                                             size_t(16) << 20, [](const QString &f) {
                                                 const auto b = sys::ReadFileBytes(f);
-                                                return b && !gdiplus::OpenGIF(Shared(*b));
+                                                return b && !gdiplus::OpenGIF(Shared(*b), kLimit);
                                             });
 }
 
@@ -233,17 +236,28 @@ TEST(PictureFile, ALargeFileOfNoFormatIsAnsweredFromItsFirstBytes) {
     }));
 }
 
+// The caller's limit holds for the stated size, its pixels and its sides, and a refusal for it is
+// told; a picture that does not decode is not over the limit.
 TEST(PictureFile, ThePixelLimitHoldsForTheStatedSize) {
     const Bytes png = Encoded(Picture(300, 200, gdiplus::PixelFormat24bppRGB, true), gdiplus::EncodePNG);
-    EXPECT_TRUE(gdiplus::ReadPicture(Shared(png), 300 * 200 - 1).isNull());
-    EXPECT_EQ(gdiplus::ReadPicture(Shared(png), 300 * 200).width(), 300);
+    bool over = false;
+    EXPECT_TRUE(gdiplus::ReadPicture(Shared(png), gdiplus::PixelLimit{65535, 300 * 200 - 1}, &over).isNull());
+    EXPECT_TRUE(over);
+    EXPECT_TRUE(gdiplus::ReadPicture(Shared(png), gdiplus::PixelLimit{299, 300 * 200}, &over).isNull());
+    EXPECT_TRUE(over);
+    EXPECT_EQ(gdiplus::ReadPicture(Shared(png), gdiplus::PixelLimit{300, 300 * 200}, &over).width(), 300);
+    EXPECT_FALSE(over);
+    const Bytes cut(png.begin(), png.begin() + std::ptrdiff_t(png.size() / 2));
+    over = true;
+    EXPECT_TRUE(gdiplus::ReadPicture(Shared(cut), kLimit, &over).isNull());
+    EXPECT_FALSE(over);
 }
 
 TEST(PictureFile, ValidPicturesReadAsTheirOwnReadersGiveThem) {
     // A GIF whose first image covers part of its screen: the toolkit's reading, background and all.
     const Bytes gif = SmallImageOnScreen(50, 40, 5, 7, 10, 10);
     const QImage byToolkit = ToolkitRead(gif);
-    const QImage read = gdiplus::ReadPicture(Shared(gif), 25000000);
+    const QImage read = gdiplus::ReadPicture(Shared(gif), kLimit);
     ASSERT_EQ(read.size(), QSize(50, 40));
     EXPECT_EQ(read.convertToFormat(QImage::Format_ARGB32), byToolkit);
     // A GIF of one colour over 9,000,000 pixels, as compressed as giflib writes it, is not taken
@@ -253,14 +267,14 @@ TEST(PictureFile, ValidPicturesReadAsTheirOwnReadersGiveThem) {
     ASSERT_TRUE(gdiplus::ReadGifFirstImage(flat, first));
     EXPECT_TRUE(first.complete);
     EXPECT_TRUE(gdiplus::GifDataCanFill(first)) << flat.size() << " bytes";
-    const QImage big = gdiplus::ReadPicture(Shared(flat), 25000000);
+    const QImage big = gdiplus::ReadPicture(Shared(flat), kLimit);
     ASSERT_EQ(big.size(), QSize(3000, 3000));
     EXPECT_EQ(big.pixel(2999, 2999), 0xFF2040C0u);
     // PNG bytes under any name, and a PNG icon entry, through the layer's PNG decoder.
     const gdiplus::PixelStore rgba = Picture(13, 7, gdiplus::PixelFormat32bppARGB, true);
     const Bytes png = Encoded(rgba, gdiplus::EncodePNG);
     for (const Bytes &b : {png, IconOf(png, 13)}) {
-        const QImage img = gdiplus::ReadPicture(Shared(b), 25000000);
+        const QImage img = gdiplus::ReadPicture(Shared(b), kLimit);
         ASSERT_EQ(img.format(), QImage::Format_ARGB32);
         ASSERT_EQ(img.size(), QSize(13, 7));
         for (int y = 0; y < 7; ++y)
@@ -273,16 +287,16 @@ TEST(PictureFile, ValidPicturesReadAsTheirOwnReadersGiveThem) {
     ASSERT_TRUE(gdiplus::EncodeJPEG(rgb, 95, jpeg));
     gdiplus::PixelStore decoded;
     ASSERT_TRUE(gdiplus::OpenJPEG(Shared(jpeg))->Decode(0, decoded));
-    const QImage photo = gdiplus::ReadPicture(Shared(jpeg), 25000000);
+    const QImage photo = gdiplus::ReadPicture(Shared(jpeg), kLimit);
     ASSERT_EQ(photo.format(), QImage::Format_RGB32);
     EXPECT_EQ(photo.pixel(5, 9), gptest::At(decoded, 5, 9));
     // Plain formats only the toolkit reads, in the loader's 32-bit form (a bitmap of one bit too).
     const std::string ppm = "P6\n2 1\n255\n\x10\x20\x30\x40\x50\x60", pbm = "P1\n2 1\n0 1\n";
-    const QImage plain = gdiplus::ReadPicture(Shared(Bytes(ppm.begin(), ppm.end())), 25000000);
+    const QImage plain = gdiplus::ReadPicture(Shared(Bytes(ppm.begin(), ppm.end())), kLimit);
     ASSERT_EQ(plain.size(), QSize(2, 1));
     EXPECT_EQ(plain.format(), QImage::Format_RGB32);
     EXPECT_EQ(plain.pixel(1, 0), 0xFF405060u);
-    const QImage mono = gdiplus::ReadPicture(Shared(Bytes(pbm.begin(), pbm.end())), 25000000);
+    const QImage mono = gdiplus::ReadPicture(Shared(Bytes(pbm.begin(), pbm.end())), kLimit);
     EXPECT_EQ(mono.format(), QImage::Format_RGB32);
     EXPECT_EQ(std::pair(mono.pixel(0, 0), mono.pixel(1, 0)), std::pair(0xFFFFFFFFu, 0xFF000000u));
     // A TIFF: the layer's decoder, its first page, within the pixel limit.
@@ -290,15 +304,15 @@ TEST(PictureFile, ValidPicturesReadAsTheirOwnReadersGiveThem) {
         Encoded(rgb, [](const gdiplus::PixelStore &p, Bytes &o) { return gdiplus::EncodeTIFF(p, 24, o); });
     gdiplus::PixelStore page;
     ASSERT_TRUE(gdiplus::OpenTIFF(Shared(tiff))->Decode(0, page));
-    const QImage scan = gdiplus::ReadPicture(Shared(tiff), 25000000);
+    const QImage scan = gdiplus::ReadPicture(Shared(tiff), kLimit);
     ASSERT_EQ(scan.size(), QSize(24, 16));
     EXPECT_EQ(scan.pixel(5, 9), gptest::At(page, 5, 9));
     EXPECT_EQ(scan.pixel(5, 9), gptest::At(rgb, 5, 9));
-    EXPECT_TRUE(gdiplus::ReadPicture(Shared(tiff), 24 * 16 - 1).isNull());
+    EXPECT_TRUE(gdiplus::ReadPicture(Shared(tiff), gdiplus::PixelLimit{65535, 24 * 16 - 1}).isNull());
     // A bitmap the raster layer refuses is no picture of this loader's.
     Bytes bmp = Encoded(rgb, gdiplus::EncodeBMP);
     bmp.resize(bmp.size() - 40);
-    EXPECT_TRUE(gdiplus::ReadPicture(Shared(bmp), 25000000).isNull());
+    EXPECT_TRUE(gdiplus::ReadPicture(Shared(bmp), kLimit).isNull());
 }
 
 TEST(PictureFile, AGifImageItsBytesCannotFillEndsTheAnimationBeforeIt) {
@@ -311,7 +325,7 @@ TEST(PictureFile, AGifImageItsBytesCannotFillEndsTheAnimationBeforeIt) {
         gif.push_back(v);
     const auto bytes = Shared(gif);
     EXPECT_TRUE(gditest::RunsWithinResident(size_t(8) << 20, [&] {
-        auto d = gdiplus::OpenGIF(bytes);
+        auto d = gdiplus::OpenGIF(bytes, kLimit);
         gdiplus::PixelStore px;
         return d && d->FrameCount() == 1 && d->Decode(0, px) && px.width() == 2;
     }));

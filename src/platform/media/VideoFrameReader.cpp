@@ -12,6 +12,7 @@ extern "C" {
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -96,9 +97,9 @@ AVFormatContext *OpenContainer(const QString &inPath, FileSource &source) {
     return opened < 0 ? nullptr : fmt;
 }
 
-// The option that has a decoder refuse a picture of more pixels than the reader takes.
-void LimitPixels(AVDictionary **inOptions) {
-    av_dict_set_int(inOptions, "max_pixels", VideoFrameReader::kMaxFramePixels, 0);
+// The option that has a decoder refuse a picture of more pixels than the caller's limit.
+void LimitPixels(AVDictionary **inOptions, const gdi::PixelLimit &inLimit) {
+    av_dict_set_int(inOptions, "max_pixels", std::min(inLimit.maxPixels, gdi::kLayerLimit.maxPixels), 0);
 }
 
 // The PNG chunks that the decoder inflates, into text or a colour profile, to whatever size their
@@ -145,7 +146,9 @@ int FirstVideoStream(const AVFormatContext *fmt) {
 } // namespace
 
 struct VideoFrameReader::State {
+    explicit State(const gdi::PixelLimit &inLimit) : limit(inLimit) {}
     QString path;
+    gdi::PixelLimit limit; // the caller's, for every frame
     FileSource source; // outlives fmt, which reads through it
     AVFormatContext *fmt = nullptr;
     int stream = -1;
@@ -188,7 +191,7 @@ struct VideoFrameReader::State {
             return false;
         codec->thread_count = 0; // as many as the machine gives
         AVDictionary *options = nullptr;
-        LimitPixels(&options);
+        LimitPixels(&options, limit);
         const int opened = avcodec_open2(codec, decoder, &options);
         av_dict_free(&options);
         if (opened < 0)
@@ -263,12 +266,12 @@ VideoFrameReader::VideoFrameReader() = default;
 
 VideoFrameReader::~VideoFrameReader() = default;
 
-bool VideoFrameReader::Open(const QString &inPath) {
+bool VideoFrameReader::Open(const QString &inPath, const gdi::PixelLimit &inLimit) {
     Close();
     // The libraries' own reports of damaged data (what the caller learns from the results) stay quiet.
     static std::once_flag quiet;
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
-    auto s = std::make_unique<State>();
+    auto s = std::make_unique<State>(inLimit);
     s->path = inPath;
     s->fmt = OpenContainer(inPath, s->source);
     if (!s->fmt)
@@ -280,7 +283,7 @@ bool VideoFrameReader::Open(const QString &inPath) {
         // packets within the same bound on pixels.
         std::vector<AVDictionary *> options(s->fmt->nb_streams, nullptr);
         for (AVDictionary *&o : options)
-            LimitPixels(&o);
+            LimitPixels(&o, inLimit);
         const int probed = avformat_find_stream_info(s->fmt, options.data());
         for (AVDictionary *&o : options)
             av_dict_free(&o);
@@ -295,8 +298,8 @@ bool VideoFrameReader::Open(const QString &inPath) {
         if (int(i) != s->stream)
             s->fmt->streams[i]->discard = AVDISCARD_ALL;
     const AVCodecParameters *p = s->Stream()->codecpar;
-    // A stream whose frames are larger than the reader takes is refused before anything is decoded.
-    if (p->width < 1 || p->height < 1 || int64_t(p->width) * p->height > kMaxFramePixels)
+    // A stream whose frames are larger than the caller's limit is refused before anything is decoded.
+    if (!inLimit.Allows(p->width, p->height))
         return false;
     s->width = p->width;
     s->height = p->height;

@@ -4,10 +4,12 @@
 // first. A file of any other container, whatever its name, is not opened.
 //
 // Open reads the container's header only: size and count can be judged (and a file refused) before
-// a single frame is decoded. A stream whose frames state more than kMaxFramePixels pixels is
-// refused there, and a frame that turns out larger than that is not decoded. Frames asked for in
+// a single frame is decoded. A stream whose frames state a size beyond the caller's limit is
+// refused there, and a frame that turns out of more pixels than it allows is not decoded. Frames asked for in
 // order are decoded in order; only a step backwards goes back to the start of the stream. A stream
 // whose header gives no frame count is counted by reading its packets, without decoding them.
+#include "platform/gdi/PixelLimit.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -17,17 +19,14 @@ namespace media {
 
 class VideoFrameReader {
 public:
-    // The largest frame read: the animation an import makes holds no larger one.
-    static constexpr int64_t kMaxFramePixels = 3000000;
-
     VideoFrameReader();
     ~VideoFrameReader();
     VideoFrameReader(const VideoFrameReader &) = delete;
     VideoFrameReader &operator=(const VideoFrameReader &) = delete;
 
     // Opens the file and finds its first video stream; false (and closed) when there is none, when
-    // its frames are larger than kMaxFramePixels, or when the file cannot be read.
-    bool Open(const QString &inPath);
+    // its frames are beyond the limit, or when the file cannot be read.
+    bool Open(const QString &inPath, const gdi::PixelLimit &inLimit);
     void Close();
     bool IsOpen() const;
 

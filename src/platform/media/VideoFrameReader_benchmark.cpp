@@ -12,6 +12,9 @@
 
 namespace {
 
+// The video import's frames: 3,000,000 pixels.
+constexpr gdi::PixelLimit kImportFrames{gdi::kLayerLimit.maxSide, 3000000};
+
 QString Clip() {
     const char *c = std::getenv("QUILLORA_BENCH_CLIP");
     return c ? QString::fromLocal8Bit(c) : QString();
@@ -19,7 +22,7 @@ QString Clip() {
 
 void BM_VideoReadAllFrames(benchmark::State &state) {
     media::VideoFrameReader r;
-    if (Clip().isEmpty() || !r.Open(Clip())) {
+    if (Clip().isEmpty() || !r.Open(Clip(), kImportFrames)) {
         state.SkipWithError("QUILLORA_BENCH_CLIP names no video");
         return;
     }
@@ -27,7 +30,7 @@ void BM_VideoReadAllFrames(benchmark::State &state) {
     std::vector<uint8_t> px(size_t(stride) * r.Height());
     int64_t frames = 0;
     for (auto _ : state) {
-        r.Open(Clip());
+        r.Open(Clip(), kImportFrames);
         const int64_t n = r.FrameCount();
         for (int64_t i = 0; i < n; ++i)
             if (!r.ReadFrame(i, px.data(), stride)) {
@@ -59,7 +62,7 @@ BENCHMARK(BM_VideoReadAllFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_VideoOpenAndCount(benchmark::State &state) {
     media::VideoFrameReader r;
     for (auto _ : state) {
-        if (Clip().isEmpty() || !r.Open(Clip())) {
+        if (Clip().isEmpty() || !r.Open(Clip(), kImportFrames)) {
             state.SkipWithError("QUILLORA_BENCH_CLIP names no video");
             return;
         }

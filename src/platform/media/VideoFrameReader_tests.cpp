@@ -21,6 +21,9 @@
 
 namespace {
 
+// The video import's frames: 3,000,000 pixels.
+constexpr gdi::PixelLimit kImportFrames{gdi::kLayerLimit.maxSide, 3000000};
+
 bool Have(const char *tool) {
     return !QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty();
 }
@@ -272,7 +275,7 @@ TEST_F(VideoFrameReaderTest, EveryFrameEqualsFfmpegsAndTheCountAndDurationFfprob
         const QByteArray raw = decoded.readAll();
 
         media::VideoFrameReader r;
-        ASSERT_TRUE(r.Open(path));
+        ASSERT_TRUE(r.Open(path, kImportFrames));
         EXPECT_EQ(r.Width(), small ? 37 : 176);
         EXPECT_EQ(r.Height(), small ? 23 : 144);
         const int64_t n = r.FrameCount();
@@ -342,7 +345,7 @@ TEST_F(VideoFrameReaderTest, FramesOfEveryWidthStayInsideTheirMemory) {
         const size_t frameBytes = size_t(4) * w * kHeight;
         ASSERT_EQ(want.size(), qsizetype(frameBytes * kFrames));
         media::VideoFrameReader r;
-        ASSERT_TRUE(r.Open(dir.filePath(QStringLiteral("w%1.avi").arg(w))));
+        ASSERT_TRUE(r.Open(dir.filePath(QStringLiteral("w%1.avi").arg(w)), kImportFrames));
         ASSERT_EQ(r.Width(), w);
         ASSERT_EQ(r.Height(), kHeight);
         std::vector<uint8_t> px(frameBytes + kGuard, kGuardByte);
@@ -361,15 +364,15 @@ TEST_F(VideoFrameReaderTest, FramesOfEveryWidthStayInsideTheirMemory) {
 
 TEST_F(VideoFrameReaderTest, FilesWithoutVideoOrCutShortAreRefusedOrEndEarly) {
     media::VideoFrameReader r;
-    EXPECT_FALSE(r.Open(Clip("audio.avi")));
+    EXPECT_FALSE(r.Open(Clip("audio.avi"), kImportFrames));
     EXPECT_FALSE(r.IsOpen());
-    EXPECT_FALSE(r.Open(Clip("text.avi")));
-    EXPECT_FALSE(r.Open(Clip("missing.avi")));
+    EXPECT_FALSE(r.Open(Clip("text.avi"), kImportFrames));
+    EXPECT_FALSE(r.Open(Clip("missing.avi"), kImportFrames));
     std::vector<uint8_t> px(4 * 176 * 144);
     EXPECT_FALSE(r.ReadFrame(0, px.data(), 4 * 176));
 
     // The header still says 30 frames; the frames past the cut do not come.
-    ASSERT_TRUE(r.Open(Clip("truncated.avi")));
+    ASSERT_TRUE(r.Open(Clip("truncated.avi"), kImportFrames));
     EXPECT_EQ(r.FrameCount(), 30);
     EXPECT_TRUE(r.ReadFrame(0, px.data(), 4 * 176));
     EXPECT_FALSE(r.ReadFrame(29, px.data(), 4 * 176));
@@ -401,7 +404,7 @@ TEST_F(VideoFrameReaderTest, OnlyAviFilesOpenWhateverTheirName) {
         // (The decoder's threads take their stacks' address space.)
         EXPECT_TRUE(gditest::RunsWithinMemory(size_t(320) << 20, [&] {
             media::VideoFrameReader r;
-            return !r.Open(f) && !r.IsOpen();
+            return !r.Open(f, kImportFrames) && !r.IsOpen();
         }));
     }
 }
@@ -411,7 +414,7 @@ TEST_F(VideoFrameReaderTest, OnlyAviFilesOpenWhateverTheirName) {
 // inflates to 512 MB decodes to its picture, the chunk passed over. All within a small memory.
 TEST_F(VideoFrameReaderTest, FramesBeyondTheBoundAreNotDecoded) {
     media::VideoFrameReader plain;
-    ASSERT_TRUE(plain.Open(Clip("png.avi")));
+    ASSERT_TRUE(plain.Open(Clip("png.avi"), kImportFrames));
     ASSERT_EQ(plain.FrameCount(), 2);
     std::vector<uint8_t> want(4 * 64 * 48), got(4 * 64 * 48);
     ASSERT_TRUE(plain.ReadFrame(0, want.data(), 4 * 64));
@@ -429,7 +432,7 @@ TEST_F(VideoFrameReaderTest, FramesBeyondTheBoundAreNotDecoded) {
         bool decoded = false;
         const int64_t grown = gditest::PeakMemoryGrowth([&] {
             media::VideoFrameReader r;
-            decoded = r.Open(f) && r.ReadFrame(0, got.data(), 4 * 64) && got == want;
+            decoded = r.Open(f, kImportFrames) && r.ReadFrame(0, got.data(), 4 * 64) && got == want;
         });
         EXPECT_TRUE(decoded);
         EXPECT_LT(grown, int64_t(64) << 20) << "the frame took " << grown / 1024 << " kB";
@@ -438,13 +441,18 @@ TEST_F(VideoFrameReaderTest, FramesBeyondTheBoundAreNotDecoded) {
         GTEST_SKIP() << "no address-space cap under the address sanitizer";
     EXPECT_TRUE(gditest::RunsWithinMemory(size_t(320) << 20, [&] {
         media::VideoFrameReader r;
-        return !r.Open(Clip("huge.avi"));
+        return !r.Open(Clip("huge.avi"), kImportFrames);
     })) << "5000 x 5000 stated";
     EXPECT_TRUE(gditest::RunsWithinMemory(size_t(320) << 20, [&] {
         media::VideoFrameReader r;
-        return r.Open(Clip("liar.avi")) && r.Width() == 64 && r.Height() == 48 &&
+        return r.Open(Clip("liar.avi"), kImportFrames) && r.Width() == 64 && r.Height() == 48 &&
                !r.ReadFrame(0, got.data(), 4 * 64);
     })) << "5000 x 5000 under a header of 64 x 48";
+    // The caller's limit holds for the size the stream's header states.
+    media::VideoFrameReader r;
+    EXPECT_TRUE(r.Open(Clip("odd.avi"), gdi::PixelLimit{37, 37 * 23}));
+    for (const gdi::PixelLimit limit : {gdi::PixelLimit{36, 37 * 23}, gdi::PixelLimit{37, 37 * 23 - 1}})
+        EXPECT_FALSE(r.Open(Clip("odd.avi"), limit));
 }
 
 // A file that names other files (a list of clips, a playlist) gives no frame: the reader opens the
@@ -454,7 +462,7 @@ TEST_F(VideoFrameReaderTest, FilesThatNameOtherFilesGiveNoFrame) {
     for (const char *name : {"list.avi", "play.m3u8"}) {
         SCOPED_TRACE(name);
         media::VideoFrameReader r;
-        EXPECT_FALSE(r.Open(Clip(name)) && r.ReadFrame(0, px.data(), 4 * 176));
+        EXPECT_FALSE(r.Open(Clip(name), kImportFrames) && r.ReadFrame(0, px.data(), 4 * 176));
     }
 }
 

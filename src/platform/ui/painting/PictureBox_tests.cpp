@@ -19,6 +19,8 @@ using namespace ui;
 
 namespace {
 
+// The program's limit of a picture.
+constexpr gdi::PixelLimit kLimit{32760, 25000000};
 constexpr int32_t kWhite = 0xFFFFFF, kBlack = 0, kRed = 0x0000FF, kBlue = 0xFF0000;
 
 // A borderless picture box of w x h pixels in pixel scale, white, AutoRedraw on.
@@ -650,17 +652,17 @@ TEST(PicturesLoad, JpegsOfMoreScansThanTheBoundGiveNoPicture) {
         SCOPED_TRACE(ext);
         const QString good = write(QStringLiteral("at") + ext, at),
                       bad = write(QStringLiteral("past") + ext, past);
-        EXPECT_EQ(Pictures::ReadImage(good), want);
-        const gdi::PicturePtr pic = Pictures::LoadPicture(good);
+        EXPECT_EQ(Pictures::ReadImage(good, kLimit), want);
+        const gdi::PicturePtr pic = Pictures::LoadPicture(good, kLimit);
         ASSERT_NE(pic, nullptr);
         EXPECT_EQ(Pictures::ToQImage(pic.get()), want);
-        EXPECT_TRUE(Pictures::ReadImage(bad).isNull());
-        EXPECT_EQ(Pictures::LoadPicture(bad), nullptr);
+        EXPECT_TRUE(Pictures::ReadImage(bad, kLimit).isNull());
+        EXPECT_EQ(Pictures::LoadPicture(bad, kLimit), nullptr);
     }
     if (!gditest::AddressCapUsable())
         GTEST_SKIP() << "no address-space cap under the address sanitizer";
     EXPECT_TRUE(gditest::RunsWithinMemory(size_t(200) << 20, [] {
-        return Pictures::ReadImage(jpegtest::FoundManyScans()).isNull() &&
-               !Pictures::LoadPicture(jpegtest::FoundManyScans());
+        return Pictures::ReadImage(jpegtest::FoundManyScans(), kLimit).isNull() &&
+               !Pictures::LoadPicture(jpegtest::FoundManyScans(), kLimit);
     }));
 }

@@ -175,40 +175,42 @@ std::shared_ptr<const std::vector<uint8_t>> PictureBytes(const QString &path) {
     return bytes ? std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)) : nullptr;
 }
 
-// A bitmap by the raster layer's loader alone: one it refuses (its pixels not all there, say) is
-// refused, never made up by another reader. 0 for bytes of another format, or refused.
-gdi::HBITMAP LoadedBitmap(const std::vector<uint8_t> &bytes, bool &isBitmap) {
+// A bitmap by the raster layer's loader alone, within the limit: one it refuses (its pixels not all
+// there, say) is refused, never made up by another reader. 0 for bytes of another format, or refused.
+gdi::HBITMAP LoadedBitmap(const std::vector<uint8_t> &bytes, bool &isBitmap, const gdi::PixelLimit &limit,
+                          bool *outOverLimit) {
     const std::span<const uint8_t> head(bytes.data(), std::min(bytes.size(), gdiplus::kPictureFormatBytes));
     isBitmap = gdiplus::PictureFormatOf(head) == gdiplus::PictureFormat::BMP;
-    int64_t w = 0, h = 0;
-    if (!isBitmap || !gdiplus::PictureStatedSize(bytes, w, h) || w * h > Pictures::kPixelLimit)
-        return 0;
-    return gdi::LoadBitmapFromMemory(bytes);
+    return isBitmap ? gdi::LoadBitmapFromMemory(bytes, limit, outOverLimit) : 0;
 }
 
 } // namespace
 
-gdi::PicturePtr Pictures::LoadPicture(const QString &path) {
+gdi::PicturePtr Pictures::LoadPicture(const QString &path, const gdi::PixelLimit &limit, bool *outOverLimit) {
+    if (outOverLimit)
+        *outOverLimit = false;
     const auto bytes = PictureBytes(path);
     if (!bytes)
         return nullptr;
     bool isBitmap = false;
-    if (const gdi::HBITMAP bmp = LoadedBitmap(*bytes, isBitmap))
+    if (const gdi::HBITMAP bmp = LoadedBitmap(*bytes, isBitmap, limit, outOverLimit))
         return gdi::Picture::FromBitmap(bmp, true);
-    return isBitmap ? nullptr : FromQImage(gdiplus::ReadPicture(bytes, kPixelLimit));
+    return isBitmap ? nullptr : FromQImage(gdiplus::ReadPicture(bytes, limit, outOverLimit));
 }
 
-QImage Pictures::ReadImage(const QString &path) {
+QImage Pictures::ReadImage(const QString &path, const gdi::PixelLimit &limit, bool *outOverLimit) {
+    if (outOverLimit)
+        *outOverLimit = false;
     const auto bytes = PictureBytes(path);
     if (!bytes)
         return QImage();
     bool isBitmap = false;
-    if (const gdi::HBITMAP bmp = LoadedBitmap(*bytes, isBitmap)) {
+    if (const gdi::HBITMAP bmp = LoadedBitmap(*bytes, isBitmap, limit, outOverLimit)) {
         QImage img = BitmapToQImage(bmp);
         gdi::DeleteObject(bmp);
         return img;
     }
-    return isBitmap ? QImage() : gdiplus::ReadPicture(bytes, kPixelLimit);
+    return isBitmap ? QImage() : gdiplus::ReadPicture(bytes, limit, outOverLimit);
 }
 
 QSize Pictures::StatedSize(const QString &path) {

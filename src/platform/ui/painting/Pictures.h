@@ -29,16 +29,17 @@ public:
     // the file is called: a bitmap through the raster layer's loader (its own depth), the first
     // picture of JPEG (through the graphics layer's codec, with its bound on scans), PNG, GIF,
     // TIFF, icon and the few plain formats the toolkit alone reads (gdiplus::ReadPicture) as a
-    // 32-bit bitmap. A file whose header states more than kPixelLimit pixels is not decoded (no window
-    // takes a picture that large). nullptr for an empty path or a file that cannot be read.
-    static gdi::PicturePtr LoadPicture(const QString &path);
+    // 32-bit bitmap. A file whose header states a size beyond the caller's limit is not decoded
+    // (nullptr, *outOverLimit set where the caller asks). nullptr for an empty path or a file that
+    // cannot be read.
+    static gdi::PicturePtr LoadPicture(const QString &path, const gdi::PixelLimit &limit,
+                                       bool *outOverLimit = nullptr);
     // The same picture as a Qt image (ARGB32 with transparency, else RGB32); a null image when
     // LoadPicture gives no picture.
-    static QImage ReadImage(const QString &path);
+    static QImage ReadImage(const QString &path, const gdi::PixelLimit &limit, bool *outOverLimit = nullptr);
     // The size the file's header states for the picture LoadPicture would read (before anything
     // is decoded); an invalid size when the header cannot be read.
     static QSize StatedSize(const QString &path);
-    static constexpr int64_t kPixelLimit = 25000000;
     // Writes a bitmap picture as a BMP file (through a temporary file and a rename).
     static bool SavePicture(const gdi::Picture *pic, const QString &path);
 };
