@@ -87,19 +87,28 @@ wait_colour $((wx + 303)) $((wy + 187)) "192 192 192" ||
 view_red
 case "$red" in 71 | 72) ;; *) fail "the red square is ${red:-not} wide in the view, not 18 blocks of 4" ;; esac
 
+# After Proceed: the path typed into the save dialog, No to loading the file, and the one entry
+# icotool lists (it must match PATTERN) extracted as $png. Usage: save_and_list FILE WHAT PATTERN
+# WHY (WHY: what a missing save dialog means).
+save_and_list() {
+    local file=$1 what=$2 pattern=$3 why=$4
+    dialog=$(wait_until _window_matching '^File path$') || fail "$why"
+    wait_settled "$dialog" && focus_window "$dialog" || fail "the $what's save dialog does not take the keyboard"
+    mark_windows
+    type_over "$file" "$dialog"
+    answer_question Escape "about loading the $what" # No
+    wait_file "$file" || fail "no $what was written"
+    list=$(icotool -l "$file")
+    [ "$(echo "$list" | wc -l)" = 1 ] || fail "icotool lists: $list"
+    echo "$list" | grep -q -- "$pattern" || fail "icotool lists the $what as: $list"
+    rm -rf "$work/x"
+    mkdir -p "$work/x"
+    icotool -x -o "$work/x" "$file" || fail "icotool could not extract the $what"
+    png=$(ls "$work/x"/*.png | head -n1)
+}
+
 click_at $((wx + 355)) $((wy + 446)) # Proceed
-dialog=$(wait_until _window_matching '^File path$') || fail "Proceed did not show the save dialog"
-wait_settled "$dialog" && focus_window "$dialog" || fail "the save dialog does not take the keyboard"
-mark_windows
-type_over "$work/out.ico" "$dialog"
-answer_question Escape "about loading the icon" # No
-wait_file "$work/out.ico" || fail "no icon was written"
-list=$(icotool -l "$work/out.ico")
-[ "$(echo "$list" | wc -l)" = 1 ] || fail "icotool lists: $list"
-echo "$list" | grep -q -- '--width=48 --height=48 --bit-depth=4' || fail "icotool lists: $list"
-mkdir -p "$work/x"
-icotool -x -o "$work/x" "$work/out.ico" || fail "icotool could not extract the icon"
-png=$(ls "$work/x"/*.png | head -n1)
+save_and_list "$work/out.ico" icon '--width=48 --height=48 --bit-depth=4' "Proceed did not show the save dialog"
 alpha() { convert "$png" -format "%[fx:int(255*p{$1,$2}.a+0.5)]" info:; }
 rgb() { convert "$png" -format "%[fx:int(255*p{$1,$2}.r+0.5)] %[fx:int(255*p{$1,$2}.g+0.5)] %[fx:int(255*p{$1,$2}.b+0.5)]" info:; }
 [ "$(alpha 0 0)" = 0 ] || fail "the white corner is not transparent"
@@ -123,19 +132,8 @@ mark_windows
 # The right click, and Proceed 50 ms later (the pace of a quick hand, within the flash).
 xdotool mousemove --sync "$hx" "$hy" click 3 sleep 0.05 mousemove $((wx + 355)) $((wy + 446)) click 1
 [ -n "$keep_cursor" ] && import -window root "$keep_cursor" 2>/dev/null
-dialog=$(wait_until _window_matching '^File path$') ||
-    fail "Proceed clicked during the hotspot's flash showed no save dialog (the press was lost)"
-wait_settled "$dialog" && focus_window "$dialog" || fail "the cursor's save dialog does not take the keyboard"
-type_over "$work/out.cur" "$dialog"
-answer_question Escape "about loading the cursor" # No
-wait_file "$work/out.cur" || fail "no cursor was written"
-list=$(icotool -l "$work/out.cur")
-[ "$(echo "$list" | wc -l)" = 1 ] || fail "icotool lists: $list"
-echo "$list" | grep -q -- '--hotspot-x=20 --hotspot-y=22' || fail "icotool lists the cursor as: $list"
-rm -rf "$work/x"
-mkdir -p "$work/x"
-icotool -x -o "$work/x" "$work/out.cur" || fail "icotool could not extract the cursor"
-png=$(ls "$work/x"/*.png | head -n1)
+save_and_list "$work/out.cur" cursor '--hotspot-x=20 --hotspot-y=22' \
+    "Proceed clicked during the hotspot's flash showed no save dialog (the press was lost)"
 [ "$(rgb 20 22)" = "0 0 255" ] && [ "$(alpha 20 22)" = 255 ] ||
     fail "the hotspot's pixel reads $(rgb 20 22) at alpha $(alpha 20 22), not the picture's blue"
 [ "$(rgb 8 8)" = "255 0 0" ] || fail "the red square reads $(rgb 8 8) in the cursor"
