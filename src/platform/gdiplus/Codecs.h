@@ -47,8 +47,9 @@ private:
 };
 
 // A decoder for the bytes, chosen by their signature, that decodes within the limit; nothing for
-// an unknown format, and nothing for a GIF whose screen or an image is beyond the limit (its
-// images are read when it is opened), with *outOverLimit set then.
+// an unknown format, and nothing for a GIF whose screen or an image is beyond the limit (every
+// image's size is read when it is opened, its pixels only when its frame is selected), with
+// *outOverLimit set then.
 std::unique_ptr<Decoder> OpenDecoder(const Bytes &bytes, const PixelLimit &inLimit,
                                      bool *outOverLimit = nullptr);
 
