@@ -750,7 +750,7 @@ TEST_F(DocumentTest, TheFirstSnapshotHoldsTheOpenedImage) {
     };
     const QByteArray before = bytesOf(doc->UndoFileName(1));
     const QString broken =
-        makeFile(QStringLiteral("broken.jpg"), QByteArray("\xFF\xD8\xFF\xE0 not a picture", 20));
+        makeFile(QStringLiteral("broken.jpg"), QByteArray("\xFF\xD8\xFF\xE0 not a picture"));
     EXPECT_FALSE(doc->LoadOpenFile(broken, 2, false));
     EXPECT_EQ(doc->UndoPosition(), 1);
     EXPECT_TRUE(bytesOf(doc->UndoFileName(1)) == before);

@@ -6,6 +6,8 @@
 #include "platform/ui/forms/Control.h"
 #include "platform/ui/painting/Canvas.h"
 
+#include <QPointer>
+
 namespace ui {
 
 class CanvasWidget;
@@ -64,7 +66,8 @@ private:
     void layoutClient();
     void fitToPicture();
 
-    CanvasWidget *client_ = nullptr;
+    // Qt deletes the client with its outer frame, which a containing box may have deleted first.
+    QPointer<CanvasWidget> client_;
     int16_t borderStyle_ = 1;
     int16_t appearance_ = 1;
     bool autoSize_ = false;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 using namespace ui;
@@ -665,4 +666,17 @@ TEST(PicturesLoad, JpegsOfMoreScansThanTheBoundGiveNoPicture) {
         return Pictures::ReadImage(jpegtest::FoundManyScans(), kLimit).isNull() &&
                !Pictures::LoadPicture(jpegtest::FoundManyScans(), kLimit);
     }));
+}
+
+// A box inside another box goes with it when the outer one is deleted first (as a form's members go
+// in reverse order): the inner box then holds no widget and its own end touches nothing freed.
+TEST(PictureBoxSurface, ABoxWhoseContainerWentFirstHoldsNoWidget) {
+    uitest::TestForm form;
+    auto outer = std::make_unique<PictureBox>(form, "outer");
+    auto inner = std::make_unique<PictureBox>(*outer, "inner");
+    ASSERT_NE(inner->clientWidget(), nullptr);
+    outer.reset();
+    EXPECT_EQ(inner->widget(), nullptr);
+    EXPECT_EQ(inner->clientWidget(), nullptr);
+    inner.reset();
 }
