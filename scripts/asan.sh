@@ -67,9 +67,11 @@ if [ "${1:-}" != --no-tests ]; then
         [ $rc = 0 ] || status=1
     done
 fi
-if ls "$logs"/quillora.* "$logs"/tests_*.[0-9]* "$logs"/ubsan.* >/dev/null 2>&1; then
+# A log that only counts the suppressions used is no report; one missing kind of log hides nothing.
+reports=$(grep -l -E "ERROR: |runtime error" "$logs"/quillora.* "$logs"/tests_*.[0-9]* "$logs"/ubsan.* 2>/dev/null)
+if [ -n "$reports" ]; then
     echo "sanitizer reports:"
-    ls "$logs"/quillora.* "$logs"/tests_*.[0-9]* "$logs"/ubsan.* 2>/dev/null
+    echo "$reports"
     status=1
 else
     echo "no sanitizer reports"

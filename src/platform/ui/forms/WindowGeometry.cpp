@@ -61,6 +61,7 @@ QPoint FrameCorner(const QWidget *w) {
 WindowGeometry::WindowGeometry(QWidget *window) : QObject(window), window_(window) {
     setObjectName(QStringLiteral("uiWindowGeometry"));
     sub_ = qobject_cast<QMdiSubWindow *>(window);
+    inArea_ = sub_ != nullptr;
     if (!window_)
         return;
     window_->installEventFilter(this);
@@ -339,8 +340,10 @@ bool WindowGeometry::eventFilter(QObject *obj, QEvent *e) {
     }
     if (obj != window_)
         return false;
-    if (sub_) {
-        if (t == QEvent::WindowStateChange) {
+    if (inArea_) {
+        // Events come while the sub-window is being destroyed too (its children go): only the
+        // state and geometry, which come while it lives, read it.
+        if (t == QEvent::WindowStateChange && sub_) {
             // The area gives the window its new geometry while it changes the state (a restore puts
             // back the geometry it kept): that is no request of the program's. Once the change is
             // over a normal window has the place and client it was asked for. (Its activation alone

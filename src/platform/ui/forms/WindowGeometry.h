@@ -93,6 +93,7 @@ private:
 
     QPointer<QWidget> window_;
     QPointer<QMdiSubWindow> sub_;
+    bool inArea_ = false; // the window is sub_, so its own events are read without touching sub_
     QPointer<QWindow> handle_;
     Qt::WindowState askedState_ = Qt::WindowNoState;
     Qt::WindowState reported_ = Qt::WindowNoState; // the window manager's last word
