@@ -4,12 +4,14 @@
 #include "app/RegisteredForms.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/dialogs/MsgBox.h"
+#include "platform/ui/forms/Forms.h"
 
 #include <QDebug>
 #include <QFileDialog>
 #include <QStringList>
 
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -99,7 +101,8 @@ ui::Form *WindowRegistry::ShowModeless(const QString &name) {
         auto form = NewForm(name);
         if (!form)
             return nullptr;
-        slot = std::move(form);
+        // The form unloaded before may still run code of its own beneath a pump.
+        ui::Forms::DisposeLater(std::exchange(slot, std::move(form)));
     }
     slot->Show(ui::vbModeless);
     return slot.get();

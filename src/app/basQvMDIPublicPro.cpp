@@ -22,12 +22,21 @@ QString gLayerOpenFilter;
 
 namespace {
 constexpr size_t kMaxSlots = 32768;
+
+// The registry lets its windows go; a window whose code is still on the stack (its load pumps
+// events, and the close came from inside) goes once that code has returned.
+void releaseDocumentWindows() {
+    std::vector<std::unique_ptr<DocumentWindow>> going;
+    going.swap(gDocWindows);
+    for (auto &w : going)
+        ui::Forms::DisposeLater(std::move(w));
 }
+} // namespace
 
 int16_t AllocDocumentSlot() {
     if (gDocSlots.empty()) {
         gDocSlots.assign(1, DocSlot{});
-        gDocWindows.clear();
+        releaseDocumentWindows();
         gDocWindows.resize(1);
         return 0;
     }
@@ -88,13 +97,13 @@ int16_t CountOpenDocuments() {
 }
 
 void ResetDocumentRegistry() {
-    gDocWindows.clear();
+    releaseDocumentWindows();
     gDocWindows.resize(1);
     gDocSlots.assign(1, DocSlot{});
 }
 
 void ClearDocumentRegistry() {
-    gDocWindows.clear();
+    releaseDocumentWindows();
     gDocSlots.clear();
 }
 

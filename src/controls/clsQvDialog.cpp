@@ -7,6 +7,7 @@
 #include "core/basGlobals.h"
 #include "core/basINI.h"
 #include "platform/gdi/gdi.h"
+#include "platform/sys/EventPump.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/dialogs/DialogOwner.h"
 #include "platform/ui/dialogs/FileDialogSize.h"
@@ -338,6 +339,7 @@ bool clsQvDialog::ShowPrinter(int32_t, int16_t PaperOrientation, bool DisablePag
             d.setPrintRange(QAbstractPrintDialog::PageRange);
         else if (PrintRange == 2 && !DisableSelection)
             d.setPrintRange(QAbstractPrintDialog::Selection);
+        const sys::NestedLoop nested;
         if (d.exec() != QDialog::Accepted)
             return std::nullopt;
         ui::PrinterChoice c;

@@ -204,6 +204,12 @@ void frmQuillora::Form_Activate() {
             }
         }
     }
+    // The window closed while its picture was made: nothing more of it is set up.
+    if (!IsLoaded()) {
+        gOpenMode = 0;
+        ui::Screen::setMousePointer(ui::vbDefault);
+        return;
+    }
     if (failed) {
         const int16_t slot = Slot();
         if (slot >= 0 && size_t(slot) < gDocSlots.size())
@@ -246,6 +252,10 @@ void frmQuillora::DeleteHandOverFile(const QString &inFile) {
 void frmQuillora::CreateBlankImage() {
     ui::Screen::setMousePointer(ui::vbHourglass);
     ClearDocumentImage();
+    if (!IsLoaded()) { // closed while the old image went
+        ui::Screen::setMousePointer(ui::vbDefault);
+        return;
+    }
     ResetZoomToActualSize();
     Viewport.DIB.CreateBlankDIB(gImageWidth, gImageHeight, 32, 0xFFFFFF, false);
     Info.LoadedWidth = Info.CurrentWidth = gImageWidth;

@@ -12,6 +12,7 @@
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
+#include "platform/sys/EventPump.h"
 #include "platform/sys/FileIO.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/App.h"
@@ -180,6 +181,9 @@ void ResetProgramEnd() {
 }
 
 void ReleaseStartupObjects() {
+    // What waited for handlers that the ended loop never returned to (windows let go among them)
+    // goes first, while the main window it may refer to still exists.
+    sys::DropActsAfterHandlers();
     splashSlot().reset();
     SetMainWindow(nullptr);
     WindowRegistry::ReleaseModelessForms();

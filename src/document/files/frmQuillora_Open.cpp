@@ -167,7 +167,8 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
     auto generic = [&] {
         ui::DoEvents();
         endQuietly();
-        say(path + kCrLf + kCrLf + QStringLiteral("Failed to load this file.") + kCrLf);
+        if (IsLoaded()) // (a window closed meanwhile says nothing more)
+            say(path + kCrLf + kCrLf + QStringLiteral("Failed to load this file.") + kCrLf);
         DIBtemp.ClearUp();
         return false;
     };
@@ -188,6 +189,9 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
         return false;
     }
     ui::DoEvents();
+    // Each yield may have let a close of the window through: the load then stops there.
+    if (!IsLoaded())
+        return false;
     if (Viewport.DIB.DIBhDIB())
         Viewport.ViewportResize();
     ResetZoomToActualSize();
@@ -215,6 +219,10 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
     if (!Viewport.DIB.DIBhDIB())
         Viewport.ShowLoadingMsg();
     ui::DoEvents();
+    if (!IsLoaded()) {
+        endQuietly();
+        return false;
+    }
 
     const qint64 length = QFileInfo(path).size();
     auto resetDetails = [&] {

@@ -1,6 +1,7 @@
 // The program's one pump of events, through both of its entry points: the windows' ui::DoEvents and
 // sys::ProcessPendingEvents of the layers below the toolkit. Each runs what is pending and passes
-// its flags on, so that a caller that excludes some events gets them later, neither lost nor run.
+// its flags on, so that a caller that excludes some events gets them later, neither lost nor run;
+// and the acts that wait for the code beneath a pump.
 #include "platform/sys/EventPump.h"
 #include "platform/ui/DoEvents.h"
 
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +51,69 @@ TEST(EventPump, RunsWhatIsPendingAndPassesItsFlagsOn) {
             EXPECT_EQ(fired, 1);
         }
     }
+}
+
+// What waits for the code on the stack: never at once, never inside a pump whose caller is still
+// at work, and within a nested loop (a modal window's) when asked by that loop's own handlers.
+TEST(EventPump, AnActAfterTheHandlersWaitsForThePumpsCaller) {
+    std::vector<std::string> log;
+    auto drainLoop = [] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents(); // the main loop's turn: nothing of ours beneath
+    };
+
+    // Asked by a handler of the main loop: after it, in order.
+    sys::AfterHandlersReturn([&] { log.push_back("first"); });
+    sys::AfterHandlersReturn([&] { log.push_back("second"); });
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(sys::ActsAfterHandlersWaiting(), 2);
+    drainLoop();
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
+
+    // Asked inside a pump: the caller pumps again and goes on, then returns.
+    log.clear();
+    auto caller = [&] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                EXPECT_TRUE(sys::InPump());
+                sys::AfterHandlersReturn([&] { log.push_back("act"); });
+            },
+            Qt::QueuedConnection);
+        for (int i = 0; i < 4; ++i)
+            ui::DoEvents();
+        log.push_back("caller done");
+    };
+    caller();
+    drainLoop();
+    EXPECT_EQ(log, (std::vector<std::string>{"caller done", "act"}));
+
+    // Asked by a handler of a nested loop that a pump's handler opened: in that loop.
+    log.clear();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] {
+            QEventLoop loop;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [&] {
+                    EXPECT_FALSE(sys::InPump());
+                    sys::AfterHandlersReturn([&] {
+                        log.push_back("act in the loop");
+                        loop.quit();
+                    });
+                },
+                Qt::QueuedConnection);
+            QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+            const sys::NestedLoop nested;
+            loop.exec();
+            log.push_back("loop done");
+        },
+        Qt::QueuedConnection);
+    ui::DoEvents();
+    log.push_back("pump done");
+    EXPECT_EQ(log, (std::vector<std::string>{"act in the loop", "loop done", "pump done"}));
+    EXPECT_EQ(sys::ActsAfterHandlersWaiting(), 0);
 }
 
 } // namespace

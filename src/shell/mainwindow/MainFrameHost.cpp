@@ -5,10 +5,9 @@
 #include "app/SwatchColorHook.h"
 #include "app/basQvMainProState.h"
 #include "core/basINI.h"
+#include "platform/sys/EventPump.h"
 #include "shell/mainwindow/MainWindowControlsOf.h"
 #include "shell/mainwindow/frmQvMainPro.h"
-
-#include <QTimer>
 
 namespace {
 
@@ -199,9 +198,10 @@ public:
         w()->MDI_DivertFocus();
     }
     void mnuFileExit_Click() override {
-        // The document's own File menu is still inside its click when this arrives, and the exit
-        // destroys that document and its menu: run the exit once the menu has returned.
-        QTimer::singleShot(0, [this] {
+        // The document's own File menu is still inside its click when this arrives (perhaps inside
+        // a pump of a document's work), and the exit destroys that document and its menu: run the
+        // exit once the menu, and any code beneath a pump, has returned.
+        sys::AfterHandlersReturn([this] {
             if (w())
                 w()->mnuFileExit_Click();
         });

@@ -1,5 +1,6 @@
 #include "platform/ui/dialogs/CommonDialogs.h"
 
+#include "platform/sys/EventPump.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/dialogs/DialogOwner.h"
@@ -287,6 +288,7 @@ QStringList DialogService::GetFiles(const FileDialogRequest &r, const FileDialog
         if (d.isVisible())
             d.reject();
     } else {
+        const sys::NestedLoop nested;
         outcome = d.exec();
     }
     if (outcome == QDialog::Accepted)
@@ -325,6 +327,7 @@ int32_t DialogService::GetColor(int32_t initial, bool fullOpen, int32_t flags,
     QWidget *const opener = own(d);
     d.setOption(QColorDialog::DontUseNativeDialog, true);
     placeOverOpener(d, opener);
+    const sys::NestedLoop nested;
     if (d.exec() == QDialog::Accepted)
         rec.result = Colors::FromQColor(d.currentColor());
     for (int i = 0; i < 16; ++i)

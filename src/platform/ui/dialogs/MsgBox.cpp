@@ -1,5 +1,6 @@
 #include "platform/ui/dialogs/MsgBox.h"
 
+#include "platform/sys/EventPump.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/dialogs/DialogOwner.h"
@@ -232,7 +233,10 @@ int16_t showMessage(const MsgBoxRecord &r) {
     for (size_t i = 0; i < made.size(); ++i)
         if (made[i] == esc)
             escIndex = i;
-    box.exec();
+    {
+        const sys::NestedLoop nested;
+        box.exec();
+    }
     if (!held) // gone with its owner: as the close box
         return ids[escIndex];
     QAbstractButton *clicked = box.clickedButton();
@@ -254,7 +258,11 @@ std::optional<QString> showInput(const MsgBoxRecord &r) {
     d.setTextValue(r.defaultText);
     d.setInputMode(QInputDialog::TextInput);
     d.setWindowModality(Qt::ApplicationModal);
-    const int code = d.exec();
+    int code = QDialog::Rejected;
+    {
+        const sys::NestedLoop nested;
+        code = d.exec();
+    }
     if (!held)
         return std::nullopt;
     std::optional<QString> out;

@@ -1,5 +1,6 @@
 #include "platform/ui/forms/Form.h"
 
+#include "platform/sys/EventPump.h"
 #include "platform/ui/KeyMap.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
@@ -181,6 +182,8 @@ void Form::Load() {
         return;
     loading_ = true;
     loaded_ = true;
+    ++loads_;
+    closeWaiting_ = false;
     Forms::added(this);
     try {
         Form_Load();
@@ -246,6 +249,7 @@ void Form::Show(int16_t modal) {
     } else if (Visible()) {
         QEventLoop loop;
         modalLoop_ = &loop;
+        const sys::NestedLoop nested;
         loop.exec(QEventLoop::DialogExec);
         modalLoop_ = nullptr;
     }
@@ -332,6 +336,7 @@ bool Form::UnloadWith(int16_t mode) {
 }
 
 bool Form::finishUnload() {
+    closeWaiting_ = false;
     const bool wasUnloading = unloading_;
     unloading_ = true;
     Hide();
@@ -346,7 +351,34 @@ bool Form::finishUnload() {
 }
 
 void Form::closeRequested() {
-    UnloadWith(vbFormControlMenu);
+    if (!sys::InPump()) {
+        UnloadWith(vbFormControlMenu);
+        return;
+    }
+    // Inside a pump: the code that pumped is in the middle of its work, perhaps this form's own
+    // or that of a window this one's unload takes along. The close is carried out once that code
+    // has returned to the loop that called it; meanwhile the work can see it (CloseWaiting).
+    if (!loaded_ || closeWaiting_)
+        return;
+    closeWaiting_ = true;
+    sys::AfterHandlersReturn([life = std::weak_ptr<Form *>(life_), load = loads_] {
+        const std::shared_ptr<Form *> alive = life.lock();
+        if (!alive)
+            return;
+        Form *f = *alive;
+        if (f->loads_ != load || !f->closeWaiting_)
+            return; // unloaded meanwhile (and perhaps loaded again)
+        f->closeWaiting_ = false;
+        if (f->loaded_)
+            f->closeRequested();
+    });
+}
+
+bool Form::CloseWaiting() const {
+    if (closeWaiting_)
+        return true;
+    const Form *mdi = Forms::MDI();
+    return mdi && mdi != this && mdi->closeWaiting_;
 }
 
 void Form::activate() {
@@ -725,6 +757,7 @@ void Form::PopupMenu(Menu &menu, int32_t, std::optional<double> x, std::optional
     QPoint pt = QCursor::pos();
     if (x && y && client_)
         pt = client_->mapToGlobal(QPoint(toPixelX(*x), toPixelY(*y)));
+    const sys::NestedLoop nested;
     m->exec(pt);
 }
 

@@ -10,7 +10,9 @@
 //              one that was), synchronously within Show;
 //   Unload     Form_QueryUnload (Cancel, UnloadMode), then Form_Unload (Cancel); the window
 //              hides and the form leaves the list. The object stays, with its controls, and a later
-//              Show loads it again. The close box unloads with vbFormControlMenu.
+//              Show loads it again. The close box unloads with vbFormControlMenu; a close box
+//              pressed while a pump runs (DoEvents, its caller waiting beneath in the middle of its
+//              work) unloads once that caller has returned (CloseWaiting meanwhile).
 // Positions and sizes of the form itself are in twips (of its MDI frame's client area for a
 // child); controls on it are placed in its scale (ScaleMode twips by default).
 //
@@ -30,6 +32,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -69,6 +72,9 @@ public:
     // Unloads for a reason; false when cancelled.
     virtual bool UnloadWith(int16_t unloadMode);
     bool IsLoaded() const { return loaded_; }
+    // True while a close of this form, or of the MDI frame (which takes every window with it),
+    // waits for the code beneath a pump to return: work that pumps ends at its next step.
+    bool CloseWaiting() const;
     bool IsModal() const { return modalLoop_ != nullptr || inModalShow_; }
 
     // ---- window -------------------------------------------------------------------------------
@@ -271,6 +277,10 @@ private:
     bool inModalShow_ = false;
     bool placed_ = false; // moved by code, or placed at its first show
     bool loaded_ = false;
+    uint32_t loads_ = 0;        // times loaded: a close asked of one load never unloads a later one
+    bool closeWaiting_ = false; // a close box pressed inside a pump waits for its caller
+    // Expires with the form: what waits for the code beneath a pump finds a form gone.
+    std::shared_ptr<Form *> life_ = std::make_shared<Form *>(this);
     bool loading_ = false;
     bool unloading_ = false;
     bool mdiChild_ = false;

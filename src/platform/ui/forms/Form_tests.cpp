@@ -1,6 +1,7 @@
 // Forms: the life cycle and its events, modal forms that return, the list of loaded forms, the
 // MDI frame with its children and menu bar, menus and control arrays.
 #include "platform/ui/ControlArray.h"
+#include "platform/ui/DoEvents.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/UiTestInput.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,39 @@ TEST(FormLifeCycle, TheCloseBoxUnloadsWithControlMenu) {
     a.cancelQuery = 0;
     a.window()->close();
     EXPECT_FALSE(a.IsLoaded());
+}
+
+// The close box pressed while a handler of the form pumps events: the handler's code goes on with
+// its form, which unloads once the handler has returned to the event loop. Its owner letting it go
+// meanwhile destroys it only then.
+TEST(FormLifeCycle, ACloseInsideAHandlersPumpWaitsForTheHandler) {
+    Log log;
+    auto owned = std::make_unique<LoggingForm>("frmA", &log);
+    LoggingForm &a = *owned;
+    QPointer<QWidget> window = a.window();
+    bool stillLoaded = false, waited = false, stillThere = false;
+    a.Form_ActivateHook = [&] {
+        // The user's close, and the owner's release of the form, arrive while it yields.
+        QTimer::singleShot(0, [&] {
+            window->close();
+            Forms::DisposeLater(std::move(owned));
+        });
+        for (int i = 0; i < 3; ++i)
+            DoEvents();
+        stillLoaded = a.IsLoaded();
+        waited = a.CloseWaiting();
+        stillThere = window != nullptr;
+    };
+    a.Show();
+    EXPECT_TRUE(stillLoaded) << "the close ran inside the pump";
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(stillThere);
+    EXPECT_EQ(log, (Log{"frmA.Load", "frmA.Activate"}));
+    // Back in the event loop the close is carried out, then the form goes.
+    for (int i = 0; i < 5 && window; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(window, nullptr) << "the form let go was not destroyed";
+    EXPECT_EQ(log, (Log{"frmA.Load", "frmA.Activate", "frmA.QueryUnload0", "frmA.Unload"}));
 }
 
 TEST(FormLifeCycle, ResizeAfterLoadAndSizesInTwips) {

@@ -2,6 +2,8 @@
 
 #include "platform/ui/forms/Form.h"
 
+#include "platform/sys/EventPump.h"
+
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -105,6 +107,16 @@ Form *Forms::previousActive(const Form *except) {
         if (*it != except && (*it)->IsLoaded() && (*it)->Visible() && !(*it)->MDIChild())
             return *it;
     return nullptr;
+}
+
+void Forms::DisposeLater(std::unique_ptr<Form> f) {
+    if (!f)
+        return;
+    if (sys::PumpDepth() == 0)
+        return; // f goes now
+    // A std::function is copyable: the form rides in a shared pointer to its act.
+    auto held = std::make_shared<std::unique_ptr<Form>>(std::move(f));
+    sys::AfterHandlersReturn([held] { held->reset(); });
 }
 
 void Forms::forget(Form *f) {

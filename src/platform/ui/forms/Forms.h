@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace ui {
@@ -40,6 +41,12 @@ public:
     // forms and message boxes never wait there.
     static bool Headless();
     static void setHeadless(bool on);
+
+    // Destroys a form that its owner lets go: now when no pump runs, else once the code beneath
+    // the pumps has returned (a handler of the form, or a caller pumping for it, may be on the
+    // stack still). One left waiting at the program's end goes with the waiting acts
+    // (sys::DropActsAfterHandlers).
+    static void DisposeLater(std::unique_ptr<Form> f);
 
     // ---- for the layer ------------------------------------------------------------------------
     static void added(Form *f);
