@@ -306,12 +306,7 @@ void ucViewport::MoveRulerMarkers(float X, float Y) {
 void ucViewport::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, float Y) {
     if (!Enabled())
         return;
-    if (finishedHeld_ == kOnView) {
-        Button = 0; // the gesture of the held button was finished: it drags nothing any more
-    } else if (gesture_.active && gesture_.source == kOnView) {
-        gesture_.shift = Shift;
-        gesture_.x = X, gesture_.y = Y;
-    }
+    followGesture(kOnView, Button, Shift, X, Y);
     if (ViewportTool *t = tool(canvasOp_)) {
         t->MouseMove(*this, Button, Shift, X, Y);
         return;
@@ -332,6 +327,22 @@ void ucViewport::picDisp_MouseUp(int16_t Button, int16_t Shift, float X, float Y
 void ucViewport::beginGesture(int16_t source, int16_t button, int16_t shift, float x, float y) {
     finishedHeld_ = kNoSource;
     gesture_ = Gesture{true, source, button, shift, x, y};
+}
+
+void ucViewport::followGesture(int16_t source, int16_t &Button, int16_t Shift, float X, float Y) {
+    const bool held = (gesture_.active || finishedHeld_ == source) && gesture_.source == source;
+    if (!held)
+        return;
+    if (!(Button & gesture_.button)) {
+        // The button is up: its release went elsewhere (a window that opened meanwhile took it).
+        gesture_.active = false;
+        finishedHeld_ = kNoSource;
+    } else if (finishedHeld_ == source) {
+        Button = 0; // the gesture of the held button was finished: it drags nothing any more
+    } else {
+        gesture_.shift = Shift;
+        gesture_.x = X, gesture_.y = Y;
+    }
 }
 
 bool ucViewport::endGesture(int16_t source) {

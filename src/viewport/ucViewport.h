@@ -562,6 +562,9 @@ private:
     void beginGesture(int16_t source, int16_t button, int16_t shift, float x, float y);
     // The release of a source: true when the gesture was finished before it (nothing more to do).
     bool endGesture(int16_t source);
+    // A motion of a source: the place of its gesture in flight; after a finished one the held
+    // button drags nothing (Button becomes 0); without the button the gesture is over.
+    void followGesture(int16_t source, int16_t &Button, int16_t Shift, float X, float Y);
     // Counts a release being handled for as long as it runs (a failure inside it included).
     struct ReleaseRunning {
         explicit ReleaseRunning(int32_t &n) : n_(n) { ++n_; }

@@ -155,9 +155,10 @@ void ucViewport::picGrip_MouseDown(int16_t Index, int16_t Button, int16_t Shift,
     st_.GripDragging = true;
 }
 
-void ucViewport::picGrip_MouseMove(int16_t Index, int16_t, int16_t, float X, float Y) {
+void ucViewport::picGrip_MouseMove(int16_t Index, int16_t Button, int16_t Shift, float X, float Y) {
     if (Index < 0 || Index > 7)
         return;
+    followGesture(Index, Button, Shift, X, Y);
     ui::PictureBox &grip = *picGrip[size_t(Index)];
     if (!hasImage() || !dispHasPicture_) {
         grip.setMousePointer(ui::vbDefault);
