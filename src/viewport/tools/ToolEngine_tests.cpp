@@ -251,6 +251,7 @@ TEST(ToolEngine, AGestureInFlightIsFinishedAsItsReleaseWouldFinishIt) {
          black(50, 30)},
         {"line", 4, nullptr, {10, 70}, {{40, 70}, {90, 70}}, undo, black(80, 70)},
         {"filled rectangle", 8, nullptr, {100, 20}, {{120, 40}, {140, 60}}, undo, black(130, 50)},
+        {"fill, at the release's place", 2, nullptr, {150, 100}, {{160, 110}}, undo, black(190, 140)},
         {"rectangle selection",
          11,
          nullptr,
