@@ -27,7 +27,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {}
+namespace {
+}
 
 frmQuillora::frmQuillora()
     : Viewport(*this, QStringLiteral("Viewport")), picAuto(*this, QStringLiteral("picAuto")),

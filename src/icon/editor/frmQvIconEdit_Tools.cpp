@@ -381,7 +381,6 @@ void frmQvIconEdit::picDisp_MouseDown(int16_t Button, int16_t Shift, float X, fl
 }
 
 void frmQvIconEdit::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, float Y) {
-    (void)Button;
     if (!(Button & 1)) {
         // The button is up: its release, if any, went elsewhere (a window that opened meanwhile).
         canvasPress_.active = canvasPressFinished_ = false;
