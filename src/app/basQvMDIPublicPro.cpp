@@ -86,6 +86,21 @@ bool AnyDocumentOpen() {
     return false;
 }
 
+bool AnyDocumentUnsaved() {
+    bool unsaved = false;
+    // By index: finishing a stroke records its undo step, and the pumps in that may open a window.
+    for (size_t i = 0; i < gDocSlots.size(); ++i) {
+        if (gDocSlots[i].Free != 0)
+            continue;
+        if (DocumentWindow *w = i < gDocWindows.size() ? gDocWindows[i].get() : nullptr;
+            w && w->SettleUnsavedWork())
+            unsaved = true;
+        if (i < gDocSlots.size() && gDocSlots[i].Dirty == -1)
+            unsaved = true;
+    }
+    return unsaved;
+}
+
 int16_t CountOpenDocuments() {
     if (ui::Forms::Count() <= 1 || gDocSlots.empty())
         return 0;

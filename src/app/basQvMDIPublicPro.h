@@ -29,6 +29,9 @@ int16_t AllocDocumentSlot();
 int16_t CreateDocumentWindow();
 bool AnyDocumentOpen();
 int16_t CountOpenDocuments();
+// True when an open document holds unsaved work (the question before closing them all or ending
+// the program): each document finishes a stroke or drag still in flight first, so it counts.
+bool AnyDocumentUnsaved();
 // Recreates both arrays with the single slot 0 (in use, clean, no window yet).
 void ResetDocumentRegistry();
 // Clears the registry (at the main window's end, and for tests).

@@ -44,6 +44,9 @@ public:
     bool BezierInProgress() const { return false; }
     bool PolygonInProgress() const { return false; }
     bool TranslucencyPending() const { return false; }
+    // No tools: no gesture is ever in flight, and only a floating region can be pending.
+    bool FinishGestureInFlight() { return false; }
+    bool ChangePending() const { return regionMoveReady_ && regionPastedOrMoved_; }
     void UpdateRegionDragging_Process_Translucent() {}
 
     bool FormIsActive() const { return formIsActive_; }

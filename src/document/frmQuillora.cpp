@@ -296,8 +296,8 @@ void frmQuillora::CommitFloatingRegion() {
     IMainWindowHost &host = MainWindowHost();
     if (Viewport.RegionMoveReady()) {
         if (Viewport.RegionPastedOrMoved()) {
-            prepareRedo();
             MarkDirty(true);
+            prepareRedo();
         }
         host.FlatAllToolsImages();
         Viewport.setCanvasOp(20);
@@ -329,10 +329,19 @@ bool frmQuillora::IsImageChanged() const {
     return Viewport.DIB.DIBhDIB() && Info.Changed;
 }
 
+bool frmQuillora::SettleUnsavedWork() {
+    if (!Viewport.DIB.DIBhDIB())
+        return false;
+    // A stroke still being drawn is the picture's change as much as a finished one: its release
+    // puts it into the image and the undo, and marks the document changed.
+    Viewport.FinishGestureInFlight();
+    // A pasted or moved region still floating changes the picture once it is put down, and so does
+    // a shape in progress once it is closed.
+    return IsImageChanged() || Viewport.ChangePending();
+}
+
 bool frmQuillora::MayLeavePicture() {
-    // A pasted or moved region still floating changes the picture once it is put down.
-    const bool floating = Viewport.RegionMoveReady() && Viewport.RegionPastedOrMoved();
-    return !(IsImageChanged() || floating) || AskSaveCurr();
+    return !SettleUnsavedWork() || AskSaveCurr();
 }
 
 bool frmQuillora::AskSaveCurr() {
@@ -365,7 +374,7 @@ void frmQuillora::UpdateSizeStatus() {
 
 void frmQuillora::Form_QueryUnload(int16_t &Cancel, int16_t UnloadMode) {
     (void)UnloadMode;
-    if (gClosingAll == 0 && IsImageChanged() && !AskSaveCurr())
+    if (gClosingAll == 0 && !MayLeavePicture())
         Cancel = -1;
 }
 

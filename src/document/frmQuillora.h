@@ -116,8 +116,11 @@ public:
     int32_t UndoPosition() const { return UndoStore.UndoIndex(); }
     bool IsImageChanged() const;
     bool AskSaveCurr();
-    // True when the picture may be left: unchanged (no floating region to put down either), or the
-    // user said Yes to the question about it.
+    // The stroke or drag in flight finished as its release would, then whether the picture holds
+    // unsaved work: changed, a pasted or moved region floating, or a shape in progress drawn into it.
+    bool SettleUnsavedWork() override;
+    // True when the picture may be left: no unsaved work (SettleUnsavedWork), or the user said Yes
+    // to the question about it. Every road that would leave or replace the picture asks here.
     bool MayLeavePicture();
     void UpdateSizeStatus();
     int16_t Slot() const { return int16_t(Tag().toInt()); }
@@ -306,7 +309,7 @@ public:
     // ---- IDocumentWindow ---------------------------------------------------------------------------
     void MarkDirty(bool inDirty) override;
     bool LoadImageFromFileToDIB(const QString &inFileSpec, clsDIB &inDIB) override;
-    bool ConfirmReplaceImage() override { return !IsImageChanged() || AskSaveCurr(); }
+    bool ConfirmReplaceImage() override { return MayLeavePicture(); }
     void prepareRedo() override;
     double DocumentLeft() const override { return Left(); }
     void setDocumentLeft(double inLeft) override { setLeft(inLeft); }
@@ -533,7 +536,10 @@ private:
     void ShowToolOptions(int16_t inIndex);
     // The first pressed tool button among the tools, or -1.
     int16_t PressedTool() const;
+    // Connects the canvas's events to this window once: a window kept for its slot loads again for
+    // the slot's next document, and its handlers must not run twice (two undo steps a stroke).
     void connectCanvasEvents();
+    bool canvasEventsConnected_ = false;
     void GradientFill(int16_t inKind, int32_t inX1, int32_t inY1, int32_t inX2, int32_t inY2);
     // Shows one of the document's own modal dialogs (the gradient, region, desktop and full-screen
     // windows); coming back from it is no new activation, so the chosen tool and region stay.

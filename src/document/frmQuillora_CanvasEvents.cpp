@@ -42,6 +42,9 @@ void HideMagnifier() {
 } // namespace
 
 void frmQuillora::connectCanvasEvents() {
+    if (canvasEventsConnected_)
+        return;
+    canvasEventsConnected_ = true;
     Viewport.doLoadFileByDragDrop.connect([this](QString &f) { Viewport_doLoadFileByDragDrop(f); });
     Viewport.NotifyScroll.connect([this] { Viewport_NotifyScroll(); });
     Viewport.NotifyClickData.connect(
@@ -99,7 +102,7 @@ void frmQuillora::connectCanvasEvents() {
 void frmQuillora::Viewport_doLoadFileByDragDrop(QString &FileSpec) {
     UnloadToolWindows();
     // A dropped file replaces the image: a changed image is not given up without asking.
-    if (IsImageChanged() && !AskSaveCurr())
+    if (!MayLeavePicture())
         return;
     LoadOpenFile(FileSpec, 1, true);
 }
@@ -116,17 +119,19 @@ void frmQuillora::Viewport_NotifyRegionMoved() {
 void frmQuillora::Viewport_NotifyToPrepareUndo() {
     if (!Viewport.DIB.DIBhDIB())
         return;
+    // The document counts as changed before the undo step is written: the writing lets queued input
+    // run (a close pressed with the release), and that close must see the change.
+    MarkDirty(true);
     prepareRedo();
     surface::RepaintPanoramic();
-    MarkDirty(true);
 }
 
 void frmQuillora::Viewport_NotifyDragResize() {
     if (!Viewport.DIB.DIBhDIB())
         return;
     UnloadToolWindows();
-    prepareRedo();
     MarkDirty(true);
+    prepareRedo();
     RepaintViewport();
     UpdateSizeStatus();
 }

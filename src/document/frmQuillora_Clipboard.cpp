@@ -71,8 +71,8 @@ void frmQuillora::mnuEditCut_Click() {
         }
         Viewport.ViewportPicPaint();
         Viewport.setCanvasOp(20);
-        prepareRedo();
         MarkDirty(true);
+        prepareRedo();
     }
     host.FlatAllToolsImages();
     updateEditButtons();

@@ -361,8 +361,8 @@ void frmQuillora::mnuEditCleanseCanvasSub_Click(int16_t Index) {
     }
     Viewport.setMagnify(magnify);
     Viewport.ViewportResize();
-    prepareRedo();
     MarkDirty(true);
+    prepareRedo();
 }
 
 void frmQuillora::mnuEditClearToolBoxSelection_Click() {
@@ -484,8 +484,8 @@ void frmQuillora::FinishCrop() {
     DIBtemp.ClearUp();
     Viewport.ViewportResize();
     ResetZoomToActualSize();
-    prepareRedo();
     MarkDirty(true);
+    prepareRedo();
     UpdateSizeStatus();
 }
 

@@ -241,7 +241,7 @@ void frmQuillora::do_imgFullScreenViewClick() {
     if (gCancelFlag != 0 || !FileExists(gDialogString))
         return;
     // Loading the viewer's file replaces the image: a changed image is not given up without asking.
-    if (IsImageChanged() && !AskSaveCurr())
+    if (!MayLeavePicture())
         return;
     gFileToOpen = gDialogString;
     LoadOpenFile(gFileToOpen, 1, true);

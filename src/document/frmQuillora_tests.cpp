@@ -3,6 +3,7 @@
 #include "app/MainWindowControls.h"
 #include "app/basQvRegPro.h"
 #include "core/basINI.h"
+#include "document/document_testkit.h"
 #include "document/files/frmQuillora_History.h"
 #include "document/frmQuillora_testkit.h"
 
@@ -254,6 +255,148 @@ TEST_F(DocumentTest, OpenInExistingWindowAsksAboutUnsavedWork) {
     auto *opened = dynamic_cast<frmQuillora *>(gDocWindows[1].get());
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->Info.FileSpec, p);
+}
+
+// A stroke or drag still held when the user closes the window, closes them all, ends the program or
+// opens another file over the picture, on a picture with no change before it: the gesture is
+// finished as its release would finish it, so the question comes; after No the document stays with
+// the stroke in its picture and in its undo, the button still held moves nothing more, and Undo
+// takes the stroke back.
+TEST_F(DocumentTest, AStrokeStillHeldIsAChangeEveryLeavingRoadAsksAbout) {
+    constexpr int32_t kBlack = 0x000000, kBlue = 0xFF0000, kGreen = 0x00FF00;
+    struct Tool {
+        const char *name;
+        int32_t op;
+        QPointF press;
+        std::vector<QPointF> moves;
+        QPoint inked;     // an image pixel the gesture puts there
+        int32_t ink, was; // its colour then and before
+        bool floats;      // a moved region: its undo step comes when it is put down
+    };
+    const Tool tools[] = {
+        {"brush", 0, {10, 30}, {{30, 30}, {50, 30}}, {40, 30}, kBlack, kBlue, false},
+        {"line", 4, {10, 30}, {{30, 31}, {50, 30}}, {40, 30}, kBlack, kBlue, false},
+        {"filled rectangle", 8, {20, 22}, {{35, 30}, {50, 36}}, {35, 30}, kBlack, kBlue, false},
+        // The region lifted from (5, 5) to (25, 15) is dragged 30 right and 20 down: its green corner
+        // lands on the blue half.
+        {"region move", 11, {10, 10}, {{25, 20}, {40, 30}}, {37, 26}, kGreen, kBlue, true},
+    };
+    struct Road {
+        const char *name;
+        std::function<void(frmQuillora *)> run;
+        QString question;
+    };
+    const Road roads[] = {
+        {"close current window", [](frmQuillora *d) { d->mnuFileCloseCurrent_Click(); }, kAsk},
+        {"close all windows", [](frmQuillora *d) { d->mnuFileCloseAll_Click(); },
+         QStringLiteral(
+             "Changes to one or more files have not been saved yet.\r\nProceed to close all windows?")},
+        {"exit", [](frmQuillora *d) { d->mnuFileExit_Click(); },
+         QStringLiteral("Changes to one or more files have not been saved yet.\r\nProceed to exit program?")},
+        {"open in existing window", [](frmQuillora *d) { d->mnuFileSub_Click(2); }, kAsk},
+    };
+    const QString p = saveImage(QStringLiteral("held.png"), doctest::Picture(60, 40), "PNG");
+    for (const Tool &t : tools)
+        for (const Road &r : roads) {
+            SCOPED_TRACE(testing::Message() << t.name << ", " << r.name);
+            frmQuillora *doc = Open(3, p);
+            ASSERT_TRUE(doc && doc->IsLoaded());
+            ucViewport &v = doc->Viewport;
+            v.setCanvasOp(t.op);
+            v.setColorToUse(kBlack);
+            v.setBrushSize(3);
+            if (t.floats) {
+                v.picDisp_MouseDown(1, 0, 5, 5);
+                v.picDisp_MouseMove(1, 0, 25, 15);
+                v.picDisp_MouseUp(1, 0, 25, 15);
+                ASSERT_TRUE(v.RegionMoveReady());
+            }
+            ASSERT_FALSE(doc->IsImageChanged());
+            const int16_t before = doc->UndoStore.UndoIndex();
+            v.picDisp_MouseDown(1, 0, float(t.press.x()), float(t.press.y()));
+            for (const QPointF &m : t.moves)
+                v.picDisp_MouseMove(1, 0, float(m.x()), float(m.y()));
+
+            ui::MsgBoxService::ClearLog();
+            ui::MsgBoxService::PushAnswer(ui::vbNo);
+            r.run(doc);
+            EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{r.question});
+            ASSERT_TRUE(doc->IsLoaded());
+            EXPECT_EQ(doctest::Get(v.DIB, t.inked.x(), t.inked.y()), t.ink) << "the stroke is in the picture";
+            EXPECT_EQ(doc->UndoStore.UndoIndex(), t.floats ? before : before + 1);
+            EXPECT_TRUE(t.floats ? v.RegionPastedOrMoved() : doc->IsImageChanged());
+
+            // The button, still held, moves on and goes up: nothing more is drawn or recorded.
+            v.picDisp_MouseMove(1, 0, 55, 38);
+            v.picDisp_MouseUp(1, 0, 55, 38);
+            EXPECT_EQ(doctest::Get(v.DIB, 55, 38), kBlue);
+            EXPECT_EQ(doc->UndoStore.UndoIndex(), t.floats ? before : before + 1);
+            if (t.floats) {
+                doc->CommitFloatingRegion();
+                EXPECT_EQ(doc->UndoStore.UndoIndex(), before + 1);
+            }
+            doc->mnuEditUndo_Click();
+            EXPECT_EQ(doctest::Get(v.DIB, t.inked.x(), t.inked.y()), t.was) << "undone";
+
+            gClosingAll = -1;
+            doc->Unload();
+            gClosingAll = 0;
+        }
+}
+
+// A window kept for its slot serves the slot's next document: its canvas tells it of a stroke once,
+// so the stroke is one undo step and one Undo takes it back.
+TEST_F(DocumentTest, AWindowReusedForItsSlotRecordsAStrokeOnce) {
+    const QString p = saveImage(QStringLiteral("again.png"), doctest::Picture(60, 40), "PNG");
+    frmQuillora *first = Open(3, p);
+    gClosingAll = -1;
+    first->Unload();
+    gClosingAll = 0;
+    frmQuillora *doc = Open(3, p);
+    ASSERT_EQ(doc, first) << "the slot's window is used again";
+    ucViewport &v = doc->Viewport;
+    v.setCanvasOp(0);
+    v.setColorToUse(0);
+    const int16_t before = doc->UndoStore.UndoIndex();
+    v.picDisp_MouseDown(1, 0, 10, 30);
+    v.picDisp_MouseMove(1, 0, 50, 30);
+    v.picDisp_MouseUp(1, 0, 50, 30);
+    EXPECT_EQ(doc->UndoStore.UndoIndex(), before + 1);
+    doc->mnuEditUndo_Click();
+    EXPECT_EQ(doctest::Get(v.DIB, 30, 30), 0xFF0000);
+}
+
+// A release and a close in the same instant: the close arrives while the release writes its undo
+// step (the writing lets queued input run). The picture already counts as changed then, so the
+// question comes, and No keeps the stroke.
+TEST_F(DocumentTest, ACloseThatArrivesDuringTheReleaseAsksToo) {
+    const QString p = saveImage(QStringLiteral("release.png"), doctest::Picture(60, 40), "PNG");
+    frmQuillora *doc = Open(3, p);
+    ASSERT_TRUE(doc && doc->IsLoaded());
+    ucViewport &v = doc->Viewport;
+    v.setCanvasOp(0);
+    v.setColorToUse(0);
+    bool closed = false;
+    doc->UndoStore.yield = [&] {
+        if (closed)
+            return;
+        closed = true;
+        ui::MsgBoxService::PushAnswer(ui::vbNo);
+        doc->mnuFileCloseCurrent_Click();
+    };
+    struct Unhook {
+        frmQuillora *d;
+        ~Unhook() { d->UndoStore.yield = nullptr; }
+    } unhook{doc};
+    ui::MsgBoxService::ClearLog();
+    v.picDisp_MouseDown(1, 0, 10, 30);
+    v.picDisp_MouseMove(1, 0, 50, 30);
+    v.picDisp_MouseUp(1, 0, 50, 30);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{kAsk});
+    EXPECT_TRUE(doc->IsLoaded());
+    EXPECT_EQ(doctest::Get(v.DIB, 30, 30), 0);
+    EXPECT_TRUE(doc->IsImageChanged());
 }
 
 // What the main window asks before a handed-over file replaces the image: nothing while the

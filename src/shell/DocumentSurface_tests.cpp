@@ -465,3 +465,28 @@ TEST_F(SurfaceShellTest, AToolClickTakesBackTheRegionExtra) {
     EXPECT_FALSE(doc->RegionExtraApplied);
     EXPECT_TRUE(w->lblStatusPanel(2).Caption().isEmpty());
 }
+
+// The main window's close box (and its File > Exit, which closes the main window) while a brush
+// stroke is still held on a picture with no change yet: the document finishes the stroke first, so
+// the question about unsaved files comes, and No keeps the stroke in the picture.
+TEST_F(SurfaceShellTest, TheMainWindowsCloseBoxAsksAboutAStrokeStillHeld) {
+    frmQuillora *doc = Image(80, 60);
+    doc->MarkDirty(false); // as a picture just opened
+    click(0);              // the paint brush
+    ucViewport &v = doc->Viewport;
+    v.setColorToUse(0);
+    v.picDisp_MouseDown(1, 0, 10, 30);
+    v.picDisp_MouseMove(1, 0, 40, 30);
+    v.picDisp_MouseMove(1, 0, 60, 30);
+    ui::MsgBoxService::ClearLog();
+    ui::MsgBoxService::PushAnswer(ui::vbNo);
+    int16_t cancel = 0;
+    w->Form_QueryUnload(cancel, ui::vbFormControlMenu);
+    EXPECT_EQ(cancel, -1);
+    EXPECT_EQ(ui::MsgBoxService::Prompts(),
+              QStringList{QStringLiteral(
+                  "Changes to one or more files have not been saved yet.\r\nProceed to close all windows?")});
+    EXPECT_EQ(gDocSlots[0].Dirty, -1);
+    EXPECT_EQ(gdi::GetPixel(v.DIB.DIBhDC(), 50, 30), 0u) << "the stroke is in the picture";
+    EXPECT_EQ(gClosingAll, 0);
+}

@@ -287,6 +287,7 @@ void ucViewport::setCanvasFilter(std::unique_ptr<CanvasFilterService> f) {
 void ucViewport::picDisp_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
     if (!Enabled())
         return;
+    beginGesture(kOnView, Button, Shift, X, Y);
     if (ViewportTool *t = tool(canvasOp_))
         t->MouseDown(*this, Button, Shift, X, Y);
 }
@@ -305,6 +306,7 @@ void ucViewport::MoveRulerMarkers(float X, float Y) {
 void ucViewport::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, float Y) {
     if (!Enabled())
         return;
+    followGesture(kOnView, Button, Shift, X, Y);
     if (ViewportTool *t = tool(canvasOp_)) {
         t->MouseMove(*this, Button, Shift, X, Y);
         return;
@@ -315,10 +317,66 @@ void ucViewport::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, float
 }
 
 void ucViewport::picDisp_MouseUp(int16_t Button, int16_t Shift, float X, float Y) {
-    if (!Enabled())
+    if (endGesture(kOnView) || !Enabled())
         return;
+    runViewRelease(Button, Shift, X, Y);
+}
+
+// ---- the gesture in flight ------------------------------------------------------------------------
+
+void ucViewport::beginGesture(int16_t source, int16_t button, int16_t shift, float x, float y) {
+    finishedHeld_ = kNoSource;
+    gesture_ = Gesture{true, source, button, shift, x, y};
+}
+
+void ucViewport::followGesture(int16_t source, int16_t &Button, int16_t Shift, float X, float Y) {
+    const bool held = (gesture_.active || finishedHeld_ == source) && gesture_.source == source;
+    if (!held)
+        return;
+    if (!(Button & gesture_.button)) {
+        // The button is up: its release went elsewhere (a window that opened meanwhile took it).
+        gesture_.active = false;
+        finishedHeld_ = kNoSource;
+    } else if (finishedHeld_ == source) {
+        Button = 0; // the gesture of the held button was finished: it drags nothing any more
+    } else {
+        gesture_.shift = Shift;
+        gesture_.x = X, gesture_.y = Y;
+    }
+}
+
+bool ucViewport::endGesture(int16_t source) {
+    if (finishedHeld_ == source) {
+        finishedHeld_ = kNoSource;
+        return true;
+    }
+    if (gesture_.source == source)
+        gesture_.active = false;
+    return false;
+}
+
+void ucViewport::runViewRelease(int16_t Button, int16_t Shift, float X, float Y) {
+    const ReleaseRunning running(releasesRunning_);
     if (ViewportTool *t = tool(canvasOp_))
         t->MouseUp(*this, Button, Shift, X, Y);
+}
+
+bool ucViewport::FinishGestureInFlight() {
+    if (!gesture_.active)
+        return false;
+    const Gesture g = gesture_;
+    gesture_.active = false;
+    finishedHeld_ = g.source;
+    if (g.source == kOnView)
+        runViewRelease(g.button, g.shift, g.x, g.y);
+    else
+        runGripRelease();
+    return true;
+}
+
+bool ucViewport::ChangePending() const {
+    return releasesRunning_ > 0 || RegionPastedOrMoved() ||
+           (PolygonInProgress() && st_.PolygonPointCount >= 2) || BezierInProgress();
 }
 
 void ucViewport::picDisp_KeyDown(int16_t &KeyCode, int16_t Shift) {

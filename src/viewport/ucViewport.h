@@ -438,6 +438,22 @@ public:
                              float Y);
     void Timer1_Timer();
 
+    // ---- the gesture in flight ------------------------------------------------------------------
+    // A press over picDisp or a resize grip whose release has not come (the button is held): a
+    // stroke, a shape or selection being dragged, a region or a grip being moved.
+    bool GestureInFlight() const { return gesture_.active; }
+    // Finishes the gesture in flight as its release would, at the pointer's last reported place:
+    // the stroke or shape goes into DIB and the host hears of it (NotifyToPrepareUndo ...) as at a
+    // real release. The button may still be held: its later motions reach the tool as motions
+    // without a button and its release is dropped, so the tool stays ready for the next press.
+    // False when no gesture was in flight.
+    bool FinishGestureInFlight();
+    // A change of the image that the host has not recorded yet: a release still being handled (a
+    // pump inside it may run before its change reaches the host), a pasted or moved region still
+    // floating, or a polygon with an edge or a Bezier curve in progress, drawn into DIB over its
+    // backup.
+    bool ChangePending() const;
+
     // ---- operations of the view layer that the tools call ------------------------------------------
     ViewportState &state() { return st_; }
     // PolygonDrawMethod as stored (reading the property abandons an open polygon).
@@ -536,6 +552,34 @@ private:
     void blitDIB(clsDIB &src, clsDIB &dst, int32_t dx, int32_t dy, int32_t w, int32_t h, int32_t sx,
                  int32_t sy, uint32_t rop);
 
+    // The press whose release has not come: on picDisp (kOnView) or on grip 0 to 7.
+    static constexpr int16_t kOnView = -1, kNoSource = -2;
+    struct Gesture {
+        bool active = false;
+        int16_t source = kNoSource, button = 0, shift = 0;
+        float x = 0, y = 0;
+    };
+    void beginGesture(int16_t source, int16_t button, int16_t shift, float x, float y);
+    // The release of a source: true when the gesture was finished before it (nothing more to do).
+    bool endGesture(int16_t source);
+    // A motion of a source: the place of its gesture in flight; after a finished one the held
+    // button drags nothing (Button becomes 0); without the button the gesture is over.
+    void followGesture(int16_t source, int16_t &Button, int16_t Shift, float X, float Y);
+    // Counts a release being handled for as long as it runs (a failure inside it included).
+    struct ReleaseRunning {
+        explicit ReleaseRunning(int32_t &n) : n_(n) { ++n_; }
+        ~ReleaseRunning() { --n_; }
+        ReleaseRunning(const ReleaseRunning &) = delete;
+        ReleaseRunning &operator=(const ReleaseRunning &) = delete;
+        int32_t &n_;
+    };
+    void runViewRelease(int16_t Button, int16_t Shift, float X, float Y);
+    void runGripRelease();
+
+    Gesture gesture_;
+    // The source whose gesture was finished while its button was held (kNoSource: none).
+    int16_t finishedHeld_ = kNoSource;
+    int32_t releasesRunning_ = 0;
     ViewportState st_;
     clsDIB DIBGlass;
     std::unique_ptr<CanvasFilterService> canvasFilter_;

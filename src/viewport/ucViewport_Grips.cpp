@@ -131,7 +131,8 @@ void ucViewport::ShowResizeDragOutline(bool inShow) {
     }
 }
 
-void ucViewport::picGrip_MouseDown(int16_t Index, int16_t, int16_t, float X, float Y) {
+void ucViewport::picGrip_MouseDown(int16_t Index, int16_t Button, int16_t Shift, float X, float Y) {
+    beginGesture(Index, Button, Shift, X, Y);
     if (st_.XYLinesShown) {
         ClearDispOverlay();
         st_.XYLinesShown = false;
@@ -154,9 +155,10 @@ void ucViewport::picGrip_MouseDown(int16_t Index, int16_t, int16_t, float X, flo
     st_.GripDragging = true;
 }
 
-void ucViewport::picGrip_MouseMove(int16_t Index, int16_t, int16_t, float X, float Y) {
+void ucViewport::picGrip_MouseMove(int16_t Index, int16_t Button, int16_t Shift, float X, float Y) {
     if (Index < 0 || Index > 7)
         return;
+    followGesture(Index, Button, Shift, X, Y);
     ui::PictureBox &grip = *picGrip[size_t(Index)];
     if (!hasImage() || !dispHasPicture_) {
         grip.setMousePointer(ui::vbDefault);
@@ -327,9 +329,15 @@ void ucViewport::picGrip_MouseMove(int16_t Index, int16_t, int16_t, float X, flo
     NotifyDragResizeProforma(st_.GripDragWidth, st_.GripDragHeight);
 }
 
-void ucViewport::picGrip_MouseUp(int16_t, int16_t, int16_t, float, float) {
+void ucViewport::picGrip_MouseUp(int16_t Index, int16_t, int16_t, float, float) {
+    if (!endGesture(Index))
+        runGripRelease();
+}
+
+void ucViewport::runGripRelease() {
     if (!hasImage() || !gripsWanted())
         return;
+    const ReleaseRunning running(releasesRunning_);
     const int32_t oldW = DIB.DIBWidth(), oldH = DIB.DIBHeight();
     const int32_t W = st_.GripDragWidth, H = st_.GripDragHeight;
     if (st_.GripDragging && W > 0 && H > 0 && (W != oldW || H != oldH))

@@ -483,6 +483,7 @@ void ucViewport::ResetDispDrawing() {
 void ucViewport::ResetViewportToolState() {
     StopMarchingAnts();
     st_.Busy = false;
+    gesture_.active = false; // the tools' state of it goes: there is nothing left to finish
     picDisp.setToolTipText(QString());
     ResetDispDrawing();
     ViewportState &s = st_;

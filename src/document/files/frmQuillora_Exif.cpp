@@ -85,7 +85,7 @@ void frmQuillora::ShowEXIFData() {
     gFileToOpen = gDialogString;
     if (gSDIOnly != 0) {
         // The photo takes this window's place: unsaved work is not replaced without asking.
-        if (IsImageChanged() && !AskSaveCurr())
+        if (!MayLeavePicture())
             return;
         LoadOpenFile(gFileToOpen, 2, true);
         return;

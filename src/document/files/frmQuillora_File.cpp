@@ -374,7 +374,7 @@ void frmQuillora::mnuFileBrowseSub_Click(int16_t Index) {
 }
 
 void frmQuillora::mnuDigiPhotoBrowseSub_Click(int16_t Index) {
-    if (IsImageChanged() && !AskSaveCurr())
+    if (!MayLeavePicture())
         return;
     SwitchModeForBrowse(Index, true);
     gDialogMode = 1;
@@ -426,7 +426,7 @@ void frmQuillora::mnuFileHistory_Click(int16_t Index) {
     CheckLowMemory();
     if (gSDIOnly != 0) {
         // A changed image is not replaced without asking.
-        if (IsImageChanged() && !AskSaveCurr())
+        if (!MayLeavePicture())
             return;
         LoadOpenFile(path, 1, true);
         return;
@@ -494,18 +494,9 @@ void frmQuillora::mnuFileCloseCurrent_Click() {
     Unload();
 }
 
-namespace {
-bool anyDirtyDocument() {
-    for (const DocSlot &s : gDocSlots)
-        if (s.Free == 0 && s.Dirty == -1)
-            return true;
-    return false;
-}
-} // namespace
-
 void frmQuillora::mnuFileCloseAll_Click() {
     UnloadToolWindows();
-    if (anyDirtyDocument() &&
+    if (AnyDocumentUnsaved() &&
         ui::MsgBox(
             QStringLiteral(
                 "Changes to one or more files have not been saved yet.\r\nProceed to close all windows?"),
@@ -518,7 +509,7 @@ void frmQuillora::mnuFileCloseAll_Click() {
 
 void frmQuillora::mnuFileExit_Click() {
     UnloadToolWindows();
-    if (anyDirtyDocument() &&
+    if (AnyDocumentUnsaved() &&
         ui::MsgBox(QStringLiteral(
                        "Changes to one or more files have not been saved yet.\r\nProceed to exit program?"),
                    ui::vbYesNo | ui::vbQuestion, kTitle) == ui::vbNo)
@@ -551,7 +542,7 @@ void frmQuillora::OpenHandOverDocument(int32_t inMode, const QString &inFile, co
     }
     // Single-document mode: the current image is replaced only after the question, and the
     // document is renamed only when the hand-over file loaded.
-    if (IsImageChanged() && !AskSaveCurr())
+    if (!MayLeavePicture())
         return;
     LoadHandOverHere(inFile, inSDICaption, 2);
 }
@@ -727,7 +718,7 @@ bool frmQuillora::LoadOpenFileGIFani(const QString &inFileSpec) {
     bool ok = true;
     if (gDialogString == QLatin1String("2") && FileExists(gFileToOpen)) {
         if (gSDIOnly != 0) {
-            if (IsImageChanged() && !AskSaveCurr()) {
+            if (!MayLeavePicture()) {
                 ui::Screen::setMousePointer(ui::vbDefault);
                 return false;
             }

@@ -113,6 +113,6 @@ void frmQuillora::GradientFill(int16_t inKind, int32_t inX1, int32_t inY1, int32
         DIBtemp.ClearUp();
     }
     Viewport.ViewportResize();
-    prepareRedo();
     MarkDirty(true);
+    prepareRedo();
 }

@@ -90,6 +90,9 @@ bool frmQvGIFaniEditImage::TransparentRGB(int16_t inFrame, int16_t &outR, int16_
 }
 
 void frmQvGIFaniEditImage::mnuFileApplyToCurrentFrame_Click() {
+    // A stroke still being drawn belongs to the picture handed on: its release puts it into the
+    // canvas image (and the undo) first.
+    Viewport.FinishGestureInFlight();
     ClearToolSelection();
     Viewport.ViewportPicPaint();
     EnableEditControls(false);
@@ -346,6 +349,9 @@ void frmQvGIFaniEditImage::TickCountText() {
 }
 
 void frmQvGIFaniEditImage::mnuFileApplyToMultiFrames_Click() {
+    // A stroke still being drawn belongs to the picture handed on: its release puts it into the
+    // canvas image (and the undo) first.
+    Viewport.FinishGestureInFlight();
     int16_t r = -1, g = -1, b = -1;
     TransparentRGB(EditFrameNumber, r, g, b);
     ClearToolSelection();
@@ -473,6 +479,9 @@ void frmQvGIFaniEditImage::cmdApplyToMultiFrames_Click(int16_t Index) {
 // ---- Save Frame and Reload ----------------------------------------------------------------------------
 
 void frmQvGIFaniEditImage::mnuFileSaveFrame_Click() {
+    // A stroke still being drawn belongs to the picture handed on: its release puts it into the
+    // canvas image (and the undo) first.
+    Viewport.FinishGestureInFlight();
     clsQvDialog own;
     clsQvDialog &dlg = gDialog ? *gDialog : own;
     QString proposed = QDir(UserStartFolder(QString()))

@@ -254,8 +254,12 @@ TEST_F(EditImageTest, AQuickStrokeFollowsEveryQueuedMotion) {
         const struct {
             std::vector<QPoint> points, turn, shortcut;
         } cases[] = {
-            {{{4, 4}, {16, 16}, {28, 4}}, {{16, 16}, {10, 10}, {22, 10}}, {{10, 4}, {16, 4}, {22, 4}, {16, 12}}},
-            {{{34, 6}, {34, 42}, {58, 42}}, {{34, 42}, {34, 24}, {46, 42}}, {{40, 15}, {46, 24}, {52, 33}, {38, 38}}},
+            {{{4, 4}, {16, 16}, {28, 4}},
+             {{16, 16}, {10, 10}, {22, 10}},
+             {{10, 4}, {16, 4}, {22, 4}, {16, 12}}},
+            {{{34, 6}, {34, 42}, {58, 42}},
+             {{34, 42}, {34, 24}, {46, 42}},
+             {{40, 15}, {46, 24}, {52, 33}, {38, 38}}},
         };
         for (const auto &c : cases) {
             uitest::queuedDrag(d.Viewport.picDisp.widget(), c.points);
@@ -278,6 +282,38 @@ TEST_F(EditImageTest, NothingPaintedKeepsTheWindowOpen) {
         EXPECT_TRUE(d.cmdTB(0).Enabled());
         d.mnuFileClose_Click();
     });
+}
+
+// Apply while a brush stroke is still held (at zoom 1 the stroke is on the view until its release):
+// the stroke is finished first, so it is the change applied, and the window closes with the frame
+// written.
+TEST_F(EditImageTest, ApplyTakesAStrokeStillHeld) {
+    int32_t ink = -1;
+    Run(
+        "ten.gif", 1,
+        [&](frmQvGIFaniEditImage &d) {
+            d.imgTools_Click(0);
+            ASSERT_EQ(d.Viewport.CanvasOp(), 0);
+            d.Viewport.setMagnify(1);
+            d.Viewport.ViewportResize();
+            d.Viewport.setBrushSize(3);
+            // A colour of the frame's palette that the pixels under the stroke do not have.
+            for (int k = 0; k < 256 && (ink < 0 || ink == PixelOf(d.Viewport.DIB, 20, 10)); ++k)
+                ink = d.FramePalette[size_t(k)][0] | (d.FramePalette[size_t(k)][1] << 8) |
+                      (d.FramePalette[size_t(k)][2] << 16);
+            d.SetPaintColor(ink);
+            ASSERT_NE(PixelOf(d.Viewport.DIB, 20, 10), ink);
+            d.Viewport.picDisp_MouseDown(1, 0, 5, 10);
+            d.Viewport.picDisp_MouseMove(1, 0, 20, 10);
+            d.Viewport.picDisp_MouseMove(1, 0, 35, 10);
+            ui::MsgBoxService::ClearLog();
+            d.mnuFileApplyToCurrentFrame_Click();
+            EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join(QLatin1Char(' ')).toStdString();
+            if (d.Visible())
+                d.mnuFileClose_Click();
+        },
+        [&](frmQvGIFani &) { EXPECT_EQ(gCancelFlag, 0) << "the stroke was applied to the frame"; });
+    EXPECT_NE(ink, -1);
 }
 
 // Paints with a colour of the global palette: the frame stays on it, every pixel on the first

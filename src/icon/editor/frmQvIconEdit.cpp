@@ -772,6 +772,7 @@ QString frmQvIconEdit::UnsavedContainerLines(int &outCount) const {
 
 void frmQvIconEdit::Form_QueryUnload(int16_t &Cancel, int16_t) {
     setMousePointer(ui::vbDefault);
+    FinishStrokeInFlight(); // a stroke still held counts among the unsaved changes
     int n = 0;
     const QString lines = UnsavedContainerLines(n);
     if (n == 0)
@@ -785,6 +786,7 @@ void frmQvIconEdit::Form_QueryUnload(int16_t &Cancel, int16_t) {
 
 bool frmQvIconEdit::ConfirmExitEditor(const QString &inQuestion) {
     setMousePointer(ui::vbDefault);
+    FinishStrokeInFlight();
     int n = 0;
     const QString lines = UnsavedContainerLines(n);
     QString text;

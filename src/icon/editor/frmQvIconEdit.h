@@ -396,6 +396,11 @@ public:
     void picDisp_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
     void picDisp_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
     void picDisp_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    // Before the editor asks whether it may leave or replace the icon: a stroke, shape or region
+    // drag still held on the canvas is finished as its release would finish it (so it is in the
+    // icon, its undo and its container's Changed). The button may still be held: its later motions
+    // and its release are dropped, and the next press starts anew. False when none was in flight.
+    bool FinishStrokeInFlight();
     void SnapToCanvasGrid(float x, float y, int16_t mode, float &outX, float &outY);
     void ConstrainToSquare();
     void DrawLinePreview();
@@ -1146,6 +1151,16 @@ private:
     }};
     ui::CoalescedWork ShapePreviewWork{[this] { DrawShapePreview(); }};
     void FlushStrokeWork();
+    // The press on the canvas whose release has not come, and its last reported place.
+    struct CanvasPress {
+        bool active = false;
+        int16_t button = 0, shift = 0;
+        float x = 0, y = 0;
+    };
+    CanvasPress canvasPress_;
+    // The held press was finished before its release: its motions and release are dropped.
+    bool canvasPressFinished_ = false;
+    void canvasRelease(int16_t Button, int16_t Shift, float X, float Y);
     void fillNewPlanes(int32_t w, int32_t h);
     // The menus, buttons and handlers of the region, Edit, toolbar, Inquiry, Options and Help work.
     void buildEditMenus();

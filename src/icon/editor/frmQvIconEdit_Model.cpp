@@ -190,6 +190,8 @@ bool frmQvIconEdit::PictureIsLarger(ui::PictureBox &a, ui::PictureBox &b) {
 bool frmQvIconEdit::CurrentIconIsModified() {
     if (ShownPanel() == 1)
         return false;
+    // Asked before the icon is left or replaced: a stroke still held is part of it.
+    FinishStrokeInFlight();
     const IconContainer &r = Containers[size_t(CurrentContainer)];
     return r.InEditingArea && (r.Changed || r.Unsaved);
 }

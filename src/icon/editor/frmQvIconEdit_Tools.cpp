@@ -315,7 +315,9 @@ void frmQvIconEdit::restorePixel(int32_t col, int32_t row) {
 }
 
 void frmQvIconEdit::picDisp_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
-    (void)Shift;
+    // Only the left button draws, drags a shape or a region (a right press opens the menu).
+    canvasPressFinished_ = false;
+    canvasPress_ = CanvasPress{Button == 1, Button, Shift, X, Y};
     IconContainer &r = Containers[size_t(CurrentContainer)];
     if (!r.InEditingArea)
         return;
@@ -379,7 +381,13 @@ void frmQvIconEdit::picDisp_MouseDown(int16_t Button, int16_t Shift, float X, fl
 }
 
 void frmQvIconEdit::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, float Y) {
-    (void)Button;
+    if (!(Button & 1)) {
+        // The button is up: its release, if any, went elsewhere (a window that opened meanwhile).
+        canvasPress_.active = canvasPressFinished_ = false;
+    } else if (canvasPress_.active) {
+        canvasPress_.shift = Shift;
+        canvasPress_.x = X, canvasPress_.y = Y;
+    }
     const IconContainer &r = Containers[size_t(CurrentContainer)];
     if (!r.InEditingArea)
         return;
@@ -515,6 +523,25 @@ void frmQvIconEdit::FlushStrokeWork() {
 }
 
 void frmQvIconEdit::picDisp_MouseUp(int16_t Button, int16_t Shift, float X, float Y) {
+    if (canvasPressFinished_) {
+        canvasPressFinished_ = false; // its release already ran
+        return;
+    }
+    canvasPress_.active = false;
+    canvasRelease(Button, Shift, X, Y);
+}
+
+bool frmQvIconEdit::FinishStrokeInFlight() {
+    if (!canvasPress_.active)
+        return false;
+    const CanvasPress p = canvasPress_;
+    canvasPress_.active = false;
+    canvasPressFinished_ = true;
+    canvasRelease(p.button, p.shift, p.x, p.y);
+    return true;
+}
+
+void frmQvIconEdit::canvasRelease(int16_t Button, int16_t Shift, float X, float Y) {
     // The release is the drag's last sample: a stroke or shape reaches the release's cell even when
     // the motion that went there was never reported (the toolkit passes over a motion for a later
     // one, and a quick hand's next stroke may already be waiting). What the motions left to redraw

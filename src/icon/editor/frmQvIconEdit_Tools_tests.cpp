@@ -170,6 +170,85 @@ TEST_F(IconToolsTest, PaintEraseAndRestoreWriteBothPlanes) {
     EXPECT_TRUE(Transparent(3, 2));
 }
 
+// A stroke, shape or restore drag still held when the editor is closed or File > New would replace
+// the icon, on an icon with no change yet: the drag is finished as its release would finish it, so
+// the question about the unsaved icon comes; after No (Cancel) the icon keeps what the drag made,
+// with its undo snapshot, and the button still held draws nothing more.
+TEST_F(IconToolsTest, ADragStillHeldIsAChangeTheLeavingQuestionsCount) {
+    REQUIRE_FIXTURES();
+    struct Tool {
+        const char *name;
+        int16_t tool;
+        std::vector<QPoint> cells; // the press, then the moves
+        QPoint made;               // a cell the drag paints (restore: brings back)
+    };
+    const Tool tools[] = {
+        {"paint", frmQvIconEdit::kToolPaint, {{17, 26}, {20, 26}, {24, 26}}, {22, 26}},
+        {"restore", frmQvIconEdit::kToolRestore, {{2, 2}, {3, 2}, {5, 2}}, {4, 2}},
+        {"line", frmQvIconEdit::kToolLine, {{17, 26}, {20, 26}, {29, 26}}, {25, 26}},
+        {"filled rectangle", frmQvIconEdit::kToolFilledRect, {{18, 18}, {20, 20}, {22, 22}}, {20, 21}},
+    };
+    struct Road {
+        const char *name;
+        std::function<void(frmQvIconEdit &)> run;
+        int16_t answer;
+        QString question;
+    };
+    const Road roads[] = {
+        {"close box",
+         [](frmQvIconEdit &e) {
+             int16_t cancel = 0;
+             e.Form_QueryUnload(cancel, ui::vbFormControlMenu);
+             EXPECT_NE(cancel, 0);
+         },
+         ui::vbNo, QStringLiteral("The following is not saved yet: ")},
+        {"File > New", [](frmQvIconEdit &e) { e.mnuFileNewSub_Click(1); }, ui::vbCancel,
+         QStringLiteral("Save current icon to file?")},
+    };
+    constexpr uint32_t kInk = 0x404040;
+    for (const Tool &t : tools)
+        for (const Road &road : roads) {
+            SCOPED_TRACE(testing::Message() << t.name << ", " << road.name);
+            ASSERT_TRUE(Load("b24.ico"));
+            ed->ColorToUse = int32_t(kInk);
+            ed->imgTool_Click(t.tool);
+            if (t.tool == frmQvIconEdit::kToolRestore) {
+                // What the restore brings back: the container's pixels under an erased band.
+                ed->imgTool_Click(frmQvIconEdit::kToolErase);
+                for (int x = 2; x <= 6; ++x)
+                    Click(x, 2);
+                ed->imgTool_Click(t.tool);
+                ASSERT_TRUE(Transparent(t.made.x(), t.made.y()));
+            }
+            ed->Containers[0].Changed = false;
+            const size_t undo = ed->UndoList.size();
+            Press(t.cells[0].x(), t.cells[0].y());
+            for (size_t i = 1; i < t.cells.size(); ++i)
+                Move(t.cells[i].x(), t.cells[i].y());
+
+            ui::MsgBoxService::ClearLog();
+            ui::MsgBoxService::PushAnswer(road.answer);
+            road.run(*ed);
+            ASSERT_EQ(ui::MsgBoxService::Prompts().size(), 1);
+            EXPECT_TRUE(ui::MsgBoxService::Prompts()[0].startsWith(road.question));
+            EXPECT_TRUE(ed->IsLoaded());
+            EXPECT_TRUE(ed->Containers[0].Changed);
+            EXPECT_EQ(ed->UndoList.size(), undo + 1);
+            if (t.tool == frmQvIconEdit::kToolRestore)
+                EXPECT_TRUE(Painted(t.made.x(), t.made.y(), kRed)) << "restored";
+            else
+                EXPECT_TRUE(Painted(t.made.x(), t.made.y(), kInk)) << "drawn";
+
+            // The button, still held, moves on and goes up: nothing more is drawn or recorded.
+            Move(10, 12);
+            Move(12, 14);
+            Release(12, 14);
+            EXPECT_TRUE(Painted(11, 13, kRed));
+            EXPECT_EQ(ed->UndoList.size(), undo + 1);
+            EXPECT_FALSE(ed->FinishStrokeInFlight());
+        }
+}
+
 // A quick hand reports the pointer some cells apart: the stroke is joined, cell by cell, with the
 // brush; a slow stroke paints the cells it was reported on, as before.
 TEST_F(IconToolsTest, AQuickStrokeIsJoinedCellByCell) {
@@ -298,7 +377,10 @@ TEST_F(IconToolsTest, PointerEventsQueuedTogetherAreHandledInTheirOrder) {
         {frmQvIconEdit::kToolPaint, {{2, 20}, {7, 20}, {12, 20}}, row20, {}},
         {frmQvIconEdit::kToolErase, {{2, 5}, {7, 5}, {12, 5}}, {{2, 5}, {7, 5}, {12, 5}}, {}},
         {frmQvIconEdit::kToolLine, {{2, 20}, {7, 20}, {12, 20}}, row20, {}},
-        {frmQvIconEdit::kToolFilledRect, {{2, 20}, {7, 21}, {12, 22}}, {{2, 20}, {12, 20}, {2, 22}, {12, 22}}, {}},
+        {frmQvIconEdit::kToolFilledRect,
+         {{2, 20}, {7, 21}, {12, 22}},
+         {{2, 20}, {12, 20}, {2, 22}, {12, 22}},
+         {}},
         // A V: down to its corner and up again.
         {frmQvIconEdit::kToolPaint,
          {{2, 2}, {7, 7}, {12, 2}},

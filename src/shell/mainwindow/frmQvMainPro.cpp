@@ -301,13 +301,11 @@ void frmQvMainPro::Form_QueryUnload(int16_t &Cancel, int16_t UnloadMode) {
     (void)UnloadMode;
     if (gClosingAll == -1)
         return;
-    bool dirty = false;
-    for (const DocSlot &s : gDocSlots)
-        if (s.Free == 0 && s.Dirty == -1)
-            dirty = true;
-    if (dirty && ui::MsgBox(QStringLiteral("Changes to one or more files have not been saved yet.\r\n"
-                                           "Proceed to close all windows?"),
-                            ui::vbQuestion | ui::vbYesNo, kTitle) == ui::vbNo) {
+    // A stroke still being drawn in a document counts (the document finishes it first).
+    if (AnyDocumentUnsaved() &&
+        ui::MsgBox(QStringLiteral("Changes to one or more files have not been saved yet.\r\n"
+                                  "Proceed to close all windows?"),
+                   ui::vbQuestion | ui::vbYesNo, kTitle) == ui::vbNo) {
         Cancel = -1;
         return;
     }

@@ -86,8 +86,8 @@ TEST(ToolEngine, AQuickStrokeFollowsEveryQueuedMotion) {
         int32_t op, size;
         bool straight; // the line tool: press to release
     };
-    const Tool tools[] = {{"pencil", 0, 1, false}, {"brush", 0, 3, false}, {"eraser", 1, 3, false},
-                          {"line", 4, 1, true}};
+    const Tool tools[] = {
+        {"pencil", 0, 1, false}, {"brush", 0, 3, false}, {"eraser", 1, 3, false}, {"line", 4, 1, true}};
     struct Stroke {
         const char *name;
         std::vector<QPoint> points;
@@ -96,10 +96,16 @@ TEST(ToolEngine, AQuickStrokeFollowsEveryQueuedMotion) {
         std::vector<QPoint> beside;   // beside the corner, off both
     };
     const Stroke strokes[] = {
-        {"V", {{20, 20}, {50, 50}, {80, 20}}, {{50, 50}, {35, 35}, {65, 35}}, {{35, 20}, {50, 20}, {65, 20}},
+        {"V",
+         {{20, 20}, {50, 50}, {80, 20}},
+         {{50, 50}, {35, 35}, {65, 35}},
+         {{35, 20}, {50, 20}, {65, 20}},
          {{50, 44}, {50, 56}, {44, 50}}},
-        {"L", {{20, 60}, {20, 130}, {110, 130}}, {{20, 130}, {20, 95}, {65, 130}},
-         {{38, 74}, {65, 95}, {92, 116}}, {{26, 124}, {20, 136}, {14, 130}}},
+        {"L",
+         {{20, 60}, {20, 130}, {110, 130}},
+         {{20, 130}, {20, 95}, {65, 130}},
+         {{38, 74}, {65, 95}, {92, 116}},
+         {{26, 124}, {20, 136}, {14, 130}}},
     };
     constexpr int32_t kGround = 0x123456;
     for (const Tool &t : tools)
@@ -194,6 +200,174 @@ TEST(ToolEngine, GuardsAndTheRightButton) {
     h.clearEvents();
     h.vp.picDisp_MouseDown(1, 0, 10, 10);
     EXPECT_TRUE(h.events.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+std::vector<uint8_t> Bytes(const clsDIB &d) {
+    const uint8_t *p = d.DIBBitsPtr();
+    return p ? std::vector<uint8_t>(p, p + size_t(d.BytesPerScanline()) * size_t(d.DIBHeight()))
+             : std::vector<uint8_t>();
+}
+
+// A gesture still held when the host asks to finish it (before a close, an exit or another file):
+// its release runs at the last reported place, so what it draws is in the image and the host is told
+// as at a real release; the button still held afterwards moves nothing, its release does nothing
+// more, and the tool takes the next press as a new gesture.
+TEST(ToolEngine, AGestureInFlightIsFinishedAsItsReleaseWouldFinishIt) {
+    struct Case {
+        const char *name;
+        int32_t op;
+        std::function<void(Host &)> before; // lifts a region, picks a style ...
+        QPointF press;
+        std::vector<QPointF> moves;
+        QString told; // the event the finishing release raises
+        std::function<void(Host &)> check;
+        bool onGrip = false;
+    };
+    auto black = [](int x, int y) {
+        return [x, y](Host &h) { EXPECT_EQ(At(h.vp.DIB, x, y), 0) << "at " << x << "," << y; };
+    };
+    const QString undo = QStringLiteral("NotifyToPrepareUndo");
+    const Case cases[] = {
+        {"brush at zoom 1, on the view until the release",
+         0,
+         nullptr,
+         {10, 30},
+         {{30, 30}, {60, 30}},
+         undo,
+         black(45, 30)},
+        {"brush at zoom 2, in the image at each move",
+         0,
+         [](Host &h) {
+             h.vp.setMagnify(2);
+             h.vp.ViewportResize();
+         },
+         {20, 60},
+         {{60, 60}, {120, 60}},
+         undo,
+         black(50, 30)},
+        {"line", 4, nullptr, {10, 70}, {{40, 70}, {90, 70}}, undo, black(80, 70)},
+        {"filled rectangle", 8, nullptr, {100, 20}, {{120, 40}, {140, 60}}, undo, black(130, 50)},
+        {"fill, at the release's place", 2, nullptr, {150, 100}, {{160, 110}}, undo, black(190, 140)},
+        {"rectangle selection",
+         11,
+         nullptr,
+         {20, 20},
+         {{40, 40}, {60, 50}},
+         QStringLiteral("NotifyRegionStatus"),
+         [](Host &h) { EXPECT_TRUE(h.vp.RegionMoveReady()); }},
+        {"region move",
+         11,
+         [](Host &h) {
+             h.vp.setColorToUse(0);
+             h.drag(20, 20, 60, 50);
+             h.vp.FinishGestureInFlight(); // no gesture left after a release: nothing happens
+         },
+         {30, 30},
+         {{50, 60}, {70, 80}},
+         QStringLiteral("NotifyRegionMoved"),
+         [](Host &h) {
+             EXPECT_TRUE(h.vp.RegionPastedOrMoved());
+             EXPECT_TRUE(h.vp.ChangePending()) << "a moved region floats: a change not recorded yet";
+         }},
+        {"canvas grip",
+         20,
+         nullptr,
+         {1, 1},
+         {{1, -4}, {1, -9}},
+         QStringLiteral("NotifyDragResize"),
+         [](Host &h) { EXPECT_GT(h.vp.DIB.DIBHeight(), 150) << "rows added at the top"; },
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PaintHost h;
+        h.vp.setCanvasOp(c.op);
+        h.vp.setBrushSize(3);
+        if (c.before)
+            c.before(h);
+        h.clearEvents();
+        auto press = [&](int16_t b, QPointF p) {
+            c.onGrip ? h.vp.picGrip_MouseDown(0, b, 0, float(p.x()), float(p.y()))
+                     : h.vp.picDisp_MouseDown(b, 0, float(p.x()), float(p.y()));
+        };
+        auto move = [&](int16_t b, QPointF p) {
+            c.onGrip ? h.vp.picGrip_MouseMove(0, b, 0, float(p.x()), float(p.y()))
+                     : h.vp.picDisp_MouseMove(b, 0, float(p.x()), float(p.y()));
+        };
+        auto release = [&](QPointF p) {
+            c.onGrip ? h.vp.picGrip_MouseUp(0, 1, 0, float(p.x()), float(p.y()))
+                     : h.vp.picDisp_MouseUp(1, 0, float(p.x()), float(p.y()));
+        };
+        press(1, c.press);
+        for (const QPointF &p : c.moves)
+            move(1, p);
+        EXPECT_TRUE(h.vp.GestureInFlight());
+        EXPECT_TRUE(h.vp.FinishGestureInFlight());
+        EXPECT_FALSE(h.vp.GestureInFlight());
+        EXPECT_TRUE(h.events.contains(c.told)) << h.events.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(h.events.count(undo), c.told == undo ? 1 : 0);
+        c.check(h);
+
+        // The button is still held: its motions and its release change nothing more.
+        const QStringList told = h.events;
+        const std::vector<uint8_t> image = Bytes(h.vp.DIB);
+        move(1, {150, 120});
+        move(1, {170, 130});
+        release({170, 130});
+        EXPECT_EQ(h.events, told);
+        EXPECT_TRUE(Bytes(h.vp.DIB) == image) << "the image changed after the gesture was finished";
+        EXPECT_FALSE(h.vp.FinishGestureInFlight()) << "nothing left to finish";
+        c.check(h);
+    }
+
+    // The next press is a gesture of its own, finished by its real release.
+    PaintHost h;
+    h.vp.setBrushSize(1);
+    h.vp.picDisp_MouseDown(1, 0, 10, 100);
+    h.vp.picDisp_MouseMove(1, 0, 40, 100);
+    h.vp.FinishGestureInFlight();
+    h.vp.picDisp_MouseMove(1, 0, 60, 120);
+    h.clearEvents();
+    h.drag(10, 140, 90, 140);
+    EXPECT_EQ(h.events.count(QStringLiteral("NotifyToPrepareUndo")), 1);
+    EXPECT_EQ(At(h.vp.DIB, 50, 140), 0);
+    EXPECT_EQ(At(h.vp.DIB, 50, 110), 0xFFFFFF) << "the held motion after the finish drew nothing";
+}
+
+// What a host counts as a change not yet recorded: a region that floats after a move or a paste (a
+// lifted one changes nothing yet), a polygon once an edge is drawn into the image, a pending Bezier
+// curve, and a release still running (its pumps may let a close in before its change is told).
+TEST(ToolEngine, ChangesPendingOnTheCanvas) {
+    PaintHost h;
+    EXPECT_FALSE(h.vp.ChangePending());
+    h.vp.setCanvasOp(11);
+    h.drag(20, 20, 60, 50);
+    EXPECT_FALSE(h.vp.ChangePending()) << "lifted, not moved";
+    h.drag(30, 30, 70, 60);
+    EXPECT_TRUE(h.vp.ChangePending());
+
+    h.vp.setCanvasOp(3);
+    h.vp.setPolygonOperationType(4);
+    h.drag(10, 10, 10, 10);
+    EXPECT_FALSE(h.vp.ChangePending()) << "one vertex, nothing drawn";
+    h.drag(60, 10, 60, 10);
+    EXPECT_TRUE(h.vp.ChangePending()) << "an edge in the image over its backup";
+    h.vp.setCanvasOp(6);
+    EXPECT_FALSE(h.vp.ChangePending()) << "the tool change aborted the polygon";
+    h.drag(20, 80, 120, 80);
+    EXPECT_TRUE(h.vp.BezierInProgress());
+    EXPECT_TRUE(h.vp.ChangePending());
+
+    h.vp.setCanvasOp(0);
+    bool pendingInside = false;
+    h.vp.NotifyToPrepareUndo.connect([&] { pendingInside = h.vp.ChangePending(); });
+    h.drag(10, 120, 50, 120);
+    EXPECT_TRUE(pendingInside) << "while the release runs";
+    EXPECT_FALSE(h.vp.ChangePending());
 }
 
 } // namespace
