@@ -285,7 +285,6 @@ void frmQvIconLibExt::Form_Unload(int16_t &) {
         GdiplusStop(mGdipToken);
         mGdipStarted = false;
     }
-    mPngDIB.ClearUp();
     ReleaseLibrary();
     ResetItemLists();
     mRowBPP.clear();
@@ -295,6 +294,7 @@ void frmQvIconLibExt::Form_Unload(int16_t &) {
     ItemBPPs.clear();
     ItemColors.clear();
     ItemIsPNG.clear();
+    mItemShowable.clear();
     mSavedItemBytes.clear();
     gIndividualRows.clear();
     gLibGroupRecords.clear();

@@ -37,19 +37,26 @@ void Beep() {
 std::shared_ptr<clsDIB> frmQvIconLibExt::PNGPicture(std::span<const uint8_t> inPNG) {
     if (!gGdiPlusAvailable)
         return nullptr;
-    bool alpha = false;
-    const std::vector<uint8_t> bytes(inPNG.begin(), inPNG.end());
-    std::shared_ptr<clsDIB> pic;
-    if (GdipLoadBytesToDIB(bytes, mPngDIB, alpha, kPictureLimit, 0xFFFFFF) && mPngDIB.DIBhDC() != 0) {
-        pic = std::make_shared<clsDIB>();
-        if (!pic->CreateBlankDIB(mPngDIB.DIBWidth(), mPngDIB.DIBHeight(), 32, 0xFFFFFF))
-            pic.reset();
-        else
-            gdi::BitBlt(pic->DIBhDC(), 0, 0, mPngDIB.DIBWidth(), mPngDIB.DIBHeight(), mPngDIB.DIBhDC(), 0, 0,
-                        gdi::SRCCOPY);
-    }
-    mPngDIB.ClearUp();
-    return pic;
+    return PNGItemPicture(inPNG);
+}
+
+std::shared_ptr<clsDIB> frmQvIconLibExt::ItemPicture(const ItemImage &inItem) {
+    if (inItem.isPNG)
+        return PNGPicture(std::span<const uint8_t>(inItem.file).subspan(22));
+    return IconResourceToPicture(inItem.file, 0xFFFFFF);
+}
+
+std::shared_ptr<clsDIB> frmQvIconLibExt::GroupItemPicture(int32_t inIndex) {
+    if (inIndex < 0 || size_t(inIndex) >= gGroupEntries.size() || size_t(inIndex) >= mItemShowable.size() ||
+        !mItemShowable[size_t(inIndex)])
+        return nullptr;
+    std::vector<uint8_t> image;
+    ItemImage item;
+    QString message;
+    if (ReadGroupItemImage(mBuiltGroup, gGroupEntries[size_t(inIndex)], image) == 0 ||
+        !BuildGroupItemFile(gGroupEntries[size_t(inIndex)], image, item, message))
+        return nullptr;
+    return ItemPicture(item);
 }
 
 void frmQvIconLibExt::ShowPictureIn(ui::PictureBox &inPic, const std::shared_ptr<clsDIB> &inDIB, int32_t inW,
@@ -75,12 +82,14 @@ bool frmQvIconLibExt::BuildIconFileFromResource(int32_t inGroup, int32_t inIndex
         return false;
     }
     gGroupEntries = entries;
+    mBuiltGroup = inGroup;
     const size_t n = entries.size();
     ItemWidths.assign(n, 0);
     ItemHeights.assign(n, 0);
     ItemBPPs.assign(n, 0);
     ItemColors.assign(n, -1);
     ItemIsPNG.assign(n, false);
+    mItemShowable.assign(n, false);
     gItemPictures.assign(n, nullptr);
     std::vector<uint8_t> image;
     for (size_t i = 0; i < n; ++i) {
@@ -103,17 +112,20 @@ bool frmQvIconLibExt::BuildIconFileFromResource(int32_t inGroup, int32_t inIndex
         ItemBPPs[i] = item.bpp;
         ItemColors[i] = item.colors;
         ItemIsPNG[i] = item.isPNG;
-        if (item.isPNG) {
-            gItemPictures[i] = PNGPicture(image);
-            if (!gItemPictures[i] && !gGdiPlusAvailable)
-                continue; // shown without a picture
-        } else {
-            gItemPictures[i] = IconResourceToPicture(item.file, 0xFFFFFF);
+        // Each item's picture is made to know that it can be shown; the group keeps only the one
+        // asked for, and the list makes the picture of the item it shows when it shows it, so that a
+        // group of many items costs one picture at a time. An item without a picture (a PNG that does
+        // not decode, or that states more than 256 x 256 and is not decoded at all) fails the group,
+        // and the items after it are still built: each keeps its line.
+        const std::shared_ptr<clsDIB> pic = ItemPicture(item);
+        if (!pic) {
+            if (!(item.isPNG && !gGdiPlusAvailable))
+                result = false; // (without the graphics library a PNG item is shown without a picture)
+            continue;
         }
-        if (!gItemPictures[i]) {
-            result = false;
-            break;
-        }
+        mItemShowable[i] = true;
+        if (inIndex >= 0)
+            gItemPictures[i] = pic;
     }
     gResBytes.clear();
     ui::Screen::setMousePointer(ui::vbDefault);
@@ -136,10 +148,8 @@ bool frmQvIconLibExt::FormIconInIndividual(int32_t inRTpos, int32_t &inWidth, in
     inIsPNG = item.isPNG;
     if (inShowPic) {
         gItemPictures.assign(1, nullptr);
-        if (item.isPNG) {
-            gItemPictures[0] = PNGPicture(std::span<const uint8_t>(item.file).subspan(22));
-        } else {
-            gItemPictures[0] = IconResourceToPicture(item.file, 0xFFFFFF);
+        gItemPictures[0] = ItemPicture(item);
+        if (!item.isPNG) {
             if (gItemPictures[0]) {
                 inWidth = gItemPictures[0]->DIBWidth();
                 inHeight = gItemPictures[0]->DIBHeight();
@@ -307,8 +317,16 @@ bool frmQvIconLibExt::DispImageOfSelectedOnListForGroup(int32_t inIndex, ui::Pic
     SizePictureBoxClient(inPic, w, h);
     ui::DoEvents();
     CurrentItemIsPNG = ItemIsPNG[size_t(inIndex)];
-    const std::shared_ptr<clsDIB> pic =
-        size_t(inIndex) < gItemPictures.size() ? gItemPictures[size_t(inIndex)] : nullptr;
+    // The picture of the item on show is made now; the one shown before is let go.
+    std::shared_ptr<clsDIB> pic;
+    if (size_t(inIndex) < gItemPictures.size()) {
+        if (!gItemPictures[size_t(inIndex)]) {
+            for (std::shared_ptr<clsDIB> &p : gItemPictures)
+                p.reset();
+            gItemPictures[size_t(inIndex)] = GroupItemPicture(inIndex);
+        }
+        pic = gItemPictures[size_t(inIndex)];
+    }
     if (!pic || !pic->DIBhDC()) {
         Beep();
         return false;
@@ -335,12 +353,14 @@ void frmQvIconLibExt::ShowIndividualItem(int32_t inListIndex) {
         w = 256;
     if (h == 0)
         h = 256;
-    SizePictureBoxClient(*picDisp, w, h);
-    picDisp->Move((picBase->ScaleWidth() - w) / 2, (picBase->ScaleHeight() - h) / 2);
-    ui::DoEvents();
     CurrentItemIsPNG = png;
     const std::shared_ptr<clsDIB> pic = formed && !gItemPictures.empty() ? gItemPictures[0] : nullptr;
     if (pic && pic->DIBhDC()) {
+        // Only an item with a picture sizes the box: the size a PNG without one states (up to
+        // 65535 a side) is no size to give a box of pixels.
+        SizePictureBoxClient(*picDisp, w, h);
+        picDisp->Move((picBase->ScaleWidth() - w) / 2, (picBase->ScaleHeight() - h) / 2);
+        ui::DoEvents();
         ShowPictureIn(*picDisp, pic, w, h);
         ui::Screen::setMousePointer(ui::vbDefault);
         picDisp->setVisible(true);
