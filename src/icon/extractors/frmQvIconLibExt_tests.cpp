@@ -241,18 +241,25 @@ TEST_F(LibExt, GroupOpenCountsListsAndPicksTheDefaultLine) {
 }
 
 // Libraries of two groups whose PNG items state 5000 x 5000 in a few kilobytes while the directory
-// says 256 x 256 (8 and 48 a group, the first group's first item among them), beside bitmaps and a
-// legal 256 x 256 PNG; and one of 300 legal PNG items. Every road of the window over each runs in a
-// child whose resident memory may rise by 64 MB (the window's own drawing takes some 30): an item
-// decoded at the size it states takes 100 MB, and 300 legal pictures kept at once take 77 MB. The
-// legal items are listed and shown as their own pictures, and saved as they are stored; an item
-// over the limit keeps its line, shows nothing, and the group that holds it says so once.
+// says 256 x 256 (8 and 48 a group, the first group's first item among them), beside bitmaps, a
+// legal 256 x 256 PNG and a bitmap whose header states 16000 x 16000; and one of 300 legal PNG
+// items. Every road of the window over each runs in a child whose resident memory may rise by 64 MB
+// (the window's own drawing takes some 30): an item decoded at the size it states takes 100 MB, a
+// box of a picture's size the 16000 x 16000 one states 2 GB, and 300 legal pictures kept at once
+// 77 MB. The legal items are listed and shown as their own pictures, and saved as they are stored;
+// an item over the limit keeps its line, shows nothing, and the group that holds it says so once.
 TEST_F(LibExt, PNGItemsStatingMoreThan256AreNotDecodedAndAGroupKeepsOnePicture) {
     const std::vector<libtest::IconItem> bitmaps = libtest::ItemsOf(kDir + "small.ico"); // 16 at 8, 32 at 32
     const std::vector<libtest::IconItem> full = libtest::ItemsOf(kDir + "full.ico");
     ASSERT_EQ(bitmaps.size(), 2u);
     ASSERT_EQ(full.size(), 10u);
     const libtest::IconItem legal = full[9], over = libtest::PNGItem(oversize::FlatPNG(5000, 5000));
+    // A bitmap item whose header states 16000 x 16000 at 32 bits in 104 bytes.
+    libtest::IconItem lying = bitmaps[1];
+    lying.bytes.assign(104, 0);
+    for (const auto &[at, v] : {std::pair{0, 40}, {4, 16000}, {8, 32000}, {12, 1 | (32 << 16)}})
+        libtest::Put32(lying.bytes, size_t(at), uint32_t(v));
+    lying.entry.dwBytesInRes = 104;
     ASSERT_EQ(legal.entry.bWidth, 0);
     ASSERT_LT(over.bytes.size(), 20000u);
     const QImage legalPicture = OverWhite(legal.bytes);
@@ -273,6 +280,8 @@ TEST_F(LibExt, PNGItemsStatingMoreThan256AreNotDecodedAndAGroupKeepsOnePicture) 
         g1.insert(g1.end(), size_t(c.legal), legal);
         g1.insert(g1.end(), size_t(std::max(0, c.over - 1)), over);
         g2.insert(g2.end(), size_t(c.over), over);
+        if (c.over > 0)
+            g2.push_back(lying);
         const QString lib = libtest::MakeIconLibrary(dir.path(), {g1, g2});
         if (lib.isEmpty())
             GTEST_SKIP() << "windres and ld of binutils-mingw-w64 are needed";
