@@ -294,7 +294,6 @@ void frmQvIconLibExt::Form_Unload(int16_t &) {
     ItemBPPs.clear();
     ItemColors.clear();
     ItemIsPNG.clear();
-    mItemShowable.clear();
     mSavedItemBytes.clear();
     gIndividualRows.clear();
     gLibGroupRecords.clear();

@@ -94,17 +94,15 @@ public:
 
     // ---- operations (open to tests) ------------------------------------------------------------
     // The thumbnail window's picture of group item inIndex (from 0): the box takes the item's size
-    // and picture, made now when gItemPictures does not hold it (the one made before is let go);
-    // false (with a beep) when the item has none.
+    // and picture; false (with a beep) when the item has none.
     bool DispImageOfSelectedOnListForGroup(int32_t inIndex, ui::PictureBox &inPic);
     // The one-image file of individual record inRTpos in gIndividualFileBytes (unchanged when it
     // cannot be read), with its picture in gItemPictures(0) when inShowPic; false when unreadable.
     bool FormIconInIndividual(int32_t inRTpos, int32_t &inWidth, int32_t &inHeight, int32_t &inColorDepth,
                               int32_t &inBPP, bool &inIsPNG, bool inShowPic);
-    // Item inIndex of group inGroup (-1: every item) built into the item tables; gItemPictures gets
-    // a slot per item, and the picture of item inIndex when one is asked for (with -1 no picture is
-    // kept: each is made when the item is shown). False when an item cannot be read or has no
-    // picture; the items after one without a picture are built all the same.
+    // Item inIndex of group inGroup (-1: every item) built into the item tables and gItemPictures
+    // (a PNG item stating more than 256 x 256 gets no picture); false when an item cannot be read
+    // or has none, the items before it built.
     bool BuildIconFileFromResource(int32_t inGroup, int32_t inIndex);
     bool ShowGroupItems(int32_t inGroup);
     void ListGroupItems(int32_t inGroup);
@@ -171,10 +169,6 @@ public:
     std::vector<int32_t> ItemWidths, ItemHeights, ItemBPPs, ItemColors;
     std::vector<bool> ItemIsPNG;
     bool CurrentItemIsPNG = false;
-    // The group the item tables describe, and which of its items were made into a picture when it
-    // was built; the picture of the item on show is made again from its resource.
-    int32_t mBuiltGroup = 0;
-    std::vector<bool> mItemShowable;
 
 private:
     // A picture of a PNG image decoded over white, or nothing without the graphics library or for an
@@ -182,9 +176,6 @@ private:
     std::shared_ptr<clsDIB> PNGPicture(std::span<const uint8_t> inPNG);
     // The picture of a one-image file built from a resource: its PNG, or its icon drawn over white.
     std::shared_ptr<clsDIB> ItemPicture(const ItemImage &inItem);
-    // The picture of item inIndex of the group built last, made anew from its resource; nothing for
-    // an item that was not made into a picture when the group was built.
-    std::shared_ptr<clsDIB> GroupItemPicture(int32_t inIndex);
     void ShowPictureIn(ui::PictureBox &inPic, const std::shared_ptr<clsDIB> &inDIB, int32_t inW, int32_t inH);
     void PaintPageButtons(int32_t inHighlight);
     void ScrollToPage(int32_t inPage);

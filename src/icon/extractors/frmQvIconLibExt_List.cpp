@@ -46,19 +46,6 @@ std::shared_ptr<clsDIB> frmQvIconLibExt::ItemPicture(const ItemImage &inItem) {
     return IconResourceToPicture(inItem.file, 0xFFFFFF);
 }
 
-std::shared_ptr<clsDIB> frmQvIconLibExt::GroupItemPicture(int32_t inIndex) {
-    if (inIndex < 0 || size_t(inIndex) >= gGroupEntries.size() || size_t(inIndex) >= mItemShowable.size() ||
-        !mItemShowable[size_t(inIndex)])
-        return nullptr;
-    std::vector<uint8_t> image;
-    ItemImage item;
-    QString message;
-    if (ReadGroupItemImage(mBuiltGroup, gGroupEntries[size_t(inIndex)], image) == 0 ||
-        !BuildGroupItemFile(gGroupEntries[size_t(inIndex)], image, item, message))
-        return nullptr;
-    return ItemPicture(item);
-}
-
 void frmQvIconLibExt::ShowPictureIn(ui::PictureBox &inPic, const std::shared_ptr<clsDIB> &inDIB, int32_t inW,
                                     int32_t inH) {
     inPic.setPicture(nullptr);
@@ -82,14 +69,12 @@ bool frmQvIconLibExt::BuildIconFileFromResource(int32_t inGroup, int32_t inIndex
         return false;
     }
     gGroupEntries = entries;
-    mBuiltGroup = inGroup;
     const size_t n = entries.size();
     ItemWidths.assign(n, 0);
     ItemHeights.assign(n, 0);
     ItemBPPs.assign(n, 0);
     ItemColors.assign(n, -1);
     ItemIsPNG.assign(n, false);
-    mItemShowable.assign(n, false);
     gItemPictures.assign(n, nullptr);
     std::vector<uint8_t> image;
     for (size_t i = 0; i < n; ++i) {
@@ -112,20 +97,15 @@ bool frmQvIconLibExt::BuildIconFileFromResource(int32_t inGroup, int32_t inIndex
         ItemBPPs[i] = item.bpp;
         ItemColors[i] = item.colors;
         ItemIsPNG[i] = item.isPNG;
-        // Each item's picture is made to know that it can be shown; the group keeps only the one
-        // asked for, and the list makes the picture of the item it shows when it shows it, so that a
-        // group of many items costs one picture at a time. An item without a picture (a PNG that does
-        // not decode, or that states more than 256 x 256 and is not decoded at all) fails the group,
-        // and the items after it are still built: each keeps its line.
-        const std::shared_ptr<clsDIB> pic = ItemPicture(item);
-        if (!pic) {
-            if (!(item.isPNG && !gGdiPlusAvailable))
-                result = false; // (without the graphics library a PNG item is shown without a picture)
-            continue;
+        // An item stating more than an icon item's 256 x 256 is not decoded: it has no picture, as
+        // a PNG that does not decode, and fails the group there.
+        gItemPictures[i] = ItemPicture(item);
+        if (!gItemPictures[i] && item.isPNG && !gGdiPlusAvailable)
+            continue; // shown without a picture
+        if (!gItemPictures[i]) {
+            result = false;
+            break;
         }
-        mItemShowable[i] = true;
-        if (inIndex >= 0)
-            gItemPictures[i] = pic;
     }
     gResBytes.clear();
     ui::Screen::setMousePointer(ui::vbDefault);
@@ -317,16 +297,8 @@ bool frmQvIconLibExt::DispImageOfSelectedOnListForGroup(int32_t inIndex, ui::Pic
     SizePictureBoxClient(inPic, w, h);
     ui::DoEvents();
     CurrentItemIsPNG = ItemIsPNG[size_t(inIndex)];
-    // The picture of the item on show is made now; the one shown before is let go.
-    std::shared_ptr<clsDIB> pic;
-    if (size_t(inIndex) < gItemPictures.size()) {
-        if (!gItemPictures[size_t(inIndex)]) {
-            for (std::shared_ptr<clsDIB> &p : gItemPictures)
-                p.reset();
-            gItemPictures[size_t(inIndex)] = GroupItemPicture(inIndex);
-        }
-        pic = gItemPictures[size_t(inIndex)];
-    }
+    const std::shared_ptr<clsDIB> pic =
+        size_t(inIndex) < gItemPictures.size() ? gItemPictures[size_t(inIndex)] : nullptr;
     if (!pic || !pic->DIBhDC()) {
         Beep();
         return false;
