@@ -291,8 +291,8 @@ TEST_F(LibExt, PNGItemsStatingMoreThan256AreNotDecoded) {
             ui::MsgBoxService::ClearLog();
             OpenGroups(w, lib);
             EXPECT_EQ(ui::MsgBoxService::Prompts(), c.over > 0 ? QStringList{error} : QStringList{});
-            EXPECT_EQ(w.lblTotal->Caption(), QStringLiteral("Total: 2 groups  (%1 icons).   %1 individuals.")
-                                                 .arg(n1 + n2));
+            EXPECT_EQ(w.lblTotal->Caption(),
+                      QStringLiteral("Total: 2 groups  (%1 icons).   %1 individuals.").arg(n1 + n2));
             ASSERT_EQ(w.lisIcons->ListCount(), n1);
             // Every item keeps its line, the items before the first over the limit as built, and
             // the 32 x 32 bitmap is the one on show.
@@ -325,7 +325,8 @@ TEST_F(LibExt, PNGItemsStatingMoreThan256AreNotDecoded) {
             ui::DialogService::PushPath(saved);
             w.cmdSaveGroup_Click();
             const std::vector<uint8_t> given = libtest::IconFileOf(g1);
-            EXPECT_EQ(Bytes(saved), QByteArray(reinterpret_cast<const char *>(given.data()), qsizetype(given.size())));
+            EXPECT_EQ(Bytes(saved),
+                      QByteArray(reinterpret_cast<const char *>(given.data()), qsizetype(given.size())));
 
             // As single images the PNGs over the limit have no bit depth (they are not decoded) and
             // the size they state; the legal ones show as their own pictures.
