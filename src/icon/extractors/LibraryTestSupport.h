@@ -7,8 +7,15 @@
 // icons64.dll holds four groups, in record order APPICON (icons 13, 14), 101 in German (15, 16),
 // 101 in English (1 to 10, full.ico) and 102 (11, 12); the group directories lie at the end of the
 // file, the sixteen icon images before them.
+//
+// Libraries of chosen icon groups are made in a test's own folder by windres and ld
+// (binutils-mingw-w64), as make_fixtures.sh makes icons64.dll: MakeIconLibrary.
+#include "codecs/icons/MultiIconFile.h"
 #include "platform/sys/FileIO.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 
 #include <cstdint>
@@ -99,6 +106,76 @@ inline std::vector<uint8_t> DamagedLibrary(Damage inDamage) {
 inline bool WriteDamagedLibrary(const QString &inPath, Damage inDamage) {
     const std::vector<uint8_t> b = DamagedLibrary(inDamage);
     return !b.empty() && sys::WriteFileAtomic(inPath, b);
+}
+
+// ---- libraries made for a test ------------------------------------------------------------------
+// An item of an icon file: its directory entry (the offset aside) and its bytes.
+struct IconItem {
+    IconDirEntry entry;
+    std::vector<uint8_t> bytes;
+};
+
+// The items of an icon file as stored; none when it does not read.
+inline std::vector<IconItem> ItemsOf(const QString &inIconFile) {
+    MultiIconFile f;
+    if (!f.ReadIconFileDirectory(inIconFile, [](const QString &) { return false; }))
+        return {};
+    std::vector<IconItem> items;
+    for (int32_t i = 0; i < f.Count(); ++i)
+        items.push_back({f.mEntries[size_t(i)], f.mItemBytes[size_t(i)]});
+    return items;
+}
+
+// A PNG item as a directory names one of 256 x 256 at 32 bits, whatever the PNG states.
+inline IconItem PNGItem(std::vector<uint8_t> inPNG) {
+    IconDirEntry e;
+    e.wPlanes = 1, e.wBitCount = 32, e.dwBytesInRes = uint32_t(inPNG.size());
+    return {e, std::move(inPNG)};
+}
+
+// An icon file of the items in order, as windres takes it.
+inline std::vector<uint8_t> IconFileOf(const std::vector<IconItem> &inItems) {
+    MultiIconFile f;
+    f.mHeader.idType = 1;
+    for (const IconItem &item : inItems) {
+        f.mEntries.push_back(item.entry);
+        f.mItemBytes.push_back(item.bytes);
+    }
+    f.SetContiguousOffsets();
+    return f.FileBytes();
+}
+
+// A library (a DLL of resources only) in inDir holding one icon group per list of items, named 1, 2,
+// ... in order; its path, or empty when windres or ld is missing or fails.
+inline QString MakeIconLibrary(const QString &inDir, const std::vector<std::vector<IconItem>> &inGroups) {
+    if (QStandardPaths::findExecutable(QStringLiteral("x86_64-w64-mingw32-windres")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("x86_64-w64-mingw32-ld")).isEmpty())
+        return {};
+    QByteArray rc = "LANGUAGE 9, 1\n";
+    for (size_t g = 0; g < inGroups.size(); ++g) {
+        const QString icon = QStringLiteral("g%1.ico").arg(g + 1);
+        if (!sys::WriteFileAtomic(inDir + QLatin1Char('/') + icon, IconFileOf(inGroups[g])))
+            return {};
+        rc += QStringLiteral("%1 ICON \"%2\"\n").arg(g + 1).arg(icon).toLatin1();
+    }
+    QFile script(inDir + QStringLiteral("/lib.rc"));
+    if (!script.open(QIODevice::WriteOnly) || script.write(rc) != rc.size())
+        return {};
+    script.close();
+    const auto run = [&](const QString &tool, const QStringList &args) {
+        QProcess p;
+        p.setWorkingDirectory(inDir);
+        p.start(tool, args);
+        return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    if (!run(QStringLiteral("x86_64-w64-mingw32-windres"),
+             {QStringLiteral("--preprocessor=cat"), QStringLiteral("lib.rc"), QStringLiteral("-O"),
+              QStringLiteral("coff"), QStringLiteral("-o"), QStringLiteral("lib.o")}) ||
+        !run(QStringLiteral("x86_64-w64-mingw32-ld"),
+             {QStringLiteral("--dll"), QStringLiteral("-e"), QStringLiteral("0"), QStringLiteral("-o"),
+              QStringLiteral("lib.dll"), QStringLiteral("lib.o")}))
+        return {};
+    return inDir + QStringLiteral("/lib.dll");
 }
 
 } // namespace libtest

@@ -1,9 +1,11 @@
 #include "icon/extractors/basIEDLLlib.h"
 
 #include "codecs/icons/IconDrawing.h"
+#include "codecs/icons/IconItemPNG.h"
 #include "codecs/icons/basICOaaa.h"
 #include "codecs/icons/clsICO.h"
 #include "core/basGDIProc.h"
+#include "platform/gdi/gdi.h"
 #include "platform/sys/ByteReader.h"
 #include "platform/sys/FileIO.h"
 
@@ -425,8 +427,7 @@ bool BuildGroupItemFile(const GroupDirEntry &inEntry, std::span<const uint8_t> i
 int16_t PNGItemBitDepth(std::span<const uint8_t> inPNG) {
     clsDIB dib;
     bool alphaInUse = false;
-    const std::vector<uint8_t> bytes(inPNG.begin(), inPNG.end());
-    if (!GdipLoadBytesToDIB(bytes, dib, alphaInUse, kPictureLimit, 0xFFFFFF) || dib.DIBBitsPtr() == nullptr)
+    if (!LoadPNGItemToDIB(inPNG, dib, alphaInUse, gdi::kIconItemLimit, 0xFFFFFF))
         return 0;
     const int64_t count = int64_t(dib.DIBWidth()) * dib.DIBHeight();
     const uint8_t *p = dib.DIBBitsPtr();
@@ -653,6 +654,18 @@ bool ReadLineSize(const QString &inLine, int32_t &outWidth, int32_t &outHeight) 
 }
 
 // ---- drawing --------------------------------------------------------------------------------------
+
+std::shared_ptr<clsDIB> PNGItemPicture(std::span<const uint8_t> inPNG) {
+    clsDIB work;
+    bool alpha = false;
+    if (!LoadPNGItemToDIB(inPNG, work, alpha, gdi::kIconItemLimit, 0xFFFFFF) || work.DIBhDC() == 0)
+        return nullptr;
+    auto pic = std::make_shared<clsDIB>();
+    if (!pic->CreateBlankDIB(work.DIBWidth(), work.DIBHeight(), 32, 0xFFFFFF))
+        return nullptr;
+    gdi::BitBlt(pic->DIBhDC(), 0, 0, work.DIBWidth(), work.DIBHeight(), work.DIBhDC(), 0, 0, gdi::SRCCOPY);
+    return pic;
+}
 
 std::shared_ptr<clsDIB> IconResourceToPicture(std::span<const uint8_t> inFile, int32_t inBackColor) {
     if (inFile.empty())

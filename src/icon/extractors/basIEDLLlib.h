@@ -141,7 +141,8 @@ bool BuildGroupItemFile(const GroupDirEntry &inEntry, std::span<const uint8_t> i
 // The one-image file of individual record n (type 3 with Icons, 1 with Cursors); false when the
 // resource cannot be read, a cursor is shorter than its hotspot or an image shorter than its header.
 bool FormIndividualFile(int32_t inRecord, ItemImage &outItem);
-// The bit depth an individual PNG gets in its entry (4, 8, 24 or 32), 0 when it cannot be decoded.
+// The bit depth an individual PNG gets in its entry (4, 8, 24 or 32), 0 when it cannot be decoded or
+// states more than an icon item's 256 x 256 (then it is not decoded).
 int16_t PNGItemBitDepth(std::span<const uint8_t> inPNG);
 // The rebuilt 16-byte entry of a BMP-format item.
 void WriteRebuiltEntry(std::vector<uint8_t> &ioFile, int32_t inWidth, int32_t inHeight, int32_t inBPP,
@@ -164,6 +165,9 @@ bool ReadLineNumber(const QString &inLine, int32_t &outNumber);
 bool ReadLineSize(const QString &inLine, int32_t &outWidth, int32_t &outHeight);
 
 // ---- drawing --------------------------------------------------------------------------------------
+// The picture of a PNG item decoded over white at its own size; nothing when it does not decode, or
+// when it states more than an icon item's 256 x 256, which is refused before anything is decoded.
+std::shared_ptr<clsDIB> PNGItemPicture(std::span<const uint8_t> inPNG);
 // The icon of a one-image file as the platform draws it over a background (0x00BBGGRR): 32-bit
 // pixels pre-blended where the file holds exactly one 32-bit image, then drawn with mask and alpha.
 // Nothing when no icon can be made. The caller's bytes are not changed.

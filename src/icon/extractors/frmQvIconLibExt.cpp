@@ -285,7 +285,6 @@ void frmQvIconLibExt::Form_Unload(int16_t &) {
         GdiplusStop(mGdipToken);
         mGdipStarted = false;
     }
-    mPngDIB.ClearUp();
     ReleaseLibrary();
     ResetItemLists();
     mRowBPP.clear();

@@ -100,7 +100,9 @@ public:
     // cannot be read), with its picture in gItemPictures(0) when inShowPic; false when unreadable.
     bool FormIconInIndividual(int32_t inRTpos, int32_t &inWidth, int32_t &inHeight, int32_t &inColorDepth,
                               int32_t &inBPP, bool &inIsPNG, bool inShowPic);
-    // Item inIndex of group inGroup (-1: every item) built into the item tables and gItemPictures.
+    // Item inIndex of group inGroup (-1: every item) built into the item tables and gItemPictures
+    // (a PNG item stating more than 256 x 256 gets no picture); false when an item cannot be read
+    // or has none, the items before it built.
     bool BuildIconFileFromResource(int32_t inGroup, int32_t inIndex);
     bool ShowGroupItems(int32_t inGroup);
     void ListGroupItems(int32_t inGroup);
@@ -148,7 +150,6 @@ public:
     int32_t mGroupIconCount = 0;
     uintptr_t mGdipToken = 0;
     bool mGdipStarted = false;
-    clsDIB mPngDIB;
     // The group grid.
     float mCellGapX = 0, mCellGapY = 0;
     int32_t mLastGroupIndex = -1;
@@ -170,8 +171,11 @@ public:
     bool CurrentItemIsPNG = false;
 
 private:
-    // A picture of a PNG image decoded over white, or nothing without the graphics library.
+    // A picture of a PNG image decoded over white, or nothing without the graphics library or for an
+    // image stating more than an icon item's 256 x 256 (which is not decoded).
     std::shared_ptr<clsDIB> PNGPicture(std::span<const uint8_t> inPNG);
+    // The picture of a one-image file built from a resource: its PNG, or its icon drawn over white.
+    std::shared_ptr<clsDIB> ItemPicture(const ItemImage &inItem);
     void ShowPictureIn(ui::PictureBox &inPic, const std::shared_ptr<clsDIB> &inDIB, int32_t inW, int32_t inH);
     void PaintPageButtons(int32_t inHighlight);
     void ScrollToPage(int32_t inPage);

@@ -37,19 +37,13 @@ void Beep() {
 std::shared_ptr<clsDIB> frmQvIconLibExt::PNGPicture(std::span<const uint8_t> inPNG) {
     if (!gGdiPlusAvailable)
         return nullptr;
-    bool alpha = false;
-    const std::vector<uint8_t> bytes(inPNG.begin(), inPNG.end());
-    std::shared_ptr<clsDIB> pic;
-    if (GdipLoadBytesToDIB(bytes, mPngDIB, alpha, kPictureLimit, 0xFFFFFF) && mPngDIB.DIBhDC() != 0) {
-        pic = std::make_shared<clsDIB>();
-        if (!pic->CreateBlankDIB(mPngDIB.DIBWidth(), mPngDIB.DIBHeight(), 32, 0xFFFFFF))
-            pic.reset();
-        else
-            gdi::BitBlt(pic->DIBhDC(), 0, 0, mPngDIB.DIBWidth(), mPngDIB.DIBHeight(), mPngDIB.DIBhDC(), 0, 0,
-                        gdi::SRCCOPY);
-    }
-    mPngDIB.ClearUp();
-    return pic;
+    return PNGItemPicture(inPNG);
+}
+
+std::shared_ptr<clsDIB> frmQvIconLibExt::ItemPicture(const ItemImage &inItem) {
+    if (inItem.isPNG)
+        return PNGPicture(std::span<const uint8_t>(inItem.file).subspan(22));
+    return IconResourceToPicture(inItem.file, 0xFFFFFF);
 }
 
 void frmQvIconLibExt::ShowPictureIn(ui::PictureBox &inPic, const std::shared_ptr<clsDIB> &inDIB, int32_t inW,
@@ -103,13 +97,11 @@ bool frmQvIconLibExt::BuildIconFileFromResource(int32_t inGroup, int32_t inIndex
         ItemBPPs[i] = item.bpp;
         ItemColors[i] = item.colors;
         ItemIsPNG[i] = item.isPNG;
-        if (item.isPNG) {
-            gItemPictures[i] = PNGPicture(image);
-            if (!gItemPictures[i] && !gGdiPlusAvailable)
-                continue; // shown without a picture
-        } else {
-            gItemPictures[i] = IconResourceToPicture(item.file, 0xFFFFFF);
-        }
+        // An item stating more than an icon item's 256 x 256 is not decoded: it has no picture, as
+        // a PNG that does not decode, and fails the group there.
+        gItemPictures[i] = ItemPicture(item);
+        if (!gItemPictures[i] && item.isPNG && !gGdiPlusAvailable)
+            continue; // shown without a picture
         if (!gItemPictures[i]) {
             result = false;
             break;
@@ -136,10 +128,8 @@ bool frmQvIconLibExt::FormIconInIndividual(int32_t inRTpos, int32_t &inWidth, in
     inIsPNG = item.isPNG;
     if (inShowPic) {
         gItemPictures.assign(1, nullptr);
-        if (item.isPNG) {
-            gItemPictures[0] = PNGPicture(std::span<const uint8_t>(item.file).subspan(22));
-        } else {
-            gItemPictures[0] = IconResourceToPicture(item.file, 0xFFFFFF);
+        gItemPictures[0] = ItemPicture(item);
+        if (!item.isPNG) {
             if (gItemPictures[0]) {
                 inWidth = gItemPictures[0]->DIBWidth();
                 inHeight = gItemPictures[0]->DIBHeight();
@@ -335,12 +325,14 @@ void frmQvIconLibExt::ShowIndividualItem(int32_t inListIndex) {
         w = 256;
     if (h == 0)
         h = 256;
-    SizePictureBoxClient(*picDisp, w, h);
-    picDisp->Move((picBase->ScaleWidth() - w) / 2, (picBase->ScaleHeight() - h) / 2);
-    ui::DoEvents();
     CurrentItemIsPNG = png;
     const std::shared_ptr<clsDIB> pic = formed && !gItemPictures.empty() ? gItemPictures[0] : nullptr;
     if (pic && pic->DIBhDC()) {
+        // Only an item with a picture sizes the box: the size a PNG without one states (up to
+        // 65535 a side) is no size to give a box of pixels.
+        SizePictureBoxClient(*picDisp, w, h);
+        picDisp->Move((picBase->ScaleWidth() - w) / 2, (picBase->ScaleHeight() - h) / 2);
+        ui::DoEvents();
         ShowPictureIn(*picDisp, pic, w, h);
         ui::Screen::setMousePointer(ui::vbDefault);
         picDisp->setVisible(true);

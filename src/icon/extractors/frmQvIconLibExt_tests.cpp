@@ -12,15 +12,20 @@
 #include "icon/extractors/IIconExtractTarget.h"
 #include "icon/extractors/LibraryTestSupport.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_testkit.h"
+#include "platform/gdi/oversize_testkit.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
 #include "platform/ui/forms/Forms.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +47,37 @@ QString IcotoolList(const QString &file) {
 QByteArray Bytes(const QString &file) {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A PNG as the extractor shows it, decoded over white: a colour c at alpha a becomes
+// (c a + 255 (255 - a)) / 255, rounded.
+QImage OverWhite(const std::vector<uint8_t> &png) {
+    QImage img = QImage::fromData(png.data(), int(png.size()), "PNG").convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        QRgb *row = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const int a = qAlpha(row[x]);
+            const auto blend = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+            row[x] = qRgb(blend(qRed(row[x])), blend(qGreen(row[x])), blend(qBlue(row[x])));
+        }
+    }
+    return img.convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether two pictures are of one size with the same colour at every pixel.
+bool SamePixels(const QImage &a, const QImage &b) {
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF))
+                return false;
+    return true;
+}
+
+// The picture a box shows.
+QImage Shown(const ui::PictureBox &box) {
+    return ui::Pictures::ToQImage(box.Image().get()).convertToFormat(QImage::Format_RGB32);
 }
 
 class StandIn : public IIconExtractTarget {
@@ -121,6 +157,26 @@ protected:
         const float cw = float(w.picGroup->ScaleWidth() / 3), ch = float(w.picGroup->ScaleHeight() / 24);
         w.picGroup_MouseUp(1, 0, (float((k - 1) % 3) + 0.5f) * cw, (float((k - 1) / 3) + 0.5f) * ch);
     }
+    // Every road of the window over a library of inGroups groups: each group picked, each of its
+    // lines shown and its thumbnails drawn; then the single images, each shown, and their
+    // thumbnails. The number of lines of each group and of single images, in order.
+    static std::vector<int32_t> WalkLibrary(frmQvIconLibExt &w, const QString &lib, int32_t inGroups) {
+        std::vector<int32_t> lines;
+        OpenGroups(w, lib);
+        for (int32_t g = 1; g <= inGroups; ++g) {
+            ClickCell(w, g);
+            lines.push_back(w.lisIcons->ListCount());
+            for (int32_t i = 0; i < w.lisIcons->ListCount(); ++i)
+                w.lisIcons->setListIndex(i);
+            w.cmdThumbnailsPerGroup_Click();
+        }
+        OpenIndividuals(w, lib);
+        lines.push_back(w.lisIcons->ListCount());
+        for (int32_t i = 0; i < w.lisIcons->ListCount(); ++i)
+            w.lisIcons->setListIndex(i);
+        w.cmdThumbnailList_Click();
+        return lines;
+    }
     QString keptTemp;
     StandIn editor;
 };
@@ -182,6 +238,122 @@ TEST_F(LibExt, GroupOpenCountsListsAndPicksTheDefaultLine) {
         EXPECT_FALSE(w.CurrentItemIsPNG);
         EXPECT_EQ(w.picDisp->ScaleWidth(), 16);
     });
+}
+
+// Libraries of two groups whose PNG items state 5000 x 5000 in a few kilobytes while the directory
+// says 256 x 256 (8 and 48 a group, after bitmaps and a legal 256 x 256 PNG), the second group
+// also with a bitmap whose header states 16000 x 16000; and one of 60 legal PNG items. Every road of
+// the window over each runs in a child whose resident memory may rise by 64 MB (the window's own
+// drawing takes some 30): an item decoded at the size it states takes 100 MB, a box of a picture's
+// size the 16000 x 16000 one states 2 GB. The legal items are listed and shown as their own
+// pictures, each kept; an item over the limit is not decoded, fails its group there (which says so
+// once), shows nothing; the group is saved as it is stored.
+TEST_F(LibExt, PNGItemsStatingMoreThan256AreNotDecoded) {
+    const std::vector<libtest::IconItem> bitmaps = libtest::ItemsOf(kDir + "small.ico"); // 16 at 8, 32 at 32
+    const std::vector<libtest::IconItem> full = libtest::ItemsOf(kDir + "full.ico");
+    ASSERT_EQ(bitmaps.size(), 2u);
+    ASSERT_EQ(full.size(), 10u);
+    const libtest::IconItem legal = full[9], over = libtest::PNGItem(oversize::FlatPNG(5000, 5000));
+    // A bitmap item whose header states 16000 x 16000 at 32 bits in 104 bytes.
+    libtest::IconItem lying = bitmaps[1];
+    lying.bytes.assign(104, 0);
+    for (const auto &[at, v] : {std::pair{0, 40}, {4, 16000}, {8, 32000}, {12, 1 | (32 << 16)}})
+        libtest::Put32(lying.bytes, size_t(at), uint32_t(v));
+    lying.entry.dwBytesInRes = 104;
+    ASSERT_EQ(legal.entry.bWidth, 0);
+    ASSERT_LT(over.bytes.size(), 20000u);
+    const QImage legalPicture = OverWhite(legal.bytes);
+    ASSERT_EQ(legalPicture.size(), QSize(256, 256));
+    const QString error = QStringLiteral("Error encountered in reading data for this group. ");
+    const struct Case {
+        const char *name;
+        int over, legal; // PNG items a group over the limit, and legal ones in group 1
+    } cases[] = {{"8 over the limit", 8, 1}, {"48 over the limit", 48, 1}, {"60 legal", 0, 60}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        std::vector<libtest::IconItem> g1 = bitmaps, g2 = bitmaps;
+        g1.insert(g1.end(), size_t(c.legal), legal);
+        g1.insert(g1.end(), size_t(c.over), over);
+        g2.insert(g2.end(), size_t(c.over), over);
+        if (c.over > 0)
+            g2.push_back(lying);
+        const QString lib = libtest::MakeIconLibrary(dir.path(), {g1, g2});
+        if (lib.isEmpty())
+            GTEST_SKIP() << "windres and ld of binutils-mingw-w64 are needed";
+        const int32_t n1 = int32_t(g1.size()), n2 = int32_t(g2.size());
+        Run([&](frmQvIconLibExt &w) {
+            ASSERT_TRUE(gditest::RunsWithinResident(size_t(64) << 20, [&] {
+                return WalkLibrary(w, lib, 2) == std::vector<int32_t>{n1, n2, n1 + n2};
+            }));
+
+            ui::MsgBoxService::ClearLog();
+            OpenGroups(w, lib);
+            EXPECT_EQ(ui::MsgBoxService::Prompts(), c.over > 0 ? QStringList{error} : QStringList{});
+            EXPECT_EQ(w.lblTotal->Caption(),
+                      QStringLiteral("Total: 2 groups  (%1 icons).   %1 individuals.").arg(n1 + n2));
+            ASSERT_EQ(w.lisIcons->ListCount(), n1);
+            // Every item keeps its line, the items before the first over the limit as built, and
+            // the 32 x 32 bitmap is the one on show.
+            const QString png = QStringLiteral("32 BPP\t(..PNG..)\t      256 x 256");
+            for (int32_t i = 0; i < 2 + c.legal; ++i)
+                EXPECT_TRUE(w.lisIcons->List(i).endsWith(
+                    i == 0   ? QStringLiteral("8 BPP\t256 - Color\t      016 x 016")
+                    : i == 1 ? QStringLiteral("32 BPP\tWith Alpha\t      032 x 032")
+                             : png))
+                    << i << " " << w.lisIcons->List(i).toStdString();
+            EXPECT_EQ(w.lisIcons->ListIndex(), 1);
+            EXPECT_TRUE(w.picDisp->Visible());
+            EXPECT_EQ(Shown(*w.picDisp).size(), QSize(32, 32));
+            // The group keeps the pictures of the items built, none of one over the limit.
+            ASSERT_EQ(gItemPictures.size(), size_t(n1));
+            for (int32_t i = 0; i < n1; ++i)
+                EXPECT_EQ(gItemPictures[size_t(i)] != nullptr, i < 2 + c.legal) << i;
+            // A legal PNG shows as its own picture over white, pixel for pixel; one over the limit
+            // shows nothing.
+            for (int32_t i : {2, n1 - 1, 0}) {
+                w.lisIcons->setListIndex(i);
+                const bool isLegal = i >= 2 && i < 2 + c.legal;
+                EXPECT_EQ(w.picDisp->Visible(), i < 2 || isLegal) << i;
+                if (isLegal) {
+                    EXPECT_TRUE(SamePixels(Shown(*w.picDisp), legalPicture)) << i;
+                }
+            }
+            // Saved, the group is the icon file the library was made of, every item as stored.
+            const QString saved = dir.filePath(QStringLiteral("g1-saved.ico"));
+            ui::DialogService::PushPath(saved);
+            w.cmdSaveGroup_Click();
+            const std::vector<uint8_t> given = libtest::IconFileOf(g1);
+            EXPECT_EQ(Bytes(saved),
+                      QByteArray(reinterpret_cast<const char *>(given.data()), qsizetype(given.size())));
+
+            // As single images the PNGs over the limit have no bit depth (they are not decoded) and
+            // the size they state; the legal ones show as their own pictures.
+            ui::MsgBoxService::ClearLog();
+            OpenIndividuals(w, lib);
+            EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+            ASSERT_EQ(w.lisIcons->ListCount(), n1 + n2);
+            int32_t stating = 0, shownLegal = 0;
+            for (int32_t i = 0; i < w.lisIcons->ListCount(); ++i) {
+                const QString line = w.lisIcons->List(i);
+                if (!line.contains(QStringLiteral("(..PNG..)")))
+                    continue;
+                w.lisIcons->setListIndex(i);
+                if (line.endsWith(QStringLiteral("\t0 BPP\t(..PNG..)\t    5000 x 5000"))) {
+                    ++stating;
+                    EXPECT_FALSE(w.picDisp->Visible()) << line.toStdString();
+                } else {
+                    EXPECT_TRUE(line.endsWith(QStringLiteral("\t32 BPP\t(..PNG..)\t    256 x 256")))
+                        << line.toStdString();
+                    EXPECT_TRUE(w.picDisp->Visible());
+                    shownLegal += SamePixels(Shown(*w.picDisp), legalPicture) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(stating, 2 * c.over);
+            EXPECT_EQ(shownLegal, c.legal);
+        });
+    }
 }
 
 TEST_F(LibExt, AnExecutablePreselectsTheExeFilterAndBadFilesGetTheirMessages) {

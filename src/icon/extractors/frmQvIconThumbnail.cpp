@@ -286,26 +286,17 @@ bool frmQvIconThumbnail::MakeIndividualPicture(int32_t inRecord) {
     int32_t w = item.width, h = item.height;
     if (item.isPNG) {
         w = h = 256;
-        if (gGdiPlusAvailable) {
-            bool alpha = false;
-            const std::vector<uint8_t> png(item.file.begin() + 22, item.file.end());
-            if (GdipLoadBytesToDIB(png, DIBthumb, alpha, kPictureLimit, 0xFFFFFF) && DIBthumb.DIBhDC()) {
-                auto pic = std::make_shared<clsDIB>();
-                if (pic->CreateBlankDIB(DIBthumb.DIBWidth(), DIBthumb.DIBHeight(), 32, 0xFFFFFF)) {
-                    gdi::BitBlt(pic->DIBhDC(), 0, 0, DIBthumb.DIBWidth(), DIBthumb.DIBHeight(),
-                                DIBthumb.DIBhDC(), 0, 0, gdi::SRCCOPY);
-                    gItemPictures[0] = pic;
-                }
-            }
-            DIBthumb.ClearUp();
-        }
+        if (gGdiPlusAvailable)
+            gItemPictures[0] = PNGItemPicture(std::span<const uint8_t>(item.file).subspan(22));
     } else {
         gItemPictures[0] = IconResourceToPicture(gIndividualFileBytes, 0xFFFFFF);
     }
     gResBytes.clear();
     const std::shared_ptr<clsDIB> pic = gItemPictures[0];
     if (!pic || !pic->DIBhDC()) {
-        SizePictureBoxClient(*picAuto, w, h);
+        // The size a bitmap header without a picture states (up to 32767 a side) is no size to give
+        // a box of pixels; the icon item's is the most.
+        SizePictureBoxClient(*picAuto, std::clamp(w, 0, 256), std::clamp(h, 0, 256));
         return false;
     }
     SizePictureBoxClient(*picAuto, pic->DIBWidth(), pic->DIBHeight());
@@ -420,7 +411,6 @@ void frmQvIconThumbnail::Form_KeyDown(int16_t &KeyCode, int16_t) {
 }
 
 void frmQvIconThumbnail::Form_Unload(int16_t &) {
-    DIBthumb.ClearUp();
     if (gdipStarted) {
         GdiplusStop(gdipToken);
         gdipStarted = false;

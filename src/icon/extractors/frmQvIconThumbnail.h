@@ -76,7 +76,6 @@ public:
 private:
     frmQvIconLibExt *Extractor() const;
 
-    clsDIB DIBthumb;
     uintptr_t gdipToken = 0;
     bool gdipStarted = false;
 };

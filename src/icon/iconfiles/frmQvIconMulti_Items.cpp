@@ -6,6 +6,7 @@
 
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
+#include "codecs/icons/IconItemPNG.h"
 #include "codecs/icons/basICOaaa.h"
 #include "controls/clsQvDialog.h"
 #include "controls/frmDirDialog.h"
@@ -674,8 +675,7 @@ bool frmQvIconMulti::ValidatePNGForIcon(const std::vector<uint8_t> &inBytes) {
 
 int16_t frmQvIconMulti::DecodePNGItem(const std::vector<uint8_t> &inBytes) {
     bool alpha = false;
-    if (!GdipLoadBytesToDIB(inBytes, mDIB, alpha, kPictureLimit, 0xFFFFFF, 0, 100, true, 0, 0, -1, -1, true,
-                            0)) {
+    if (!LoadPNGItemToDIB(inBytes, mDIB, alpha, gdi::kIconItemLimit, 0xFFFFFF)) {
         ui::MsgBox(QStringLiteral("Failed to process PNG stream to form an image."), ui::vbOKOnly, kTitle);
         return 0;
     }

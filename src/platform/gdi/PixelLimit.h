@@ -23,4 +23,8 @@ struct PixelLimit {
 // The largest image the layers make at all: sides up to 65535, 2^28 pixels.
 inline constexpr PixelLimit kLayerLimit{65535, int64_t(1) << 28};
 
+// The largest item of an icon or cursor (an entry of a file, an icon resource of a library): 256 a
+// side, the most its directory can say (0 stands for 256), whatever size the item's PNG states.
+inline constexpr PixelLimit kIconItemLimit{256, 256 * 256};
+
 } // namespace gdi

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -52,6 +53,10 @@ inline bool AddressCapUsable() {
 template <class F> bool RunsInChild(std::optional<size_t> extraBytes, F work) {
     std::fflush(stdout);
     std::fflush(stderr);
+    // The toolkit paints and converts large pictures in pieces on the threads of its global pool; a
+    // child has none of them, and would wait for pieces that no thread takes. With the pool's
+    // threads ended first, the child starts threads of its own.
+    QThreadPool::globalInstance()->waitForDone();
     const pid_t pid = fork();
     if (pid < 0)
         return false;

@@ -419,7 +419,13 @@ QImage ReadPicture(const std::shared_ptr<const std::vector<uint8_t>> &bytes, con
     int64_t w = 0, h = 0;
     if (!PictureStatedSize(b, w, h))
         return QImage();
-    if (!inLimit.Allows(w, h)) {
+    // An icon's or a cursor's entry is an icon item, at most 256 a side whatever its PNG states.
+    IconEntry icon;
+    const bool isIcon = FirstIconEntry(b, icon);
+    const PixelLimit limit = isIcon ? PixelLimit{std::min(inLimit.maxSide, gdi::kIconItemLimit.maxSide),
+                                                 std::min(inLimit.maxPixels, gdi::kIconItemLimit.maxPixels)}
+                                    : inLimit;
+    if (!limit.Allows(w, h)) {
         if (outOverLimit)
             *outOverLimit = w >= 1 && h >= 1;
         return QImage();
@@ -456,11 +462,11 @@ QImage ReadPicture(const std::shared_ptr<const std::vector<uint8_t>> &bytes, con
         // The codec's JPEG decoding, with its bound on scans and its refusal of a file cut short.
         if (b.size() >= 2 && b[0] == 0xFF && b[1] == 0xD8)
             return DecodeJPEGToImage(b, inLimit);
-        if (IconEntry e; FirstIconEntry(b, e)) {
-            if (e.png)
+        if (isIcon) {
+            if (icon.png)
                 return Decoded(
-                    OpenPNG(std::make_shared<const std::vector<uint8_t>>(e.data.begin(), e.data.end())),
-                    inLimit);
+                    OpenPNG(std::make_shared<const std::vector<uint8_t>>(icon.data.begin(), icon.data.end())),
+                    limit);
             return ByToolkit(b, LE16(b, 2) == 2 ? "cur" : "ico");
         }
         QByteArray data = Unowned(b);

@@ -251,6 +251,14 @@ TEST(PictureFile, ThePixelLimitHoldsForTheStatedSize) {
     over = true;
     EXPECT_TRUE(gdiplus::ReadPicture(Shared(cut), kLimit, &over).isNull());
     EXPECT_FALSE(over);
+    // An icon's PNG entry is an icon item, 256 a side at most whatever the caller takes.
+    for (const auto &[w, h, loads] : {std::tuple{256, 256, true}, {257, 1, false}, {1, 257, false}}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        const Bytes entry = Encoded(Picture(w, h, gdiplus::PixelFormat32bppARGB, true), gdiplus::EncodePNG);
+        const QImage img = gdiplus::ReadPicture(Shared(IconOf(entry, 0)), kLimit, &over);
+        EXPECT_EQ(img.size(), loads ? QSize(w, h) : QSize(0, 0));
+        EXPECT_EQ(over, !loads);
+    }
 }
 
 TEST(PictureFile, ValidPicturesReadAsTheirOwnReadersGiveThem) {
