@@ -40,8 +40,9 @@ public:
     virtual bool ConfirmReplaceImage() = 0;
     // Before the program asks whether it may leave the picture: a stroke or drag still being drawn
     // is finished as its release would finish it (so it is in the picture and in its undo and marks
-    // the document changed); then true when the picture holds unsaved work (a change, a floating
-    // pasted or moved region, a shape in progress). A window without a canvas holds none of its own.
+    // the document changed); then true when the picture holds work in progress that no changed flag
+    // records yet (a floating pasted or moved region, a shape in progress). A window without a
+    // canvas holds none of its own.
     virtual bool SettleUnsavedWork() { return false; }
     virtual void prepareRedo() = 0;
     // The document window's left edge in the frame's client area, in twips.

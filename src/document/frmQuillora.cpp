@@ -337,11 +337,12 @@ bool frmQuillora::SettleUnsavedWork() {
     Viewport.FinishGestureInFlight();
     // A pasted or moved region still floating changes the picture once it is put down, and so does
     // a shape in progress once it is closed.
-    return IsImageChanged() || Viewport.ChangePending();
+    return Viewport.ChangePending();
 }
 
 bool frmQuillora::MayLeavePicture() {
-    return !SettleUnsavedWork() || AskSaveCurr();
+    const bool pending = SettleUnsavedWork();
+    return !(pending || IsImageChanged()) || AskSaveCurr();
 }
 
 bool frmQuillora::AskSaveCurr() {

@@ -117,10 +117,12 @@ public:
     bool IsImageChanged() const;
     bool AskSaveCurr();
     // The stroke or drag in flight finished as its release would, then whether the picture holds
-    // unsaved work: changed, a pasted or moved region floating, or a shape in progress drawn into it.
+    // work no changed flag records yet: a pasted or moved region floating, or a shape in progress
+    // drawn into it.
     bool SettleUnsavedWork() override;
-    // True when the picture may be left: no unsaved work (SettleUnsavedWork), or the user said Yes
-    // to the question about it. Every road that would leave or replace the picture asks here.
+    // True when the picture may be left: no unsaved work (a change, or SettleUnsavedWork), or the
+    // user said Yes to the question about it. Every road that would leave or replace the picture
+    // asks here.
     bool MayLeavePicture();
     void UpdateSizeStatus();
     int16_t Slot() const { return int16_t(Tag().toInt()); }

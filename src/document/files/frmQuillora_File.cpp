@@ -14,6 +14,7 @@
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
+#include "platform/sys/EventPump.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Screen.h"
@@ -490,11 +491,21 @@ void frmQuillora::mnuFileMultiPageTIFFSub_Click(int16_t Index) {
 }
 
 void frmQuillora::mnuFileCloseCurrent_Click() {
+    // Chosen while work yields (a load, an undo step being written): the window goes once that
+    // work has returned, as a close box pressed then does.
+    if (sys::InPump()) {
+        WhenHandlersReturn([this] { mnuFileCloseCurrent_Click(); });
+        return;
+    }
     UnloadPanoramicAndColorChart();
     Unload();
 }
 
 void frmQuillora::mnuFileCloseAll_Click() {
+    if (sys::InPump()) {
+        WhenHandlersReturn([this] { mnuFileCloseAll_Click(); });
+        return;
+    }
     UnloadToolWindows();
     if (AnyDocumentUnsaved() &&
         ui::MsgBox(

@@ -361,16 +361,19 @@ void Form::closeRequested() {
     if (!loaded_ || closeWaiting_)
         return;
     closeWaiting_ = true;
-    sys::AfterHandlersReturn([life = std::weak_ptr<Form *>(life_), load = loads_] {
-        const std::shared_ptr<Form *> alive = life.lock();
-        if (!alive)
-            return;
-        Form *f = *alive;
-        if (f->loads_ != load || !f->closeWaiting_)
+    WhenHandlersReturn([this, load = loads_] {
+        if (loads_ != load || !closeWaiting_)
             return; // unloaded meanwhile (and perhaps loaded again)
-        f->closeWaiting_ = false;
-        if (f->loaded_)
-            f->closeRequested();
+        closeWaiting_ = false;
+        if (loaded_)
+            closeRequested();
+    });
+}
+
+void Form::WhenHandlersReturn(std::function<void()> act) {
+    sys::AfterHandlersReturn([life = std::weak_ptr<Form *>(life_), act = std::move(act)] {
+        if (life.lock())
+            act();
     });
 }
 

@@ -75,6 +75,9 @@ public:
     // True while a close of this form, or of the MDI frame (which takes every window with it),
     // waits for the code beneath a pump to return: work that pumps ends at its next step.
     bool CloseWaiting() const;
+    // Runs ACT once the code on the stack has returned (sys::AfterHandlersReturn), unless the form
+    // has gone by then: for a command that would pull a window from under a pump's caller.
+    void WhenHandlersReturn(std::function<void()> act);
     bool IsModal() const { return modalLoop_ != nullptr || inModalShow_; }
 
     // ---- window -------------------------------------------------------------------------------
