@@ -118,7 +118,9 @@ void frmQuillora::Form_Activate() {
     if (!IsLoaded() || ownModal_ > 0)
         return;
     UnloadPanoramicAndColorChart();
-    LoadFileHistoryMenu();
+    LoadFileHistoryMenu(); // (reading the list yields)
+    if (!IsLoaded())
+        return;
     LoadIconEditorHistoryMenu();
     LoadGIFaniHistoryMenu();
     IMainWindowHost &host = MainWindowHost();
@@ -156,7 +158,7 @@ void frmQuillora::Form_Activate() {
         if (IsFormLoaded(QStringLiteral("frmQvFileBrowser")) && WindowState() != ui::vbMinimized)
             WindowRegistry::FileBrowserDoAlign();
     }
-    if (!firstActivation_)
+    if (!firstActivation_ || !IsLoaded())
         return;
 
     // ---- first activation: the creation by mode --------------------------------------------------
