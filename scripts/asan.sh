@@ -46,17 +46,34 @@ WRAP
 chmod +x "$wrapper"
 
 status=0
-for road in "$root"/src/shell/*_xvfb.sh "$root"/src/document/*_xvfb.sh "$root"/src/document/*/*_xvfb.sh; do
-    case "$road" in */document_xvfb.sh) continue ;; esac
-    name=$(basename "$road" .sh)
-    if [ "$name" = DropFile_xvfb ]; then
-        "$road" "$wrapper" "$build/src/document/quillora_drag_source" >"$logs/$name.out" 2>&1
-    else
-        "$road" "$wrapper" >"$logs/$name.out" 2>&1
-    fi
+# run_road NAME ROAD ARGS...: one road on the instrumented program, its output in NAME.out.
+run_road() {
+    local name=$1 road=$2 rc
+    shift 2
+    "$road" "$wrapper" "$@" >"$logs/$name.out" 2>&1
     rc=$?
     echo "$name: $( [ $rc = 0 ] && echo passed || { [ $rc = 77 ] && echo skipped || echo "FAILED ($rc)"; } )"
     [ $rc = 0 ] || [ $rc = 77 ] || status=1
+}
+for road in "$root"/src/shell/*_xvfb.sh "$root"/src/document/*_xvfb.sh "$root"/src/document/*/*_xvfb.sh; do
+    case "$road" in */document_xvfb.sh) continue ;; esac
+    name=$(basename "$road" .sh)
+    # The roads that take more than the program, as their tests give it to them.
+    case "$name" in
+    DropFile_xvfb) run_road "$name" "$road" "$build/src/document/quillora_drag_source" ;;
+    OpenFailed_xvfb) run_road "$name" "$road" "$root/../shared/testdata/found/tiff-strip-claims-1G-1185-bytes.tif" ;;
+    StrokeHeldLeave_xvfb)
+        for way in close exit release-close; do
+            run_road "$name-$way" "$road" "$way"
+        done ;;
+    WindowWalk_xvfb)
+        if [ -x "$build/src/shell/quillora_shell_tests" ]; then
+            run_road "$name" "$road" "$build/src/shell/quillora_shell_tests"
+        else
+            echo "$name: skipped (the shell's tests are not built)"
+        fi ;;
+    *) run_road "$name" "$road" ;;
+    esac
 done
 if [ "${1:-}" != --no-tests ]; then
     for t in document shell; do
