@@ -141,7 +141,7 @@ bool SampleDialog::BeginRun() {
 
 bool SampleDialog::EndRun() {
     busy_ = false;
-    if (!cancelPending_)
+    if (!CancelRequested())
         return false;
     Finish(false);
     return true;

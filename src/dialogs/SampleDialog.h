@@ -3,7 +3,7 @@
 // sample of the host's image stretched into it, the two-box progress strip along the bottom, the
 // Proceed and Cancel buttons, and the busy guard of a run that lets events through: while a
 // preview or a Proceed runs, other choices do nothing, and a Cancel or the close box waits for the
-// run's end.
+// run's end, which then hands nothing back.
 #include "core/clsDIB.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/CommandButton.h"
@@ -49,8 +49,12 @@ protected:
     void ProgressStart();
     void ProgressRow(int32_t inRow, int32_t inHeight);
     void ProgressEnd();
+    // True once a Cancel, or a close of the window (its close box, or the main window's, which
+    // wait for the run beneath the yield), came during the run, or the window went meanwhile: the
+    // run hands nothing back.
+    bool CancelRequested() const { return cancelPending_ || CloseWaiting() || !IsLoaded(); }
     // A run of the window: false when one already runs. EndRun closes the window as Cancel when a
-    // Cancel came meanwhile, and returns true then.
+    // Cancel or a close came meanwhile, and returns true then.
     bool BeginRun();
     bool EndRun();
     // Ends the window with gCancelFlag 0 (done) or -1.

@@ -163,7 +163,7 @@ void frmQvAddShadow::PreviewShadow() {
     picSample.Refresh();
     busy_ = false;
     previewCurrent_ = true;
-    if (cancelPending_)
+    if (CancelRequested())
         Finish(false);
 }
 

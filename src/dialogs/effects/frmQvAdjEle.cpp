@@ -184,7 +184,7 @@ void frmQvAdjEle::UpdateAdjustPreview() {
             AdjustChannels(sample_, float(r) / 100.0f, float(g) / 100.0f, float(b) / 100.0f);
             ShowPreview(sample_);
         }
-    } while (previewAgain_ && !cancelPending_);
+    } while (previewAgain_ && !CancelRequested());
     previewing_ = false;
     if (EndRun())
         return;
@@ -230,6 +230,8 @@ void frmQvAdjEle::AdjustChannels(clsDIB &ioImage, float fR, float fG, float fB) 
             }
         }
         ProgressRow(y, h);
+        if (busy_ && CancelRequested())
+            break; // a copy: the rest is not wanted
     }
     view.detach();
     ProgressEnd();
@@ -316,7 +318,7 @@ void frmQvAdjEle::cmdProceed_Click() {
     if (done) {
         AdjustChannels(sample_, float(r) / 100.0f, float(g) / 100.0f, float(b) / 100.0f);
         // A Cancel that came while it ran leaves the image as it was.
-        done = !cancelPending_;
+        done = !CancelRequested();
         if (done)
             doc->PaintFromDIBtoDIB(sample_, *doc);
     }

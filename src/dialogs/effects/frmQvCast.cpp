@@ -242,7 +242,7 @@ void frmQvCast::cmdProceed_Click() {
         shownValue_ = -1;
         RunOperation(sample_, r, g, b);
         fullSize_ = false;
-        done = !cancelPending_;
+        done = !CancelRequested();
         if (done)
             doc->PaintFromDIBtoDIB(sample_, *doc);
     }

@@ -373,7 +373,7 @@ void frmQvColorTheme::cmdProceed_Click() {
         ApplyTheme(sample_);
         fullSize_ = false;
         // A Cancel or the close box during the run leaves the image untouched.
-        done = !cancelPending_;
+        done = !CancelRequested();
         if (done)
             doc->PaintFromDIBtoDIB(sample_, *doc);
     }

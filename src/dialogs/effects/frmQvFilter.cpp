@@ -870,7 +870,7 @@ bool frmQvFilter::ProceedFullSize() {
         mDIBsample.PaintFromDIBtoDIB(*image, mDIBsample, 0, 0);
         RunPanelFilter(mDIBsample);
         // A Cancel that came while it ran leaves the image as it was.
-        done = !cancelPending_;
+        done = !CancelRequested();
         if (done)
             image->PaintFromDIBtoDIB(mDIBsample, *image, 0, 0);
     }
@@ -926,7 +926,7 @@ void frmQvFilter::cmdProceed_Click() {
     default:
         break;
     }
-    if (cancelPending_) {
+    if (CancelRequested()) {
         // Cancel came during the run: nothing handed back.
         gCancelFlag = -1;
         if (gDialogMode == 0) {

@@ -89,7 +89,7 @@ void frmQvSwapEle::cmdProceed_Click() {
     BeginRun();
     clsDIB *image = HostDIB();
     bool done = image && SwapChannels(*image, order);
-    if (done && cancelPending_) {
+    if (done && CancelRequested()) {
         // Cancelled while it ran: the inverse order puts every pixel back.
         SwapChannels(*image, kInverse[order]);
         done = false;

@@ -166,7 +166,7 @@ void frmQvTraceEdges::cmdProceed_Click() {
         work.PaintFromDIBtoDIB(*image, work);
         RunChosen(*image, work);
         // A Cancel that came while it ran leaves the image as it was.
-        done = !cancelPending_;
+        done = !CancelRequested();
         if (done)
             image->PaintFromDIBtoDIB(work, *image);
     }
@@ -186,6 +186,8 @@ template <class PerRow> void frmQvTraceEdges::EachRow(clsDIB &inSrc, clsDIB &ioD
     for (int32_t y = 0; y < h; ++y) {
         inRow(s, d.row(y), y, w, h);
         ProgressRow(y, h);
+        if (busy_ && CancelRequested())
+            break; // the work copy is not wanted
     }
     ProgressEnd();
 }

@@ -348,7 +348,7 @@ void frmQvRotatePro::cmdProceed_Click() {
     }
     work_.ClearUp();
     ui::Screen::setMousePointer(ui::vbDefault);
-    if (done && !cancelPending_)
+    if (done && !CancelRequested())
         image->TakeImageFrom(result);
     if (!done)
         ui::MsgBox(QStringLiteral("The rotated image could not be made (not enough memory).\r\n"
@@ -356,5 +356,5 @@ void frmQvRotatePro::cmdProceed_Click() {
                    ui::vbOKOnly | ui::vbExclamation, kTitle);
     busy_ = false;
     // Cancelled meanwhile, or nothing made: the host records nothing.
-    Finish(done && !cancelPending_);
+    Finish(done && !CancelRequested());
 }

@@ -196,6 +196,8 @@ void ImageCommands::BrightenOrDarken(int16_t Index, bool brighten) {
         // The window examines what is brightened or darkened: the region or the image.
         ShowDesignateColor(target);
         ui::DoEvents();
+        if (Closing())
+            return;
         if (gCancelFlag != 0)
             return;
         exclude = gDesignatedColor;

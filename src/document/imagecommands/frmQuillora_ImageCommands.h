@@ -43,6 +43,9 @@ struct ImageCommandHooks {
     std::function<void()> prepareRedo;
     std::function<void()> MarkDirty;
     std::function<void(int32_t)> Progress; // the main window's progress bar (0 when done)
+    // True when the document went, or a close of it (or of the main window) waits for the code
+    // beneath a yield: a command that yielded changes nothing more.
+    std::function<bool()> Closing;
     std::function<void(bool)> Hourglass;   // true: the busy pointer, false: the normal one
     std::function<void()> ViewportCleanse;
     std::function<void()> ResetZoomToActualSize;
@@ -127,6 +130,7 @@ private:
     bool Ask(const QString &prompt) const;
     void EndReduction(bool ok, bool navigator);
     bool HasImage() const { return t.DIB && t.DIB->DIBhDIB() != 0; }
+    bool Closing() const { return h.Closing && h.Closing(); }
     void Call(const std::function<void()> &f) const {
         if (f)
             f();

@@ -39,6 +39,8 @@ void ImageCommands::mnuEffectsGrayScaleSub_Click(int16_t Index) {
         return;
     PlainBegin();
     ui::DoEvents();
+    if (Closing())
+        return;
     cFilter.Grayscale(*t.DIB, Index);
     Finish(false);
 }
@@ -55,6 +57,8 @@ void ImageCommands::mnuEffectsBWSub_Click(int16_t Index) {
     // The window examines the image itself.
     ShowDesignateColor(*t.DIB);
     ui::DoEvents();
+    if (Closing())
+        return;
     if (gCancelFlag != 0)
         return;
     if (!DIBtemp.CreateBlankDIB(w, hgt, 32, 0xFFFFFF))
@@ -89,6 +93,8 @@ void ImageCommands::mnuEffectsSubGradientSub_Click(int16_t Index) {
         return;
     PlainBegin();
     ui::DoEvents();
+    if (Closing())
+        return;
     if (Index == 1 && t.DIB->CountColorsDIB(*t.DIB) == 1) {
         ui::MsgBox(QStringLiteral("No painted area yet."), 0);
         return;
@@ -112,6 +118,8 @@ void ImageCommands::mnuEffectsPixelateSub_Click(int16_t Index) {
     if (!HasImage() || Index < 0 || Index > 3)
         return;
     ui::DoEvents();
+    if (Closing())
+        return;
     const int16_t step = int16_t(Index + 3);
     if (t.RegionMoveReady && t.DIBregion && t.DIBregion->DIBhDIB() != 0) {
         if (t.RegionMasked && t.DIBmask && t.DIBmask->DIBhDIB() != 0)
@@ -130,6 +138,8 @@ void ImageCommands::mnuEffectsAddNoiseSub_Click(int16_t Index) {
         return;
     PlainBegin();
     ui::DoEvents();
+    if (Closing())
+        return;
     cFilter.AddNoise(*t.DIB, (Index + 1) * 10, true);
     Finish(false);
 }
@@ -139,6 +149,8 @@ void ImageCommands::mnuEffectsGrainizeSub_Click(int16_t Index) {
         return;
     PlainBegin();
     ui::DoEvents();
+    if (Closing())
+        return;
     cFilter.Grainize(*t.DIB, 1.2f + 0.4f * float(Index));
     Finish(false);
 }

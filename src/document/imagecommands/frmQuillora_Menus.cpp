@@ -114,6 +114,7 @@ void frmQuillora::buildImageMenus() {
     h.prepareRedo = [this] { prepareRedo(); };
     h.MarkDirty = [this] { MarkDirty(true); };
     h.Progress = [](int32_t p) { MainWindowHost().setProgressValue(p); };
+    h.Closing = [this] { return !IsLoaded() || CloseWaiting(); };
     h.Hourglass = [](bool on) { ui::Screen::setMousePointer(on ? ui::vbHourglass : ui::vbDefault); };
     h.ViewportCleanse = [this] { Viewport.ViewportCleanse(); };
     h.ResetZoomToActualSize = [this] { ZoomBackToActualSize(); };

@@ -103,6 +103,8 @@ void ImageCommands::ResetImageSize() {
     if (W < 1 || H < 1 || W > 32760 || H > 32760 || int64_t(W) * H > 25000000 || mode < 0 || mode > 6)
         return;
     ui::DoEvents();
+    if (Closing())
+        return;
     if (h.Hourglass)
         h.Hourglass(true);
     const bool ok = ResizeTo(mode, W, H);
@@ -198,7 +200,7 @@ void ImageCommands::ShiftImage() {
     Call(h.UnloadToolWindows);
     gCancelFlag = -1;
     WindowRegistry::ShowModal(QStringLiteral("frmQvShiftImage"));
-    ui::DoEvents();
+    ui::DoEvents(); // (the window has shifted the image: its undo step is written whatever comes)
     if (gCancelFlag != 0)
         return;
     Call(h.ViewportResize);

@@ -453,7 +453,8 @@ void frmQvFullScreenView::Step(bool inForward) {
         filList->setListIndex(c);
         if (LoadFullScreenFile(c))
             break;
-        if (!IsLoaded() || closePending_)
+        // A close that came during the load (its yields) ends the stepping: no question follows.
+        if (!IsLoaded() || closePending_ || CloseWaiting())
             break;
         if (FileCount < 3) {
             cmdPrev->setEnabled(false);

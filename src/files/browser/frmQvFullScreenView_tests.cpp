@@ -13,7 +13,9 @@
 #include "platform/ui/forms/Forms.h"
 #include "platform/ui/painting/Pictures.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QTimer>
 #include <QImage>
 
 #include <map>
@@ -211,6 +213,23 @@ TEST_F(FullScreenTest, StepsOverUnreadableFiles) {
     EXPECT_TRUE(p[1].startsWith("[Seq 3]"));
     EXPECT_EQ(p[2], QStringLiteral("Current file is the only good one of same file ext in folder."));
     EXPECT_EQ(gDialogString, QStringLiteral("0"));
+
+    // A close asked by the window manager while an unreadable file loads (the load lets events
+    // through) ends the stepping there, without the question, and the viewer closes afterwards.
+    ui::MsgBoxService::Reset();
+    bool loadedAtReturn = false, loadedLater = true;
+    view([&](frmQvFullScreenView &v) {
+        QTimer::singleShot(0, [&v] { v.window()->close(); });
+        v.cmdNext_Click();
+        loadedAtReturn = v.IsLoaded();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        loadedLater = v.IsLoaded();
+    });
+    browser->cmdFullScreenView_Click();
+    EXPECT_TRUE(loadedAtReturn) << "the close waits for the step beneath the yield";
+    EXPECT_FALSE(loadedLater);
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty()) << ui::MsgBoxService::Prompts().join('|').toStdString();
 }
 
 // The viewer steps through the files named .png: pictures of the other formats under that name

@@ -477,7 +477,7 @@ bool frmQvFileBrowserSlide::LoadFirstReadable() {
     int32_t failures = 0;
     for (;;) {
         const int r = LoadEntry();
-        if (r < 0)
+        if (r < 0 || Closed()) // (a load lets events through)
             return false;
         if (r == 1)
             return true;

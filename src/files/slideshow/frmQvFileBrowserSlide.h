@@ -116,7 +116,9 @@ private:
     void Previous();
     void TogglePause();
     void CheckPopupItem(int16_t inIndex);
-    bool Closed() const { return !IsLoaded(); }
+    // The show is over: the window went, or a close of it waits for the code beneath a yield
+    // (a transition or a load then ends at its next step, and the window closes after it).
+    bool Closed() const { return !IsLoaded() || CloseWaiting(); }
     int32_t Selected() const { return cboFile.ListIndex(); }
     int32_t ScreenWidthPx() const;
     int32_t ScreenHeightPx() const;

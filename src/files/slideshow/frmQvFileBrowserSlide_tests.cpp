@@ -14,6 +14,7 @@
 #include "platform/ui/forms/Forms.h"
 #include "platform/ui/forms/Menu.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -306,24 +307,31 @@ TEST_F(SlideShowTest, StartFrameModeStretchesEveryPictureAndRunsTheTransition) {
 }
 
 // Keys work while a transition plays: Space pauses the show and the transition plays on to its end;
-// Esc closes the show and ends the transition at once.
-TEST_F(SlideShowTest, SpaceAndEscDuringATransition) {
+// Esc closes the show and ends the transition at once. A close asked by the window manager (its
+// Alt+F4) ends the transition at once too and closes the show when the tick has returned.
+TEST_F(SlideShowTest, SpaceEscAndACloseDuringATransition) {
     Picture("a.png", 40, 30);
     Picture("b.png", 40, 30, qRgb(0, 255, 0), qRgb(0, 255, 0));
     browser.size = 2;
     browser.style = 3; // Wipe
-    for (const int qtKey : {int(Qt::Key_Space), int(Qt::Key_Escape)}) {
+    constexpr int kClose = 0;
+    for (const int qtKey : {int(Qt::Key_Space), int(Qt::Key_Escape), kClose}) {
         SCOPED_TRACE(qtKey);
         int32_t frames = -1;
-        bool timerOn = true, loaded = true;
+        bool timerOn = true, loaded = true, loadedLater = true;
         Show("0", [&](frmQvFileBrowserSlide &s) {
             uitest::showActive(s);
             s.Timer1_Timer();
-            // The key comes while the fifth frame is up.
+            // The key, or the close, comes while the fifth frame is up.
             slides::FramePacer::setClock([&, qtKey, sent = false]() mutable {
                 if (!sent && s.mTransitionFrames == 5) {
                     sent = true;
-                    QTimer::singleShot(0, [qtKey] { uitest::key(qtKey, qtKey == Qt::Key_Space ? " " : ""); });
+                    QTimer::singleShot(0, [&s, qtKey] {
+                        if (qtKey == kClose)
+                            s.window()->close();
+                        else
+                            uitest::key(qtKey, qtKey == Qt::Key_Space ? " " : "");
+                    });
                 }
                 return ++clockMs;
             });
@@ -331,17 +339,25 @@ TEST_F(SlideShowTest, SpaceAndEscDuringATransition) {
             frames = s.mTransitionFrames;
             timerOn = s.IsLoaded() && s.Timer1.Enabled();
             loaded = s.IsLoaded();
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            loadedLater = s.IsLoaded();
         });
         slides::FramePacer::setClock([this] { return ++clockMs; });
         if (qtKey == Qt::Key_Space) {
             EXPECT_EQ(frames, 41);
             EXPECT_FALSE(timerOn) << "paused";
-            EXPECT_TRUE(loaded);
+            EXPECT_TRUE(loadedLater);
         } else {
             EXPECT_EQ(frames, 5) << "no frame after the close";
-            EXPECT_FALSE(loaded);
+            EXPECT_FALSE(loadedLater);
+            if (qtKey == kClose)
+                EXPECT_TRUE(loaded) << "the close waits for the tick beneath the yield";
+            else
+                EXPECT_FALSE(loaded);
         }
     }
+    EXPECT_EQ(gDialogString, QStringLiteral("1")) << "the slide on the screen when the show closed";
 }
 
 TEST_F(SlideShowTest, UnreadableAndMissingFilesAreSkippedOrEndTheShow) {

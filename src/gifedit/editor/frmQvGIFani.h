@@ -288,6 +288,13 @@ public:
     void cmdResize_Click(int16_t Index);
     void cmdFrameDiff_Click(int16_t Index);
 
+    // A frame operation that lets events through stops at its next step when the window went, or
+    // when a close of it (or of the main window) waits for the code beneath the yield.
+    bool WorkStopped() const { return !IsLoaded() || CloseWaiting(); }
+    // After a panel's operation stopped part way: the animation back as at the panel's opening (the
+    // backup its Undo returns to), while the window is still there; nothing of the run is kept.
+    void AbandonPanelWork();
+
     // ---- Minimize -------------------------------------------------------------------------------------
     bool RunMinimize();
     void ckbMinimizeOption_Click();

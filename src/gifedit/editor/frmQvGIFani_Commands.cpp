@@ -682,6 +682,18 @@ void frmQvGIFani::OpenChangeBPP() {
             DeleteFileIfAllowed(f);
 }
 
+void frmQvGIFani::AbandonPanelWork() {
+    mBusy = false;
+    if (!IsLoaded())
+        return;
+    mRememberedFrame = ListFrame();
+    mRememberedFilmTop = int16_t(vsbFilm.Value());
+    if (FileExists(mRestoreFile) && ReloadAnimation(mRestoreFile, true)) {
+        RestoreFrameSelection();
+        ShowFrameCountInfo();
+    }
+}
+
 bool frmQvGIFani::ReloadAnimation(const QString &inFileSpec, bool rebuildBuffers) {
     const int16_t code = cGIF.LoadFromGIFFile(inFileSpec);
     ui::DoEvents();

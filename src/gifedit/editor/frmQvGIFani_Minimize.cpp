@@ -90,11 +90,23 @@ bool frmQvGIFani::RunMinimize() {
     ui::Screen::setMousePointer(ui::vbHourglass);
     lblFileSpec.setVisible(false);
     ResetProgressBar(picProgressContainer, picProgress, true, true);
-    UpdateProgressBar(picProgressContainer, picProgress, 20, true);
     auto finish = [this] {
         lblFileSpec.setVisible(true);
         ResetProgressBar(picProgressContainer, picProgress, false, true);
     };
+    // Each step of the bar lets events through: a close that came there ends the run, and the
+    // animation goes back to the panel's backup.
+    auto step = [&](int32_t inPercent) {
+        UpdateProgressBar(picProgressContainer, picProgress, inPercent, true);
+        if (!WorkStopped())
+            return true;
+        finish();
+        ui::Screen::setMousePointer(ui::vbDefault);
+        AbandonPanelWork();
+        return false;
+    };
+    if (!step(20))
+        return false;
     RepairPaletteConsistency(cGIF);
     auto removeUnused = [this] {
         if (cGIF.GlobalPaletteExists())
@@ -105,7 +117,8 @@ bool frmQvGIFani::RunMinimize() {
     };
     if (unused) {
         removeUnused();
-        UpdateProgressBar(picProgressContainer, picProgress, 40, true);
+        if (!step(40))
+            return false;
     }
     if (duplicates) {
         if (cGIF.GlobalPaletteExists())
@@ -113,12 +126,14 @@ bool frmQvGIFani::RunMinimize() {
         for (int16_t n = 1; n <= mFrameCount; ++n)
             if (cGIF.LocalPaletteUsed(n))
                 RectifyDuplicateLocalPaletteEntries(cGIF, n);
-        UpdateProgressBar(picProgressContainer, picProgress, 50, true);
+        if (!step(50))
+            return false;
     }
     if (slack) {
         removeUnused();
         RemoveSlackTransparentAreas(cGIF);
-        UpdateProgressBar(picProgressContainer, picProgress, 75, true);
+        if (!step(75))
+            return false;
     }
     if (interlace)
         for (int16_t n = 1; n <= cGIF.FramesCount(); ++n)
@@ -155,13 +170,15 @@ bool frmQvGIFani::RunMinimize() {
             return false;
         }
     }
-    UpdateProgressBar(picProgressContainer, picProgress, 90, true);
+    if (!step(90))
+        return false;
     if (cGIF.GlobalPaletteExists())
         MoveGlobalTransparentEntry(cGIF, 0);
     for (int16_t n = 1; n <= mFrameCount; ++n)
         if (cGIF.FrameUseTransparentColor(n))
             MoveLocalTransparentEntry(cGIF, n, 0);
-    UpdateProgressBar(picProgressContainer, picProgress, 100, true);
+    if (!step(100))
+        return false;
     const bool result = cGIF.Remask_All_Frames();
     finish();
     ui::Screen::setMousePointer(ui::vbDefault);
@@ -193,6 +210,8 @@ void frmQvGIFani::cmdMinimize_Click(int16_t Index) {
         mRememberedFilmTop = int16_t(vsbFilm.Value());
         RunMinimize();
         ui::DoEvents();
+        if (WorkStopped())
+            return; // stopped by a close (the animation as at the panel's opening), or gone
         const QString measure = gTempFolder + QStringLiteral("GIFaniMin.tmp");
         if (SaveWhole(measure)) {
             lblMinimizedFileSize->setCaption(QStringLiteral("Orig file size:  ") +

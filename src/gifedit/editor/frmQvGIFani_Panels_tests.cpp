@@ -8,7 +8,9 @@
 #include "core/basGlobals.h"
 #include "core/basINI.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
 #include <QRegularExpression>
 
 namespace giftest {
@@ -332,6 +334,64 @@ TEST_F(PanelsTest, ResizeClipsAFrameWiderThanTheBackgroundToEndOnTheLastColumn) 
         EXPECT_EQ(e.lblNewSize->Caption(), QStringLiteral("Bgd size  89 x 35"));
         EXPECT_EQ(e.cboResizeData->List(0), QStringLiteral("1     90 x 35    [0, 0]"));
     });
+}
+
+// A close asked by the window manager while Minimize or Resize runs (their progress bar lets
+// events through) ends the run at its next step: the animation is as at the panel's opening, no
+// result is reported, and the editor's own close question comes once the command has returned.
+TEST_F(PanelsTest, ACloseDuringMinimizeOrResizeEndsItAtThePanelsOpening) {
+    struct Case {
+        const char *file;
+        int16_t panel;
+        std::function<void(frmQvGIFani &)> run;
+    };
+    const Case cases[] = {
+        {"interlaced.gif", 7,
+         [](frmQvGIFani &e) {
+             e.ckbRemoveInterlace->setValue(1);
+             e.ckbRemoveComments->setValue(1);
+             e.cmdMinimize_Click(0);
+         }},
+        {"disposals.gif", 6,
+         [](frmQvGIFani &e) {
+             e.cboResizePercent(0).setListIndex(50); // 60 %
+             e.cmdResize_Click(0);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = Copy(c.file);
+        const QByteArray before = CoalescedRGB(path);
+        bool loadedAtReturn = false, loadedLater = true;
+        Open(path, [&](frmQvGIFani &e) {
+            e.cmdGIFaniMain_Click(c.panel);
+            const int32_t w = e.cGIF.BgdWidth();
+            const bool interlaced = e.cGIF.FrameInterlaced(1), comment = e.cGIF.hasComment();
+            Answer({ui::vbYes});
+            ui::MsgBoxService::ClearLog();
+            QTimer::singleShot(0, [&e] { e.window()->close(); });
+            c.run(e);
+            loadedAtReturn = e.IsLoaded();
+            EXPECT_EQ(Prompts().size(), 1) << Prompts().join('|').toStdString();
+            EXPECT_EQ(e.cGIF.BgdWidth(), w);
+            EXPECT_EQ(e.cGIF.FrameInterlaced(1), interlaced);
+            EXPECT_EQ(e.cGIF.hasComment(), comment);
+            EXPECT_FALSE(e.mPanelChanged);
+            if (c.panel == 7) {
+                EXPECT_TRUE(e.lblMinimizedFileSize->Caption().isEmpty()) << "no size report";
+            }
+            ASSERT_TRUE(e.SaveWhole(gDataFolder + "stopped.gif"));
+            Answer({ui::vbYes});
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            loadedLater = e.IsLoaded();
+        });
+        EXPECT_TRUE(loadedAtReturn) << "the close waits for the command beneath the yield";
+        EXPECT_FALSE(loadedLater);
+        EXPECT_EQ(Prompts().last(), QStringLiteral("Exit the Animated GIF Main Screen?"));
+        EXPECT_EQ(CoalescedRGB(gDataFolder + "stopped.gif"), before) << "the frames as they were";
+        EXPECT_EQ(CoalescedRGB(path), before) << "the file untouched";
+    }
 }
 
 TEST_F(PanelsTest, ResizeProceedsToTheGeometryGifsicleReadsAndUndoRestores) {

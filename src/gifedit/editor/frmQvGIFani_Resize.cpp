@@ -295,7 +295,7 @@ void frmQvGIFani::cmdResize_Click(int16_t Index) {
                 ui::vbOKOnly, kTitle);
             return;
         }
-        if (!ResizeAnimation())
+        if (!ResizeAnimation() || !IsLoaded())
             return;
         PrepareDisplayBuffers();
         ResetResizePanel(false);
@@ -383,6 +383,10 @@ bool frmQvGIFani::ReloadThroughIntermediary() {
     bool reloaded = false;
     if (SaveWhole(P)) {
         ui::DoEvents();
+        if (!IsLoaded()) { // unloaded meanwhile: nothing more to show
+            DeleteFileIfAllowed(P);
+            return false;
+        }
         reloaded = OpenAnimationFile(P, 1);
     }
     // The animation keeps its own name; the intermediate file is only its way back in.
@@ -464,6 +468,16 @@ bool frmQvGIFani::ResizeAnimation() {
         }
         UpdateProgressBar(picProgressContainer, picProgress, int32_t(std::nearbyint(n * 100.0 / mFrameCount)),
                           true);
+        if (WorkStopped()) {
+            // A close came while the frames were resized: the half-made result is not kept.
+            DIBwork.ClearUp();
+            DIBwork2.ClearUp();
+            ResetProgressBar(picProgressContainer, picProgress, false, true);
+            lblFileSpec.setVisible(true);
+            ui::Screen::setMousePointer(ui::vbDefault);
+            AbandonPanelWork();
+            return false;
+        }
     }
     cGIF.BgdChangeSize(int16_t(sc.newW), int16_t(sc.newH));
     DIBwork.ClearUp();
@@ -474,7 +488,8 @@ bool frmQvGIFani::ResizeAnimation() {
     ui::Screen::setMousePointer(ui::vbDefault);
     if (!ReloadThroughIntermediary())
         return false;
-    ui::MsgBox(QStringLiteral("Resize operation completed."), ui::vbOKOnly, kTitle);
+    if (!WorkStopped()) // (a close waiting now closes the window after the finished resize)
+        ui::MsgBox(QStringLiteral("Resize operation completed."), ui::vbOKOnly, kTitle);
     return true;
 }
 

@@ -878,7 +878,9 @@ void frmQvGIFaniChangeBPP::cmdSet_Click() {
         Busy = true;
         EnableControls(false);
         if (!ApplyPaletteSettings(N)) {
-            RestoreFromHandOverFile();
+            // Stopped by a close: the window goes, and its copy with it, as at any close box.
+            if (!WorkStopped())
+                RestoreFromHandOverFile();
             EnableControls(true);
             SetGlobalizeControls();
             Busy = false;
@@ -939,12 +941,16 @@ void frmQvGIFaniChangeBPP::OptimizeLocalFrame(int16_t f, int16_t N) {
 }
 
 bool frmQvGIFaniChangeBPP::ApplyPaletteSettings(int16_t N) {
+    // Thrown at a step of the bar when a close came there: the run ends without a restore.
+    struct Stopped {};
     try {
         ResetProgressBar(picProgressContainer, picProgress, true, true);
         const bool optimize = ckbOptimize.Value() == 1, globalize = ckbGlobalize.Value() == 1;
         auto progress = [&](int32_t p) {
             UpdateProgressBar(picProgressContainer, picProgress, p, false);
             ui::DoEvents();
+            if (WorkStopped())
+                throw Stopped{};
         };
         progress(10);
         auto ticked = [&](int16_t f) {
@@ -983,6 +989,8 @@ bool frmQvGIFaniChangeBPP::ApplyPaletteSettings(int16_t N) {
                 anyTickedLocal = anyTickedLocal || tickedLocal(f);
             if (optimize || !cGIF.GlobalPaletteExists() || anyTickedLocal) {
                 ui::DoEvents();
+                if (WorkStopped())
+                    throw Stopped{};
                 int32_t C = 0;
                 for (int16_t f = 1; f <= total; ++f)
                     if (tickedLocal(f))
@@ -1040,6 +1048,9 @@ bool frmQvGIFaniChangeBPP::ApplyPaletteSettings(int16_t N) {
         UpdateProgressBar(picProgressContainer, picProgress, 99, false);
         ResetProgressBar(picProgressContainer, picProgress, false, true);
         return true;
+    } catch (const Stopped &) {
+        ResetProgressBar(picProgressContainer, picProgress, false, true);
+        return false;
     } catch (...) {
         RestoreFromHandOverFile();
         ResetProgressBar(picProgressContainer, picProgress, false, true);

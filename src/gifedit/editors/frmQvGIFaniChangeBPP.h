@@ -131,7 +131,10 @@ public:
     void DrawPalettes();
     void FitDisplay();
     void StretchFrameToDisplay();
+    // The stages of Set; false on failure, and when the run stopped at a step of its bar because a
+    // close of the window came there (WorkStopped).
     bool ApplyPaletteSettings(int16_t inMaxEntries);
+    bool WorkStopped() const { return !IsLoaded() || CloseWaiting(); }
     void RestoreFromHandOverFile();
     // The entry limit of the options: 2 ^ (8 - BPP index), or the chosen number of colours.
     int16_t ChosenMaxEntries() const;

@@ -8,7 +8,9 @@
 #include "core/basGlobals.h"
 #include "gifedit/editors/frmQvGIFaniChangeBPP.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
 #include <QRegularExpression>
 
 namespace giftest {
@@ -193,6 +195,36 @@ TEST_F(ChangeBPPTest, OptimizeAtFiveBitsHandsBackSmallTablesWithTheTransparentCo
     bool ok = false;
     Tool(QStringLiteral("giftext"), {handOver}, &ok);
     EXPECT_TRUE(ok);
+}
+
+// A close asked by the window manager while Set runs (its bar lets events through) ends Set at its
+// next step: the window closes as by its close box once Set has returned, and hands back nothing.
+TEST_F(ChangeBPPTest, ACloseDuringSetEndsItAndHandsBackNothing) {
+    QFile original(Fixture("transp.gif"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    bool loadedAtReturn = false, loadedLater = true, changed = true;
+    Show(Fixture("transp.gif"), [&](frmQvGIFaniChangeBPP &w) {
+        w.ckbOptimize.setValue(1);
+        w.optChangeNoOfColors(0).setValue(true);
+        w.cboBPP.setListIndex(3);
+        ui::MsgBoxService::ClearLog();
+        QTimer::singleShot(0, [&w] { w.window()->close(); });
+        w.cmdSet_Click();
+        loadedAtReturn = w.IsLoaded();
+        changed = w.Changed;
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        loadedLater = w.IsLoaded();
+    });
+    EXPECT_TRUE(loadedAtReturn) << "the close waits for Set beneath the yield";
+    EXPECT_FALSE(changed);
+    EXPECT_FALSE(loadedLater);
+    EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('|').toStdString();
+    EXPECT_TRUE(gDialogString.isEmpty()) << "nothing handed back";
+    QFile handed(handOver);
+    ASSERT_TRUE(handed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(handed.readAll(), bytes) << "the hand-over file as it came";
 }
 
 // Where only unused entries go, the frames show what they showed.

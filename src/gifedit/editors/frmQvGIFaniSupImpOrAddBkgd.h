@@ -36,6 +36,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class frmQvGIFaniSupImpOrAddBkgd : public ui::Form {
 public:
@@ -124,6 +125,11 @@ public:
     bool GetIncomingImageFromClipboard();
     bool GetIncomingImageFromFile(const QString &inPath);
     bool GetBackgroundFromFile(const QString &inPath);
+    // A run over the frames stops at its next frame when the window went, or when a close of it
+    // waits for the code beneath the yield; the frames are then put back as they were.
+    bool WorkStopped() const { return !IsLoaded() || CloseWaiting(); }
+    bool KeepWorkCopy(std::vector<uint8_t> &outBytes);
+    bool PutBackWorkCopy(std::vector<uint8_t> &ioBytes);
     void SuperimposeOnFrames();
     void AddBackgroundToFrames();
     int32_t TickCount() const;

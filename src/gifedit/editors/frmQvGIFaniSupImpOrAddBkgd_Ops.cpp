@@ -335,11 +335,29 @@ void frmQvGIFaniSupImpOrAddBkgd::Progress(int32_t inFrame) {
 
 // ---- superimposing -----------------------------------------------------------------------------------
 
+bool frmQvGIFaniSupImpOrAddBkgd::KeepWorkCopy(std::vector<uint8_t> &outBytes) {
+    return cGIFWork.SaveToBytes(outBytes, 0, cGIFWork.hasComment() ? cGIFWork.CommentText() : QString());
+}
+
+bool frmQvGIFaniSupImpOrAddBkgd::PutBackWorkCopy(std::vector<uint8_t> &ioBytes) {
+    if (!IsLoaded() || cGIFWork.LoadStream(ioBytes) != 0)
+        return false;
+    FrameTotal = cGIFWork.FramesCount();
+    screenWidth = cGIFWork.BgdWidth();
+    screenHeight = cGIFWork.BgdHeight();
+    return true;
+}
+
 void frmQvGIFaniSupImpOrAddBkgd::SuperimposeOnFrames() {
     if (Busy)
         return;
     Busy = true;
     ui::Screen::setMousePointer(ui::vbHourglass);
+    // The frames as they were, for a run that a close of the window stops part way.
+    std::vector<uint8_t> before;
+    const bool kept = KeepWorkCopy(before);
+    bool stopped = false;
+    auto stop = [&] { return stopped = kept && WorkStopped(); };
     ResetProgressBar(picProgressContainer, picProgress, true, true);
     const int32_t w = dibIncoming.DIBWidth(), h = dibIncoming.DIBHeight();
     for (int16_t i = 1; i <= FrameTotal; ++i) {
@@ -366,6 +384,8 @@ void frmQvGIFaniSupImpOrAddBkgd::SuperimposeOnFrames() {
                         gdi::BitBlt(dibScratchB.DIBhDC(), 0, 0, W, H, dibScratchA.DIBhDC(), 0, 0,
                                     gdi::SRCCOPY);
                         ui::DoEvents();
+                        if (stop())
+                            break;
                         const bool transparent = cGIFWork.FrameUseTransparentColor(i);
                         const int32_t c = transparent ? cGIFWork.FrameTransparentColor(i) : -1;
                         cGIFWork.setLocalPaletteUsed(i, true);
@@ -391,12 +411,19 @@ void frmQvGIFaniSupImpOrAddBkgd::SuperimposeOnFrames() {
             }
         }
         Progress(i);
+        if (stop())
+            break;
     }
-    for (int16_t i = 1; i <= FrameTotal; ++i)
-        if (!cGIFWork.LocalPaletteUsed(i))
-            cGIFWork.setLocalPaletteUsed(i, true);
-    cGIFWork.setGlobalPaletteExists(false);
-    cGIFWork.setGlobalPaletteEntries(0);
+    if (stopped) {
+        // Nothing of the stopped run is kept: the frames as they were before it.
+        PutBackWorkCopy(before);
+    } else {
+        for (int16_t i = 1; i <= FrameTotal; ++i)
+            if (!cGIFWork.LocalPaletteUsed(i))
+                cGIFWork.setLocalPaletteUsed(i, true);
+        cGIFWork.setGlobalPaletteExists(false);
+        cGIFWork.setGlobalPaletteEntries(0);
+    }
     DeleteTempFiles();
     UpdateProgressBar(picProgressContainer, picProgress, 100, true);
     cGIFScratch.ClearUp();
@@ -405,6 +432,10 @@ void frmQvGIFaniSupImpOrAddBkgd::SuperimposeOnFrames() {
         d->ClearUp();
     ui::DoEvents();
     Busy = false;
+    if (!IsLoaded()) { // unloaded meanwhile: nothing more to show
+        ui::Screen::setMousePointer(ui::vbDefault);
+        return;
+    }
     Film.FilmFirstFrame = 1;
     Film.DrawFilmStrip(1);
     if (cboFrame.ListCount() > 0) {
@@ -446,6 +477,11 @@ void frmQvGIFaniSupImpOrAddBkgd::AddBackgroundToFrames() {
     }
     Busy = true;
     ui::Screen::setMousePointer(ui::vbHourglass);
+    // The animation as it was, for a run that a close of the window stops part way.
+    std::vector<uint8_t> before;
+    const bool kept = KeepWorkCopy(before);
+    bool stopped = false;
+    auto stop = [&] { return stopped = kept && WorkStopped(); };
     const int32_t variant = cboDisposalMethod->ListIndex();
     ResetProgressBar(picProgressContainer, picProgress, true, true);
     QString pending;
@@ -479,6 +515,8 @@ void frmQvGIFaniSupImpOrAddBkgd::AddBackgroundToFrames() {
                 cGIFWork.setFrameTop(i, 0);
                 cGIFWork.setFrameDisposalMethod(i, 2);
                 Progress(i);
+                if (stop())
+                    break;
             }
         }
     } else {
@@ -523,6 +561,8 @@ void frmQvGIFaniSupImpOrAddBkgd::AddBackgroundToFrames() {
                     cGIFWork.setFrameTop(i, int16_t(fixedTop + T));
                     cGIFWork.setFrameDisposalMethod(i, 3);
                     Progress(i);
+                    if (stop())
+                        break;
                 }
             }
         } else if (!LoadBackgroundInto(DIBFrame, W, H)) {
@@ -582,8 +622,16 @@ void frmQvGIFaniSupImpOrAddBkgd::AddBackgroundToFrames() {
                     cGIFWork.setFrameDisposalMethod(i, 2);
                 }
                 Progress(i);
+                if (stop())
+                    break;
             }
         }
+    }
+    if (stopped) {
+        // Nothing of the stopped run is kept: the animation as it was before it.
+        rebuilt = false;
+        pending.clear();
+        reloaded = PutBackWorkCopy(before);
     }
     if (rebuilt) {
         cGIFWork.setGlobalPaletteExists(false);
@@ -631,7 +679,7 @@ void frmQvGIFaniSupImpOrAddBkgd::AddBackgroundToFrames() {
     ResetProgressBar(picProgressContainer, picProgress, false, true);
     Busy = false;
     // The views at the new logical screen, frame 1 on the canvas.
-    if (reloaded)
+    if (reloaded && IsLoaded())
         SetUpFrameViews();
     ui::Screen::setMousePointer(ui::vbDefault);
 }

@@ -15,7 +15,9 @@
 #include "platform/sys/Clipboard.h"
 #include "platform/ui/Screen.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace giftest {
 namespace {
@@ -679,6 +681,45 @@ TEST_F(SupImpTest, TheCloseBoxAndCloseAskBeforeThrowingAwayAnAcceptedImage) {
     });
     EXPECT_EQ(gDialogString, QStringLiteral("x"));
     EXPECT_EQ(gFileToOpen, handOver);
+}
+
+// A close asked by the window manager while the image is superimposed or the background added
+// (each frame lets events through) ends the run at its next frame with the frames as they were; the
+// close box's question then comes, and No keeps the window with that animation.
+TEST_F(SupImpTest, ACloseDuringARunPutsTheFramesBackAndAsksItsQuestion) {
+    for (const int16_t mode : {int16_t(1), int16_t(2)}) {
+        SCOPED_TRACE(mode);
+        const QString bgd = mode == 2 ? Solid("bgd.gif", 70, 50, 0x3060A0) : QString();
+        Show(mode, Fixture("im.gif"), [&](Window &w) {
+            if (mode == 1) {
+                PutClipboard(6, 4, 0x00FF00);
+                w.cmdGetImage_Click(0);
+            } else {
+                ui::DialogService::PushPath(bgd);
+                w.cmdGetImage_Click(2);
+            }
+            ASSERT_TRUE(w.workDone);
+            const int16_t frames = w.FrameTotal;
+            const int32_t W = w.cGIFWork.BgdWidth();
+            std::vector<int32_t> before;
+            for (int16_t f = 1; f <= frames; ++f)
+                before.push_back(FramePixel(w, f, 1, 1));
+            ui::MsgBoxService::ClearLog();
+            QTimer::singleShot(0, [&w] { w.window()->close(); });
+            w.cmdFixRegion_Click(mode == 1 ? 0 : 1);
+            EXPECT_TRUE(w.IsLoaded()) << "the close waits for the run beneath the yield";
+            EXPECT_FALSE(w.Busy);
+            ASSERT_EQ(w.FrameTotal, frames);
+            EXPECT_EQ(w.cGIFWork.BgdWidth(), W);
+            for (int16_t f = 1; f <= frames; ++f)
+                EXPECT_EQ(FramePixel(w, f, 1, 1), before[size_t(f - 1)]) << f;
+            ui::MsgBoxService::PushAnswer(ui::vbNo);
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(Last(), QStringLiteral("Abort the work done?  (If no, click Close button to exit instead)"));
+            EXPECT_TRUE(w.IsLoaded()) << "No keeps the window";
+        });
+    }
 }
 
 // A failed write of the result says so while the working file is still the one handed in (nothing

@@ -433,6 +433,10 @@ void frmQvIconAniAssemble::cmdButton_Click(int16_t Index) {
                 else
                     ++i;
                 ui::DoEvents();
+                if (!IsLoaded() || CloseWaiting()) { // the list goes with the window
+                    Busy = false;
+                    return;
+                }
             }
             if (lisEntries->ListCount() > 0) {
                 const int32_t at = std::min(keep, lisEntries->ListCount() - 1);

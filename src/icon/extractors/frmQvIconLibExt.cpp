@@ -586,7 +586,10 @@ int32_t frmQvIconLibExt::BuildGroupView(const QString &inPath) {
     cboPanelNum->setListIndex(0);
     mSuppressPanelClick = false;
     gLibGroupRecords.assign(size_t(std::max(0, n)), LibGroupRecord{inPath, true});
-    DrawGroupThumbnails();
+    if (!DrawGroupThumbnails() && Stopped()) {
+        ui::Screen::setMousePointer(ui::vbDefault);
+        return n;
+    }
     mSelCol = mSelRow = 1;
     DrawSelectionFrame();
     ResetItemLists();
@@ -645,6 +648,11 @@ bool frmQvIconLibExt::DrawGroupThumbnails() {
         }
         picGroup->Refresh();
         ui::DoEvents();
+        if (Stopped()) { // the rest of the panel is not wanted
+            ui::Screen::setMousePointer(ui::vbDefault);
+            picAuto->setBackColor(keptBack);
+            return false;
+        }
     }
     ui::Screen::setMousePointer(ui::vbDefault);
     picAuto->setBackColor(keptBack);
@@ -725,7 +733,8 @@ void frmQvIconLibExt::picGroup_MouseUp(int16_t, int16_t, float X, float Y) {
 void frmQvIconLibExt::cboPanelNum_Click() {
     if (mSuppressPanelClick)
         return;
-    DrawGroupThumbnails();
+    if (!DrawGroupThumbnails() && Stopped())
+        return;
     mSelCol = mSelRow = 1;
     DrawSelectionFrame();
     ResetItemLists();

@@ -120,7 +120,10 @@ public:
     void ResetItemLists();
     void ShowFrame(ui::Frame &inFrame);
     int32_t BuildGroupView(const QString &inPath);
+    // Draws the panel's group thumbnails, letting events through after each; false when it stopped
+    // part way because the window went or a close of it waits for the code beneath (Stopped).
     bool DrawGroupThumbnails();
+    bool Stopped() const { return !IsLoaded() || CloseWaiting(); }
     void HitTestGroupCell(float X, float Y);
     void DrawSelectionFrame();
     void EraseSelectionFrame();
