@@ -452,6 +452,12 @@ void frmQvSplitSaveTIFF::cmdPage_Click(int16_t Index) {
         view.CreateBlankDIB(DIBpage.DIBWidth(), DIBpage.DIBHeight(), 32, 0xFFFFFF);
         view.PaintFromDIBtoDIB(DIBpage, view);
         ui::DoEvents();
+        if (CloseWaiting() || !IsLoaded()) {
+            // Closed meanwhile: no viewer opens for a window that goes.
+            setMousePointer(ui::vbDefault);
+            Busy = false;
+            return;
+        }
         gDialogMode = 0;
         WindowRegistry::ShowModal(QStringLiteral("frmQvFullScreenView"));
         setMousePointer(ui::vbDefault);
