@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Closes the batch windows through the window manager (Alt+F4, as their close box does) while their
+# Closes the batch windows and the multi-page TIFF splitter through the window manager (Alt+F4, as their close box does) while their
 # run works through a folder of 240 photos, on a private X display, as a user who started the wrong
 # run does. Batch Convert > Convert To PNG: every photo of the user's pictures folder highlighted
 # (the first row pressed, Shift+End) and added, the destination remembered from an earlier session,
@@ -8,6 +8,9 @@
 # are fewer than the photos, each a whole PNG of the photo's size. Then Resize > Streamline Image
 # Size > Batch Resize over the same folder (every photo ticked, 640 x 480 by default), Proceed, Yes,
 # Alt+F4 once the first outputs have come: the same end, each output a whole JPEG of 640 x 480.
+# File > Multi-Page TIFF > Select Or Split-Save Multi-Page TIFF on a TIFF of 150 pages, the folder
+# typed, Split-Save All, Yes, Alt+F4 once two pages have come: the split ends after the page under
+# way and the window closes without a count; the pages saved are fewer than 150, each whole.
 # File > Exit then ends the program with status 0.
 # Usage: CloseDuringBatch_xvfb.sh PATH-TO-quillora. Exits 77 (skipped) without Xvfb, xdotool or
 # ImageMagick.
@@ -29,6 +32,12 @@ convert -seed 7 -size 480x360 plasma:fractal -quality 90 "$prog/p000.jpg" || fai
 for i in $(seq 1 $((photos - 1))); do
     cp "$prog/p000.jpg" "$prog/$(printf 'p%03d.jpg' "$i")"
 done
+# A multi-page TIFF of 150 pages of 800 x 600, and the folder for its pages.
+pages=150
+split="$work/pages"
+mkdir -p "$split"
+convert -size 800x600 gradient:'#ff0000-#0000ff' -duplicate $((pages - 1)) -compress LZW "$work/pages.tif" ||
+    fail "no multi-page TIFF"
 # The converter's destination, remembered from an earlier run.
 settings="$HOME/.local/share/Brackwell"
 mkdir -p "$settings" && chmod 700 "$settings"
@@ -98,6 +107,38 @@ for f in "$prog"/*_640x480.jpg; do
     [ "$got" = "JPEG 640 480" ] || fail "Batch Resize: $(basename "$f") is not a whole JPEG of 640 x 480 ($got)"
 done
 echo "Batch Resize: $n of $photos resized before the close"
+
+# File > Multi-Page TIFF > Select Or Split-Save Multi-Page TIFF: Open (574, 38) through the real
+# open dialog, the folder typed into the "Save to folder" box (12, 92, 520 x 21), Split-Save All
+# (12, 396, 170 x 30), Yes; Alt+F4 once two pages have come.
+open_menu "$main" f || fail "the File menu did not open"
+xdotool key m
+wait_submenu || fail "the Multi-Page TIFF menu did not open"
+xdotool key s
+win=$(wait_dialog 'Select Or Split-Save Multi-Page TIFF') || fail "the multi-page TIFF window did not open"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+wx=$X wy=$Y
+click_at $((wx + 574)) $((wy + 38))
+type_into_dialog 'Open' "$work/pages.tif"
+wait_screen_still || fail "the screen does not keep still"
+click_at $((wx + 270)) $((wy + 102))
+xdotool type --delay 20 "$split/"
+mark_windows
+click_at $((wx + 97)) $((wy + 411))
+answer_question Return "before the split"
+split_pages() { find "$split" -name 'pages_*.tiff' | wc -l; }
+_two_pages() { [ "$(split_pages)" -ge 2 ]; }
+wait_until _two_pages || fail "Split-Save All wrote nothing"
+command xdotool windowactivate --sync "$win" key alt+F4 2>/dev/null
+wait_window_gone "$win" || fail "Split-Save All: the window stays open after Alt+F4 during the split"
+only_main || fail "Split-Save All: a window is left beside the main window (the count?)"
+n=$(split_pages)
+[ "$n" -lt "$pages" ] || fail "Split-Save All: all $n pages were saved: the close did not stop the split"
+for f in "$split"/*; do
+    got=$(identify -format '%m %w %h %n' "$f" 2>/dev/null)
+    [ "$got" = "TIFF 800 600 1" ] || fail "Split-Save All: $(basename "$f") is not a whole page of 800 x 600 ($got)"
+done
+echo "Split-Save All: $n of $pages pages saved before the close"
 
 file_exit "$main"
 wait_gone || fail "the process is still running after File > Exit"

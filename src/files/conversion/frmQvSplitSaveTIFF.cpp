@@ -555,6 +555,8 @@ void frmQvSplitSaveTIFF::cmdSplitSave_Click() {
     setMousePointer(ui::vbDefault);
     cmdExit.setEnabled(true);
     Busy = false;
+    if (CloseWaiting() || !IsLoaded())
+        return; // the pages written stay; the window goes without a count
     if (n > 0)
         Msg(QStringLiteral("Total of ") + QString::number(n) +
             QStringLiteral(" single-page TIFF files saved."));
@@ -627,6 +629,11 @@ int32_t frmQvSplitSaveTIFF::SplitSaveAllPages(const QString &TIFFFile) {
             break;
         }
         ++written;
+        // Each page is a whole file of its own: between two pages the window answers (a window
+        // manager otherwise takes it for hung), and a close of it that waits ends the split here.
+        ui::DoEvents();
+        if (CloseWaiting() || !IsLoaded())
+            break;
     }
     AlphaPlaneOut.clear();
     local.ClearUp();
