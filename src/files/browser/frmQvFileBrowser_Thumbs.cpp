@@ -182,7 +182,9 @@ void frmQvFileBrowser::DrawThumbnailPanel() {
         if (mPanelThumbCount > 0)
             UpdateProgressBar(*picProgressContainer, *picProgress,
                               Round((i - first + 1) * 100.0 / mPanelThumbCount), false);
-        if (!IsLoaded() || mStopLoading)
+        // A close of the browser, or of the main window, waiting for this loop ends the panel here,
+        // as a stop does: the close is carried out once the loop has returned.
+        if (!IsLoaded() || mStopLoading || CloseWaiting())
             break;
         picAuto->Cls();
         mFileName = FilList->List(i).trimmed();

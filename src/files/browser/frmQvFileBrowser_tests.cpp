@@ -16,6 +16,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiTestInput.h"
 #include "platform/ui/forms/Forms.h"
+#include "platform/ui/forms/MDIForm.h"
 #include "platform/ui/painting/Pictures.h"
 
 #include <QCursor>
@@ -676,23 +677,48 @@ TEST_F(FileBrowserTest, TilesOfPicturesUnderOtherFormatsNamesShowThePictures) {
     }
 }
 
+// A close while a panel loads stops it before its next tile: Close (the window unloads at once),
+// and the close box of the browser or of the main window, which come while the loading yields and
+// wait for it; the window they close goes once the loading has returned to the event loop.
 TEST_F(FileBrowserTest, CloseWhileAPanelLoadsStopsIt) {
     for (int i = 0; i < 12; ++i)
         picture(QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')), 40, 30);
-    for (int yields : {1, 4}) {
+    struct Case {
+        const char *how;
+        int yields; // the loading yield that closes
+        bool mainWindow, closeBox;
+    } cases[] = {{"Close", 1, false, false},
+                 {"Close", 4, false, false},
+                 {"the browser's close box", 2, false, true},
+                 {"the main window's close box", 2, true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.how << " at yield " << c.yields);
+        std::unique_ptr<ui::MDIForm> frame;
+        if (c.mainWindow) {
+            frame = std::make_unique<ui::MDIForm>(QStringLiteral("frmMain"));
+            frame->Show();
+        }
         frmQvFileBrowser &b = open();
+        ui::Form &closed = c.mainWindow ? static_cast<ui::Form &>(*frame) : b;
         int seen = 0;
         QTimer ticker;
         ticker.setInterval(0);
         QObject::connect(&ticker, &QTimer::timeout, [&] {
-            if (b.mLoadingThumbnails && ++seen == yields)
+            if (!b.mLoadingThumbnails || ++seen != c.yields)
+                return;
+            if (c.closeBox)
+                closed.window()->close();
+            else
                 b.cmdClose_Click();
         });
         ticker.start();
         b.cmdViewStyle_Click();
         ticker.stop();
-        EXPECT_FALSE(b.IsLoaded()) << yields;
-        EXPECT_LT(b.optThumbnail.Count(), 12) << yields;
+        EXPECT_LT(b.optThumbnail.Count(), 12);
+        EXPECT_EQ(closed.IsLoaded(), c.closeBox) << "a close box's close waits for the loading";
+        for (int i = 0; i < 5 && closed.IsLoaded(); ++i)
+            QCoreApplication::processEvents();
+        EXPECT_FALSE(closed.IsLoaded());
         browser.reset();
     }
 }

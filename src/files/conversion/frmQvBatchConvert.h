@@ -130,6 +130,9 @@ private:
                            bool inTurnRows = true);
     bool WorkingCopy(clsDIB &inFrom);
     void WriteAlphaIn();
+    // The run stops at its next file: Abort, a close of the window (or of the main window) waiting
+    // for the run to return, or the window unloaded meanwhile.
+    bool RunStopAsked() const { return AbortRequested || CloseWaiting() || !IsLoaded(); }
     bool running_ = false;
     int32_t runCount_ = 0, runDone_ = 0; // the run's files and those handled so far
     bool closeAfterRun_ = false;

@@ -303,7 +303,7 @@ void frmQvBatchConvert::RunBatchConversion() {
     const sys::UnflushedNewFiles unflushed;
 
     for (int32_t i = 0; i < count; ++i) {
-        if (AbortRequested)
+        if (RunStopAsked())
             break;
         const QString src = sources[i];
         const QString out = OutputFileName(src, i);
@@ -332,9 +332,13 @@ void frmQvBatchConvert::RunBatchConversion() {
         lblProgressReport.setCaption(QStringLiteral("Processing  ") + QString::number(processed + 1) +
                                      QStringLiteral(" ...."));
         ui::DoEvents();
-        if (AbortRequested)
+        if (RunStopAsked())
             break;
     }
+    // A close that waits for the run is its Abort: the files written stay, the window closes once
+    // the run has returned.
+    if (CloseWaiting() || !IsLoaded())
+        AbortRequested = true;
 
     ui::Screen::setMousePointer(ui::vbDefault);
     Busy = false;
@@ -349,7 +353,8 @@ void frmQvBatchConvert::RunBatchConversion() {
     ui::DoEvents();
     if (AbortRequested) {
         AbortRequested = false;
-        ui::MsgBox(QStringLiteral("Process aborted"), ui::vbExclamation);
+        if (IsLoaded()) // (a window unloaded meanwhile says nothing more)
+            ui::MsgBox(QStringLiteral("Process aborted"), ui::vbExclamation);
     } else if (failures == 0) {
         ui::MsgBox(QStringLiteral("Conversion completed.") + kCrLf + kCrLf + QString::number(processed) +
                        QStringLiteral(" files converted.") + kCrLf,

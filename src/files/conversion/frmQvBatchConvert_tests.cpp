@@ -1,7 +1,9 @@
 // The batch converter: its target modes and patterns, the list buttons, the drop and their
 // selections, and the run: every target's depth branches checked by the outside readers, the names,
-// the report texts, Abort, the close box, and outputs that may not be replaced.
+// the report texts, Abort, the close box (also the one that comes while the run yields, for the batch
+// resize too), and outputs that may not be replaced.
 #include "files/conversion/frmQvBatchConvert.h"
+#include "files/conversion/frmQvBatchResize.h"
 
 #include "core/basGDIProc.h"
 #include "core/basINI.h"
@@ -643,6 +645,79 @@ TEST_F(BatchConvertTest, AbortTheCloseBoxNoAndTheRemembered) {
     QDir().mkpath(out);
     EXPECT_EQ(Convert(2, list), QString());
     EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 0);
+}
+
+// The close box pressed while a batch run yields (as the run reaches its third file) waits for the
+// run, which takes it as its Abort: the run ends before the next file with "Process aborted", the
+// two files written are whole and stay, and the window unloads once the run has returned to the
+// event loop, not inside it.
+TEST_F(BatchConvertTest, ACloseWhileABatchRunYieldsEndsItBeforeTheNextFile) {
+    QStringList list;
+    for (int i = 0; i < 8; ++i)
+        list << SavePng(QString("c%1.png").arg(i), 30, 20, [i](int x, int) { return uint32_t(x * 8 + i); });
+    struct Case {
+        const char *window;
+        std::function<QString(ui::Form &)> progress; // the run's progress label
+        std::function<void(ui::Form &)> proceed;     // sets the run up and starts it
+    };
+    const std::vector<Case> cases = {
+        {"frmQvBatchConvert",
+         [](ui::Form &w) { return static_cast<frmQvBatchConvert &>(w).lblProgressReport.Caption(); },
+         [&](ui::Form &w) {
+             auto &f = static_cast<frmQvBatchConvert &>(w);
+             for (const QString &s : list)
+                 f.lisEntries.AddItem(s);
+             f.DestinationFolder = out;
+             f.cmdButton_Click(2);
+         }},
+        {"frmQvBatchResize",
+         [](ui::Form &w) { return static_cast<frmQvBatchResize &>(w).lblProgressReport.Caption(); },
+         [&](ui::Form &w) {
+             auto &f = static_cast<frmQvBatchResize &>(w);
+             f.FolList.setPath(src);
+             for (int i = 0; i < f.cboPattern.ListCount(); ++i)
+                 if (f.cboPattern.List(i) == "*.PNG;*.APNG")
+                     f.cboPattern.setListIndex(i);
+             ASSERT_EQ(f.lisEntries(1).SelCount(), 8);
+             f.txbWidth->setText("40");
+             f.txbHeight->setText("40");
+             f.DestinationFolder = out;
+             f.cmdProceed_Click();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        QString report;
+        bool loadedAfterRun = false, loadedAtLast = true;
+        Run<ui::Form>(c.window, 1, [&](ui::Form &f) {
+            QPointer<QWidget> window = f.window();
+            auto *t = new QTimer(window);
+            QObject::connect(t, &QTimer::timeout, [&c, &f, t, window] {
+                if (c.progress(f) == "Processing  3 ....") {
+                    t->stop();
+                    window->close();
+                }
+            });
+            t->start(0);
+            ui::MsgBoxService::ClearLog();
+            ui::MsgBoxService::PushAnswer(ui::vbYes);
+            c.proceed(f);
+            report = ui::MsgBoxService::Prompts().value(ui::MsgBoxService::Prompts().size() - 1);
+            loadedAfterRun = f.IsLoaded();
+            for (int i = 0; i < 5 && f.IsLoaded(); ++i)
+                QCoreApplication::processEvents();
+            loadedAtLast = f.IsLoaded();
+        });
+        EXPECT_EQ(report, QString("Process aborted"));
+        EXPECT_TRUE(loadedAfterRun) << "the close ran inside the run";
+        EXPECT_FALSE(loadedAtLast) << "the window did not close after the run";
+        const QStringList written = QDir(out).entryList(QDir::Files);
+        EXPECT_EQ(written.size(), 2) << qPrintable(written.join(' '));
+        for (const QString &w : written)
+            EXPECT_TRUE(filestest::ReadPng(out + w).ok) << qPrintable(w);
+    }
 }
 
 // A folder typed into the "Save to" box is the destination; one that does not exist, or an emptied

@@ -118,6 +118,9 @@ public:
 private:
     void LostFocusClamp(ui::TextBox &inBox);
     void PreviewMessage(const QString &inText);
+    // The batch run stops at its next entry: Abort, a close of the window (or of the main window)
+    // waiting for the run to return, or the window unloaded meanwhile.
+    bool RunStopAsked() const { return AbortRequested || CloseWaiting() || !IsLoaded(); }
     int16_t mode_ = 0;
     bool running_ = false;
     bool closeAfterRun_ = false;

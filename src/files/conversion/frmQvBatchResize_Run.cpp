@@ -371,7 +371,7 @@ void frmQvBatchResize::RunBatchResize() {
     const OutputGuard guard(sources);
     int32_t handled = 0, unprocessed = 0, same = 0;
     QString unwritten;
-    for (int32_t i = 0; i < l.ListCount() && !AbortRequested; ++i) {
+    for (int32_t i = 0; i < l.ListCount() && !RunStopAsked(); ++i) {
         if (l.Selected(i)) {
             ui::Screen::setMousePointer(ui::vbHourglass);
             const QString name = l.List(i).trimmed();
@@ -403,6 +403,11 @@ void frmQvBatchResize::RunBatchResize() {
         }
         ui::DoEvents();
     }
+    // A close that waits for the run is its Abort: the files written stay, the window closes once
+    // the run has returned.
+    const bool closing = CloseWaiting() || !IsLoaded();
+    if (closing)
+        AbortRequested = true;
     for (clsDIB *d : {&DIBnew, &DIBdisp, &DIBtemp})
         d->ClearUp();
     EnableControls(true);
@@ -413,7 +418,8 @@ void frmQvBatchResize::RunBatchResize() {
     running_ = false;
     if (AbortRequested) {
         AbortRequested = false;
-        ui::MsgBox(QStringLiteral("Process aborted"), ui::vbExclamation);
+        if (IsLoaded()) // (a window unloaded meanwhile says nothing more)
+            ui::MsgBox(QStringLiteral("Process aborted"), ui::vbExclamation);
     } else if (unprocessed > 0) {
         QString text = QStringLiteral("Streamline image size completed.") + kCrLf + kCrLf +
                        QString::number(handled - unprocessed) + QStringLiteral(" files processed.") + kCrLf +
@@ -434,5 +440,7 @@ void frmQvBatchResize::RunBatchResize() {
         Unload();
         return;
     }
+    if (closing)
+        return; // the lists are not filled again for a window that goes
     FolList_Change();
 }

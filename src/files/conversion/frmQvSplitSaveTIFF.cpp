@@ -452,6 +452,12 @@ void frmQvSplitSaveTIFF::cmdPage_Click(int16_t Index) {
         view.CreateBlankDIB(DIBpage.DIBWidth(), DIBpage.DIBHeight(), 32, 0xFFFFFF);
         view.PaintFromDIBtoDIB(DIBpage, view);
         ui::DoEvents();
+        if (CloseWaiting() || !IsLoaded()) {
+            // Closed meanwhile: no viewer opens for a window that goes.
+            setMousePointer(ui::vbDefault);
+            Busy = false;
+            return;
+        }
         gDialogMode = 0;
         WindowRegistry::ShowModal(QStringLiteral("frmQvFullScreenView"));
         setMousePointer(ui::vbDefault);
@@ -549,6 +555,8 @@ void frmQvSplitSaveTIFF::cmdSplitSave_Click() {
     setMousePointer(ui::vbDefault);
     cmdExit.setEnabled(true);
     Busy = false;
+    if (CloseWaiting() || !IsLoaded())
+        return; // the pages written stay; the window goes without a count
     if (n > 0)
         Msg(QStringLiteral("Total of ") + QString::number(n) +
             QStringLiteral(" single-page TIFF files saved."));
@@ -621,6 +629,11 @@ int32_t frmQvSplitSaveTIFF::SplitSaveAllPages(const QString &TIFFFile) {
             break;
         }
         ++written;
+        // Each page is a whole file of its own: between two pages the window answers (a window
+        // manager otherwise takes it for hung), and a close of it that waits ends the split here.
+        ui::DoEvents();
+        if (CloseWaiting() || !IsLoaded())
+            break;
     }
     AlphaPlaneOut.clear();
     local.ClearUp();

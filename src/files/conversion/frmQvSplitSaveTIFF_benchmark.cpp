@@ -55,6 +55,7 @@ void BM_SplitSaveAll(benchmark::State &state) {
         (o ? QDir(QString::fromLocal8Bit(o)).absolutePath() : tmp.path()) + QStringLiteral("/");
     QDir().mkpath(out);
     frmQvSplitSaveTIFF w;
+    w.Load(); // a split stops once its window is no longer loaded
     if (!w.cTIFF.TestTIFF(path, true) || w.cTIFF.PageCount() < 2) {
         state.SkipWithError("QUILLORA_BENCH_TIFF is no multi-page TIFF");
         return;

@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 
 #include <map>
 
@@ -243,6 +245,32 @@ TEST_F(SplitSaveTIFFTest, SplitSaveWritesNumberedUprightPagesAtTheirDepthsAndRep
         EXPECT_EQ(Differing(page, src + QString("p%1.png").arg(p)), QString("0")) << p;
     }
     EXPECT_FALSE(QFile::exists(out + "three_004.tiff"));
+}
+
+// Split-Save All lets events in between two pages: the close box pressed meanwhile waits for it, and
+// the split ends after the page under way (it stays, whole), with no count for a window that goes;
+// the window unloads once the command has returned.
+TEST_F(SplitSaveTIFFTest, ACloseWhileSplittingEndsAfterThePageUnderWay) {
+    bool loadedAfter = false, loadedAtLast = true;
+    Window([&](frmQvSplitSaveTIFF &w) {
+        Open(w, three);
+        w.txbSaveToFolder.setText(out);
+        QPointer<QWidget> window = w.window();
+        QTimer::singleShot(0, window, [window] { window->close(); });
+        ui::MsgBoxService::ClearLog();
+        ui::MsgBoxService::PushAnswer(ui::vbYes);
+        w.cmdSplitSave_Click();
+        EXPECT_EQ(ui::MsgBoxService::Prompts().size(), 1) << "only the question";
+        EXPECT_FALSE(w.Busy);
+        loadedAfter = w.IsLoaded();
+        for (int i = 0; i < 5 && w.IsLoaded(); ++i)
+            QCoreApplication::processEvents();
+        loadedAtLast = w.IsLoaded();
+    });
+    EXPECT_TRUE(loadedAfter) << "the close ran inside the split";
+    EXPECT_FALSE(loadedAtLast);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"three_001.tiff"});
+    EXPECT_EQ(Differing(out + "three_001.tiff", src + "p0.png"), QString("0"));
 }
 
 // A split alters no pixel: every page written equals libtiff's own split of the file, and a

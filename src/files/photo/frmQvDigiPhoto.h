@@ -147,6 +147,9 @@ private:
     void ShowEXIFOf(const QString &inFile, bool inThumbnailOnlyWhenRead);
     bool StampIntoDIB(const QString &inText, int32_t X, int32_t Y, int32_t TW, int32_t TH);
     void EndOfBatch(int32_t inCount, const QString &inDone);
+    // A batch has no cancel, but it ends before its next photo when a close of the window waits
+    // for it (or the window was unloaded meanwhile): what was written stays, the window closes.
+    bool BatchEnds() const { return CloseWaiting() || !IsLoaded(); }
     // Reads SaveToFolder; when it is the photo folder (in any spelling, through links too) the
     // message is shown and the answer is true: no batch writes into the folder of its photos.
     bool RefusePhotoFolderTarget();

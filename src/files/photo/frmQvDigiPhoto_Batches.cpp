@@ -106,6 +106,8 @@ bool frmQvDigiPhoto::SaveStampedJPEG(const QString &inFile, int32_t inQuality) {
 void frmQvDigiPhoto::EndOfBatch(int32_t inCount, const QString &inDone) {
     Busy = false;
     setMousePointer(ui::vbDefault);
+    if (BatchEnds())
+        return; // the window goes: no count and no report for it
     const int32_t lines = lisUnprocessed->ListCount();
     if (lines == 0) {
         ui::MsgBox(QString::number(inCount) + inDone + QStringLiteral("."), ui::vbOKOnly);
@@ -178,7 +180,7 @@ void frmQvDigiPhoto::StampPhotosBatch() {
     const QString tmp = ProgramTempFolder() + QStringLiteral("tmpDateStamp.jpg");
     OutputGuard guard = ListedPhotosGuard();
     int32_t count = 0;
-    for (int32_t i = 0; i < lisEntries->ListCount(); ++i) {
+    for (int32_t i = 0; i < lisEntries->ListCount() && !BatchEnds(); ++i) {
         if (!lisEntries->Selected(i))
             continue;
         const QString entry = lisEntries->List(i).trimmed();
@@ -271,7 +273,8 @@ void frmQvDigiPhoto::StampPhotosBatch() {
             QFile::remove(tmp);
         ui::DoEvents();
     }
-    cDIB->ClearUp();
+    if (cDIB)
+        cDIB->ClearUp();
     EndOfBatch(count, QStringLiteral(" date-stampings done"));
 }
 
@@ -294,7 +297,7 @@ void frmQvDigiPhoto::EraseEXIFBatch() {
     ResetExceptionsReport(false);
     OutputGuard guard = ListedPhotosGuard();
     int32_t count = 0;
-    for (int32_t i = 0; i < lisEntries->ListCount(); ++i) {
+    for (int32_t i = 0; i < lisEntries->ListCount() && !BatchEnds(); ++i) {
         if (!lisEntries->Selected(i))
             continue;
         const QString entry = lisEntries->List(i).trimmed();
@@ -351,7 +354,7 @@ void frmQvDigiPhoto::SyncFileTimesBatch() {
     ResetExceptionsReport(false);
     OutputGuard guard = ListedPhotosGuard();
     int32_t count = 0;
-    for (int32_t i = 0; i < lisEntries->ListCount(); ++i) {
+    for (int32_t i = 0; i < lisEntries->ListCount() && !BatchEnds(); ++i) {
         if (!lisEntries->Selected(i))
             continue;
         const QString entry = lisEntries->List(i).trimmed();

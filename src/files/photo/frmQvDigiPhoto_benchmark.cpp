@@ -56,7 +56,7 @@ std::unique_ptr<frmQvDigiPhoto> BatchWindow(int16_t mode, const QString &folder)
     gDialogMode = mode;
     gProgramFolder = folder;
     auto w = std::make_unique<frmQvDigiPhoto>();
-    w->Form_Load();
+    w->Load(); // a batch stops once its window is no longer loaded
     w->Form_Activate();
     return w;
 }

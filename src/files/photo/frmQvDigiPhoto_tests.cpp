@@ -23,9 +23,11 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -774,6 +776,44 @@ TEST_F(DigiPhotoTest, SyncCopiesAndRetimesAndRefusesThePhotoFolder) {
     else
         unsetenv("TZ");
     tzset();
+}
+
+// The close box pressed while a batch yields (inside its first photo) waits for the batch, which ends
+// before its next photo: the first photo's copy is whole and stays, no count or report is shown for a
+// window that goes, and the window unloads once the batch has returned to the event loop.
+TEST_F(DigiPhotoTest, ACloseWhileABatchYieldsEndsItBeforeTheNextPhoto) {
+    NEED_FIXTURE();
+    struct Case {
+        int16_t mode;
+        const char *written; // the first camera photo's output
+    } cases[] = {{2, "a_R.jpg"}, {3, "a_S.jpg"}, {4, "a.jpg"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        QDir(target).removeRecursively();
+        QDir().mkpath(target);
+        QStringList prompts;
+        bool loadedAfterRun = false, loadedAtLast = true, busy = true;
+        OpenOnPhotos(c.mode, [&](frmQvDigiPhoto &w) {
+            Target(w);
+            QPointer<QWidget> window = w.window();
+            QTimer::singleShot(0, window, [window] { window->close(); });
+            ui::MsgBoxService::ClearLog();
+            ui::MsgBoxService::PushAnswer(ui::vbYes);
+            w.cmdProceed_Click();
+            prompts = ui::MsgBoxService::Prompts();
+            busy = w.Busy;
+            loadedAfterRun = w.IsLoaded();
+            for (int i = 0; i < 5 && w.IsLoaded(); ++i)
+                QCoreApplication::processEvents();
+            loadedAtLast = w.IsLoaded();
+        });
+        EXPECT_EQ(prompts.size(), 1) << "only the question: " << qPrintable(prompts.join(" | "));
+        EXPECT_FALSE(busy);
+        EXPECT_TRUE(loadedAfterRun) << "the close ran inside the batch";
+        EXPECT_FALSE(loadedAtLast) << "the window did not close after the batch";
+        EXPECT_EQ(QDir(target).entryList(QDir::Files), QStringList{QString::fromLatin1(c.written)});
+        EXPECT_EQ(QImage(target + QString::fromLatin1(c.written)).size(), QSize(400, 320));
+    }
 }
 
 TEST_F(DigiPhotoTest, NoBatchWritesIntoThePhotoFolderNorOverAListedPhotoOrOutput) {

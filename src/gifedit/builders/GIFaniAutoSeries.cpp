@@ -247,6 +247,8 @@ bool GIFaniAutoSeries::CommitSteps(int16_t i, clsDIB &ioBitmap, int32_t inColors
 
 bool GIFaniAutoSeries::CommitGeneratedFrame(int16_t i, clsDIB &ioBitmap, int32_t inLeft, int32_t inTop,
                                             int32_t inColors, int32_t inPreserveColor, bool inWhiteSearch) {
+    if (StopAsked && StopAsked())
+        return false;
     if (!CommitSteps(i, ioBitmap, inColors, inPreserveColor))
         return false;
     if (inWhiteSearch) {

@@ -52,6 +52,9 @@ public:
     std::function<void(int32_t)> Progress;
     std::function<void()> ProgressEnd;
     std::function<void(bool)> Hourglass;
+    // True once the owner's window is closing (the progress lets events in): the series ends
+    // before its next frame as a failed step ends it, and counts as not made.
+    std::function<bool()> StopAsked;
 
     // Create's preparation: the series read from base 1's file and cut to its first frame, then
     // blank frames of the logical screen's size up to N. The reader's code (0 when read).

@@ -220,6 +220,9 @@ frmQvGIFaniAuto::frmQvGIFaniAuto()
     Series.Progress = [this](int32_t p) { UpdateProgressBar(picProgressContainer, picProgress, p, true); };
     Series.ProgressEnd = [this] { ResetProgressBar(picProgressContainer, picProgress, false, true); };
     Series.Hourglass = [](bool on) { Pointer(on); };
+    // A close of the window waits for Create while the progress lets events in: the series then
+    // ends before its next frame, and the window closes once Create has returned.
+    Series.StopAsked = [this] { return CloseWaiting() || !IsLoaded(); };
 }
 
 frmQvGIFaniAuto::~frmQvGIFaniAuto() = default;

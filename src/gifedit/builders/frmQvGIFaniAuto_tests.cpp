@@ -15,6 +15,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -61,6 +63,32 @@ protected:
 };
 
 } // namespace
+
+// The close box pressed while Create yields (its progress) waits for it: the series ends before its
+// next frame and counts as not made, so the close asks nothing about unsaved frames, and the window
+// closes once Create has returned.
+TEST_F(AutoWindowTest, ACloseWhileCreateYieldsEndsTheSeriesBeforeItsNextFrame) {
+    bool loadedAfter = false, loadedAtLast = true;
+    Builder([&](frmQvGIFaniAuto &w) {
+        Load(w, 0, q1);
+        Frames(w, 20);
+        QPointer<QWidget> window = w.window();
+        QTimer::singleShot(0, window, [window] { window->close(); });
+        MsgBoxService::ClearLog();
+        w.cmdCreate_Click();
+        EXPECT_EQ(w.IsBusy, 0);
+        EXPECT_EQ(w.FramesNotSaved, 0);
+        EXPECT_TRUE(w.cmdCreate.Enabled());
+        EXPECT_FALSE(w.cmdFramesCommand(1).Enabled()) << "a series to save";
+        loadedAfter = w.IsLoaded();
+        for (int i = 0; i < 5 && w.IsLoaded(); ++i)
+            QCoreApplication::processEvents();
+        loadedAtLast = w.IsLoaded();
+        EXPECT_TRUE(MsgBoxService::Prompts().isEmpty()) << qPrintable(MsgBoxService::Prompts().join('|'));
+    });
+    EXPECT_TRUE(loadedAfter) << "the close ran inside Create";
+    EXPECT_FALSE(loadedAtLast);
+}
 
 TEST_F(AutoWindowTest, LoadsBasesWithinTheSizeRule) {
     const QString wide = autotest::MakeQuadrants(dir.path(), QStringLiteral("wide.gif"), 801, 100);

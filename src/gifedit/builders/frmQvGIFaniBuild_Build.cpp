@@ -324,6 +324,13 @@ bool frmQvGIFaniBuild::BuildGIFFromFileList() {
         UpdateProgressBar(picProgressContainer, picProgress,
                           int32_t(std::lrint(double(i + 1) * 100.0 / double(count))), true);
         ui::DoEvents();
+        // A close of the window waiting for the build ends it here: nothing is built or written,
+        // and the window closes once the command has returned.
+        if (CloseWaiting() || !IsLoaded()) {
+            if (FileExists(temp))
+                DeleteFileIfAllowed(temp);
+            return fail(QString());
+        }
     }
     if (FileExists(temp))
         DeleteFileIfAllowed(temp);

@@ -45,7 +45,7 @@ frmQvGIFaniBuild *Assembler() {
         gGdiPlusAvailable = true;
         ui::MsgBoxService::setScripted(true);
         w = std::make_unique<frmQvGIFaniBuild>();
-        w->Form_Load();
+        w->Load(); // a build stops once its window is no longer loaded
         const QDir d(QString::fromLocal8Bit(frames));
         for (const QString &f : d.entryList({QStringLiteral("f*.png")}, QDir::Files, QDir::Name))
             w->lisEntries.AddItem(d.filePath(f));

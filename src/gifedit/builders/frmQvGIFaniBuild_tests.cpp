@@ -13,7 +13,9 @@
 #include "platform/gdiplus/tiff_testkit.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
+#include <QTimer>
 
 namespace giftest {
 namespace {
@@ -489,6 +491,38 @@ TEST_F(BuildTest, BuildWritesTheFramesAndHandsTheFileBack) {
     for (int i = 0; i < f1.size(); ++i)
         worst = std::max(worst, std::abs(int(uint8_t(f1[i])) - int(uint8_t(s1[i]))));
     EXPECT_LE(worst, 8);
+}
+
+// The close box pressed while Build reads the frames (they yield) waits for it: the build ends
+// before its next frame, nothing is written or handed back, and the window closes once Build has
+// returned.
+TEST_F(BuildTest, ACloseWhileBuildYieldsWritesNothing) {
+    const QString d = Images();
+    const QString out = gDataFolder + "built.gif";
+    bool loadedAfter = false, loadedAtLast = true;
+    Show([&](frmQvGIFaniBuild &w) {
+        Pick(w, d, {"a.png", "b.gif", "c.jpg"});
+        w.cmdButton_Click(0);
+        ASSERT_EQ(w.lisEntries.ListCount(), 3);
+        QPointer<QWidget> window = w.window();
+        QTimer::singleShot(0, window, [window] { window->close(); });
+        ui::MsgBoxService::ClearLog();
+        ui::MsgBoxService::PushAnswers({ui::vbYes, ui::vbYes}); // the background's size, the build
+        ui::DialogService::PushPath(out);
+        gDialogMode = 0;
+        w.cmdButton_Click(5);
+        EXPECT_EQ(Prompts().size(), 2) << Prompts().join('|').toStdString();
+        EXPECT_EQ(w.cGIFBuild.FramesCount(), 0);
+        loadedAfter = w.IsLoaded();
+        for (int i = 0; i < 5 && w.IsLoaded(); ++i)
+            QCoreApplication::processEvents();
+        loadedAtLast = w.IsLoaded();
+    });
+    EXPECT_TRUE(loadedAfter) << "the close ran inside the build";
+    EXPECT_FALSE(loadedAtLast);
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_FALSE(QFile::exists(gTempFolder + "tmpConvGIFtmp.gif"));
+    EXPECT_EQ(gDialogMode, 0);
 }
 
 TEST_F(BuildTest, TestRunFollowsTheDelaysAndExitHandsNothingBack) {

@@ -158,6 +158,10 @@ private:
     bool StopPreview();
     void FailureEnding(bool inCursor);
     void SuccessEnding();
+    // An import ends before its next frame when a close of the window waits for it (or the window
+    // was unloaded meanwhile), as a failed frame ends it but without a message: nothing is handed
+    // over, and the window closes once the command has returned.
+    bool ImportEnds() const { return CloseWaiting() || !IsLoaded(); }
     void DrawFrameInto(gdi::HDC inDC, int16_t inFrame, int32_t inLeft, int32_t inTop, bool inOpaque);
     void SetTransparentIndexEverywhere(uint8_t inIndex);
     // The panel's "Transparent color used" line as the imported frames hold it: Yes when any frame

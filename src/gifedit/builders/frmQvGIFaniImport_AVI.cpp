@@ -80,6 +80,12 @@ bool frmQvGIFaniImport::ImportAVIFramesToGIF(const QString &inAVIFileSpec) {
             cGIF.setFrameTransparentColorIndex(i, 0);
             UpdateProgressBar(picProgressContainer, picProgress, num::CLng(double(i) * 100.0 / double(n)),
                               true);
+            if (ImportEnds()) {
+                const QString tmp = gTempFolder + QStringLiteral("tmpGIFPal.tmp");
+                if (FileExists(tmp))
+                    DeleteFileIfAllowed(tmp);
+                return fail();
+            }
         }
         video.Close();
         cGIF.BgdChangeSize(int16_t(w), int16_t(h));

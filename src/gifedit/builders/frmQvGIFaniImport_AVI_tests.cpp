@@ -12,6 +12,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPointer>
+#include <QTimer>
 
 namespace giftest {
 namespace {
@@ -385,6 +387,31 @@ TEST_F(ImportAVITest, AFrameThatDoesNotTakeItsImageEndsTheImport) {
         EXPECT_EQ(w.ImportFrameCount, 0);
         EXPECT_FALSE(w.cmdImport(2).Enabled());
     });
+}
+
+// The close box pressed while the import of a clip yields (after its first frame) waits for it: the
+// import ends before the next frame without a message, nothing is handed over, and the window
+// closes once the command has returned.
+TEST_F(ImportAVITest, ACloseWhileTheImportYieldsEndsItBeforeTheNextFrame) {
+    bool loadedAfter = false, loadedAtLast = true;
+    Show([&](frmQvGIFaniImport &w) {
+        QPointer<QWidget> window = w.window();
+        QTimer::singleShot(0, window, [window] { window->close(); });
+        Open(w, Clip("d50.avi"));
+        EXPECT_EQ(Prompts(), QStringList{QStringLiteral("Proceed to import? ")});
+        EXPECT_EQ(w.ImportFrameCount, 0);
+        EXPECT_EQ(w.cboFrameAVI.ListCount(), 0);
+        EXPECT_FALSE(w.cmdImport(2).Enabled());
+        EXPECT_FALSE(QFile::exists(gTempFolder + QStringLiteral("tmpGIFPal.tmp")));
+        loadedAfter = w.IsLoaded();
+        for (int i = 0; i < 5 && w.IsLoaded(); ++i)
+            QCoreApplication::processEvents();
+        loadedAtLast = w.IsLoaded();
+    });
+    EXPECT_TRUE(loadedAfter) << "the close ran inside the import";
+    EXPECT_FALSE(loadedAtLast);
+    EXPECT_EQ(gDialogFlag, 0);
+    EXPECT_TRUE(gFileToOpen.isEmpty());
 }
 
 TEST_F(ImportAVITest, DisplayClicksSteppingPreviewSaveAndSelect) {

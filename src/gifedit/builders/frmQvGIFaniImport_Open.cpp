@@ -163,6 +163,10 @@ bool frmQvGIFaniImport::ReadANIFrames(const QString &inFileSpec, int32_t inCount
         gdi::StretchBlt(picFilm.hDC(), 13, 8 + kCellHeight * i, 32, 32, picImageTemp.hDC(), 0, 0, w, h,
                         gdi::SRCCOPY);
         ui::DoEvents();
+        if (ImportEnds()) {
+            DeleteFileIfAllowed(tmp);
+            return stop();
+        }
     }
     cANI.ClearUp();
     ui::Screen::setMousePointer(ui::vbDefault);
@@ -246,6 +250,10 @@ bool frmQvGIFaniImport::ConvertANIFramesToGIF() {
             if (ImportFrameCount >= 2)
                 UpdateProgressBar(picProgressContainer, picProgress,
                                   num::CLng(double(i) * 100.0 / double(ImportFrameCount - 1)), true);
+            if (ImportEnds()) {
+                DeleteFileIfAllowed(tmp);
+                return fail(false);
+            }
         }
         cGIF.BgdChangeSize(int16_t(ImportWidth), int16_t(ImportHeight));
         cGIF.setPixelAspectRatio(0.0f);
@@ -353,7 +361,8 @@ void frmQvGIFaniImport::OpenANIorAVIFile() {
             SetImportMode(1);
         cboBgdPattern.setListIndex(0);
         if (!ImportAVIFramesToGIF(path)) {
-            Message(QStringLiteral("Failed to open ") + path);
+            if (!ImportEnds())
+                Message(QStringLiteral("Failed to open ") + path);
             FailureEnding(false);
             return;
         }

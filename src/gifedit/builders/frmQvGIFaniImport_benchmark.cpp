@@ -43,7 +43,7 @@ frmQvGIFaniImport *Window() {
         ui::MsgBoxService::setScripted(true);
         gDialogMode = 2;
         w = std::make_unique<frmQvGIFaniImport>();
-        w->Form_Load();
+        w->Load(); // an import stops once its window is no longer loaded
         bench::AtEnd([] {
             w.reset();
             app.reset();

@@ -12,6 +12,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPointer>
+#include <QTimer>
 
 namespace giftest {
 namespace {
@@ -277,6 +279,32 @@ TEST_F(ImportTest, ASequencedCursorImportsItsStepsWithTheirRates) {
         EXPECT_EQ(Prompts().last(), QStringLiteral("Failed to convert ") + lost +
                                         QStringLiteral(" to animated GIF.\r\nNo such file or directory"));
     });
+}
+
+// The close box pressed while a cursor's frames are read (they yield) waits for the import, which
+// ends before the next frame without a message; nothing is handed over, and the window closes once
+// the command has returned.
+TEST_F(ImportTest, ACloseWhileTheFramesAreReadEndsTheImport) {
+    const QString path = Ani(QStringLiteral("long.ani"), 8, {});
+    bool loadedAfter = false, loadedAtLast = true;
+    Show(1, [&](frmQvGIFaniImport &w) {
+        QPointer<QWidget> window = w.window();
+        QTimer::singleShot(0, window, [window] { window->close(); });
+        ui::MsgBoxService::ClearLog();
+        Open(w, path);
+        EXPECT_EQ(Prompts(), QStringList{QStringLiteral("Proceed to import? ")});
+        EXPECT_EQ(w.ImportFrameCount, 0);
+        EXPECT_EQ(w.cboFrameANI.ListCount(), 0);
+        EXPECT_FALSE(w.cmdImport(2).Enabled());
+        loadedAfter = w.IsLoaded();
+        for (int i = 0; i < 5 && w.IsLoaded(); ++i)
+            QCoreApplication::processEvents();
+        loadedAtLast = w.IsLoaded();
+    });
+    EXPECT_TRUE(loadedAfter) << "the close ran inside the import";
+    EXPECT_FALSE(loadedAtLast);
+    EXPECT_EQ(gDialogFlag, 0);
+    EXPECT_TRUE(gFileToOpen.isEmpty());
 }
 
 TEST_F(ImportTest, CursorsTheImportRefusesOrEndsEmpty) {
