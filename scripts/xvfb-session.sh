@@ -14,6 +14,8 @@
 #   file_exit WINDOW        File > Exit through the keyboard (the windows shown before it noted by
 #                           mark_windows, so that its question is found as a new window);
 #   wait_gone               waits for $app_pid to end; its exit status lands in $app_status.
+#   wm_close WIN            activates WIN and presses Alt+F4: the window manager asks it to close,
+#                           as its close box does;
 #   main_window             prints the program's visible window wider than 600 pixels (none: fails);
 #   pixel X Y               the colour of a pixel of $work/shot.png as "R G B";
 #   near GOT WANT [LIMIT]   true when each channel of GOT is within LIMIT (48) of WANT;
@@ -319,6 +321,10 @@ file_exit() {
     open_menu "$1" f || fail "the File menu did not open"
     mark_windows
     xdotool key x
+}
+
+wm_close() {
+    command xdotool windowactivate --sync "$1" key alt+F4 2>/dev/null
 }
 
 wait_gone() {

@@ -71,7 +71,7 @@ for round in $(seq "$rounds"); do
     for picture in photo.jpg small.gif; do
         start "$work/$picture"
         main=$(wait_until main_window) || fail "$picture, round $round: no main window"
-        command xdotool windowactivate --sync "$main" key alt+F4 2>/dev/null
+        wm_close "$main"
         ends_cleanly "$picture, round $round"
     done
 

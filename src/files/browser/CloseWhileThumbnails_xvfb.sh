@@ -55,12 +55,12 @@ browse_thumbnails() {
 }
 
 browse_thumbnails
-command xdotool windowactivate --sync "$browser" key alt+F4 2>/dev/null
+wm_close "$browser"
 wait_window_gone "$browser" || fail "the browser stays open after Alt+F4 while its panel loads"
 focus_window "$main" || fail "the main window does not take the keyboard after the browser closed"
 
 browse_thumbnails
-command xdotool windowactivate --sync "$main" key alt+F4 2>/dev/null
+wm_close "$main"
 wait_gone || fail "the program is still running after Alt+F4 on the main window while the panel loads"
 [ "$app_status" = 0 ] || fail "the program ended with status $app_status"
 grep -q '^\[Options\]' "$settings" 2>/dev/null || fail "the settings were not written at the exit"

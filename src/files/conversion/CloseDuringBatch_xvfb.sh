@@ -53,7 +53,7 @@ _two_written() { [ "$($1)" -ge 2 ]; }
 close_during_run() {
     wait_until _two_written "$2" || fail "$3: the run wrote nothing"
     mark_windows
-    command xdotool windowactivate --sync "$1" key alt+F4 2>/dev/null
+    wm_close "$1"
     answer_question Return "$3: after Alt+F4 during the run"
     wait_window_gone "$1" || fail "$3: the window stays open after the run stopped"
 }
@@ -129,7 +129,7 @@ answer_question Return "before the split"
 split_pages() { find "$split" -name 'pages_*.tiff' | wc -l; }
 _two_pages() { [ "$(split_pages)" -ge 2 ]; }
 wait_until _two_pages || fail "Split-Save All wrote nothing"
-command xdotool windowactivate --sync "$win" key alt+F4 2>/dev/null
+wm_close "$win"
 wait_window_gone "$win" || fail "Split-Save All: the window stays open after Alt+F4 during the split"
 only_main || fail "Split-Save All: a window is left beside the main window (the count?)"
 n=$(split_pages)

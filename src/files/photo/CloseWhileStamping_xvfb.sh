@@ -64,7 +64,7 @@ answer_question Return "before the stamping"
 stamped() { find "$target" -name 'd*_S.jpg' | wc -l; }
 _two_stamped() { [ "$(stamped)" -ge 2 ]; }
 wait_until _two_stamped || fail "the batch wrote nothing"
-command xdotool windowactivate --sync "$win" key alt+F4 2>/dev/null
+wm_close "$win"
 wait_window_gone "$win" || fail "the window stays open after Alt+F4 during the batch"
 only_main || fail "a window is left beside the main window (a count or a report?)"
 

@@ -56,7 +56,7 @@ pick_entry() {
 _no_scratch() { [ ! -e "$1" ]; }
 close_while_working() {
     wait_until test -e "$scratch/$2" || fail "$3: the work did not start"
-    command xdotool windowactivate --sync "$1" key alt+F4 2>/dev/null
+    wm_close "$1"
     wait_window_gone "$1" || fail "$3: the window stays open after Alt+F4 during the work"
     wait_until _no_scratch "$scratch/$2" || fail "$3: the scratch file $2 was left behind"
 }
