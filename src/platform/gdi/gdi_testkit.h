@@ -46,6 +46,29 @@ inline bool AddressCapUsable() {
 #endif
 }
 
+// The number of threads of this process named `name` (as the system shows its first 15 bytes).
+inline int ThreadsNamed(const std::string &name) {
+    int n = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &t : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        std::ifstream f(tasks.filePath(t + QStringLiteral("/comm")).toStdString());
+        std::string comm;
+        if (std::getline(f, comm) && comm == name.substr(0, 15))
+            ++n;
+    }
+    return n;
+}
+
+// Waits (up to ten seconds) until the threads of the toolkit's pool that have ended are gone.
+inline void WaitForPoolThreadsGone() {
+    for (int i = 0; i < 10000; ++i) {
+        if (ThreadsNamed("Thread (pooled)") == 0)
+            return;
+        usleep(1000);
+    }
+    std::fprintf(stderr, "a thread of the pool still runs beside the one that forks\n");
+}
+
 // Runs `work` in a forked child, its address space allowed to grow by at most `extraBytes` beyond
 // what it inherits when a cap is given. True when `work` returned true there and the child ended
 // normally; an allocation that does not fit the cap makes the child fail (a thrown std::bad_alloc
@@ -57,6 +80,11 @@ template <class F> bool RunsInChild(std::optional<size_t> extraBytes, F work) {
     // child has none of them, and would wait for pieces that no thread takes. With the pool's
     // threads ended first, the child starts threads of its own.
     QThreadPool::globalInstance()->waitForDone();
+    // A pool thread counts as done before it has quite gone: its last clean-up (GLib's, of its
+    // event loop) still takes locks of GLib's allocator, and a child forked then inherits a lock
+    // that no thread of its own will ever release, so every thread it starts waits forever. Fork
+    // once they have gone.
+    WaitForPoolThreadsGone();
     const pid_t pid = fork();
     if (pid < 0)
         return false;
