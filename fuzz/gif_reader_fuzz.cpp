@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             f.close();
             clsGIF a;
             a.SetFirstFrameBgdSize(40, 30);
-            if (a.LoadFromGIFFileAddOn(path, 1, 5, 2, data[0] & 1, true, 0xFFFFFF, 3, 4, false) == 0) {
+            if (a.LoadFromGIFFileAddOn(path, 1, 5, 2, size > 0 && (data[0] & 1), true, 0xFFFFFF, 3, 4, false) == 0) {
                 a.LoadFromGIFFileAddOn(path, 2, 5, 9, false, false, 0, -2, 0, true);
                 a.FrameInsertImage(path, 1);
                 a.FrameReplaceImage(path, a.FramesCount());

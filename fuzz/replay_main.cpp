@@ -1,6 +1,8 @@
 // Runs every file of the corpus folders given on the command line through the fuzz entry point
 // once, so that the seeds (and every crash found and fixed) stay covered by the ordinary tests. A
 // target that reports what went through its gate (fuzz_reach.h) fails the replay when nothing did.
+// An empty input goes through first, as the fuzzer hands one over: with a null pointer, as an empty
+// file's bytes may come.
 #include "fuzz_reach.h"
 
 #include <cstdint>
@@ -14,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 int main(int argc, char **argv) {
     size_t count = 0;
+    LLVMFuzzerTestOneInput(nullptr, 0);
     for (int i = 1; i < argc; ++i) {
         std::filesystem::path root(argv[i]);
         if (!std::filesystem::exists(root)) {
