@@ -115,15 +115,25 @@ void postLookAtActs() {
 void ProcessPendingEvents(QEventLoop::ProcessEventsFlags inFlags, int inMaxTimeMs) {
     if (!QCoreApplication::instance())
         return;
-    const bool track = onPumpThread();
-    if (track)
-        pushFrame(true);
+    // The pump's frame goes however processEvents is left: a handler it ran may throw to a catch
+    // beneath the pump, and a frame left behind would hold every waiting close for good.
+    struct Frame {
+        explicit Frame(bool inTrack) : track(inTrack) {
+            if (track)
+                pushFrame(true);
+        }
+        ~Frame() {
+            if (track)
+                popFrame();
+        }
+        Frame(const Frame &) = delete;
+        Frame &operator=(const Frame &) = delete;
+        const bool track;
+    } frame(onPumpThread());
     if (inMaxTimeMs < 0)
         QCoreApplication::processEvents(inFlags);
     else
         QCoreApplication::processEvents(inFlags, inMaxTimeMs);
-    if (track)
-        popFrame();
 }
 
 NestedLoop::NestedLoop() {
@@ -158,6 +168,18 @@ void AfterHandlersReturn(std::function<void()> inAct) {
     const uint64_t id = depth > 0 ? s.frames[depth - 1].id : 0;
     s.waiting.push_back(WaitingAct{depth, id, std::move(inAct)});
     postLookAtActs();
+}
+
+void AtMainLoopTurn(std::function<void()> inAct) {
+    if (!inAct || !onPumpThread())
+        return;
+    // Depth 0 is the main loop's: due only once every frame has gone.
+    pumpFrames().waiting.push_back(WaitingAct{0, 0, std::move(inAct)});
+    postLookAtActs();
+}
+
+int LoopDepth() {
+    return int(pumpFrames().frames.size());
 }
 
 int ActsAfterHandlersWaiting() {

@@ -46,6 +46,15 @@ int PumpDepth();
 // together run in the order they were asked. Dropped without an application object, and when the
 // application's event loop ends first (see DropActsAfterHandlers).
 void AfterHandlersReturn(std::function<void()> inAct);
+// Runs inAct from the program's main loop once no pump and no nested loop runs on the application's
+// thread: every handler on the stack now, and every loop they run, has returned. Never at once.
+// What a form's code may still be beneath (a modal window, a message box, a pop-up menu or a
+// common dialog that its handler shows) waits for this turn. Ordered and dropped as the acts of
+// AfterHandlersReturn, with whom it shares the queue.
+void AtMainLoopTurn(std::function<void()> inAct);
+// The number of pumps and nested loops running on the application's thread: 0 on the main loop's
+// own turn (or with no loop at all).
+int LoopDepth();
 // The acts waiting for AfterHandlersReturn (tests, and the program's end).
 int ActsAfterHandlersWaiting();
 // Forgets the acts that wait (the program's end, when no loop will run them).

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,66 @@ TEST(EventPump, AnActAfterTheHandlersWaitsForThePumpsCaller) {
     log.push_back("pump done");
     EXPECT_EQ(log, (std::vector<std::string>{"act in the loop", "loop done", "pump done"}));
     EXPECT_EQ(sys::ActsAfterHandlersWaiting(), 0);
+}
+
+// A handler run by a pump throws, and a caller beneath the pump catches: the pump's frame goes with
+// the exception, so the program is not taken for one that pumps for good. An act waiting for the
+// handlers runs afterwards, and nothing counts as pumping.
+TEST(EventPump, AnExceptionThroughAPumpLeavesNoFrameBehind) {
+    for (const EntryPoint &e : kEntryPoints) {
+        SCOPED_TRACE(e.name);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { throw std::runtime_error("handler failed"); },
+            Qt::QueuedConnection);
+        bool caught = false;
+        try {
+            e.pump(QEventLoop::AllEvents, -1);
+        } catch (const std::runtime_error &) {
+            caught = true;
+        }
+        ASSERT_TRUE(caught) << "the handler's exception did not reach the caller";
+        EXPECT_FALSE(sys::InPump());
+        EXPECT_EQ(sys::PumpDepth(), 0);
+        EXPECT_EQ(sys::LoopDepth(), 0);
+
+        bool ran = false;
+        sys::AfterHandlersReturn([&] { ran = true; });
+        for (int i = 0; i < 5 && !ran; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(ran) << "an act after the handlers never ran";
+    }
+}
+
+// The main loop's turn: an act asked for it waits for every pump and nested loop, not only for the
+// pump that is running when it is asked.
+TEST(EventPump, AnActForTheMainLoopWaitsForEveryLoopBeneath) {
+    std::vector<std::string> log;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] {
+            QEventLoop loop;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [&] {
+                    EXPECT_EQ(sys::LoopDepth(), 2);
+                    sys::AtMainLoopTurn([&] { log.push_back("act"); });
+                    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+                },
+                Qt::QueuedConnection);
+            QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+            {
+                const sys::NestedLoop nested;
+                loop.exec();
+            }
+            log.push_back("loop done");
+        },
+        Qt::QueuedConnection);
+    ui::DoEvents();
+    log.push_back("pump done");
+    EXPECT_EQ(log, (std::vector<std::string>{"loop done", "pump done"}));
+    for (int i = 0; i < 5 && log.size() < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(log, (std::vector<std::string>{"loop done", "pump done", "act"}));
 }
 
 } // namespace

@@ -377,6 +377,13 @@ void Form::WhenHandlersReturn(std::function<void()> act) {
     });
 }
 
+bool Form::AfterWorkBeneath(std::function<void()> act) {
+    if (!sys::InPump())
+        return false;
+    WhenHandlersReturn(std::move(act));
+    return true;
+}
+
 bool Form::CloseWaiting() const {
     if (closeWaiting_)
         return true;

@@ -78,6 +78,11 @@ public:
     // Runs ACT once the code on the stack has returned (sys::AfterHandlersReturn), unless the form
     // has gone by then: for a command that would pull a window from under a pump's caller.
     void WhenHandlersReturn(std::function<void()> act);
+    // For a command that leaves work behind it (an exit, a close): inside a pump, while work of
+    // the program yields beneath the command, runs ACT once that work has returned, as
+    // WhenHandlersReturn, and gives true; gives false when nothing pumps, for the command to go on
+    // at once. The command then asks its questions after the work, as on an idle program.
+    bool AfterWorkBeneath(std::function<void()> act);
     bool IsModal() const { return modalLoop_ != nullptr || inModalShow_; }
 
     // ---- window -------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "platform/ui/UiTestInput.h"
 #include "platform/ui/controls/CommandButton.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/forms/Forms.h"
 #include "platform/ui/forms/MDIForm.h"
 #include "platform/ui/forms/Menu.h"
@@ -30,6 +31,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace ui;
@@ -144,6 +146,64 @@ TEST(FormLifeCycle, ACloseInsideAHandlersPumpWaitsForTheHandler) {
         QCoreApplication::processEvents();
     EXPECT_EQ(window, nullptr) << "the form let go was not destroyed";
     EXPECT_EQ(log, (Log{"frmA.Load", "frmA.Activate", "frmA.QueryUnload0", "frmA.Unload"}));
+}
+
+// A form let go while its handler waits in a nested loop with no pump beneath: a modal form or a
+// message box that the handler shows, whose loop runs the owner's release (a timer, a hand-over).
+// The form outlives the handler, which goes on with it, and goes on the main loop's turn.
+TEST(FormLifeCycle, AFormLetGoUnderAModalLoopOutlivesItsHandler) {
+    struct Loop {
+        const char *name;
+        std::function<void()> run; // what the handler waits in
+    };
+    const Loop loops[] = {
+        {"modal form",
+         [] {
+             Log modalLog;
+             LoggingForm b("frmModal", &modalLog);
+             QTimer::singleShot(20, [&b] { b.Unload(); });
+             b.Show(vbModal);
+         }},
+        {"message box",
+         [] {
+             QTimer::singleShot(20, [] {
+                 if (QWidget *w = QApplication::activeModalWidget())
+                     w->close();
+             });
+             MsgBox(QStringLiteral("waits"), vbOKOnly, QStringLiteral("t"));
+         }},
+    };
+    const bool wasHeadless = Forms::Headless(), wasScripted = MsgBoxService::Scripted();
+    Forms::setHeadless(false); // the real loops, not the drivers that stand in for them
+    MsgBoxService::setScripted(false);
+    for (const Loop &l : loops) {
+        SCOPED_TRACE(l.name);
+        Log log;
+        auto owned = std::make_unique<LoggingForm>("frmA", &log);
+        LoggingForm &a = *owned;
+        QPointer<QWidget> window = a.window();
+        bool thereAfterTheLoop = false, handled = false;
+        a.Form_ActivateHook = [&] {
+            if (std::exchange(handled, true))
+                return; // activated again when the modal form goes
+            // Inside the loop: the owner unloads the form and lets it go.
+            QTimer::singleShot(0, [&] {
+                a.Unload();
+                Forms::DisposeLater(std::move(owned));
+            });
+            l.run();
+            thereAfterTheLoop = window != nullptr;
+            a.setTag(QStringLiteral("still mine")); // the handler's next use of its form
+        };
+        a.Show();
+        EXPECT_TRUE(thereAfterTheLoop) << "the form was destroyed inside the loop";
+        EXPECT_EQ(owned, nullptr) << "the owner did not let the form go";
+        for (int i = 0; i < 5 && window; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(window, nullptr) << "the form let go was not destroyed";
+    }
+    Forms::setHeadless(wasHeadless);
+    MsgBoxService::setScripted(wasScripted);
 }
 
 TEST(FormLifeCycle, ResizeAfterLoadAndSizesInTwips) {

@@ -112,11 +112,13 @@ Form *Forms::previousActive(const Form *except) {
 void Forms::DisposeLater(std::unique_ptr<Form> f) {
     if (!f)
         return;
-    if (sys::PumpDepth() == 0)
+    if (sys::LoopDepth() == 0)
         return; // f goes now
-    // A std::function is copyable: the form rides in a shared pointer to its act.
+    // A handler of the form may wait beneath a pump or a nested loop (a modal form or a message
+    // box it shows): the form goes on the main loop's turn. A std::function is copyable: the form
+    // rides in a shared pointer to its act.
     auto held = std::make_shared<std::unique_ptr<Form>>(std::move(f));
-    sys::AfterHandlersReturn([held] { held->reset(); });
+    sys::AtMainLoopTurn([held] { held->reset(); });
 }
 
 void Forms::forget(Form *f) {

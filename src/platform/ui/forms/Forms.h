@@ -42,10 +42,10 @@ public:
     static bool Headless();
     static void setHeadless(bool on);
 
-    // Destroys a form that its owner lets go: now when no pump runs, else once the code beneath
-    // the pumps has returned (a handler of the form, or a caller pumping for it, may be on the
-    // stack still). One left waiting at the program's end goes with the waiting acts
-    // (sys::DropActsAfterHandlers).
+    // Destroys a form that its owner lets go: now when no pump and no nested loop runs, else on
+    // the main loop's turn (a handler of the form, or a caller pumping for it, may be on the stack
+    // still, beneath a pump or a modal form, message box, pop-up menu or common dialog it shows).
+    // One left waiting at the program's end goes with the waiting acts (sys::DropActsAfterHandlers).
     static void DisposeLater(std::unique_ptr<Form> f);
 
     // ---- for the layer ------------------------------------------------------------------------
