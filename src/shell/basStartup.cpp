@@ -76,11 +76,18 @@ double NowSeconds() {
     return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
 }
 
+// True when a close of the main window came inside the wait's pump: it waits for the pump's caller,
+// the start-up, to return.
+bool MainWindowCloseWaits() {
+    const ui::Form *m = MainWindow();
+    return m && m->IsLoaded() && m->CloseWaiting();
+}
+
 // Processes window events until the clock reaches the start instant, rounded to whole seconds,
-// plus the given seconds, or until the main window has unloaded meanwhile.
+// plus the given seconds, or until the main window has unloaded, or its close waits, meanwhile.
 void WaitFrom(double start, double seconds) {
     const double until = num::RoundHalfEven(start) + seconds;
-    while (NowSeconds() < until && !sEndRequested) {
+    while (NowSeconds() < until && !sEndRequested && !MainWindowCloseWaits()) {
         ui::DoEvents();
         QThread::msleep(10);
     }

@@ -124,6 +124,45 @@ TEST_F(StartupTest, TheCommonDialogIsThereWhileTheStartUpStillWaits) {
     InstanceChannel::setEndpointFolder(QString());
 }
 
+// The main window's close box pressed while the start-up still waits out its splash time: the close
+// waits for the start-up's pump, so the wait ends at once; the close is then carried out and the
+// program ends. A wait of ten minutes would otherwise hold it (a guard ends it after 30 s).
+TEST_F(StartupTest, ACloseDuringTheStartUpsWaitEndsTheWait) {
+    InstanceChannel::setEndpointFolder(dir.path());
+    SetSplashWaits(0, 600);
+    bool closed = false, guardFired = false;
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!closed && MainWindow() && MainWindow()->Visible()) {
+            closed = true;
+            MainWindow()->window()->close();
+        }
+    });
+    look.start();
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        guardFired = true;
+        RequestProgramEnd();
+    });
+    guard.start(30000);
+    const StartupResult result = Main();
+    look.stop();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(guardFired) << "the start-up waited out its time with the close waiting";
+    if (result == StartupResult::Running) {
+        EXPECT_EQ(QCoreApplication::exec(), 0);
+    }
+    guard.stop();
+    EXPECT_FALSE(guardFired);
+    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_TRUE(!MainWindow() || !MainWindow()->IsLoaded());
+    ReleaseStartupObjects();
+    SetSplashWaits(2, 1);
+    InstanceChannel::setEndpointFolder(QString());
+}
+
 TEST_F(StartupTest, FileExitLeavesTheEventLoop) {
     // The main window is on screen when the event loop runs; choosing File > Exit must end the loop
     // (a refused quit would leave the process idle with every window hidden).
