@@ -4,9 +4,10 @@
 # picked on the palette, is pressed on the red block and dragged to its middle, and then, by ROAD:
 #   close          with the button still held, Ctrl+T (Close Current Window);
 #   exit           with the button still held, File > Exit (Alt+F, x);
-#   release-close  the release and Ctrl+T in one xdotool command, as one instant.
+#   release-close  the release and Ctrl+T in one xdotool command, as one instant;
+#   browse         with the button still held, Ctrl+Q (File > Browse To Load Or Slide Show).
 # Each time the program asks about the unsaved picture first; No keeps the document with the stroke
-# on the screen. The button still held then moves on across the yellow block and goes up: nothing
+# on the screen (and opens no file browser). The button still held then moves on across the yellow block and goes up: nothing
 # more is drawn. Ctrl+U (Undo) takes the stroke off the picture and Ctrl+R (Redo) brings it back,
 # so it was in the picture and in its undo; File > Exit then asks again and Yes ends the program.
 # The keys sent while the button is held never clear the modifiers (xdotool's --clearmodifiers lets
@@ -15,11 +16,11 @@
 # xdotool or ImageMagick. With a folder, the screen at the question and after No are kept there.
 set -u
 
-program=${1:?usage: $0 path-to-quillora close|exit|release-close [shots-folder]}
-road=${2:?usage: $0 path-to-quillora close|exit|release-close [shots-folder]}
+program=${1:?usage: $0 path-to-quillora close|exit|release-close|browse [shots-folder]}
+road=${2:?usage: $0 path-to-quillora close|exit|release-close|browse [shots-folder]}
 shots=${3:-}
 case "$road" in
-close | exit | release-close) ;;
+close | exit | release-close | browse) ;;
 *)
     echo "unknown road: $road"
     exit 2
@@ -52,6 +53,7 @@ exit)
     xdotool key x
     ;;
 release-close) xdotool mouseup 1 key ctrl+t ;;
+browse) xdotool key ctrl+q ;;
 esac
 question=$(wait_question) ||
     fail "no question came on $road during the stroke (the document $(only_main && echo closed || echo "shows something else"))"
@@ -59,6 +61,10 @@ wait_screen_still || fail "the screen does not keep still with the question"
 [ -n "$shots" ] && cp "$work/shot.png" "$shots/$road-question.png"
 xdotool key n
 wait_window_gone "$question" || fail "the question stays open after No"
+if [ "$road" = browse ]; then
+    wait_screen_still || fail "the screen does not keep still after No"
+    only_main || fail "after No a window opened beside the document (the file browser?)"
+fi
 
 # The document stays, with its stroke.
 wait_pixel $((x0 + 50)) $((y0 + 40)) "$stroke" || fail "after No the stroke is gone from the screen: $seen"

@@ -115,6 +115,7 @@ void frmQuillora::Do_cmdRegionOperation(int16_t Index) {
     if (gCancelFlag == -1)
         return;
     if (Index == 1 || Index == 2) {
+        MarkDirty(true); // before the undo step's writing yields
         if (Index == 1) {
             gdi::BitBlt(region.DIBhDC(), 0, 0, region.DIBWidth(), region.DIBHeight(), DIBtemp.DIBhDC(), 0, 0,
                         gdi::SRCCOPY);
@@ -137,7 +138,6 @@ void frmQuillora::Do_cmdRegionOperation(int16_t Index) {
             prepareRedo();
             RegionExtraApplied = false;
         }
-        MarkDirty(true);
         DIBtemp.ClearUp();
         DIBtempMask.ClearUp();
         Viewport.ViewportPicPaint();

@@ -7,6 +7,8 @@
 #include "document/files/frmQuillora_History.h"
 #include "document/frmQuillora_testkit.h"
 
+#include "platform/sys/EventPump.h"
+#include "platform/ui/DoEvents.h"
 #include "platform/ui/forms/Forms.h"
 
 #include <QClipboard>
@@ -257,8 +259,8 @@ TEST_F(DocumentTest, OpenInExistingWindowAsksAboutUnsavedWork) {
     EXPECT_EQ(opened->Info.FileSpec, p);
 }
 
-// A stroke or drag still held when the user closes the window, closes them all, ends the program or
-// opens another file over the picture, on a picture with no change before it: the gesture is
+// A stroke or drag still held when the user closes the window, closes them all, ends the program,
+// opens another file over the picture or browses, on a picture with no change before it: the gesture is
 // finished as its release would finish it, so the question comes; after No the document stays with
 // the stroke in its picture and in its undo, the button still held moves nothing more, and Undo
 // takes the stroke back.
@@ -294,6 +296,20 @@ TEST_F(DocumentTest, AStrokeStillHeldIsAChangeEveryLeavingRoadAsksAbout) {
         {"exit", [](frmQuillora *d) { d->mnuFileExit_Click(); },
          QStringLiteral("Changes to one or more files have not been saved yet.\r\nProceed to exit program?")},
         {"open in existing window", [](frmQuillora *d) { d->mnuFileSub_Click(2); }, kAsk},
+        // As its shortcut or the keyboard gets there: the File menu opens, then its Browse submenu.
+        {"browse",
+         [](frmQuillora *d) {
+             d->mnuFile_Click();
+             d->mnuFileSub_Click(4);
+             d->mnuFileBrowseSub_Click(0);
+         },
+         kAsk},
+        {"digital photo browse",
+         [](frmQuillora *d) {
+             d->mnuDigitalPhotoSub_Click(0);
+             d->mnuDigiPhotoBrowseSub_Click(0);
+         },
+         kAsk},
     };
     const QString p = saveImage(QStringLiteral("held.png"), doctest::Picture(60, 40), "PNG");
     for (const Tool &t : tools)
@@ -342,6 +358,88 @@ TEST_F(DocumentTest, AStrokeStillHeldIsAChangeEveryLeavingRoadAsksAbout) {
             doc->Unload();
             gClosingAll = 0;
         }
+}
+
+// File > Exit chosen while a command's work yields, on a picture not yet changed: the question
+// waits for the work, so it sees the change the command made; No keeps the program, Yes ends it.
+// Brighten yields while it writes its undo step; Add Noise yields before its filter.
+TEST_F(DocumentTest, FileExitChosenWhileACommandYieldsAsksAfterTheWork) {
+    const QString kExit =
+        QStringLiteral("Changes to one or more files have not been saved yet.\r\nProceed to exit program?");
+    struct Command {
+        const char *name;
+        std::function<void(frmQuillora *)> run;
+    };
+    const Command commands[] = {
+        {"brighten", [](frmQuillora *d) { d->mnuEffectsBrightenSub_Click(0); }},
+        {"add noise", [](frmQuillora *d) { d->mnuEffectsAddNoiseSub_Click(1); }},
+    };
+    const QString p = saveImage(QStringLiteral("exit.png"), doctest::Picture(60, 40), "PNG");
+    for (const Command &c : commands)
+        for (const int16_t answer : {ui::vbNo, ui::vbYes}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", answered " << answer);
+            frmQuillora *doc = Open(3, p);
+            ASSERT_TRUE(doc && doc->IsLoaded());
+            ASSERT_FALSE(doc->IsImageChanged());
+            doc->UndoStore.yield = [] { ui::DoEvents(); };
+            host.exits = 0;
+            ui::MsgBoxService::ClearLog();
+            ui::MsgBoxService::PushAnswer(answer);
+            bool chosenInPump = false;
+            // The user's Alt+F, X, queued behind the command: the command's first yield runs it.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [&] {
+                    chosenInPump = sys::InPump();
+                    doc->mnuFileExit_Click();
+                },
+                Qt::QueuedConnection);
+            c.run(doc);
+            EXPECT_TRUE(chosenInPump) << "the command did not yield";
+            EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty()) << "asked before the work was done";
+            EXPECT_TRUE(doc->IsImageChanged());
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{kExit});
+            EXPECT_EQ(host.exits, answer == ui::vbYes ? 1 : 0);
+            doc->UndoStore.yield = nullptr;
+            gClosingAll = -1;
+            doc->Unload();
+            gClosingAll = 0;
+        }
+}
+
+// A polygon with an edge drawn is a change the Browse submenu keeps: opening the submenu (by its
+// shortcut, the keyboard or the pointer) aborts nothing, its item asks, and after No the polygon
+// is still being drawn; after Yes it goes, as the browse leaves the picture.
+TEST_F(DocumentTest, TheBrowseSubmenuKeepsAPolygonInProgressForItsQuestion) {
+    const QString p = saveImage(QStringLiteral("polygon.png"), doctest::Picture(60, 40), "PNG");
+    frmQuillora *doc = Open(3, p);
+    ASSERT_TRUE(doc && doc->IsLoaded());
+    ucViewport &v = doc->Viewport;
+    v.setCanvasOp(3);
+    v.picDisp_MouseDown(1, 0, 10, 10);
+    v.picDisp_MouseUp(1, 0, 10, 10);
+    v.picDisp_MouseDown(1, 0, 40, 10);
+    v.picDisp_MouseUp(1, 0, 40, 10);
+    ASSERT_TRUE(v.PolygonInProgress());
+    ASSERT_TRUE(v.ChangePending());
+    ui::MsgBoxService::ClearLog();
+    ui::MsgBoxService::PushAnswer(ui::vbNo);
+    doc->mnuFile_Click();
+    doc->mnuFileSub_Click(4);
+    EXPECT_TRUE(v.PolygonInProgress()) << "the submenu's opening aborted the polygon";
+    doc->mnuFileBrowseSub_Click(2);
+    EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{kAsk});
+    EXPECT_TRUE(v.PolygonInProgress());
+    ui::MsgBoxService::PushAnswer(ui::vbNo);
+    doc->mnuDigitalPhotoSub_Click(0);
+    doc->mnuDigiPhotoBrowseSub_Click(2);
+    EXPECT_EQ(ui::MsgBoxService::Prompts(), (QStringList{kAsk, kAsk}));
+    EXPECT_TRUE(v.PolygonInProgress());
+    gClosingAll = -1;
+    doc->Unload();
+    gClosingAll = 0;
 }
 
 // A window kept for its slot serves the slot's next document: its canvas tells it of a stroke once,

@@ -39,10 +39,14 @@ bool SameFileOnDisk(const QString &a, const QString &b) {
 } // namespace
 
 void frmQuillora::mnuDigitalPhotoSub_Click(int16_t Index) {
+    // The Browse submenu opening leaves the shape in progress: its items ask before they leave
+    // the picture.
+    if (Index == 0) {
+        UnloadToolWindows();
+        return;
+    }
     AbortUnfinishedShape();
     UnloadToolWindows();
-    if (Index == 0)
-        return;
     CheckLowMemory();
     CommitFloatingRegion();
     switch (Index) {

@@ -26,6 +26,8 @@ namespace {
 
 const QString kIconFilter = QStringLiteral("(ico,cur)|*.ico;*.cur|(ico)|*.ico|(cur)|*.cur|");
 const QString kGIFFilter = QStringLiteral("(gif)|*.gif|");
+// The File menu's item that opens the Browse submenu.
+constexpr int16_t kFileBrowseItem = 4;
 
 using docmenu::ctrl;
 using docmenu::items;
@@ -257,6 +259,15 @@ void frmQuillora::mnuFile_Click() {
 }
 
 void frmQuillora::mnuFileSub_Click(int16_t Index) {
+    // The Browse submenu opening (by its shortcut too) leaves the picture as it is: its items ask
+    // about a stroke still held, a shape in progress or a floating region before they leave it,
+    // and put nothing back or down when the answer is No.
+    if (Index == kFileBrowseItem)
+        return;
+    // New, Open and Open In Existing Window chosen while work of this window yields: they run,
+    // and ask, once that work has returned.
+    if (Index >= 0 && Index <= 2 && AfterWorkBeneath([this, Index] { mnuFileSub_Click(Index); }))
+        return;
     // A command that replaces the picture asks first; the shape in progress and the floating
     // region are left as they are when the answer is No.
     if ((Index == 2 || ((Index == 0 || Index == 1) && gSDIOnly != 0)) && !MayLeavePicture())
@@ -363,10 +374,13 @@ void frmQuillora::OpenInExistingWindow() {
 }
 
 void frmQuillora::mnuFileBrowseSub_Click(int16_t Index) {
+    if (AfterWorkBeneath([this, Index] { mnuFileBrowseSub_Click(Index); }))
+        return;
     // The question comes before anything changes: No leaves the region floating and the main
     // window in its mode.
     if (!MayLeavePicture())
         return;
+    AbortUnfinishedShape();
     CommitFloatingRegion();
     SwitchModeForBrowse(Index, false);
     gDialogMode = 0;
@@ -375,8 +389,11 @@ void frmQuillora::mnuFileBrowseSub_Click(int16_t Index) {
 }
 
 void frmQuillora::mnuDigiPhotoBrowseSub_Click(int16_t Index) {
+    if (AfterWorkBeneath([this, Index] { mnuDigiPhotoBrowseSub_Click(Index); }))
+        return;
     if (!MayLeavePicture())
         return;
+    AbortUnfinishedShape();
     SwitchModeForBrowse(Index, true);
     gDialogMode = 1;
     ShowFileBrowser();
@@ -413,6 +430,8 @@ void frmQuillora::ShowFileBrowser() {
 }
 
 void frmQuillora::mnuFileHistory_Click(int16_t Index) {
+    if (AfterWorkBeneath([this, Index] { mnuFileHistory_Click(Index); }))
+        return;
     const auto list = MainWindowHost().FileHistory(0);
     if (Index < 1 || Index > 8)
         return;
@@ -493,19 +512,15 @@ void frmQuillora::mnuFileMultiPageTIFFSub_Click(int16_t Index) {
 void frmQuillora::mnuFileCloseCurrent_Click() {
     // Chosen while work yields (a load, an undo step being written): the window goes once that
     // work has returned, as a close box pressed then does.
-    if (sys::InPump()) {
-        WhenHandlersReturn([this] { mnuFileCloseCurrent_Click(); });
+    if (AfterWorkBeneath([this] { mnuFileCloseCurrent_Click(); }))
         return;
-    }
     UnloadPanoramicAndColorChart();
     Unload();
 }
 
 void frmQuillora::mnuFileCloseAll_Click() {
-    if (sys::InPump()) {
-        WhenHandlersReturn([this] { mnuFileCloseAll_Click(); });
+    if (AfterWorkBeneath([this] { mnuFileCloseAll_Click(); }))
         return;
-    }
     UnloadToolWindows();
     if (AnyDocumentUnsaved() &&
         ui::MsgBox(
@@ -519,6 +534,10 @@ void frmQuillora::mnuFileCloseAll_Click() {
 }
 
 void frmQuillora::mnuFileExit_Click() {
+    // Chosen while a command's work yields (the picture not yet changed, or its undo step being
+    // written): the question comes once that work has returned, and sees what it did.
+    if (AfterWorkBeneath([this] { mnuFileExit_Click(); }))
+        return;
     UnloadToolWindows();
     if (AnyDocumentUnsaved() &&
         ui::MsgBox(QStringLiteral(

@@ -51,11 +51,13 @@ bool ImageCommands::RunDialog(const QString &name) const {
 }
 
 void ImageCommands::Finish(bool navigator) {
+    // The picture counts as changed before its undo step is written: the writing yields, and a
+    // question asked meanwhile (a hand-over, a browser's load) must see the change.
+    Call(h.MarkDirty);
     Call(h.RepaintViewport);
     if (navigator)
         Call(h.RepaintPanoramic);
     Call(h.prepareRedo);
-    Call(h.MarkDirty);
 }
 
 int32_t ImageCommands::TopLeftColor(clsDIB &d) const {
@@ -242,6 +244,8 @@ void ImageCommands::BrightenOrDarken(int16_t Index, bool brighten) {
     }
     if (h.Hourglass)
         h.Hourglass(true);
+    // Changed from here on, before anything of the work yields.
+    Call(h.MarkDirty);
     if (masked && t.DIBmask && t.DIBmask->DIBhDIB() != 0)
         cFilter.BrightenDarken2(target, *t.DIBmask, factor, exclude, true);
     else
@@ -253,7 +257,6 @@ void ImageCommands::BrightenOrDarken(int16_t Index, bool brighten) {
         Call(h.UpdateRegionDragging_Process_Translucent);
     Call(h.RepaintPanoramic);
     Call(h.prepareRedo);
-    Call(h.MarkDirty);
     if (h.Hourglass)
         h.Hourglass(false);
 }

@@ -112,11 +112,11 @@ void ImageCommands::ResetImageSize() {
         h.Hourglass(false);
     if (!ok)
         return; // out of memory: no undo step
+    Call(h.MarkDirty); // before the undo step's writing yields
     Call(h.ViewportResize);
     Call(h.prepareRedo);
     if (h.SetScrollValues)
         h.SetScrollValues(0, 0);
-    Call(h.MarkDirty);
     Call(h.UpdateZoomControls);
     Call(h.UpdateSizeStatus);
 }
@@ -203,9 +203,9 @@ void ImageCommands::ShiftImage() {
     ui::DoEvents(); // (the window has shifted the image: its undo step is written whatever comes)
     if (gCancelFlag != 0)
         return;
+    Call(h.MarkDirty); // before the undo step's writing yields
     Call(h.ViewportResize);
     Call(h.prepareRedo);
-    Call(h.MarkDirty);
 }
 
 void ImageCommands::mnuResizeSubStreamlineSub_Click(int16_t Index) {

@@ -41,8 +41,8 @@ void ImageCommands::mnuRotateSub_Click(int16_t Index) {
         Call(h.RepaintViewport);
         Call(h.ScrollToOrigin);
     }
+    Call(h.MarkDirty); // before the undo step's writing yields
     Call(h.prepareRedo);
-    Call(h.MarkDirty);
     Call(h.RepaintPanoramic);
     Call(h.UpdateSizeStatus);
 }

@@ -210,6 +210,9 @@ void frmQvGIFani::RepairBeforeSave() {
 }
 
 void frmQvGIFani::mnuAnimatedGIFExit_Click() {
+    // Chosen while the editor's work yields: its question comes once the work has returned.
+    if (AfterWorkBeneath([this] { mnuAnimatedGIFExit_Click(); }))
+        return;
     StopAnimation();
     if (HasUnsavedChanges()) {
         gDialogString.clear();

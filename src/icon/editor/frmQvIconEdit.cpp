@@ -800,6 +800,9 @@ bool frmQvIconEdit::ConfirmExitEditor(const QString &inQuestion) {
 }
 
 void frmQvIconEdit::mnuFileExit_Click() {
+    // Chosen while the editor's work yields: its question comes once the work has returned.
+    if (AfterWorkBeneath([this] { mnuFileExit_Click(); }))
+        return;
     Unload();
 }
 

@@ -620,6 +620,9 @@ void frmQvMainPro::WhenFrameSettled(std::function<void()> act) {
 }
 
 void frmQvMainPro::UnloadMainWindow() {
+    // File > Exit chosen while work yields: the windows are asked, and go, once it has returned.
+    if (AfterWorkBeneath([this] { UnloadMainWindow(); }))
+        return;
     Unload();
 }
 
