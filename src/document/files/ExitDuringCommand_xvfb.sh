@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# File > Exit chosen while a command works, in the real program on a private X display: a photo of
+# 5000 x 5000 opened from the command line and not changed, then F3 (Effects > Brighten > All Colors)
+# and at once Alt+F, x (File > Exit) in one xdotool command, the way a user who changes their mind
+# presses them. The exit waits for the brighten, so the program asks about the changed picture every
+# time. Odd rounds answer No (the program stays, and File > Exit then asks again and Yes ends it),
+# even rounds Yes; each round ends the program with status 0, its settings written. The program runs
+# on one core beside two busy loops, where the keys land inside the command's work most often.
+# Usage: ExitDuringCommand_xvfb.sh PATH-TO-quillora. QUILLORA_EXIT_ROUNDS sets the rounds (4). Exits
+# 77 (skipped) without Xvfb, xdotool or ImageMagick.
+set -u
+
+program=${1:?usage: $0 path-to-quillora}
+. "$(dirname "$0")/../../../scripts/xvfb-session.sh"
+. "$(dirname "$0")/../document_xvfb.sh"
+require_tools Xvfb xdotool convert import taskset
+start_private_session
+app_err="$work/app.err"
+rounds=${QUILLORA_EXIT_ROUNDS:-4}
+
+# A red photo: the document shows a large red area once it has loaded (at Fit-In or not).
+convert -size 5000x5000 xc:'#e01010' -quality 90 "$work/photo.jpg" || fail "could not make the photo"
+
+# The last core this test may use, shared by the program and two busy loops.
+core=$(taskset -pc $$ | sed 's/.*: //; s/.*[,-]//')
+busy=()
+for _ in 1 2; do
+    taskset -c "$core" sh -c 'while :; do :; done' &
+    busy+=($!)
+done
+trap 'kill_own "${busy[@]}"; cleanup' EXIT
+
+settings="$HOME/.local/share/Brackwell/Quillora.ini"
+
+# True once the photo's red covers a part of the screen (the document window at its first size).
+_photo_shown() {
+    local share
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    share=$(convert "$work/shot.png" -fuzz 15% -fill white -opaque '#e01010' -fill black +opaque white \
+        -colorspace gray -format '%[fx:int(mean*100)]' info: 2>/dev/null) || return 1
+    [ "${share:-0}" -ge 3 ]
+}
+
+ends_cleanly() {
+    wait_gone || fail "$1: the program is still running after the exit"
+    [ "$app_status" = 0 ] || fail "$1: the program ended with status $app_status"
+    grep -q '^\[Options\]' "$settings" 2>/dev/null || fail "$1: the settings were not written at the exit"
+}
+
+for round in $(seq "$rounds"); do
+    what="round $round"
+    rm -f "$settings"
+    taskset -c "$core" "$program" "$work/photo.jpg" >"$work/app.out" 2>"$app_err" &
+    app_pid=$!
+    main=$(wait_main) || fail "$what: no main window"
+    wait_until _photo_shown || fail "$what: the photo is not shown"
+    wait_screen_still || fail "$what: the screen does not keep still"
+    focus_window "$main" || fail "$what: the main window does not take the keyboard"
+    mark_windows
+    xdotool key F3 alt+f x
+    question=$(wait_question) || fail "$what: File > Exit during the brighten ended the program without a question"
+    if [ $((round % 2)) = 1 ]; then
+        xdotool key n
+        wait_window_gone "$question" || fail "$what: the question stays open after No"
+        wait_screen_still || fail "$what: the screen does not keep still after No"
+        kill -0 "$app_pid" 2>/dev/null || fail "$what: the program ended after No"
+        exit_changed
+    else
+        xdotool key y
+        ends_cleanly "$what"
+    fi
+done
+
+echo "passed"
+exit 0
