@@ -63,7 +63,7 @@ for road in "$root"/src/shell/*_xvfb.sh "$root"/src/document/*_xvfb.sh "$root"/s
     DropFile_xvfb) run_road "$name" "$road" "$build/src/document/quillora_drag_source" ;;
     OpenFailed_xvfb) echo "$name: skipped (its bound of resident memory does not hold under the sanitizer)" ;;
     StrokeHeldLeave_xvfb)
-        for way in close exit release-close; do
+        for way in close exit release-close browse; do
             run_road "$name-$way" "$road" "$way"
         done ;;
     WindowWalk_xvfb)

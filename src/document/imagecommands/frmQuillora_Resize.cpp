@@ -200,10 +200,11 @@ void ImageCommands::ShiftImage() {
     Call(h.UnloadToolWindows);
     gCancelFlag = -1;
     WindowRegistry::ShowModal(QStringLiteral("frmQvShiftImage"));
-    ui::DoEvents(); // (the window has shifted the image: its undo step is written whatever comes)
+    if (gCancelFlag == 0)
+        Call(h.MarkDirty); // the window has shifted the image: changed before anything yields
+    ui::DoEvents(); // (its undo step is written whatever comes)
     if (gCancelFlag != 0)
         return;
-    Call(h.MarkDirty); // before the undo step's writing yields
     Call(h.ViewportResize);
     Call(h.prepareRedo);
 }
