@@ -14,7 +14,6 @@
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
-#include "platform/sys/EventPump.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Screen.h"
