@@ -41,6 +41,20 @@ _photo_shown() {
     [ "${share:-0}" -ge 3 ]
 }
 
+# True once the program has used no processor time for half a second: the load has ended (the photo
+# shows before it has; a command chosen meanwhile is refused as the window is busy, and an exit then
+# rightly asks nothing), and so has the writing of its first undo step.
+_cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat" 2>/dev/null; }
+_app_idle() {
+    local before after
+    before=$(_cpu_ticks) || return 1
+    for _ in 1 2 3 4 5; do
+        sleep 0.1
+        after=$(_cpu_ticks) || return 1
+        [ "$after" = "$before" ] || return 1
+    done
+}
+
 ends_cleanly() {
     wait_gone || fail "$1: the program is still running after the exit"
     [ "$app_status" = 0 ] || fail "$1: the program ended with status $app_status"
@@ -54,7 +68,7 @@ for round in $(seq "$rounds"); do
     app_pid=$!
     main=$(wait_main) || fail "$what: no main window"
     wait_until _photo_shown || fail "$what: the photo is not shown"
-    wait_screen_still || fail "$what: the screen does not keep still"
+    wait_until _app_idle || fail "$what: the program does not come to rest after the load"
     focus_window "$main" || fail "$what: the main window does not take the keyboard"
     mark_windows
     xdotool key F3 alt+f x
