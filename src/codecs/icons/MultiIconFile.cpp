@@ -1,11 +1,15 @@
 #include "codecs/icons/MultiIconFile.h"
 
 #include "codecs/icons/basICOaaa.h"
+#include "core/basGDIProc.h"
+#include "platform/gdi/PixelLimit.h"
 #include "platform/sys/ByteReader.h"
 #include "platform/sys/FileIO.h"
 
 #include <algorithm>
 #include <cstring>
+
+static_assert(MultiIconFile::kMaxTotalPixels == kPictureLimit.maxPixels);
 
 namespace {
 
@@ -56,6 +60,25 @@ bool MultiIconFile::PNGItemSize(std::span<const uint8_t> inItem, uint32_t &outWi
         return false;
     outWidth = w, outHeight = h;
     return true;
+}
+
+int64_t MultiIconFile::ItemPixels(std::span<const uint8_t> inItem) {
+    int64_t w = 0, h = 0;
+    uint32_t pw = 0, ph = 0;
+    if (PNGItemSize(inItem, pw, ph)) {
+        w = pw, h = ph;
+    } else {
+        io::ByteReader r(inItem);
+        r.skip(4);
+        w = r.i32le();
+        h = r.i32le() / 2;
+        if (r.failed())
+            return 0;
+    }
+    if (w < 1 || h < 1)
+        return 0;
+    return std::min(std::min(w, gdi::kIconItemLimit.maxSide) * std::min(h, gdi::kIconItemLimit.maxSide),
+                    gdi::kIconItemLimit.maxPixels);
 }
 
 int32_t MultiIconFile::EntryColorCount(const IconDirEntry &inEntry, int32_t inBitCount) {
@@ -120,6 +143,15 @@ bool MultiIconFile::ReadFromBytes(std::span<const uint8_t> inBytes, const Discre
         // before a single item byte is allocated.
         if (e.dwBytesInRes == 0 || r.at(e.dwImageOffset, e.dwBytesInRes).empty() ||
             total > kMaxTotalItemBytes) {
+            Discard();
+            return false;
+        }
+    }
+    // The pictures the items make, before any of them is copied.
+    int64_t pixels = 0;
+    for (const IconDirEntry &e : entries) {
+        pixels += ItemPixels(r.at(e.dwImageOffset, e.dwBytesInRes));
+        if (pixels > kMaxTotalPixels) {
             Discard();
             return false;
         }

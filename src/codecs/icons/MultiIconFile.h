@@ -39,8 +39,12 @@ public:
     // proceeds (the rest of the file is then accepted untested), false refuses the file.
     using DiscrepancyQuestion = std::function<bool(const QString &inPrompt)>;
 
-    // The most item bytes the reader allocates for one file, all items together.
-    static constexpr uint64_t kMaxTotalItemBytes = uint64_t(512) << 20;
+    // The most the reader takes of one file, all items together: the program's picture limit
+    // (kPictureLimit's 25,000,000 pixels, each item counted by ItemPixels) and the bytes of those
+    // pixels at 32 bits. Entries may share bytes: a directory naming one small item thousands of
+    // times would otherwise hold, list and save gigabytes' worth of pictures.
+    static constexpr int64_t kMaxTotalPixels = 25000000;
+    static constexpr uint64_t kMaxTotalItemBytes = 4 * uint64_t(kMaxTotalPixels);
 
     IconDirHeader mHeader;
     std::vector<IconDirEntry> mEntries;
@@ -84,6 +88,10 @@ public:
     static bool IsBitmapItem(std::span<const uint8_t> inItem); // first 4 bytes, signed, at most 100
     // The IHDR width and height of a PNG item (full 32-bit values); false when it is not one.
     static bool PNGItemSize(std::span<const uint8_t> inItem, uint32_t &outWidth, uint32_t &outHeight);
+    // The pixels an item takes as a picture: the size its own header states (a PNG's IHDR, a
+    // bitmap's width and half its height), at most an icon item's 256 x 256 (no reader decodes more);
+    // none for an item too short to state one.
+    static int64_t ItemPixels(std::span<const uint8_t> inItem);
     // The byte count a bitmap item of entry inEntry and bit count inBitCount must have.
     static int32_t ExpectedBitmapBytes(const IconDirEntry &inEntry, int32_t inBitCount);
     // The entry's colour count for a bit count (-1 above 256 colours).

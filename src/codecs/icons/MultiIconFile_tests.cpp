@@ -253,6 +253,50 @@ TEST_F(MultiIconFileTest, EntriesSharingBytesCannotAskForHugeAmountsOfMemory) {
     EXPECT_TRUE(m.Empty());
 }
 
+// An icon or cursor file whose n entries all name one item, stored once.
+Bytes Naming(const Bytes &inItem, int32_t n, uint8_t inSide, uint16_t inBits, uint16_t inType = 1) {
+    std::vector<DirEntry> entries(
+        size_t(n), DirEntry{inSide, inSide, 0, 1, inBits, {}, int32_t(inItem.size()), 6 + 16 * n});
+    entries[0].data = inItem;
+    return IconFile(inType, entries);
+}
+
+TEST_F(MultiIconFileTest, EntriesNamingOneItemStayWithinThePictureLimit) {
+    // An item counts the pixels its own header states, at most an icon item's 256 x 256.
+    const Bytes png = PngData(
+        256, 256, [](int32_t, int32_t) { return Rgb(200, 30, 40); },
+        [](int32_t, int32_t) { return uint8_t(255); });
+    BmpEntry b;
+    b.w = b.h = 16, b.bpp = 8, b.palette = {Rgb(255, 0, 0)};
+    const Bytes bitmap = Entry(b).data;
+    Bytes huge = bitmap; // a header stating 16000 x 16000
+    huge[4] = 0x80, huge[5] = 0x3E, huge[8] = 0x00, huge[9] = 0x7D;
+    EXPECT_EQ(MultiIconFile::ItemPixels(png), 65536);
+    EXPECT_EQ(MultiIconFile::ItemPixels(bitmap), 256);
+    EXPECT_EQ(MultiIconFile::ItemPixels(huge), 65536);
+    EXPECT_EQ(MultiIconFile::ItemPixels(Bytes(6, 0)), 0);
+
+    // 381 pictures of 256 x 256 are the program's 25,000,000 pixels' worth; 382 and more are refused
+    // before any item is copied, whatever the entries say of their size; 32767 of 16 x 16 read.
+    const struct {
+        const char *name;
+        Bytes file;
+        int32_t count; // 0: refused
+    } cases[] = {
+        {"381 PNG entries", Naming(png, 381, 0, 32), 381},
+        {"382 PNG entries", Naming(png, 382, 0, 32), 0},
+        {"32767 PNG entries of a cursor", Naming(png, 32767, 0, 32, 2), 0},
+        {"382 PNG entries saying 16 x 16", Naming(png, 382, 16, 32), 0},
+        {"32767 bitmap entries of 16 x 16", Naming(bitmap, 32767, 16, 8), 32767},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        MultiIconFile m;
+        EXPECT_EQ(m.ReadFromBytes(c.file, Never()), c.count > 0);
+        EXPECT_EQ(m.Count(), c.count);
+    }
+}
+
 TEST_F(MultiIconFileTest, ByteCountsAreMeasuredAndTheDiscrepancyIsAskedOnce) {
     // 65 x 65 at 32 bits measures exactly: 40 + 65 * 4 * 65 + 12 * 65 = 17,720 bytes.
     MultiIconFile m;

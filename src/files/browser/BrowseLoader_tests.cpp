@@ -18,6 +18,8 @@
 
 #include <cmath>
 
+#include <unistd.h>
+
 namespace {
 
 using filestest::FilesTest;
@@ -587,6 +589,37 @@ TEST_F(BrowseLoaderTest, AnimatedCursorsAndIconsWithoutAsking) {
     EXPECT_EQ(shown, 0) << "no chooser for a file of several images";
     ui::Forms::clearModalDriver();
     EXPECT_FALSE(loader.LoadPicFileToDIBbrowse(WriteFile("bad.ani", Bytes{'R', 'I', 'F', 'F'}), d, false));
+}
+
+// Icon and cursor files whose 32767 entries all name one legal 256 x 256 PNG of one colour (a file
+// of 525 KB): the tile and the full view refuse them in a child whose resident memory may rise by
+// 32 MB, since the icon reader counts the pixels of every entry before it decodes one; two such
+// entries show the PNG.
+TEST_F(BrowseLoaderTest, IconsNamingOneItemThousandsOfTimesCostLittle) {
+    using namespace icotest;
+    const Bytes png = PngData(
+        256, 256, [](int32_t, int32_t) { return Rgb(200, 30, 40); },
+        [](int32_t, int32_t) { return uint8_t(255); });
+    const auto naming = [&](int32_t n, uint16_t type) {
+        std::vector<DirEntry> entries(size_t(n),
+                                      DirEntry{0, 0, 0, 1, 32, {}, int32_t(png.size()), 6 + 16 * n});
+        entries[0].data = png;
+        return IconFile(type, entries);
+    };
+    const QString ico = WriteFile("many.ico", naming(32767, 1)),
+                  cur = WriteFile("many.cur", naming(32767, 2));
+    EXPECT_TRUE(gditest::RunsWithinResident(size_t(32) << 20, [&] {
+        alarm(30);
+        clsDIB tile, view;
+        return !loader.LoadPicFileToDIBbrowse(ico, tile, true) &&
+               !loader.LoadPicFileToDIBbrowse(ico, view, false) &&
+               !loader.LoadPicFileToDIBbrowse(cur, tile, true) &&
+               !loader.LoadPicFileToDIBbrowse(cur, view, false);
+    }));
+    clsDIB d;
+    ASSERT_TRUE(loader.LoadPicFileToDIBbrowse(WriteFile("two.ico", naming(2, 1)), d, false));
+    EXPECT_EQ(d.DIBWidth(), 256);
+    EXPECT_EQ(TopRGB(d, 128, 128), 0xC81E28u);
 }
 
 TEST_F(BrowseLoaderTest, TruncatedFilesAndConformanceSuitesNeverCrash) {

@@ -147,6 +147,14 @@ int16_t frmQvIconEdit::ReadIconFileRaw(const QString &inFileSpec) {
         if (total > MultiIconFile::kMaxTotalItemBytes)
             return failRead();
     }
+    // Entries may all name one item: their pictures together stay within the picture limit, as the
+    // byte model's reader holds them, before any item is copied.
+    int64_t pixels = 0;
+    for (const IconDirEntry &e : entries) {
+        pixels += MultiIconFile::ItemPixels(r.at(e.dwImageOffset, e.dwBytesInRes));
+        if (pixels > MultiIconFile::kMaxTotalPixels)
+            return failRead();
+    }
     std::vector<std::vector<uint8_t>> items(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         const auto *p = bytes->data() + entries[i].dwImageOffset;

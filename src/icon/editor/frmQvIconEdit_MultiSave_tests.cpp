@@ -10,7 +10,9 @@
 #include "platform/ui/dialogs/MsgBox.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImage>
 #include <QTimer>
 
 namespace icontest {
@@ -198,12 +200,28 @@ TEST_F(MultiSaveTest, TheRewritesRefuseWhatTheyCannotDo) {
     reserved[0] = 1;
     type[2] = 3;
     none[4] = 0;
+    // 382 entries naming one 256 x 256 PNG: past the program's 25,000,000 pixels.
+    QImage solid(256, 256, QImage::Format_ARGB32);
+    solid.fill(qRgb(200, 30, 40));
+    QByteArray png;
+    QBuffer pngBuffer(&png);
+    pngBuffer.open(QIODevice::WriteOnly);
+    solid.save(&pngBuffer, "PNG");
+    QByteArray many;
+    const auto put16 = [&](uint32_t v) { many.append(char(v & 0xFF)).append(char(v >> 8)); };
+    put16(0), put16(1), put16(382);
+    for (int i = 0; i < 382; ++i) {
+        many.append(4, char(0)), put16(1), put16(32);
+        put16(uint32_t(png.size()) & 0xFFFF), put16(uint32_t(png.size()) >> 16);
+        put16(6 + 16 * 382), put16(0);
+    }
+    many.append(png);
     const struct {
         const char *what;
         QByteArray bytes;
-    } bad[] = {{"cut short", cutShort}, {"huge offset", hugeOffset},     {"huge size", hugeSize},
-               {"zero size", zeroSize}, {"reserved", reserved},          {"type", type},
-               {"no images", none},     {"directory cut", good.left(30)}};
+    } bad[] = {{"cut short", cutShort}, {"huge offset", hugeOffset},      {"huge size", hugeSize},
+               {"zero size", zeroSize}, {"reserved", reserved},           {"type", type},
+               {"no images", none},     {"directory cut", good.left(30)}, {"one PNG named 382 times", many}};
     for (const auto &c : bad) {
         SCOPED_TRACE(c.what);
         const QString target = dir + QStringLiteral("bad.ico");

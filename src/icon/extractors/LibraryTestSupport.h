@@ -9,11 +9,15 @@
 // file, the sixteen icon images before them.
 //
 // Libraries of chosen icon groups are made in a test's own folder by windres and ld
-// (binutils-mingw-w64), as make_fixtures.sh makes icons64.dll: MakeIconLibrary.
+// (binutils-mingw-w64), as make_fixtures.sh makes icons64.dll: MakeIconLibrary; and libraries of
+// resources stored as given, such as a group directory that names one icon thousands of times:
+// MakeResourceLibrary.
 #include "codecs/icons/MultiIconFile.h"
 #include "platform/sys/FileIO.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -133,6 +137,17 @@ inline IconItem PNGItem(std::vector<uint8_t> inPNG) {
     return {e, std::move(inPNG)};
 }
 
+// A 256 x 256 PNG item of one colour: some 700 bytes that decode to 65,536 pixels.
+inline IconItem SolidPNGItem(QRgb inColor = qRgba(200, 30, 40, 255)) {
+    QImage img(256, 256, QImage::Format_ARGB32);
+    img.fill(inColor);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    return PNGItem(std::vector<uint8_t>(png.begin(), png.end()));
+}
+
 // An icon file of the items in order, as windres takes it.
 inline std::vector<uint8_t> IconFileOf(const std::vector<IconItem> &inItems) {
     MultiIconFile f;
@@ -145,19 +160,19 @@ inline std::vector<uint8_t> IconFileOf(const std::vector<IconItem> &inItems) {
     return f.FileBytes();
 }
 
-// A library (a DLL of resources only) in inDir holding one icon group per list of items, named 1, 2,
-// ... in order; its path, or empty when windres or ld is missing or fails.
-inline QString MakeIconLibrary(const QString &inDir, const std::vector<std::vector<IconItem>> &inGroups) {
+// A resource of a library made for a test: its numeric type, its integer id and its bytes as stored.
+struct RawResource {
+    uint16_t type = 0, id = 0;
+    std::vector<uint8_t> bytes;
+};
+
+// The library (a DLL of resources only) of an .rc script (language 9 first) in inDir, by windres and
+// ld; its path, or empty when either is missing or fails.
+inline QString LinkLibrary(const QString &inDir, const QByteArray &inScript) {
     if (QStandardPaths::findExecutable(QStringLiteral("x86_64-w64-mingw32-windres")).isEmpty() ||
         QStandardPaths::findExecutable(QStringLiteral("x86_64-w64-mingw32-ld")).isEmpty())
         return {};
-    QByteArray rc = "LANGUAGE 9, 1\n";
-    for (size_t g = 0; g < inGroups.size(); ++g) {
-        const QString icon = QStringLiteral("g%1.ico").arg(g + 1);
-        if (!sys::WriteFileAtomic(inDir + QLatin1Char('/') + icon, IconFileOf(inGroups[g])))
-            return {};
-        rc += QStringLiteral("%1 ICON \"%2\"\n").arg(g + 1).arg(icon).toLatin1();
-    }
+    const QByteArray rc = "LANGUAGE 9, 1\n" + inScript;
     QFile script(inDir + QStringLiteral("/lib.rc"));
     if (!script.open(QIODevice::WriteOnly) || script.write(rc) != rc.size())
         return {};
@@ -176,6 +191,67 @@ inline QString MakeIconLibrary(const QString &inDir, const std::vector<std::vect
               QStringLiteral("lib.dll"), QStringLiteral("lib.o")}))
         return {};
     return inDir + QStringLiteral("/lib.dll");
+}
+
+// A library in inDir holding one icon group per list of items, named 1, 2, ... in order (windres
+// gives every item an icon resource of its own); its path, or empty when windres or ld is missing or
+// fails.
+inline QString MakeIconLibrary(const QString &inDir, const std::vector<std::vector<IconItem>> &inGroups) {
+    QByteArray rc;
+    for (size_t g = 0; g < inGroups.size(); ++g) {
+        const QString icon = QStringLiteral("g%1.ico").arg(g + 1);
+        if (!sys::WriteFileAtomic(inDir + QLatin1Char('/') + icon, IconFileOf(inGroups[g])))
+            return {};
+        rc += QStringLiteral("%1 ICON \"%2\"\n").arg(g + 1).arg(icon).toLatin1();
+    }
+    return LinkLibrary(inDir, rc);
+}
+
+// A library in inDir of the resources as given, each stored as its bytes stand (a group directory
+// may then name one icon resource as often as it likes); its path, or empty as above.
+inline QString MakeResourceLibrary(const QString &inDir, const std::vector<RawResource> &inResources) {
+    QByteArray rc;
+    for (size_t k = 0; k < inResources.size(); ++k) {
+        const RawResource &r = inResources[k];
+        const QString file = QStringLiteral("res%1.bin").arg(k);
+        if (!sys::WriteFileAtomic(inDir + QLatin1Char('/') + file, r.bytes))
+            return {};
+        rc += QStringLiteral("%1 %2 \"%3\"\n").arg(r.id).arg(r.type).arg(file).toLatin1();
+    }
+    return LinkLibrary(inDir, rc);
+}
+
+// A run of entries of a group directory: inCount entries naming icon resource id, each with the entry
+// of item (its size, depth and byte count).
+struct GroupRun {
+    const IconItem *item = nullptr;
+    uint16_t id = 0;
+    int32_t count = 1;
+};
+
+// A group directory (type 14) of the runs in order.
+inline std::vector<uint8_t> GroupDirectory(const std::vector<GroupRun> &inRuns) {
+    std::vector<uint8_t> d(6, 0);
+    Put16(d, 2, 1);
+    int32_t n = 0;
+    for (const GroupRun &run : inRuns)
+        for (int32_t i = 0; i < run.count; ++i, ++n) {
+            const size_t at = d.size();
+            d.resize(at + 14);
+            const IconDirEntry &e = run.item->entry;
+            d[at] = e.bWidth, d[at + 1] = e.bHeight, d[at + 2] = e.bColorCount, d[at + 3] = e.bReserved;
+            Put16(d, at + 4, e.wPlanes);
+            Put16(d, at + 6, e.wBitCount);
+            Put32(d, at + 8, uint32_t(run.item->bytes.size()));
+            Put16(d, at + 12, run.id);
+        }
+    Put16(d, 4, uint16_t(n));
+    return d;
+}
+
+// A group directory of inCount entries, all naming icon resource inId.
+inline std::vector<uint8_t> GroupNaming(const IconItem &inItem, uint16_t inId, int32_t inCount) {
+    return GroupDirectory({{&inItem, inId, inCount}});
 }
 
 } // namespace libtest

@@ -2,6 +2,7 @@
 
 #include "codecs/icons/IconDrawing.h"
 #include "codecs/icons/IconItemPNG.h"
+#include "codecs/icons/MultiIconFile.h"
 #include "codecs/icons/basICOaaa.h"
 #include "codecs/icons/clsICO.h"
 #include "core/basGDIProc.h"
@@ -269,6 +270,24 @@ bool ItemSizeOf(const GroupDirEntry &inEntry, std::span<const uint8_t> inImage, 
     return true;
 }
 
+bool GroupWithinPictureLimit(int32_t inRecord, const std::vector<GroupDirEntry> &inEntries) {
+    sys::ResId type, name;
+    uint16_t lang = 0;
+    if (!gResModule || !ResolveRecord(inRecord, type, name, lang))
+        return false;
+    int64_t pixels = 0;
+    uint64_t bytes = 6 + 16 * uint64_t(inEntries.size()); // the group's file: header and directory too
+    for (const GroupDirEntry &e : inEntries) {
+        if (auto data = gResModule->Find(sys::ResId::Id(kRtIcon), sys::ResId::Id(e.nID), lang)) {
+            pixels += MultiIconFile::ItemPixels(*data);
+            bytes += data->size();
+        }
+        if (pixels > MultiIconFile::kMaxTotalPixels || bytes > MultiIconFile::kMaxTotalItemBytes)
+            return false;
+    }
+    return true;
+}
+
 int32_t CountGroupItems(std::vector<int32_t> *outUnreadable) {
     if (outUnreadable)
         outUnreadable->clear();
@@ -287,6 +306,7 @@ int32_t CountGroupItems(std::vector<int32_t> *outUnreadable) {
             int32_t w = 0, hh = 0, bpp = 0;
             reads = data && !data->empty() && ItemSizeOf(entries[i], *data, w, hh, bpp);
         }
+        reads = reads && GroupWithinPictureLimit(n, entries);
         if (!reads) {
             if (outUnreadable)
                 outUnreadable->push_back(n);
@@ -530,14 +550,22 @@ void WriteRebuiltEntry(std::vector<uint8_t> &ioFile, int32_t inWidth, int32_t in
 std::optional<std::vector<uint8_t>> BuildGroupMultiIconFile(int32_t inRecord) {
     GroupDirHeader h;
     std::vector<GroupDirEntry> entries;
-    if (!ReadGroupDirectory(inRecord, h, entries) || entries.empty())
+    if (!ReadGroupDirectory(inRecord, h, entries) || entries.empty() ||
+        !GroupWithinPictureLimit(inRecord, entries))
         return std::nullopt;
-    // Every item first: a file is written whole or not at all.
-    std::vector<std::vector<uint8_t>> images(entries.size());
+    // Every item first: a file is written whole or not at all. The items are taken from the
+    // library's bytes as they lie, not copied one by one: an item named many times is held once.
+    sys::ResId type, name;
+    uint16_t lang = 0;
+    if (!ResolveRecord(inRecord, type, name, lang))
+        return std::nullopt;
+    std::vector<std::span<const uint8_t>> images(entries.size());
     uint64_t total = 6 + 16 * uint64_t(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (ReadGroupItemImage(inRecord, entries[i], images[i]) == 0)
+        const auto data = gResModule->Find(sys::ResId::Id(kRtIcon), sys::ResId::Id(entries[i].nID), lang);
+        if (!data || data->empty())
             return std::nullopt;
+        images[i] = *data;
         total += images[i].size();
     }
     if (total > uint64_t(UINT32_MAX))
@@ -757,7 +785,7 @@ int32_t SaveGroupItemsSeparately(int32_t inRecord, const QString &inBase, int32_
     outFailed = 0;
     GroupDirHeader h;
     std::vector<GroupDirEntry> entries;
-    if (!ReadGroupDirectory(inRecord, h, entries))
+    if (!ReadGroupDirectory(inRecord, h, entries) || !GroupWithinPictureLimit(inRecord, entries))
         return 0;
     int32_t written = 0;
     std::vector<uint8_t> image;

@@ -101,9 +101,16 @@ bool IsPNGImage(std::span<const uint8_t> inImage);
 // false for a BMP-format image shorter than its header.
 bool ItemSizeOf(const GroupDirEntry &inEntry, std::span<const uint8_t> inImage, int32_t &outWidth,
                 int32_t &outHeight, int32_t &outBPP);
+// Whether the pictures of all the entries of group record n together stay within the program's
+// picture limit, and the group's file within those pixels' bytes at 32 bits (MultiIconFile's limits
+// of one icon file, each item counted by MultiIconFile::ItemPixels). A directory may name one small
+// item thousands of times; such a group is not built or saved whole: it counts as a group that
+// cannot be read.
+bool GroupWithinPictureLimit(int32_t inRecord, const std::vector<GroupDirEntry> &inEntries);
 // ListIconGroups without its window: the items over every group that reads. A group whose directory
 // or any of whose items cannot be read (missing, outside the file, shorter than its count or than an
-// image header) counts nothing, and its record number goes to outUnreadable (ascending) when given.
+// image header), or which is beyond the picture limit (GroupWithinPictureLimit), counts nothing, and
+// its record number goes to outUnreadable (ascending) when given.
 int32_t CountGroupItems(std::vector<int32_t> *outUnreadable = nullptr);
 // Removes the records of the given numbers (ascending, from 1) from the record list; the later
 // records move up.
@@ -148,7 +155,8 @@ int16_t PNGItemBitDepth(std::span<const uint8_t> inPNG);
 void WriteRebuiltEntry(std::vector<uint8_t> &ioFile, int32_t inWidth, int32_t inHeight, int32_t inBPP,
                        int32_t inColors, uint32_t inBytes, uint32_t inOffset);
 // The whole group as one multi-image icon file: every item read first, counts and offsets from the
-// real lengths; nothing when a directory or item cannot be read.
+// real lengths; nothing when a directory or item cannot be read, or the group is beyond the picture
+// limit.
 std::optional<std::vector<uint8_t>> BuildGroupMultiIconFile(int32_t inRecord);
 // One item of a group as its own file: a one-image .ico (or .cur) with the rebuilt entry, or a PNG
 // item's stream alone.
@@ -187,7 +195,8 @@ QString SeparateSaveBaseName(const QString &inChosen);
 QString SeparateItemFileName(const QString &inBase, int32_t inWidth, int32_t inHeight, int32_t inBPP,
                              bool inIsPNG, int32_t inIndex);
 // Writes every item of group record n to its own file; returns the number written, counting in
-// outSkipped the items whose size is unusable and in outFailed those whose bytes cannot be read.
+// outSkipped the items whose size is unusable and in outFailed those whose bytes cannot be read. A
+// group beyond the picture limit writes nothing, as one whose directory cannot be read.
 int32_t SaveGroupItemsSeparately(int32_t inRecord, const QString &inBase, int32_t &outSkipped,
                                  int32_t &outFailed);
 

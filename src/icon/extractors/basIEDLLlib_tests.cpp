@@ -353,6 +353,69 @@ TEST_F(LibraryTest, SavingFromADamagedLibraryWritesNoPartialFile) {
     EXPECT_EQ(SaveListedIndividuals(tmp.path() + "/", {1, 2, 3}, true), 1);
 }
 
+// Groups whose directories name one icon resource hundreds or thousands of times. A group reads
+// while the pictures of its items stay within the program's 25,000,000 pixels (381 of 256 x 256, not
+// 382) and their bytes within those pixels' 100,000,000 at 32 bits; beyond that it is left out and
+// no save builds it. The size counted is the one the item's own header states, whatever its entry
+// says.
+TEST_F(LibraryTest, AGroupWhosePicturesPassThePictureLimitCountsAsUnreadable) {
+    const libtest::IconItem png = libtest::SolidPNGItem(), small = libtest::ItemsOf(kDir + "small.ico")[0];
+    ASSERT_EQ(small.entry.bWidth, 16);
+    libtest::IconItem says16 = png;
+    says16.entry.bWidth = says16.entry.bHeight = 16;
+    // The PNG followed by 300 KB that no decoder reads: 381 of them make a file of 114 MB.
+    libtest::IconItem padded = png;
+    padded.bytes.resize(png.bytes.size() + 300000);
+
+    const struct {
+        const char *name;
+        const libtest::IconItem &item;
+        uint16_t id;
+        int32_t count;
+        bool reads;
+    } groups[] = {
+        {"381 PNGs, the limit's worth", png, 1, 381, true},
+        {"382 PNGs", png, 1, 382, false},
+        {"4096 PNGs", png, 1, 4096, false},
+        {"32767 PNGs", png, 1, 32767, false},
+        {"382 PNGs whose entries say 16 x 16", says16, 1, 382, false},
+        {"32767 bitmaps of 16 x 16", small, 2, 32767, true},
+        {"381 PNGs of 300 KB", padded, 3, 381, false},
+        {"330 PNGs of 300 KB, a file under 100 MB", padded, 3, 330, true},
+    };
+    QTemporaryDir tmp;
+    std::vector<libtest::RawResource> resources{{3, 1, png.bytes}, {3, 2, small.bytes}, {3, 3, padded.bytes}};
+    for (size_t g = 0; g < std::size(groups); ++g)
+        resources.push_back(
+            {14, uint16_t(g + 1), libtest::GroupNaming(groups[g].item, groups[g].id, groups[g].count)});
+    const QString lib = libtest::MakeResourceLibrary(tmp.path(), resources);
+    if (lib.isEmpty())
+        GTEST_SKIP() << "windres and ld of binutils-mingw-w64 are needed";
+    ReleaseLibrary();
+    gResIconsOption = gResGroupPass = true;
+    gResIndividualPass = false;
+    ASSERT_TRUE(LoadLibraryAsDataFile(lib));
+    EnumResourceTypesA(gResModule.get());
+    ASSERT_EQ(RecordCount(), int32_t(std::size(groups)));
+    std::vector<int32_t> unreadable;
+    EXPECT_EQ(CountGroupItems(&unreadable), 381 + 32767 + 330);
+    EXPECT_EQ(unreadable, (std::vector<int32_t>{2, 3, 4, 5, 7}));
+    for (size_t g = 0; g < std::size(groups); ++g) {
+        SCOPED_TRACE(groups[g].name);
+        const int32_t record = int32_t(g + 1);
+        const auto file = BuildGroupMultiIconFile(record);
+        if (groups[g].reads) {
+            ASSERT_TRUE(file);
+            EXPECT_EQ(file->size(), 6 + (16 + groups[g].item.bytes.size()) * size_t(groups[g].count));
+            continue;
+        }
+        EXPECT_FALSE(file);
+        int32_t skipped = 0, failed = 0;
+        EXPECT_EQ(SaveGroupItemsSeparately(record, tmp.path() + "/apart", skipped, failed), 0);
+    }
+    EXPECT_TRUE(QDir(tmp.path()).entryList({"apart*"}, QDir::Files).isEmpty());
+}
+
 TEST(LibraryLines, FormatsAndReading) {
     const QString g = ListLine(2, 8, false, 32, 32, true);
     EXPECT_EQ(g, "Ref 0002  \t8 BPP\t256 - Color\t      032 x 032");

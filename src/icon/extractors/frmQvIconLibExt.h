@@ -102,7 +102,8 @@ public:
                               int32_t &inBPP, bool &inIsPNG, bool inShowPic);
     // Item inIndex of group inGroup (-1: every item) built into the item tables and gItemPictures
     // (a PNG item stating more than 256 x 256 gets no picture); false when an item cannot be read
-    // or has none, the items before it built.
+    // or has none, the items before it built. Every item of a group whose pictures together would
+    // pass the picture limit is refused before anything is built: the tables stay empty.
     bool BuildIconFileFromResource(int32_t inGroup, int32_t inIndex);
     bool ShowGroupItems(int32_t inGroup);
     void ListGroupItems(int32_t inGroup);

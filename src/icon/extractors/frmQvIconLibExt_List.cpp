@@ -68,6 +68,11 @@ bool frmQvIconLibExt::BuildIconFileFromResource(int32_t inGroup, int32_t inIndex
         ui::Screen::setMousePointer(ui::vbDefault);
         return false;
     }
+    // A group whose pictures would take more than the picture limit (a directory naming one item
+    // thousands of times) builds nothing: it cannot be read.
+    const bool within = inIndex >= 0 || GroupWithinPictureLimit(inGroup, entries);
+    if (!within)
+        entries.clear();
     gGroupEntries = entries;
     const size_t n = entries.size();
     ItemWidths.assign(n, 0);
@@ -109,7 +114,7 @@ bool frmQvIconLibExt::BuildIconFileFromResource(int32_t inGroup, int32_t inIndex
     }
     gResBytes.clear();
     ui::Screen::setMousePointer(ui::vbDefault);
-    return result;
+    return result && within;
 }
 
 bool frmQvIconLibExt::FormIconInIndividual(int32_t inRTpos, int32_t &inWidth, int32_t &inHeight,

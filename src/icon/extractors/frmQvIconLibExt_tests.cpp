@@ -31,6 +31,8 @@
 
 #include <functional>
 
+#include <unistd.h>
+
 namespace {
 
 const QString kDir = QStringLiteral(QUILLORA_SOURCE_DIR "/src/platform/sys/testdata/pe/");
@@ -352,6 +354,105 @@ TEST_F(LibExt, PNGItemsStatingMoreThan256AreNotDecoded) {
             }
             EXPECT_EQ(stating, 2 * c.over);
             EXPECT_EQ(shownLegal, c.legal);
+        });
+    }
+}
+
+// Libraries whose one group directory names one legal 256 x 256 PNG of some 700 bytes thousands of
+// times (the 60 KB library of 4096 entries, one of 32767), one with a legal group beside such a
+// group, and one whose group names the PNG 381 times, the program's 25,000,000 pixels' worth. Every
+// road of the window over each runs in a child whose resident memory may rise by a few tens of
+// megabytes (the 381 pictures of the last take 100) and which has half a minute: kept picture by
+// picture, the 4096 took a gigabyte and the 32767 eight. A group beyond the limit is one that
+// cannot be read, with the window's message; a group within it lists, shows and saves every item,
+// each picture as the PNG decodes.
+TEST_F(LibExt, AGroupNamingOneItemThousandsOfTimesIsNotKeptPictureByPicture) {
+    const libtest::IconItem png = libtest::SolidPNGItem();
+    const std::vector<libtest::IconItem> bitmaps = libtest::ItemsOf(kDir + "small.ico");
+    ASSERT_EQ(bitmaps.size(), 2u);
+    const QImage picture = OverWhite(png.bytes);
+    const struct Case {
+        const char *name;
+        // Each group's entries naming the PNG; 0 for a legal group of a 16 x 16 bitmap and the PNG.
+        std::vector<int32_t> groups;
+        size_t maxRise;
+        QString message;
+        // The lines on show after a click on each group's cell (where a group left out would be, the
+        // list stays), then the single images' lines.
+        std::vector<int32_t> walked;
+    } cases[] = {
+        {"4096 entries", {4096}, 48 << 20, "None of the 1 icon groups of this file could be read.", {0, 1}},
+        {"32767 entries", {32767}, 48 << 20, "None of the 1 icon groups of this file could be read.", {0, 1}},
+        {"a legal group beside 4096 entries",
+         {0, 4096},
+         48 << 20,
+         "1 of 2 icon groups could not be read and are left out: 2.",
+         {2, 2, 2}},
+        {"381 entries", {381}, 160 << 20, "", {381, 1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        std::vector<libtest::RawResource> resources{{3, 1, png.bytes}};
+        for (size_t g = 0; g < c.groups.size(); ++g) {
+            const uint16_t id = uint16_t(g + 1);
+            if (c.groups[g] > 0) {
+                resources.push_back({14, id, libtest::GroupNaming(png, 1, c.groups[g])});
+                continue;
+            }
+            resources.push_back({3, 2, bitmaps[0].bytes});
+            resources.push_back({14, id, libtest::GroupDirectory({{&bitmaps[0], 2, 1}, {&png, 1, 1}})});
+        }
+        const QString lib = libtest::MakeResourceLibrary(dir.path(), resources);
+        if (lib.isEmpty())
+            GTEST_SKIP() << "windres and ld of binutils-mingw-w64 are needed";
+        Run([&](frmQvIconLibExt &w) {
+            ASSERT_TRUE(gditest::RunsWithinResident(c.maxRise, [&] {
+                alarm(30);
+                const std::vector<int32_t> walked = WalkLibrary(w, lib, int32_t(c.groups.size()));
+                ui::DialogService::PushPath(dir.filePath(QStringLiteral("walked.ico")));
+                w.cmdSaveGroup_Click();
+                return walked == c.walked;
+            }));
+            // What the walk saved of the group on show (nothing where none is).
+            EXPECT_LT(QFileInfo(dir.filePath(QStringLiteral("walked.ico"))).size(), 1 << 20);
+
+            ui::MsgBoxService::ClearLog();
+            OpenGroups(w, lib);
+            EXPECT_EQ(ui::MsgBoxService::Prompts(),
+                      c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+            if (c.walked[0] == 0) { // no group left
+                EXPECT_EQ(w.lisIcons->ListCount(), 0);
+                EXPECT_TRUE(gItemPictures.empty());
+                EXPECT_FALSE(w.lblLoading->Visible());
+                EXPECT_FALSE(w.mBusy);
+                return;
+            }
+            // The group on show lists every item and shows it as its PNG decodes, and is saved as
+            // the icon file of its items.
+            const int32_t lines = w.lisIcons->ListCount();
+            ASSERT_EQ(lines, c.walked[0]);
+            const bool legal = c.groups[0] == 0;
+            if (legal) {
+                EXPECT_EQ(Rows(*w.lisIcons), (QStringList{"Ref 0001  \t8 BPP\t256 - Color\t      016 x 016",
+                                                          "Ref 0002  \t32 BPP\t(..PNG..)\t      256 x 256"}));
+            }
+            for (int32_t i : {lines - 1, 0}) {
+                w.lisIcons->setListIndex(i);
+                EXPECT_TRUE(w.picDisp->Visible()) << i;
+                if (!legal || i == 1) {
+                    EXPECT_TRUE(SamePixels(Shown(*w.picDisp), picture)) << i;
+                }
+            }
+            const QString saved = dir.filePath(QStringLiteral("saved.ico"));
+            ui::DialogService::PushPath(saved);
+            w.cmdSaveGroup_Click();
+            const std::vector<uint8_t> given =
+                libtest::IconFileOf(legal ? std::vector<libtest::IconItem>{bitmaps[0], png}
+                                          : std::vector<libtest::IconItem>(size_t(lines), png));
+            EXPECT_EQ(Bytes(saved),
+                      QByteArray(reinterpret_cast<const char *>(given.data()), qsizetype(given.size())));
         });
     }
 }

@@ -15,6 +15,7 @@
 #include "icon/RegisterIconWindows.h"
 #include "icon/iconfiles/IIconMultiTarget.h"
 #include "icon/iconfiles/MultiIconLines.h"
+#include "platform/gdi/gdi_testkit.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/UiTestInput.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
@@ -30,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <unistd.h>
 
 using namespace icotest;
 
@@ -273,6 +276,86 @@ TEST_F(MultiWindow, OnlyLargeItemsOpenTheFullListingWithItsNotice) {
     ASSERT_FALSE(ui::MsgBoxService::Prompts().isEmpty());
     EXPECT_TRUE(ui::MsgBoxService::Prompts()[0].startsWith(
         QStringLiteral("There is no icon item from 8x8 to 128x128 in file for editing.")));
+}
+
+// Icon and cursor files whose entries all name one legal 256 x 256 PNG, stored once: 32767 entries
+// of a PNG of one colour (some 700 bytes), 1900 of a PNG of noise (262 KB, a file of 290 KB), and
+// 381, the program's 25,000,000 pixels' worth. The window (as the editor opens a multi-item file),
+// its full listing and the multi-image picker each run in a child whose resident memory may rise by
+// 48 MB and which has half a minute: the cursor's byte model held every entry's copy (the 1900 took
+// 509 MB) and listed them all. Beyond the limit the file is one that cannot be opened, with the
+// window's message; the 381 list every item.
+TEST_F(MultiWindow, FilesNamingOneItemThousandsOfTimesAreNotHeldItemByItem) {
+    const Bytes solid = PngData(
+        256, 256, [](int32_t, int32_t) { return Rgb(200, 30, 40); },
+        [](int32_t, int32_t) { return uint8_t(255); });
+    uint32_t seed = 1;
+    const Bytes noise = PngData(
+        256, 256,
+        [&](int32_t, int32_t) {
+            seed = seed * 1103515245u + 12345u;
+            return int32_t(seed >> 8) & 0xFFFFFF;
+        },
+        [](int32_t, int32_t) { return uint8_t(255); });
+    ASSERT_GT(noise.size(), 200000u);
+    const auto naming = [](const Bytes &item, int32_t n, uint16_t type) {
+        std::vector<DirEntry> entries(size_t(n),
+                                      DirEntry{0, 0, 0, 1, 32, {}, int32_t(item.size()), 6 + 16 * n});
+        entries[0].data = item;
+        return IconFile(type, entries);
+    };
+    const struct {
+        const char *name;
+        Bytes file;
+        int32_t rows; // 0: the file cannot be opened
+    } cases[] = {
+        {"32767.ico", naming(solid, 32767, 1), 0},
+        {"32767.cur", naming(solid, 32767, 2), 0},
+        {"noise1900.cur", naming(noise, 1900, 2), 0},
+        {"381.cur", naming(solid, 381, 2), 381},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString f = Write(QString::fromLatin1(c.name), c.file);
+        int32_t fullRows = -1;
+        const bool cheap = gditest::RunsWithinResident(size_t(48) << 20, [&] {
+            alarm(30);
+            bool picked = false;
+            Open(f, 3, QString(), [&](frmQvIconMulti &w) {
+                fullRows = w.lisFullList->ListCount();
+                if (w.IsLoaded())
+                    w.Unload();
+            });
+            Open(f, 0, QStringLiteral("0"), [&](frmQvIconMulti &w) {
+                if (w.IsLoaded())
+                    w.Unload();
+            });
+            gFileToOpen = f;
+            gMultiIconPickMode = 0;
+            gMultiIconPickOption = true;
+            ui::Forms::setModalDriver([&](ui::Form &picker) {
+                picked = true;
+                if (picker.IsLoaded())
+                    picker.Unload();
+            });
+            WindowRegistry::ShowModal(QStringLiteral("frmMultiIconEX"));
+            return picked && fullRows == c.rows;
+        });
+        EXPECT_TRUE(cheap);
+        if (!cheap)
+            continue;
+        ui::MsgBoxService::ClearLog();
+        Open(f, 0, QStringLiteral("0"), [&](frmQvIconMulti &w) {
+            EXPECT_EQ(w.lisFullList->ListCount(), c.rows);
+            if (w.IsLoaded())
+                w.Unload();
+        });
+        ASSERT_FALSE(ui::MsgBoxService::Prompts().isEmpty());
+        if (c.rows == 0) {
+            EXPECT_EQ(ui::MsgBoxService::Prompts(),
+                      QStringList{f + QStringLiteral("\r\n\r\nFailed to open file")});
+        }
+    }
 }
 
 TEST_F(MultiWindow, AddModeResultsAndTheDuplicateRule) {
