@@ -35,7 +35,12 @@
 #                      into the save dialog ($dialog); waits for the dialog to go and for the file
 #                      (the question "Load the saved file?" comes next);
 #   exit_changed       File > Exit answering Yes to the question about the changed picture;
-#   exit_unchanged     File > Exit with nothing changed.
+#   exit_unchanged     File > Exit with nothing changed;
+#   busy_core          the last core the road may use ($core), shared from now on with two busy
+#                      loops that end with the road: run the program there (taskset -c "$core");
+#   ends_cleanly WHAT  waits for the program's end, which must come with status 0 and the settings
+#                      file ($settings, set by the road) written at the exit (the options are written
+#                      then, and only then).
 
 # The test photo: 240 x 160, red | green over blue | yellow (or the four colours given), each block
 # 120 x 80.
@@ -310,4 +315,20 @@ open_batch_convert_png() {
     xdotool key p
     win=$(wait_dialog 'Batch convert to PNG')
     [ -n "$win" ] || fail "the batch converter did not open"
+}
+
+busy_core() {
+    core=$(taskset -pc $$ | sed 's/.*: //; s/.*[,-]//')
+    busy=()
+    for _ in 1 2; do
+        taskset -c "$core" sh -c 'while :; do :; done' &
+        busy+=($!)
+    done
+    trap 'kill_own "${busy[@]}"; cleanup' EXIT
+}
+
+ends_cleanly() {
+    wait_gone || fail "$1: the program is still running after it was closed"
+    [ "$app_status" = 0 ] || fail "$1: the program ended with status $app_status"
+    grep -q '^\[Options\]' "$settings" 2>/dev/null || fail "$1: the settings were not written at the exit"
 }

@@ -23,15 +23,7 @@ rounds=${QUILLORA_CLOSE_ROUNDS:-4}
 convert -size 2000x2000 plasma:fractal -quality 90 "$work/photo.jpg" || fail "could not make the photo"
 convert -size 20x22 gradient:red-blue "$work/small.gif" || fail "could not make the GIF"
 
-# The last core this test may use, shared by the program and two busy loops.
-core=$(taskset -pc $$ | sed 's/.*: //; s/.*[,-]//')
-busy=()
-for _ in 1 2; do
-    taskset -c "$core" sh -c 'while :; do :; done' &
-    busy+=($!)
-done
-trap 'kill_own "${busy[@]}"; cleanup' EXIT
-
+busy_core
 settings="$HOME/.local/share/Brackwell/Quillora.ini"
 
 # The main window has the keyboard, and the window manager holds it active (its Alt+F4 goes there).
@@ -57,14 +49,6 @@ close_main() {
         fi
         sleep 0.1
     done
-}
-
-# Waits for the end of the program closed in round WHAT; it must end with status 0 and its settings
-# written at the exit (the options are written then, and only then).
-ends_cleanly() {
-    wait_gone || fail "$1: the program is still running after the close"
-    [ "$app_status" = 0 ] || fail "$1: the program ended with status $app_status"
-    grep -q '^\[Options\]' "$settings" 2>/dev/null || fail "$1: the settings were not written at the exit"
 }
 
 for round in $(seq "$rounds"); do

@@ -21,15 +21,7 @@ rounds=${QUILLORA_EXIT_ROUNDS:-4}
 # A red photo: the document shows a large red area once it has loaded (at Fit-In or not).
 convert -size 5000x5000 xc:'#e01010' -quality 90 "$work/photo.jpg" || fail "could not make the photo"
 
-# The last core this test may use, shared by the program and two busy loops.
-core=$(taskset -pc $$ | sed 's/.*: //; s/.*[,-]//')
-busy=()
-for _ in 1 2; do
-    taskset -c "$core" sh -c 'while :; do :; done' &
-    busy+=($!)
-done
-trap 'kill_own "${busy[@]}"; cleanup' EXIT
-
+busy_core
 settings="$HOME/.local/share/Brackwell/Quillora.ini"
 
 # True once the photo's red covers a part of the screen (the document window at its first size).
@@ -53,12 +45,6 @@ _app_idle() {
         after=$(_cpu_ticks) || return 1
         [ "$after" = "$before" ] || return 1
     done
-}
-
-ends_cleanly() {
-    wait_gone || fail "$1: the program is still running after the exit"
-    [ "$app_status" = 0 ] || fail "$1: the program ended with status $app_status"
-    grep -q '^\[Options\]' "$settings" 2>/dev/null || fail "$1: the settings were not written at the exit"
 }
 
 for round in $(seq "$rounds"); do
