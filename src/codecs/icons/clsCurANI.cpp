@@ -39,26 +39,95 @@ uint8_t ClampRate(uint32_t v) {
 
 // ---- the loaded animation -----------------------------------------------------------------------
 
+namespace {
+
+// The entry of a frame's icon data that the drawing at cx x cy shows: the image nearest to that
+// size, the deeper one among equals, of those the icon reader decodes to an image (PNG entries only
+// where the session decodes them). Told from the headers alone, so that nothing is decoded to
+// choose; -1 when no entry gives an image.
+int16_t EntryToDraw(std::span<const uint8_t> inFrame, int32_t cx, int32_t cy) {
+    ICONDIR header;
+    std::vector<ICONDIRENTRY> dir;
+    if (!clsICO::ReadHeaderAndDirectory(inFrame, header, dir) || header.idCount < 1)
+        return -1;
+    int16_t best = -1;
+    int64_t bestDist = 0;
+    int16_t bestBPP = 0;
+    for (size_t i = 0; i < dir.size(); ++i) {
+        const ICONDIRENTRY &de = dir[i];
+        int64_t w = 0, h = 0;
+        int16_t bpp = 0;
+        const clsICO::EntryForm form = clsICO::ClassifyEntry(inFrame, de.dwImageOffset);
+        if (form == clsICO::EntryForm::Bitmap) {
+            gdi::BITMAPINFOHEADER bih;
+            if (!clsICO::ReadInfoHeader(clsICO::EntryBytes(inFrame, de), 0, bih))
+                continue;
+            if (de.bWidth == 0 && de.bHeight == 0 && !(bih.biWidth == 256 && bih.biHeight == 512))
+                continue; // the reader keeps no image of it
+            w = bih.biWidth, h = bih.biHeight / 2, bpp = int16_t(bih.biBitCount);
+            if (w < 1 || h < 1 || bpp < 1)
+                continue;
+        } else if (form == clsICO::EntryForm::PNG && gGdiPlusAvailable) {
+            const int64_t at = int64_t(de.dwImageOffset) + 16;
+            if (de.dwBytesInRes < 24 || int64_t(de.dwImageOffset) + de.dwBytesInRes > int64_t(inFrame.size()))
+                continue;
+            io::ByteReader r(inFrame);
+            r.seek(size_t(at));
+            w = r.u32be(), h = r.u32be();
+            if (r.failed() || w < 8 || w > 256 || h < 8 || h > 256)
+                continue;
+            bpp = int16_t(de.wBitCount);
+        } else {
+            continue;
+        }
+        const int64_t d = std::abs(w - cx) + std::abs(h - cy);
+        if (best < 0 || d < bestDist || (d == bestDist && bpp > bestBPP))
+            best = int16_t(i), bestDist = d, bestBPP = bpp;
+    }
+    return best;
+}
+
+} // namespace
+
 // What loading an animated cursor file gives: its frames' icon data and the frame of every step; a
-// cursor or icon file without animation is one frame drawn at every step.
+// cursor or icon file without animation is one frame drawn at every step. Loading checks every
+// frame as the icon reader checks a file before it decodes anything; a frame's entry is decoded
+// only when a step of it is drawn, and only the entry drawn (a frame may hold 255 entries, each a
+// 256 x 256 picture).
 struct clsCurANI::LoadedCursor {
     bool animated = false;
     std::vector<std::vector<uint8_t>> frames;
     std::vector<int32_t> sequence;
     int32_t steps = 1;
     int32_t decodedFrame = -1;
+    int16_t decodedEntry = -1;
     clsICO ico;
 
-    bool Decode(int32_t inFrame) {
-        if (decodedFrame == inFrame)
-            return true;
-        decodedFrame = -1;
+    static int16_t FrameType(const std::vector<uint8_t> &inData) {
+        return inData.size() > 2 && inData[2] == 2 ? 2 : 1;
+    }
+
+    // The frame's directory and entries pass the icon reader's checks; nothing is decoded.
+    bool Check(int32_t inFrame) {
         const auto &data = frames[size_t(inFrame)];
-        const int16_t type = data.size() > 2 && data[2] == 2 ? 2 : 1;
+        const bool ok = ico.OpenICOBytesEntries(data, FrameType(data), {}, gGdiPlusAvailable);
+        ico.ClearUp();
+        decodedFrame = -1, decodedEntry = -1;
+        return ok;
+    }
+
+    bool Decode(int32_t inFrame, int16_t inEntry) {
+        if (decodedFrame == inFrame && decodedEntry == inEntry)
+            return true;
+        decodedFrame = -1, decodedEntry = -1;
+        const auto &data = frames[size_t(inFrame)];
+        std::vector<bool> wanted(size_t(inEntry) + 1, false);
+        wanted[size_t(inEntry)] = true;
         // PNG images drawn over black keep their colours multiplied by their alpha.
-        if (!ico.OpenICOBytes(data, type, gGdiPlusAvailable, false, false, false, 0x000000))
+        if (!ico.OpenICOBytesEntries(data, FrameType(data), wanted, gGdiPlusAvailable, false, false, false,
+                                     0x000000))
             return false;
-        decodedFrame = inFrame;
+        decodedFrame = inFrame, decodedEntry = inEntry;
         return true;
     }
 
@@ -73,20 +142,11 @@ bool clsCurANI::LoadedCursor::Draw(gdi::HDC inHDC, int32_t inStep, int32_t cx, i
             return false;
         frame = sequence[size_t(inStep)];
     }
-    if (!Decode(frame))
+    const int16_t best = EntryToDraw(frames[size_t(frame)], cx, cy);
+    if (best < 0 || !Decode(frame, best))
         return false;
-    // The image nearest to the size asked, the deeper one among equals.
-    int16_t best = -1;
-    int64_t bestDist = 0;
-    for (int16_t i = 0; i < ico.IconCount(); ++i) {
-        const IconEntryData *e = ico.Entry(i);
-        if (!e || e->Skipped || !e->DIBXOR.DIBhDIB())
-            continue;
-        const int64_t d = std::abs(e->DIBXOR.DIBWidth() - cx) + std::abs(e->DIBXOR.DIBHeight() - cy);
-        if (best < 0 || d < bestDist || (d == bestDist && e->IconBPP > ico.Entry(best)->IconBPP))
-            best = i, bestDist = d;
-    }
-    if (best < 0)
+    const IconEntryData *e = ico.Entry(best);
+    if (!e || e->Skipped || !e->DIBXOR.DIBhDIB())
         return false;
     return DrawIconEntryAsPlatform(ico, best, inHDC, cx, cy, inBrush, inFlag & DI_MASK, inFlag & DI_IMAGE);
 }
@@ -98,7 +158,7 @@ std::unique_ptr<clsCurANI::LoadedCursor> clsCurANI::LoadCursorFromBytes(std::spa
         if (f.size() < 6 || (f[2] != 1 && f[2] != 2))
             return nullptr;
         cur->frames.emplace_back(f.begin(), f.end());
-        if (!cur->Decode(0))
+        if (!cur->Check(0))
             return nullptr;
         cur->animated = false;
         cur->steps = 1;
@@ -147,7 +207,7 @@ std::unique_ptr<clsCurANI::LoadedCursor> clsCurANI::LoadCursorFromBytes(std::spa
             cur->sequence[size_t(k)] = k;
     }
     for (int32_t i = 0; i < nFrames; ++i)
-        if (!cur->Decode(i))
+        if (!cur->Check(i))
             return nullptr;
     cur->animated = true;
     return cur;

@@ -15,7 +15,9 @@
 // file's path and reads the file again, except inside a file run (FileRun): there the queries on the
 // run's path answer from the bytes read once, with every bounds check as before, so a loop over a
 // thousand frames reads the file once. Only FrameDraw and the three properties use what OpenANI
-// found. The loaded animation that FrameDraw draws comes from the last GetFrameCount.
+// found. The loaded animation that FrameDraw draws comes from the last GetFrameCount. Loading it
+// checks every frame's directory and entries as the icon reader checks a file before decoding;
+// a frame's image is decoded when a step of it is drawn, and only the entry drawn.
 //
 // Messages go through codecs::ShowMessage; nothing else shows anything.
 #include "codecs/icons/RiffChunks.h"

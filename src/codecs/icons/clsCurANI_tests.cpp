@@ -6,11 +6,17 @@
 
 #include "codecs/basCodecMessage.h"
 #include "codecs/icons/AniWriter.h"
+#include "codecs/icons/IconDrawing.h"
 #include "codecs/icons/basICOaux.h"
 #include "codecs/icons/clsICO.h"
 #include "codecs/icons/clsICO_testkit.h"
+#include "core/basGlobals.h"
+#include "platform/gdi/gdi_testkit.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -440,6 +446,153 @@ TEST_F(AniTest, FileRunReadsOnceAndAnswersAsWithoutIt) {
     Write("run.ani", Riff({Anih(1, 1, 8), FrameList(Frames(1))}));
     EXPECT_EQ(ani.GetGroupCount(p, 0, false), 1);
     EXPECT_FALSE(ani.ExtractFrame(dir.filePath("y.cur"), p, 1, -1));
+}
+
+// Every pixel of two 32-bit pictures of one size.
+bool SamePixels(const clsDIB &a, const clsDIB &b) {
+    if (a.DIBWidth() != b.DIBWidth() || a.DIBHeight() != b.DIBHeight())
+        return false;
+    for (int32_t y = 0; y < a.DIBHeight(); ++y)
+        for (int32_t x = 0; x < a.DIBWidth(); ++x)
+            if (gdi::GetPixel(a.DIBhDC(), x, y) != gdi::GetPixel(b.DIBhDC(), x, y))
+                return false;
+    return true;
+}
+
+// Frames whose directories list 255 legal entries, all but the frame's own 32 x 32 bitmap naming one
+// 256 x 256 PNG (254 pictures of 256 KB a frame from 8 KB of file). Each file opens, counts its
+// steps and draws every step in a child whose resident memory may rise by 32 MB and which is ended
+// after 30 s: decoding every entry of every frame took 66 MB a frame and 0.8 s a frame. Every step
+// shows what the same animation of ordinary one-entry frames shows, pixel for pixel.
+TEST_F(AniTest, FramesOfManyLegalEntriesCostTheEntryDrawn) {
+    const struct Case {
+        const char *name;
+        int32_t frames, entries, bitmapAt;
+    } cases[] = {{"10 frames, the bitmap first", 10, 255, 0},
+                 {"100 frames, the bitmap first", 100, 255, 0},
+                 {"100 frames, the bitmap last", 100, 255, 254},
+                 {"500 frames, the bitmap first", 500, 255, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString many = Write("many.ani", ManyEntryCursor(c.frames, c.entries, c.bitmapAt));
+        const QString plain = Write("plain.ani", ManyEntryCursor(c.frames, 1, 0));
+        ASSERT_LT(QFileInfo(many).size(), int64_t(c.frames) * 9000);
+        clsCurANI reference;
+        ASSERT_EQ(reference.OpenANI(plain), 0);
+        // Drawn at 32 every step and at 48 some; then the rates and the first frame's group 0.
+        auto shownAsOrdinary = [&] {
+            alarm(30);
+            clsCurANI ani;
+            if (ani.OpenANI(many) != 0 || ani.FrameCount() != c.frames || ani.GroupCount() != 1)
+                return false;
+            clsDIB got, want;
+            for (int32_t k = 0; k < c.frames; ++k)
+                for (int32_t side : {32, 48}) {
+                    if (side == 48 && k % 25 != 0)
+                        continue;
+                    int32_t w = side, h = side, rw = side, rh = side;
+                    if (!got.CreateBlankDIB(side, side, 32, kWhite) ||
+                        !want.CreateBlankDIB(side, side, 32, kWhite))
+                        return false;
+                    if (!ani.FrameDraw(got.DIBhDC(), k, clsCurANI::DI_NORMAL, w, h, kWhite) ||
+                        !reference.FrameDraw(want.DIBhDC(), k, clsCurANI::DI_NORMAL, rw, rh, kWhite) ||
+                        !SamePixels(got, want)) {
+                        std::fprintf(stderr, "step %d at %d differs\n", k, side);
+                        return false;
+                    }
+                }
+            std::vector<uint8_t> rates;
+            ani.GetJiffies(many, rates);
+            const QString one = dir.filePath("one.cur");
+            const Bytes frame0 = ManyEntryFile(ManyEntryFirst(0), SolidPng256(), c.entries, c.bitmapAt);
+            return rates == std::vector<uint8_t>(size_t(c.frames), 8) && ani.ExtractFrame(one, many, 0, 0) &&
+                   ReadBytes(one) == SingleEntryOf(frame0, 0);
+        };
+        EXPECT_TRUE(gditest::RunsWithinResident(size_t(32) << 20, shownAsOrdinary));
+    }
+}
+
+// The image an ordinary frame shows is the one the whole frame decoded showed: the nearest to the
+// size drawn, the deeper among equals, the first among equals of one depth, a PNG image where PNG
+// is decoded, at each size, flag and background; the entry is chosen from the headers alone.
+TEST_F(AniTest, OrdinaryFramesShowTheImageTheWholeFrameShowed) {
+    auto bmp = [](int32_t side, int32_t bpp, int32_t color, bool alpha = false) {
+        BmpEntry e;
+        e.w = e.h = side, e.bpp = bpp;
+        e.palette = {color, Rgb(0, 0, 0), Rgb(255, 0, 0), Rgb(0, 255, 0)};
+        e.pixel = [bpp, color](int32_t x, int32_t y) {
+            return bpp <= 8 ? uint32_t((x / 4 + y / 4) % 3) : uint32_t(color + x + 3 * y);
+        };
+        e.alpha = [alpha](int32_t x, int32_t) { return uint8_t(alpha ? 40 + 6 * x : 255); };
+        e.transparent = [](int32_t x, int32_t y) { return x == y; };
+        return Entry(e);
+    };
+    DirEntry png48;
+    png48.w = png48.h = 48, png48.bits = 32;
+    png48.data = PngData(
+        48, 48, [](int32_t x, int32_t y) { return Rgb(5 * x, 5 * y, 90); },
+        [](int32_t x, int32_t) { return uint8_t(x < 8 ? 0 : 5 * x); });
+    DirEntry big = bmp(256, 32, Rgb(10, 20, 30)), lying = bmp(64, 24, Rgb(200, 0, 0));
+    lying.w = lying.h = 0; // states 0 x 0 over a 64 x 64 header: the reader keeps no image of it
+    const struct Case {
+        const char *name;
+        std::vector<DirEntry> entries;
+        uint16_t type;
+    } cases[] = {
+        {"16, 32 and 48 at 24 bits",
+         {bmp(16, 24, Rgb(1, 2, 3)), bmp(32, 24, Rgb(9, 80, 7)), bmp(48, 24, 0x40)},
+         2},
+        {"32 at 4 bits and at 32 bits", {bmp(32, 4, Rgb(0, 0, 255)), bmp(32, 32, Rgb(50, 60, 70), true)}, 2},
+        {"two 32 at 8 bits", {bmp(32, 8, Rgb(255, 255, 0)), bmp(32, 8, Rgb(0, 255, 255))}, 2},
+        {"a PNG of 48 and a bitmap of 16", {bmp(16, 8, Rgb(3, 3, 3)), png48}, 2},
+        {"64 alone, stretched", {bmp(64, 24, Rgb(100, 0, 100))}, 2},
+        {"an icon frame of 1 bit and 32 bits",
+         {bmp(32, 1, Rgb(255, 255, 255)), bmp(48, 32, Rgb(7, 7, 7))},
+         1},
+        {"256 at 32 bits, a skipped entry", {lying, big}, 2},
+    };
+    for (bool decodePNG : {true, false}) {
+        gGdiPlusAvailable = decodePNG;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (decodePNG ? "" : ", PNG not decoded"));
+            const Bytes frame = IconFile(c.type, c.entries);
+            const QString p = Write("o.ani", Riff({Anih(1, 1, 8), FrameList({frame})}));
+            // The whole frame decoded, and its image chosen among the decoded ones.
+            clsICO whole;
+            ASSERT_TRUE(whole.OpenICOBytes(frame, int16_t(c.type), decodePNG, false, false, false, kBlack));
+            ASSERT_EQ(ani.GetFrameCount(p), 1);
+            for (int32_t side : {32, 48}) {
+                int16_t best = -1;
+                int64_t bestDist = 0;
+                for (int16_t i = 0; i < whole.IconCount(); ++i) {
+                    const IconEntryData *e = whole.Entry(i);
+                    if (!e || e->Skipped || !e->DIBXOR.DIBhDIB())
+                        continue;
+                    const int64_t d =
+                        std::abs(e->DIBXOR.DIBWidth() - side) + std::abs(e->DIBXOR.DIBHeight() - side);
+                    if (best < 0 || d < bestDist ||
+                        (d == bestDist && e->IconBPP > whole.Entry(best)->IconBPP))
+                        best = i, bestDist = d;
+                }
+                ASSERT_GE(best, 0);
+                for (int32_t flag : {1, 2, 3})
+                    for (int32_t back : {kWhite, Rgb(0, 128, 255), -1}) {
+                        clsDIB got, want;
+                        ASSERT_TRUE(got.CreateBlankDIB(side, side, 32, Rgb(20, 40, 60)));
+                        ASSERT_TRUE(want.CreateBlankDIB(side, side, 32, Rgb(20, 40, 60)));
+                        int32_t w = side, h = side;
+                        ASSERT_TRUE(ani.FrameDraw(got.DIBhDC(), 0, flag, w, h, back));
+                        const gdi::HBRUSH brush = back >= 0 ? gdi::CreateSolidBrush(gdi::COLORREF(back)) : 0;
+                        ASSERT_TRUE(DrawIconEntryAsPlatform(whole, best, want.DIBhDC(), side, side, brush,
+                                                            flag & 1, flag & 2));
+                        if (brush)
+                            gdi::DeleteObject(brush);
+                        EXPECT_TRUE(SamePixels(got, want)) << side << " " << flag << " " << back;
+                    }
+            }
+        }
+    }
+    gGdiPlusAvailable = true;
 }
 
 } // namespace

@@ -203,8 +203,20 @@ bool clsICO::OpenICOBytes(std::span<const uint8_t> inBytes, int16_t inFileType, 
                    inSpeedRequired, inPNGBgdColor);
 }
 
+bool clsICO::OpenICOBytesEntries(std::span<const uint8_t> inBytes, int16_t inFileType,
+                                 const std::vector<bool> &inDecode, bool inAcceptPNG,
+                                 bool inAlphaInTranspAreaFrom0To255, bool inNoAlphaEffectsForPNG,
+                                 bool inSpeedRequired, int32_t inPNGBgdColor) {
+    if (inFileType != 1 && inFileType != 2)
+        return false;
+    ClearUp();
+    return ReadAll(inBytes, inAcceptPNG, inAlphaInTranspAreaFrom0To255, inNoAlphaEffectsForPNG,
+                   inSpeedRequired, inPNGBgdColor, &inDecode);
+}
+
 bool clsICO::ReadAll(std::span<const uint8_t> inFile, bool inAcceptPNG, bool inAlphaInTranspAreaFrom0To255,
-                     bool inNoAlphaEffectsForPNG, bool inSpeedRequired, int32_t inPNGBgdColor) {
+                     bool inNoAlphaEffectsForPNG, bool inSpeedRequired, int32_t inPNGBgdColor,
+                     const std::vector<bool> *inDecode) {
     bool ok = false;
     try {
         ICONDIR header;
@@ -265,6 +277,10 @@ bool clsICO::ReadAll(std::span<const uint8_t> inFile, bool inAcceptPNG, bool inA
         for (size_t i = 0; i < dir.size(); ++i) {
             m_Entries.push_back(std::make_unique<IconEntryData>());
             IconEntryData &ent = *m_Entries.back();
+            if (inDecode && (i >= inDecode->size() || !(*inDecode)[i])) {
+                ent.Skipped = true; // not asked for
+                continue;
+            }
             bool good;
             if (forms[i] == EntryForm::Bitmap) {
                 good = ReadBitmapEntry(inFile, int32_t(i), ent, stagingDIB, inAlphaInTranspAreaFrom0To255,

@@ -101,6 +101,13 @@ public:
     bool OpenICOBytes(std::span<const uint8_t> inBytes, int16_t inFileType, bool inAcceptPNG,
                       bool inAlphaInTranspAreaFrom0To255 = false, bool inNoAlphaEffectsForPNG = false,
                       bool inSpeedRequired = false, int32_t inPNGBgdColor = 0xFFFFFF);
+    // The same, decoding only the entries that inDecode marks (true at an entry's index); every
+    // check of the whole file runs as in OpenICOBytes, and an entry not marked keeps no image
+    // (Skipped). With nothing marked it is the check alone: true when the file would open.
+    bool OpenICOBytesEntries(std::span<const uint8_t> inBytes, int16_t inFileType,
+                             const std::vector<bool> &inDecode, bool inAcceptPNG,
+                             bool inAlphaInTranspAreaFrom0To255 = false, bool inNoAlphaEffectsForPNG = false,
+                             bool inSpeedRequired = false, int32_t inPNGBgdColor = 0xFFFFFF);
     void RemoveDiscrepancy_Image_v_Mask2(clsDIB &inImage, clsDIB &inMask, bool inBPP01);
 
     // ---- checks before opening (the file's own bytes; the object is left alone) ----------------
@@ -166,8 +173,10 @@ public:
     void ClearUp();
 
 private:
+    // inDecode: the entries to decode (OpenICOBytesEntries); null decodes every entry.
     bool ReadAll(std::span<const uint8_t> inFile, bool inAcceptPNG, bool inAlphaInTranspAreaFrom0To255,
-                 bool inNoAlphaEffectsForPNG, bool inSpeedRequired, int32_t inPNGBgdColor);
+                 bool inNoAlphaEffectsForPNG, bool inSpeedRequired, int32_t inPNGBgdColor,
+                 const std::vector<bool> *inDecode = nullptr);
     bool ReadBitmapEntry(std::span<const uint8_t> inFile, int32_t inIndex, IconEntryData &ent,
                          clsDIB &stagingDIB, bool inAlphaInTranspAreaFrom0To255, bool inSpeedRequired,
                          int64_t &ioPixels);

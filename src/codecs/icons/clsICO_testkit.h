@@ -201,6 +201,72 @@ inline Bytes Riff(const std::vector<Bytes> &chunks, const std::string &form = "A
     return Chunk("RIFF", body.buffer());
 }
 
+// ---- animated cursors of many legal entries -------------------------------------------------------
+// A frame's directory may list up to 255 entries (the byte the group counts read), and every entry
+// may name the same few bytes of one small PNG picture: a legal file of a few kilobytes a frame that
+// holds 255 pictures a frame.
+
+// One 256 x 256 PNG of one colour (some 700 bytes).
+inline Bytes SolidPng256(int32_t inColor = Rgb(30, 120, 200)) {
+    return PngData(
+        256, 256, [inColor](int32_t, int32_t) { return inColor; },
+        [](int32_t, int32_t) { return uint8_t(255); });
+}
+
+// A cursor (type 2, hotspot (hx, hy)) or icon of `entries` entries that all name the one `png`,
+// but for entry `firstAt`, which holds `first` when it has a size.
+inline Bytes ManyEntryFile(const BmpEntry &first, const Bytes &png, int32_t entries, int32_t firstAt = 0,
+                           uint16_t type = 2, uint16_t hx = 3, uint16_t hy = 4) {
+    const bool withFirst = first.w > 0;
+    const Bytes firstData = withFirst ? BitmapData(first) : Bytes{};
+    // The data lies in entry order: the bitmap and the one copy of the PNG (the first PNG entry's).
+    const int32_t pngCarrier = withFirst && firstAt == 0 ? 1 : 0;
+    const int32_t dirEnd = 6 + 16 * entries;
+    const int32_t pngAt = dirEnd + (withFirst && firstAt < pngCarrier ? int32_t(firstData.size()) : 0);
+    std::vector<DirEntry> d;
+    for (int32_t i = 0; i < entries; ++i) {
+        if (withFirst && i == firstAt) {
+            d.push_back(Entry(first, type == 2 ? hx : 1));
+            if (type == 2)
+                d.back().bits = hy;
+            continue;
+        }
+        DirEntry e;
+        e.planes = type == 2 ? hx : 1;
+        e.bits = type == 2 ? hy : 32;
+        e.bytesInRes = int32_t(png.size());
+        e.offset = pngAt;
+        if (i == pngCarrier)
+            e.data = png;
+        d.push_back(e);
+    }
+    return IconFile(type, d);
+}
+
+// The 32 x 32 bitmap of frame k of the cursors below: 24 bits, a colour of its own a frame, a
+// transparent corner.
+inline BmpEntry ManyEntryFirst(int32_t k) {
+    BmpEntry e;
+    e.w = e.h = 32, e.bpp = 24;
+    e.pixel = [k](int32_t x, int32_t y) {
+        return uint32_t(Rgb(7 * k % 256, 255 - 2 * k % 256, (x + y) * 4));
+    };
+    e.transparent = [](int32_t x, int32_t y) { return x + y < 6; };
+    return e;
+}
+
+// An animated cursor of `frames` frames (as many steps, `jiffies` each) of `entries` entries: the
+// frame's own 32 x 32 bitmap at entry `bitmapAt` (none when it is -1), every other entry naming one
+// 256 x 256 PNG. With one entry and the bitmap, an ordinary cursor of the same pictures.
+inline Bytes ManyEntryCursor(int32_t frames, int32_t entries = 255, int32_t bitmapAt = 0,
+                             uint32_t jiffies = 8) {
+    const Bytes png = SolidPng256();
+    std::vector<Bytes> list;
+    for (int32_t k = 0; k < frames; ++k)
+        list.push_back(ManyEntryFile(bitmapAt >= 0 ? ManyEntryFirst(k) : BmpEntry{}, png, entries, bitmapAt));
+    return Riff({Anih(uint32_t(frames), uint32_t(frames), jiffies), FrameList(list)});
+}
+
 inline bool WriteBytes(const QString &path, const Bytes &b) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))

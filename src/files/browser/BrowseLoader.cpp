@@ -493,8 +493,11 @@ bool BrowseLoader::AniRoute(const QString &inFileSpec, clsDIB &inDIB) {
     // The cursor's drawing knows the two standard sides; every other side is drawn at 32.
     if (w != 48)
         w = h = 32;
-    if (cCurANI.OpenANI(inFileSpec) != 0 || !inDIB.CreateBlankDIB(w, h, 32, kWhite))
+    // The cursor loaded by the open above draws (the size query reads only the file's bytes).
+    if (!inDIB.CreateBlankDIB(w, h, 32, kWhite)) {
+        cCurANI.ClearUp();
         return false;
+    }
     const bool ok = cCurANI.FrameDraw(inDIB.DIBhDC(), 0, clsCurANI::DI_NORMAL, w, h, -1);
     cCurANI.ClearUp();
     return ok;

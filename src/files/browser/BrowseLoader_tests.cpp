@@ -622,6 +622,38 @@ TEST_F(BrowseLoaderTest, IconsNamingOneItemThousandsOfTimesCostLittle) {
     EXPECT_EQ(TopRGB(d, 128, 128), 0xC81E28u);
 }
 
+// An animated cursor of 100 frames of 255 legal entries (the frame's own 32 x 32 bitmap, then 254
+// entries naming one 256 x 256 PNG): its tile, full view and slide load in a child whose resident
+// memory may rise by 32 MB and which is ended after 30 s (a tile took 79 s), each the picture of the
+// same cursor of one-entry frames, pixel for pixel.
+TEST_F(BrowseLoaderTest, AnAnimatedCursorOfManyLegalEntriesLoadsAsItsOrdinaryTwin) {
+    const QString many = WriteFile("many.ani", icotest::ManyEntryCursor(100));
+    const QString plain = WriteFile("plain.ani", icotest::ManyEntryCursor(100, 1));
+    auto roads = [&](const QString &path) {
+        clsDIB tile, view, slide;
+        int32_t w = 0, h = 0;
+        std::vector<uint32_t> shown;
+        if (!loader.LoadPicFileToDIBbrowse(path, tile, true) ||
+            !loader.LoadPicFileToDIBbrowse(path, view, false) ||
+            !loader.LoadPicFileToDIBcover(path, slide, 400, 300, w, h))
+            return shown;
+        for (const clsDIB *d : {&tile, &view, &slide}) {
+            shown.push_back(uint32_t(d->DIBWidth()));
+            for (int y = 0; y < d->DIBHeight(); ++y)
+                for (int x = 0; x < d->DIBWidth(); ++x)
+                    shown.push_back(TopRGB(*d, x, y));
+        }
+        return shown;
+    };
+    const std::vector<uint32_t> want = roads(plain);
+    ASSERT_FALSE(want.empty());
+    EXPECT_EQ(want[0], 32u);
+    EXPECT_TRUE(gditest::RunsWithinResident(size_t(32) << 20, [&] {
+        alarm(30);
+        return roads(many) == want;
+    }));
+}
+
 TEST_F(BrowseLoaderTest, TruncatedFilesAndConformanceSuitesNeverCrash) {
     if (!filestest::HaveMagick())
         GTEST_SKIP() << "ImageMagick missing";

@@ -94,9 +94,10 @@ bool frmQvGIFaniImport::ReadANIJiffies(const QString &inFileSpec) {
 // ---- counting and rendering the steps ----------------------------------------------------------------
 
 int16_t frmQvGIFaniImport::CountANIFramesByDrawing(const QString &inFileSpec) {
-    // The loaded cursor decodes every frame when it loads, so step s draws exactly when it lies below
-    // the step count: drawing steps 0 to 127 until one fails counts min(steps, 128), and a cursor
-    // that draws at all 128 (a plain cursor draws whatever step is asked) counts as one.
+    // The loaded cursor checks every frame when it loads (and decodes a frame's image when a step
+    // of it is drawn), so step s draws exactly when it lies below the step count: drawing steps 0 to
+    // 127 until one fails counts min(steps, 128), and a cursor that draws at all 128 (a plain cursor
+    // draws whatever step is asked) counts as one.
     const int32_t n = cANI.GetFrameCount(inFileSpec);
     if (n <= 0)
         return 0;

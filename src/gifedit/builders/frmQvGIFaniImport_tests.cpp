@@ -8,12 +8,16 @@
 #include "app/basQvMainProState.h"
 #include "codecs/icons/clsICO_testkit.h"
 #include "core/basGlobals.h"
+#include "platform/gdi/gdi_testkit.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QFile>
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace giftest {
 namespace {
@@ -512,4 +516,51 @@ TEST_F(ImportTest, ListsFilmStripPaletteClickAndTheHandOver) {
 }
 
 } // namespace
+// A cursor of 100 frames of 255 legal entries (the frame's own 32 x 32 bitmap, then 254 entries
+// naming one 256 x 256 PNG) imports in a child whose resident memory may rise by 64 MB and which is
+// ended after 60 s (decoding every entry took 261 s), as the same cursor of one-entry frames does:
+// its facts, rates, every GIF frame, the film strip and a frame chosen in the list, pixel for pixel.
+// One of 121 such frames is refused for its count.
+TEST_F(ImportTest, ACursorOfManyLegalEntriesImportsAsItsOrdinaryTwin) {
+    const QString many = Write(QStringLiteral("many.ani"), icotest::ManyEntryCursor(100));
+    const QString plain = Write(QStringLiteral("plain.ani"), icotest::ManyEntryCursor(100, 1));
+    const QString tooMany = Write(QStringLiteral("too-many.ani"), icotest::ManyEntryCursor(121));
+    // PNG entries are decoded, as in a session with the graphics library.
+    const bool keptGdiPlus = std::exchange(gGdiPlusAvailable, true);
+    auto shown = [](const ui::PictureBox &box) {
+        return ui::Pictures::ToQImage(box.Image().get()).convertToFormat(QImage::Format_RGB32);
+    };
+    Show(1, [&](frmQvGIFaniImport &w) {
+        auto imported = [&](const QString &path) {
+            Open(w, path);
+            QStringList facts{w.lblANIdata.Caption(), w.lblANI(0).Caption(), w.lblANI(1).Caption()};
+            for (int16_t j : w.FrameJiffies)
+                facts << QString::number(j);
+            std::vector<int32_t> pixels;
+            clsDIB d;
+            for (int16_t f = 1; f <= w.cGIF.FramesCount() && d.CreateBlankDIB(32, 32, 32, 0x808080); ++f) {
+                w.cGIF.FrameDraw(d.DIBhDC(), f, 0, 0, true, false);
+                for (int y = 0; y < 32; ++y)
+                    for (int x = 0; x < 32; ++x)
+                        pixels.push_back(icotest::Px(d, x, y));
+            }
+            w.cboFrameANI.setListIndex(50);
+            return std::tuple{facts, pixels, QList<QImage>{shown(w.picFilm), shown(w.picFrame)}};
+        };
+        const auto want = imported(plain);
+        ASSERT_EQ(w.ImportFrameCount, 100) << Prompts().join('|').toStdString();
+        ASSERT_EQ(std::get<0>(want).value(0),
+                  QStringLiteral("Frame count:  100       Actual frame size:  32 x 32       BPP:  24"));
+        EXPECT_TRUE(gditest::RunsWithinResident(size_t(64) << 20, [&] {
+            alarm(60);
+            if (imported(many) != want)
+                return false;
+            ui::MsgBoxService::ClearLog();
+            Open(w, tooMany);
+            return Prompts() == QStringList{QStringLiteral("Frame count greater than 120")};
+        }));
+    });
+    gGdiPlusAvailable = keptGdiPlus;
+}
+
 } // namespace giftest

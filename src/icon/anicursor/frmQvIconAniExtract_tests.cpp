@@ -10,10 +10,12 @@
 #include "controls/frmDirDialog.h"
 #include "core/basGlobals.h"
 #include "icon/RegisterIconWindows.h"
+#include "platform/gdi/gdi_testkit.h"
 #include "platform/sys/FileIO.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
 #include "platform/ui/forms/Forms.h"
+#include "platform/ui/painting/Pictures.h"
 
 #include <QColor>
 #include <QDir>
@@ -25,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -266,6 +270,48 @@ TEST_F(AniExtract, ExtractOneAndAllAndTheFiftiethCell) {
     EXPECT_TRUE(QFileInfo::exists(out + "/Many_09.cur"));
     EXPECT_TRUE(QFileInfo::exists(out + "/Many_55.cur"));
     EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 55);
+}
+
+// A cursor of 100 frames of 255 legal entries (the frame's own 32 x 32 bitmap, then 254 entries
+// naming one 256 x 256 PNG, 8 KB a frame) opens in a child whose resident memory may rise by 64 MB
+// and which is ended after 60 s (decoding every entry took 77 s), and shows what the same cursor of
+// one-entry frames shows: the labels, the lists, the large view and the film strip, pixel for
+// pixel, at the first frame and after a step.
+TEST_F(AniExtract, ACursorOfManyLegalEntriesOpensAsItsOrdinaryTwin) {
+    const QString many = gDataFolder + "many.ani", plain = gDataFolder + "plain.ani";
+    ASSERT_TRUE(icotest::WriteBytes(many, icotest::ManyEntryCursor(100)));
+    ASSERT_TRUE(icotest::WriteBytes(plain, icotest::ManyEntryCursor(100, 1)));
+    // PNG entries are decoded, as in a session with the graphics library.
+    const bool keptGdiPlus = std::exchange(gGdiPlusAvailable, true);
+    auto shown = [](const ui::PictureBox &box) {
+        return ui::Pictures::ToQImage(box.Image().get()).convertToFormat(QImage::Format_RGB32);
+    };
+    Run([&](frmQvIconAniExtract &w) {
+        auto state = [&] {
+            QStringList texts;
+            for (const ui::Label *l : {w.lblFrameCount.get(), w.lblSize.get(), w.lblBPP.get(),
+                                       w.lblHotSpot.get(), w.lblCursorInfo.get()})
+                texts << l->Caption();
+            texts << QString::number(w.cboFrame->ListCount()) << QString::number(w.cboGroup->ListCount());
+            return std::pair{texts, QList<QImage>{shown(*w.picFrame), shown(*w.picFilm)}};
+        };
+        auto openAndStep = [&](const QString &path) {
+            ui::DialogService::PushPath(path);
+            w.cmdOpenANI_Click();
+            const auto first = state();
+            w.cmdUpDown_Click(0);
+            return std::pair{first, state()};
+        };
+        const auto want = openAndStep(plain);
+        ASSERT_TRUE(ui::MsgBoxService::Log().empty());
+        ASSERT_EQ(want.first.first.value(0), QStringLiteral("Total frames:  100"));
+        ASSERT_EQ(want.first.first.value(5), QStringLiteral("70"));
+        EXPECT_TRUE(gditest::RunsWithinResident(size_t(64) << 20, [&] {
+            alarm(60);
+            return openAndStep(many) == want && ui::MsgBoxService::Log().empty();
+        }));
+    });
+    gGdiPlusAvailable = keptGdiPlus;
 }
 
 } // namespace

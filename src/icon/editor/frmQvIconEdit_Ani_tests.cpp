@@ -10,11 +10,14 @@
 #include "codecs/icons/clsICO_testkit.h"
 #include "core/basGlobals.h"
 #include "core/basINI.h"
+#include "platform/gdi/gdi_testkit.h"
 #include "platform/sys/FileIO.h"
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/painting/Pictures.h"
 
 #include <QFile>
+
+#include <unistd.h>
 
 using namespace icontest;
 
@@ -555,6 +558,46 @@ TEST_F(AniPanelTest, OpenRefusesAndReadsDamagedTexts) {
     EXPECT_EQ(ed->AniFrameInfo[2].HotSpotX, 5);
     EXPECT_EQ(ed->cboANI(2).ListIndex(), 7);
     EXPECT_EQ(ed->lblANIsize->Caption(), QStringLiteral("Actual: 32 x 32"));
+}
+
+// Cursors of 70 and 100 frames of 255 legal entries (the frame's own 32 x 32 bitmap, then 254
+// entries naming one 256 x 256 PNG) in a child whose resident memory may rise by 64 MB and which is
+// ended after 60 s (decoding every entry took 91 s for the 70): the 70 open as the same cursor of
+// one-entry frames does, every frame's image, mask, depth, rate and hotspot and the film strip
+// alike; the 100 are refused for their count.
+TEST_F(AniPanelTest, CursorsOfManyLegalEntriesOpenAsTheirOrdinaryTwins) {
+    const QString many = temp_.filePath("many.ani"), plain = temp_.filePath("plain.ani"),
+                  tooMany = temp_.filePath("too-many.ani");
+    ASSERT_TRUE(icotest::WriteBytes(many, icotest::ManyEntryCursor(70)));
+    ASSERT_TRUE(icotest::WriteBytes(plain, icotest::ManyEntryCursor(70, 1)));
+    ASSERT_TRUE(icotest::WriteBytes(tooMany, icotest::ManyEntryCursor(100)));
+    // PNG entries are decoded, as in a session with the graphics library.
+    const bool keptGdiPlus = std::exchange(gGdiPlusAvailable, true);
+    auto image = [](const gdi::PicturePtr &p) {
+        return ui::Pictures::ToQImage(p.get()).convertToFormat(QImage::Format_RGB32);
+    };
+    auto panel = [&] {
+        QList<QImage> pictures{image(ed->picFilm->Image())};
+        QStringList facts;
+        for (int k = 1; k <= ed->AniFrameCount(); ++k) {
+            pictures << image(ed->AniFrameImage[size_t(k)]) << image(ed->AniFrameMask[size_t(k)]);
+            const auto &r = ed->AniFrameInfo[size_t(k - 1)];
+            facts << QStringLiteral("%1 %2 %3 %4").arg(r.BPP).arg(r.Jiffies).arg(r.HotSpotX).arg(r.HotSpotY);
+        }
+        return std::pair{facts, pictures};
+    };
+    ASSERT_TRUE(ed->OpenANIFile(plain)) << LastPrompt().toStdString();
+    const auto want = panel();
+    ASSERT_EQ(want.first.size(), 70);
+    EXPECT_EQ(want.first[0], QStringLiteral("24 8 3 4"));
+    EXPECT_TRUE(gditest::RunsWithinResident(size_t(64) << 20, [&] {
+        alarm(60);
+        if (!ed->OpenANIFile(many) || panel() != want || ed->AniFileSpec != many)
+            return false;
+        ui::MsgBoxService::ClearLog();
+        return !ed->OpenANIFile(tooMany) && LastPrompt() == QStringLiteral("Frame count in excess of 70");
+    }));
+    gGdiPlusAvailable = keptGdiPlus;
 }
 
 TEST(AniFindHexPattern, FirstMatchToTheLastByte) {
