@@ -16,6 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../../scripts/xvfb-session.sh"
 . "$here/../../document/document_xvfb.sh"
 . "$here/../icon_xvfb.sh"
+. "$here/libext_xvfb.sh"
 require_tools Xvfb xdotool convert import icotool python3 x86_64-w64-mingw32-windres x86_64-w64-mingw32-ld
 start_private_session
 trap cleanup EXIT
@@ -39,29 +40,7 @@ many="$work/many/many.dll"
 start_program
 open_icon "$work/quarters.ico"
 
-editor_keys alt+x e
-win=$(wait_window '^Library Icon Extractor$') || fail "the library extractor did not open"
-wait_settled "$win" && focus_window "$win" || fail "the library extractor does not take the keyboard"
-eval "$(xdotool getwindowgeometry --shell "$win")"
-shot_no=0
-keep_shot() {
-    shoot
-    shot_no=$((shot_no + 1))
-    [ -n "$keep" ] && cp "$work/shot.png" "$keep-$shot_no.png"
-}
-# Rows of text in the item list (x 318..618, y 84..328 of the window): dark pixels counted across
-# each screen row, runs of rows with ink counted as lines; the highlighted row counts as one.
-list_lines() {
-    convert "$work/shot.png" -crop 280x236+$((X + 320))+$((Y + 86)) +repage -colorspace gray \
-        -threshold 60% -negate -scale '1x236!' -threshold 0 -depth 8 txt:- 2>/dev/null |
-        awk 'NR > 1 { ink = ($0 ~ /white|FFFFFF|255,255,255/) } NR > 1 && ink && !was { n++ } NR > 1 { was = ink } END { print n + 0 }'
-}
-lines_are() { shoot && lines=$(list_lines) && [ "$lines" = "$1" ]; }
-# The message boxes on show (titled as the program, as its main window is too).
-messages() {
-    xdotool search --onlyvisible --name '^Quillora$' 2>/dev/null | grep -vx "$main"
-}
-_message_shown() { messages | head -n1 | grep .; }
+open_library_extractor
 
 # Open - Groups with the good library.
 click_at $((X + 66)) $((Y + 19))
@@ -72,14 +51,7 @@ keep_shot
 # Open - Groups with the library of 4096 entries: one message, and the good library stays.
 click_at $((X + 66)) $((Y + 19))
 answer_file_dialog "Open" "$many"
-box=$(wait_until _message_shown) || fail "no message for the group of 4096 entries"
-wait_settled "$box" && focus_window "$box" || fail "the message does not take the keyboard"
-wait_screen_still || fail "the screen does not stand still with the message"
-keep_shot
-xdotool key --clearmodifiers Return
-wait_window_gone "$box" || fail "the message stays open"
-wait_screen_still || fail "the screen does not stand still after the message"
-[ -z "$(messages)" ] || fail "a second message"
+message_box "for the group of 4096 entries"
 keep_shot
 lines=$(list_lines)
 [ "$lines" = 2 ] || fail "after the many-entry library the list holds $lines lines, not the good library's 2"
