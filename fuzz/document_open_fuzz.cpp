@@ -34,6 +34,9 @@ frmQuillora &Document() {
         auto *d = dynamic_cast<frmQuillora *>(ShowDocumentInSlot(AllocDocumentSlot(), QStringLiteral("doc")));
         if (!d || d->Viewport.DIB.DIBWidth() != 8)
             std::abort();
+        // The blank picture counts as unchanged: every open goes to the readers without the
+        // question about a changed picture.
+        d->MarkDirty(false);
         // The window goes before the program's other objects do, as when the program closes.
         std::atexit([] {
             for (ui::Form *f : ui::Forms::All())

@@ -17,6 +17,7 @@
 #include "codecs/icons/basICOaux.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
+#include "platform/sys/EventPump.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
@@ -27,8 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-}
+namespace {}
 
 frmQuillora::frmQuillora()
     : Viewport(*this, QStringLiteral("Viewport")), picAuto(*this, QStringLiteral("picAuto")),
@@ -260,6 +260,7 @@ void frmQuillora::CreateBlankImage() {
     }
     ResetZoomToActualSize();
     Viewport.DIB.CreateBlankDIB(gImageWidth, gImageHeight, 32, 0xFFFFFF, false);
+    newPictureShown();
     Info.LoadedWidth = Info.CurrentWidth = gImageWidth;
     Info.LoadedHeight = Info.CurrentHeight = gImageHeight;
     Info.FileSpec = QStringLiteral("Untitled_") + Tag();
@@ -295,6 +296,10 @@ void frmQuillora::ClearDocumentImage() {
 }
 
 void frmQuillora::CommitFloatingRegion() {
+    // The commands put down what floats before they go on; a stroke or drag still held is work of
+    // the same kind: it ends first as its release would end it (a region being moved lands where
+    // the pointer is, then is put down).
+    Viewport.FinishGestureInFlight();
     IMainWindowHost &host = MainWindowHost();
     if (Viewport.RegionMoveReady()) {
         if (Viewport.RegionPastedOrMoved()) {
@@ -344,7 +349,34 @@ bool frmQuillora::SettleUnsavedWork() {
 
 bool frmQuillora::MayLeavePicture() {
     const bool pending = SettleUnsavedWork();
-    return !(pending || IsImageChanged()) || AskSaveCurr();
+    if ((pending || IsImageChanged()) && !AskSaveCurr())
+        return false;
+    // The command that asked may go on to replace the picture through a road that asks too (a
+    // load): the answer holds for it, for this picture, until the command has returned.
+    const uint64_t number = leaveGrant_.number + 1;
+    leaveGrant_ = LeaveGrant{true, sys::LoopDepth(), pictureSerial_, number};
+    WhenHandlersReturn([this, number] {
+        if (leaveGrant_.number == number)
+            leaveGrant_.given = false;
+    });
+    return true;
+}
+
+bool frmQuillora::MayReplacePicture() {
+    if (leaveGrant_.given && leaveGrant_.depth == sys::LoopDepth() && leaveGrant_.picture == pictureSerial_)
+        return true;
+    return MayLeavePicture();
+}
+
+bool frmQuillora::AfterWorkOnPicture(std::function<void()> act, std::function<void()> ifGone) {
+    return AfterWorkBeneath(
+        [this, picture = pictureSerial_, act = std::move(act), ifGone] {
+            if (pictureSerial_ == picture)
+                act();
+            else if (ifGone)
+                ifGone();
+        },
+        ifGone);
 }
 
 bool frmQuillora::AskSaveCurr() {

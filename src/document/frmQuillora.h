@@ -124,6 +124,14 @@ public:
     // user said Yes to the question about it. Every road that would leave or replace the picture
     // asks here.
     bool MayLeavePicture();
+    // The question of the one place that puts another picture in this one's place (a load, the
+    // blank picture of File > New): MayLeavePicture, unless the command that runs now has had its
+    // Yes (or found nothing unsaved) for this very picture already, so that a caller that asked
+    // before its open dialog is not asked twice and a caller that asked nothing (the toolbar, the
+    // file browser, a hand-over) cannot skip it.
+    bool MayReplacePicture();
+    // Counts the pictures this window has shown: a load, a blank picture, a pasted new image.
+    uint64_t PictureSerial() const { return pictureSerial_; }
     void UpdateSizeStatus();
     int16_t Slot() const { return int16_t(Tag().toInt()); }
 
@@ -582,6 +590,23 @@ private:
     void DeleteHandOverFile(const QString &inFile);
     // The open-file dispatcher's work; LoadOpenFile holds the document busy around it.
     bool loadOpenFileWork(const QString &inFileSpec, int16_t inType, bool inUpdateFileHistory);
+    // A picture other than the one shown before is in the window (see PictureSerial).
+    void newPictureShown() { ++pictureSerial_; }
+    // For a command chosen while work of the program yields beneath it: Form::AfterWorkBeneath,
+    // and the command runs only while the window still shows the picture it was chosen on;
+    // otherwise IF_GONE runs (it must not touch this window), when given.
+    bool AfterWorkOnPicture(std::function<void()> act, std::function<void()> ifGone = {});
+    // The recent file's road once the path has been read from its list entry.
+    void openRecentFile(const QString &inPath);
+    uint64_t pictureSerial_ = 0;
+    // The leave the user allowed last (MayLeavePicture): for the picture of that serial, at that
+    // loop depth, until the command that asked has returned.
+    struct LeaveGrant {
+        bool given = false;
+        int depth = 0;
+        uint64_t picture = 0;
+        uint64_t number = 0;
+    } leaveGrant_;
     bool firstActivation_ = false;
     bool resizeSkipped_ = false; // a resize arrived while the document was busy
     int32_t savedScrollX_ = 0, savedScrollY_ = 0;

@@ -2,8 +2,8 @@
 // whole image), Cut && Copy, and the pastes: into a document without an image, into a new window,
 // or as a floating region over the image, opaque, with one colour transparent, or translucent.
 // Pictures travel through the desktop's clipboard, so other programs exchange them with ours.
-#include "document/frmQuillora.h"
 #include "core/ProgramText.h"
+#include "document/frmQuillora.h"
 
 #include "app/IMainWindowHost.h"
 #include "app/IMenuHost.h"
@@ -300,6 +300,7 @@ void frmQuillora::PasteFromClipboard(int16_t inMode) {
     }
 
     // ---- a new or replaced image: the record as for a new image ------------------------------------
+    newPictureShown();
     const int32_t bpp = Viewport.DIB.BPPperActualDIB(Viewport.DIB, false);
     Details.LoadedBPP = bpp;
     Info = DocumentInfo{};

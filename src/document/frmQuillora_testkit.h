@@ -171,11 +171,15 @@ protected:
         DocumentWindow *w = ShowDocumentInSlot(slot, caption.isNull() ? QStringLiteral("doc") : caption);
         return dynamic_cast<frmQuillora *>(w);
     }
-    // A loaded, unshown document window to call the dispatcher on.
+    // A loaded, unshown document window to call the dispatcher on: its blank picture counts as
+    // unchanged, so the load's question about a changed picture does not come.
     frmQuillora *Blank() {
         gImageWidth = 8;
         gImageHeight = 8;
-        return Open(4);
+        frmQuillora *doc = Open(4);
+        if (doc)
+            doc->MarkDirty(false);
+        return doc;
     }
     QString saveImage(const QString &name, const QImage &img, const char *format) {
         const QString p = gDataFolder + name;

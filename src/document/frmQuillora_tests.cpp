@@ -1038,3 +1038,342 @@ TEST_F(DocumentTest, AnimationBuildersOpenTheirSavedFileInTheEditor) {
         EXPECT_TRUE(edited.isEmpty());
     }
 }
+
+namespace {
+const QString kExitAsk =
+    QStringLiteral("Changes to one or more files have not been saved yet.\r\nProceed to exit program?");
+const QString kCloseAllAsk =
+    QStringLiteral("Changes to one or more files have not been saved yet.\r\nProceed to close all windows?");
+
+// The document windows loaded now (with no main window CountOpenDocuments counts none).
+int LoadedDocuments() {
+    int n = 0;
+    for (const auto &w : gDocWindows)
+        n += w && w->IsLoaded() ? 1 : 0;
+    return n;
+}
+
+// Runs Effects > Brighten on the document with CHOOSE queued behind it, as keys pressed at once
+// after F3 arrive: the command's first yield (its undo step being written) runs CHOOSE, so what
+// CHOOSE picks waits for the work. The queued acts have all run when this returns.
+void ChooseDuringBrighten(frmQuillora *doc, const std::function<void()> &choose) {
+    doc->UndoStore.yield = [] { ui::DoEvents(); };
+    bool inPump = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] {
+            inPump = sys::InPump();
+            choose();
+        },
+        Qt::QueuedConnection);
+    doc->mnuEffectsBrightenSub_Click(0);
+    EXPECT_TRUE(inPump) << "the command did not yield";
+    if (doc->IsLoaded())
+        doc->UndoStore.yield = nullptr;
+    for (int i = 0; i < 8; ++i)
+        QCoreApplication::processEvents();
+}
+} // namespace
+
+// Whatever road brings another picture (a load from any caller, the toolbar's New and Open in the
+// single-document mode), a changed picture goes only after the question; No keeps it whole, and a
+// command that asked first (before its open dialog) is not asked twice.
+TEST_F(DocumentTest, AChangedPictureIsReplacedOnlyAfterTheQuestionOnEveryRoad) {
+    const QString p = saveImage(QStringLiteral("first.png"), doctest::Picture(60, 40), "PNG");
+    const QString q = saveImage(QStringLiteral("second.png"), doctest::Picture(20, 10), "PNG");
+    WindowRegistry::setOpenDialog([&](const QString &) { return q; });
+    struct Road {
+        const char *name;
+        bool sdi;
+        std::function<void(frmQuillora *)> run;
+        int questionsAfterYes; // the single-document New asks "Switch back to MDI?" as well
+    };
+    const Road roads[] = {
+        {"a load asked for by another window (the browser's click)", false,
+         [&](frmQuillora *d) { d->LoadOpenFile(q, 1); }, 1},
+        {"the toolbar's Open", true, [](frmQuillora *d) { d->doFileOpen(); }, 1},
+        {"the toolbar's New", true, [](frmQuillora *d) { d->doFileNew(); }, 2},
+        {"File > Open", true, [](frmQuillora *d) { d->mnuFileSub_Click(1); }, 1},
+        {"File > Open In Existing Window", false, [](frmQuillora *d) { d->mnuFileSub_Click(2); }, 1},
+    };
+    for (const Road &r : roads) {
+        SCOPED_TRACE(r.name);
+        gSDIOnly = r.sdi ? -1 : 0;
+        frmQuillora *doc = Open(3, p);
+        ASSERT_TRUE(doc && doc->IsLoaded());
+        doc->mnuEffectsBrightenSub_Click(0);
+        ASSERT_TRUE(doc->IsImageChanged());
+        const uint32_t brightened = PixelAt(doc->Viewport.DIB, 30, 30);
+        const int16_t undo = doc->UndoStore.UndoIndex();
+
+        ui::MsgBoxService::ClearLog();
+        ui::MsgBoxService::PushAnswer(ui::vbNo);
+        r.run(doc);
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{kAsk});
+        EXPECT_EQ(doc->Info.FileSpec, p);
+        EXPECT_EQ(doc->Viewport.DIB.DIBWidth(), 60);
+        EXPECT_EQ(PixelAt(doc->Viewport.DIB, 30, 30), brightened);
+        EXPECT_TRUE(doc->IsImageChanged());
+        EXPECT_EQ(doc->UndoStore.UndoIndex(), undo) << "the change can still be undone";
+
+        ui::MsgBoxService::ClearLog();
+        ui::MsgBoxService::PushAnswer(ui::vbYes);
+        if (r.questionsAfterYes == 2)
+            ui::MsgBoxService::PushAnswer(ui::vbNo); // stay in the single-document mode
+        r.run(doc);
+        EXPECT_EQ(ui::MsgBoxService::PendingAnswers(), 0u);
+        EXPECT_EQ(ui::MsgBoxService::Prompts().size(), r.questionsAfterYes)
+            << ui::MsgBoxService::Prompts().join('|').toStdString();
+        EXPECT_EQ(ui::MsgBoxService::Prompts().value(0), kAsk);
+        EXPECT_NE(doc->Info.FileSpec, p) << "Yes let another picture in";
+        gClosingAll = -1;
+        doc->Unload();
+        gClosingAll = 0;
+    }
+    gSDIOnly = 0;
+}
+
+// A stroke or shape still held while a command that keeps the picture runs (opening another
+// window, a save, a tool change, an image command, a window that takes the pointer) is finished as
+// its release would finish it: it is in the picture, one undo step, and the document is changed;
+// the button, still held, draws nothing more, and Undo takes the stroke back.
+TEST_F(DocumentTest, AStrokeStillHeldSurvivesTheCommandsThatKeepThePicture) {
+    constexpr int32_t kBlack = 0x000000, kBlue = 0xFF0000;
+    struct Tool {
+        const char *name;
+        int32_t op;
+        QPointF press;
+        std::vector<QPointF> moves;
+        QPoint inked;
+    };
+    const Tool tools[] = {
+        {"brush", 0, {10, 30}, {{30, 30}, {50, 30}}, {40, 30}},
+        {"filled rectangle", 8, {20, 22}, {{35, 30}, {50, 36}}, {35, 30}},
+        {"oval", 9, {20, 22}, {{35, 30}, {50, 38}}, {35, 22}},
+    };
+    const QString other = saveImage(QStringLiteral("other.png"), doctest::Picture(8, 8), "PNG");
+    struct Road {
+        const char *name;
+        std::function<void(frmQuillora *)> run;
+        bool brightens = false; // an undo step of its own after the stroke's
+    };
+    const Road roads[] = {
+        {"File > Open (a new window)",
+         [&](frmQuillora *d) {
+             WindowRegistry::setOpenDialog([](const QString &) { return QString(); });
+             d->mnuFile_Click();
+             d->mnuFileSub_Click(1);
+         }},
+        {"File > New (a new window)",
+         [](frmQuillora *d) {
+             StandIn("frmQvSizeOfNew", [] { gCancelFlag = -1; });
+             d->mnuFileSub_Click(0);
+         }},
+        {"the Save As submenu", [](frmQuillora *d) { d->mnuFileSub_Click(6); }},
+        {"a save", [](frmQuillora *d) { d->Saver(); }},
+        {"Icon Editor > Invoke", [](frmQuillora *d) { d->mnuIconEditorSub_Click(0); }},
+        {"a recent file (a new window)",
+         [&](frmQuillora *d) {
+             host.history[0][0] = other;
+             d->mnuFileHistory(1).setCaption(QStringLiteral("&1 ") + other);
+             d->mnuFileHistory_Click(1);
+         }},
+        {"another tool", [](frmQuillora *d) { d->Viewport.setCanvasOp(4); }},
+        {"Effects > Brighten", [](frmQuillora *d) { d->mnuEffectsBrightenSub_Click(0); }, true},
+        {"a modal window opening", [](frmQuillora *) { const sys::NestedLoop modal; }},
+    };
+    StandIn("frmQvIconEdit", nullptr);
+    const QString p = saveImage(QStringLiteral("keep.png"), doctest::Picture(60, 40), "PNG");
+    for (const Tool &t : tools)
+        for (const Road &r : roads) {
+            SCOPED_TRACE(testing::Message() << t.name << ", " << r.name);
+            frmQuillora *doc = Open(3, p);
+            ASSERT_TRUE(doc && doc->IsLoaded());
+            ucViewport &v = doc->Viewport;
+            v.setCanvasOp(t.op);
+            v.setColorToUse(kBlack);
+            v.setBrushSize(3);
+            ASSERT_FALSE(doc->IsImageChanged());
+            const int16_t before = doc->UndoStore.UndoIndex();
+            v.picDisp_MouseDown(1, 0, float(t.press.x()), float(t.press.y()));
+            for (const QPointF &m : t.moves)
+                v.picDisp_MouseMove(1, 0, float(m.x()), float(m.y()));
+            ASSERT_EQ(doctest::Get(v.DIB, t.inked.x(), t.inked.y()), kBlue) << "not in the picture yet";
+
+            r.run(doc);
+            ASSERT_TRUE(doc->IsLoaded());
+            EXPECT_FALSE(v.GestureInFlight());
+            EXPECT_EQ(doc->UndoStore.UndoIndex(), before + (r.brightens ? 2 : 1));
+            EXPECT_TRUE(doc->IsImageChanged());
+            if (r.brightens)
+                doc->mnuEditUndo_Click(); // the brighten's step: the stroke's is beneath it
+            EXPECT_EQ(doctest::Get(v.DIB, t.inked.x(), t.inked.y()), kBlack)
+                << "the stroke is in the picture";
+
+            // The button, still held, moves on and goes up: nothing more is drawn.
+            const int16_t after = doc->UndoStore.UndoIndex();
+            v.picDisp_MouseMove(1, 0, 55, 5);
+            v.picDisp_MouseUp(1, 0, 55, 5);
+            EXPECT_EQ(doc->UndoStore.UndoIndex(), after);
+            while (doc->UndoStore.UndoIndex() > before)
+                doc->mnuEditUndo_Click();
+            EXPECT_EQ(doctest::Get(v.DIB, t.inked.x(), t.inked.y()), kBlue) << "undone";
+
+            for (frmQuillora *d = NewestDocument(nullptr); d; d = NewestDocument(nullptr)) {
+                gClosingAll = -1;
+                d->Unload();
+                gClosingAll = 0;
+            }
+        }
+}
+
+// A press whose release never reached the canvas (a window took the pointer meanwhile): the next
+// motion, with the button up, ends the stroke as its release would have, at the last place reported.
+TEST_F(DocumentTest, AStrokeWhoseReleaseWentElsewhereIsKept) {
+    const QString p = saveImage(QStringLiteral("lost.png"), doctest::Picture(60, 40), "PNG");
+    frmQuillora *doc = Open(3, p);
+    ASSERT_TRUE(doc && doc->IsLoaded());
+    ucViewport &v = doc->Viewport;
+    v.setCanvasOp(0);
+    v.setColorToUse(0);
+    v.setBrushSize(3);
+    const int16_t before = doc->UndoStore.UndoIndex();
+    v.picDisp_MouseDown(1, 0, 10, 30);
+    v.picDisp_MouseMove(1, 0, 50, 30);
+    v.picDisp_MouseMove(0, 0, 58, 36);
+    EXPECT_FALSE(v.GestureInFlight());
+    EXPECT_EQ(doctest::Get(v.DIB, 40, 30), 0);
+    EXPECT_EQ(doctest::Get(v.DIB, 56, 35), 0xFF0000) << "the motion without the button drew nothing";
+    EXPECT_EQ(doc->UndoStore.UndoIndex(), before + 1);
+    EXPECT_TRUE(doc->IsImageChanged());
+}
+
+// Exits and closes chosen together while a command works: once one exit is answered Yes the
+// program ends without asking again; a No leaves nothing behind that ends the program or skips a
+// later question.
+TEST_F(DocumentTest, ExitsChosenTogetherAskOnceAndANoLeavesNothingBehind) {
+    const QString p = saveImage(QStringLiteral("exits.png"), doctest::Picture(60, 40), "PNG");
+    struct Case {
+        const char *name;
+        std::function<void(frmQuillora *)> second;
+        std::vector<int16_t> answers;
+        QStringList asked;
+        int exits;
+    };
+    const Case cases[] = {
+        {"exit Yes, exit", [](frmQuillora *d) { d->mnuFileExit_Click(); }, {ui::vbYes}, {kExitAsk}, 1},
+        {"exit Yes, close all",
+         [](frmQuillora *d) { d->mnuFileCloseAll_Click(); },
+         {ui::vbYes},
+         {kExitAsk},
+         1},
+        {"exit No, exit Yes",
+         [](frmQuillora *d) { d->mnuFileExit_Click(); },
+         {ui::vbNo, ui::vbYes},
+         {kExitAsk, kExitAsk},
+         1},
+        {"exit No, close all No",
+         [](frmQuillora *d) { d->mnuFileCloseAll_Click(); },
+         {ui::vbNo, ui::vbNo},
+         {kExitAsk, kCloseAllAsk},
+         0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmQuillora *doc = Open(3, p);
+        ASSERT_TRUE(doc && doc->IsLoaded());
+        host.exits = 0;
+        ui::MsgBoxService::ClearLog();
+        for (const int16_t a : c.answers)
+            ui::MsgBoxService::PushAnswer(a);
+        ChooseDuringBrighten(doc, [&] {
+            doc->mnuFileExit_Click();
+            c.second(doc);
+        });
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), c.asked);
+        EXPECT_EQ(ui::MsgBoxService::PendingAnswers(), 0u);
+        EXPECT_EQ(host.exits, c.exits);
+        EXPECT_TRUE(doc->IsLoaded()) << "the exit takes the windows, not Close All";
+        if (c.exits == 0) {
+            // Nothing left set: the next close asks.
+            EXPECT_EQ(gClosingAll, 0);
+            ui::MsgBoxService::ClearLog();
+            ui::MsgBoxService::PushAnswer(ui::vbNo);
+            doc->mnuFileCloseCurrent_Click();
+            EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{kAsk});
+            EXPECT_TRUE(doc->IsLoaded());
+        }
+        gClosingAll = -1;
+        doc->Unload();
+        gClosingAll = 0;
+    }
+}
+
+// Commands chosen together while a command works act on the picture they were chosen on: a close
+// of a window that has closed meanwhile, or that shows another picture now, is dropped; an open
+// chosen on such a window still opens the file the user picks, in a window of its own.
+TEST_F(DocumentTest, WaitingCommandsActOnThePictureTheyWereChosenOn) {
+    const QString p = saveImage(QStringLiteral("chosen.png"), doctest::Picture(60, 40), "PNG");
+    const QString picked = saveImage(QStringLiteral("picked.png"), doctest::Picture(20, 10), "PNG");
+    const QString recent = saveImage(QStringLiteral("recent.png"), doctest::Picture(30, 16), "PNG");
+    WindowRegistry::setOpenDialog([&](const QString &) { return picked; });
+    struct Case {
+        const char *name;
+        std::function<void(frmQuillora *)> choose;
+        QString open; // the file open afterwards, in one window
+    };
+    const Case cases[] = {
+        {"close, open in existing window",
+         [](frmQuillora *d) {
+             d->mnuFileCloseCurrent_Click();
+             d->mnuFileSub_Click(2);
+         },
+         picked},
+        {"close, recent file, close",
+         [&](frmQuillora *d) {
+             host.history[0][0] = recent;
+             d->mnuFileHistory(1).setCaption(QStringLiteral("&1 ") + recent);
+             d->mnuFileCloseCurrent_Click();
+             d->mnuFileHistory_Click(1);
+             d->mnuFileCloseCurrent_Click();
+         },
+         recent},
+        {"close, open, close",
+         [](frmQuillora *d) {
+             d->mnuFileCloseCurrent_Click();
+             d->mnuFileSub_Click(1);
+             d->mnuFileCloseCurrent_Click();
+         },
+         picked},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmQuillora *doc = Open(3, p);
+        ASSERT_TRUE(doc && doc->IsLoaded());
+        ui::MsgBoxService::ClearLog();
+        ui::MsgBoxService::PushAnswer(ui::vbYes); // the close's question about the brightened picture
+        ChooseDuringBrighten(doc, [&] { c.choose(doc); });
+        EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{kAsk});
+        ASSERT_EQ(LoadedDocuments(), 1);
+        frmQuillora *shown = NewestDocument(nullptr);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->Info.FileSpec, c.open);
+        gClosingAll = -1;
+        shown->Unload();
+        gClosingAll = 0;
+    }
+    // The same commands on a picture that stays: they act on it.
+    frmQuillora *doc = Open(3, p);
+    ui::MsgBoxService::ClearLog();
+    ui::MsgBoxService::PushAnswers({ui::vbNo, ui::vbYes});
+    ChooseDuringBrighten(doc, [&] {
+        doc->mnuFileCloseCurrent_Click();
+        doc->mnuFileSub_Click(2);
+    });
+    EXPECT_EQ(ui::MsgBoxService::Prompts(), (QStringList{kAsk, kAsk}));
+    EXPECT_EQ(doc->Info.FileSpec, picked);
+    EXPECT_EQ(LoadedDocuments(), 1);
+    gClosingAll = -1;
+    doc->Unload();
+    gClosingAll = 0;
+}

@@ -4,9 +4,11 @@
 
 #include "viewport/tools/ToolEngine.h"
 
+#include "platform/sys/EventPump.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Twips.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -91,6 +93,7 @@ ucViewport::ucViewport(ui::Container &parent, const QString &name)
 }
 
 ucViewport::~ucViewport() {
+    forgetHeld();
     StopMarchingAnts();
     dispHasPicture_ = false;
     for (clsDIB *d : {&DIB, &ScratchDIB2, &DIBsnap, &DIBregion, &DIBmask, &ScratchDIB, &DIBGlass,
@@ -288,8 +291,10 @@ void ucViewport::picDisp_MouseDown(int16_t Button, int16_t Shift, float X, float
     if (!Enabled())
         return;
     beginGesture(kOnView, Button, Shift, X, Y);
-    if (ViewportTool *t = tool(canvasOp_))
+    if (ViewportTool *t = tool(canvasOp_)) {
+        const HandlerRunning running(toolHandlersRunning_);
         t->MouseDown(*this, Button, Shift, X, Y);
+    }
 }
 
 void ucViewport::MoveRulerMarkers(float X, float Y) {
@@ -308,6 +313,7 @@ void ucViewport::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, float
         return;
     followGesture(kOnView, Button, Shift, X, Y);
     if (ViewportTool *t = tool(canvasOp_)) {
+        const HandlerRunning running(toolHandlersRunning_);
         t->MouseMove(*this, Button, Shift, X, Y);
         return;
     }
@@ -324,9 +330,46 @@ void ucViewport::picDisp_MouseUp(int16_t Button, int16_t Shift, float X, float Y
 
 // ---- the gesture in flight ------------------------------------------------------------------------
 
+namespace {
+// The canvases whose button is held: a modal window, a message box or a menu that opens meanwhile
+// takes the release from them, so they finish their gestures as it opens.
+std::vector<ucViewport *> &canvasesHeld() {
+    static std::vector<ucViewport *> held;
+    return held;
+}
+
+void finishHeldGestures() {
+    // A copy: a release may open a window of its own, or end another canvas.
+    const std::vector<ucViewport *> held = canvasesHeld();
+    for (ucViewport *v : held)
+        if (std::find(canvasesHeld().begin(), canvasesHeld().end(), v) != canvasesHeld().end())
+            v->FinishBeforeNestedLoop();
+}
+} // namespace
+
 void ucViewport::beginGesture(int16_t source, int16_t button, int16_t shift, float x, float y) {
     finishedHeld_ = kNoSource;
     gesture_ = Gesture{true, source, button, shift, x, y};
+    std::vector<ucViewport *> &held = canvasesHeld();
+    if (std::find(held.begin(), held.end(), this) == held.end())
+        held.push_back(this);
+    static const bool hooked = [] {
+        sys::SetBeforeNestedLoop([] { finishHeldGestures(); });
+        return true;
+    }();
+    (void)hooked;
+}
+
+void ucViewport::forgetHeld() {
+    std::vector<ucViewport *> &held = canvasesHeld();
+    held.erase(std::remove(held.begin(), held.end(), this), held.end());
+}
+
+void ucViewport::FinishBeforeNestedLoop() {
+    if (!gesture_.active)
+        forgetHeld();
+    else
+        finishGestureBeforeChange();
 }
 
 void ucViewport::followGesture(int16_t source, int16_t &Button, int16_t Shift, float X, float Y) {
@@ -334,7 +377,13 @@ void ucViewport::followGesture(int16_t source, int16_t &Button, int16_t Shift, f
     if (!held)
         return;
     if (!(Button & gesture_.button)) {
-        // The button is up: its release went elsewhere (a window that opened meanwhile took it).
+        // The button is up: its release went elsewhere (a window that took the pointer meanwhile
+        // got it). What the gesture drew is not lost: it ends as that release would have ended it,
+        // at the last place reported, and this motion is one without a button.
+        if (gesture_.active) {
+            FinishGestureInFlight();
+            Button = 0;
+        }
         gesture_.active = false;
         finishedHeld_ = kNoSource;
     } else if (finishedHeld_ == source) {
@@ -356,7 +405,7 @@ bool ucViewport::endGesture(int16_t source) {
 }
 
 void ucViewport::runViewRelease(int16_t Button, int16_t Shift, float X, float Y) {
-    const ReleaseRunning running(releasesRunning_);
+    const HandlerRunning running(releasesRunning_);
     if (ViewportTool *t = tool(canvasOp_))
         t->MouseUp(*this, Button, Shift, X, Y);
 }
@@ -374,6 +423,11 @@ bool ucViewport::FinishGestureInFlight() {
     return true;
 }
 
+void ucViewport::finishGestureBeforeChange() {
+    if (toolHandlersRunning_ == 0)
+        FinishGestureInFlight();
+}
+
 bool ucViewport::ChangePending() const {
     return releasesRunning_ > 0 || RegionPastedOrMoved() ||
            (PolygonInProgress() && st_.PolygonPointCount >= 2) || BezierInProgress();
@@ -385,13 +439,17 @@ void ucViewport::picDisp_KeyDown(int16_t &KeyCode, int16_t Shift) {
         KeyCode = 0;
         return;
     }
-    if (ViewportTool *t = tool(canvasOp_))
+    if (ViewportTool *t = tool(canvasOp_)) {
+        const HandlerRunning running(toolHandlersRunning_);
         t->KeyDown(*this, KeyCode, Shift);
+    }
 }
 
 void ucViewport::picDisp_KeyUp(int16_t &KeyCode, int16_t Shift) {
-    if (ViewportTool *t = tool(canvasOp_))
+    if (ViewportTool *t = tool(canvasOp_)) {
+        const HandlerRunning running(toolHandlersRunning_);
         t->KeyUp(*this, KeyCode, Shift);
+    }
 }
 
 void ucViewport::picDisp_DblClick() {
@@ -565,11 +623,13 @@ void ucViewport::GetMagnifyGlassSizeInfo(int32_t &inW, int32_t &inH) const {
 }
 
 void ucViewport::setFitInView(int16_t v) {
+    finishGestureBeforeChange();
     ResetViewportToolState();
     fitInView_ = v;
 }
 
 void ucViewport::setFitInEvenIfSmaller(bool v) {
+    finishGestureBeforeChange();
     ResetViewportToolState();
     fitInEvenIfSmaller_ = v;
 }
@@ -589,6 +649,7 @@ void ucViewport::setViewportScreenMode(int32_t v) {
 void ucViewport::setCanvasOp(int32_t v) {
     if (v != 20 && v == canvasOp_)
         return;
+    finishGestureBeforeChange();
     Timer1.setEnabled(false);
     if (canvasOp_ == 18)
         ToggleMagnifyGlass(false);

@@ -448,6 +448,10 @@ public:
     // without a button and its release is dropped, so the tool stays ready for the next press.
     // False when no gesture was in flight.
     bool FinishGestureInFlight();
+    // A nested loop (a modal window, a message box, a menu) is about to take the pointer: a
+    // gesture in flight is finished as its release would finish it, unless its own tool is the
+    // one handling the press, motion or key that opens the loop.
+    void FinishBeforeNestedLoop();
     // A change of the image that the host has not recorded yet: a release still being handled (a
     // pump inside it may run before its change reaches the host), a pasted or moved region still
     // floating, or a polygon with an edge or a Bezier curve in progress, drawn into DIB over its
@@ -565,21 +569,30 @@ private:
     // A motion of a source: the place of its gesture in flight; after a finished one the held
     // button drags nothing (Button becomes 0); without the button the gesture is over.
     void followGesture(int16_t source, int16_t &Button, int16_t Shift, float X, float Y);
-    // Counts a release being handled for as long as it runs (a failure inside it included).
-    struct ReleaseRunning {
-        explicit ReleaseRunning(int32_t &n) : n_(n) { ++n_; }
-        ~ReleaseRunning() { --n_; }
-        ReleaseRunning(const ReleaseRunning &) = delete;
-        ReleaseRunning &operator=(const ReleaseRunning &) = delete;
+    // Counts a handler (a release, a tool's press) for as long as it runs (a failure inside it
+    // included).
+    struct HandlerRunning {
+        explicit HandlerRunning(int32_t &n) : n_(n) { ++n_; }
+        ~HandlerRunning() { --n_; }
+        HandlerRunning(const HandlerRunning &) = delete;
+        HandlerRunning &operator=(const HandlerRunning &) = delete;
         int32_t &n_;
     };
     void runViewRelease(int16_t Button, int16_t Shift, float X, float Y);
     void runGripRelease();
+    // Before the tool or the view changes under a gesture in flight (a command, the palette, the
+    // zoom): the gesture is finished as its release would finish it, so nothing drawn is lost.
+    // A change the gesture's own tool makes while it handles a press, motion or key is its own
+    // business (the glass ends itself on a press).
+    void finishGestureBeforeChange();
+    // Takes this canvas off the list of those whose button is held.
+    void forgetHeld();
 
     Gesture gesture_;
     // The source whose gesture was finished while its button was held (kNoSource: none).
     int16_t finishedHeld_ = kNoSource;
     int32_t releasesRunning_ = 0;
+    int32_t toolHandlersRunning_ = 0; // a tool's press, motion or key handler runs
     ViewportState st_;
     clsDIB DIBGlass;
     std::unique_ptr<CanvasFilterService> canvasFilter_;

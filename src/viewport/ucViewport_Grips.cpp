@@ -337,7 +337,7 @@ void ucViewport::picGrip_MouseUp(int16_t Index, int16_t, int16_t, float, float) 
 void ucViewport::runGripRelease() {
     if (!hasImage() || !gripsWanted())
         return;
-    const ReleaseRunning running(releasesRunning_);
+    const HandlerRunning running(releasesRunning_);
     const int32_t oldW = DIB.DIBWidth(), oldH = DIB.DIBHeight();
     const int32_t W = st_.GripDragWidth, H = st_.GripDragHeight;
     if (st_.GripDragging && W > 0 && H > 0 && (W != oldW || H != oldH))

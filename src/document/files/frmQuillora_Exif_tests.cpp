@@ -173,7 +173,8 @@ TEST_F(ExifTest, ReadExifStartsTheBrowserAndOpensThePickedPhotoInANewWindow) {
 TEST_F(ExifTest, SingleDocumentPickAsksBeforeReplacingUnsavedWork) {
     const QString photo = Photo(QStringLiteral("le-thumb-gps.jpg"), QStringLiteral("pick.jpg"));
     gSDIOnly = -1;
-    frmQuillora *doc = Blank(); // an untitled, changed image
+    frmQuillora *doc = Blank();
+    doc->MarkDirty(true); // an untitled, changed image
     ASSERT_TRUE(doc->IsImageChanged());
     Browser(photo);
     ui::MsgBoxService::PushAnswer(ui::vbNo);

@@ -1,7 +1,7 @@
 // The document window's menus: File (new, open, browse, recent files, converters, multi-page TIFF,
 // close, exit), Icon Editor and Animated GIF (hand-over to the editors), Help.
-#include "document/files/frmQuillora_History.h"
 #include "core/ProgramText.h"
+#include "document/files/frmQuillora_History.h"
 #include "document/frmQuillora.h"
 #include "document/frmQuillora_MenuItems.h"
 
@@ -45,6 +45,111 @@ bool fileThere(const QString &p) {
 
 void connectIndexed(ui::ControlArray<ui::Menu> &arr, std::function<void(int16_t)> f) {
     arr.connect(&ui::Menu::Click, std::move(f));
+}
+
+// The one document window open, as the single-document mode has it (nullptr when none is).
+DocumentWindow *OpenDocumentWindow() {
+    for (size_t i = 0; i < gDocSlots.size() && i < gDocWindows.size(); ++i)
+        if (gDocSlots[i].Free == 0 && gDocWindows[i] && gDocWindows[i]->IsLoaded())
+            return gDocWindows[i].get();
+    return nullptr;
+}
+
+// A new blank picture in a document window of its own, its size asked first (inW x inH proposed).
+void NewPictureInWindowOfItsOwn(int32_t inW, int32_t inH) {
+    gImageWidth = inW;
+    gImageHeight = inH;
+    gDialogMode = 0;
+    gCancelFlag = 0;
+    if (!WindowRegistry::ShowModal(QStringLiteral("frmQvSizeOfNew")) || gCancelFlag == -1)
+        return;
+    gOpenMode = 4;
+    gFileToOpen.clear();
+    const int16_t slot = AllocDocumentSlot();
+    if (slot >= 0)
+        ShowDocumentInSlot(slot, QStringLiteral("Untitled_") + QString::number(slot + 1));
+}
+
+// A file in a document window of its own.
+void OpenInWindowOfItsOwn(const QString &inPath) {
+    gOpenMode = 3;
+    gFileToOpen = inPath;
+    const int16_t slot = AllocDocumentSlot();
+    if (slot >= 0)
+        ShowDocumentInSlot(slot, ShortenPathForDisplay(inPath, 80));
+}
+
+// The ends of New, Open, Open In Existing Window and a recent file chosen on a picture that went
+// (its window closed, or another picture came into it) before the command could run: the command
+// is no leave of the picture now on show, so its picture comes in a window of its own; in the
+// single-document mode the one document open takes it, after that document's own question.
+void NewElsewhere() {
+    if (gSDIOnly != 0)
+        if (DocumentWindow *d = OpenDocumentWindow()) {
+            d->doFileNew();
+            return;
+        }
+    UnloadToolWindows();
+    CheckLowMemory();
+    NewPictureInWindowOfItsOwn(640, 480);
+}
+
+void OpenFileElsewhere(const QString &inPath) {
+    if (gSDIOnly != 0)
+        if (DocumentWindow *d = OpenDocumentWindow()) {
+            d->LoadOpenFile(inPath, 1, true);
+            return;
+        }
+    OpenInWindowOfItsOwn(inPath);
+}
+
+void OpenElsewhere() {
+    UnloadToolWindows();
+    CheckLowMemory();
+    const QString path = WindowRegistry::ShowOpenDialog(gOpenFilter);
+    if (!path.isEmpty())
+        OpenFileElsewhere(path);
+}
+
+void OpenRecentFileElsewhere(const QString &inPath) {
+    if (!FileExists(inPath)) {
+        ui::MsgBox(inPath + QStringLiteral("\r\nFile not found."), ui::vbOKOnly, kTitle);
+        return;
+    }
+    UnloadToolWindows();
+    CheckLowMemory();
+    OpenFileElsewhere(inPath);
+}
+
+// Close All and Exit, which concern every window, not only the one they were chosen on: they need
+// no window of their own. An exit the user has allowed is under way while gClosingAll is -1 (its
+// main window's unload comes next): it takes every window, so neither command asks again then.
+void CloseAllDocuments() {
+    if (gClosingAll == -1)
+        return;
+    UnloadToolWindows();
+    if (AnyDocumentUnsaved() &&
+        ui::MsgBox(
+            QStringLiteral(
+                "Changes to one or more files have not been saved yet.\r\nProceed to close all windows?"),
+            ui::vbYesNo | ui::vbQuestion, kTitle) == ui::vbNo)
+        return;
+    gClosingAll = -1;
+    UnloadAllDocuments();
+    gClosingAll = 0;
+}
+
+void ExitProgram() {
+    if (gClosingAll == -1)
+        return;
+    UnloadToolWindows();
+    if (AnyDocumentUnsaved() &&
+        ui::MsgBox(QStringLiteral(
+                       "Changes to one or more files have not been saved yet.\r\nProceed to exit program?"),
+                   ui::vbYesNo | ui::vbQuestion, kTitle) == ui::vbNo)
+        return;
+    gClosingAll = -1;
+    MainWindowHost().mnuFileExit_Click();
 }
 
 } // namespace
@@ -264,8 +369,11 @@ void frmQuillora::mnuFileSub_Click(int16_t Index) {
     if (Index == kFileBrowseItem)
         return;
     // New, Open and Open In Existing Window chosen while work of this window yields: they run,
-    // and ask, once that work has returned.
-    if (Index >= 0 && Index <= 2 && AfterWorkBeneath([this, Index] { mnuFileSub_Click(Index); }))
+    // and ask, once that work has returned, on the picture they were chosen on; when it has gone
+    // meanwhile, a new picture or the file picked comes in a window of its own.
+    if (Index >= 0 && Index <= 2 &&
+        AfterWorkOnPicture([this, Index] { mnuFileSub_Click(Index); },
+                           [Index] { Index == 0 ? NewElsewhere() : OpenElsewhere(); }))
         return;
     // A command that replaces the picture asks first; the shape in progress and the floating
     // region are left as they are when the answer is No.
@@ -305,6 +413,12 @@ void frmQuillora::mnuFileSub_Click(int16_t Index) {
 }
 
 void frmQuillora::doFileNew() {
+    // The toolbar's New comes here directly: it waits for work beneath as the menu's does, and in
+    // the single-document mode, where the new picture takes this one's place, asks first.
+    if (AfterWorkOnPicture([this] { doFileNew(); }, [] { NewElsewhere(); }))
+        return;
+    if (gSDIOnly != 0 && !MayReplacePicture())
+        return;
     UnloadToolWindows();
     CheckLowMemory();
     if (gSDIOnly != 0) {
@@ -331,21 +445,17 @@ void frmQuillora::doFileNew() {
         CreateBlankImage();
         return;
     }
-    gImageWidth = Viewport.DIB.DIBhDIB() ? Viewport.DIB.DIBWidth() : 640;
-    gImageHeight = Viewport.DIB.DIBhDIB() ? Viewport.DIB.DIBHeight() : 480;
-    gDialogMode = 0;
-    gCancelFlag = 0;
-    if (!WindowRegistry::ShowModal(QStringLiteral("frmQvSizeOfNew")) || gCancelFlag == -1)
-        return;
-    gOpenMode = 4;
-    gFileToOpen.clear();
-    const int16_t slot = AllocDocumentSlot();
-    if (slot < 0)
-        return;
-    ShowDocumentInSlot(slot, QStringLiteral("Untitled_") + QString::number(slot + 1));
+    NewPictureInWindowOfItsOwn(Viewport.DIB.DIBhDIB() ? Viewport.DIB.DIBWidth() : 640,
+                               Viewport.DIB.DIBhDIB() ? Viewport.DIB.DIBHeight() : 480);
 }
 
 void frmQuillora::doFileOpen() {
+    // As doFileNew: the toolbar's Open waits and, where the file takes this picture's place, asks
+    // before its open dialog, as the menu's Open does.
+    if (AfterWorkOnPicture([this] { doFileOpen(); }, [] { OpenElsewhere(); }))
+        return;
+    if (gSDIOnly != 0 && !MayReplacePicture())
+        return;
     UnloadToolWindows();
     CheckLowMemory();
     const QString path = WindowRegistry::ShowOpenDialog(gOpenFilter);
@@ -355,11 +465,7 @@ void frmQuillora::doFileOpen() {
         LoadOpenFile(path, 1, true);
         return;
     }
-    gOpenMode = 3;
-    gFileToOpen = path;
-    const int16_t slot = AllocDocumentSlot();
-    if (slot >= 0)
-        ShowDocumentInSlot(slot, ShortenPathForDisplay(path, 80));
+    OpenInWindowOfItsOwn(path);
 }
 
 void frmQuillora::OpenInExistingWindow() {
@@ -373,7 +479,8 @@ void frmQuillora::OpenInExistingWindow() {
 }
 
 void frmQuillora::mnuFileBrowseSub_Click(int16_t Index) {
-    if (AfterWorkBeneath([this, Index] { mnuFileBrowseSub_Click(Index); }))
+    // Browsing leaves the picture: chosen on one that has gone before it could run, it is dropped.
+    if (AfterWorkOnPicture([this, Index] { mnuFileBrowseSub_Click(Index); }))
         return;
     // The question comes before anything changes: No leaves the region floating and the main
     // window in its mode.
@@ -388,7 +495,7 @@ void frmQuillora::mnuFileBrowseSub_Click(int16_t Index) {
 }
 
 void frmQuillora::mnuDigiPhotoBrowseSub_Click(int16_t Index) {
-    if (AfterWorkBeneath([this, Index] { mnuDigiPhotoBrowseSub_Click(Index); }))
+    if (AfterWorkOnPicture([this, Index] { mnuDigiPhotoBrowseSub_Click(Index); }))
         return;
     if (!MayLeavePicture())
         return;
@@ -429,16 +536,22 @@ void frmQuillora::ShowFileBrowser() {
 }
 
 void frmQuillora::mnuFileHistory_Click(int16_t Index) {
-    if (AfterWorkBeneath([this, Index] { mnuFileHistory_Click(Index); }))
-        return;
+    // The entry is read as it is chosen: an open that runs before this one reorders the list.
     const auto list = MainWindowHost().FileHistory(0);
     if (Index < 1 || Index > 8)
         return;
     const QString path = list[size_t(Index - 1)];
     if (path.isEmpty() || mnuFileHistory(Index).Caption().isEmpty())
         return;
-    if (!FileExists(path)) {
-        ui::MsgBox(path + QStringLiteral("\r\nFile not found."), ui::vbOKOnly, kTitle);
+    openRecentFile(path);
+}
+
+void frmQuillora::openRecentFile(const QString &inPath) {
+    if (AfterWorkOnPicture([this, inPath] { openRecentFile(inPath); },
+                           [inPath] { OpenRecentFileElsewhere(inPath); }))
+        return;
+    if (!FileExists(inPath)) {
+        ui::MsgBox(inPath + QStringLiteral("\r\nFile not found."), ui::vbOKOnly, kTitle);
         return;
     }
     UnloadToolWindows();
@@ -447,14 +560,10 @@ void frmQuillora::mnuFileHistory_Click(int16_t Index) {
         // A changed image is not replaced without asking.
         if (!MayLeavePicture())
             return;
-        LoadOpenFile(path, 1, true);
+        LoadOpenFile(inPath, 1, true);
         return;
     }
-    gOpenMode = 3;
-    gFileToOpen = path;
-    const int16_t slot = AllocDocumentSlot();
-    if (slot >= 0)
-        ShowDocumentInSlot(slot, ShortenPathForDisplay(path, 80));
+    OpenInWindowOfItsOwn(inPath);
 }
 
 // An editor's recent file: the path of the list's entry when it is worth opening (a missing
@@ -510,41 +619,26 @@ void frmQuillora::mnuFileMultiPageTIFFSub_Click(int16_t Index) {
 
 void frmQuillora::mnuFileCloseCurrent_Click() {
     // Chosen while work yields (a load, an undo step being written): the window goes once that
-    // work has returned, as a close box pressed then does.
-    if (AfterWorkBeneath([this] { mnuFileCloseCurrent_Click(); }))
+    // work has returned, as a close box pressed then does; a close of a picture that has gone
+    // meanwhile (the window closed, or another picture came into it) is dropped.
+    if (AfterWorkOnPicture([this] { mnuFileCloseCurrent_Click(); }))
         return;
     UnloadPanoramicAndColorChart();
     Unload();
 }
 
 void frmQuillora::mnuFileCloseAll_Click() {
-    if (AfterWorkBeneath([this] { mnuFileCloseAll_Click(); }))
+    if (AfterWorkBeneath([] { CloseAllDocuments(); }, [] { CloseAllDocuments(); }))
         return;
-    UnloadToolWindows();
-    if (AnyDocumentUnsaved() &&
-        ui::MsgBox(
-            QStringLiteral(
-                "Changes to one or more files have not been saved yet.\r\nProceed to close all windows?"),
-            ui::vbYesNo | ui::vbQuestion, kTitle) == ui::vbNo)
-        return;
-    gClosingAll = -1;
-    UnloadAllDocuments();
-    gClosingAll = 0;
+    CloseAllDocuments();
 }
 
 void frmQuillora::mnuFileExit_Click() {
     // Chosen while a command's work yields (the picture not yet changed, or its undo step being
     // written): the question comes once that work has returned, and sees what it did.
-    if (AfterWorkBeneath([this] { mnuFileExit_Click(); }))
+    if (AfterWorkBeneath([] { ExitProgram(); }, [] { ExitProgram(); }))
         return;
-    UnloadToolWindows();
-    if (AnyDocumentUnsaved() &&
-        ui::MsgBox(QStringLiteral(
-                       "Changes to one or more files have not been saved yet.\r\nProceed to exit program?"),
-                   ui::vbYesNo | ui::vbQuestion, kTitle) == ui::vbNo)
-        return;
-    gClosingAll = -1;
-    MainWindowHost().mnuFileExit_Click();
+    ExitProgram();
 }
 
 void frmQuillora::mnuHelpTop_Click() {

@@ -136,6 +136,10 @@ bool frmQuillora::LoadOpenFile(const QString &inFileSpec, int16_t inType, bool i
     // One load at a time: a drop or a command arriving while this one yields is refused.
     if (DocBusy)
         return false;
+    // Another file takes the picture's place: a changed picture is not given up without the
+    // question, whichever road (menu, toolbar, browser, drop, hand-over) brought the file.
+    if (!MayReplacePicture())
+        return false;
     DocBusy = true;
     const bool ok = loadOpenFileWork(inFileSpec, inType, inUpdateFileHistory);
     DocBusy = false;
@@ -658,6 +662,7 @@ bool frmQuillora::loadOpenFileWork(const QString &inFileSpec, int16_t inType, bo
         DIBtemp.PaintFromDIBtoDIB(DIBtemp, Viewport.DIB, 0, 0, W, H);
     }
     DIBtemp.ClearUp();
+    newPictureShown();
     Viewport.ViewportCleanse();
     ResetUndoHistory();
     prepareFirstRedo(); // the picture shows without waiting for its snapshot's file

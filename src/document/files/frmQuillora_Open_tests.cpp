@@ -110,11 +110,14 @@ TEST_F(DocumentTest, EveryRouteOpensItsFixtureWithTheRecordFilled) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         ui::MsgBoxService::ClearLog();
+        // A changed picture is given up only after the question; Yes loads the file, whose record
+        // is unchanged.
         doc->MarkDirty(true);
+        ui::MsgBoxService::PushAnswer(ui::vbYes);
         ASSERT_TRUE(doc->LoadOpenFile(c.file, 1, true))
             << ui::MsgBoxService::Prompts().join("|").toStdString();
-        EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty())
-            << ui::MsgBoxService::Prompts().join("|").toStdString();
+        EXPECT_EQ(ui::MsgBoxService::Prompts(),
+                  QStringList{QStringLiteral("Current picture not saved yet.  Proceed still?")});
         EXPECT_EQ(doc->Info.FileExt, c.ext);
         EXPECT_EQ(doc->Info.FileSpec, c.file);
         EXPECT_FALSE(doc->Info.Changed);

@@ -81,6 +81,9 @@ private:
 } // namespace
 
 clsDocumentSaver &frmQuillora::Saver() {
+    // Every save writes the picture the user sees: a stroke still held is in it first, as its
+    // release would put it there.
+    Viewport.FinishGestureInFlight();
     if (!saver_) {
         saveHost_ = std::make_unique<WindowSaveHost>(*this);
         saver_ = std::make_unique<clsDocumentSaver>(*saveHost_);

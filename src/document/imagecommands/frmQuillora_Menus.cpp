@@ -61,6 +61,9 @@ void frmQuillora::refreshCommandTarget() {
 }
 
 template <class F> void frmQuillora::runCommand(F f) {
+    // The command reads the picture the user sees: a stroke still held is in it first, as its
+    // release would put it there (its own undo step).
+    Viewport.FinishGestureInFlight();
     refreshCommandTarget();
     f(*cmds_);
 }

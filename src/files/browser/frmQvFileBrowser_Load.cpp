@@ -1,7 +1,7 @@
 // The file browser's loading of the listed files: into the active document or a new one, the
 // row tool tips, the popup menu, and the slide show and full-screen launchers.
-#include "files/browser/frmQvFileBrowser.h"
 #include "core/ProgramText.h"
+#include "files/browser/frmQvFileBrowser.h"
 
 #include "app/DocumentWindow.h"
 #include "app/IMainWindowHost.h"
@@ -76,11 +76,18 @@ void frmQvFileBrowser::LoadSelectedFileToDocument(bool inNewWindow) {
             return;
         }
     }
+    const bool intoActive = AnyDocumentOpen() && (gSDIOnly == -1 || !inNewWindow);
+    DocumentWindow *active = intoActive ? ActiveDocumentWindow() : nullptr;
+    // The file takes the place of the active document's picture: a changed one is not given up
+    // without the question (a stroke still held finished first), and No leaves the picture and
+    // the browser as they are.
+    if (active && !active->ConfirmReplaceImage())
+        return;
     ClearThumbnailHighlight();
     if (AnyDocumentOpen()) {
-        if (gSDIOnly == -1 || !inNewWindow) {
-            if (DocumentWindow *d = ActiveDocumentWindow())
-                d->LoadOpenFile(mFileSpec, 1);
+        if (intoActive) {
+            if (active)
+                active->LoadOpenFile(mFileSpec, 1);
         } else {
             NewDocumentWindow();
         }

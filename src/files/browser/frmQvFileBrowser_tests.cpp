@@ -356,6 +356,36 @@ TEST_F(FileBrowserTest, AClickWithoutDocumentsMakesOneInASlot) {
     EXPECT_EQ(gDocWindows.size(), 1u);
 }
 
+// A click that loads into the active document asks it first whether its picture may go (a changed
+// one asks the user); No leaves the picture, and the browser, as they are.
+TEST_F(FileBrowserTest, AClickIntoTheActiveDocumentAsksBeforeItsPictureGoes) {
+    picture("a.bmp");
+    picture("b.bmp");
+    frmQvFileBrowser &b = open();
+    b.FilList->setListIndex(0);
+    ASSERT_EQ(gDocWindows.size(), 1u);
+    auto *doc = dynamic_cast<FakeDocument *>(gDocWindows[0].get());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->callsOf(QStringLiteral("ConfirmReplaceImage")).isEmpty())
+        << "a new window replaces no picture";
+    for (const int16_t sdi : {int16_t(0), int16_t(-1)}) {
+        SCOPED_TRACE(sdi);
+        gSDIOnly = sdi;
+        doc->clear();
+        doc->loaded.clear();
+        doc->replaceAnswer = false;
+        b.FilList->setListIndex(1);
+        EXPECT_EQ(doc->callsOf(QStringLiteral("ConfirmReplaceImage")).size(), 1);
+        EXPECT_TRUE(doc->loaded.empty());
+        EXPECT_EQ(doc->calls, QStringList{QStringLiteral("ConfirmReplaceImage")})
+            << "after No the browser left the document alone";
+        doc->replaceAnswer = true;
+        b.FilList->setListIndex(0);
+        EXPECT_EQ(doc->loaded, std::vector<QString>{folder + "/a.bmp|1"});
+    }
+    gSDIOnly = 0;
+}
+
 TEST_F(FileBrowserTest, NewWindowOnlyInMultiDocumentMode) {
     picture("a.bmp");
     picture("b.bmp");

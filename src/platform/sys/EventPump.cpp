@@ -136,7 +136,30 @@ void ProcessPendingEvents(QEventLoop::ProcessEventsFlags inFlags, int inMaxTimeM
         QCoreApplication::processEvents(inFlags, inMaxTimeMs);
 }
 
+namespace {
+std::function<void()> &beforeNestedLoop() {
+    static std::function<void()> act;
+    return act;
+}
+} // namespace
+
+void SetBeforeNestedLoop(std::function<void()> inAct) {
+    beforeNestedLoop() = std::move(inAct);
+}
+
 NestedLoop::NestedLoop() {
+    static bool running = false;
+    if (onPumpThread() && !running && beforeNestedLoop()) {
+        running = true;
+        try {
+            // A copy: the act may set another one.
+            const std::function<void()> act = beforeNestedLoop();
+            act();
+        } catch (...) {
+            qWarning("sys: the act before a nested loop failed");
+        }
+        running = false;
+    }
     if (onPumpThread()) {
         pushFrame(false);
         marked_ = true;

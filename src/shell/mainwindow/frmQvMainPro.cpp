@@ -312,6 +312,17 @@ void frmQvMainPro::Form_QueryUnload(int16_t &Cancel, int16_t UnloadMode) {
     gClosingAll = -1;
 }
 
+bool frmQvMainPro::UnloadWith(int16_t unloadMode) {
+    if (mUnloadRunning)
+        return ui::MDIForm::UnloadWith(unloadMode);
+    mUnloadRunning = true;
+    const bool ok = ui::MDIForm::UnloadWith(unloadMode);
+    mUnloadRunning = false;
+    if (!ok && IsLoaded())
+        gClosingAll = 0;
+    return ok;
+}
+
 void frmQvMainPro::Form_Unload(int16_t &Cancel) {
     (void)Cancel;
     UnloadToolWindows();

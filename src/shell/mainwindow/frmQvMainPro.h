@@ -95,6 +95,9 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_QueryUnload(int16_t &Cancel, int16_t UnloadMode) override;
+    // An unload that a window refuses (a document's or an editor's question answered No) leaves
+    // no allowed exit behind: the next close or exit asks again.
+    bool UnloadWith(int16_t unloadMode) override;
     void Form_Unload(int16_t &Cancel) override;
     // The frame's size rules; minimising unloads the tool windows and drops the document's tool.
     void Form_Resize() override;
@@ -169,6 +172,7 @@ public:
     bool mGdiPlusStarted = false;
     bool mFreeImagePreloaded = false;
     bool mFirstActivation = false;
+    bool mUnloadRunning = false;
     int16_t mStatusPanelsWidth = 0;
     std::unique_ptr<clsGIF> mGIFTest;
     // The index of the acknowledgement item of the Help menu.

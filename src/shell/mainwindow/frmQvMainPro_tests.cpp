@@ -297,6 +297,25 @@ TEST_F(MainWindowTest, CloseQuestionOnlyForUnsavedDocuments) {
     EXPECT_EQ(ui::MsgBoxService::Log().size(), 2u);
 }
 
+// An exit the user allowed (gClosingAll -1) whose unload a window then refuses leaves nothing
+// behind that would skip the next close's or exit's question.
+TEST_F(MainWindowTest, AnUnloadThatAWindowRefusesLeavesNoAllowedExitBehind) {
+    w->Load();
+    w->Show();
+    struct Refusing : ui::Form {
+        Refusing() : ui::Form(QStringLiteral("frmRefusing")) { setMDIChild(true); }
+        void Form_QueryUnload(int16_t &Cancel, int16_t) override { Cancel = refuse ? -1 : 0; }
+        bool refuse = true;
+    } child;
+    child.Show();
+    gClosingAll = -1;
+    EXPECT_FALSE(w->Unload());
+    EXPECT_TRUE(w->IsLoaded());
+    EXPECT_EQ(gClosingAll, 0);
+    child.refuse = false;
+    child.Unload();
+}
+
 TEST_F(MainWindowTest, CommandLineFilesAreCheckedThenOpened) {
     w->Load();
     w->Show();

@@ -81,8 +81,11 @@ public:
     // For a command that leaves work behind it (an exit, a close): inside a pump, while work of
     // the program yields beneath the command, runs ACT once that work has returned, as
     // WhenHandlersReturn, and gives true; gives false when nothing pumps, for the command to go on
-    // at once. The command then asks its questions after the work, as on an idle program.
-    bool AfterWorkBeneath(std::function<void()> act);
+    // at once. The command then asks its questions after the work, as on an idle program. ACT runs
+    // only on the showing of the form it was chosen on: when the form was unloaded meanwhile (and
+    // perhaps loaded again for something else), or has gone, IF_GONE runs in its place, when given
+    // (it must not touch the form), and otherwise nothing.
+    bool AfterWorkBeneath(std::function<void()> act, std::function<void()> ifGone = {});
     bool IsModal() const { return modalLoop_ != nullptr || inModalShow_; }
 
     // ---- window -------------------------------------------------------------------------------
