@@ -36,8 +36,8 @@
 #                      (the question "Load the saved file?" comes next);
 #   exit_changed       File > Exit answering Yes to the question about the changed picture;
 #   exit_unchanged     File > Exit with nothing changed;
-#   busy_core          the last core the road may use ($core), shared from now on with two busy
-#                      loops that end with the road: run the program there (taskset -c "$core");
+#   busy_core [N]      the last core the road may use ($core), shared from now on with N busy
+#                      loops (two) that end with the road: run the program there (taskset -c "$core");
 #   ends_cleanly WHAT  waits for the program's end, which must come with status 0 and the settings
 #                      file ($settings, set by the road) written at the exit (the options are written
 #                      then, and only then).
@@ -320,7 +320,7 @@ open_batch_convert_png() {
 busy_core() {
     core=$(taskset -pc $$ | sed 's/.*: //; s/.*[,-]//')
     busy=()
-    for _ in 1 2; do
+    for _ in $(seq "${1:-2}"); do
         taskset -c "$core" sh -c 'while :; do :; done' &
         busy+=($!)
     done

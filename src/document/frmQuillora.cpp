@@ -368,16 +368,6 @@ bool frmQuillora::MayReplacePicture() {
     return MayLeavePicture();
 }
 
-bool frmQuillora::AfterWorkOnPicture(std::function<void()> act, std::function<void()> ifGone) {
-    return AfterWorkBeneath(
-        [this, picture = pictureSerial_, act = std::move(act), ifGone] {
-            if (pictureSerial_ == picture)
-                act();
-            else if (ifGone)
-                ifGone();
-        },
-        ifGone);
-}
 
 bool frmQuillora::AskSaveCurr() {
     return ui::MsgBox(QStringLiteral("Current picture not saved yet.  Proceed still?"),

@@ -130,8 +130,10 @@ public:
     // before its open dialog is not asked twice and a caller that asked nothing (the toolbar, the
     // file browser, a hand-over) cannot skip it.
     bool MayReplacePicture();
-    // Counts the pictures this window has shown: a load, a blank picture, a pasted new image.
-    uint64_t PictureSerial() const { return pictureSerial_; }
+    // Counts the pictures this window has shown: a load, a blank picture, a pasted new image. A
+    // command chosen while work yields beneath it (AfterWorkBeneath) runs only on the picture it was
+    // chosen on.
+    uint64_t ContentSerial() const override { return pictureSerial_; }
     void UpdateSizeStatus();
     int16_t Slot() const { return int16_t(Tag().toInt()); }
 
@@ -590,12 +592,8 @@ private:
     void DeleteHandOverFile(const QString &inFile);
     // The open-file dispatcher's work; LoadOpenFile holds the document busy around it.
     bool loadOpenFileWork(const QString &inFileSpec, int16_t inType, bool inUpdateFileHistory);
-    // A picture other than the one shown before is in the window (see PictureSerial).
+    // A picture other than the one shown before is in the window (see ContentSerial).
     void newPictureShown() { ++pictureSerial_; }
-    // For a command chosen while work of the program yields beneath it: Form::AfterWorkBeneath,
-    // and the command runs only while the window still shows the picture it was chosen on;
-    // otherwise IF_GONE runs (it must not touch this window), when given.
-    bool AfterWorkOnPicture(std::function<void()> act, std::function<void()> ifGone = {});
     // The recent file's road once the path has been read from its list entry.
     void openRecentFile(const QString &inPath);
     uint64_t pictureSerial_ = 0;

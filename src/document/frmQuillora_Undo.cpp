@@ -25,6 +25,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -388,22 +389,89 @@ QString UndoSnapshotFailedText() {
                           "be undone.");
 }
 
+// The pieces a background write goes to the file in: small, so that an abort (a close) waits for
+// little, large enough that the calls cost nothing beside the copying.
+constexpr int64_t kBackgroundPiece = int64_t(1) << 20;
+
+namespace {
+
+// A thread whose end can be asked for without waiting, so that the window never waits for one that
+// has the least of the processor's time; joined at the object's end at the latest. The work given
+// to start is destroyed on the thread once it has run.
+class WriterThread {
+public:
+    WriterThread() = default;
+    ~WriterThread() { join(); }
+    WriterThread(const WriterThread &) = delete;
+    WriterThread &operator=(const WriterThread &) = delete;
+
+    bool start(std::function<void()> inWork) {
+        auto work = std::make_unique<std::function<void()>>(std::move(inWork));
+        if (::pthread_create(&m_Id, nullptr, &Entry, work.get()) != 0)
+            return false;
+        (void)work.release(); // the thread's own now
+        m_Running = true;
+        return true;
+    }
+    // True when no thread runs any more (joined now when it has just ended); never waits.
+    bool tryJoin() {
+        if (m_Running && ::pthread_tryjoin_np(m_Id, nullptr) == 0)
+            m_Running = false;
+        return !m_Running;
+    }
+    void join() {
+        if (m_Running)
+            ::pthread_join(m_Id, nullptr);
+        m_Running = false;
+    }
+
+private:
+    static void *Entry(void *inWork) {
+        const std::unique_ptr<std::function<void()>> work(static_cast<std::function<void()> *>(inWork));
+        (*work)();
+        return nullptr;
+    }
+    pthread_t m_Id{};
+    bool m_Running = false;
+};
+
+} // namespace
+
 // A background write: the whole file's bytes, packed on the caller's thread, and the thread that
-// puts them into the pending file.
+// puts them into the pending file, piece by piece, each claimed through a counter. The thread has
+// the least of the processor's time and may go without any for seconds on a busy core; the system
+// keeps a file to one writer for the whole of each write, so while the thread is in the middle of a
+// piece no other write, rename or removal of the same file can go either. So the window never
+// waits for it: when settle needs the file before the thread is done, it stops the thread's claims
+// and writes the whole file itself, at its own priority, under a name of its own; the thread's file
+// goes once the thread has let go of it. The thread also never gives back the memory nor closes
+// the file (a starved thread inside those would hold the process's memory map or the file from the
+// window): the store does, once the thread has no piece in flight, and joins the thread once it
+// has ended, without waiting for it (until the store's own end).
 struct clsUndoStore::BackgroundWrite {
     QString path;
     int fd = -1;
     uint8_t *bytes = nullptr;
     size_t mapped = 0;
     int64_t size = 0;
+    int64_t pieces = 0;
+    uint64_t serial = 0;
     int16_t oldIndex = 0, oldRedoTop = 0;
     std::function<bool(int64_t)> hook;
     std::function<void()> noticeHook;
     std::atomic<bool> abort{false};
-    bool ok = false;
-    std::thread thread;
+    std::atomic<bool> takenOver{false};
+    std::atomic<int64_t> nextPiece{0};  // past the last piece once settle has taken the write over
+    std::atomic<int64_t> piecesDone{0}; // the thread's pieces whose write has ended
+    std::atomic<bool> failed{false};
+    int64_t claimed = -1;  // the pieces the thread had claimed when settle took the write over
+    bool nameLeft = false; // the file's name was moved into place or removed (the store's side)
+    WriterThread thread;
 
-    ~BackgroundWrite() { release(); } // the thread joined before the last owner goes
+    ~BackgroundWrite() { // the last owner goes once the thread has ended, or waits for it here
+        thread.join();
+        release();
+    }
     void release() {
         if (bytes)
             ::munmap(bytes, mapped);
@@ -412,34 +480,39 @@ struct clsUndoStore::BackgroundWrite {
             ::close(fd);
         fd = -1;
     }
-    // The thread: the least of the processor's time (a user waiting on the window comes first; a
-    // store that must wait for the file sleeps, which leaves it the processor), the file written in
-    // pieces so an abort stops it soon, the memory given back as soon as the file has it.
+    // Stops the thread's claims; true when it has written the whole file. Its piece in flight, if
+    // any, is the last it writes.
+    bool takeOver() {
+        takenOver = true;
+        claimed = std::min(nextPiece.exchange(pieces), pieces);
+        return claimed == pieces && piecesDone == pieces;
+    }
+    // The file and the memory are the store's to close and give back: settle has taken the write
+    // over and the thread has no piece in flight.
+    bool threadLetGo() const { return claimed >= 0 && piecesDone == claimed; }
+    // The thread: the least of the processor's time (a user waiting on the window comes first), the
+    // file written in pieces so that an abort or a takeover stops it soon. Once it has written the
+    // whole file, or failed, it tells the event loop; after a takeover too, so that the store gives
+    // back what it holds.
     void run(std::weak_ptr<clsUndoStore *> inStore) {
         ::setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), 19);
-        constexpr int64_t kPiece = int64_t(4) << 20;
-        bool good = true;
-        for (int64_t at = 0; good && at < size && !abort; at += kPiece) {
-            if (hook && !hook(at)) {
-                good = false;
+        for (int64_t piece; !abort && (piece = nextPiece.fetch_add(1)) < pieces;) {
+            const int64_t at = piece * kBackgroundPiece;
+            const bool good =
+                (!hook || hook(at)) && WriteFully(fd, bytes + at, at, std::min(kBackgroundPiece, size - at));
+            if (!good)
+                failed = true;
+            ++piecesDone;
+            if (!good)
                 break;
-            }
-            good = WriteFully(fd, bytes + at, at, std::min(kPiece, size - at));
         }
-        good = good && !abort;
-        if (::close(fd) != 0)
-            good = false;
-        fd = -1;
-        ::munmap(bytes, mapped);
-        bytes = nullptr;
-        ok = good;
         if (abort)
             return;
-        if (noticeHook)
+        if (!takenOver && !failed && noticeHook)
             noticeHook();
-        sys::PostToApplication([inStore] {
+        sys::PostToApplication([inStore, serial = serial] {
             if (const std::shared_ptr<clsUndoStore *> store = inStore.lock())
-                (*store)->settle();
+                (*store)->backgroundNotice(serial);
         });
     }
 };
@@ -448,11 +521,18 @@ clsUndoStore::clsUndoStore() = default;
 
 clsUndoStore::~clsUndoStore() {
     cancelPending();
+    for (const std::shared_ptr<BackgroundWrite> &job : m_Retired) {
+        job->thread.join(); // a piece in flight at most
+        if (!job->nameLeft)
+            QFile::remove(job->path);
+    }
+    m_Retired.clear();
     if (m_Prefix.isEmpty())
         return;
     for (int32_t n = 1; n <= 11; ++n)
         QFile::remove(SnapshotFileName(n));
     QFile::remove(PendingFileName());
+    QFile::remove(TakeOverFileName());
 }
 
 void clsUndoStore::SetFileNames(const QString &inTag, const QString &inFolder) {
@@ -511,6 +591,10 @@ QString clsUndoStore::PendingFileName() const {
     return m_Prefix + QStringLiteral("new") + m_Ext;
 }
 
+QString clsUndoStore::TakeOverFileName() const {
+    return m_Prefix + QStringLiteral("now") + m_Ext;
+}
+
 bool clsUndoStore::prepareRedoInBackground(clsDIB &inDIB) {
     settle();
     if (inDIB.DIBhDIB() == 0)
@@ -524,13 +608,17 @@ bool clsUndoStore::prepareRedoInBackground(clsDIB &inDIB) {
     if (head.empty())
         return prepareRedo(inDIB);
     auto job = std::make_shared<BackgroundWrite>();
-    job->path = PendingFileName();
+    job->serial = ++m_Serial;
+    // A name of the write's own: the file of a write taken over may outlive its settle for as long
+    // as its thread holds a piece of it.
+    job->path = m_Prefix + QStringLiteral("bg%1").arg(job->serial) + m_Ext;
     const QByteArray name = QFile::encodeName(job->path);
     job->fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (job->fd < 0)
         return prepareRedo(inDIB);
     const int64_t stride = SnapshotStride(w);
     job->size = kHead + stride * h;
+    job->pieces = (job->size + kBackgroundPiece - 1) / kBackgroundPiece;
     constexpr size_t kHugePage = size_t(2) << 20;
     const size_t len = (size_t(job->size) + kHugePage - 1) / kHugePage * kHugePage;
     void *m = ::mmap(nullptr, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -553,9 +641,9 @@ bool clsUndoStore::prepareRedoInBackground(clsDIB &inDIB) {
     job->oldIndex = m_UndoIndex;
     job->oldRedoTop = m_RedoTop;
     sys::OpenApplicationPost();
-    try {
-        job->thread = std::thread([job, store = std::weak_ptr<clsUndoStore *>(m_Alive)] { job->run(store); });
-    } catch (const std::system_error &) {
+    // The thread never outlives the write: the store holds it until the thread is joined.
+    if (!job->thread.start(
+            [write = job.get(), store = std::weak_ptr<clsUndoStore *>(m_Alive)] { write->run(store); })) {
         job.reset();
         ::unlink(name.constData());
         return prepareRedo(inDIB);
@@ -567,19 +655,44 @@ bool clsUndoStore::prepareRedoInBackground(clsDIB &inDIB) {
 }
 
 void clsUndoStore::settle() {
+    reapRetired();
     if (!m_Pending)
         return;
     const std::shared_ptr<BackgroundWrite> job = std::move(m_Pending);
-    job->thread.join();
     const int16_t target = m_UndoIndex;
-    bool ok = job->ok;
+    QString file; // the file that holds the snapshot, once it is complete
+    bool ok = false;
+    if (job->takeOver()) { // the thread has written every piece
+        ok = ::close(job->fd) == 0 && !job->failed;
+        job->fd = -1;
+        job->release();
+        job->nameLeft = true; // moved into place or removed below
+        file = job->path;
+    } else if (!job->failed) {
+        // The thread is still writing, most likely in the middle of a piece, during which the
+        // system lets nobody else write, rename or remove its file: the whole file is written here
+        // under a name of its own, and the thread's file goes once it has let go of it.
+        file = TakeOverFileName();
+        const QByteArray name = QFile::encodeName(file);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ok = fd >= 0;
+        for (int64_t at = 0; ok && at < job->size; at += kBackgroundPiece)
+            ok = (!job->hook || job->hook(at)) &&
+                 WriteFully(fd, job->bytes + at, at, std::min(kBackgroundPiece, job->size - at));
+        if (fd >= 0 && ::close(fd) != 0)
+            ok = false;
+    }
+    if (backgroundFileDoneHook)
+        backgroundFileDoneHook();
+    m_Retired.push_back(job);
+    reapRetired();
     if (ok) {
-        const QByteArray from = QFile::encodeName(job->path),
-                         to = QFile::encodeName(SnapshotFileName(target));
+        const QByteArray from = QFile::encodeName(file), to = QFile::encodeName(SnapshotFileName(target));
         ok = std::rename(from.constData(), to.constData()) == 0;
     }
     if (!ok) {
-        QFile::remove(job->path);
+        if (!file.isEmpty())
+            QFile::remove(file);
         m_UndoIndex = job->oldIndex;
         m_RedoTop = job->oldRedoTop;
         ReportFailureOnce();
@@ -589,7 +702,27 @@ void clsUndoStore::settle() {
     DeleteFrom(m_RedoTop + 1, 11);
 }
 
+void clsUndoStore::backgroundNotice(uint64_t inSerial) {
+    if (m_Pending && m_Pending->serial == inSerial)
+        settle();
+    else
+        reapRetired();
+}
+
+void clsUndoStore::reapRetired() {
+    std::erase_if(m_Retired, [](const std::shared_ptr<BackgroundWrite> &job) {
+        if (job->threadLetGo()) {
+            job->release();
+            if (!job->nameLeft)
+                QFile::remove(job->path);
+            job->nameLeft = true;
+        }
+        return job->nameLeft && job->thread.tryJoin();
+    });
+}
+
 void clsUndoStore::cancelPending() {
+    reapRetired();
     if (!m_Pending)
         return;
     const std::shared_ptr<BackgroundWrite> job = std::move(m_Pending);

@@ -64,20 +64,28 @@ public:
     bool prepareRedoFrom(const QString &inWritten, clsDIB &inDIB);
     // prepareRedo without waiting for the disk (the first snapshot of an opened file): the rows are
     // packed here into memory of the file's form, so nothing of inDIB is read after the call and the
-    // image may change at once; a thread of the store's own puts them into the file. The counters
-    // advance at once. Every other call of the store that reads or moves the files first waits for
-    // the write (settle); a write that failed takes its step back and is reported as a failed
-    // prepareRedo is. Falls back to prepareRedo when the background write cannot be started.
+    // image may change at once; a thread of the store's own, with the least of the processor's time,
+    // puts them into the file. The counters advance at once. Every other call of the store that
+    // reads or moves the files first completes the write (settle); a write that failed takes its
+    // step back and is reported as a failed prepareRedo is. Falls back to prepareRedo when the
+    // background write cannot be started.
     bool prepareRedoInBackground(clsDIB &inDIB);
-    // Waits for a background write and takes its outcome; nothing when none is pending. Also run by
-    // the event loop as soon as the write is done.
+    // Completes a background write and takes its outcome; nothing when none is pending. The store's
+    // thread is never waited for: when it has not written the whole file yet, the file is written
+    // here, on the caller's thread. Also run by the event loop as soon as the thread has written the
+    // whole file.
     void settle();
     bool writePending() const { return m_Pending != nullptr; }
-    // A seam for tests: called on the writing thread before each piece of a background write with
-    // the bytes written so far; false makes the write fail there.
-    std::function<bool(int64_t inWritten)> backgroundWriteHook;
-    // A seam for tests: called on the writing thread once the file is written, after the write's last
-    // abort test and before its notice goes to the event loop.
+    // A seam for tests: called before each piece of a background write with the piece's offset in
+    // the file (the bytes before it), on the thread that writes the piece (the store's thread, or the
+    // caller of settle for the pieces it writes); false makes the write fail there.
+    std::function<bool(int64_t inAt)> backgroundWriteHook;
+    // A seam for tests: called in settle, on its caller's thread, once the file of a background write
+    // is complete (or its write has failed), before settle turns to the store's thread.
+    std::function<void()> backgroundFileDoneHook;
+    // A seam for tests: called on the writing thread once it has written the whole file itself (no
+    // settle took the write over), after the write's last abort test and before its notice goes to
+    // the event loop.
     std::function<void()> backgroundNoticeHook;
 
     // Where a snapshot made while its image is still loading is written: beside the numbered
@@ -119,7 +127,14 @@ private:
     // Stops a background write: its file and its step go at once, and the thread is waited for,
     // which ends after the piece it is writing.
     void cancelPending();
+    // The notice of the background write of that serial number: its thread has ended its work.
+    void backgroundNotice(uint64_t inSerial);
+    // Gives back the file and the memory of writes taken over whose thread has no piece in flight
+    // any more, and joins the threads that have ended; never waits.
+    void reapRetired();
     void DeleteFrom(int32_t inFirst, int32_t inLast);
+    // Where settle writes the file of a background write whose thread is still writing.
+    QString TakeOverFileName() const;
     bool push(const std::function<bool(const QString &)> &inWrite);
 
     QString m_Prefix;
@@ -127,7 +142,10 @@ private:
     int16_t m_UndoIndex = 0;
     int16_t m_RedoTop = 0;
     bool m_FailureShown = false;
-    std::shared_ptr<BackgroundWrite> m_Pending; // the thread holds it too
+    std::shared_ptr<BackgroundWrite> m_Pending;
+    // Writes settled or taken over whose thread may still run, kept until it is joined.
+    std::vector<std::shared_ptr<BackgroundWrite>> m_Retired;
+    uint64_t m_Serial = 0;
     // The writing thread's notice to the event loop finds the store through this only while it lives.
     std::shared_ptr<clsUndoStore *> m_Alive = std::make_shared<clsUndoStore *>(this);
 };

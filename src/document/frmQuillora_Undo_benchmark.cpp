@@ -1,9 +1,10 @@
 // The undo store's push and restore of a 4000 x 3000 image against writing and reading the same
-// bytes with plain file calls in the same folder, and the close during its background write; the
-// JPEG (quality 85) and PNG saves of the 24-megapixel photo against libjpeg and libpng at the same
-// settings in the same process. Sizes are reported as the counter "bytes"; after the timing libpng
-// and libjpeg read the photo back from our files (exactly, and within 3 levels on average), and the
-// restored image is the pushed one. Run through bench/document-save.sh.
+// bytes with plain file calls in the same folder, the background write alone, the close during it
+// and the first command right after it; the JPEG (quality 85) and PNG saves of the 24-megapixel photo
+// against libjpeg and libpng at the same settings in the same process. Sizes are reported as the
+// counter "bytes"; after the timing libpng and libjpeg read the photo back from our files (exactly,
+// and within 3 levels on average), and the restored image is the pushed one. Run through
+// bench/document-save.sh.
 #include "core/basBenchmarkOutput.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
@@ -22,6 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <jpeglib.h>
 #include <png.h>
 #include <vector>
@@ -93,6 +95,53 @@ void BM_UndoCloseDuringBackgroundWrite(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_UndoCloseDuringBackgroundWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The open's snapshot written by the store's thread alone, from the call to the file's completion
+// (the thread's notice), as when nothing needs the file before: the pieces cost nothing beside
+// the copying (compare BM_PlainWrite).
+void BM_UndoBackgroundWriteAlone(benchmark::State &state) {
+    clsUndoStore store;
+    store.SetFileNames("4", Folder());
+    Image4000();
+    for (auto _ : state) {
+        state.PauseTiming();
+        store.ResetUndoHistory();
+        std::promise<void> written;
+        store.backgroundNoticeHook = [&written] { written.set_value(); };
+        state.ResumeTiming();
+        if (!store.prepareRedoInBackground(Image4000()) || !store.writePending())
+            return state.SkipWithError("the write did not go to the background");
+        written.get_future().wait();
+        state.PauseTiming();
+        store.settle();
+        store.backgroundNoticeHook = nullptr;
+        state.ResumeTiming();
+    }
+    if (store.UndoIndex() != 1)
+        state.SkipWithError("the snapshot was not written");
+}
+BENCHMARK(BM_UndoBackgroundWriteAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first command right after an open: the open's snapshot has just gone to its background write
+// when the command's own follows, which first needs the open's file complete (compare twice
+// BM_UndoPush).
+void BM_UndoFirstCommandAfterOpen(benchmark::State &state) {
+    clsUndoStore store;
+    store.SetFileNames("3", Folder());
+    Image4000();
+    for (auto _ : state) {
+        state.PauseTiming();
+        store.ResetUndoHistory();
+        state.ResumeTiming();
+        const bool started = store.prepareRedoInBackground(Image4000()) && store.writePending();
+        benchmark::DoNotOptimize(store.prepareRedo(Image4000()));
+        if (!started)
+            return state.SkipWithError("the write did not go to the background");
+    }
+    if (store.UndoIndex() != 2)
+        state.SkipWithError("the two snapshots were not both written");
+}
+BENCHMARK(BM_UndoFirstCommandAfterOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlainWrite(benchmark::State &state) {
     std::vector<uint8_t> bytes(size_t(SnapshotBytes()), 7);

@@ -11,12 +11,16 @@
 #include <QImage>
 #include <QProcess>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 using namespace doctest;
 
@@ -435,10 +439,17 @@ TEST_F(UndoStoreTest, ABackgroundSnapshotHoldsTheImageOfTheCallAndIsWaitedFor) {
 }
 
 // A background write that fails takes its step back and is reported once, as a failed prepareRedo
-// is; the files and steps there were before it stay, the redo files too.
+// is; the files and steps there were before it stay, the redo files too. The failure comes whether
+// the store's thread or settle writes the failing piece; no file is left but the thread's own while
+// it may still hold a piece of it (it goes once the thread has let go, at the latest with the store).
 TEST_F(UndoStoreTest, AFailedBackgroundWriteTakesItsStepBackAndIsReported) {
     clsDIB big;
     Make(big, 1501, 1863, [](int x, int) { return Colour(x); });
+    const auto filesLeft = [&] {
+        QStringList left = QDir(folder).entryList({"*.m_temp"});
+        left.removeIf([](const QString &name) { return name.startsWith("12bg"); });
+        return left;
+    };
     for (const int64_t failAt : {int64_t(0), int64_t(4) << 20}) { // the first piece, a later one
         SCOPED_TRACE(failAt);
         store.ResetUndoHistory();
@@ -447,7 +458,7 @@ TEST_F(UndoStoreTest, AFailedBackgroundWriteTakesItsStepBackAndIsReported) {
         store.settle();
         EXPECT_EQ(store.UndoIndex(), 0);
         EXPECT_EQ(store.RedoTop(), 0);
-        EXPECT_TRUE(QDir(folder).entryList({"*.m_temp"}).isEmpty());
+        EXPECT_TRUE(filesLeft().isEmpty()) << filesLeft().join(" ").toStdString();
     }
     ASSERT_EQ(reports.size(), 1u); // once for a run of failures
     EXPECT_EQ(reports[0], UndoSnapshotFailedText());
@@ -495,22 +506,20 @@ TEST_F(UndoStoreTest, AResetOrTheStoresEndStopsABackgroundWrite) {
 }
 
 // Closing the document during a long background write waits for the piece being written and no
-// more: the close comes as the second of five pieces is about to go, and when it returns the write
+// more: the close comes as the second of many pieces is about to go, and when it returns the write
 // has ended there, its file and step gone.
 TEST_F(UndoStoreTest, AClosedDocumentsWriteEndsAfterThePieceInFlight) {
     clsDIB big;
-    ASSERT_TRUE(big.CreateBlankDIB(2048, 3072, 32, 0x336699, false)); // 18 MB of file: five pieces
-    constexpr int64_t kPiece = int64_t(4) << 20;
-    const QString pending = store.PendingFileName();
+    ASSERT_TRUE(big.CreateBlankDIB(2048, 3072, 32, 0x336699, false)); // 18 MB of file
     std::atomic<int> pieces{0};
     std::promise<void> reached;
     const auto copies = std::make_shared<int>(0); // one for each copy of the hook
     store.backgroundWriteHook = [&, copies](int64_t at) {
-        ++pieces;
-        if (at == kPiece) {
+        if (++pieces == 2) {
+            EXPECT_GT(at, 0);
             reached.set_value();
             // The close asks the write to stop, then removes its file: the piece goes after that.
-            while (QFileInfo::exists(pending))
+            while (!QDir(folder).entryList({"12*.m_temp"}).isEmpty())
                 std::this_thread::yield();
         }
         return true;
@@ -524,6 +533,100 @@ TEST_F(UndoStoreTest, AClosedDocumentsWriteEndsAfterThePieceInFlight) {
     EXPECT_EQ(store.UndoIndex(), 0);
     EXPECT_TRUE(QDir(folder).entryList({"*.m_temp"}).isEmpty());
     EXPECT_TRUE(reports.empty());
+}
+
+// A command that comes while the store's thread, which has the least of the processor's time, makes
+// no progress at all (held in the middle of a piece): settle never waits for it, but completes the
+// file on its own thread without touching the thread's file; the thread is let go only once the
+// file is complete, and is joined by the store's end. The file is the one prepareRedo writes and
+// the image restores from it; the thread held at its first piece or a later one, its held piece
+// failing once let go (too late to matter), or done before settle comes (then its file is taken as
+// it is).
+TEST_F(UndoStoreTest, SettleNeverWaitsForTheWritingThread) {
+    clsDIB d;
+    Make(d, 1501, 1863, [](int x, int y) { return Colour(x * 5 + y * 3); }); // 8.4 MB of file
+    clsUndoStore direct;
+    direct.SetFileNames("d", folder);
+    ASSERT_TRUE(direct.prepareRedo(d));
+    const QByteArray expected = ReadFile(direct.SnapshotFileName(1));
+    const std::thread::id window = std::this_thread::get_id();
+    struct Case {
+        size_t holdAt;  // the thread's piece (counted from 1) at which it is held; 0: never held
+        bool heldFails; // that piece's write fails once let go
+    };
+    for (const Case c : {Case{1, false}, Case{3, false}, Case{1, true}, Case{0, false}}) {
+        SCOPED_TRACE(testing::Message() << "held at piece " << c.holdAt << (c.heldFails ? ", failing" : ""));
+        std::mutex m;
+        std::condition_variable cv;
+        bool reached = false, fileDone = false, heldAtFileDone = false, threadsFileKept = false;
+        std::vector<int64_t> threadPieces, windowPieces;
+        const auto copies = std::make_shared<int>(0); // one for each copy of the hook
+        {
+            clsUndoStore own;
+            own.SetFileNames("13", folder);
+            own.reportFailure = [this](const QString &t) { reports.push_back(t); };
+            own.backgroundWriteHook = [&, copies](int64_t at) {
+                std::unique_lock<std::mutex> lock(m);
+                (std::this_thread::get_id() == window ? windowPieces : threadPieces).push_back(at);
+                if (std::this_thread::get_id() == window || threadPieces.size() != c.holdAt)
+                    return true;
+                reached = true;
+                cv.notify_all();
+                cv.wait(lock, [&] { return fileDone; });
+                return !c.heldFails;
+            };
+            own.backgroundNoticeHook = [&] {
+                std::lock_guard<std::mutex> lock(m);
+                reached = true;
+                cv.notify_all();
+            };
+            own.backgroundFileDoneHook = [&] {
+                std::lock_guard<std::mutex> lock(m);
+                heldAtFileDone = reached && c.holdAt > 0;
+                threadsFileKept = QDir(folder).entryList({"13bg*.m_temp"}).size() == 1;
+                fileDone = true;
+                cv.notify_all();
+            };
+            ASSERT_TRUE(own.prepareRedoInBackground(d));
+            {
+                std::unique_lock<std::mutex> lock(m);
+                cv.wait(lock, [&] { return reached; });
+            }
+            own.settle();
+            EXPECT_FALSE(own.writePending());
+            EXPECT_EQ(own.UndoIndex(), 1);
+            EXPECT_TRUE(reports.empty());
+            EXPECT_TRUE(ReadFile(own.SnapshotFileName(1)) == expected);
+            clsDIB back;
+            ASSERT_TRUE(clsUndoStore::RestoreUndoSnapshot(own.SnapshotFileName(1), back));
+            ASSERT_EQ(back.DIBWidth(), d.DIBWidth());
+            ASSERT_EQ(back.DIBHeight(), d.DIBHeight());
+            for (int y = 0; y < d.DIBHeight(); ++y)
+                for (int x = 0; x < d.DIBWidth(); ++x)
+                    ASSERT_EQ(Get(back, x, y), Get(d, x, y)) << x << ", " << y;
+            std::lock_guard<std::mutex> lock(m);
+            if (c.holdAt > 0) {
+                // The file was complete while the thread still held its piece, written here from
+                // its start to its end; the thread's own file, which the system keeps to it while it
+                // writes, was left alone until then.
+                EXPECT_TRUE(heldAtFileDone);
+                EXPECT_TRUE(threadsFileKept);
+                ASSERT_EQ(threadPieces.size(), c.holdAt);
+                ASSERT_GE(windowPieces.size(), 3u);
+                for (size_t i = 0; i < windowPieces.size(); ++i)
+                    EXPECT_EQ(windowPieces[i], int64_t(i) * windowPieces[1]) << "piece " << i;
+                EXPECT_LT(windowPieces.back(), expected.size());
+                EXPECT_GE(windowPieces.back() + windowPieces[1], expected.size());
+            } else {
+                EXPECT_TRUE(windowPieces.empty()); // the thread's own file, moved into place
+                EXPECT_EQ(QDir(folder).entryList({"13*.m_temp"}), QStringList{"13001.m_temp"});
+                EXPECT_GE(threadPieces.size(), 3u);
+            }
+        }
+        // The thread was joined and the write went with the store, the thread's file too.
+        EXPECT_EQ(copies.use_count(), 1);
+        EXPECT_TRUE(QDir(folder).entryList({"13*.m_temp"}).isEmpty());
+    }
 }
 
 // The program's end while the store's background write is held at the point of its notice to the

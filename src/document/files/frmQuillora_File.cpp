@@ -372,7 +372,7 @@ void frmQuillora::mnuFileSub_Click(int16_t Index) {
     // and ask, once that work has returned, on the picture they were chosen on; when it has gone
     // meanwhile, a new picture or the file picked comes in a window of its own.
     if (Index >= 0 && Index <= 2 &&
-        AfterWorkOnPicture([this, Index] { mnuFileSub_Click(Index); },
+        AfterWorkBeneath([this, Index] { mnuFileSub_Click(Index); },
                            [Index] { Index == 0 ? NewElsewhere() : OpenElsewhere(); }))
         return;
     // A command that replaces the picture asks first; the shape in progress and the floating
@@ -415,7 +415,7 @@ void frmQuillora::mnuFileSub_Click(int16_t Index) {
 void frmQuillora::doFileNew() {
     // The toolbar's New comes here directly: it waits for work beneath as the menu's does, and in
     // the single-document mode, where the new picture takes this one's place, asks first.
-    if (AfterWorkOnPicture([this] { doFileNew(); }, [] { NewElsewhere(); }))
+    if (AfterWorkBeneath([this] { doFileNew(); }, [] { NewElsewhere(); }))
         return;
     if (gSDIOnly != 0 && !MayReplacePicture())
         return;
@@ -452,7 +452,7 @@ void frmQuillora::doFileNew() {
 void frmQuillora::doFileOpen() {
     // As doFileNew: the toolbar's Open waits and, where the file takes this picture's place, asks
     // before its open dialog, as the menu's Open does.
-    if (AfterWorkOnPicture([this] { doFileOpen(); }, [] { OpenElsewhere(); }))
+    if (AfterWorkBeneath([this] { doFileOpen(); }, [] { OpenElsewhere(); }))
         return;
     if (gSDIOnly != 0 && !MayReplacePicture())
         return;
@@ -480,7 +480,7 @@ void frmQuillora::OpenInExistingWindow() {
 
 void frmQuillora::mnuFileBrowseSub_Click(int16_t Index) {
     // Browsing leaves the picture: chosen on one that has gone before it could run, it is dropped.
-    if (AfterWorkOnPicture([this, Index] { mnuFileBrowseSub_Click(Index); }))
+    if (AfterWorkBeneath([this, Index] { mnuFileBrowseSub_Click(Index); }))
         return;
     // The question comes before anything changes: No leaves the region floating and the main
     // window in its mode.
@@ -495,7 +495,7 @@ void frmQuillora::mnuFileBrowseSub_Click(int16_t Index) {
 }
 
 void frmQuillora::mnuDigiPhotoBrowseSub_Click(int16_t Index) {
-    if (AfterWorkOnPicture([this, Index] { mnuDigiPhotoBrowseSub_Click(Index); }))
+    if (AfterWorkBeneath([this, Index] { mnuDigiPhotoBrowseSub_Click(Index); }))
         return;
     if (!MayLeavePicture())
         return;
@@ -547,7 +547,7 @@ void frmQuillora::mnuFileHistory_Click(int16_t Index) {
 }
 
 void frmQuillora::openRecentFile(const QString &inPath) {
-    if (AfterWorkOnPicture([this, inPath] { openRecentFile(inPath); },
+    if (AfterWorkBeneath([this, inPath] { openRecentFile(inPath); },
                            [inPath] { OpenRecentFileElsewhere(inPath); }))
         return;
     if (!FileExists(inPath)) {
@@ -621,7 +621,7 @@ void frmQuillora::mnuFileCloseCurrent_Click() {
     // Chosen while work yields (a load, an undo step being written): the window goes once that
     // work has returned, as a close box pressed then does; a close of a picture that has gone
     // meanwhile (the window closed, or another picture came into it) is dropped.
-    if (AfterWorkOnPicture([this] { mnuFileCloseCurrent_Click(); }))
+    if (AfterWorkBeneath([this] { mnuFileCloseCurrent_Click(); }))
         return;
     UnloadPanoramicAndColorChart();
     Unload();

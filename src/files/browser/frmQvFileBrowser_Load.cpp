@@ -52,6 +52,7 @@ void frmQvFileBrowser::NewDocumentWindow() {
 void frmQvFileBrowser::LoadSelectedFileToDocument(bool inNewWindow) {
     if (mLoadingThumbnails || FilList->ListCount() == 0 || FilList->ListIndex() < 0)
         return;
+    const QString shownFolder = mFolder, shownName = mFileName, shownSpec = mFileSpec;
     mFileName = FilList->List(FilList->ListIndex()).trimmed();
     mFolder = FolList->Path();
     if (!mFolder.endsWith(QLatin1Char('/')))
@@ -81,8 +82,23 @@ void frmQvFileBrowser::LoadSelectedFileToDocument(bool inNewWindow) {
     // The file takes the place of the active document's picture: a changed one is not given up
     // without the question (a stroke still held finished first), and No leaves the picture and
     // the browser as they are.
-    if (active && !active->ConfirmReplaceImage())
+    if (active && !active->ConfirmReplaceImage()) {
+        // The row of the picture shown is selected again (none when it is not listed), so that
+        // another click on the refused row asks again.
+        const QString listed = mFolder;
+        mFolder = shownFolder;
+        mFileName = shownName;
+        mFileSpec = shownSpec;
+        int32_t row = -1;
+        if (!shownName.isEmpty() && shownFolder == listed)
+            for (int32_t i = 0; i < FilList->ListCount() && row < 0; ++i)
+                if (FilList->List(i).trimmed() == shownName)
+                    row = i;
+        mLoadingThumbnails = true;
+        FilList->setListIndex(row);
+        mLoadingThumbnails = false;
         return;
+    }
     ClearThumbnailHighlight();
     if (AnyDocumentOpen()) {
         if (intoActive) {

@@ -379,7 +379,13 @@ TEST_F(FileBrowserTest, AClickIntoTheActiveDocumentAsksBeforeItsPictureGoes) {
         EXPECT_TRUE(doc->loaded.empty());
         EXPECT_EQ(doc->calls, QStringList{QStringLiteral("ConfirmReplaceImage")})
             << "after No the browser left the document alone";
+        EXPECT_EQ(b.FilList->ListIndex(), 0) << "the row of the picture shown is selected again";
+        // The refused row clicked again asks again; Yes loads it.
         doc->replaceAnswer = true;
+        b.FilList->setListIndex(1);
+        EXPECT_EQ(doc->callsOf(QStringLiteral("ConfirmReplaceImage")).size(), 2);
+        EXPECT_EQ(doc->loaded, std::vector<QString>{folder + "/b.bmp|1"});
+        doc->loaded.clear();
         b.FilList->setListIndex(0);
         EXPECT_EQ(doc->loaded, std::vector<QString>{folder + "/a.bmp|1"});
     }

@@ -177,4 +177,21 @@ TEST(EventPump, AnActForTheMainLoopWaitsForEveryLoopBeneath) {
     EXPECT_EQ(log, (std::vector<std::string>{"loop done", "pump done", "act"}));
 }
 
+// The act set to run before a nested loop runs as each one is marked, before the loop's frame; a
+// loop the act starts itself does not run it again, and an empty act removes it.
+TEST(EventPump, TheActBeforeANestedLoopRunsOnceAsEachStarts) {
+    std::vector<std::string> log;
+    sys::SetBeforeNestedLoop([&] {
+        log.push_back("before at depth " + std::to_string(sys::LoopDepth()));
+        const sys::NestedLoop own; // a message box the act shows
+    });
+    {
+        const sys::NestedLoop modal;
+        log.push_back("in the loop at depth " + std::to_string(sys::LoopDepth()));
+    }
+    sys::SetBeforeNestedLoop({});
+    { const sys::NestedLoop again; }
+    EXPECT_EQ(log, (std::vector<std::string>{"before at depth 0", "in the loop at depth 1"}));
+}
+
 } // namespace

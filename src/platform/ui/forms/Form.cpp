@@ -380,10 +380,10 @@ void Form::WhenHandlersReturn(std::function<void()> act) {
 bool Form::AfterWorkBeneath(std::function<void()> act, std::function<void()> ifGone) {
     if (!sys::InPump())
         return false;
-    sys::AfterHandlersReturn([life = std::weak_ptr<Form *>(life_), load = loads_, act = std::move(act),
-                              ifGone = std::move(ifGone)] {
+    sys::AfterHandlersReturn([life = std::weak_ptr<Form *>(life_), load = loads_, content = ContentSerial(),
+                              act = std::move(act), ifGone = std::move(ifGone)] {
         const std::shared_ptr<Form *> form = life.lock();
-        if (form && (*form)->loaded_ && (*form)->loads_ == load)
+        if (form && (*form)->loaded_ && (*form)->loads_ == load && (*form)->ContentSerial() == content)
             act();
         else if (ifGone)
             ifGone();

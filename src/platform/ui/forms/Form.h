@@ -82,10 +82,14 @@ public:
     // the program yields beneath the command, runs ACT once that work has returned, as
     // WhenHandlersReturn, and gives true; gives false when nothing pumps, for the command to go on
     // at once. The command then asks its questions after the work, as on an idle program. ACT runs
-    // only on the showing of the form it was chosen on: when the form was unloaded meanwhile (and
-    // perhaps loaded again for something else), or has gone, IF_GONE runs in its place, when given
-    // (it must not touch the form), and otherwise nothing.
+    // only on what the form showed when it was chosen: when the form was unloaded meanwhile (and
+    // perhaps loaded again for something else), shows other content now (ContentSerial), or has
+    // gone, IF_GONE runs in its place, when given (it must not touch the form), and otherwise
+    // nothing.
     bool AfterWorkBeneath(std::function<void()> act, std::function<void()> ifGone = {});
+    // Counts the contents the form has shown, for a window whose content another can replace in
+    // place (a document's picture, by a load); 0 for the others.
+    virtual uint64_t ContentSerial() const { return 0; }
     bool IsModal() const { return modalLoop_ != nullptr || inModalShow_; }
 
     // ---- window -------------------------------------------------------------------------------

@@ -102,6 +102,60 @@ TEST(FormLifeCycle, ShowLoadsActivatesAndUnloadAsks) {
     b.Unload();
 }
 
+// A command chosen while work beneath it pumps waits for that work, then runs on what its form
+// showed when it was chosen; when the form has gone, was unloaded (and loaded again), or shows
+// other content now, the command's IF_GONE runs in its place.
+TEST(FormLifeCycle, ACommandWaitingForTheWorkBeneathRunsOnWhatItWasChosenOn) {
+    struct Shows : Form {
+        Shows() : Form(QStringLiteral("frmShows")) {}
+        uint64_t ContentSerial() const override { return content; }
+        uint64_t content = 1;
+    };
+    struct Case {
+        const char *name;
+        std::function<void(std::unique_ptr<Shows> &)> meanwhile;
+        std::string ran;
+    };
+    const Case cases[] = {
+        {"nothing changes", [](std::unique_ptr<Shows> &) {}, "act"},
+        {"other content", [](std::unique_ptr<Shows> &f) { ++f->content; }, "gone"},
+        {"unloaded and loaded again",
+         [](std::unique_ptr<Shows> &f) {
+             f->Unload();
+             f->Show();
+         },
+         "gone"},
+        {"destroyed", [](std::unique_ptr<Shows> &f) { f.reset(); }, "gone"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = std::make_unique<Shows>();
+        form->Show();
+        std::string ran;
+        bool waited = false;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                waited = form->AfterWorkBeneath([&] { ran += "act"; }, [&] { ran += "gone"; });
+            },
+            Qt::QueuedConnection);
+        DoEvents(); // the work beneath, which yields
+        EXPECT_TRUE(waited);
+        EXPECT_TRUE(ran.empty()) << "ran inside the pump";
+        c.meanwhile(form);
+        for (int i = 0; i < 5 && ran.empty(); ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(ran, c.ran);
+        if (form)
+            form->Unload();
+    }
+    // Nothing pumps: the command goes on at once.
+    Shows idle;
+    idle.Show();
+    EXPECT_FALSE(idle.AfterWorkBeneath([] {}));
+    idle.Unload();
+}
+
 TEST(FormLifeCycle, TheCloseBoxUnloadsWithControlMenu) {
     Log log;
     LoggingForm a("frmA", &log);
