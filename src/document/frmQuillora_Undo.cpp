@@ -506,10 +506,9 @@ struct clsUndoStore::BackgroundWrite {
             if (!good)
                 break;
         }
-        if (abort)
-            return;
-        if (!takenOver && !failed && noticeHook)
+        if (!abort && !takenOver && !failed && noticeHook)
             noticeHook();
+        // Stopped or not, the store hears of it: what a stopped write leaves goes then.
         sys::PostToApplication([inStore, serial = serial] {
             if (const std::shared_ptr<clsUndoStore *> store = inStore.lock())
                 (*store)->backgroundNotice(serial);
@@ -727,10 +726,14 @@ void clsUndoStore::cancelPending() {
         return;
     const std::shared_ptr<BackgroundWrite> job = std::move(m_Pending);
     job->abort = true;
-    QFile::remove(job->path); // the thread writes through its descriptor only, never by the name
-    job->thread.join();       // the piece being written, at most
+    job->takeOver(); // no piece is claimed after this: the one in flight, if any, is the last
     m_UndoIndex = job->oldIndex;
     m_RedoTop = job->oldRedoTop;
+    // Neither the thread nor its file is waited for (removing the file while the thread writes a
+    // piece of it would wait for that piece): both go once the thread holds no piece, now, at its
+    // notice, at a later call of the store or at the store's end.
+    m_Retired.push_back(job);
+    reapRetired();
 }
 
 void clsUndoStore::ReportFailureOnce() {

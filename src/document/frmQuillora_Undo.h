@@ -124,8 +124,8 @@ private:
             yield();
     }
     void ReportFailureOnce();
-    // Stops a background write: its file and its step go at once, and the thread is waited for,
-    // which ends after the piece it is writing.
+    // Stops a background write: its step goes at once; the thread, which ends after the piece it is
+    // writing, is not waited for, and its file goes once it has let go of it.
     void cancelPending();
     // The notice of the background write of that serial number: its thread has ended its work.
     void backgroundNotice(uint64_t inSerial);

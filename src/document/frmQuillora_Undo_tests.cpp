@@ -478,7 +478,8 @@ TEST_F(UndoStoreTest, AFailedBackgroundWriteTakesItsStepBackAndIsReported) {
 }
 
 // A reset, a close (DeleteUndoFiles) or the store's end while a background write is going stops it
-// without waiting for the rest and leaves no file behind.
+// without waiting for the rest and leaves no file behind once its thread has let go (the store's
+// end waits for that, the others hear of it from the thread's notice).
 TEST_F(UndoStoreTest, AResetOrTheStoresEndStopsABackgroundWrite) {
     clsDIB big;
     Make(big, 1501, 1863, [](int x, int) { return Colour(x); });
@@ -500,37 +501,51 @@ TEST_F(UndoStoreTest, AResetOrTheStoresEndStopsABackgroundWrite) {
         other.backgroundWriteHook = slow;
         ASSERT_TRUE(other.prepareRedoInBackground(big));
     }
-    QCoreApplication::processEvents(); // a notice of a write that went finds no store
+    // The notices of the stopped writes; one of a write whose store went finds no store.
+    for (int i = 0; i < 2000 && !QDir(folder).entryList({"*.m_temp"}).isEmpty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        QCoreApplication::processEvents();
+    }
     EXPECT_TRUE(QDir(folder).entryList({"*.m_temp"}).isEmpty());
     EXPECT_TRUE(reports.empty());
 }
 
-// Closing the document during a long background write waits for the piece being written and no
-// more: the close comes as the second of many pieces is about to go, and when it returns the write
-// has ended there, its file and step gone.
-TEST_F(UndoStoreTest, AClosedDocumentsWriteEndsAfterThePieceInFlight) {
+// Closing the document during a long background write waits for nothing: the close comes while
+// the second of many pieces is held on its way to the file (the thread, of the least priority, may
+// keep a piece for seconds on a busy core), and returns with the write's step gone; the thread
+// writes no piece after that one, and once it has let go, the write's file goes and its thread is
+// joined (at its notice to the event loop).
+TEST_F(UndoStoreTest, AClosedDocumentsWriteStopsAfterThePieceInFlightWithoutAWait) {
     clsDIB big;
     ASSERT_TRUE(big.CreateBlankDIB(2048, 3072, 32, 0x336699, false)); // 18 MB of file
     std::atomic<int> pieces{0};
     std::promise<void> reached;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
     const auto copies = std::make_shared<int>(0); // one for each copy of the hook
-    store.backgroundWriteHook = [&, copies](int64_t at) {
+    store.backgroundWriteHook = [&, copies, released](int64_t at) {
         if (++pieces == 2) {
             EXPECT_GT(at, 0);
             reached.set_value();
-            // The close asks the write to stop, then removes its file: the piece goes after that.
-            while (!QDir(folder).entryList({"12*.m_temp"}).isEmpty())
-                std::this_thread::yield();
+            released.wait();
         }
         return true;
     };
     ASSERT_TRUE(store.prepareRedoInBackground(big));
     reached.get_future().wait();
-    store.DeleteUndoFiles();
-    EXPECT_EQ(pieces.load(), 2);
-    EXPECT_EQ(copies.use_count(), 2); // this one and the store's: the write's own went with it
+    store.DeleteUndoFiles(); // returns with the piece still held
     EXPECT_FALSE(store.writePending());
     EXPECT_EQ(store.UndoIndex(), 0);
+    EXPECT_EQ(QDir(folder).entryList({"12*.m_temp"}).size(), 1)
+        << "the held piece's file stays till it lets go";
+    release.set_value();
+    for (int i = 0; i < 2000 && (copies.use_count() > 2 || !QDir(folder).entryList({"*.m_temp"}).isEmpty());
+         ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        QCoreApplication::processEvents(); // the thread's notice
+    }
+    EXPECT_EQ(pieces.load(), 2) << "a piece was written after the close";
+    EXPECT_EQ(copies.use_count(), 2); // this one and the store's: the write's own went with it
     EXPECT_TRUE(QDir(folder).entryList({"*.m_temp"}).isEmpty());
     EXPECT_TRUE(reports.empty());
 }
@@ -631,7 +646,7 @@ TEST_F(UndoStoreTest, SettleNeverWaitsForTheWritingThread) {
 
 // The program's end while the store's background write is held at the point of its notice to the
 // event loop, with the document open and with its close under way: the write hands nothing to the
-// application that went, and the close returns only after the write has ended. A program of its
+// application that went, and the store's end returns only after the write has ended. A program of its
 // own ends its application (testchild/UndoWriteAtExit.cpp), whose memory is made unreadable then.
 TEST(UndoStoreAtExit, AWriteHeldAtItsNoticeNeverReachesTheApplicationThatWent) {
     for (const char *when : {"open", "closed"}) {

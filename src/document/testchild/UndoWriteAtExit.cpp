@@ -3,7 +3,8 @@
 // document is still open at the end; with "closed" its close is under way, on a thread of its own,
 // when the application ends. The application lies in memory of its own, made unreadable once it
 // has gone, so that any touch of it afterwards ends this program with a fault.
-// Ends with 0 when the program ended cleanly and a close returned only after the write had ended.
+// Ends with 0 when the program ended cleanly and the store's end returned only after the write had
+// ended.
 // Usage: quillora_undo_write_at_exit FOLDER open|closed
 #include "core/clsDIB.h"
 #include "document/frmQuillora_Undo.h"
@@ -69,13 +70,11 @@ int main(int argc, char **argv) {
     arrived.get_future().wait();
 
     std::thread closer;
-    std::atomic<bool> closedAfterWrite{false};
     if (closing) {
         std::promise<void> begun;
         closer = std::thread([&] {
             begun.set_value();
             store->DeleteUndoFiles(); // the document's close
-            closedAfterWrite = passed.load();
         });
         begun.get_future().wait();
     }
@@ -87,6 +86,7 @@ int main(int argc, char **argv) {
     if (closer.joinable())
         closer.join();
     store.reset();
+    const bool endedAfterWrite = passed.load();
     hookGone.get_future().wait(); // the write has ended, whoever waited for it
-    return closing && !closedAfterWrite ? 1 : 0;
+    return endedAfterWrite ? 0 : 1;
 }
