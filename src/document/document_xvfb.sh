@@ -5,6 +5,10 @@
 #   wait_block COLOUR  waits for the photo's block of that colour (its top left) and prints "W H X Y";
 #   check_photo X Y WHAT [C1 C2 C3 C4]  checks the centres of the four blocks of the photo whose top
 #                      left is X Y on the screen ($work/shot.png taken now);
+#   photo_on_screen FILE  the screen's picture of the photo at $x0 $y0 into FILE;
+#   showing_photo FILE  true when the screen shows that picture where the photo stands;
+#   brighten_photo     F3 on the photo, which has the keyboard: every block lighter, the screen's
+#                      picture of it kept in $work/brightened.png;
 #   open_file PATH     File > Open of PATH on the main window ($main), typed into the file dialog,
 #                      and waits for the dialog to go (the windows before it marked);
 #   title_bar_above X Y  prints the height of the first blue band (a title bar) above X Y;
@@ -62,6 +66,33 @@ _block_of() {
     [ "${bw:-0}" -ge 100 ] && [ "${bw:-0}" -le 125 ] && [ "${bh:-0}" -ge 60 ] && [ "${bh:-0}" -le 85 ] && echo "$box"
 }
 wait_block() { wait_until _block_of "$1"; }
+
+# The screen's picture of the test photo (240 x 160 at $x0 $y0) into FILE.
+photo_on_screen() { shoot && convert "$work/shot.png" -crop "240x160+$x0+$y0" +repage "$1" 2>/dev/null; }
+# True when the screen shows the picture of FILE where the photo stands.
+showing_photo() {
+    photo_on_screen "$work/now.png" &&
+        [ "$(compare -metric AE -fuzz 1% "$work/now.png" "$1" null: 2>&1)" = 0 ]
+}
+
+# F3 (Effects > Brighten > All Colors) on the test photo, which has the keyboard: every block's
+# centre becomes lighter, the screen keeps still, and its picture of the photo is kept in
+# $work/brightened.png.
+_brightened() { shoot && ! near "$(pixel $((x0 + 60)) $((y0 + 40)))" "255 0 0" 4; }
+brighten_photo() {
+    local probe dx dy r g b got gr gg gb
+    xdotool key --clearmodifiers F3
+    wait_until _brightened || fail "F3 did not brighten the picture"
+    wait_screen_still || fail "the screen does not keep still after F3"
+    photo_on_screen "$work/brightened.png" || fail "no screenshot"
+    for probe in "60 40 255 0 0" "180 40 0 255 0" "60 120 0 0 255" "180 120 255 255 0"; do
+        read -r dx dy r g b <<<"$probe"
+        got=$(convert "$work/brightened.png" -format "%[fx:int(255*p{$dx,$dy}.r+0.5)] %[fx:int(255*p{$dx,$dy}.g+0.5)] %[fx:int(255*p{$dx,$dy}.b+0.5)]" info:)
+        read -r gr gg gb <<<"$got"
+        [ "$gr" -ge "$r" ] && [ "$gg" -ge "$g" ] && [ "$gb" -ge "$b" ] && ! near "$got" "$r $g $b" 4 ||
+            fail "F3 did not brighten the block at $dx,$dy of the photo: $got (was $r $g $b)"
+    done
+}
 
 # check_photo X Y WHAT [C1 C2 C3 C4]: each block's centre on the screen is its colour.
 check_photo() {

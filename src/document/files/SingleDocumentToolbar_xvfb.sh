@@ -25,13 +25,6 @@ chmod 700 "$HOME/.local" "$HOME/.local/share" "$data"
 printf '[Options]\nSDIOnly=-1\n' >"$data/Quillora.ini"
 convert -size 240x160 xc:'#00ffff' "$work/other.png" || fail "could not make the other photo"
 
-# The screen's picture of the photo (240 x 160 at $x0 $y0) into FILE ($work/shot.png taken now).
-picture_shown() { shoot && convert "$work/shot.png" -crop "240x160+$x0+$y0" +repage "$1" 2>/dev/null; }
-# True when the screen shows the picture of FILE where the photo stands.
-_showing() {
-    picture_shown "$work/now.png" &&
-        [ "$(compare -metric AE -fuzz 1% "$work/now.png" "$1" null: 2>&1)" = 0 ]
-}
 # The client of the question window WIN as the screen shows it now, into FILE.
 question_look() {
     local g
@@ -55,11 +48,11 @@ ask_no() {
         fail "$what showed the window \"$(command xdotool getwindowname "$q" 2>/dev/null)\" ($(window_geometry "$q")), not the question about the unsaved picture"
     xdotool key --clearmodifiers n
     wait_window_gone "$q" || fail "the question of $what stays open after No"
-    wait_until _showing "$work/brightened.png" || fail "after No to $what the screen does not show the brightened picture"
+    wait_until showing_photo "$work/brightened.png" || fail "after No to $what the screen does not show the brightened picture"
     wait_screen_still || fail "the screen does not keep still after No to $what"
     keep "$tag-after-no.png"
     only_main || fail "after No to $what a window opened beside the main window"
-    _showing "$work/brightened.png" || fail "after No to $what the brightened picture went from the screen"
+    showing_photo "$work/brightened.png" || fail "after No to $what the brightened picture went from the screen"
 }
 
 start_with_photo "$work/photo.png"
@@ -70,18 +63,7 @@ open_button() { click_at $((MX + 108)) $((MY + 37)); }
 
 # F3 brightens the picture: each block's centre becomes lighter, and the screen then keeps still.
 focus_window "$main" || fail "the main window does not take the keyboard"
-xdotool key --clearmodifiers F3
-_brightened() { shoot && ! near "$(pixel $((x0 + 60)) $((y0 + 40)))" "255 0 0" 4; }
-wait_until _brightened || fail "F3 did not brighten the picture"
-wait_screen_still || fail "the screen does not keep still after F3"
-picture_shown "$work/brightened.png" || fail "no screenshot"
-for probe in "60 40 255 0 0" "180 40 0 255 0" "60 120 0 0 255" "180 120 255 255 0"; do
-    read -r dx dy r g b <<<"$probe"
-    got=$(convert "$work/brightened.png" -format "%[fx:int(255*p{$dx,$dy}.r+0.5)] %[fx:int(255*p{$dx,$dy}.g+0.5)] %[fx:int(255*p{$dx,$dy}.b+0.5)]" info:)
-    read -r gr gg gb <<<"$got"
-    [ "$gr" -ge "$r" ] && [ "$gg" -ge "$g" ] && [ "$gb" -ge "$b" ] && ! near "$got" "$r $g $b" 4 ||
-        fail "F3 did not brighten the block at $dx,$dy of the photo: $got (was $r $g $b)"
-done
+brighten_photo
 
 # File > Open asks in this mode: its question is the one about the unsaved picture.
 focus_window "$main" || fail "the main window does not take the keyboard"
@@ -93,7 +75,7 @@ keep menu-open-question.png
 question_look "$question" "$work/leave-question.png" || fail "the question of Ctrl+O went before it could be seen"
 xdotool key --clearmodifiers n
 wait_window_gone "$question" || fail "the question of Ctrl+O stays open after No"
-wait_until _showing "$work/brightened.png" || fail "after No to Ctrl+O the screen does not show the brightened picture"
+wait_until showing_photo "$work/brightened.png" || fail "after No to Ctrl+O the screen does not show the brightened picture"
 only_main || fail "after No to Ctrl+O a window opened beside the main window"
 
 ask_no toolbar-new "the toolbar's New" new_button
@@ -110,7 +92,7 @@ name=$(command xdotool getwindowname "$dialog" 2>/dev/null)
 type_over "$work/other.png" "$dialog"
 wait_window_gone "$dialog" || fail "the open dialog stays open after the other photo's name"
 convert -size 240x160 xc:'#00ffff' "$work/other-shown.png"
-wait_until _showing "$work/other-shown.png" || fail "the other photo did not take the brightened picture's place"
+wait_until showing_photo "$work/other-shown.png" || fail "the other photo did not take the brightened picture's place"
 wait_screen_still || fail "the screen does not keep still after the other photo's load"
 keep after-open.png
 _block_of '#ff1010' >/dev/null && fail "the brightened picture is still on the screen beside the other photo"

@@ -28,13 +28,6 @@ make_solid "$pics/b-magenta.png" '#ff00ff'
 make_solid "$pics/c-cyan.png" '#00ffff'
 printf '[Last Folder]\nFileBrowse=%s\n' "$pics" >"$HOME/.local/share/Brackwell/Quillora.ini"
 
-# The screen's picture of the photo (240 x 160 at $x0 $y0) into FILE ($work/shot.png taken now).
-picture_shown() { shoot && convert "$work/shot.png" -crop "240x160+$x0+$y0" +repage "$1" 2>/dev/null; }
-# True when the screen shows the picture of FILE where the photo stands.
-_showing() {
-    picture_shown "$work/now.png" &&
-        [ "$(compare -metric AE -fuzz 1% "$work/now.png" "$1" null: 2>&1)" = 0 ]
-}
 # True when the program shows the main window and the browser and no other window.
 _main_and_browser() {
     [ "$(command xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | while read -r w; do
@@ -70,18 +63,7 @@ y0=$((bby - 4))
 # ---- a click on the picture, F3: the picture brightened ------------------------------------------
 click_at $((x0 + 120)) $((y0 + 80))
 focus_window "$main" || fail "the main window does not take the keyboard after the click on the picture"
-xdotool key --clearmodifiers F3
-_brightened() { shoot && ! near "$(pixel $((x0 + 60)) $((y0 + 40)))" "255 0 0" 4; }
-wait_until _brightened || fail "F3 did not brighten the picture"
-wait_screen_still || fail "the screen does not keep still after F3"
-picture_shown "$work/brightened.png" || fail "no screenshot"
-for probe in "60 40 255 0 0" "180 40 0 255 0" "60 120 0 0 255" "180 120 255 255 0"; do
-    read -r dx dy r g b <<<"$probe"
-    got=$(convert "$work/brightened.png" -format "%[fx:int(255*p{$dx,$dy}.r+0.5)] %[fx:int(255*p{$dx,$dy}.g+0.5)] %[fx:int(255*p{$dx,$dy}.b+0.5)]" info:)
-    read -r gr gg gb <<<"$got"
-    [ "$gr" -ge "$r" ] && [ "$gg" -ge "$g" ] && [ "$gb" -ge "$b" ] && ! near "$got" "$r $g $b" 4 ||
-        fail "F3 did not brighten the block at $dx,$dy of the photo: $got (was $r $g $b)"
-done
+brighten_photo
 keep brightened.png
 
 # ---- a click on b-magenta.png: the question; No --------------------------------------------------
@@ -95,10 +77,10 @@ wait_screen_still || fail "the screen does not keep still with the question"
 keep question.png
 xdotool key --clearmodifiers n
 wait_window_gone "$question" || fail "the question stays open after No"
-wait_until _showing "$work/brightened.png" || fail "after No the screen does not show the brightened picture"
+wait_until showing_photo "$work/brightened.png" || fail "after No the screen does not show the brightened picture"
 wait_screen_still || fail "the screen does not keep still after No"
 keep after-no.png
-_showing "$work/brightened.png" || fail "after No the brightened picture went from the screen"
+showing_photo "$work/brightened.png" || fail "after No the brightened picture went from the screen"
 _main_and_browser || fail "after No the program shows other windows than the main window and the browser"
 [ "$(window_geometry "$browser")" = "$browser_place" ] ||
     fail "after No the browser moved from $browser_place to $(window_geometry "$browser")"
@@ -112,7 +94,7 @@ near "$(pixel $((x0 + 120)) $((y0 + 80)))" "0 255 255" 8 &&
     fail "the click on c-cyan.png replaced the brightened picture without a question"
 answer_question Return "after the click on c-cyan.png"
 make_solid "$work/cyan-shown.png" '#00ffff'
-wait_until _showing "$work/cyan-shown.png" || fail "Yes did not load c-cyan.png in the picture's place"
+wait_until showing_photo "$work/cyan-shown.png" || fail "Yes did not load c-cyan.png in the picture's place"
 wait_screen_still || fail "the screen does not keep still after Yes"
 keep after-yes.png
 _main_and_browser || fail "after Yes the program shows other windows than the main window and the browser (a second question?)"
