@@ -410,6 +410,9 @@ public:
     // drag still held on the canvas is finished as its release would finish it (so it is in the
     // icon, its undo and its container's Changed). The button may still be held: its later motions
     // and its release are dropped, and the next press starts anew. False when none was in flight.
+    // The tool's reset (ResetToolState, DeselectAllTools, EndRegion) and the File, Edit and Inquiry
+    // commands finish it first in the same way, and so does a motion whose button went up without
+    // the release reaching the canvas (a window that opened meanwhile took it).
     bool FinishStrokeInFlight();
     void SnapToCanvasGrid(float x, float y, int16_t mode, float &outX, float &outY);
     void ConstrainToSquare();
@@ -1172,6 +1175,12 @@ private:
     CanvasPress canvasPress_;
     // The held press was finished before its release: its motions and release are dropped.
     bool canvasPressFinished_ = false;
+    // The canvas's press or motion handler runs: what it changes itself (a press outside a region
+    // deselects the tools) is its own business, and finishes no drag.
+    int32_t canvasHandlersRunning_ = 0;
+    // FinishStrokeInFlight before the tool or the icon changes under a drag, unless the canvas's own
+    // handler makes the change.
+    void finishStrokeBeforeChange();
     // Counts the icons each container has held (ClearContainer), so that an answer holds only for
     // the icon it was given about.
     std::array<uint64_t, kContainers> iconSerial_{};

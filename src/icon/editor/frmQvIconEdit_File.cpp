@@ -65,6 +65,9 @@ void frmQvIconEdit::mnuFile_Click() {
 }
 
 void frmQvIconEdit::mnuFileSub_Click(int16_t Index) {
+    // The File commands write, hand over or replace the icon the user sees: a stroke still held is
+    // in it first, as its release would put it there.
+    finishStrokeBeforeChange();
     switch (Index) {
     case 0:
     case 2:
