@@ -327,32 +327,50 @@ void frmQvGIFaniEditImage::buildControls() {
 }
 
 void frmQvGIFaniEditImage::connectEvents() {
+    // Every command of the menus and the tool bars, chosen there or by its key, works on the picture
+    // the user sees: a stroke or shape still held on the canvas is finished first, as its release
+    // would finish it (its own undo step), so that Copy copies it and Undo takes it back.
+    const auto command = [this](void (frmQvGIFaniEditImage::*inHandler)()) {
+        return [this, inHandler] {
+            Viewport.FinishGestureInFlight();
+            (this->*inHandler)();
+        };
+    };
+    const auto indexed = [this](void (frmQvGIFaniEditImage::*inHandler)(int16_t)) {
+        return [this, inHandler](int16_t i) {
+            Viewport.FinishGestureInFlight();
+            (this->*inHandler)(i);
+        };
+    };
     mnuFile.Click.connect([this] { mnuFile_Click(); });
-    mnuFileSaveFrame.Click.connect([this] { mnuFileSaveFrame_Click(); });
-    mnuFileApplyToCurrentFrame.Click.connect([this] { mnuFileApplyToCurrentFrame_Click(); });
-    mnuFileApplyToMultiFrames.Click.connect([this] { mnuFileApplyToMultiFrames_Click(); });
-    mnuFileReload.Click.connect([this] { mnuFileReload_Click(); });
-    mnuFileClose.Click.connect([this] { mnuFileClose_Click(); });
+    mnuFileSaveFrame.Click.connect(command(&frmQvGIFaniEditImage::mnuFileSaveFrame_Click));
+    mnuFileApplyToCurrentFrame.Click.connect(
+        command(&frmQvGIFaniEditImage::mnuFileApplyToCurrentFrame_Click));
+    mnuFileApplyToMultiFrames.Click.connect(command(&frmQvGIFaniEditImage::mnuFileApplyToMultiFrames_Click));
+    mnuFileReload.Click.connect(command(&frmQvGIFaniEditImage::mnuFileReload_Click));
+    mnuFileClose.Click.connect(command(&frmQvGIFaniEditImage::mnuFileClose_Click));
     mnuEdit.Click.connect([this] { mnuEdit_Click(); });
-    mnuEditUndoAll.Click.connect([this] { mnuEditUndoAll_Click(); });
-    mnuEditUndo.Click.connect([this] { mnuEditUndo_Click(); });
-    mnuEditRedo.Click.connect([this] { mnuEditRedo_Click(); });
-    mnuEditCut.Click.connect([this] { mnuEditCut_Click(); });
-    mnuEditCutAndCopy.Click.connect([this] { mnuEditCutAndCopy_Click(); });
-    mnuEditCopy.Click.connect([this] { mnuEditCopy_Click(); });
-    mnuEditPaste.Click.connect([this] { mnuEditPaste_Click(); });
-    mnuEditPasteTransparent.Click.connect([this] { mnuEditPasteTransparent_Click(); });
-    mnuEditCleanseAreasOutsideRegion.Click.connect([this] { mnuEditCleanseAreasOutsideRegion_Click(); });
+    mnuEditUndoAll.Click.connect(command(&frmQvGIFaniEditImage::mnuEditUndoAll_Click));
+    mnuEditUndo.Click.connect(command(&frmQvGIFaniEditImage::mnuEditUndo_Click));
+    mnuEditRedo.Click.connect(command(&frmQvGIFaniEditImage::mnuEditRedo_Click));
+    mnuEditCut.Click.connect(command(&frmQvGIFaniEditImage::mnuEditCut_Click));
+    mnuEditCutAndCopy.Click.connect(command(&frmQvGIFaniEditImage::mnuEditCutAndCopy_Click));
+    mnuEditCopy.Click.connect(command(&frmQvGIFaniEditImage::mnuEditCopy_Click));
+    mnuEditPaste.Click.connect(command(&frmQvGIFaniEditImage::mnuEditPaste_Click));
+    mnuEditPasteTransparent.Click.connect(command(&frmQvGIFaniEditImage::mnuEditPasteTransparent_Click));
+    mnuEditCleanseAreasOutsideRegion.Click.connect(
+        command(&frmQvGIFaniEditImage::mnuEditCleanseAreasOutsideRegion_Click));
     mnuRotate.Click.connect([this] { mnuRotate_Click(); });
-    mnuRotateSub.connect(&ui::Menu::Click, [this](int16_t i) { mnuRotateSub_Click(i); });
+    mnuRotateSub.connect(&ui::Menu::Click, indexed(&frmQvGIFaniEditImage::mnuRotateSub_Click));
     mnuText.Click.connect([this] { mnuText_Click(); });
-    mnuTextSub.connect(&ui::Menu::Click, [this](int16_t i) { mnuTextSub_Click(i); });
+    mnuTextSub.connect(&ui::Menu::Click, indexed(&frmQvGIFaniEditImage::mnuTextSub_Click));
     mnuInquiry.Click.connect([this] { mnuInquiry_Click(); });
-    mnuInquiryColorCount.Click.connect([this] { mnuInquiryColorCount_Click(); });
+    mnuInquiryColorCount.Click.connect(command(&frmQvGIFaniEditImage::mnuInquiryColorCount_Click));
     mnuHelpSub.connect(&ui::Menu::Click, [this](int16_t i) { mnuHelpSub_Click(i); });
 
-    cmdTB.connect(&ui::Control::Click, [this](int16_t i) { cmdTB_Click(i); });
+    cmdTB.connect(&ui::Control::Click, indexed(&frmQvGIFaniEditImage::cmdTB_Click));
     cmdEditTB.connect(&ui::Control::Click, [this](int16_t i) {
+        Viewport.FinishGestureInFlight();
         picToolBar.SetFocus();
         if (i == 0)
             mnuEditUndoAll_Click();

@@ -316,6 +316,68 @@ TEST_F(EditImageTest, ApplyTakesAStrokeStillHeld) {
     EXPECT_NE(ink, -1);
 }
 
+// A stroke still held when an Edit command comes from its key is finished first, as its release
+// would finish it: Copy copies the frame with the stroke, and Undo takes back the stroke (its own
+// step) rather than the change before it, which stays, with the stroke to redo. The button, still
+// held, draws nothing more.
+TEST_F(EditImageTest, EditKeysTakeAStrokeStillHeld) {
+    Run("ten.gif", 1, [](frmQvGIFaniEditImage &d) {
+        uitest::activate(d);
+        d.Viewport.setMagnify(1);
+        d.Viewport.ViewportResize();
+        d.Viewport.setBrushSize(3);
+        const int32_t ground = PixelOf(d.Viewport.DIB, 20, 10);
+        int32_t ink = -1;
+        for (int k = 0; k < 256 && (ink < 0 || ink == ground); ++k)
+            ink = d.FramePalette[size_t(k)][0] | (d.FramePalette[size_t(k)][1] << 8) |
+                  (d.FramePalette[size_t(k)][2] << 16);
+        ASSERT_NE(ink, ground);
+        struct Key {
+            const char *name;
+            int key;
+            std::function<void()> check;
+        };
+        const Key keys[] = {
+            {"Copy", Qt::Key_C,
+             [&] {
+                 const QImage copied = QGuiApplication::clipboard()->image();
+                 ASSERT_FALSE(copied.isNull());
+                 const QRgb c = copied.pixel(20, 10);
+                 EXPECT_EQ(qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16), ink) << "the stroke is copied";
+                 EXPECT_EQ(PixelOf(d.Viewport.DIB, 20, 10), ink);
+             }},
+            {"Undo", Qt::Key_U,
+             [&] {
+                 EXPECT_EQ(PixelOf(d.Viewport.DIB, 20, 10), ground) << "the stroke is undone";
+                 EXPECT_EQ(PixelOf(d.Viewport.DIB, 0, 0), 5) << "the change before it stays";
+                 EXPECT_TRUE(uitest::pressKey(Qt::Key_R, Qt::ControlModifier));
+                 EXPECT_EQ(PixelOf(d.Viewport.DIB, 20, 10), ink) << "and the stroke comes back";
+             }},
+        };
+        for (const Key &k : keys) {
+            SCOPED_TRACE(k.name);
+            d.mnuFileReload_Click(); // the frame again, no tool chosen
+            d.imgTools_Click(0);
+            d.SetPaintColor(ink);
+            Paint(d, 0, 0, 1, 1, 5);
+            const int16_t steps = d.SnapshotCurrent;
+            d.Viewport.picDisp_MouseDown(1, 0, 5, 10);
+            d.Viewport.picDisp_MouseMove(1, 0, 20, 10);
+            d.Viewport.picDisp_MouseMove(1, 0, 35, 10);
+            ASSERT_EQ(PixelOf(d.Viewport.DIB, 20, 10), ground) << "on the view until its release";
+            EXPECT_TRUE(uitest::pressKey(k.key, Qt::ControlModifier));
+            k.check();
+            const int16_t after = d.SnapshotCurrent;
+            EXPECT_EQ(after, steps + 1) << "the stroke is one step";
+            d.Viewport.picDisp_MouseMove(1, 0, 50, 40);
+            d.Viewport.picDisp_MouseUp(1, 0, 50, 40);
+            EXPECT_EQ(PixelOf(d.Viewport.DIB, 50, 40), PixelOf(d.DIBframe, 50, 40));
+            EXPECT_EQ(d.SnapshotCurrent, after);
+        }
+        d.mnuFileClose_Click();
+    });
+}
+
 // Paints with a colour of the global palette: the frame stays on it, every pixel on the first
 // index of its colour; gifsicle shows no local table after the save.
 TEST_F(EditImageTest, AColourOfTheGlobalPaletteKeepsTheFrameOnIt) {

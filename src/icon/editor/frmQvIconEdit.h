@@ -291,6 +291,16 @@ public:
     static bool PictureIsLarger(ui::PictureBox &a, ui::PictureBox &b);
     bool CurrentIconIsModified();
     int16_t AskSaveCurrentIcon(const QString &inDetail);
+    // The question of the one place that puts a file's icon in the current container's place
+    // (CommitDecodedIcon, whichever road brought the file: the menu, a drop, a hand-over of the
+    // extraction or multi-item windows): true when nothing there is changed or unsaved, or when the
+    // command running now has had its answer to AskSaveCurrentIcon (No, or a save that was written)
+    // for this very icon already, so that a road that asked before its open dialog is not asked
+    // twice and a road that asked nothing cannot skip it; otherwise it asks. False, with
+    // ReplaceRefused set, when the icon stays.
+    bool MayReplaceCurrentIcon();
+    // The last load (LoadIconFile, LoadCursorFile) was refused at that question: nothing failed.
+    bool ReplaceRefused = false;
     int16_t FindContainerByMultiFile(const QString &inPath);
     QString ShowOpenFileDialog(int32_t inOwner, const QString &inFilter, const QString &inFileName);
     bool InitAlphaArrays();
@@ -400,6 +410,9 @@ public:
     // drag still held on the canvas is finished as its release would finish it (so it is in the
     // icon, its undo and its container's Changed). The button may still be held: its later motions
     // and its release are dropped, and the next press starts anew. False when none was in flight.
+    // The tool's reset (ResetToolState, DeselectAllTools, EndRegion) and the File, Edit and Inquiry
+    // commands finish it first in the same way, and so does a motion whose button went up without
+    // the release reaching the canvas (a window that opened meanwhile took it).
     bool FinishStrokeInFlight();
     void SnapToCanvasGrid(float x, float y, int16_t mode, float &outX, float &outY);
     void ConstrainToSquare();
@@ -1130,6 +1143,8 @@ private:
     void connectHandlers();
     // The planes and records of a decoded file, held apart until the decode succeeded.
     struct DecodedIcon;
+    // Puts a decoded file in the current container; false (nothing changed) when the user keeps
+    // the icon there (MayReplaceCurrentIcon).
     bool CommitDecodedIcon(DecodedIcon &d, bool inShowMessages);
     // Waits about ms milliseconds while the window keeps handling events.
     static void WaitMs(int ms);
@@ -1160,6 +1175,25 @@ private:
     CanvasPress canvasPress_;
     // The held press was finished before its release: its motions and release are dropped.
     bool canvasPressFinished_ = false;
+    // The canvas's press or motion handler runs: what it changes itself (a press outside a region
+    // deselects the tools) is its own business, and finishes no drag.
+    int32_t canvasHandlersRunning_ = 0;
+    // FinishStrokeInFlight before the tool or the icon changes under a drag, unless the canvas's own
+    // handler makes the change.
+    void finishStrokeBeforeChange();
+    // Counts the icons each container has held (ClearContainer), so that an answer holds only for
+    // the icon it was given about.
+    std::array<uint64_t, kContainers> iconSerial_{};
+    // The answer to AskSaveCurrentIcon that lets the icon go (MayReplaceCurrentIcon): for the icon
+    // of that container and serial, at that loop depth, until the command that asked has returned.
+    struct ReplaceGrant {
+        bool given = false;
+        int16_t container = 0;
+        uint64_t icon = 0;
+        int depth = 0;
+        uint64_t number = 0;
+    } replaceGrant_;
+    void grantReplace();
     void canvasRelease(int16_t Button, int16_t Shift, float X, float Y);
     void fillNewPlanes(int32_t w, int32_t h);
     // The menus, buttons and handlers of the region, Edit, toolbar, Inquiry, Options and Help work.

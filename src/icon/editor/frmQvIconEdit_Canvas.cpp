@@ -455,6 +455,9 @@ void frmQvIconEdit::BlinkHotspotPixel(int32_t x, int32_t y) {
 }
 
 void frmQvIconEdit::ResetToolState() {
+    // A drag still held ends first as its release would end it: nothing it made is dropped, and
+    // its release, when it comes, finds no other tool to act for.
+    finishStrokeBeforeChange();
     IsPainting = IsErasing = IsRestoring = IsRegionPressed = false;
     RegionExists = RegionPlaced = RegionIsPasted = RegionTransformed = RegionIsText = false;
     IconRectX1 = IconRectY1 = IconRectX2 = IconRectY2 = 0;

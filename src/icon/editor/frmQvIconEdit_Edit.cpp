@@ -257,6 +257,9 @@ void frmQvIconEdit::mnuEdit_Click() {
 }
 
 void frmQvIconEdit::mnuEditSub_Click(int16_t Index) {
+    // Undo, the clipboard and the crop work on the icon the user sees: a stroke still held is in
+    // it first, its own undo step.
+    finishStrokeBeforeChange();
     if (Index != 16 && ShownPanel() != 0)
         ShowPanel(0);
     const IconContainer &r = Containers[size_t(CurrentContainer)];

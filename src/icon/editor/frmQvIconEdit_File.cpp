@@ -65,6 +65,9 @@ void frmQvIconEdit::mnuFile_Click() {
 }
 
 void frmQvIconEdit::mnuFileSub_Click(int16_t Index) {
+    // The File commands write, hand over or replace the icon the user sees: a stroke still held is
+    // in it first, as its release would put it there.
+    finishStrokeBeforeChange();
     switch (Index) {
     case 0:
     case 2:
@@ -246,7 +249,10 @@ void frmQvIconEdit::OpenIconOrCursorFile() {
 }
 
 bool frmQvIconEdit::CommitDecodedIcon(DecodedIcon &d, bool inShowMessages) {
-    // The decode succeeded: now the container is emptied and filled.
+    // The decode succeeded: the icon it replaces is not given up without the question, whichever
+    // road brought the file; then the container is emptied and filled.
+    if (!MayReplaceCurrentIcon())
+        return false;
     ResetToolState();
     ClearContainer();
     picDisp.setPicture(nullptr);
@@ -281,6 +287,7 @@ bool frmQvIconEdit::CommitDecodedIcon(DecodedIcon &d, bool inShowMessages) {
 
 bool frmQvIconEdit::LoadIconFile(const QString &inFileSpec, bool inShowMessages, bool inToMultiItemWindow,
                                  int16_t inKind, bool inAddToHistory) {
+    ReplaceRefused = false;
     const bool cursor =
         inKind == 2 || (inFileSpec.size() >= 5 && inFileSpec.right(4).toUpper() == QLatin1String(".CUR"));
     const QStringList f =
@@ -374,7 +381,10 @@ bool frmQvIconEdit::LoadIconFile(const QString &inFileSpec, bool inShowMessages,
         rec.IsCursor = cursor;
         rec.HotspotX = int16_t(hx);
         rec.HotspotY = int16_t(hy);
-        CommitDecodedIcon(d, inShowMessages);
+        if (!CommitDecodedIcon(d, inShowMessages)) {
+            gAlphaPlane = alphaBefore;
+            return false;
+        }
         ComputeZoomFactor();
         StoreEditingToContainer();
         if (ShownPanel() != 1) {
@@ -408,6 +418,7 @@ bool frmQvIconEdit::LoadIconFile(const QString &inFileSpec, bool inShowMessages,
 }
 
 bool frmQvIconEdit::LoadCursorFile(const QString &inFileSpec, bool inShowMessages) {
+    ReplaceRefused = false;
     const QStringList f =
         GetCursorFileSummary(inFileSpec, CurInfoHeader, CurInfoEntries).split(QLatin1Char('/'));
     if (f.size() < 8 || f[0] == QLatin1String("0")) {
@@ -455,7 +466,10 @@ bool frmQvIconEdit::LoadCursorFile(const QString &inFileSpec, bool inShowMessage
     rec.IsCursor = true;
     rec.HotspotX = int16_t(f[5].toInt());
     rec.HotspotY = int16_t(f[6].toInt());
-    CommitDecodedIcon(d, inShowMessages);
+    if (!CommitDecodedIcon(d, inShowMessages)) {
+        gAlphaPlane = alphaBefore;
+        return false;
+    }
     StoreEditingToContainer();
     if (ShownPanel() != 1) {
         ComposeIcon();

@@ -279,6 +279,12 @@ void frmQvIconEdit::LoadFromExtract(const QString &inFileSpec, int16_t inPanelRe
         ok = LoadIconFile(spec, false, false, 1, false);
     else
         ok = LoadCursorFile(spec, false);
+    if (!ok && ReplaceRefused) {
+        // The user kept the icon there: nothing failed, and the extractor's file goes.
+        if (insideTempFolder(spec))
+            DeleteFileIfAllowed(spec);
+        return;
+    }
     if (!ok) {
         // The temporary file stays for a look at what failed.
         ui::MsgBox(QStringLiteral("Failed to load selected item."), ui::vbOKOnly, kTitle);
@@ -303,7 +309,10 @@ void frmQvIconEdit::LoadFromAniExtract() {
     if (spec.isEmpty() || !FileExists(spec))
         return;
     if (!LoadIconFile(spec, false, false, 1, false)) {
-        ui::MsgBox(QStringLiteral("Failed to load selected ANI frame."), ui::vbOKOnly, kTitle);
+        if (!ReplaceRefused)
+            ui::MsgBox(QStringLiteral("Failed to load selected ANI frame."), ui::vbOKOnly, kTitle);
+        else if (insideTempFolder(spec))
+            DeleteFileIfAllowed(spec);
         return;
     }
     IconContainer &r = Containers[size_t(CurrentContainer)];

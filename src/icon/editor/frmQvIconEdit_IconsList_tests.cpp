@@ -366,6 +366,90 @@ TEST_F(IconsListTest, ExtractMenuHandOvers) {
     EXPECT_TRUE(ed->picANIContainer(0).Visible());
 }
 
+// Whatever road brings a file into a container whose icon is changed (the extraction windows'
+// hand-overs, the multi-item window's Load into a container other than the current one, File > Open
+// of a multi-item file whose item the chooser loads), the editor's question comes once: Cancel keeps
+// the icon with its edit, No lets the file in; a road that asked before its dialog is not asked again.
+TEST_F(IconsListTest, EveryLoadOverAChangedIconAsksFirstAndOnce) {
+    REQUIRE_FIXTURES();
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconAniExtract"),
+                                   [] { return std::make_unique<StandInAniExtract>(); });
+    WindowRegistry::setFormFactory(QStringLiteral("frmQvIconMulti"),
+                                   [this] { return std::make_unique<StandInItemChooser>(*ed); });
+    const QString ask = QStringLiteral("Save current icon to file?");
+    const auto handOver = [](const QString &temp) {
+        QFile::remove(temp);
+        EXPECT_TRUE(QFile::copy(Fx().path("b8.ico"), temp));
+        return temp;
+    };
+    struct Road {
+        const char *name;
+        int16_t current, target; // the current container before the road, the one it loads
+        std::function<void()> run;
+        std::function<bool(const IconContainer &)> arrived;
+    };
+    const Road roads[] = {
+        {"the library extractor's Select", 0, 3,
+         [&] {
+             const QString t = handOver(ProgramTempFolder() + QStringLiteral("tmpDLLExtractIco.ico"));
+             IIconExtractTarget::Current()->picPanelShow_Click(3);
+             IIconExtractTarget::Current()->LoadFromExtract(t, 3);
+         },
+         [](const IconContainer &r) { return r.FileSpec == QLatin1String("(Extracted)"); }},
+        {"Extract > Cursors From ANI", 2, 2,
+         [&] {
+             StandInAniExtract::source = Fx().path("cur.cur");
+             ed->mnuExtractSub_Click(3);
+         },
+         [](const IconContainer &r) { return r.IsCursor; }},
+        {"the multi-item window's Load", 0, 2,
+         [&] {
+             const QString t = handOver(ProgramTempFolder() + QStringLiteral("tmpFromMultiItem.ico"));
+             gFileToOpen = Fx().path("multi.ico");
+             IIconMultiTarget::Current()->picPanelShow_Click(2);
+             IIconMultiTarget::Current()->LoadFromMultiIcon(t, 2);
+         },
+         [](const IconContainer &r) { return r.MultiItem; }},
+        {"File > Open of a multi-item file", 1, 1,
+         [&] {
+             ui::DialogService::PushPath(Fx().path("multi.ico"));
+             ed->mnuFileSub_Click(1);
+         },
+         [](const IconContainer &r) { return r.MultiItem; }},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        // The target holds an icon with an edit of its own; the road starts from the current one.
+        ed->picPanelShow_Click(road.target);
+        for (IconContainer &c : ed->Containers)
+            c.Changed = c.Unsaved = false;
+        ASSERT_TRUE(Load("b4.ico"));
+        gdi::SetPixelV(ed->picImage.hDC(), 0, 0, 0x123456);
+        ed->picImage.setPicture(ed->picImage.Image());
+        ed->Containers[size_t(road.target)].Changed = true;
+        ed->CommitEditsToContainer();
+        ed->picPanelShow_Click(road.current);
+
+        for (const int16_t answer : {ui::vbCancel, ui::vbNo}) {
+            ui::MsgBoxService::Reset();
+            ui::MsgBoxService::PushAnswer(answer);
+            road.run();
+            ui::DialogService::Reset();
+            ui::DialogService::setScripted(true);
+            EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{ask}) << "answer " << answer;
+            EXPECT_EQ(ui::MsgBoxService::PendingAnswers(), 0u);
+            const IconContainer &r = ed->Containers[size_t(road.target)];
+            if (answer == ui::vbCancel) {
+                EXPECT_EQ(r.BPP, 4) << "the icon stays";
+                EXPECT_TRUE(r.Changed);
+                EXPECT_EQ(Px(ed->picPanelImage(road.target), 0, 0), 0x123456u) << "with its edit";
+            } else {
+                EXPECT_TRUE(road.arrived(r)) << "No lets the file in";
+            }
+        }
+    }
+}
+
 // Import: the import window leaves the planes in picTemp and picTemp2.
 class StandInImport : public ui::Form {
 public:

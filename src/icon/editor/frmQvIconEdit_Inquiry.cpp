@@ -41,6 +41,8 @@ void frmQvIconEdit::mnuInquiry_Click() {
 }
 
 void frmQvIconEdit::mnuInquirySub_Click(int16_t Index) {
+    // The reports read the icon the user sees: a stroke still held is in it first.
+    finishStrokeBeforeChange();
     if (!Containers[size_t(CurrentContainer)].InEditingArea)
         return;
     if (ShownPanel() == 1)

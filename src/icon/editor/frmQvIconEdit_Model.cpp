@@ -9,6 +9,7 @@
 #include "controls/clsQvDialog.h"
 #include "core/basGDIProc.h"
 #include "icon/PictureBoxIconPicture.h"
+#include "platform/sys/EventPump.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/dialogs/MsgBox.h"
@@ -41,6 +42,7 @@ void frmQvIconEdit::ClearContainer() {
     const int16_t pos = Containers[c].Position;
     Containers[c] = IconContainer{};
     Containers[c].Position = pos;
+    ++iconSerial_[c];
     InitAlphaArrays();
 }
 
@@ -204,12 +206,44 @@ int16_t frmQvIconEdit::AskSaveCurrentIcon(const QString &inDetail) {
     const int16_t a = ui::MsgBox(text, ui::vbYesNoCancel | ui::vbQuestion | ui::vbSystemModal, kTitle);
     if (a == ui::vbCancel)
         return 0;
-    if (a == ui::vbNo)
+    if (a == ui::vbNo) {
+        grantReplace();
         return 3;
+    }
     // Only a file actually written counts as saved; a failed write abandons the command that asked.
     LastSaveWritten = false;
     mnuFileSub_Click(7);
-    return SaveCancelled || !LastSaveWritten ? 1 : 2;
+    if (SaveCancelled || !LastSaveWritten)
+        return 1;
+    grantReplace();
+    return 2;
+}
+
+void frmQvIconEdit::grantReplace() {
+    // The command that asked may go on to load a file into the container through the road that
+    // asks too (CommitDecodedIcon): the answer holds for it, for this icon, until it has returned.
+    const uint64_t number = replaceGrant_.number + 1;
+    replaceGrant_ =
+        ReplaceGrant{true, CurrentContainer, iconSerial_[size_t(CurrentContainer)], sys::LoopDepth(), number};
+    WhenHandlersReturn([this, number] {
+        if (replaceGrant_.number == number)
+            replaceGrant_.given = false;
+    });
+}
+
+bool frmQvIconEdit::MayReplaceCurrentIcon() {
+    ReplaceRefused = false;
+    if (!CurrentIconIsModified())
+        return true;
+    // Asked already by the command that runs now, for this very icon: in its own handler, or in a
+    // window it opened (the multi-item window's Load), not in another command that a yield ran.
+    const ReplaceGrant &g = replaceGrant_;
+    const int depth = sys::LoopDepth();
+    if (g.given && g.container == CurrentContainer && g.icon == iconSerial_[size_t(CurrentContainer)] &&
+        (depth == g.depth || (depth > g.depth && !sys::InPump())))
+        return true;
+    ReplaceRefused = AskSaveCurrentIcon(QString()) < 2;
+    return !ReplaceRefused;
 }
 
 int16_t frmQvIconEdit::FindContainerByMultiFile(const QString &inPath) {

@@ -204,9 +204,14 @@ void frmQvIconEdit::LoadFromMultiIcon(const QString &inFileSpec, int16_t inPanel
         ok = LoadIconFile(inFileSpec, false, false, 1, false);
     else
         ok = LoadCursorFile(inFileSpec, false);
+    // Only the one-item file that the multi-image window left in the private temporary folder is
+    // removed, never a file of the user's; a load the user refused has failed in nothing.
+    if (!ok && ReplaceRefused) {
+        if (isInsideTempFolder(inFileSpec))
+            DeleteFileIfAllowed(inFileSpec);
+        return;
+    }
     if (ok) {
-        // Only the one-item file that the multi-image window left in the private temporary folder
-        // is removed, never a file of the user's.
         if (isInsideTempFolder(inFileSpec))
             DeleteFileIfAllowed(inFileSpec);
         IconContainer &r = Containers[size_t(CurrentContainer)];

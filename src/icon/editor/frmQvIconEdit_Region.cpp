@@ -235,6 +235,7 @@ void frmQvIconEdit::CommitRegion() {
 }
 
 void frmQvIconEdit::EndRegion() {
+    finishStrokeBeforeChange();
     if (RegionExists)
         CommitRegion();
     if (!Containers[size_t(CurrentContainer)].Occupied)

@@ -157,6 +157,15 @@ int sign(float v) {
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
 }
 
+// Counts a canvas handler for as long as it runs (a failure inside it included).
+struct HandlerRunning {
+    explicit HandlerRunning(int32_t &n) : n_(n) { ++n_; }
+    ~HandlerRunning() { --n_; }
+    HandlerRunning(const HandlerRunning &) = delete;
+    HandlerRunning &operator=(const HandlerRunning &) = delete;
+    int32_t &n_;
+};
+
 } // namespace
 
 // ---- the tool box ------------------------------------------------------------------------------------
@@ -236,6 +245,7 @@ void frmQvIconEdit::ToggleTool(ui::Menu &inItem, ui::Image &inImage, int16_t) {
 }
 
 void frmQvIconEdit::DeselectAllTools() {
+    finishStrokeBeforeChange();
     EndAlphaHold();
     if (RegionExists)
         CommitRegion();
@@ -318,6 +328,7 @@ void frmQvIconEdit::picDisp_MouseDown(int16_t Button, int16_t Shift, float X, fl
     // Only the left button draws, drags a shape or a region (a right press opens the menu).
     canvasPressFinished_ = false;
     canvasPress_ = CanvasPress{Button == 1, Button, Shift, X, Y};
+    const HandlerRunning running(canvasHandlersRunning_);
     IconContainer &r = Containers[size_t(CurrentContainer)];
     if (!r.InEditingArea)
         return;
@@ -382,12 +393,16 @@ void frmQvIconEdit::picDisp_MouseDown(int16_t Button, int16_t Shift, float X, fl
 
 void frmQvIconEdit::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, float Y) {
     if (!(Button & 1)) {
-        // The button is up: its release, if any, went elsewhere (a window that opened meanwhile).
+        // The button is up: its release went elsewhere (a window that opened meanwhile took it).
+        // What the drag made is not lost: it ends as that release would have ended it, at the last
+        // place reported, and this motion is one without a button.
+        FinishStrokeInFlight();
         canvasPress_.active = canvasPressFinished_ = false;
     } else if (canvasPress_.active) {
         canvasPress_.shift = Shift;
         canvasPress_.x = X, canvasPress_.y = Y;
     }
+    const HandlerRunning running(canvasHandlersRunning_);
     const IconContainer &r = Containers[size_t(CurrentContainer)];
     if (!r.InEditingArea)
         return;
@@ -539,6 +554,11 @@ bool frmQvIconEdit::FinishStrokeInFlight() {
     canvasPressFinished_ = true;
     canvasRelease(p.button, p.shift, p.x, p.y);
     return true;
+}
+
+void frmQvIconEdit::finishStrokeBeforeChange() {
+    if (canvasHandlersRunning_ == 0)
+        FinishStrokeInFlight();
 }
 
 void frmQvIconEdit::canvasRelease(int16_t Button, int16_t Shift, float X, float Y) {

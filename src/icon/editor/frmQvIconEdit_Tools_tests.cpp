@@ -249,6 +249,109 @@ TEST_F(IconToolsTest, ADragStillHeldIsAChangeTheLeavingQuestionsCount) {
         }
 }
 
+// A stroke or shape still held while a command that keeps the icon runs (another tool or Clear Tools
+// from its key, Save, Save As, Inquiry's properties, a window that takes the release) is finished as
+// its release would finish it: it is in the icon and in the file a save writes, with its undo
+// snapshot (a save starts the history again at the icon it wrote); the button, still held, draws
+// nothing more, and the new tool does not act on its release.
+TEST_F(IconToolsTest, AStrokeStillHeldSurvivesTheCommandsThatKeepTheIcon) {
+    REQUIRE_FIXTURES();
+    struct Tool {
+        const char *name;
+        int16_t tool;
+        std::vector<QPoint> cells; // the press, then the moves
+        QPoint made;               // a cell the stroke paints
+    };
+    const Tool tools[] = {
+        {"paint", frmQvIconEdit::kToolPaint, {{17, 26}, {20, 26}, {24, 26}}, {22, 26}},
+        {"line", frmQvIconEdit::kToolLine, {{17, 26}, {20, 26}, {29, 26}}, {25, 26}},
+        {"filled rectangle", frmQvIconEdit::kToolFilledRect, {{18, 18}, {20, 20}, {22, 22}}, {20, 21}},
+    };
+    QTemporaryDir dir;
+    const QString opened = dir.path() + QStringLiteral("/held.ico"),
+                  savedAs = dir.path() + QStringLiteral("/held-as.ico");
+    struct Road {
+        const char *name;
+        std::function<void(frmQvIconEdit &)> run;
+        QString written; // the file the command writes
+        bool buttonHeld; // false: the window took the release, and a motion without it came
+    };
+    const Road roads[] = {
+        {"another tool from its key",
+         [](frmQvIconEdit &e) { e.mnuToolboxSub_Click(frmQvIconEdit::kToolFill); }, QString(), true},
+        {"Clear Tools", [](frmQvIconEdit &e) { e.mnuToolboxSub_Click(frmQvIconEdit::kToolClear); }, QString(),
+         true},
+        {"File > Save",
+         [](frmQvIconEdit &e) {
+             ui::MsgBoxService::PushAnswer(ui::vbYes); // overwrite
+             e.mnuFileSub_Click(6);
+         },
+         opened, true},
+        {"File > Save As",
+         [&](frmQvIconEdit &e) {
+             ui::DialogService::PushPath(savedAs);
+             e.mnuFileSub_Click(7);
+         },
+         savedAs, true},
+        {"Inquiry > General Properties",
+         [](frmQvIconEdit &e) {
+             ui::MsgBoxService::ClearLog();
+             e.mnuInquirySub_Click(0);
+             EXPECT_TRUE(ui::MsgBoxService::Prompts().value(0).contains(
+                 QLatin1String("Change made (since last save):    Yes")));
+         },
+         QString(), true},
+        {"a window that took the release",
+         [this](frmQvIconEdit &e) {
+             ui::MsgBox(QStringLiteral("A window over the canvas"));
+             e.picDisp_MouseMove(0, 0, At(5), At(28));
+             EXPECT_TRUE(Painted(5, 28, kBlue)) << "the motion without the button drew nothing";
+         },
+         QString(), false},
+    };
+    constexpr uint32_t kInk = 0x404040;
+    for (const Tool &t : tools)
+        for (const Road &road : roads) {
+            SCOPED_TRACE(testing::Message() << t.name << ", " << road.name);
+            for (IconContainer &c : ed->Containers)
+                c.Changed = c.Unsaved = false;
+            QFile::remove(opened);
+            QFile::remove(savedAs);
+            ASSERT_TRUE(QFile::copy(Fx().path("b24.ico"), opened));
+            ASSERT_TRUE(ed->LoadIconFile(opened, false, false, 1, false));
+            ed->ColorToUse = int32_t(kInk);
+            ed->imgTool_Click(t.tool);
+            const size_t undo = ed->UndoList.size();
+            Press(t.cells[0].x(), t.cells[0].y());
+            for (size_t i = 1; i < t.cells.size(); ++i)
+                Move(t.cells[i].x(), t.cells[i].y());
+
+            road.run(*ed);
+            EXPECT_TRUE(Painted(t.made.x(), t.made.y(), kInk)) << "the stroke is in the icon";
+            const size_t steps = ed->UndoList.size();
+            if (road.written.isEmpty()) {
+                EXPECT_EQ(steps, undo + 1);
+                EXPECT_TRUE(ed->Containers[0].Changed);
+            } else {
+                // The history starts again at the icon saved.
+                clsICO ico;
+                clsDIB dib;
+                ASSERT_EQ(frmQvIconEdit::doLoadIcon2(ico, road.written, dib, 1, false), 0);
+                EXPECT_EQ(gdi::GetPixel(dib.DIBhDC(), t.made.x(), t.made.y()) & 0xFFFFFF, kInk)
+                    << "the stroke is in the file";
+            }
+            if (road.buttonHeld) {
+                Move(10, 12);
+                Move(12, 14);
+                Release(12, 14);
+                EXPECT_TRUE(Painted(11, 13, kRed));
+                EXPECT_TRUE(Painted(12, 14, kRed));
+                EXPECT_EQ(ed->UndoList.size(), steps);
+            }
+            EXPECT_FALSE(ed->FinishStrokeInFlight());
+        }
+}
+
 // A quick hand reports the pointer some cells apart: the stroke is joined, cell by cell, with the
 // brush; a slow stroke paints the cells it was reported on, as before.
 TEST_F(IconToolsTest, AQuickStrokeIsJoinedCellByCell) {

@@ -201,8 +201,11 @@ protected:
         ui::DialogService::Reset();
         AppTest::TearDown();
     }
-    // Loads a fixture into the current container without messages or history.
+    // Loads a fixture into the current container without messages or history; the icon there goes
+    // without the question about its changes, as a test's set-up gives it up.
     bool Load(const char *name, int16_t kind = 1) {
+        IconContainer &c = ed->Containers[size_t(ed->CurrentContainer)];
+        c.Changed = c.Unsaved = false;
         return ed->LoadIconFile(Fx().path(name), false, false, kind, false);
     }
     // Sets the canvas room to w x h pixels and lays the canvas out again.
