@@ -322,6 +322,9 @@ public:
     void MarkDirty(bool inDirty) override;
     bool LoadImageFromFileToDIB(const QString &inFileSpec, clsDIB &inDIB) override;
     bool ConfirmReplaceImage() override { return MayLeavePicture(); }
+    // A stroke or drag still held on the canvas ends as its release would before any command of the
+    // window's menus (or their opening) reads or changes the picture.
+    void BeforeMenuCommand() override { Viewport.FinishGestureInFlight(); }
     void prepareRedo() override;
     double DocumentLeft() const override { return Left(); }
     void setDocumentLeft(double inLeft) override { setLeft(inLeft); }

@@ -1,8 +1,8 @@
 // The document's Edit menu: its items and their enabling when it opens, the undo store's commands
 // (Undo, Redo, Undo All, Purge Undo and the snapshot push), the edit toolbar's state, cleansing the
 // canvas, clearing the tool choice, the desktop capture and the two crops.
-#include "document/frmQuillora.h"
 #include "core/ProgramText.h"
+#include "document/frmQuillora.h"
 #include "document/frmQuillora_MenuItems.h"
 
 #include "app/FrameCapture.h"
@@ -267,6 +267,9 @@ void frmQuillora::RestoreUndoSnapshot(const QString &inFile) {
 }
 
 void frmQuillora::mnuEditUndo_Click() {
+    // A stroke still held is the latest change: it is finished (its own step) before the steps are
+    // walked, so Undo takes it back and the redo of the step before it stays.
+    Viewport.FinishGestureInFlight();
     UndoStore.settle(); // a snapshot still being written is complete (or its failure told) first
     if (UndoStore.UndoIndex() <= 1) {
         updateEditButtons();
@@ -292,6 +295,7 @@ void frmQuillora::mnuEditUndo_Click() {
 }
 
 void frmQuillora::mnuEditRedo_Click() {
+    Viewport.FinishGestureInFlight();
     UndoStore.settle();
     if (UndoStore.RedoTop() < 2 || UndoStore.UndoIndex() >= UndoStore.RedoTop() || DocBusy)
         return;
@@ -304,6 +308,7 @@ void frmQuillora::mnuEditRedo_Click() {
 }
 
 void frmQuillora::mnuEditUndoAll_Click() {
+    Viewport.FinishGestureInFlight();
     UndoStore.settle();
     if (UndoStore.UndoIndex() < 1)
         return;

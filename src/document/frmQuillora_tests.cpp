@@ -11,9 +11,11 @@
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/forms/Forms.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QTimer>
 
 using doctest::DocumentTest;
@@ -1225,6 +1227,61 @@ TEST_F(DocumentTest, AStrokeStillHeldSurvivesTheCommandsThatKeepThePicture) {
                 gClosingAll = 0;
             }
         }
+}
+
+// A stroke still held when the user chooses a menu item (by the pointer or its key) or opens a menu
+// ends first, as its release would end it; Undo chosen then takes back the stroke, not the change
+// before it, and Redo brings the stroke back.
+TEST_F(DocumentTest, AStrokeStillHeldEndsBeforeAMenuCommandAndBeforeUndo) {
+    const QString p = saveImage(QStringLiteral("menus.png"), doctest::Picture(60, 40), "PNG");
+    struct Road {
+        const char *name;
+        std::function<void(frmQuillora *)> run;
+    };
+    const Road roads[] = {
+        {"an item chosen", [](frmQuillora *d) { d->mnuInquiryOriginal.action()->trigger(); }},
+        {"a menu opened", [](frmQuillora *d) { emit d->mnuEdit.submenu()->aboutToShow(); }},
+    };
+    for (const Road &r : roads) {
+        SCOPED_TRACE(r.name);
+        frmQuillora *doc = Open(3, p);
+        ASSERT_TRUE(doc && doc->IsLoaded());
+        ucViewport &v = doc->Viewport;
+        v.setCanvasOp(0);
+        v.setColorToUse(0);
+        v.setBrushSize(3);
+        const int16_t before = doc->UndoStore.UndoIndex();
+        v.picDisp_MouseDown(1, 0, 10, 30);
+        v.picDisp_MouseMove(1, 0, 50, 30);
+        r.run(doc);
+        EXPECT_FALSE(v.GestureInFlight());
+        EXPECT_EQ(doctest::Get(v.DIB, 40, 30), 0);
+        EXPECT_EQ(doc->UndoStore.UndoIndex(), before + 1);
+        gClosingAll = -1;
+        doc->Unload();
+        gClosingAll = 0;
+    }
+
+    frmQuillora *doc = Open(3, p);
+    ASSERT_TRUE(doc && doc->IsLoaded());
+    ucViewport &v = doc->Viewport;
+    doc->mnuEffectsBrightenSub_Click(0);
+    const int16_t brightened = doc->UndoStore.UndoIndex();
+    const int32_t was = doctest::Get(v.DIB, 40, 30);
+    v.setCanvasOp(0);
+    v.setColorToUse(0);
+    v.setBrushSize(3);
+    v.picDisp_MouseDown(1, 0, 10, 30);
+    v.picDisp_MouseMove(1, 0, 50, 30);
+    doc->mnuEditUndo_Click(); // the edit toolbar's button comes here directly
+    EXPECT_EQ(doc->UndoStore.UndoIndex(), brightened);
+    EXPECT_EQ(doctest::Get(v.DIB, 40, 30), was) << "the brightened picture without the stroke";
+    v.picDisp_MouseUp(1, 0, 55, 30);
+    doc->mnuEditRedo_Click();
+    EXPECT_EQ(doctest::Get(v.DIB, 40, 30), 0) << "Redo brings the stroke back";
+    gClosingAll = -1;
+    doc->Unload();
+    gClosingAll = 0;
 }
 
 // A press whose release never reached the canvas (a window took the pointer meanwhile): the next

@@ -354,7 +354,7 @@ void ucViewport::beginGesture(int16_t source, int16_t button, int16_t shift, flo
     if (std::find(held.begin(), held.end(), this) == held.end())
         held.push_back(this);
     static const bool hooked = [] {
-        sys::SetBeforeNestedLoop([] { finishHeldGestures(); });
+        sys::AddBeforeNestedLoop([] { finishHeldGestures(); }); // for the program's life
         return true;
     }();
     (void)hooked;

@@ -8,6 +8,7 @@
 #include "codecs/icons/basICOaaa.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
+#include "platform/sys/EventPump.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Screen.h"
@@ -137,9 +138,13 @@ frmQvIconEdit::frmQvIconEdit()
     connectAlphaHandlers();
     buildFileSide();
     buildAniPanel();
+    // A modal window, a message box or a menu that opens takes the pointer from the canvas: a drag
+    // still held ends first, as its release would end it.
+    beforeNestedLoop_ = sys::AddBeforeNestedLoop([this] { finishStrokeBeforeChange(); });
 }
 
 frmQvIconEdit::~frmQvIconEdit() {
+    sys::RemoveBeforeNestedLoop(beforeNestedLoop_);
     if (IIconMultiTarget::Current() == this)
         IIconMultiTarget::setCurrent(nullptr);
 }

@@ -1175,6 +1175,7 @@ private:
     CanvasPress canvasPress_;
     // The held press was finished before its release: its motions and release are dropped.
     bool canvasPressFinished_ = false;
+    uint64_t beforeNestedLoop_ = 0; // the act that finishes a held drag as a nested loop starts
     // The canvas's press or motion handler runs: what it changes itself (a press outside a region
     // deselects the tools) is its own business, and finishes no drag.
     int32_t canvasHandlersRunning_ = 0;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -137,28 +138,57 @@ void ProcessPendingEvents(QEventLoop::ProcessEventsFlags inFlags, int inMaxTimeM
 }
 
 namespace {
-std::function<void()> &beforeNestedLoop() {
-    static std::function<void()> act;
-    return act;
+struct BeforeLoop {
+    uint64_t number;
+    std::function<void()> act;
+};
+struct BeforeLoops {
+    std::vector<BeforeLoop> acts;
+    uint64_t last = 0;
+    bool running = false;
+};
+BeforeLoops &beforeLoops() {
+    static BeforeLoops s;
+    return s;
 }
 } // namespace
 
-void SetBeforeNestedLoop(std::function<void()> inAct) {
-    beforeNestedLoop() = std::move(inAct);
+uint64_t AddBeforeNestedLoop(std::function<void()> inAct) {
+    BeforeLoops &s = beforeLoops();
+    s.acts.push_back(BeforeLoop{++s.last, std::move(inAct)});
+    return s.last;
+}
+
+void RemoveBeforeNestedLoop(uint64_t inNumber) {
+    std::vector<BeforeLoop> &acts = beforeLoops().acts;
+    for (auto it = acts.begin(); it != acts.end(); ++it)
+        if (it->number == inNumber) {
+            acts.erase(it);
+            return;
+        }
 }
 
 NestedLoop::NestedLoop() {
-    static bool running = false;
-    if (onPumpThread() && !running && beforeNestedLoop()) {
-        running = true;
-        try {
-            // A copy: the act may set another one.
-            const std::function<void()> act = beforeNestedLoop();
-            act();
-        } catch (...) {
-            qWarning("sys: the act before a nested loop failed");
+    BeforeLoops &s = beforeLoops();
+    if (onPumpThread() && !s.running && !s.acts.empty()) {
+        s.running = true;
+        // By number: an act may add or remove acts (a window it finishes may go).
+        const uint64_t last = s.last;
+        for (uint64_t done = 0;;) {
+            auto next = std::find_if(s.acts.begin(), s.acts.end(), [&](const BeforeLoop &b) {
+                return b.number > done && b.number <= last;
+            });
+            if (next == s.acts.end())
+                break;
+            done = next->number;
+            const std::function<void()> act = next->act;
+            try {
+                act();
+            } catch (...) {
+                qWarning("sys: an act before a nested loop failed");
+            }
         }
-        running = false;
+        s.running = false;
     }
     if (onPumpThread()) {
         pushFrame(false);

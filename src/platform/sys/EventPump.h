@@ -34,12 +34,15 @@ private:
     bool marked_ = false;
 };
 
-// Sets the act run just before each nested loop of the application's thread starts (a modal
+// Adds an act run just before each nested loop of the application's thread starts (a modal
 // window's, a message box's, a pop-up menu's, a common dialog's): such a loop takes the pointer's
 // and the keyboard's input away from the windows beneath it, so what waits there for an input to
-// come (a button held down, whose release the loop's window will get) is finished first. One act
-// for the program; an empty one removes it. Not run again for a loop that the act itself starts.
-void SetBeforeNestedLoop(std::function<void()> inAct);
+// come (a button held down on a canvas, whose release the loop's window will get) is finished
+// first. The acts run in the order they were added, and not again for a loop that one of them
+// starts. Gives the number by which RemoveBeforeNestedLoop takes the act away again (its owner's
+// end must).
+uint64_t AddBeforeNestedLoop(std::function<void()> inAct);
+void RemoveBeforeNestedLoop(uint64_t inNumber);
 
 // True when the code running now was called by a pump (a handler it dispatched, or one of theirs)
 // and no nested loop has started since: the pump's caller waits beneath it.

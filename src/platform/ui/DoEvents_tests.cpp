@@ -177,21 +177,36 @@ TEST(EventPump, AnActForTheMainLoopWaitsForEveryLoopBeneath) {
     EXPECT_EQ(log, (std::vector<std::string>{"loop done", "pump done", "act"}));
 }
 
-// The act set to run before a nested loop runs as each one is marked, before the loop's frame; a
-// loop the act starts itself does not run it again, and an empty act removes it.
-TEST(EventPump, TheActBeforeANestedLoopRunsOnceAsEachStarts) {
+// The acts added to run before a nested loop run, in the order they were added, as each one is
+// marked and before its frame; a loop an act starts itself runs none of them again; an act that
+// takes another away (its window going) leaves it out, and a removed act runs no more.
+TEST(EventPump, TheActsBeforeANestedLoopRunOnceAsEachStarts) {
     std::vector<std::string> log;
-    sys::SetBeforeNestedLoop([&] {
-        log.push_back("before at depth " + std::to_string(sys::LoopDepth()));
+    const uint64_t first = sys::AddBeforeNestedLoop([&] {
+        log.push_back("first at depth " + std::to_string(sys::LoopDepth()));
         const sys::NestedLoop own; // a message box the act shows
     });
+    const uint64_t second = sys::AddBeforeNestedLoop([&] { log.push_back("second"); });
     {
         const sys::NestedLoop modal;
         log.push_back("in the loop at depth " + std::to_string(sys::LoopDepth()));
     }
-    sys::SetBeforeNestedLoop({});
+    EXPECT_EQ(log, (std::vector<std::string>{"first at depth 0", "second", "in the loop at depth 1"}));
+    log.clear();
+    sys::RemoveBeforeNestedLoop(first);
+    sys::RemoveBeforeNestedLoop(second);
+    uint64_t later = 0;
+    const uint64_t remover = sys::AddBeforeNestedLoop([&] {
+        log.push_back("remover");
+        sys::RemoveBeforeNestedLoop(later);
+    });
+    later = sys::AddBeforeNestedLoop([&] { log.push_back("later"); });
     { const sys::NestedLoop again; }
-    EXPECT_EQ(log, (std::vector<std::string>{"before at depth 0", "in the loop at depth 1"}));
+    EXPECT_EQ(log, std::vector<std::string>{"remover"});
+    sys::RemoveBeforeNestedLoop(remover);
+    log.clear();
+    { const sys::NestedLoop last; }
+    EXPECT_TRUE(log.empty());
 }
 
 } // namespace

@@ -90,6 +90,11 @@ public:
     // Counts the contents the form has shown, for a window whose content another can replace in
     // place (a document's picture, by a load); 0 for the others.
     virtual uint64_t ContentSerial() const { return 0; }
+    // Called as the user chooses an item of one of the form's menus, or opens one of them (by the
+    // pointer, the keyboard or a shortcut), before its Click: the moment a window finishes what the
+    // user's hand is still doing on it (a stroke held on a canvas) before a command reads or
+    // changes it.
+    virtual void BeforeMenuCommand() {}
     bool IsModal() const { return modalLoop_ != nullptr || inModalShow_; }
 
     // ---- window -------------------------------------------------------------------------------

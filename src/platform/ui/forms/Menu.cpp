@@ -155,6 +155,7 @@ void Menu::build() {
         if (action_) {
             action_->setChecked(checked_);
         }
+        form_.BeforeMenuCommand();
         Click();
     });
     pm->addAction(action_);
@@ -162,6 +163,7 @@ void Menu::build() {
 }
 
 void Menu::opening() {
+    form_.BeforeMenuCommand();
     Click();
     // The handler may have shown or hidden items.
     TidySeparators(submenu_);
