@@ -91,10 +91,10 @@ _other_in_window() {
     title_bar_above $((bx + 96)) $((by - 4)) >/dev/null || fail "$1: no document window's title bar above the picture"
 }
 
-# Waits for the program's end or a new question (marked windows aside); true when a question came.
+# Waits for the program's end or a new question (marked windows aside); true when a question came
+# (a program that neither ends nor asks is left to ends_cleanly).
 _question_came() {
-    wait_until _question_or_end
-    kill -0 "$app_pid" 2>/dev/null
+    wait_until _question_or_end && kill -0 "$app_pid" 2>/dev/null && _question_shown >/dev/null
 }
 
 for round in $(seq "$rounds"); do
