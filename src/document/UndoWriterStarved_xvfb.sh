@@ -34,15 +34,6 @@ convert -size 4500x4500 xc:"$colour" -quality 95 "$work/photo.jpg" || fail "coul
 
 busy_core "$loops"
 
-# True once COLOUR covers a part of the screen (the document window shows the photo).
-_shows() {
-    local share
-    import -window root "$work/shot.png" 2>/dev/null || return 1
-    share=$(convert "$work/shot.png" -fuzz 2% -fill white -opaque "$1" -fill black +opaque white \
-        -colorspace gray -format '%[fx:int(mean*100)]' info: 2>/dev/null) || return 1
-    [ "${share:-0}" -ge 3 ]
-}
-
 # The threads of the program, one line each: "NICE TICKS" (the processor time used).
 _threads() {
     local t rest
@@ -73,24 +64,24 @@ _load_ended() {
 taskset -c "$core" "$program" "$work/photo.jpg" >"$work/app.out" 2>"$app_err" &
 app_pid=$!
 main=$(wait_main) || fail "no main window"
-wait_until _shows "$colour" || fail "the photo is not shown"
+wait_until colour_shown "$colour" 2% || fail "the photo is not shown"
 wait_until _load_ended || fail "the program does not come to rest after the load"
 _writer_runs || fail "the first undo step was written before the command could come: nothing was tested"
 focus_window "$main" || fail "the main window does not take the keyboard"
 
 start=$(date +%s.%N)
 xdotool key F3
-wait_until _shows "$bright" || fail "the brightened photo is not shown within ${road_deadline} s of F3"
+wait_until colour_shown "$bright" 2% || fail "the brightened photo is not shown within ${road_deadline} s of F3"
 took=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')
 echo "F3 to the brightened photo on the screen: $took s (beside $loops busy loops)"
 awk -v t="$took" -v l="$limit" 'BEGIN { exit !(t <= l) }' ||
     fail "the brightened photo came $took s after F3, more than $limit s"
-_shows "$colour" && fail "the photo's own colour is still on the screen beside the brightened one"
+colour_shown "$colour" 2% && fail "the photo's own colour is still on the screen beside the brightened one"
 
 # The first undo step holds the photo as it was opened.
 focus_window "$main" || fail "the main window does not take the keyboard after F3"
 xdotool key --clearmodifiers ctrl+u
-wait_until _shows "$colour" || fail "Undo does not bring the photo's own colour back"
+wait_until colour_shown "$colour" 2% || fail "Undo does not bring the photo's own colour back"
 
 file_exit "$main"
 answer_until_gone Return || fail "the program is still running after File > Exit"

@@ -5,6 +5,9 @@
 #   wait_block COLOUR  waits for the photo's block of that colour (its top left) and prints "W H X Y";
 #   check_photo X Y WHAT [C1 C2 C3 C4]  checks the centres of the four blocks of the photo whose top
 #                      left is X Y on the screen ($work/shot.png taken now);
+#   colour_shown COLOUR [FUZZ]  true when COLOUR (within FUZZ, 10 %) covers 3 % of the screen or more
+#                      (a large photo of one colour shows);
+#   app_at_rest        true once the program ($app_pid) has used no processor time for half a second;
 #   photo_on_screen FILE  the screen's picture of the photo at $x0 $y0 into FILE;
 #   showing_photo FILE  true when the screen shows that picture where the photo stands;
 #   brighten_photo     F3 on the photo, which has the keyboard: every block lighter, the screen's
@@ -66,6 +69,28 @@ _block_of() {
     [ "${bw:-0}" -ge 100 ] && [ "${bw:-0}" -le 125 ] && [ "${bh:-0}" -ge 60 ] && [ "${bh:-0}" -le 85 ] && echo "$box"
 }
 wait_block() { wait_until _block_of "$1"; }
+
+# True when COLOUR (within FUZZ) covers 3 % of the screen or more: only that colour counts, not the
+# white the screen shows anyway.
+colour_shown() {
+    local share
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    share=$(convert "$work/shot.png" -fuzz "${2:-10%}" -fill black +opaque "$1" -fill white -opaque "$1" \
+        -colorspace gray -format '%[fx:int(mean*100)]' info: 2>/dev/null) || return 1
+    [ "${share:-0}" -ge 3 ]
+}
+
+# True once the program has used no processor time for half a second.
+_cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat" 2>/dev/null; }
+app_at_rest() {
+    local before after
+    before=$(_cpu_ticks) || return 1
+    for _ in 1 2 3 4 5; do
+        sleep 0.1
+        after=$(_cpu_ticks) || return 1
+        [ "$after" = "$before" ] || return 1
+    done
+}
 
 # The screen's picture of the test photo (240 x 160 at $x0 $y0) into FILE.
 photo_on_screen() { shoot && convert "$work/shot.png" -crop "240x160+$x0+$y0" +repage "$1" 2>/dev/null; }

@@ -52,30 +52,7 @@ make_photo "$other" "${colours[@]}"
 busy_core
 settings="$HOME/.local/share/Brackwell/Quillora.ini"
 
-# True once the photo's red (within FUZZ, 10 %: the red brightened or not) covers a part of the
-# screen; with COLOUR, that colour.
-_photo_shown() {
-    local share
-    import -window root "$work/shot.png" 2>/dev/null || return 1
-    share=$(convert "$work/shot.png" -fuzz "${2:-10%}" -fill black +opaque "${1:-#e01010}" -fill white \
-        -opaque "${1:-#e01010}" -colorspace gray -format '%[fx:int(mean*100)]' info: 2>/dev/null) || return 1
-    [ "${share:-0}" -ge 3 ]
-}
 brightened="#ed1d1d" # the photo's red once brightened
-
-# True once the program has used no processor time for half a second: the load has ended (the photo
-# shows before it has; a command chosen meanwhile is refused as the window is busy), and so has the
-# writing of its first undo step.
-_cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat" 2>/dev/null; }
-_app_idle() {
-    local before after
-    before=$(_cpu_ticks) || return 1
-    for _ in 1 2 3 4 5; do
-        sleep 0.1
-        after=$(_cpu_ticks) || return 1
-        [ "$after" = "$before" ] || return 1
-    done
-}
 
 # The recent files list the photo opened first and the other photo, listed before the start, second
 # (the File menu's items 1 and 2), for wait_until.
@@ -107,8 +84,8 @@ for round in $(seq "$rounds"); do
     taskset -c "$core" "$program" "$work/photo.jpg" >"$work/app.out" 2>"$app_err" &
     app_pid=$!
     main=$(wait_main) || fail "$what: no main window"
-    wait_until _photo_shown || fail "$what: the photo is not shown"
-    wait_until _app_idle || fail "$what: the program does not come to rest after the load"
+    wait_until colour_shown '#e01010' || fail "$what: the photo is not shown"
+    wait_until app_at_rest || fail "$what: the program does not come to rest after the load"
     focus_window "$main" || fail "$what: the main window does not take the keyboard"
     mark_windows
     case "$road" in
@@ -140,10 +117,10 @@ for round in $(seq "$rounds"); do
         also_marked "$second"
         xdotool key n
         wait_window_gone "$second" || fail "$what: Close All's question stays open after No"
-        wait_until _app_idle || fail "$what: the program does not come to rest after No, No"
+        wait_until app_at_rest || fail "$what: the program does not come to rest after No, No"
         no_message || fail "$what: a further question or message came after No, No"
         kill -0 "$app_pid" 2>/dev/null || fail "$what: the program ended after No, No"
-        _photo_shown "$brightened" 2% || fail "$what: the brightened picture is not shown after No, No"
+        colour_shown "$brightened" 2% || fail "$what: the brightened picture is not shown after No, No"
         focus_window "$main" || fail "$what: the main window does not take the keyboard after No, No"
         mark_windows
         xdotool key --clearmodifiers ctrl+t
@@ -152,7 +129,7 @@ for round in $(seq "$rounds"); do
         [ -n "$shots" ] && cp "$work/shot.png" "$shots/$road-$round-question-3.png"
         xdotool key n
         wait_window_gone "$closing" || fail "$what: the close's question stays open after No"
-        _photo_shown "$brightened" 2% || fail "$what: the brightened picture is not shown after No to the close"
+        colour_shown "$brightened" 2% || fail "$what: the brightened picture is not shown after No to the close"
         ;;
     close-open-existing)
         xdotool key y
@@ -171,14 +148,14 @@ for round in $(seq "$rounds"); do
             fail "$what: the recent file is not on the screen after the close ($(grep -qxF "1.=$other" "$settings" &&
                 echo "it opened, and its window went again" || echo "it did not open"))"
         # It stays: nothing closes it once the program has come to rest.
-        wait_until _app_idle || fail "$what: the program does not come to rest after the recent file opened"
+        wait_until app_at_rest || fail "$what: the program does not come to rest after the recent file opened"
         no_message || fail "$what: a question or message came after the recent file opened"
         _other_in_window "$what: the recent file, at rest" ||
             fail "$what: the recent file is not on the screen once the program has come to rest"
         ;;
     esac
     if [ "$road" != exit-close-all-no ]; then
-        ! _photo_shown || fail "$what: the photo is still on the screen"
+        ! colour_shown '#e01010' || fail "$what: the photo is still on the screen"
     fi
     [ -n "$shots" ] && shoot && cp "$work/shot.png" "$shots/$road-$round-end.png"
     case "$road" in

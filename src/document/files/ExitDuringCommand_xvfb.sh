@@ -24,37 +24,16 @@ convert -size 5000x5000 xc:'#e01010' -quality 90 "$work/photo.jpg" || fail "coul
 busy_core
 settings="$HOME/.local/share/Brackwell/Quillora.ini"
 
-# True once the photo's red covers a part of the screen (the document window at its first size).
-_photo_shown() {
-    local share
-    import -window root "$work/shot.png" 2>/dev/null || return 1
-    share=$(convert "$work/shot.png" -fuzz 15% -fill white -opaque '#e01010' -fill black +opaque white \
-        -colorspace gray -format '%[fx:int(mean*100)]' info: 2>/dev/null) || return 1
-    [ "${share:-0}" -ge 3 ]
-}
-
-# True once the program has used no processor time for half a second: the load has ended (the photo
-# shows before it has; a command chosen meanwhile is refused as the window is busy, and an exit then
-# rightly asks nothing), and so has the writing of its first undo step.
-_cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat" 2>/dev/null; }
-_app_idle() {
-    local before after
-    before=$(_cpu_ticks) || return 1
-    for _ in 1 2 3 4 5; do
-        sleep 0.1
-        after=$(_cpu_ticks) || return 1
-        [ "$after" = "$before" ] || return 1
-    done
-}
-
 for round in $(seq "$rounds"); do
     what="round $round"
     rm -f "$settings"
     taskset -c "$core" "$program" "$work/photo.jpg" >"$work/app.out" 2>"$app_err" &
     app_pid=$!
     main=$(wait_main) || fail "$what: no main window"
-    wait_until _photo_shown || fail "$what: the photo is not shown"
-    wait_until _app_idle || fail "$what: the program does not come to rest after the load"
+    wait_until colour_shown '#e01010' 15% || fail "$what: the photo is not shown"
+    # The load has ended once the program is at rest (the photo shows before it has; a command chosen
+    # meanwhile is refused as the window is busy, and an exit then rightly asks nothing).
+    wait_until app_at_rest || fail "$what: the program does not come to rest after the load"
     focus_window "$main" || fail "$what: the main window does not take the keyboard"
     mark_windows
     xdotool key F3 alt+f x
