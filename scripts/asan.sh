@@ -66,6 +66,14 @@ for road in "$root"/src/shell/*_xvfb.sh "$root"/src/document/*_xvfb.sh "$root"/s
         for way in close exit release-close browse; do
             run_road "$name-$way" "$road" "$way"
         done ;;
+    StrokeHeldDialog_xvfb)
+        for way in open new; do
+            run_road "$name-$way" "$road" "$way"
+        done ;;
+    ChosenDuringCommand_xvfb)
+        for way in exit-exit exit-close-all exit-close-all-no close-open-existing close-recent-close; do
+            run_road "$name-$way" "$road" "$way"
+        done ;;
     WindowWalk_xvfb)
         if [ -x "$build/src/shell/quillora_shell_tests" ]; then
             run_road "$name" "$road" "$build/src/shell/quillora_shell_tests"
