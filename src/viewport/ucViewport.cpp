@@ -4,6 +4,7 @@
 
 #include "viewport/tools/ToolEngine.h"
 
+#include "platform/sys/CountWhile.h"
 #include "platform/sys/EventPump.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Twips.h"
@@ -292,7 +293,7 @@ void ucViewport::picDisp_MouseDown(int16_t Button, int16_t Shift, float X, float
         return;
     beginGesture(kOnView, Button, Shift, X, Y);
     if (ViewportTool *t = tool(canvasOp_)) {
-        const HandlerRunning running(toolHandlersRunning_);
+        const sys::CountWhile running(toolHandlersRunning_);
         t->MouseDown(*this, Button, Shift, X, Y);
     }
 }
@@ -313,7 +314,7 @@ void ucViewport::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, float
         return;
     followGesture(kOnView, Button, Shift, X, Y);
     if (ViewportTool *t = tool(canvasOp_)) {
-        const HandlerRunning running(toolHandlersRunning_);
+        const sys::CountWhile running(toolHandlersRunning_);
         t->MouseMove(*this, Button, Shift, X, Y);
         return;
     }
@@ -405,7 +406,7 @@ bool ucViewport::endGesture(int16_t source) {
 }
 
 void ucViewport::runViewRelease(int16_t Button, int16_t Shift, float X, float Y) {
-    const HandlerRunning running(releasesRunning_);
+    const sys::CountWhile running(releasesRunning_);
     if (ViewportTool *t = tool(canvasOp_))
         t->MouseUp(*this, Button, Shift, X, Y);
 }
@@ -440,14 +441,14 @@ void ucViewport::picDisp_KeyDown(int16_t &KeyCode, int16_t Shift) {
         return;
     }
     if (ViewportTool *t = tool(canvasOp_)) {
-        const HandlerRunning running(toolHandlersRunning_);
+        const sys::CountWhile running(toolHandlersRunning_);
         t->KeyDown(*this, KeyCode, Shift);
     }
 }
 
 void ucViewport::picDisp_KeyUp(int16_t &KeyCode, int16_t Shift) {
     if (ViewportTool *t = tool(canvasOp_)) {
-        const HandlerRunning running(toolHandlersRunning_);
+        const sys::CountWhile running(toolHandlersRunning_);
         t->KeyUp(*this, KeyCode, Shift);
     }
 }

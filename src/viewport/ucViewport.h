@@ -569,15 +569,6 @@ private:
     // A motion of a source: the place of its gesture in flight; after a finished one the held
     // button drags nothing (Button becomes 0); without the button the gesture is over.
     void followGesture(int16_t source, int16_t &Button, int16_t Shift, float X, float Y);
-    // Counts a handler (a release, a tool's press) for as long as it runs (a failure inside it
-    // included).
-    struct HandlerRunning {
-        explicit HandlerRunning(int32_t &n) : n_(n) { ++n_; }
-        ~HandlerRunning() { --n_; }
-        HandlerRunning(const HandlerRunning &) = delete;
-        HandlerRunning &operator=(const HandlerRunning &) = delete;
-        int32_t &n_;
-    };
     void runViewRelease(int16_t Button, int16_t Shift, float X, float Y);
     void runGripRelease();
     // Before the tool or the view changes under a gesture in flight (a command, the palette, the

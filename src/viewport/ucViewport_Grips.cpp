@@ -2,6 +2,7 @@
 // new canvas size, and its release rebuilds the image at that size.
 #include "viewport/ucViewport.h"
 
+#include "platform/sys/CountWhile.h"
 #include "platform/ui/DoEvents.h"
 
 #include <algorithm>
@@ -337,7 +338,7 @@ void ucViewport::picGrip_MouseUp(int16_t Index, int16_t, int16_t, float, float) 
 void ucViewport::runGripRelease() {
     if (!hasImage() || !gripsWanted())
         return;
-    const HandlerRunning running(releasesRunning_);
+    const sys::CountWhile running(releasesRunning_);
     const int32_t oldW = DIB.DIBWidth(), oldH = DIB.DIBHeight();
     const int32_t W = st_.GripDragWidth, H = st_.GripDragHeight;
     if (st_.GripDragging && W > 0 && H > 0 && (W != oldW || H != oldH))

@@ -10,6 +10,7 @@
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProUI.h"
 #include "controls/DrawnPictures.h"
+#include "platform/sys/CountWhile.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
@@ -156,15 +157,6 @@ void fillOvalInCells(ui::PictureBox &b, int32_t l, int32_t t, int32_t r, int32_t
 int sign(float v) {
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
 }
-
-// Counts a canvas handler for as long as it runs (a failure inside it included).
-struct HandlerRunning {
-    explicit HandlerRunning(int32_t &n) : n_(n) { ++n_; }
-    ~HandlerRunning() { --n_; }
-    HandlerRunning(const HandlerRunning &) = delete;
-    HandlerRunning &operator=(const HandlerRunning &) = delete;
-    int32_t &n_;
-};
 
 } // namespace
 
@@ -328,7 +320,7 @@ void frmQvIconEdit::picDisp_MouseDown(int16_t Button, int16_t Shift, float X, fl
     // Only the left button draws, drags a shape or a region (a right press opens the menu).
     canvasPressFinished_ = false;
     canvasPress_ = CanvasPress{Button == 1, Button, Shift, X, Y};
-    const HandlerRunning running(canvasHandlersRunning_);
+    const sys::CountWhile running(canvasHandlersRunning_);
     IconContainer &r = Containers[size_t(CurrentContainer)];
     if (!r.InEditingArea)
         return;
@@ -402,7 +394,7 @@ void frmQvIconEdit::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, fl
         canvasPress_.shift = Shift;
         canvasPress_.x = X, canvasPress_.y = Y;
     }
-    const HandlerRunning running(canvasHandlersRunning_);
+    const sys::CountWhile running(canvasHandlersRunning_);
     const IconContainer &r = Containers[size_t(CurrentContainer)];
     if (!r.InEditingArea)
         return;
