@@ -17,7 +17,6 @@
 #include "codecs/icons/basICOaux.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
-#include "platform/sys/EventPump.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
@@ -353,21 +352,15 @@ bool frmQuillora::MayLeavePicture() {
         return false;
     // The command that asked may go on to replace the picture through a road that asks too (a
     // load): the answer holds for it, for this picture, until the command has returned.
-    const uint64_t number = leaveGrant_.number + 1;
-    leaveGrant_ = LeaveGrant{true, sys::LoopDepth(), pictureSerial_, number};
-    WhenHandlersReturn([this, number] {
-        if (leaveGrant_.number == number)
-            leaveGrant_.given = false;
-    });
+    leaveGranted_.give(*this, pictureSerial_);
     return true;
 }
 
 bool frmQuillora::MayReplacePicture() {
-    if (leaveGrant_.given && leaveGrant_.depth == sys::LoopDepth() && leaveGrant_.picture == pictureSerial_)
+    if (leaveGranted_.holds(pictureSerial_))
         return true;
     return MayLeavePicture();
 }
-
 
 bool frmQuillora::AskSaveCurr() {
     return ui::MsgBox(QStringLiteral("Current picture not saved yet.  Proceed still?"),

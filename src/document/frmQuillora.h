@@ -22,6 +22,7 @@
 #include "document/imagecommands/frmQuillora_ImageCommands.h"
 #include "gif/clsGIF.h"
 #include "platform/ui/ControlArray.h"
+#include "platform/ui/forms/HeldAnswer.h"
 #include "platform/ui/forms/Menu.h"
 #include "platform/ui/painting/PictureBox.h"
 
@@ -600,14 +601,8 @@ private:
     // The recent file's road once the path has been read from its list entry.
     void openRecentFile(const QString &inPath);
     uint64_t pictureSerial_ = 0;
-    // The leave the user allowed last (MayLeavePicture): for the picture of that serial, at that
-    // loop depth, until the command that asked has returned.
-    struct LeaveGrant {
-        bool given = false;
-        int depth = 0;
-        uint64_t picture = 0;
-        uint64_t number = 0;
-    } leaveGrant_;
+    // The leave the user allowed last (MayLeavePicture), for the picture of that serial.
+    ui::HeldAnswer leaveGranted_;
     bool firstActivation_ = false;
     bool resizeSkipped_ = false; // a resize arrived while the document was busy
     int32_t savedScrollX_ = 0, savedScrollY_ = 0;

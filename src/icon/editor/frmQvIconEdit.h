@@ -41,6 +41,7 @@
 #include "platform/ui/controls/VScrollBar.h"
 #include "platform/ui/controls/WheelScroll.h"
 #include "platform/ui/forms/Form.h"
+#include "platform/ui/forms/HeldAnswer.h"
 #include "platform/ui/forms/Menu.h"
 #include "platform/ui/painting/PictureBox.h"
 
@@ -1185,16 +1186,13 @@ private:
     // Counts the icons each container has held (ClearContainer), so that an answer holds only for
     // the icon it was given about.
     std::array<uint64_t, kContainers> iconSerial_{};
-    // The answer to AskSaveCurrentIcon that lets the icon go (MayReplaceCurrentIcon): for the icon
-    // of that container and serial, at that loop depth, until the command that asked has returned.
-    struct ReplaceGrant {
-        bool given = false;
-        int16_t container = 0;
-        uint64_t icon = 0;
-        int depth = 0;
-        uint64_t number = 0;
-    } replaceGrant_;
-    void grantReplace();
+    // The answer to AskSaveCurrentIcon that lets the icon go (MayReplaceCurrentIcon), for the icon
+    // the current container holds (currentIconKey).
+    ui::HeldAnswer replaceGranted_;
+    // The current container's number and the serial of its icon, as one key.
+    uint64_t currentIconKey() const {
+        return uint64_t(CurrentContainer) << 48 | iconSerial_[size_t(CurrentContainer)];
+    }
     void canvasRelease(int16_t Button, int16_t Shift, float X, float Y);
     void fillNewPlanes(int32_t w, int32_t h);
     // The menus, buttons and handlers of the region, Edit, toolbar, Inquiry, Options and Help work.

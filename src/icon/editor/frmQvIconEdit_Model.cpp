@@ -1,7 +1,7 @@
 // The icon editor's document model: the containers, their pictures, the editing planes and the
 // composite, and the alpha arrays with every copy between them and gAlphaPlane.
-#include "icon/editor/frmQvIconEdit.h"
 #include "core/ProgramText.h"
+#include "icon/editor/frmQvIconEdit.h"
 
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProUI.h"
@@ -9,7 +9,6 @@
 #include "controls/clsQvDialog.h"
 #include "core/basGDIProc.h"
 #include "icon/PictureBoxIconPicture.h"
-#include "platform/sys/EventPump.h"
 #include "platform/sys/Numbers.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/dialogs/MsgBox.h"
@@ -207,7 +206,7 @@ int16_t frmQvIconEdit::AskSaveCurrentIcon(const QString &inDetail) {
     if (a == ui::vbCancel)
         return 0;
     if (a == ui::vbNo) {
-        grantReplace();
+        replaceGranted_.give(*this, currentIconKey()); // a load that follows asks no more
         return 3;
     }
     // Only a file actually written counts as saved; a failed write abandons the command that asked.
@@ -215,20 +214,8 @@ int16_t frmQvIconEdit::AskSaveCurrentIcon(const QString &inDetail) {
     mnuFileSub_Click(7);
     if (SaveCancelled || !LastSaveWritten)
         return 1;
-    grantReplace();
+    replaceGranted_.give(*this, currentIconKey()); // a load that follows asks no more
     return 2;
-}
-
-void frmQvIconEdit::grantReplace() {
-    // The command that asked may go on to load a file into the container through the road that
-    // asks too (CommitDecodedIcon): the answer holds for it, for this icon, until it has returned.
-    const uint64_t number = replaceGrant_.number + 1;
-    replaceGrant_ =
-        ReplaceGrant{true, CurrentContainer, iconSerial_[size_t(CurrentContainer)], sys::LoopDepth(), number};
-    WhenHandlersReturn([this, number] {
-        if (replaceGrant_.number == number)
-            replaceGrant_.given = false;
-    });
 }
 
 bool frmQvIconEdit::MayReplaceCurrentIcon() {
@@ -237,10 +224,7 @@ bool frmQvIconEdit::MayReplaceCurrentIcon() {
         return true;
     // Asked already by the command that runs now, for this very icon: in its own handler, or in a
     // window it opened (the multi-item window's Load), not in another command that a yield ran.
-    const ReplaceGrant &g = replaceGrant_;
-    const int depth = sys::LoopDepth();
-    if (g.given && g.container == CurrentContainer && g.icon == iconSerial_[size_t(CurrentContainer)] &&
-        (depth == g.depth || (depth > g.depth && !sys::InPump())))
+    if (replaceGranted_.holds(currentIconKey()))
         return true;
     ReplaceRefused = AskSaveCurrentIcon(QString()) < 2;
     return !ReplaceRefused;
