@@ -9,6 +9,7 @@ set -uo pipefail
 tools=(
   "convert imagemagick -version"
   "identify imagemagick -version"
+  "compare imagemagick -version"
   "icotool icoutils --version"
   "wrestool icoutils --version"
   "gifsicle gifsicle --version"

@@ -6,7 +6,7 @@
 #include "core/clsDIB.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/ByteReader.h"
-#include "platform/sys/ToolRelease_testkit.h"
+#include "platform/sys/OutsideTools_testkit.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -305,6 +305,22 @@ inline void Paint(MemoryIconPicture &p, const std::function<int32_t(int32_t, int
 
 inline bool HaveTool(const char *name) {
     return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty();
+}
+
+// Whether a line of what `icotool -l` lists (one line an entry) holds every option of inWant
+// ("--width=32 --height=32"). An entry is listed as options, whose order, and the others beside
+// them, a release may choose.
+inline bool ListsOptions(const QString &inListing, const QString &inWant) {
+    const QStringList want = inWant.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString &line : inListing.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList options = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (std::all_of(want.begin(), want.end(), [&](const QString &o) { return options.contains(o); }))
+            return true;
+    }
+    return false;
+}
+inline bool ListsOptions(const QByteArray &inListing, const QString &inWant) {
+    return ListsOptions(QString::fromLatin1(inListing), inWant);
 }
 
 // Runs a tool; its standard output, or nothing when it failed.

@@ -6,7 +6,7 @@
 #include "codecs/icons/MemoryIconPicture.h"
 #include "codecs/icons/basICOaux.h"
 #include "codecs/icons/clsICO_testkit.h"
-#include "platform/sys/ToolRelease_testkit.h"
+#include "platform/sys/OutsideTools_testkit.h"
 
 #include <QDir>
 #include <QTemporaryDir>

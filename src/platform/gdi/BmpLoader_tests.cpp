@@ -4,7 +4,7 @@
 #include "platform/gdi/gdi_testkit.h"
 #include "platform/gdi/oversize_testkit.h"
 #include "platform/sys/ByteReader.h"
-#include "platform/sys/ToolRelease_testkit.h"
+#include "platform/sys/OutsideTools_testkit.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "platform/gdiplus/gdiplus_testkit.h"
 #include "platform/sys/ByteReader.h"
 #include "platform/sys/FileIO.h"
-#include "platform/sys/ToolRelease_testkit.h"
+#include "platform/sys/OutsideTools_testkit.h"
 
 #include <QBuffer>
 #include <QImage>
