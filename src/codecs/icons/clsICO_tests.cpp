@@ -782,8 +782,11 @@ TEST_F(IcoTest, ReadsIconsThatIcotoolAndImageMagickWrite) {
 
     // A PNG entry of ImageMagick's PNG writer (asked for by name, 8 bits a channel with alpha),
     // wrapped in an icon directory here: how a release stores an icon's entries is its own choice.
+    // The gradient is rolled off its centre, so that neither it nor its alpha reads the same upside
+    // down or mirrored.
     const QString png = dir.filePath("im256.png");
-    ASSERT_TRUE(RunTool("convert", {"-size", "256x256", "radial-gradient:#2080c0-none", "PNG32:" + png}))
+    ASSERT_TRUE(RunTool("convert", {"-size", "256x256", "radial-gradient:#2080c0-none", "-roll", "+70+40",
+                                    "PNG32:" + png}))
         << testtools::ToolRelease("convert");
     DirEntry pngEntry;
     pngEntry.bits = 32;

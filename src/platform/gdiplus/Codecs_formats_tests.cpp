@@ -293,13 +293,15 @@ int WorstAgainstImageMagick(const QString &inFile, const QString &inReference) {
 // ImageMagick's icons: each entry read as the release stores it (a bitmap with its mask or a PNG,
 // its own choice), and a PNG entry of ImageMagick's PNG writer (asked for by name) wrapped in an icon
 // directory here; each against ImageMagick's reading of it (of the PNG itself for the wrapped one).
+// The gradient is rolled off its centre, so that it reads differently upside down or mirrored.
 TEST_F(IconCodec, IconsWrittenByImageMagick) {
     if (!gptest::HaveConvert())
         GTEST_SKIP() << "ImageMagick's convert is not installed";
     const QString file = path("im.ico");
     QProcess p;
     p.start("convert",
-            {"-size", "256x256", "radial-gradient:red-none", "-define", "icon:auto-resize=16,48,256", file});
+            {"-size", "256x256", "radial-gradient:red-none", "-roll", "+70+40", "-define",
+             "icon:auto-resize=16,48,256", file});
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitCode(), 0) << testtools::ToolRelease("convert");
     auto bytes = sys::ReadFileBytes(file);
@@ -324,7 +326,7 @@ TEST_F(IconCodec, IconsWrittenByImageMagick) {
     }
 
     const QString png = path("im256.png");
-    p.start("convert", {"-size", "256x256", "radial-gradient:red-none", "PNG32:" + png});
+    p.start("convert", {"-size", "256x256", "radial-gradient:red-none", "-roll", "+70+40", "PNG32:" + png});
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitCode(), 0) << testtools::ToolRelease("convert");
     auto pngBytes = sys::ReadFileBytes(png);
