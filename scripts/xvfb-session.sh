@@ -18,6 +18,13 @@
 #                           as its close box does;
 #   main_window             prints the program's visible window wider than 600 pixels (none: fails);
 #   pixel X Y               the colour of a pixel of $work/shot.png as "R G B";
+#   file_pixel FILE X Y [OPTION...]  the colour of a pixel of a picture file (read with ImageMagick's
+#                           OPTIONs, such as -coalesce) as "R,G,B": numbers, as every release gives
+#                           them (the name or notation it gives a colour is the release's own);
+#   differing_pixels A B [FUZZ]  the number of pixels in which two pictures differ (beyond FUZZ),
+#                           as a whole number: the count compare -metric AE reports, with or
+#                           without the share a release adds; its report itself when that starts
+#                           with no number (an error);
 #   near GOT WANT [LIMIT]   true when each channel of GOT is within LIMIT (48) of WANT;
 #   red_block [COLOUR]      takes $work/shot.png and prints the eroded red area (or the area of
 #                           COLOUR) as "W H X Y";
@@ -355,6 +362,27 @@ pixel() {
     convert "$work/shot.png" -format "%[fx:int(255*p{$1,$2}.r+0.5)] %[fx:int(255*p{$1,$2}.g+0.5)] %[fx:int(255*p{$1,$2}.b+0.5)]" info:
 }
 
+file_pixel() {
+    local file=$1 x=$2 y=$3
+    shift 3
+    convert "$file" "$@" -format "%[fx:int(255*p{$x,$y}.r+0.5)],%[fx:int(255*p{$x,$y}.g+0.5)],%[fx:int(255*p{$x,$y}.b+0.5)]" info: 2>/dev/null
+}
+
+differing_pixels() {
+    local report count
+    if [ -n "${3:-}" ]; then
+        report=$(compare -metric AE -fuzz "$3" "$1" "$2" null: 2>&1)
+    else
+        report=$(compare -metric AE "$1" "$2" null: 2>&1)
+    fi
+    count=${report%% *}
+    if [[ $count =~ ^[0-9]+(\.[0-9]+)?(e\+?[0-9]+)?$ ]]; then
+        printf '%.0f\n' "$count"
+    else
+        echo "$report"
+    fi
+}
+
 near() {
     local r g b er eg eb limit=${3:-48}
     read -r r g b <<<"$1"
@@ -560,7 +588,7 @@ _picture_at() {
     import -window root "$work/shot.png" 2>/dev/null || return 1
     size=$(identify -format '%wx%h' "$1" 2>/dev/null) || return 1
     convert "$work/shot.png" -crop "$size+$2+$3" +repage "$work/area.png" 2>/dev/null || return 1
-    [ "$(compare -metric AE -fuzz "${4:-3%}" "$work/area.png" "$1" null: 2>&1)" = 0 ]
+    [ "$(differing_pixels "$work/area.png" "$1" "${4:-3%}")" = 0 ]
 }
 wait_picture() { wait_until _picture_at "$@"; }
 
@@ -599,7 +627,7 @@ _area_changed() {
     local now
     import -window root "$work/shot.png" 2>/dev/null || return 1
     convert "$work/shot.png" -crop "$_noted_area" +repage "$work/area-now.png" 2>/dev/null || return 1
-    if [ "$(compare -metric AE -fuzz "${1:-3%}" "$work/area-now.png" "$work/noted-area.png" null: 2>&1)" = 0 ]; then
+    if [ "$(differing_pixels "$work/area-now.png" "$work/noted-area.png" "${1:-3%}")" = 0 ]; then
         _area_last=""
         return 1
     fi
@@ -695,7 +723,7 @@ type_over() {
 
 _root_shows() {
     import -window root "$work/root-shown.png" 2>/dev/null &&
-        [ "$(compare -metric AE -fuzz 3% "$work/root-shown.png" "$1" null: 2>&1)" = 0 ]
+        [ "$(differing_pixels "$work/root-shown.png" "$1" 3%)" = 0 ]
 }
 root_picture() {
     # display sets the background and exits (with status 1, having no window to wait for).

@@ -97,7 +97,7 @@ photo_on_screen() { shoot && convert "$work/shot.png" -crop "240x160+$x0+$y0" +r
 # True when the screen shows the picture of FILE where the photo stands.
 showing_photo() {
     photo_on_screen "$work/now.png" &&
-        [ "$(compare -metric AE -fuzz 1% "$work/now.png" "$1" null: 2>&1)" = 0 ]
+        [ "$(differing_pixels "$work/now.png" "$1" 1%)" = 0 ]
 }
 
 # F3 (Effects > Brighten > All Colors) on the test photo, which has the keyboard: every block's

@@ -45,7 +45,7 @@ cp "$work/shot.png" "$work/frozen.png"
 [ -n "$keep_frozen" ] && cp "$work/frozen.png" "$keep_frozen"
 convert "$shown" -crop 1280x970+0+54 +repage "$work/below-toolbar.png"
 convert "$work/frozen.png" -crop 1280x970+0+54 +repage "$work/frozen-below.png"
-[ "$(compare -metric AE -fuzz 3% "$work/frozen-below.png" "$work/below-toolbar.png" null: 2>&1)" = "0" ] ||
+[ "$(differing_pixels "$work/frozen-below.png" "$work/below-toolbar.png" 3%)" = "0" ] ||
     fail "the frozen screen below the toolbar is not the screen as it was"
 cp "$work/frozen.png" "$work/shot.png"
 for x in 4 640 1270; do
@@ -85,7 +85,7 @@ wait_window_gone "$dialog" || fail "the save dialog stays open"
 size=$(identify -format '%w %h' "$work/region.bmp")
 [ "$size" = "111 71" ] || fail "the saved region is $size, not 111 x 71"
 convert "$shown" -crop 111x71+300+400 +repage "$work/crop.png"
-ae=$(compare -metric AE "$work/region.bmp" "$work/crop.png" null: 2>&1)
+ae=$(differing_pixels "$work/region.bmp" "$work/crop.png")
 [ "$ae" = "0" ] || fail "the saved region differs from the fixture's crop in $ae pixels"
 
 # The backdrop goes (the bare root is black), so the only red block left is the one the document

@@ -8,6 +8,7 @@
 #include "core/basGlobals.h"
 #include "files/RegisterFileWindows.h"
 #include "platform/gdiplus/misnamed_testkit.h"
+#include "platform/sys/OutsideTools_testkit.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
 
 #include <QDir>
@@ -54,6 +55,25 @@ inline QString Identify(const QString &path, const QString &format = QStringLite
         Magick(QStringLiteral("convert"), {path + "[0]", QStringLiteral("-auto-orient"),
                                            QStringLiteral("-format"), format, QStringLiteral("info:")});
     return out ? QString::fromUtf8(*out).trimmed() : QString();
+}
+
+// Pixel (x, y) of a file as ImageMagick reads it: "red,green,blue,alpha", each 0 to 255. (Numbers, as
+// every release gives them; the name or notation a release gives a colour is its own.)
+inline QString PixelChannels(const QString &path, int x, int y) {
+    const QString p = QStringLiteral("p{%1,%2}").arg(x).arg(y);
+    QStringList channels;
+    for (const char c : {'r', 'g', 'b', 'a'})
+        channels << QStringLiteral("%[fx:int(255*%1.%2+.5)]").arg(p).arg(QLatin1Char(c));
+    return Identify(path, channels.join(QLatin1Char(',')));
+}
+
+// Whether ImageMagick finds every pixel of a file opaque (its %[opaque], whose spelling of true and
+// false a release chooses); empty when it reads nothing.
+inline std::optional<bool> Opaque(const QString &path) {
+    const QString said = Identify(path, QStringLiteral("%[opaque]")).toLower();
+    if (said != QLatin1String("true") && said != QLatin1String("false"))
+        return std::nullopt;
+    return said == QLatin1String("true");
 }
 
 // A PNG read by libpng: width, height, colour type, bit depth and whether it carries tRNS; with

@@ -133,10 +133,15 @@ TEST(AniWriter, TheReaderAndIcotoolTakeTheFramesBack) {
     for (int i = 0; i < 3; ++i) {
         QByteArray out;
         ASSERT_TRUE(Tool("icotool", {"-l", d + QStringLiteral("u%1.cur").arg(i)}, &out));
-        EXPECT_EQ(out.trimmed(), QStringLiteral("--cursor --index=1 --width=32 --height=32 --bit-depth=8 "
-                                                "--palette-size=256 --hotspot-x=%1 --hotspot-y=5")
-                                     .arg(3 + i)
-                                     .toLatin1());
+        // one entry, its options as icotool lists them (in the order and with the others it likes)
+        const QStringList lines = QString::fromLatin1(out).trimmed().split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 1) << out.constData();
+        const QStringList options = lines[0].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString &want :
+             {QStringLiteral("--cursor"), QStringLiteral("--width=32"), QStringLiteral("--height=32"),
+              QStringLiteral("--bit-depth=8"), QStringLiteral("--hotspot-x=%1").arg(3 + i),
+              QStringLiteral("--hotspot-y=5")})
+            EXPECT_TRUE(options.contains(want)) << want.toStdString() << " in " << out.constData();
     }
     // Nothing to write leaves the old file as it was.
     const auto before = sys::ReadFileBytes(ani);

@@ -1,8 +1,9 @@
 // Icon entries are read within the bytes their directory gives them. A 32-bit entry whose writer
-// left out the AND mask, wholly or in part, reads by its alpha as ImageMagick reads it, and a mask
-// row that is not there is made from the alpha (transparent where the alpha is 0, there the colour
-// black, as under a mask); entries below 32 bits still need their whole mask; an entry with its
-// mask reads as before. Both readers: the icon file class and the editor's entry reader.
+// left out the AND mask, wholly or in part, reads by its alpha as ImageMagick reads the same entry
+// with its mask (a release may read a cut entry as it likes, or not at all), and a mask row that is
+// not there is made from the alpha (transparent where the alpha is 0, there the colour black, as
+// under a mask); entries below 32 bits still need their whole mask; an entry with its mask reads as
+// before. Both readers: the icon file class and the editor's entry reader.
 #include "codecs/icons/basICOaaa.h"
 #include "codecs/icons/basICOaux.h"
 #include "codecs/icons/clsICO_testkit.h"
@@ -45,11 +46,10 @@ protected:
             {"masked, then one without", Write("last.ico", icotest::MaskedThenMaskless()), {false, true}},
             {"one without, then masked", Write("first.ico", icotest::MasklessThenMasked()), {true, false}}};
     }
-    // ImageMagick's reading of entry k; the test is skipped without ImageMagick.
+    // ImageMagick's reading of entry k, in a copy of the file whose masks are whole; the test is
+    // skipped without ImageMagick.
     icotest::Bytes Oracle(const QString &path, int32_t k) {
-        auto rgba = icotest::ImageMagickRGBA(path, k, 16, 16);
-        if (!rgba)
-            ADD_FAILURE() << "ImageMagick did not read " << path.toStdString() << " [" << k << "]";
+        auto rgba = icotest::ImageMagickRGBAOfWhole(path, k, 16, 16);
         return rgba ? *rgba : icotest::Bytes(16 * 16 * 4, 0);
     }
     QTemporaryDir dir;

@@ -6,6 +6,7 @@
 #include "core/clsDIB.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/ByteReader.h"
+#include "platform/sys/OutsideTools_testkit.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -14,6 +15,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
@@ -303,6 +307,22 @@ inline bool HaveTool(const char *name) {
     return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty();
 }
 
+// Whether a line of what `icotool -l` lists (one line an entry) holds every option of inWant
+// ("--width=32 --height=32"). An entry is listed as options, whose order, and the others beside
+// them, a release may choose.
+inline bool ListsOptions(const QString &inListing, const QString &inWant) {
+    const QStringList want = inWant.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString &line : inListing.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList options = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (std::all_of(want.begin(), want.end(), [&](const QString &o) { return options.contains(o); }))
+            return true;
+    }
+    return false;
+}
+inline bool ListsOptions(const QByteArray &inListing, const QString &inWant) {
+    return ListsOptions(QString::fromLatin1(inListing), inWant);
+}
+
 // Runs a tool; its standard output, or nothing when it failed.
 inline std::optional<QByteArray> RunTool(const QString &tool, const QStringList &args) {
     QProcess p;
@@ -437,6 +457,73 @@ inline std::optional<Bytes> ImageMagickRGBA(const QString &inFile, int32_t inInd
     if (!out || out->size() != qsizetype(inW) * inH * 4)
         return std::nullopt;
     return Bytes(out->begin(), out->end());
+}
+
+// An icon file whose 32-bit bitmap entries that lack their AND mask, wholly or in part, have it made
+// whole: the rows the file gives kept, the missing ones set where the alpha is 0 (as writers make
+// them). The same pictures as a whole file, which every reader must read; empty when the bytes are
+// no icon directory or an entry's colour rows are not all there.
+inline Bytes WithWholeMasks(const Bytes &inFile) {
+    io::ByteReader r(inFile);
+    r.seek(2);
+    const uint16_t type = r.u16le(), count = r.u16le();
+    if (r.failed())
+        return {};
+    std::vector<DirEntry> entries;
+    for (uint16_t k = 0; k < count; ++k) {
+        r.seek(6 + 16 * size_t(k));
+        DirEntry d;
+        d.w = r.u8(), d.h = r.u8(), d.colors = r.u8();
+        r.u8();
+        d.planes = r.u16le(), d.bits = r.u16le();
+        const uint32_t n = r.u32le(), at = r.u32le();
+        const auto data = r.at(at, n);
+        if (r.failed() || data.size() != n)
+            return {};
+        d.data.assign(data.begin(), data.end());
+        io::ByteReader e(data);
+        const uint32_t head = e.u32le();
+        const int32_t w = e.i32le(), h = e.i32le() / 2;
+        e.u16le();
+        const uint16_t bpp = e.u16le();
+        const bool bitmap = n >= 40 && head >= 40 && !e.failed() && w > 0 && h > 0;
+        const size_t colours = size_t(w) * 4 * size_t(h), stride = size_t((w + 31) / 32 * 4);
+        if (bitmap && bpp == 32 && n < head + colours + stride * size_t(h)) {
+            if (n < head + colours)
+                return {};
+            const size_t given = (n - head - colours) / stride; // the bottom rows
+            d.data.resize(head + colours + stride * given);
+            for (size_t row = given; row < size_t(h); ++row) { // rows from the bottom
+                Bytes bits(stride, 0);
+                for (int32_t x = 0; x < w; ++x)
+                    if (data[head + row * size_t(w) * 4 + size_t(x) * 4 + 3] == 0)
+                        bits[size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
+                d.data.insert(d.data.end(), bits.begin(), bits.end());
+            }
+        }
+        entries.push_back(std::move(d));
+    }
+    return IconFile(type, entries);
+}
+
+// ImageMagick's reading of entry inIndex of an icon whose 32-bit entries may lack their mask: its
+// reading of the same pictures as a whole file (WithWholeMasks). How a release reads an entry cut
+// short, or whether it reads it at all, is its own choice; a whole entry it must read. Fails the
+// test when ImageMagick reads nothing.
+inline std::optional<Bytes> ImageMagickRGBAOfWhole(const QString &inFile, int32_t inIndex, int32_t inW,
+                                                   int32_t inH) {
+    QTemporaryDir dir;
+    const QString whole = dir.filePath(QStringLiteral("whole.ico"));
+    const Bytes bytes = WithWholeMasks(ReadBytes(inFile));
+    if (bytes.empty() || !WriteBytes(whole, bytes)) {
+        ADD_FAILURE() << inFile.toStdString() << " cannot be made whole";
+        return std::nullopt;
+    }
+    auto rgba = ImageMagickRGBA(whole, inIndex, inW, inH);
+    if (!rgba)
+        ADD_FAILURE() << "ImageMagick did not read the whole copy of " << inFile.toStdString() << " ["
+                      << inIndex << "] " << testtools::ToolRelease(QStringLiteral("convert"));
+    return rgba;
 }
 
 // A straight RGBA pixel laid over a colour as the program's alpha display does (the percentage of

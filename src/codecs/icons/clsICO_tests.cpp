@@ -6,6 +6,7 @@
 #include "codecs/icons/MemoryIconPicture.h"
 #include "codecs/icons/basICOaux.h"
 #include "codecs/icons/clsICO_testkit.h"
+#include "platform/sys/OutsideTools_testkit.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -755,14 +756,17 @@ TEST_F(IcoTest, ReadsIconsThatIcotoolAndImageMagickWrite) {
     EXPECT_EQ(ico.Entry(4)->AlphaPlane(200, 9), 255);
     EXPECT_EQ(Px(*ico.DIBXOR(4), 200, 9), bigColor(200, 9));
 
-    // ImageMagick: several sizes, the largest as PNG.
+    // ImageMagick: several sizes, each entry stored as the release likes (bitmap or PNG), against
+    // ImageMagick's own reading of it.
     const QString src = dir.filePath("src.png");
     auto color = [](int32_t x, int32_t y) { return Rgb((x * 7) % 256, (y * 5) % 256, 128); };
     ASSERT_TRUE(WriteBytes(src, PngData(256, 256, color, [](int32_t, int32_t) { return uint8_t(255); })));
-    ASSERT_TRUE(RunTool("convert", {src, "-define", "icon:auto-resize=256,48,16", dir.filePath("im.ico")}));
+    ASSERT_TRUE(RunTool("convert", {src, "-define", "icon:auto-resize=256,48,16", dir.filePath("im.ico")}))
+        << testtools::ToolRelease("convert");
     ASSERT_TRUE(ico.OpenICO(dir.filePath("im.ico"), 1, true));
     ASSERT_EQ(ico.IconCount(), 3);
     for (int16_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
         const QString ref = dir.filePath(QStringLiteral("im%1.png").arg(i));
         ASSERT_TRUE(
             RunTool("convert", {dir.filePath("im.ico") + QStringLiteral("[%1]").arg(i), "PNG32:" + ref}));
@@ -772,9 +776,46 @@ TEST_F(IcoTest, ReadsIconsThatIcotoolAndImageMagickWrite) {
         ASSERT_EQ(ico.IconHeight(i), h);
         for (int32_t y = 0; y < h; y += 5)
             for (int32_t x = 0; x < w; x += 3)
-                ASSERT_EQ(Px(*ico.DIBXOR(i), x, y), px[size_t(y * w + x)].first);
+                ASSERT_EQ(Px(*ico.DIBXOR(i), x, y), px[size_t(y * w + x)].first)
+                    << x << "," << y << " " << testtools::ToolRelease("convert");
     }
+
+    // A PNG entry of ImageMagick's PNG writer (asked for by name, 8 bits a channel with alpha),
+    // wrapped in an icon directory here: how a release stores an icon's entries is its own choice.
+    // The gradient is rolled off its centre, so that neither it nor its alpha reads the same upside
+    // down or mirrored.
+    const QString png = dir.filePath("im256.png");
+    ASSERT_TRUE(RunTool("convert", {"-size", "256x256", "radial-gradient:#2080c0-none", "-roll", "+70+40",
+                                    "PNG32:" + png}))
+        << testtools::ToolRelease("convert");
+    DirEntry pngEntry;
+    pngEntry.bits = 32;
+    pngEntry.data = ReadBytes(png);
+    ASSERT_FALSE(pngEntry.data.empty());
+    ASSERT_TRUE(ico.OpenICO(Write("impng.ico", IconFile(1, {pngEntry})), 1, true));
+    ASSERT_EQ(ico.IconCount(), 1);
     EXPECT_TRUE(ico.HasPNG());
+    EXPECT_TRUE(ico.IsIconPNG(0));
+    ASSERT_EQ(ico.IconWidth(0), 256);
+    const auto rgba = ImageMagickRGBA(png, 0, 256, 256);
+    ASSERT_TRUE(rgba) << testtools::ToolRelease("convert");
+    // the image is the picture laid over white, the alpha plane its alpha
+    int transparent = 0, partial = 0, worst = 0;
+    for (int32_t y = 0; y < 256; ++y)
+        for (int32_t x = 0; x < 256; ++x) {
+            const uint8_t *q = &(*rgba)[size_t(4 * (y * 256 + x))];
+            ASSERT_EQ(ico.Entry(0)->AlphaPlane(x, y), q[3]) << x << "," << y;
+            const int32_t got = Px(*ico.DIBXOR(0), x, y);
+            for (int k = 0; k < 3; ++k)
+                worst = std::max(
+                    worst, std::abs(((got >> (8 * k)) & 255) - (q[k] * q[3] + 255 * (255 - q[3])) / 255));
+            transparent += q[3] == 0;
+            partial += q[3] > 0 && q[3] < 255;
+        }
+    EXPECT_LE(worst, 1) << testtools::ToolRelease("convert");
+    // the gradient's alpha runs from opaque to clear
+    EXPECT_GT(transparent, 0);
+    EXPECT_GT(partial, 1000);
 }
 
 } // namespace

@@ -66,7 +66,7 @@ focus_window "$chart" && xdotool key --clearmodifiers alt+F4
 wait_window_gone "$chart" || fail "the colour chart did not close"
 
 blend_in after
-diff=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)
+diff=$(differing_pixels "$work/before.png" "$work/after.png")
 [ "$diff" = 0 ] || fail "Blend In's folder tree and file list changed after the palette save ($diff pixels)"
 echo "passed"
 exit 0

@@ -6,6 +6,7 @@
 
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
+#include "platform/sys/OutsideTools_testkit.h"
 #include "platform/ui/Constants.h"
 
 #include <QFile>
@@ -65,7 +66,7 @@ TEST_F(ImgDiff, FindDiffCountsAsImageMagickAndShowsTheOtherPicturesColours) {
         QProcess p;
         p.start(QStringLiteral("compare"), {"-metric", "AE", a, b, "null:"});
         p.waitForFinished(60000);
-        return p.readAllStandardError().trimmed();
+        return testtools::CountOfAE(p.readAllStandardError()).toUtf8();
     }();
     const QByteArray k1 = sectest::ToolOutput("identify", {"-format", "%k", a});
     const QByteArray k2 = sectest::ToolOutput("identify", {"-format", "%k", b});

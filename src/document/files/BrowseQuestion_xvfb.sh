@@ -43,7 +43,7 @@ answer_question alt+n "after Ctrl+Q"
 wait_screen_still || fail "the screen does not come to rest after No"
 keep after-no.png
 convert "$work/shot.png" -crop "$_noted_area" +repage "$work/area-now.png"
-[ "$(compare -metric AE -fuzz 3% "$work/area-now.png" "$work/palette.png" null: 2>&1)" = 0 ] ||
+[ "$(differing_pixels "$work/area-now.png" "$work/palette.png" 3%)" = 0 ] ||
     fail "after No the main window is no longer in paint mode: its tool palette changed"
 browser_window >/dev/null && fail "No opened the browser"
 near "$(pixel $((x0 + 60)) $((y0 + 40)))" "255 128 128" 40 || fail "after No the stroke is gone"

@@ -30,7 +30,7 @@ TEST_F(DocumentTest, IconEntriesWithoutMaskOpenAsImageMagickReadsThem) {
         [&chosen](const QString &) { gDialogString = QStringLiteral("0/%1/16/16/-1/32/0").arg(chosen); });
     for (const auto &[file, entry] : entries) {
         SCOPED_TRACE(file.toStdString() + " [" + std::to_string(entry) + "]");
-        const auto im = icotest::ImageMagickRGBA(file, entry, 16, 16);
+        const auto im = icotest::ImageMagickRGBAOfWhole(file, entry, 16, 16);
         ASSERT_TRUE(im);
         chosen = entry;
         ui::MsgBoxService::ClearLog();

@@ -98,7 +98,7 @@ refused() { # WHAT [LIMIT [LINES KIND]]
         [ "$lines" = "$3" ] || { [[ $3 == *+ ]] && [ "$lines" -ge "${3%+}" ]; } ||
             fail "the message about $1 shows $lines lines of text, not $3"
         if [ -f "$work/said-$4.png" ]; then
-            [ "$(compare -metric AE "$work/said.png" "$work/said-$4.png" null: 2>&1)" = 0 ] ||
+            [ "$(differing_pixels "$work/said.png" "$work/said-$4.png")" = 0 ] ||
                 fail "the message about $1 is not the $4 message shown before"
         else
             cp "$work/said.png" "$work/said-$4.png"

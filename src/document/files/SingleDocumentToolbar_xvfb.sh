@@ -44,7 +44,7 @@ ask_no() {
     wait_screen_still || fail "the screen does not keep still with the question of $what"
     keep "$tag-question.png"
     question_look "$q" "$work/asked.png" || fail "the question of $what went before it could be seen"
-    [ "$(compare -metric AE -fuzz 2% "$work/asked.png" "$work/leave-question.png" null: 2>&1)" = 0 ] ||
+    [ "$(differing_pixels "$work/asked.png" "$work/leave-question.png" 2%)" = 0 ] ||
         fail "$what showed the window \"$(command xdotool getwindowname "$q" 2>/dev/null)\" ($(window_geometry "$q")), not the question about the unsaved picture"
     xdotool key --clearmodifiers n
     wait_window_gone "$q" || fail "the question of $what stays open after No"

@@ -508,10 +508,11 @@ TEST_F(SaveTest, EverySaveCommandWritesThePictureUprightAndUnmirrored) {
     if (!HaveTool("convert"))
         GTEST_SKIP() << "ImageMagick's convert is not installed";
     using Run = std::function<void(clsDocumentSaver &, Host &, const QString &)>;
-    // Exact: every pixel. Inverted: every pixel black for white (ImageMagick 6 reads a set bit of a
-    // 1-bit PCX file as black, where the format's readers and ours take it as white). Near: within a
-    // small mean difference, and far from the picture upside down and from its mirror image.
-    enum class Compare { Exact, Inverted, Near };
+    // Exact: every pixel. Either: every pixel, or every pixel black for white (a 1-bit PCX file: the
+    // format's readers and ours take a set bit as white, ImageMagick 6 as black, whatever the
+    // header's colour map says; which a release takes is its own choice). Near: within a small mean
+    // difference, and far from the picture upside down and from its mirror image.
+    enum class Compare { Exact, Either, Near };
     constexpr Compare Exact = Compare::Exact, Near = Compare::Near;
     auto command = [](auto call) -> Run {
         return [call](clsDocumentSaver &s, Host &h, const QString &p) {
@@ -562,7 +563,7 @@ TEST_F(SaveTest, EverySaveCommandWritesThePictureUprightAndUnmirrored) {
         {"bw.tif", 2, command([](auto &s, auto &) { s.mnuFileSaveTIFFSub_Click(2); }), 1, Exact},
         {"s8.tga", 200, command([](auto &s, auto &) { s.SaveAsTGA(); }), 8, Exact},
         {"s24.tga", 0, command([](auto &s, auto &) { s.SaveAsTGA(); }), 24, Exact},
-        {"s1.pcx", 2, command([](auto &s, auto &) { s.SaveAsPCX(); }), 1, Compare::Inverted},
+        {"s1.pcx", 2, command([](auto &s, auto &) { s.SaveAsPCX(); }), 1, Compare::Either},
         {"s8.pcx", 200, command([](auto &s, auto &) { s.SaveAsPCX(); }), 8, Exact},
         {"s24.pcx", 0, command([](auto &s, auto &) { s.SaveAsPCX(); }), 24, Exact},
     };
@@ -595,13 +596,14 @@ TEST_F(SaveTest, EverySaveCommandWritesThePictureUprightAndUnmirrored) {
         clsDIB original;
         MakeDistinct(original, W, H, c.colours);
         if (c.compare != Near) {
-            const int32_t flip = c.compare == Compare::Inverted ? 0xFFFFFF : 0;
+            const int32_t flip = c.compare == Compare::Either && px[0] != Get(original, 0, 0) ? 0xFFFFFF : 0;
             int wrong = 0, firstX = -1, firstY = -1;
             for (int y = 0; y < H; ++y)
                 for (int x = 0; x < W; ++x)
                     if ((px[size_t(y * W + x)] ^ flip) != Get(original, x, y) && wrong++ == 0)
                         firstX = x, firstY = y;
-            EXPECT_EQ(wrong, 0) << "first at " << firstX << "," << firstY;
+            EXPECT_EQ(wrong, 0) << "first at " << firstX << "," << firstY
+                                << (flip ? " (as its negative)" : "");
         } else {
             // Mean channel differences to the picture, to it upside down and to its mirror image.
             double same = 0, flipped = 0, mirrored = 0;

@@ -32,7 +32,7 @@ TEST_F(BrowseWithoutMask, TheFirstEntryShowsAsImageMagickReadsIt) {
     ASSERT_FALSE(files.empty());
     for (const QString &file : files) {
         SCOPED_TRACE(file.toStdString());
-        const auto im = icotest::ImageMagickRGBA(file, 0, 16, 16);
+        const auto im = icotest::ImageMagickRGBAOfWhole(file, 0, 16, 16);
         ASSERT_TRUE(im);
         for (const int road : {0, 1, 2}) {
             SCOPED_TRACE(road == 0 ? "tile" : road == 1 ? "full view" : "slide show");

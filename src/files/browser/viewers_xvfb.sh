@@ -110,5 +110,5 @@ centre_colour() {
 shot_matches() {
     import -window root "$work/shot.png" 2>/dev/null || return 1
     convert "$work/shot.png" -crop "$4x$5+$2+$3" +repage "$work/shot-crop.png" || return 1
-    [ "$(compare -metric AE -fuzz "${6:-3%}" "$work/shot-crop.png" "$1" null: 2>&1)" = "0" ]
+    [ "$(differing_pixels "$work/shot-crop.png" "$1" "${6:-3%}")" = "0" ]
 }

@@ -136,9 +136,11 @@ cp "$work/shot.png" "$work/report.png"
 [ -n "$keep_report" ] && cp "$work/report.png" "$keep_report"
 [ -n "$report" ] || fail "the outputs did not come: $(ls "$dest" | tr '\n' ' ')"
 
-check() { # FILE "identify's %m %w %h %[channels] %z"
-    local got
-    got=$(identify -format '%m %w %h %[channels] %z' "$dest/$1" 2>/dev/null)
+check() { # FILE "identify's %m %w %h %[channels] %z" (the channels by their name alone: a release may
+    # add their count)
+    local got size channels depth
+    IFS='|' read -r size channels depth < <(identify -format '%m %w %h|%[channels]|%z\n' "$dest/$1" 2>/dev/null)
+    got="$size ${channels%% *} $depth"
     [ "$got" = "$2" ] || fail "$1: identify says '$got', not '$2'"
 }
 check a_bw_bmp_000.png "PNG 64 32 srgb 8"

@@ -28,7 +28,7 @@ TEST_F(FilesTest, ConvertedIconEntriesWithoutMaskKeepImageMagicksPixels) {
     ASSERT_FALSE(files.empty());
     for (const QString &file : files) {
         SCOPED_TRACE(file.toStdString());
-        const auto im = icotest::ImageMagickRGBA(file, 0, 16, 16);
+        const auto im = icotest::ImageMagickRGBAOfWhole(file, 0, 16, 16);
         ASSERT_TRUE(im);
         for (const auto v :
              {ConversionSource::Variant::BatchConvert, ConversionSource::Variant::FileConvert}) {

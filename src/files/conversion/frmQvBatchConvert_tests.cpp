@@ -313,7 +313,8 @@ TEST_F(BatchConvertTest, EveryTargetsDepthBranchesReadBackByTheOutsideReaders) {
     const int bmpDepths[5] = {1, 4, 8, 24, 32};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(U16(Head(name(i, ".bmp")), 28), bmpDepths[i]) << i;
-    EXPECT_EQ(filestest::Identify(name(4, ".bmp"), "%w %h %[opaque]"), QString("8 6 false"));
+    EXPECT_EQ(filestest::Identify(name(4, ".bmp"), "%w %h"), QString("8 6"));
+    EXPECT_EQ(filestest::Opaque(name(4, ".bmp")), false);
     EXPECT_EQ(filestest::Identify(name(4, ".bmp"), "%[fx:int(255*p{0,0}.a)] %[fx:int(255*p{0,1}.a+.5)] "
                                                    "%[fx:int(255*p{0,5}.a)] %[fx:int(255*p{0,5}.r)]"),
               QString("0 128 255 0"))
@@ -392,8 +393,7 @@ TEST_F(BatchConvertTest, EveryTargetsDepthBranchesReadBackByTheOutsideReaders) {
         EXPECT_TRUE(j.ok && j.w == 40 && j.h == 30 && j.components == 3) << gdip;
         Convert(7, {sources[3], sources[4]});
         EXPECT_EQ(filestest::Identify(out + "photo_png_000.gif", "%m %w %h"), QString("GIF 40 30")) << gdip;
-        EXPECT_EQ(filestest::Identify(out + "alpha_png_001.gif", "%[opaque]"), QString("true"))
-            << "never transparent";
+        EXPECT_EQ(filestest::Opaque(out + "alpha_png_001.gif"), true) << "never transparent";
     }
 }
 

@@ -139,16 +139,25 @@ TEST_F(BatchResizeTest, WritersByTheSourcesFormatAndDepthsReadBackOutside) {
         bool alpha;
     };
     const Expect cases[] = {
-        {"c_64x64.jpg", "JPEG", false}, {"c_64x64.bmp", "BMP3", false}, {"t_64x64.bmp", "BMP3", true},
-        {"c_64x64.tga", "TGA", false},  {"c_64x64.gif", "GIF", false},  {"c_64x64.tiff", "TIFF", false},
-        {"c_64x64.png", "PNG", false},  {"t_64x64.png", "PNG", true},   {"t_64x64.tga", "TGA", true},
+        {"c_64x64.jpg", "JPEG", false}, {"c_64x64.bmp", "BMP", false}, {"t_64x64.bmp", "BMP", true},
+        {"c_64x64.tga", "TGA", false},  {"c_64x64.gif", "GIF", false}, {"c_64x64.tiff", "TIFF", false},
+        {"c_64x64.png", "PNG", false},  {"t_64x64.png", "PNG", true},  {"t_64x64.tga", "TGA", true},
         {"t_64x64.tiff", "TIFF", true},
     };
     for (const Expect &e : cases) {
         const QString path = out + e.file;
-        EXPECT_EQ(filestest::Identify(path, "%m %w %h"), QString("%1 64 64").arg(e.format)) << e.file;
-        const QString opaque = filestest::Identify(path, "%[opaque]");
-        EXPECT_EQ(opaque, e.alpha ? QString("false") : QString("true")) << e.file;
+        // (A release names a bitmap by its header's version, BMP3 for the 40-byte one the writer
+        // writes, or just BMP: the header is read from the file.)
+        EXPECT_EQ(filestest::Identify(path, "%w %h"), QString("64 64")) << e.file;
+        EXPECT_TRUE(filestest::Identify(path, "%m").startsWith(QLatin1String(e.format))) << e.file;
+        if (QString::fromLatin1(e.format) == QLatin1String("BMP")) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray head = f.read(18);
+            ASSERT_EQ(head.size(), 18);
+            EXPECT_EQ(uint8_t(head[14]) | uint8_t(head[15]) << 8, 40) << e.file;
+        }
+        EXPECT_EQ(filestest::Opaque(path), !e.alpha) << e.file;
         if (e.alpha)
             EXPECT_EQ(filestest::Identify(path, "%[fx:int(255*p{2,2}.a)] %[fx:int(255*p{60,32}.a)]"),
                       QString("0 255"))

@@ -42,7 +42,7 @@ QString Differing(const QString &a, const QString &b) {
     const QString ta = a + ".cmp.png", tb = b + ".cmp.png";
     Tool(QStringLiteral("convert"), {a + "[0]", "-auto-orient", "PNG32:" + ta});
     Tool(QStringLiteral("convert"), {b + "[0]", "-auto-orient", "PNG32:" + tb});
-    return Tool(QStringLiteral("compare"), {"-metric", "AE", ta, tb, "null:"}).trimmed();
+    return testtools::CountOfAE(Tool(QStringLiteral("compare"), {"-metric", "AE", ta, tb, "null:"}).toUtf8());
 }
 
 const QString kOk = QStringLiteral("Successfully saved the file");
@@ -307,7 +307,7 @@ TEST_F(FileConvertTest, AlphaIsKeptWhereTheFormatCarriesItAndTheBmpQuestion) {
     EXPECT_EQ(want, QString("127 255"));
     for (const char *n : {"no.bmp", "a.tga", "a.png", "a.tiff"})
         EXPECT_EQ(filestest::Identify(out + n, "%[fx:int(255*p{0,0}.a)] %[fx:int(255*p{1,1}.a)]"), want) << n;
-    EXPECT_EQ(filestest::Identify(out + "yes.bmp", "%[pixel:p{0,0}]"), QString("srgb(255,128,128)"));
+    EXPECT_EQ(filestest::PixelChannels(out + "yes.bmp", 0, 0), QString("255,128,128,255"));
     EXPECT_EQ(filestest::PngInfo(filestest::ReadPng(out + "a.png")).colorType, 6);
 
     const QString t = MakeAs(
@@ -448,11 +448,10 @@ TEST_F(FileConvertTest, GifThroughTheOptionsWindow) {
             o.cmdFileSave_Click(0);
         });
     ASSERT_TRUE(QFile::exists(out + "t.gif"));
-    EXPECT_EQ(filestest::Identify(out + "t.gif", "%[pixel:p{0,0}].%[fx:p{0,0}.a]"),
-              QString("srgba(0,0,0,0).0"))
+    EXPECT_EQ(filestest::PixelChannels(out + "t.gif", 0, 0), QString("0,0,0,0"))
         << "the top-left pixel's colour is transparent";
-    EXPECT_TRUE(filestest::Identify(out + "t.gif", "%[pixel:p{5,5}]").contains("10,11,12"))
-        << qPrintable(filestest::Identify(out + "t.gif", "%[pixel:p{5,5}] %k"));
+    EXPECT_TRUE(filestest::PixelChannels(out + "t.gif", 5, 5).startsWith("10,11,12,"))
+        << qPrintable(filestest::PixelChannels(out + "t.gif", 5, 5));
     if (gifsicle) {
         const QString info = Tool("gifsicle", {"--info", out + "t.gif"});
         EXPECT_TRUE(info.contains("interlaced")) << qPrintable(info);

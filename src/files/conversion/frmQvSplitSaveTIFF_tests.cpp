@@ -36,7 +36,8 @@ QString Tool(const QString &tool, const QStringList &args) {
 // The number of pixels in which a written page and a source page differ by more than 1 % (the
 // fixtures are made at 16 bits a sample; ImageMagick's compare).
 QString Differing(const QString &a, const QString &b) {
-    return Tool(QStringLiteral("compare"), {"-metric", "AE", "-fuzz", "1%", a, b, "null:"}).trimmed();
+    return testtools::CountOfAE(
+        Tool(QStringLiteral("compare"), {"-metric", "AE", "-fuzz", "1%", a, b, "null:"}).toUtf8());
 }
 
 // A little-endian TIFF header with one page that claims w x h 8-bit grey pixels and holds none.

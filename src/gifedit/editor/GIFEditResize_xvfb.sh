@@ -108,7 +108,7 @@ for i in 01 02 03 04 05 06; do
     fi=$(gifsicle --info "$f") || fail "gifsicle cannot read $f"
     echo "$fi" | grep -q "logical screen 38x28" || fail "$f is not 38 x 28: $fi"
 done
-[ "$(convert "$frames/anim6_resized_03.gif" -format '%[pixel:p{10,10}]' info:)" = "srgb(0,0,255)" ] ||
+[ "$(file_pixel "$frames/anim6_resized_03.gif" 10 10)" = "0,0,255" ] ||
     fail "the third extracted frame is not blue"
 
 # Exit, the editor's change answered, then the program.

@@ -130,9 +130,9 @@ delays=$(echo "$info" | sed -n 's/.*delay \([0-9.]*\)s.*/\1/p' | tr '\n' ' ')
 [ "$delays" = "0.10 0.55 0.10 0.10 0.10 0.10 " ] || fail "the saved delays are $delays"
 colours=""
 for i in 0 1 2 3 4 5; do
-    colours="$colours $(convert "$saved[$i]" -coalesce -format '%[pixel:p{10,10}]' info: 2>/dev/null)"
+    colours="$colours $(file_pixel "$saved[$i]" 10 10 -coalesce)"
 done
-[ "$colours" = " srgb(255,0,0) srgb(0,0,255) srgb(255,255,0) srgb(255,0,255) srgb(0,255,255) srgb(255,0,0)" ] || fail "the saved frames are$colours"
+[ "$colours" = " 255,0,0 0,0,255 255,255,0 255,0,255 0,255,255 255,0,0" ] || fail "the saved frames are$colours"
 if command -v giftext >/dev/null; then giftext "$saved" >/dev/null || fail "giftext cannot read the saved file"; fi
 
 file_exit "$main"

@@ -127,9 +127,9 @@ wait_window_gone "$editor" || fail "the editor stays open after Exit"
 info=$(gifsicle --info "$saved") || fail "gifsicle cannot read the saved file"
 echo "$info" | grep -q -i warning && fail "gifsicle warns about the saved file: $info"
 echo "$info" | grep -q "3 images" || fail "the saved file does not hold three frames: $info"
-px() { convert "$saved" -coalesce "$saved.%d.png" 2>/dev/null; convert "$saved.$1.png" -format "%[pixel:p{$2,$3}]" info:; }
-[ "$(px 0 35 30)" = "white" ] || [ "$(px 0 35 30)" = "srgb(255,255,255)" ] || fail "frame 1 has no white stroke: $(px 0 35 30)"
-[ "$(px 0 35 10)" = "blue" ] || [ "$(px 0 35 10)" = "srgb(0,0,255)" ] || fail "frame 1 changed off the stroke: $(px 0 35 10)"
+px() { convert "$saved" -coalesce "$saved.%d.png" 2>/dev/null; file_pixel "$saved.$1.png" "$2" "$3"; }
+[ "$(px 0 35 30)" = "255,255,255" ] || fail "frame 1 has no white stroke: $(px 0 35 30)"
+[ "$(px 0 35 10)" = "0,0,255" ] || fail "frame 1 changed off the stroke: $(px 0 35 10)"
 for i in 1 2; do
     a=$(convert "$fixture[$i]" -coalesce -depth 8 rgb:- | md5sum)
     b=$(convert "$saved.$i.png" -depth 8 rgb:- | md5sum)

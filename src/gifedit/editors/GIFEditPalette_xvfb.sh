@@ -96,10 +96,9 @@ echo "$info" | grep -q -i warning && fail "gifsicle warns about the saved file: 
 echo "$info" | grep -q "6 images" || fail "the saved file does not hold six frames: $info"
 colours=""
 for i in 0 1 2 3 4 5; do
-    colours="$colours $(convert "$saved[$i]" -coalesce -format '%[pixel:p{10,10}]' info: 2>/dev/null)"
+    colours="$colours $(file_pixel "$saved[$i]" 10 10 -coalesce)"
 done
-[ "$colours" = " srgb(0,128,255) lime blue yellow magenta cyan" ] ||
-    [ "$colours" = " srgb(0,128,255) srgb(0,255,0) srgb(0,0,255) srgb(255,255,0) srgb(255,0,255) srgb(0,255,255)" ] ||
+[ "$colours" = " 0,128,255 0,255,0 0,0,255 255,255,0 255,0,255 0,255,255" ] ||
     fail "the saved frames are$colours"
 if command -v giftext >/dev/null; then giftext "$saved" >/dev/null || fail "giftext cannot read the saved file"; fi
 

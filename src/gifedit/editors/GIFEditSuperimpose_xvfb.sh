@@ -85,12 +85,11 @@ info=$(gifsicle --info "$saved") || fail "gifsicle cannot read the saved file"
 echo "$info" | grep -q -i warning && fail "gifsicle warns about the saved file: $info"
 echo "$info" | grep -q "3 images" || fail "the saved file does not hold three frames: $info"
 for i in 0 1 2; do
-    inside=$(convert "$saved[$i]" -coalesce -format '%[pixel:p{25,16}] %[pixel:p{20,12}] %[pixel:p{31,21}]' info: 2>/dev/null)
-    around=$(convert "$saved[$i]" -coalesce -format '%[pixel:p{19,12}] %[pixel:p{32,22}] %[pixel:p{5,5}]' info: 2>/dev/null)
-    case "$inside" in "magenta magenta magenta" | "srgb(255,0,255) srgb(255,0,255) srgb(255,0,255)") ;;
-    *) fail "frame $((i + 1)) shows '$inside' where the image was dropped" ;; esac
+    inside="$(file_pixel "$saved[$i]" 25 16 -coalesce) $(file_pixel "$saved[$i]" 20 12 -coalesce) $(file_pixel "$saved[$i]" 31 21 -coalesce)"
+    around="$(file_pixel "$saved[$i]" 19 12 -coalesce) $(file_pixel "$saved[$i]" 32 22 -coalesce) $(file_pixel "$saved[$i]" 5 5 -coalesce)"
+    [ "$inside" = "255,0,255 255,0,255 255,0,255" ] || fail "frame $((i + 1)) shows '$inside' where the image was dropped"
     for c in $around; do
-        case "$c" in magenta | "srgb(255,0,255)") fail "frame $((i + 1)) shows the image outside its place: $around" ;; esac
+        case "$c" in "255,0,255") fail "frame $((i + 1)) shows the image outside its place: $around" ;; esac
     done
 done
 if command -v giftext >/dev/null; then giftext "$saved" >/dev/null || fail "giftext cannot read the saved file"; fi

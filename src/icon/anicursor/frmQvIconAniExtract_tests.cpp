@@ -156,9 +156,10 @@ TEST_F(AniExtract, OpenGroupsAndTheFilmStrip) {
     ASSERT_EQ(gDialogString, gTempFolder + "tmpExtractAni.cur");
     QByteArray out;
     ASSERT_TRUE(Tool("icotool", {"-l", gDialogString}, &out));
-    EXPECT_EQ(out.trimmed(),
-              QByteArray("--cursor --index=1 --width=48 --height=48 --bit-depth=32 --palette-size=0 "
-                         "--hotspot-x=2 --hotspot-y=3"));
+    EXPECT_EQ(out.trimmed().count('\n'), 0) << out.constData();
+    EXPECT_TRUE(icotest::ListsOptions(out, "--cursor --index=1 --width=48 --height=48 --bit-depth=32 "
+                                           "--palette-size=0 --hotspot-x=2 --hotspot-y=3"))
+        << out.constData();
 }
 
 TEST_F(AniExtract, StepsOfASequenceAndOddFramesExtractAsTheyShow) {
@@ -256,7 +257,7 @@ TEST_F(AniExtract, ExtractOneAndAllAndTheFiftiethCell) {
             w.cmdExtractSingle_Click();
             QByteArray listed;
             ASSERT_TRUE(Tool("icotool", {"-l", gDataFolder + "one.cur"}, &listed));
-            EXPECT_TRUE(listed.contains("--width=32 --height=32"));
+            EXPECT_TRUE(icotest::ListsOptions(listed, "--width=32 --height=32")) << listed.constData();
             ui::MsgBoxService::ClearLog();
             w.cmdExtractAll_Click();
             EXPECT_EQ(ui::MsgBoxService::Prompts().back(),

@@ -105,7 +105,7 @@ wait_file "$exported" || fail "nothing was exported"
 xdotool key --clearmodifiers Return # "Export successful."
 wait_window_gone "$message" || fail "the export's message stays open after Return"
 alpha() { convert "$exported" -format "%[fx:int(255*u.a+0.5)]" -crop 1x1+"$1"+"$2" info: 2>/dev/null; }
-[ "$(identify -format '%[channels]' "$exported")" = srgba ] || fail "the PNG has no alpha: $(identify "$exported")"
+[ "$(identify -format '%[channels]' "$exported" | cut -d ' ' -f 1)" = srgba ] || fail "the PNG has no alpha: $(identify "$exported")"
 [ "$(alpha 28 28)" = 0 ] || fail "the transparent pixel (28, 28) has alpha $(alpha 28 28)"
 [ "$(alpha 20 20)" = 204 ] || fail "the yellow square has alpha $(alpha 20 20), not 204"
 [ "$(alpha 2 2)" = 255 ] || fail "the red quarter has alpha $(alpha 2 2)"

@@ -68,7 +68,7 @@ wait_row() { wait_until _row_reads "$@"; }
 # True once the screen's area noted by note_area looks otherwise (the region's frame may move).
 _area_differs() {
     shoot && convert "$work/shot.png" -crop "$_noted_area" +repage "$work/area-now.png" 2>/dev/null &&
-        [ "$(compare -metric AE -fuzz 3% "$work/area-now.png" "$work/noted-area.png" null: 2>&1)" != 0 ]
+        [ "$(differing_pixels "$work/area-now.png" "$work/noted-area.png" 3%)" != 0 ]
 }
 # Rows "Y WANT" of blocks 8..23 in FILE; $when ends the failure message.
 check_rows() {

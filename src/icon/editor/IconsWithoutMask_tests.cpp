@@ -35,7 +35,7 @@ TEST_F(IconEditTest, IconEntriesWithoutMaskShowAndSaveTheirAlphasShape) {
     int16_t slot = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file.toStdString());
-        const auto im = icotest::ImageMagickRGBA(c.file, c.entry, 16, 16);
+        const auto im = icotest::ImageMagickRGBAOfWhole(c.file, c.entry, 16, 16);
         ASSERT_TRUE(im);
         ed->picPanelShow_Click(slot);
         ui::MsgBoxService::ClearLog();

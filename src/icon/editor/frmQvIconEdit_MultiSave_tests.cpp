@@ -3,6 +3,7 @@
 // through a stand-in of the multi-image window, and appending a cursor to a cursor file.
 #include "icon/editor/frmQvIconEdit_testkit.h"
 
+#include "codecs/icons/clsICO_testkit.h"
 #include "core/basGlobals.h"
 
 #include "app/WindowRegistry.h"
@@ -177,7 +178,7 @@ TEST_F(MultiSaveTest, InsertingKeepsEveryOtherImageAndItsFields) {
         EXPECT_EQ(uint32_t(readAll(target).size()), offset); // no gap or trailing byte carried over
         const QStringList l = icotoolList(target);
         ASSERT_EQ(l.size(), 4);
-        EXPECT_TRUE(l[pos].contains(QLatin1String("--width=32 --height=32 --bit-depth=4")))
+        EXPECT_TRUE(icotest::ListsOptions(l[pos], "--width=32 --height=32 --bit-depth=4"))
             << l[pos].toStdString();
     }
     // Position 0 of a three-image file: the new image sits at 6 + 16 x 4 = 70.
@@ -302,7 +303,7 @@ TEST_F(MultiSaveTest, ReplaceWritesThePickedImageWithTheFieldsOfWhatWasSaved) {
     ed->mnuFileSub_Click(9);
     const QStringList l = icotoolList(target);
     ASSERT_EQ(l.size(), 3);
-    EXPECT_TRUE(l[1].contains(QLatin1String("--width=32 --height=32 --bit-depth=32"))) << l[1].toStdString();
+    EXPECT_TRUE(icotest::ListsOptions(l[1], "--width=32 --height=32 --bit-depth=32")) << l[1].toStdString();
     ASSERT_TRUE(icontest::Run(QStringLiteral("icotool"),
                               {QStringLiteral("-x"), QStringLiteral("-i"), QStringLiteral("2"),
                                QStringLiteral("-o"), dir + QStringLiteral("r.png"), target},

@@ -5,6 +5,7 @@
 #include "app/basQvMainProState.h"
 #include "app/basQvMainProUI.h"
 #include "codecs/icons/basICOaaa.h"
+#include "codecs/icons/clsICO_testkit.h"
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 
@@ -290,7 +291,7 @@ TEST_F(ResizeTest, SavedResizedIconHasItsNewSizeForIcotool) {
     p.start(QStringLiteral("icotool"), {QStringLiteral("-l"), target});
     p.waitForFinished(30000);
     EXPECT_TRUE(
-        QString::fromLatin1(p.readAllStandardOutput()).contains(QStringLiteral("--width=48 --height=48")));
+        icotest::ListsOptions(QString::fromLatin1(p.readAllStandardOutput()), "--width=48 --height=48"));
     const QString out = dir.path() + QStringLiteral("/x.png");
     ASSERT_TRUE(icontest::Run(QStringLiteral("icotool"),
                               {QStringLiteral("-x"), QStringLiteral("-o"), out, target}, dir.path()));

@@ -4,6 +4,7 @@
 
 #include "app/WindowRegistry.h"
 #include "app/basQvMainProState.h"
+#include "codecs/icons/clsICO_testkit.h"
 #include "core/basGlobals.h"
 #include "core/basINI.h"
 #include "platform/ui/Screen.h"
@@ -813,8 +814,9 @@ TEST_F(IconToolsTest, SaveAsWritesWhatIcotoolReadsAndASecondSaveOverwritesInPlac
     EXPECT_FALSE(req.overwritePrompt);
     ASSERT_TRUE(QFileInfo::exists(target));
     // Five colours: 8 bits with a palette.
-    EXPECT_EQ(IcotoolList(target), QStringLiteral("--icon --index=1 --width=32 --height=32 --bit-depth=8 "
-                                                  "--palette-size=256"));
+    EXPECT_TRUE(icotest::ListsOptions(
+        IcotoolList(target), "--icon --index=1 --width=32 --height=32 --bit-depth=8 --palette-size=256"))
+        << IcotoolList(target).toStdString();
     QImage img = IcotoolPixels(target, dir.path());
     ASSERT_FALSE(img.isNull());
     EXPECT_EQ(img.pixel(28, 28), qRgba(0x56, 0x34, 0x12, 255));
@@ -887,7 +889,8 @@ TEST_F(IconToolsTest, SaveAsWritesTheDepthOfTheColourClassAndTheAlpha) {
         const QString out = dir.path() + QStringLiteral("/s%1.ico").arg(n++);
         ui::DialogService::PushPath(out);
         ed->mnuFileSub_Click(7);
-        EXPECT_TRUE(IcotoolList(out).contains(QString::fromLatin1(c.list))) << IcotoolList(out).toStdString();
+        EXPECT_TRUE(icotest::ListsOptions(IcotoolList(out), QString::fromLatin1(c.list)))
+            << IcotoolList(out).toStdString();
         EXPECT_EQ(ed->Containers[0].HasAlpha, !c.replaced && QByteArray(c.fixture) == "b32.ico");
         const QImage img = IcotoolPixels(out, dir.path());
         ASSERT_FALSE(img.isNull());
@@ -968,9 +971,9 @@ TEST_F(IconToolsTest, SavingACursorKeepsItACursorWithItsHotspot) {
     Click(1, 1);
     ui::MsgBoxService::PushAnswer(ui::vbYes);
     ed->mnuFileSub_Click(6);
-    EXPECT_TRUE(IcotoolList(cur).startsWith(QStringLiteral("--cursor --index=1 --width=32 --height=32 ")))
+    EXPECT_TRUE(icotest::ListsOptions(
+        IcotoolList(cur), "--cursor --index=1 --width=32 --height=32 --hotspot-x=5 --hotspot-y=7"))
         << IcotoolList(cur).toStdString();
-    EXPECT_TRUE(IcotoolList(cur).contains(QStringLiteral("--hotspot-x=5 --hotspot-y=7")));
     const QImage img = IcotoolPixels(cur, dir.path());
     EXPECT_EQ(img.pixel(1, 1), qRgba(0x56, 0x34, 0x12, 255));
     EXPECT_EQ(img.pixel(2, 2), qRgba(255, 0, 0, 255));

@@ -4,6 +4,7 @@
 #include "icon/extractors/IIconExtractTarget.h"
 
 #include "app/QtTestEnvironment.h"
+#include "codecs/icons/clsICO_testkit.h"
 #include "core/basGlobals.h"
 #include "icon/extractors/basIEDLLlib.h"
 #include "platform/sys/FileIO.h"
@@ -102,7 +103,9 @@ TEST_F(SelectTest, TheEditorGetsTheItemInItsContainer) {
     EXPECT_EQ(editor.received,
               QByteArray(reinterpret_cast<const char *>(file->data()), qsizetype(file->size())));
     if (!editor.listed.isEmpty()) {
-        EXPECT_EQ(editor.listed, "--icon --index=1 --width=32 --height=32 --bit-depth=8 --palette-size=256");
+        EXPECT_TRUE(icotest::ListsOptions(
+            editor.listed, "--icon --index=1 --width=32 --height=32 --bit-depth=8 --palette-size=256"))
+            << editor.listed.toStdString();
     }
 
     // Without an editor to take it, nothing is left behind.

@@ -89,8 +89,8 @@ if command -v wrestool >/dev/null; then
     for f in "$work"/wres/*; do
         rm -rf "$work/wx" && mkdir -p "$work/wx" && icotool -x -o "$work/wx" "$f" 2>/dev/null
         for p in "$work"/wx/*.png; do
-            d=$(compare -metric AE "$p" "$work/found.png" null: 2>&1)
-            [ "${d%% *}" = 0 ] && same=$p
+            d=$(differing_pixels "$p" "$work/found.png")
+            [ "$d" = 0 ] && same=$p
         done
     done
     [ -n "$same" ] || fail "the found icon is none of the DLL's images"

@@ -91,8 +91,8 @@ cut "$work/taken.png" "$work/taken.cut.png"
 same=""
 for f in "$work"/items/*.png; do
     cut "$f" "$work/item.cut.png"
-    d=$(compare -metric AE -fuzz 2% "$work/item.cut.png" "$work/taken.cut.png" null: 2>&1)
-    [ "${d%% *}" = 0 ] && same=$f
+    d=$(differing_pixels "$work/item.cut.png" "$work/taken.cut.png" 2%)
+    [ "$d" = 0 ] && same=$f
 done
 [ -n "$same" ] || fail "the icon in the editor is none of the group's 32 x 32 items"
 echo "group of $entries items saved, its item $(basename "$same") selected into the editor"

@@ -4,6 +4,7 @@
 #include "icon/extractors/basIEDLLlib.h"
 
 #include "app/QtTestEnvironment.h"
+#include "codecs/icons/clsICO_testkit.h"
 
 #include "codecs/icons/basICOaaa.h"
 #include "core/basGDIProc.h"
@@ -170,11 +171,13 @@ TEST_F(LibraryTest, IndividualFilesOfIconsPngsAndCursors) {
     QTemporaryDir tmp;
     ASSERT_TRUE(sys::WriteFileAtomic(tmp.filePath("a.cur"), cur.file));
     ASSERT_TRUE(sys::WriteFileAtomic(tmp.filePath("b.ico"), bmp.file));
-    EXPECT_EQ(RunTool("icotool", {"-l", tmp.filePath("a.cur")}).trimmed(),
-              "--cursor --index=1 --width=32 --height=32 --bit-depth=1 --palette-size=2 --hotspot-x=5 "
-              "--hotspot-y=7");
-    EXPECT_EQ(RunTool("icotool", {"-l", tmp.filePath("b.ico")}).trimmed(),
-              "--icon --index=1 --width=16 --height=16 --bit-depth=8 --palette-size=256");
+    EXPECT_TRUE(
+        icotest::ListsOptions(RunTool("icotool", {"-l", tmp.filePath("a.cur")}),
+                              "--cursor --index=1 --width=32 --height=32 --bit-depth=1 --palette-size=2 "
+                              "--hotspot-x=5 --hotspot-y=7"));
+    EXPECT_TRUE(
+        icotest::ListsOptions(RunTool("icotool", {"-l", tmp.filePath("b.ico")}),
+                              "--icon --index=1 --width=16 --height=16 --bit-depth=8 --palette-size=256"));
 }
 
 TEST_F(LibraryTest, GroupFilesEqualWrestoolsAndIcotoolReadsThem) {
@@ -206,10 +209,18 @@ TEST_F(LibraryTest, GroupFilesEqualWrestoolsAndIcotoolReadsThem) {
     QByteArray theirs;
     RunTool("wrestool", {"-x", "--type=14", "--name=101", "--language=1033", kDir + "icons64.dll"}, &theirs);
     ASSERT_FALSE(theirs.isEmpty());
-    // wrestool's file is the same bytes (it appends the group directory after them) and the icon
-    // file windres was given.
+    // wrestool's file holds the same entries, each the same directory fields and bytes (where it
+    // lays them, and what it writes after them, are its own), and ours is the icon file windres was
+    // given.
+    const icotest::Bytes wr(theirs.begin(), theirs.end());
+    ASSERT_GE(wr.size(), 6u);
+    EXPECT_EQ(wr[4] | wr[5] << 8, 10);
+    for (int32_t k = 0; k < 10; ++k) {
+        const icotest::Bytes entry = icotest::SingleEntryOf(wr, k);
+        EXPECT_FALSE(entry.empty()) << k;
+        EXPECT_EQ(entry, icotest::SingleEntryOf(*multi, k)) << k;
+    }
     const QByteArray mine(reinterpret_cast<const char *>(multi->data()), qsizetype(multi->size()));
-    EXPECT_TRUE(theirs.startsWith(mine));
     QFile given(kDir + "full.ico");
     ASSERT_TRUE(given.open(QIODevice::ReadOnly));
     EXPECT_EQ(mine, given.readAll());
@@ -333,13 +344,16 @@ TEST_F(LibraryTest, SavingListedIndividualsAndGroupItemsCountsTheFilesWritten) {
     EXPECT_TRUE(QFile::exists(folder + "icons_256x256_9.png"));
     if (QStandardPaths::findExecutable("icotool").isEmpty())
         return;
-    EXPECT_EQ(RunTool("icotool", {"-l", folder + "Ref0004_16x16_8.ico"}).trimmed(),
-              "--icon --index=1 --width=16 --height=16 --bit-depth=8 --palette-size=256");
-    EXPECT_EQ(RunTool("icotool", {"-l", folder + "Ref0001_32x32_1.cur"}).trimmed(),
-              "--cursor --index=1 --width=32 --height=32 --bit-depth=1 --palette-size=2 --hotspot-x=5 "
-              "--hotspot-y=7");
-    EXPECT_EQ(RunTool("icotool", {"-l", folder + "icons_048x048_32_8.ico"}).trimmed(),
-              "--icon --index=1 --width=48 --height=48 --bit-depth=32 --palette-size=0");
+    EXPECT_TRUE(
+        icotest::ListsOptions(RunTool("icotool", {"-l", folder + "Ref0004_16x16_8.ico"}),
+                              "--icon --index=1 --width=16 --height=16 --bit-depth=8 --palette-size=256"));
+    EXPECT_TRUE(
+        icotest::ListsOptions(RunTool("icotool", {"-l", folder + "Ref0001_32x32_1.cur"}),
+                              "--cursor --index=1 --width=32 --height=32 --bit-depth=1 --palette-size=2 "
+                              "--hotspot-x=5 --hotspot-y=7"));
+    EXPECT_TRUE(
+        icotest::ListsOptions(RunTool("icotool", {"-l", folder + "icons_048x048_32_8.ico"}),
+                              "--icon --index=1 --width=48 --height=48 --bit-depth=32 --palette-size=0"));
 }
 
 TEST_F(LibraryTest, SavingFromADamagedLibraryWritesNoPartialFile) {

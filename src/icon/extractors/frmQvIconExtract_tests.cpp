@@ -6,6 +6,7 @@
 #include "app/AppTestSupport.h"
 #include "app/WindowRegistry.h"
 #include "codecs/icons/basICOaaa.h"
+#include "codecs/icons/clsICO_testkit.h"
 #include "core/basGlobals.h"
 #include "icon/RegisterIconWindows.h"
 #include "icon/extractors/IIconExtractTarget.h"
@@ -233,9 +234,10 @@ TEST_F(Extract, PanelsPagesAndHits) {
         EXPECT_EQ(b.size(), 318);
         EXPECT_EQ(b.left(22), QByteArray("\0\0\1\0\1\0\x10\x10\x10\0\1\0\4\0\x28\1\0\0\x16\0\0\0", 22));
         if (!IcotoolList(out + "/many_1.ico").isEmpty()) {
-            EXPECT_EQ(
-                IcotoolList(out + "/many_1.ico"),
-                QStringLiteral("--icon --index=1 --width=16 --height=16 --bit-depth=4 --palette-size=16"));
+            EXPECT_TRUE(icotest::ListsOptions(IcotoolList(out + "/many_1.ico"),
+                                              "--icon --index=1 --width=16 --height=16 --bit-depth=4 "
+                                              "--palette-size=16"))
+                << IcotoolList(out + "/many_1.ico").toStdString();
         }
     });
 }

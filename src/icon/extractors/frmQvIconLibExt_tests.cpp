@@ -6,6 +6,7 @@
 
 #include "app/AppTestSupport.h"
 #include "app/WindowRegistry.h"
+#include "codecs/icons/clsICO_testkit.h"
 #include "controls/frmDirDialog.h"
 #include "core/basGlobals.h"
 #include "icon/RegisterIconWindows.h"
@@ -630,7 +631,7 @@ TEST_F(LibExt, IndividualsFilterBySizeAndSaveTheListedRows) {
                 ++written;
                 EXPECT_TRUE(f.fileName().contains(QStringLiteral("_16x16_"))) << f.fileName().toStdString();
                 if (IcotoolList(f.filePath()) != QStringLiteral("(no icotool)")) {
-                    EXPECT_TRUE(IcotoolList(f.filePath()).contains(QStringLiteral("--width=16 --height=16")));
+                    EXPECT_TRUE(icotest::ListsOptions(IcotoolList(f.filePath()), "--width=16 --height=16"));
                 }
             }
             EXPECT_EQ(written, k);
@@ -709,9 +710,9 @@ TEST_F(LibExt, GroupSavesAreWholeAndIcotoolReadsThem) {
         EXPECT_TRUE(w.SaveGroupItem(QString()));
         EXPECT_EQ(ui::DialogService::LastFileRequest().fileName, QStringLiteral("Ref5_032x032_8"));
         if (IcotoolList(one) != QStringLiteral("(no icotool)")) {
-            EXPECT_EQ(IcotoolList(one),
-                      QStringLiteral("--icon --index=1 --width=32 --height=32 --bit-depth=8 "
-                                     "--palette-size=256"));
+            EXPECT_TRUE(icotest::ListsOptions(IcotoolList(one), "--icon --index=1 --width=32 --height=32 "
+                                                                "--bit-depth=8 --palette-size=256"))
+                << IcotoolList(one).toStdString();
         }
     });
 }
@@ -745,9 +746,9 @@ TEST_F(LibExt, SelectHandsTheItemToTheChosenContainerOrRefusesIt) {
         w.cmdSelect_Click(0);
         EXPECT_EQ(editor.calls, (QStringList{"panel 2", "load tmpDLLExtractIco.ico 2"}));
         if (editor.listed != QStringLiteral("(no icotool)")) {
-            EXPECT_EQ(
-                editor.listed,
-                QStringLiteral("--icon --index=1 --width=32 --height=32 --bit-depth=8 --palette-size=256"));
+            EXPECT_TRUE(icotest::ListsOptions(editor.listed, "--icon --index=1 --width=32 --height=32 "
+                                                             "--bit-depth=8 --palette-size=256"))
+                << editor.listed.toStdString();
         }
         // The PNG item is refused before its size is looked at.
         ui::MsgBoxService::ClearLog();
@@ -769,7 +770,7 @@ TEST_F(LibExt, SelectHandsTheItemToTheChosenContainerOrRefusesIt) {
         w.cmdSelect_Click(0);
         EXPECT_EQ(editor.calls, (QStringList{"panel 0", "load tmpDLLExtractCur.cur 0"}));
         if (editor.listed != QStringLiteral("(no icotool)")) {
-            EXPECT_TRUE(editor.listed.contains(QStringLiteral("--hotspot-x=5 --hotspot-y=7")));
+            EXPECT_TRUE(icotest::ListsOptions(editor.listed, "--hotspot-x=5 --hotspot-y=7"));
         }
     });
 }

@@ -79,7 +79,7 @@ TEST_F(MultiWithoutMask, EachItemPreviewsAsImageMagickReadsIt) {
             ASSERT_EQ(list.ListCount(), 2);
             for (const int32_t k : c.items) {
                 SCOPED_TRACE(k);
-                const auto im = icotest::ImageMagickRGBA(c.file, k, 16, 16);
+                const auto im = icotest::ImageMagickRGBAOfWhole(c.file, k, 16, 16);
                 ASSERT_TRUE(im);
                 for (int32_t row = 0; row < list.ListCount(); ++row)
                     if (multiicon::RefNumber(list.List(row)) == k + 1)
@@ -118,7 +118,7 @@ TEST_F(MultiWithoutMask, AGeneratorsMasterShowsTheShapeOfItsAlpha) {
     };
     const QString master = gDataFolder + QStringLiteral("master.ico");
     ASSERT_TRUE(icotest::WriteBytes(master, icotest::IconFile(1, {icotest::Entry(e)})));
-    const auto im = icotest::ImageMagickRGBA(master, 0, 32, 32);
+    const auto im = icotest::ImageMagickRGBAOfWhole(master, 0, 32, 32);
     ASSERT_TRUE(im);
     frmQvIconGenMulti w;
     w.Form_Load();

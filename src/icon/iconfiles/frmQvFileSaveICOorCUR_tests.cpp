@@ -8,6 +8,7 @@
 #include "app/IconSaveHandOver.h"
 #include "app/basQvMainProState.h"
 #include "codecs/icons/MultiIconFile.h"
+#include "codecs/icons/clsICO_testkit.h"
 #include "controls/clsQvDialog.h"
 #include "core/basGlobals.h"
 #include "icon/RegisterIconWindows.h"
@@ -217,7 +218,7 @@ TEST_F(SaveIconWindow, TransparentColourIsExactAndPickedFromTheMagnifiedView) {
     ASSERT_EQ(m.Count(), 1);
     EXPECT_EQ(m.mItemBytes[0][14], 8) << "the depth the label named";
     if (haveIcotool) {
-        EXPECT_TRUE(IcoList(path).contains("--width=32 --height=32 --bit-depth=8"));
+        EXPECT_TRUE(icotest::ListsOptions(IcoList(path), "--width=32 --height=32 --bit-depth=8"));
         const QImage x = Extract(path);
         ASSERT_FALSE(x.isNull());
         EXPECT_EQ(qAlpha(x.pixel(0, 0)), 0);
@@ -252,7 +253,7 @@ TEST_F(SaveIconWindow, CursorHotspotFromTheRightClickIsWritten) {
     EXPECT_EQ(m.mEntries[0].wBitCount, 7);
     EXPECT_EQ(m.mItemBytes[0][14], 1);
     if (haveIcotool) {
-        EXPECT_TRUE(IcoList(path).contains("--hotspot-x=5 --hotspot-y=7"));
+        EXPECT_TRUE(icotest::ListsOptions(IcoList(path), "--hotspot-x=5 --hotspot-y=7"));
     }
 }
 
@@ -296,7 +297,7 @@ TEST_F(SaveIconWindow, PressesAndClicksDuringTheHotspotFlashAreCarriedOut) {
     EXPECT_EQ(m.mEntries[0].wPlanes, 9);
     EXPECT_EQ(m.mEntries[0].wBitCount, 3);
     if (haveIcotool) {
-        EXPECT_TRUE(IcoList(path).contains("--hotspot-x=9 --hotspot-y=3"));
+        EXPECT_TRUE(icotest::ListsOptions(IcoList(path), "--hotspot-x=9 --hotspot-y=3"));
         const QImage x = Extract(path);
         ASSERT_FALSE(x.isNull());
         for (const QPoint p : {QPoint(20, 5), QPoint(25, 25), QPoint(31, 0)})

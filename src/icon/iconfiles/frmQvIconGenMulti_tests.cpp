@@ -5,6 +5,7 @@
 
 #include "app/AppTestSupport.h"
 #include "codecs/icons/basICOaaa.h"
+#include "codecs/icons/clsICO_testkit.h"
 #include "controls/clsQvDialog.h"
 #include "core/basGlobals.h"
 #include "icon/RegisterIconWindows.h"
@@ -376,8 +377,10 @@ TEST_F(GenMulti, OneFileInItsOrderWithPNGAt256) {
         const QStringList l = Tool(QStringLiteral("icotool"), {QStringLiteral("-l"), out})
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ASSERT_EQ(l.size(), 18);
-        EXPECT_TRUE(l[0].contains(QStringLiteral("--width=48 --height=48 --bit-depth=4")));
-        EXPECT_TRUE(l[17].contains(QStringLiteral("--width=16 --height=16 --bit-depth=32")));
+        EXPECT_TRUE(icotest::ListsOptions(l[0], "--width=48 --height=48 --bit-depth=4"))
+            << l[0].toStdString();
+        EXPECT_TRUE(icotest::ListsOptions(l[17], "--width=16 --height=16 --bit-depth=32"))
+            << l[17].toStdString();
     }
 
     // One box: one entry at offset 22.

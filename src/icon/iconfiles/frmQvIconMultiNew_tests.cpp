@@ -4,6 +4,7 @@
 #include "icon/iconfiles/frmQvIconMultiNew.h"
 
 #include "app/AppTestSupport.h"
+#include "codecs/icons/clsICO_testkit.h"
 #include "controls/clsQvDialog.h"
 #include "core/basGlobals.h"
 #include "icon/RegisterIconWindows.h"
@@ -149,8 +150,10 @@ TEST_F(MultiNew, JoinsTheTickedContainersInTheOrderOfTheLines) {
         const QStringList l =
             QString::fromLatin1(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ASSERT_EQ(l.size(), 3);
-        EXPECT_TRUE(l[0].contains(QStringLiteral("--width=48 --height=48 --bit-depth=8")));
-        EXPECT_TRUE(l[2].contains(QStringLiteral("--width=32 --height=32 --bit-depth=32")));
+        EXPECT_TRUE(icotest::ListsOptions(l[0], "--width=48 --height=48 --bit-depth=8"))
+            << l[0].toStdString();
+        EXPECT_TRUE(icotest::ListsOptions(l[2], "--width=32 --height=32 --bit-depth=32"))
+            << l[2].toStdString();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/gdi/gdi_testkit.h"
 #include "platform/gdi/oversize_testkit.h"
 #include "platform/sys/ByteReader.h"
+#include "platform/sys/OutsideTools_testkit.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -285,8 +286,10 @@ TEST(BmpLoaderSuite, GoodFilesLoadWithTheRightPixels) {
         EXPECT_EQ(Compare(ours, *qt, l.v.width, tolerance, false), "") << "against Qt";
         if (magick) {
             const auto im = MagickDecode(path, l.v.width, l.v.height);
-            ASSERT_TRUE(im.has_value()) << "ImageMagick cannot read it or sees another size";
-            EXPECT_EQ(Compare(ours, *im, l.v.width, c.bpp == 16 ? 1 : 0, false), "") << "against ImageMagick";
+            ASSERT_TRUE(im.has_value())
+                << "ImageMagick cannot read it or sees another size " << testtools::ToolRelease("convert");
+            EXPECT_EQ(Compare(ours, *im, l.v.width, c.bpp == 16 ? 1 : 0, false), "")
+                << "against ImageMagick " << testtools::ToolRelease("convert");
         }
     }
 }
@@ -328,27 +331,42 @@ TEST(BmpLoaderSuite, QuestionableFilesLoadOrAreRefusedSafely) {
     EXPECT_EQ(LiveObjectCount(), live);
 }
 
-// Questionable files we do take, checked against the reader that handles them (Qt misreads the
-// RLE skips and small OS/2 palettes, ImageMagick the 64-byte OS/2 header; neither scales odd
-// channel widths to the full range, hence the small tolerances for those, and ImageMagick shifts
-// 2- and 4-bit alpha where we scale it, so alpha is compared only where it has 8 bits).
+// Questionable files we do take. Where the suite holds the same picture as a good file (its g/
+// folder, which every reader must show as it is), the good file's pixels as Qt and ImageMagick read
+// it are the reference: a reader may refuse or read a questionable file as it likes, so its reading
+// of one is no reference. Only the files with alpha that have no good twin are compared with
+// ImageMagick's reading of the file itself. Neither reader scales odd channel widths to the full
+// range, hence the small tolerances for those, and ImageMagick shifts 2- and 4-bit alpha where we
+// scale it, so alpha is compared only where it has 8 bits.
+// The RLE files skip pixels (deltas, early ends of line and of bitmap): those hold index 0, a
+// colour (purple) the picture never uses, and every other pixel is the whole picture's.
 TEST(BmpLoaderSuite, QuestionableFilesWeTakeHaveTheRightPixels) {
     struct Case {
         const char *file;
-        bool magick; // else Qt
+        const char *twin; // the good file of the same picture; null: ImageMagick reads the file itself
         int tolerance;
         bool alpha;
+        size_t skipped; // pixels the RLE codes leave out
     };
     const Case cases[] = {
-        {"pal4rletrns.bmp", true, 0, false},    {"pal8rletrns.bmp", true, 0, false},
-        {"pal4rlecut.bmp", true, 0, false},     {"pal8rlecut.bmp", true, 0, false},
-        {"pal8os2sp.bmp", true, 0, false},      {"pal8os2v2.bmp", false, 0, false},
-        {"pal8offs.bmp", false, 0, false},      {"pal8os2v2-16.bmp", true, 0, false},
-        {"rgb32-xbgr.bmp", false, 0, false},    {"rgb32h52.bmp", true, 0, false},
-        {"rgb32-111110.bmp", true, 1, false},   {"rgba32-1.bmp", true, 0, true},
-        {"rgba32-2.bmp", true, 0, true},        {"rgba32h56.bmp", true, 0, true},
-        {"rgba32-1010102.bmp", true, 1, false}, {"rgba32-81284.bmp", true, 1, false},
+        {"pal4rletrns.bmp", "pal4rle.bmp", 0, false, 416},
+        {"pal8rletrns.bmp", "pal8rle.bmp", 0, false, 416},
+        {"pal4rlecut.bmp", "pal4rle.bmp", 0, false, 1946},
+        {"pal8rlecut.bmp", "pal8rle.bmp", 0, false, 1745},
+        {"pal8os2sp.bmp", "pal8.bmp", 0, false, 0},
+        {"pal8os2v2.bmp", "pal8.bmp", 0, false, 0},
+        {"pal8offs.bmp", "pal8.bmp", 0, false, 0},
+        {"pal8os2v2-16.bmp", "pal8.bmp", 0, false, 0},
+        {"rgb32-xbgr.bmp", "rgb24.bmp", 0, false, 0},
+        {"rgb32h52.bmp", "rgb24.bmp", 0, false, 0},
+        {"rgb32-111110.bmp", "rgb24.bmp", 1, false, 0},
+        {"rgba32-1.bmp", nullptr, 0, true, 0},
+        {"rgba32-2.bmp", nullptr, 0, true, 0},
+        {"rgba32h56.bmp", nullptr, 0, true, 0},
+        {"rgba32-1010102.bmp", nullptr, 1, false, 0},
+        {"rgba32-81284.bmp", nullptr, 1, false, 0},
     };
+    const bool magick = !ConvertTool().isEmpty();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         const QString path = kSuite + "q/" + c.file;
@@ -356,16 +374,57 @@ TEST(BmpLoaderSuite, QuestionableFilesWeTakeHaveTheRightPixels) {
         Loaded l(data);
         ASSERT_NE(l.bmp, 0u);
         const auto ours = DecodeSection(l.v);
-        std::optional<std::vector<uint32_t>> ref;
-        if (c.magick) {
-            if (ConvertTool().isEmpty())
-                continue;
-            ref = MagickDecode(path, l.v.width, l.v.height);
+        const int w = l.v.width, h = l.v.height;
+        struct Reference {
+            const char *name;
+            std::vector<uint32_t> pixels;
+            bool magick;
+        };
+        std::vector<Reference> refs;
+        if (c.twin) {
+            const QString twin = kSuite + "g/" + c.twin;
+            const auto qt = QtDecode(twin, w, h);
+            ASSERT_TRUE(qt.has_value()) << "Qt cannot read " << c.twin;
+            refs.push_back({"Qt's reading of the good file", *qt, false});
+            if (magick) {
+                const auto im = MagickDecode(twin, w, h);
+                ASSERT_TRUE(im.has_value())
+                    << "ImageMagick cannot read " << c.twin << " " << testtools::ToolRelease("convert");
+                refs.push_back({"ImageMagick's reading of the good file", *im, true});
+            }
+        } else if (magick) {
+            const auto im = MagickDecode(path, w, h);
+            ASSERT_TRUE(im.has_value()) << "ImageMagick cannot read it " << testtools::ToolRelease("convert");
+            refs.push_back({"ImageMagick's reading", *im, true});
         } else {
-            ref = QtDecode(path, l.v.width, l.v.height);
+            continue;
         }
-        ASSERT_TRUE(ref.has_value());
-        EXPECT_EQ(Compare(ours, *ref, l.v.width, c.tolerance, c.alpha), "");
+        // the colour of index 0, from the file's colour table (after the 14-byte file header and
+        // the information header)
+        uint32_t mark = 0;
+        if (c.skipped) {
+            ASSERT_GE(data.size(), 58u);
+            const size_t at = 14 + (data[14] | data[15] << 8);
+            ASSERT_GE(data.size(), at + 3);
+            mark = 0xFF000000u | uint32_t(data[at + 2]) << 16 | uint32_t(data[at + 1]) << 8 | data[at];
+        }
+        for (const Reference &r : refs) {
+            SCOPED_TRACE(r.name);
+            const std::vector<uint32_t> &ref = r.pixels;
+            std::vector<uint32_t> want = ref;
+            if (c.skipped) {
+                ASSERT_EQ(std::count(ref.begin(), ref.end(), mark), 0) << "the picture uses the mark";
+                size_t marks = 0;
+                for (size_t i = 0; i < ours.size(); ++i)
+                    if (ours[i] == mark) {
+                        want[i] = mark;
+                        ++marks;
+                    }
+                EXPECT_EQ(marks, c.skipped);
+            }
+            EXPECT_EQ(Compare(ours, want, w, c.tolerance, c.alpha), "")
+                << (r.magick ? testtools::ToolRelease("convert") : std::string());
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/gdiplus/gdiplus_testkit.h"
 #include "platform/sys/ByteReader.h"
 #include "platform/sys/FileIO.h"
+#include "platform/sys/OutsideTools_testkit.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -251,55 +252,91 @@ TEST_F(IconCodec, PngEntriesDecodeAndTheLargestDeepestEntryIsShown) {
     EXPECT_EQ(At(img->pixels(), 3, 3), 0xFF0000FFu);
 }
 
+namespace {
+
+// Entry k of an icon's bytes as an icon file of that entry alone.
+std::vector<uint8_t> EntryAlone(const std::vector<uint8_t> &inIcon, uint16_t k) {
+    io::ByteReader r(inIcon);
+    r.seek(6 + 16 * size_t(k));
+    const uint8_t w = r.u8(), h = r.u8();
+    r.seek(6 + 16 * size_t(k) + 8);
+    const uint32_t size = r.u32le(), offset = r.u32le();
+    const auto data = r.at(offset, size);
+    if (r.failed() || data.size() != size)
+        return {};
+    return IconFile({{w, h, 32, {data.begin(), data.end()}}});
+}
+
+// The largest difference of a channel between our reading of an icon file and ImageMagick's reading
+// of inReference (the same file, or the picture it holds; a clear pixel's colour not counted); -1
+// when the sizes differ or ImageMagick reads nothing.
+int WorstAgainstImageMagick(const QString &inFile, const QString &inReference) {
+    int32_t w = 0, h = 0;
+    const std::vector<uint8_t> rgba = gptest::ConvertToRGBA(inReference, w, h);
+    auto img = Image::FromFile(inFile, kLayerLimit);
+    if (!img || rgba.size() != size_t(w) * size_t(h) * 4 || int(img->GetWidth()) != w ||
+        int(img->GetHeight()) != h)
+        return -1;
+    int worst = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t *q = &rgba[size_t(4 * (y * w + x))];
+            const uint32_t want = uint32_t(q[3]) << 24 | uint32_t(q[0]) << 16 | uint32_t(q[1]) << 8 | q[2];
+            const uint32_t got = At(img->pixels(), x, y);
+            worst = std::max(worst, q[3] ? gptest::ChannelDiff(got, want) : int(got >> 24));
+        }
+    return worst;
+}
+
+} // namespace
+
+// ImageMagick's icons: each entry read as the release stores it (a bitmap with its mask or a PNG,
+// its own choice), and a PNG entry of ImageMagick's PNG writer (asked for by name) wrapped in an icon
+// directory here; each against ImageMagick's reading of it (of the PNG itself for the wrapped one).
+// The gradient is rolled off its centre, so that it reads differently upside down or mirrored.
 TEST_F(IconCodec, IconsWrittenByImageMagick) {
     if (!gptest::HaveConvert())
         GTEST_SKIP() << "ImageMagick's convert is not installed";
-    // 256 x 256 is stored PNG-compressed, the others as 32-bit bitmaps with masks
     const QString file = path("im.ico");
     QProcess p;
     p.start("convert",
-            {"-size", "256x256", "radial-gradient:red-none", "-define", "icon:auto-resize=16,48,256", file});
+            {"-size", "256x256", "radial-gradient:red-none", "-roll", "+70+40", "-define",
+             "icon:auto-resize=16,48,256", file});
     ASSERT_TRUE(p.waitForFinished(60000));
-    ASSERT_EQ(p.exitCode(), 0);
+    ASSERT_EQ(p.exitCode(), 0) << testtools::ToolRelease("convert");
     auto bytes = sys::ReadFileBytes(file);
     ASSERT_TRUE(bytes);
     auto whole = Load(*bytes);
     ASSERT_NE(whole, nullptr);
     EXPECT_EQ(whole->GetWidth(), 256u);
     EXPECT_EQ(whole->GetHeight(), 256u);
-    // each entry as a file of its own, against ImageMagick's reading of that file
     io::ByteReader r(*bytes);
     r.skip(4);
     const uint16_t count = r.u16le();
     ASSERT_EQ(count, 3);
-    bool sawPng = false;
     for (uint16_t k = 0; k < count; ++k) {
-        r.seek(6 + 16 * size_t(k) + 8);
-        const uint32_t size = r.u32le(), offset = r.u32le();
-        const auto dir = r.at(6 + 16 * size_t(k), 2), data = r.at(offset, size);
-        ASSERT_EQ(data.size(), size);
-        sawPng = sawPng || data[0] == 137;
+        SCOPED_TRACE(k);
         const QString one = path(QString("entry%1.ico").arg(k));
-        ASSERT_TRUE(sys::WriteFileAtomic(one, IconFile({{dir[0], dir[1], 32, {data.begin(), data.end()}}})));
-        int32_t w = 0, h = 0;
-        const std::vector<uint8_t> rgba = gptest::ConvertToRGBA(one, w, h);
-        ASSERT_EQ(rgba.size(), size_t(w) * size_t(h) * 4);
-        auto img = Image::FromFile(one, kLayerLimit);
-        ASSERT_NE(img, nullptr) << k;
-        ASSERT_EQ(int(img->GetWidth()), w);
-        ASSERT_EQ(int(img->GetHeight()), h);
-        int worst = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const uint8_t *q = &rgba[size_t(4 * (y * w + x))];
-                const uint32_t want =
-                    uint32_t(q[3]) << 24 | uint32_t(q[0]) << 16 | uint32_t(q[1]) << 8 | q[2];
-                const uint32_t got = At(img->pixels(), x, y);
-                worst = std::max(worst, q[3] ? gptest::ChannelDiff(got, want) : int(got >> 24));
-            }
-        EXPECT_LE(worst, 1) << w;
+        const std::vector<uint8_t> alone = EntryAlone(*bytes, k);
+        ASSERT_FALSE(alone.empty());
+        ASSERT_TRUE(sys::WriteFileAtomic(one, alone));
+        const int worst = WorstAgainstImageMagick(one, one);
+        EXPECT_GE(worst, 0) << testtools::ToolRelease("convert");
+        EXPECT_LE(worst, 1) << testtools::ToolRelease("convert");
     }
-    EXPECT_TRUE(sawPng);
+
+    const QString png = path("im256.png");
+    p.start("convert", {"-size", "256x256", "radial-gradient:red-none", "-roll", "+70+40", "PNG32:" + png});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << testtools::ToolRelease("convert");
+    auto pngBytes = sys::ReadFileBytes(png);
+    ASSERT_TRUE(pngBytes);
+    ASSERT_EQ((*pngBytes)[0], 137);
+    const QString wrapped = path("impng.ico");
+    ASSERT_TRUE(sys::WriteFileAtomic(wrapped, IconFile({{256, 256, 32, *pngBytes}})));
+    const int worst = WorstAgainstImageMagick(wrapped, png);
+    EXPECT_GE(worst, 0) << testtools::ToolRelease("convert");
+    EXPECT_LE(worst, 1) << testtools::ToolRelease("convert");
 }
 
 TEST_F(IconCodec, HostileIconsAreRefused) {
