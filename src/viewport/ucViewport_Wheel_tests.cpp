@@ -448,4 +448,52 @@ TEST(ucViewportScrollHeld, AFigureWaitingForItsNextPressKeepsItsPointsOnThePictu
         }
 }
 
+// Fitting the picture into the view ends the tools' state: a stroke held through it is finished
+// where it was drawn, and a polygon or Bezier curve drawn into the picture over its backup, whose
+// points the fitted view cannot take on, is taken back as a change of tool takes it back: the
+// picture is as it was before the figure, with no change pending that no host hears of.
+TEST(ucViewportScrollHeld, FittingTheViewFinishesAStrokeAndTakesBackAFigureWaitingForItsNextPress) {
+    struct Case {
+        const char *what;
+        int32_t canvasOp;
+        std::function<void(vptest::Host &)> begin;
+        bool kept; // what was drawn stays (else the picture is white again)
+    };
+    const Case cases[] = {
+        {"a held stroke", 0,
+         [](vptest::Host &h) {
+             h.vp.picDisp_MouseDown(1, 0, 40, 40);
+             Drag(h, {40, 40}, {100, 40});
+         },
+         true},
+        {"a polygon with two edges", 3,
+         [](vptest::Host &h) {
+             h.vp.setPolygonOperationType(4);
+             h.drag(40, 40, 40, 40);
+             h.drag(100, 40, 100, 40);
+             h.drag(100, 100, 100, 100);
+         },
+         false},
+        {"a Bezier curve", 6, [](vptest::Host &h) { h.drag(40, 40, 100, 40); }, false},
+    };
+    const std::pair<const char *, std::function<void(vptest::Host &)>> fits[] = {
+        {"FitInView", [](vptest::Host &h) { h.vp.setFitInView(1); }},
+        {"FitInEvenIfSmaller", [](vptest::Host &h) { h.vp.setFitInEvenIfSmaller(true); }},
+    };
+    for (const Case &c : cases)
+        for (const auto &[name, fit] : fits) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << name);
+            vptest::Host h(300, 200);
+            LoadLarge(h, false, 1);
+            h.vp.setCanvasOp(c.canvasOp);
+            c.begin(h);
+            h.clearEvents();
+            fit(h);
+            h.vp.ViewportResize();
+            EXPECT_FALSE(h.vp.ChangePending());
+            EXPECT_EQ(vptest::At(h.vp.DIB, 70, 40), c.kept ? kInk : kWhite);
+            EXPECT_EQ(h.events.count(QStringLiteral("NotifyToPrepareUndo")), c.kept ? 1 : 0);
+        }
+}
+
 } // namespace scrollheld
