@@ -20,4 +20,10 @@ public:
     virtual void MouseUp(ucViewport &v, int16_t Button, int16_t Shift, float X, float Y) = 0;
     virtual void KeyDown(ucViewport &, int16_t &, int16_t) {}
     virtual void KeyUp(ucViewport &, int16_t &, int16_t) {}
+    // The view has scrolled by dx, dy view pixels (the picture moved left and up by as much) under
+    // a figure that waits for its next press (a polygon, an arc): the tool keeps the points it holds
+    // in view pixels on the picture's points they were placed on, and shows its marks again when
+    // the view was drawn again (`redrawn`). A gesture in flight never sees this: the canvas
+    // finishes it before the view moves.
+    virtual void ViewScrolled(ucViewport &, int32_t /*dx*/, int32_t /*dy*/, bool /*redrawn*/) {}
 };

@@ -624,15 +624,23 @@ void ucViewport::GetMagnifyGlassSizeInfo(int32_t &inW, int32_t &inH) const {
 }
 
 void ucViewport::setFitInView(int16_t v) {
-    finishGestureBeforeChange();
-    ResetViewportToolState();
+    endToolStateForFit();
     fitInView_ = v;
 }
 
 void ucViewport::setFitInEvenIfSmaller(bool v) {
-    finishGestureBeforeChange();
-    ResetViewportToolState();
+    endToolStateForFit();
     fitInEvenIfSmaller_ = v;
+}
+
+// A gesture in flight ends as its release would; a polygon or Bezier curve drawn into the image over
+// its backup goes back as at a change of tool (the fitted view maps no press to its points), so the
+// image holds no figure that the reset below would leave unrecorded. The host lays the view out next.
+void ucViewport::endToolStateForFit() {
+    finishGestureBeforeChange();
+    bool aborted = false;
+    AbortPendingShapes(aborted);
+    ResetViewportToolState();
 }
 
 void ucViewport::setToShowPixelRGB(bool v) {

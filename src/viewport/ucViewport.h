@@ -578,6 +578,8 @@ private:
     void finishGestureBeforeChange();
     // Takes this canvas off the list of those whose button is held.
     void forgetHeld();
+    // Before a fit setting changes: the tools' state ends without leaving a figure in the image.
+    void endToolStateForFit();
 
     Gesture gesture_;
     // The source whose gesture was finished while its button was held (kNoSource: none).

@@ -346,20 +346,27 @@ void ucViewport::GetScrollValues(int32_t &inXpos, int32_t &inYpos) const {
     inYpos = st_.ScrollY;
 }
 
+// The tools keep their points in view pixels: a gesture in flight ends first, at the view it was
+// drawn on, as its release would end it (one undo step, nothing drawn lost), and a figure that
+// waits for its next press (a polygon, an arc, a Bezier curve) keeps its points on the picture.
 void ucViewport::SetScrollValues(int32_t inXpos, int32_t inYpos, bool inMoveBarButton, bool inToRepaint) {
+    finishGestureBeforeChange();
     inXpos = std::clamp(inXpos, 0, std::max(0, st_.ScrollMaxX));
     inYpos = std::clamp(inYpos, 0, std::max(0, st_.ScrollMaxY));
-    bool aborted = false;
-    AbortPendingShapes(aborted);
     const int32_t oldStartX = st_.ScrollX / magnify_, oldStartY = st_.ScrollY / magnify_;
     st_.ScrollY = st_.LastScrollY = inYpos;
     st_.ScrollX = st_.LastScrollX = inXpos;
+    RefreshVisibleStart();
     if (inToRepaint)
         RenderViewport();
     if (storedRegionMoveReady() || canvasOp_ == 18)
         ShiftRegionWithScroll(oldStartX, oldStartY);
     else if (canvasOp_ == 6)
         updateBezierNodePositions();
+    const int32_t dx = (st_.VisibleStartX - oldStartX) * magnify_,
+                  dy = (st_.VisibleStartY - oldStartY) * magnify_;
+    if (ViewportTool *t = tool(canvasOp_); t && (dx != 0 || dy != 0))
+        t->ViewScrolled(*this, dx, dy, inToRepaint);
     if (inMoveBarButton)
         ClampScrollValues();
     else if (showRulers_)
@@ -379,6 +386,10 @@ void ucViewport::ClampScrollValues() {
 void ucViewport::ScrollBarChanged(ui::ScrollBar &bar) {
     if (st_.Busy)
         return;
+    // The user moved a bar (the wheel, a key, the bar itself): the tools move the bars only with
+    // the layout busy. A gesture in flight ends before the view moves, even when the move comes in
+    // a pump of the gesture's own handler; the bars are read after it.
+    FinishGestureInFlight();
     if (RegionMoveReady() && regionTranslucent_)
         translucencyPending_ = true;
     if (magnify_ > 1) {

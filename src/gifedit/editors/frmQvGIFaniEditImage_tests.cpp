@@ -378,6 +378,41 @@ TEST_F(EditImageTest, EditKeysTakeAStrokeStillHeld) {
     });
 }
 
+// The wheel over the frame while a stroke is held (at zoom 1 the stroke is on the view until its
+// release) ends the stroke where it was drawn, one undo step, before the view moves; the button,
+// still held, draws nothing more in the scrolled view.
+TEST_F(EditImageTest, TheWheelDuringAHeldStrokeKeepsWhatWasDrawn) {
+    Run("ten.gif", 1, [](frmQvGIFaniEditImage &d) {
+        d.imgTools_Click(0);
+        d.Viewport.setMagnify(1);
+        d.Viewport.DIB.CreateBlankDIB(1200, 900, 32, 0xFFFFFF); // a frame larger than the view
+        d.Viewport.ViewportResize();
+        ASSERT_TRUE(d.Viewport.VsbDisp.Visible());
+        d.Viewport.setBrushSize(3);
+        int32_t ink = -1;
+        for (int k = 0; k < 256 && (ink < 0 || ink == 0xFFFFFF); ++k)
+            ink = d.FramePalette[size_t(k)][0] | (d.FramePalette[size_t(k)][1] << 8) |
+                  (d.FramePalette[size_t(k)][2] << 16);
+        d.SetPaintColor(ink);
+        const int16_t steps = d.SnapshotCurrent;
+        d.Viewport.picDisp_MouseDown(1, 0, 5, 10);
+        d.Viewport.picDisp_MouseMove(1, 0, 20, 10);
+        d.Viewport.picDisp_MouseMove(1, 0, 35, 10);
+        uitest::wheel(d.Viewport.picDisp.clientWidget(), {35, 10}, {0, -240});
+        int32_t x = 0, y = 0;
+        d.Viewport.GetScrollValues(x, y);
+        ASSERT_GT(y, 20);
+        for (const int32_t at : {5, 20, 35})
+            EXPECT_EQ(PixelOf(d.Viewport.DIB, at, 10), ink) << "the stroke before the wheel, at " << at;
+        EXPECT_EQ(d.SnapshotCurrent, steps + 1) << "the stroke is one step";
+        d.Viewport.picDisp_MouseMove(1, 0, 60, 40);
+        d.Viewport.picDisp_MouseUp(1, 0, 60, 40);
+        EXPECT_EQ(PixelOf(d.Viewport.DIB, 60, 40 + y), 0xFFFFFF) << "the held button drew on";
+        EXPECT_EQ(d.SnapshotCurrent, steps + 1);
+        d.mnuFileClose_Click();
+    });
+}
+
 // Paints with a colour of the global palette: the frame stays on it, every pixel on the first
 // index of its colour; gifsicle shows no local table after the save.
 TEST_F(EditImageTest, AColourOfTheGlobalPaletteKeepsTheFrameOnIt) {

@@ -19,6 +19,16 @@ void Marker(ucViewport &v, int32_t x, int32_t y) {
     v.picDisp.Circle(x, y, 2, v.ColorToUse());
 }
 
+// The dotted chord between the two ends placed (LineX1, LineY1 to LineX2, LineY2).
+void Chord(ucViewport &v) {
+    const ViewportState &s = v.state();
+    v.picDisp.setDrawMode(ui::vbInvert);
+    v.picDisp.setDrawStyle(ui::vbDot);
+    v.picDisp.Line(s.LineX1, s.LineY1, s.LineX2, s.LineY2);
+    v.picDisp.setDrawMode(ui::vbCopyPen);
+    v.picDisp.setDrawStyle(ui::vbSolid);
+}
+
 } // namespace
 
 // ---- geometry of the renderers ---------------------------------------------------------------------
@@ -162,11 +172,7 @@ void ToolArc::Press(ToolEngine &e, int16_t, int16_t, float X, float Y) {
         s.ArcPoints[2] = p;
         s.LineX1 = float(s.ArcPoints[0].x), s.LineY1 = float(s.ArcPoints[0].y);
         s.LineX2 = float(p.x), s.LineY2 = float(p.y);
-        v.picDisp.setDrawMode(ui::vbInvert);
-        v.picDisp.setDrawStyle(ui::vbDot);
-        v.picDisp.Line(s.LineX1, s.LineY1, s.LineX2, s.LineY2);
-        v.picDisp.setDrawMode(ui::vbCopyPen);
-        v.picDisp.setDrawStyle(ui::vbSolid);
+        Chord(v);
         s.ArcPointCount = 2;
     } else {
         recompute(v, X, Y);
@@ -184,6 +190,25 @@ void ToolArc::Move(ToolEngine &e, int16_t, int16_t, float &X, float &Y) {
     recompute(v, X, Y);
     if (CurrentArc.Valid)
         DrawArcPreview(v, CurrentArc);
+}
+
+// The ends placed stay on their picture points; their marks (and the chord) come back on the view.
+void ToolArc::Scrolled(ToolEngine &e, int32_t dx, int32_t dy, bool redrawn) {
+    ucViewport &v = e.View();
+    ViewportState &s = v.state();
+    if (s.ArcPointCount != 1 && s.ArcPointCount != 2)
+        return;
+    for (ViewportPoint &p : s.ArcPoints)
+        p.x -= dx, p.y -= dy;
+    s.LineX1 -= float(dx), s.LineX2 -= float(dx);
+    s.LineY1 -= float(dy), s.LineY2 -= float(dy);
+    if (!redrawn)
+        return;
+    Marker(v, s.ArcPoints[0].x, s.ArcPoints[0].y);
+    if (s.ArcPointCount == 2) {
+        Marker(v, s.ArcPoints[2].x, s.ArcPoints[2].y);
+        Chord(v);
+    }
 }
 
 bool ToolArc::Release(ToolEngine &e, bool, bool right, int16_t, float X, float Y) {

@@ -16,6 +16,7 @@ public:
     void Press(ToolEngine &e, int16_t Button, int16_t Shift, float X, float Y) override;
     void Move(ToolEngine &e, int16_t Button, int16_t Shift, float &X, float &Y) override;
     bool Release(ToolEngine &e, bool left, bool right, int16_t Shift, float X, float Y) override;
+    void Scrolled(ToolEngine &e, int32_t dx, int32_t dy, bool redrawn) override;
 
     // The circle through the three points as last computed (view pixels).
     ArcGeometry CurrentArc;

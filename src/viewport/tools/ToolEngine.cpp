@@ -326,6 +326,11 @@ void ToolEngine::KeyDown(ucViewport &v, int16_t &KeyCode, int16_t Shift) {
         b->KeyDown(*this, KeyCode, Shift);
 }
 
+void ToolEngine::ViewScrolled(ucViewport &v, int32_t dx, int32_t dy, bool redrawn) {
+    if (ToolBranch *b = branch(v.CanvasOp()))
+        b->Scrolled(*this, dx, dy, redrawn);
+}
+
 void ToolEngine::KeyUp(ucViewport &v, int16_t &KeyCode, int16_t Shift) {
     const int32_t op = v.CanvasOp();
     if (op == 20) {

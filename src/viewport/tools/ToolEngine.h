@@ -35,6 +35,8 @@ public:
     }
     virtual void KeyDown(ToolEngine &, int16_t & /*KeyCode*/, int16_t /*Shift*/) {}
     virtual void KeyUp(ToolEngine &, int16_t & /*KeyCode*/, int16_t /*Shift*/) {}
+    // The view scrolled under the branch's figure (ViewportTool::ViewScrolled).
+    virtual void Scrolled(ToolEngine &, int32_t /*dx*/, int32_t /*dy*/, bool /*redrawn*/) {}
 };
 
 class ToolEngine : public ViewportTool, public std::enable_shared_from_this<ToolEngine> {
@@ -49,6 +51,7 @@ public:
 
     void KeyDown(ucViewport &v, int16_t &KeyCode, int16_t Shift) override;
     void KeyUp(ucViewport &v, int16_t &KeyCode, int16_t Shift) override;
+    void ViewScrolled(ucViewport &v, int32_t dx, int32_t dy, bool redrawn) override;
 
     // The raster routines over the canvas's image (settings copied from the canvas at each event).
     ToolPixels &Pixels() { return px_; }

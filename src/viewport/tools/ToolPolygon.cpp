@@ -283,6 +283,14 @@ void ToolPolygon::Move(ToolEngine &e, int16_t, int16_t Shift, float &X, float &Y
     v.DispMeasurePolygonLine(PointDistance(L, Q), double(AngleAtVertex(P.x, P.y, L.x, L.y, Q.x, Q.y)));
 }
 
+void ToolPolygon::Scrolled(ToolEngine &e, int32_t dx, int32_t dy, bool) {
+    ViewportState &s = e.State();
+    if (!s.PolygonActive)
+        return;
+    s.LineX1 -= float(dx), s.LineX2 -= float(dx);
+    s.LineY1 -= float(dy), s.LineY2 -= float(dy);
+}
+
 bool ToolPolygon::Release(ToolEngine &e, bool, bool right, int16_t, float X, float Y) {
     ucViewport &v = e.View();
     ViewportState &s = v.state();

@@ -15,6 +15,8 @@ public:
     void Press(ToolEngine &e, int16_t Button, int16_t Shift, float X, float Y) override;
     void Move(ToolEngine &e, int16_t Button, int16_t Shift, float &X, float &Y) override;
     bool Release(ToolEngine &e, bool left, bool right, int16_t Shift, float X, float Y) override;
+    // The vertices are picture pixels already; the rubber band's start follows its vertex.
+    void Scrolled(ToolEngine &e, int32_t dx, int32_t dy, bool redrawn) override;
 };
 
 // The regular polygon or star of the polygon settings centred on image pixel (Cx, Cy), drawn into
