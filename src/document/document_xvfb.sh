@@ -41,6 +41,9 @@
 #   save_as_png PATH   File > Save As PNG > Non-Transparent && Not Interlaced on $main, PATH typed
 #                      into the save dialog ($dialog); waits for the dialog to go and for the file
 #                      (the question "Load the saved file?" comes next);
+#   save_as_others N TITLE  File > Save As Others on $main, the item N steps down its submenu from
+#                      the first (0 icon, 1 cursor), and waits for the window TITLE it shows, settled
+#                      with the keyboard: its id in $win, its client's corner in $wx $wy;
 #   exit_changed       File > Exit answering Yes to the question about the changed picture;
 #   exit_unchanged     File > Exit with nothing changed;
 #   busy_core [N]      the last core the road may use ($core), shared from now on with N busy
@@ -251,6 +254,25 @@ save_as_png() {
     type_into_dialog 'Save' "$1"
     wait_window_gone "$dialog" || fail "the save dialog stays open"
     wait_file "$1" || fail "no file was written at $1"
+}
+
+save_as_others() {
+    # The twelfth item of the File menu, eleven steps down past the separators.
+    open_menu "$main" f || fail "the File menu did not open"
+    for _ in $(seq 11); do
+        xdotool key --clearmodifiers Down
+    done
+    xdotool key --clearmodifiers Right
+    wait_submenu || fail "the Save As Others submenu did not open"
+    for _ in $(seq "$1"); do
+        xdotool key --clearmodifiers Down
+    done
+    xdotool key --clearmodifiers Return
+    win=$(wait_until _window_matching "^$2\$") || fail "Save As Others did not show the window $2"
+    wait_settled "$win" && focus_window "$win" || fail "the window $2 does not take the keyboard"
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    wx=$X
+    wy=$Y
 }
 
 # File > Exit on a changed picture: its question is answered Yes and the program must end with 0.

@@ -526,7 +526,7 @@ public:
     void mnuFileSaveAsOthersSub_Click(int16_t Index);
     void SaveAsTGA();
     void SaveAsPCX();
-    bool OfferReloadSavedFile(const QString &inPath);
+    bool OfferReloadSavedFile(const QString &inPath, SavedContent inContent);
     void ShowSavingStatus();
     void ClearSavingStatus();
     void MakePicSize(ui::PictureBox &inBox, double forW, double forH);

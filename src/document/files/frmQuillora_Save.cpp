@@ -76,12 +76,18 @@ QString DefaultSaveName(const QString &inFileSpec, const QString &inSuffix) {
     return DefaultSaveBaseName(inFileSpec) + inSuffix;
 }
 
+SavedContent SaveCopyContent(const clsDIB &inImage, bool inFitted, int32_t inW, int32_t inH) {
+    const bool whole =
+        !inFitted || inW < 1 || inH < 1 || (inW == inImage.DIBWidth() && inH == inImage.DIBHeight());
+    return whole ? SavedContent::WholePicture : SavedContent::Derived;
+}
+
 bool BuildSaveCopy(clsDIB &inImage, bool inFitted, int32_t inW, int32_t inH, clsDIB &outCopy,
                    int32_t inBlankBPP, bool inHighQuality) {
     if (inImage.DIBhDIB() == 0)
         return false;
     const int32_t W = inImage.DIBWidth(), H = inImage.DIBHeight();
-    if (!inFitted || inW < 1 || inH < 1 || (inW == W && inH == H)) {
+    if (SaveCopyContent(inImage, inFitted, inW, inH) == SavedContent::WholePicture) {
         if (!outCopy.CreateBlankDIB(W, H, inBlankBPP, 0xFFFFFF))
             return false;
         inImage.PaintFromDIBtoDIB(inImage, outCopy);

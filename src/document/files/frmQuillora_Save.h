@@ -25,6 +25,13 @@ bool IsUntitledFileSpec(const QString &inFileSpec);
 QString DefaultSaveBaseName(const QString &inFileSpec);
 QString DefaultSaveName(const QString &inFileSpec, const QString &inSuffix);
 
+// What a save writes of the picture. Only the whole picture as it is, at its own size, counts as
+// saving it (in any format, whatever colours the format keeps); the picture fitted into the view at
+// another size, into an icon or a cursor, or a region of it leaves the picture changed.
+enum class SavedContent { WholePicture, Derived };
+// What the save copy of inImage holds under the save-size rule (the rule BuildSaveCopy follows).
+SavedContent SaveCopyContent(const clsDIB &inImage, bool inFitted, int32_t inW, int32_t inH);
+
 // Builds the save copy outCopy from inImage: the full image (32 bits, white ground), or, when
 // inFitted, the image at inW x inH (resampled with high quality when inHighQuality through the
 // graphics library when it may be used, else stretched with halftone). inBlankBPP: the depth of the
@@ -132,15 +139,16 @@ public:
     void mnuFileSaveAsOthersSub_Click(int16_t Index); // 0 icon, 1 cursor
     void SaveAsIconOrCursor(int16_t inKind);
 
-    // The common end of every save: clears the changed flag and offers to load the file.
-    bool OfferReloadSavedFile(const QString &inPath);
+    // The common end of every save: clears the changed flag when the file holds the whole picture
+    // as it is, and offers to load the file.
+    bool OfferReloadSavedFile(const QString &inPath, SavedContent inContent);
 
     clsPal &Pal() { return *m_Pal; }
     clsPalDither &PalDither() { return *m_PalDither; }
 
 private:
     bool Begin(const QString &inSuffix, const QString &inFilter, const QString &inExt, QString &outPath);
-    void Succeeded(const QString &inPath, bool inAddToHistory = true);
+    void Succeeded(const QString &inPath, SavedContent inContent);
     void Failed(const QString &inMessage, int32_t inIcon = 0);
     void SavePNGWithPanel(int16_t inMode);
     void SaveGIF(int16_t Index);

@@ -1,6 +1,8 @@
 // The save commands' frame on the document window (DocumentSaveHost): name, dialog, saving notice,
 // the writer, and after a successful write only, the restart of the undo history, the recent-file
-// entry and the offer to load the file back.
+// entry and the offer to load the file back. A file that holds the whole picture as it is counts as
+// saving it; a fitted, icon, cursor or region save leaves the picture changed, so that the exit and
+// the next replacement still ask.
 #include "document/files/frmQuillora_Save.h"
 
 #include "app/WindowRegistry.h"
@@ -60,17 +62,16 @@ bool clsDocumentSaver::Begin(const QString &inSuffix, const QString &inFilter, c
     return true;
 }
 
-void clsDocumentSaver::Succeeded(const QString &inPath, bool inAddToHistory) {
+void clsDocumentSaver::Succeeded(const QString &inPath, SavedContent inContent) {
     m_Host.SaveCopy().ClearUp();
     m_Pal->ClearUp();
     m_PalDither->ClearUp();
     // The saved state becomes the base of Undo All only now that the file exists.
     m_Host.RestartUndoHistory();
-    if (inAddToHistory)
-        m_Host.AddToFileHistory(inPath);
+    m_Host.AddToFileHistory(inPath);
     m_Host.ClearSavingStatus();
     m_Host.SetBusyCursor(false);
-    OfferReloadSavedFile(inPath);
+    OfferReloadSavedFile(inPath, inContent);
 }
 
 void clsDocumentSaver::Failed(const QString &inMessage, int32_t inIcon) {
@@ -82,10 +83,13 @@ void clsDocumentSaver::Failed(const QString &inMessage, int32_t inIcon) {
     ui::MsgBox(inMessage, ui::vbOKOnly | inIcon);
 }
 
-bool clsDocumentSaver::OfferReloadSavedFile(const QString &inPath) {
+bool clsDocumentSaver::OfferReloadSavedFile(const QString &inPath, SavedContent inContent) {
     if (!FileExists(inPath) || !m_Host.AnyDocumentOpen())
         return false;
-    m_Host.MarkDirty(false);
+    // Only a file that holds the whole picture as it is saves it: after any other, the picture's
+    // changes are still nowhere but in the window.
+    if (inContent == SavedContent::WholePicture)
+        m_Host.MarkDirty(false);
     if (m_Host.IsFormLoaded(QStringLiteral("frmQvFileBrowser")))
         return true;
     m_Host.SetBusyCursor(false);
@@ -103,10 +107,11 @@ void clsDocumentSaver::mnuFileSaveBMPSubSub_Click(int16_t Index) {
     int32_t w = 0, h = 0;
     m_Host.DisplayedSize(w, h);
     clsDIB &copy = m_Host.SaveCopy();
-    const bool built = BuildSaveCopy(m_Host.SaveImage(), m_Host.SaveFitted(), w, h, copy);
+    const bool fitted = m_Host.SaveFitted();
+    const bool built = BuildSaveCopy(m_Host.SaveImage(), fitted, w, h, copy);
     const bool ok = built && WriteBMPFile(path, copy, Index, *m_Pal, *m_PalDither);
     if (ok)
-        Succeeded(path);
+        Succeeded(path, SaveCopyContent(m_Host.SaveImage(), fitted, w, h));
     else
         Failed(built ? sys::SaveFailedMessage(savetext::FailedThisFile(), path) : savetext::FailedThisFile());
 }
@@ -115,17 +120,14 @@ void clsDocumentSaver::SaveAsTGA() {
     QString path;
     if (!Begin(QStringLiteral(".tga"), kFilterTGA, QStringLiteral("tga"), path))
         return;
-    bool ok;
-    if (!m_Host.SaveFitted()) {
-        ok = WriteTGAImage(path, m_Host.SaveImage());
-    } else {
-        int32_t w = 0, h = 0;
-        m_Host.DisplayedSize(w, h);
-        ok = BuildSaveCopy(m_Host.SaveImage(), true, w, h, m_Host.SaveCopy()) &&
-             WriteTGAImage(path, m_Host.SaveCopy());
-    }
+    int32_t w = 0, h = 0;
+    m_Host.DisplayedSize(w, h);
+    const bool fitted = m_Host.SaveFitted();
+    const bool ok = !fitted ? WriteTGAImage(path, m_Host.SaveImage())
+                            : BuildSaveCopy(m_Host.SaveImage(), true, w, h, m_Host.SaveCopy()) &&
+                                  WriteTGAImage(path, m_Host.SaveCopy());
     if (ok)
-        Succeeded(path);
+        Succeeded(path, SaveCopyContent(m_Host.SaveImage(), fitted, w, h));
     else
         Failed(sys::SaveFailedMessage(savetext::FailedToFile(), path));
 }
@@ -134,17 +136,14 @@ void clsDocumentSaver::SaveAsPCX() {
     QString path;
     if (!Begin(QStringLiteral(".pcx"), kFilterPCX, QStringLiteral("pcx"), path))
         return;
-    bool ok;
-    if (!m_Host.SaveFitted()) {
-        ok = WritePCXImage(path, m_Host.SaveImage());
-    } else {
-        int32_t w = 0, h = 0;
-        m_Host.DisplayedSize(w, h);
-        ok = BuildSaveCopy(m_Host.SaveImage(), true, w, h, m_Host.SaveCopy(), 24) &&
-             WritePCXImage(path, m_Host.SaveCopy());
-    }
+    int32_t w = 0, h = 0;
+    m_Host.DisplayedSize(w, h);
+    const bool fitted = m_Host.SaveFitted();
+    const bool ok = !fitted ? WritePCXImage(path, m_Host.SaveImage())
+                            : BuildSaveCopy(m_Host.SaveImage(), true, w, h, m_Host.SaveCopy(), 24) &&
+                                  WritePCXImage(path, m_Host.SaveCopy());
     if (ok)
-        Succeeded(path);
+        Succeeded(path, SaveCopyContent(m_Host.SaveImage(), fitted, w, h));
     else
         Failed(sys::SaveFailedMessage(savetext::FailedToFile(), path));
 }
@@ -184,7 +183,7 @@ void clsDocumentSaver::SaveAsJPG(int32_t inQuality, bool inAddBack) {
                                             Temp("tmpnoexif.jpg"), &exifFailed);
     ui::DoEvents();
     if (ok)
-        Succeeded(path);
+        Succeeded(path, SaveCopyContent(m_Host.SaveImage(), fitted, w, h));
     else if (!built)
         Failed(savetext::FailedJPEG());
     else
@@ -222,7 +221,9 @@ void clsDocumentSaver::SaveGIF(int16_t Index) {
     int32_t w = 0, h = 0;
     m_Host.DisplayedSize(w, h);
     clsDIB &copy = m_Host.SaveCopy();
-    if (!BuildSaveCopy(m_Host.SaveImage(), m_Host.SaveFitted(), w, h, copy)) {
+    const bool fitted = m_Host.SaveFitted();
+    const SavedContent content = SaveCopyContent(m_Host.SaveImage(), fitted, w, h);
+    if (!BuildSaveCopy(m_Host.SaveImage(), fitted, w, h, copy)) {
         Failed(savetext::FailedThisFile());
         return;
     }
@@ -257,7 +258,7 @@ void clsDocumentSaver::SaveGIF(int16_t Index) {
     if (transparent)
         gDesignatedColor = tcolor;
     if (ok)
-        Succeeded(gFileToOpen);
+        Succeeded(gFileToOpen, content);
     else
         Failed(sys::SaveFailedMessage(savetext::FailedThisFile(), gFileToOpen));
 }
@@ -298,10 +299,11 @@ void clsDocumentSaver::mnuFileSavePNGSub_Click(int16_t Index) {
     int32_t w = 0, h = 0;
     m_Host.DisplayedSize(w, h);
     clsDIB &copy = m_Host.SaveCopy();
-    const bool ok = BuildSaveCopy(image, m_Host.SaveFitted(), w, h, copy, d <= 8 ? 32 : 24) &&
+    const bool fitted = m_Host.SaveFitted();
+    const bool ok = BuildSaveCopy(image, fitted, w, h, copy, d <= 8 ? 32 : 24) &&
                     WritePNGDirect(path, copy, d, Temp("tmpGDIsavePNG.bmp"), *m_Pal, *m_PalDither);
     if (ok)
-        Succeeded(path);
+        Succeeded(path, SaveCopyContent(image, fitted, w, h));
     else
         Failed(sys::SaveFailedMessage(savetext::FailedToFile(), path));
 }
@@ -313,7 +315,9 @@ void clsDocumentSaver::SavePNGWithPanel(int16_t inMode) {
     int32_t w = 0, h = 0;
     m_Host.DisplayedSize(w, h);
     clsDIB &copy = m_Host.SaveCopy();
-    const bool built = BuildSaveCopy(m_Host.SaveImage(), m_Host.SaveFitted(), w, h, copy);
+    const bool fitted = m_Host.SaveFitted();
+    const SavedContent content = SaveCopyContent(m_Host.SaveImage(), fitted, w, h);
+    const bool built = BuildSaveCopy(m_Host.SaveImage(), fitted, w, h, copy);
     m_Host.SetBusyCursor(false);
     if (!built) {
         Failed(savetext::FailedToFile());
@@ -336,7 +340,7 @@ void clsDocumentSaver::SavePNGWithPanel(int16_t inMode) {
                                        : sys::SaveFailedMessage(savetext::FailedToFile(), gDialogString));
         return;
     }
-    Succeeded(gFileToOpen);
+    Succeeded(gFileToOpen, content);
 }
 
 // ---- TIFF ----------------------------------------------------------------------------------------
@@ -387,7 +391,7 @@ void clsDocumentSaver::mnuFileSaveTIFFSub_Click(int16_t Index) {
         ok = WriteTIFF1BPP(path, copy, Temp("xxBPP01.bmp"), *m_Pal, *m_PalDither, &tempFailed);
     }
     if (ok)
-        Succeeded(path);
+        Succeeded(path, SaveCopyContent(image, fitted, w, h));
     else
         Failed(tempFailed ? savetext::FailedTempFile()
                           : sys::SaveFailedMessage(savetext::FailedToFileNoDot(), path));
@@ -443,8 +447,10 @@ void clsDocumentSaver::SaveAsIconOrCursor(int16_t inKind) {
     ui::DoEvents();
     m_Host.ReleaseTools();
     if (!gFileToOpen.isEmpty() && FileExists(gFileToOpen)) {
-        // Written: the history restarts from the saved state; not added to the recent files.
+        // Written: the history restarts from the saved state; not added to the recent files. The
+        // file holds the picture (or its region) fitted into an icon or a cursor, which does not
+        // save the picture itself.
         m_Host.RestartUndoHistory();
-        OfferReloadSavedFile(gFileToOpen);
+        OfferReloadSavedFile(gFileToOpen, SavedContent::Derived);
     }
 }

@@ -128,8 +128,8 @@ void frmQuillora::mnuFileSaveAsOthersSub_Click(int16_t Index) {
     Saver().mnuFileSaveAsOthersSub_Click(Index);
 }
 
-bool frmQuillora::OfferReloadSavedFile(const QString &inPath) {
-    return Saver().OfferReloadSavedFile(inPath);
+bool frmQuillora::OfferReloadSavedFile(const QString &inPath, SavedContent inContent) {
+    return Saver().OfferReloadSavedFile(inPath, inContent);
 }
 
 void frmQuillora::ShowSavingStatus() {

@@ -403,6 +403,125 @@ TEST_F(SaveTest, FailureOrCancelKeepsTheHistoryAndTheChangedFlag) {
     }
 }
 
+// ---- what counts as saving the picture -------------------------------------------------------------
+
+// A document whose view may fit the picture at another size, with the options window (it writes the
+// PNG itself; the GIF is written after it) and the icon and cursor window (it writes the icon), and
+// optionally a floating region.
+class ContentHost : public Host {
+public:
+    bool fitted = false, floating = false;
+    int32_t shownW = 0, shownH = 0;
+    clsDIB iconPicture;
+    bool SaveFitted() override { return fitted; }
+    void DisplayedSize(int32_t &w, int32_t &h) override {
+        w = shownW ? shownW : image.DIBWidth();
+        h = shownH ? shownH : image.DIBHeight();
+    }
+    bool ShowWindowModal(const QString &name) override {
+        calls.push_back("window " + name);
+        QFile f(chosen);
+        if (!f.open(QIODevice::WriteOnly) || f.write("written by the window") < 0)
+            return false;
+        f.close();
+        gFileToOpen = chosen;
+        gDialogFlag = -1;
+        gDialogString = QStringLiteral("0");
+        gDialogString2 = QStringLiteral("256");
+        return true;
+    }
+    clsDIB *IconSavePicture() override { return &iconPicture; }
+    bool RegionMoveReady() override { return floating; }
+    bool RectangleRegionToolPressed() override { return true; }
+};
+
+// Every save command: a file that holds the whole picture as it is (in any format, whatever colours
+// it keeps) clears the changed flag; the picture fitted into the view at another size, into an icon
+// or a cursor, or a floating region of it leaves the picture changed. Each is offered for reloading.
+TEST_F(SaveTest, OnlyTheWholePictureAsItIsCountsAsSavingIt) {
+    using Save = std::function<void(clsDocumentSaver &)>;
+    enum View { Actual, FittedSmaller, FittedSameSize };
+    const Save bmp = [](auto &s) { s.mnuFileSaveBMPSubSub_Click(4); };
+    const Save bmp8 = [](auto &s) { s.mnuFileSaveBMPSubSub_Click(2); };
+    const Save tga = [](auto &s) { s.SaveAsTGA(); };
+    const Save pcx = [](auto &s) { s.SaveAsPCX(); };
+    const Save jpg = [](auto &s) { s.mnuFileSaveJPGSub_Click(3); };
+    const Save jpgOwn = [](auto &s) {
+        gGdiPlusAvailable = false; // our own encoder, the picture stretched without the library
+        s.mnuFileSaveJPGSub_Click(3);
+        gGdiPlusAvailable = true;
+    };
+    const Save gif = [](auto &s) { s.mnuFileSaveGIFSub_Click(2); };
+    const Save gifPanel = [](auto &s) { s.mnuFileSaveGIFSub_Click(0); };
+    const Save png = [](auto &s) { s.mnuFileSavePNGSub_Click(2); };
+    const Save pngPanel = [](auto &s) { s.mnuFileSavePNGSub_Click(0); };
+    const Save tif = [](auto &s) { s.mnuFileSaveTIFFSub_Click(0); };
+    const Save tif1 = [](auto &s) { s.mnuFileSaveTIFFSub_Click(2); };
+    const Save ico = [](auto &s) { s.mnuFileSaveAsOthersSub_Click(0); };
+    const Save cur = [](auto &s) { s.mnuFileSaveAsOthersSub_Click(1); };
+    const struct {
+        const char *name;
+        Save save;
+        View view;
+        bool region; // a floating region, taken for the icon
+        bool saved;
+        bool asks = region; // a question before the write
+    } cases[] = {
+        {"a.bmp", bmp, Actual, false, true},
+        {"b.bmp", bmp8, Actual, false, true}, // reduced to 256 colours: the format's choice
+        {"c.bmp", bmp, FittedSmaller, false, false},
+        {"d.bmp", bmp, FittedSameSize, false, true},
+        {"a.tga", tga, Actual, false, true},
+        {"b.tga", tga, FittedSmaller, false, false},
+        {"a.pcx", pcx, Actual, false, true},
+        {"b.pcx", pcx, FittedSmaller, false, false},
+        {"a.jpg", jpg, Actual, false, true},
+        {"b.jpg", jpg, FittedSmaller, false, false},
+        {"c.jpg", jpgOwn, FittedSmaller, false, false},
+        {"d.jpg", jpgOwn, FittedSameSize, false, true},
+        {"a.gif", gif, Actual, false, true},
+        {"b.gif", gifPanel, Actual, false, true},
+        {"c.gif", gifPanel, FittedSmaller, false, false},
+        {"a.png", png, Actual, false, true},
+        {"b.png", png, FittedSmaller, false, false},
+        {"c.png", pngPanel, Actual, false, true},
+        {"d.png", pngPanel, FittedSmaller, false, false},
+        {"a.tif", tif, Actual, false, true},
+        {"b.tif", tif, FittedSmaller, false, false},
+        {"c.tif", tif1, Actual, false, true, true}, // made black and white after its question
+        {"d.tif", tif1, FittedSmaller, false, false, true},
+        {"a.ico", ico, Actual, false, false},
+        {"b.ico", ico, Actual, true, false},
+        {"a.cur", cur, Actual, false, false},
+        {"b.cur", cur, Actual, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ContentHost host;
+        MakeColours(host.image, 40, 30, 300);
+        MakeColours(host.region, 10, 8, 5);
+        host.fitted = c.view != Actual;
+        if (c.view == FittedSmaller)
+            host.shownW = 20, host.shownH = 15;
+        host.floating = c.region;
+        host.chosen = Path(c.name);
+        clsDocumentSaver saver(host);
+        ui::MsgBoxService::Reset();
+        ui::MsgBoxService::setScripted(true);
+        // Yes to the question before the write (the region rather than the whole picture; black
+        // and white), then No to "Load the saved file?".
+        if (c.asks)
+            ui::MsgBoxService::PushAnswer(ui::vbYes);
+        ui::MsgBoxService::PushAnswer(ui::vbNo);
+        c.save(saver);
+        ASSERT_TRUE(QFile::exists(host.chosen)) << ui::MsgBoxService::Prompts().join('|').toStdString();
+        EXPECT_TRUE(ui::MsgBoxService::Prompts().last().contains("Load the saved file?"))
+            << ui::MsgBoxService::Prompts().join('|').toStdString();
+        EXPECT_EQ(host.Called("clean"), c.saved);
+        EXPECT_FALSE(host.Called("load " + host.chosen));
+    }
+}
+
 // ---- every save command, read back by ImageMagick -------------------------------------------------
 
 // A number scattered over the positions.

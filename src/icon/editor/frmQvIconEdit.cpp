@@ -778,6 +778,8 @@ QString frmQvIconEdit::UnsavedContainerLines(int &outCount) const {
 void frmQvIconEdit::Form_QueryUnload(int16_t &Cancel, int16_t) {
     setMousePointer(ui::vbDefault);
     FinishStrokeInFlight(); // a stroke still held counts among the unsaved changes
+    if (ExitConfirmed)
+        return;
     int n = 0;
     const QString lines = UnsavedContainerLines(n);
     if (n == 0)

@@ -261,6 +261,9 @@ public:
     void Form_Resize() override;
     void mnuFileExit_Click();
     bool ConfirmExitEditor(const QString &inQuestion = QString());
+    // Set while a command unloads the editor after ConfirmExitEditor has listed the unsaved icons
+    // and the user agreed to leave them: the closing question is not asked a second time.
+    bool ExitConfirmed = false;
     QString GetSpecialFolderPath(int32_t inFolder);
     // The lines "Icon Seq n    file" of the unsaved containers, and "is" or "are".
     QString UnsavedContainerLines(int &outCount) const;

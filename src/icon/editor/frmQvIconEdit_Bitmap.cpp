@@ -1,7 +1,9 @@
 // The icon as a bitmap: drawn over a background colour (for the BMP of the icon on white, the
 // hand-over to a paint document and the other renderers), and written as a BMP at the smallest depth
 // that holds its colours, or at 32 bits with the icon's alpha. The writers below replace the target
-// only when the whole file was written.
+// only when the whole file was written. A bitmap is a copy of the icon in another form (on white, its
+// mask alone, or without the mask's own plane), never the icon itself: it leaves the container's
+// change mark as it was, so that leaving the icon still asks.
 #include "icon/editor/frmQvIconEdit.h"
 #include "core/ProgramText.h"
 
@@ -80,7 +82,7 @@ bool frmQvIconEdit::RenderIconOnColor(ui::PictureBox &inBox, int32_t inColor) {
 bool frmQvIconEdit::SaveAsBitmap(ui::PictureBox &inBox, const QString &inFileSpec, bool in32BPP) {
     const int32_t w = clientW(inBox), h = clientH(inBox);
     const size_t c = size_t(CurrentContainer);
-    IconContainer &r = Containers[c];
+    const IconContainer &r = Containers[c];
     if (!in32BPP || !r.HasAlpha || r.AlphaReplaced) {
         const int32_t colors = ICO.GetColorBitCount_Image(inBox);
         if (colors != 2 && colors != 16 && colors != 256) {
@@ -119,7 +121,6 @@ bool frmQvIconEdit::SaveAsBitmap(ui::PictureBox &inBox, const QString &inFileSpe
             reportFailedFile(inFileSpec);
             return false;
         }
-        r.Changed = false;
         return true;
     }
     // 32 bits with alpha: transparent pixels white with alpha 0.
@@ -159,6 +160,5 @@ bool frmQvIconEdit::SaveAsBitmap(ui::PictureBox &inBox, const QString &inFileSpe
         reportFailedFile(inFileSpec);
         return false;
     }
-    r.Changed = false;
     return true;
 }

@@ -120,8 +120,19 @@ void frmQvIconEdit::mnuFileSub_Click(int16_t Index) {
             gFileToOpen = fileBefore;
             return;
         }
+        // The bitmap is the icon on white, not the icon: the unsaved icons stay unsaved, and the
+        // question just answered about them is not asked again by the closing.
+        const int32_t modeBefore = gOpenMode;
         gOpenMode = 9;
-        Unload();
+        ExitConfirmed = true;
+        const bool closed = Unload();
+        ExitConfirmed = false;
+        if (!closed) {
+            // The editor stays: nothing is handed over.
+            gDialogFlag = flagBefore;
+            gFileToOpen = fileBefore;
+            gOpenMode = modeBefore;
+        }
         return;
     }
     default:

@@ -1062,6 +1062,8 @@ QImage MagickPixels(const QString &file, const QString &dir) {
 
 } // namespace
 
+// A bitmap is a copy of the icon in another form (on white, its mask, 32 bits without the mask's
+// plane): the changed icon stays changed, so leaving it still asks.
 TEST_F(IconToolsTest, BitmapSavesWriteTheDepthOfTheirColoursAndAlpha) {
     REQUIRE_FIXTURES();
     QTemporaryDir dir;
@@ -1077,7 +1079,8 @@ TEST_F(IconToolsTest, BitmapSavesWriteTheDepthOfTheirColoursAndAlpha) {
         ui::DialogService::PushPath(out);
         ed->mnuFileSub_Click(c.item);
         EXPECT_EQ(BmpBits(out), c.bits) << c.fixture;
-        EXPECT_FALSE(ed->Containers[0].Changed) << c.fixture;
+        EXPECT_TRUE(ed->Containers[0].Changed) << c.fixture;
+        EXPECT_TRUE(ed->CurrentIconIsModified()) << c.fixture;
         const QImage img = MagickPixels(out, dir.path());
         ASSERT_FALSE(img.isNull()) << c.fixture;
         if (c.item == 15) {

@@ -636,6 +636,17 @@ TEST_F(IconEditTest, TheHandOverToAPaintDocumentAsksAndNeverPretends) {
     EXPECT_EQ(ed->AskSaveCurrentIcon(QStringLiteral("detail")), 1);
     EXPECT_EQ(ui::MsgBoxService::Prompts().last(),
               QStringLiteral("Save current icon to file?\r\n\r\ndetail\r\n"));
+    // A changed icon: the question lists it, and Yes hands it over and closes the editor without
+    // asking again (the bitmap is no save of the icon, so it is still listed as unsaved).
+    ui::MsgBoxService::ClearLog();
+    ui::MsgBoxService::PushAnswer(ui::vbYes);
+    ed->mnuFileSub_Click(22);
+    ASSERT_EQ(ui::MsgBoxService::Prompts().size(), 1) << ui::MsgBoxService::Prompts().join('|').toStdString();
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().first().contains("Proceed to exit Icon Editor still?"));
+    EXPECT_FALSE(ed->IsLoaded());
+    EXPECT_EQ(gOpenMode, 9);
+    EXPECT_TRUE(QFile::exists(gFileToOpen));
+    EXPECT_TRUE(gFileToOpen.endsWith(QStringLiteral("tmpFromIconEdit.bmp")));
 }
 
 // The readers' view of a picture box: a new size keeps what lies inside both sizes.

@@ -33,26 +33,6 @@ main=$(wait_main) || fail "no main window"
 # The picture is shown: its red square (24 pixels, eroded by 4 all round).
 wait_red_block 12 24 12 24 >/dev/null || fail "the picture's red square is not shown"
 
-# File > Save As Others (the twelfth item), the item N steps down its submenu from the first, and
-# the window TITLE it shows, settled with the keyboard: its id in $win, its client's corner $wx $wy.
-save_as_others() {
-    open_menu "$main" f || fail "the File menu did not open"
-    for _ in $(seq 11); do
-        xdotool key --clearmodifiers Down
-    done
-    xdotool key --clearmodifiers Right
-    wait_submenu || fail "the Save As Others submenu did not open"
-    for _ in $(seq "$1"); do
-        xdotool key --clearmodifiers Down
-    done
-    xdotool key --clearmodifiers Return
-    win=$(wait_until _window_matching "^$2\$") || fail "Save As Others did not show the window $2"
-    wait_settled "$win" && focus_window "$win" || fail "the window $2 does not take the keyboard"
-    eval "$(xdotool getwindowgeometry --shell "$win")"
-    wx=$X
-    wy=$Y
-}
-
 # Save As ICO.
 save_as_others 0 'Save as Icon'
 
