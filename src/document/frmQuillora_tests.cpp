@@ -1436,20 +1436,22 @@ TEST_F(DocumentTest, WaitingCommandsActOnThePictureTheyWereChosenOn) {
     gClosingAll = 0;
 }
 
-// The main window closed while a command works (Alt+F4 during a load), and New, Open or a recent
-// file chosen just after: the close runs first once the work has returned, and the program's end
-// begins with it. The commands that waited then make no window and open no dialog, whether the
-// picture they were chosen on has gone with the others or is still there: the registry has let
-// its windows go for good, and nothing would release a new one before the program's statics go.
+// The main window closed while a command works (Alt+F4 during a load), and New, Open, a recent
+// file or Browse chosen just after: the close runs first once the work has returned, and the
+// program's end begins with it. The commands that waited then make no window and open no dialog,
+// whether the picture they were chosen on has gone with the others or is still there: the
+// registry has let its windows go for good, and nothing would release a new one before the
+// program's statics go.
 TEST_F(DocumentTest, WaitingCommandsMakeNoWindowOnceTheProgramsEndHasBegun) {
     const QString p = saveImage(QStringLiteral("ending.png"), doctest::Picture(60, 40), "PNG");
     const QString recent = saveImage(QStringLiteral("recent.png"), doctest::Picture(30, 16), "PNG");
     const QString gone = gDataFolder + QStringLiteral("gone.png");
-    int sized = 0, dialogs = 0;
+    int sized = 0, dialogs = 0, browsers = 0;
     StandIn("frmQvSizeOfNew", [&] {
         ++sized;
         gCancelFlag = 0;
     });
+    StandIn("frmQvFileBrowser", [&] { ++browsers; });
     WindowRegistry::setOpenDialog([&](const QString &) {
         ++dialogs;
         return recent;
@@ -1471,6 +1473,8 @@ TEST_F(DocumentTest, WaitingCommandsMakeNoWindowOnceTheProgramsEndHasBegun) {
         {"Open In Existing Window", [](frmQuillora *d) { d->mnuFileSub_Click(2); }},
         {"a recent file", [&](frmQuillora *d) { chooseRecent(d, recent); }},
         {"a recent file that has gone", [&](frmQuillora *d) { chooseRecent(d, gone); }},
+        {"File > Browse", [](frmQuillora *d) { d->mnuFileBrowseSub_Click(2); }},
+        {"Digital Photo > Browse", [](frmQuillora *d) { d->mnuDigiPhotoBrowseSub_Click(2); }},
     };
     for (const bool windowsGo : {true, false}) {
         for (const Case &c : cases) {
@@ -1478,7 +1482,7 @@ TEST_F(DocumentTest, WaitingCommandsMakeNoWindowOnceTheProgramsEndHasBegun) {
                          (windowsGo ? ", the windows gone" : ", the window still there"));
             frmQuillora *doc = Open(3, p);
             ASSERT_TRUE(doc && doc->IsLoaded());
-            sized = dialogs = 0;
+            sized = dialogs = browsers = 0;
             ui::MsgBoxService::ClearLog();
             ChooseDuringBrighten(doc, [&] {
                 // The main window's close, which waited for the same work: its unload lets the
@@ -1497,6 +1501,7 @@ TEST_F(DocumentTest, WaitingCommandsMakeNoWindowOnceTheProgramsEndHasBegun) {
             EXPECT_EQ(sys::ActsAfterHandlersWaiting(), 0);
             EXPECT_EQ(sized, 0) << "the size of a new picture was asked";
             EXPECT_EQ(dialogs, 0) << "the open dialog came";
+            EXPECT_EQ(browsers, 0) << "the file browser came";
             EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty())
                 << ui::MsgBoxService::Prompts().join(" | ").toStdString();
             EXPECT_EQ(LoadedDocuments(), windowsGo ? 0 : 1);
