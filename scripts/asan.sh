@@ -74,6 +74,10 @@ for road in "$root"/src/shell/*_xvfb.sh "$root"/src/document/*_xvfb.sh "$root"/s
         for way in exit-exit exit-close-all exit-close-all-no close-open-existing close-recent-close; do
             run_road "$name-$way" "$road" "$way"
         done ;;
+    ChosenBesideTheClose_xvfb)
+        for way in ctrl-n toolbar-new recent ctrl-o; do
+            run_road "$name-$way" "$road" "$way"
+        done ;;
     WindowWalk_xvfb)
         if [ -x "$build/src/shell/quillora_shell_tests" ]; then
             run_road "$name" "$road" "$build/src/shell/quillora_shell_tests"

@@ -7,6 +7,7 @@
 #include "app/basQvMDIPublicPro.h"
 #include "app/basQvMainProState.h"
 #include "core/basGlobals.h"
+#include "platform/ui/App.h"
 #include "platform/ui/UiTextFit.h"
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/forms/Forms.h"
@@ -82,6 +83,8 @@ protected:
         UsePicturesFolder(gDataFolder);
         ui::MsgBoxService::Reset();
         ui::MsgBoxService::setScripted(true);
+        // A test before this one may have ended its program (a main window unloaded).
+        ui::App::ResetEnd();
         ClearDocumentRegistry();
         WindowRegistry::Clear();
         WindowRegistry::setDocumentFactory([] { return std::make_unique<FakeDocument>(); });

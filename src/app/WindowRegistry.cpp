@@ -2,6 +2,7 @@
 #include "app/WindowRegistry.h"
 
 #include "app/RegisteredForms.h"
+#include "platform/ui/App.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/dialogs/MsgBox.h"
 #include "platform/ui/forms/Forms.h"
@@ -77,6 +78,9 @@ void WindowRegistry::ReportNotAvailable(const QString &name) {
 }
 
 std::unique_ptr<ui::Form> WindowRegistry::NewForm(const QString &name) {
+    // The windows are going with the program: none is made any more, and nothing is said.
+    if (ui::App::Ending())
+        return nullptr;
     const auto it = reg().forms.find(key(name));
     if (it == reg().forms.end()) {
         ReportNotAvailable(name);
@@ -163,6 +167,8 @@ QString qtFilter(const QString &filter) {
 } // namespace
 
 QString WindowRegistry::ShowOpenDialog(const QString &filter) {
+    if (ui::App::Ending())
+        return QString();
     if (reg().openDialog)
         return reg().openDialog(filter);
     if (ui::MsgBoxService::Scripted())

@@ -27,13 +27,14 @@ public:
     // Forms made on demand by name ("frmQvIconEdit", ...).
     static void setFormFactory(const QString &name, FormFactory f);
     static bool HasForm(const QString &name);
-    // A new form of that name; nullptr, after the not-available message, when none is registered.
+    // A new form of that name; nullptr, after the not-available message, when none is registered,
+    // and nullptr without a message once the program's end is under way (ui::App::Ending).
     static std::unique_ptr<ui::Form> NewForm(const QString &name);
-    // Makes the named form and shows it modally; false (after the message) when none is registered.
+    // Makes the named form and shows it modally; false when NewForm makes none.
     static bool ShowModal(const QString &name);
 
     // Makes the named form and shows it modeless; the registry keeps it until it is shown again
-    // (a form unloaded meanwhile is replaced by a new one). Returns nullptr when none is registered.
+    // (a form unloaded meanwhile is replaced by a new one). Returns nullptr when NewForm makes none.
     static ui::Form *ShowModeless(const QString &name);
     // Destroys the modeless forms kept: the program's end does it while the application object
     // still exists (a form left to the end of the statics would outlive the toolkit and the tables
@@ -55,7 +56,8 @@ public:
     static void setColorValuesViewer(ColorValuesViewer v);
     static bool ShowColorValues(const ColorValuesRequest &r);
 
-    // The open dialog with preview for a filter ("(gif)|*.gif|"): the chosen path, "" when cancelled.
+    // The open dialog with preview for a filter ("(gif)|*.gif|"): the chosen path, "" when cancelled
+    // (and, with no dialog shown, once the program's end is under way).
     // Until the common dialog registers itself a plain file dialog stands in (none while the
     // message-box service is scripted, so tests never block).
     using OpenDialog = std::function<QString(const QString &filter)>;

@@ -3,6 +3,7 @@
 
 #include "app/WindowRegistry.h"
 #include "platform/gdi/gdi.h"
+#include "platform/ui/App.h"
 #include "platform/ui/forms/Forms.h"
 #include "platform/ui/painting/PictureBox.h"
 
@@ -55,7 +56,9 @@ int16_t AllocDocumentSlot() {
 }
 
 DocumentWindow *ShowDocumentInSlot(int16_t slot, const QString &caption) {
-    if (slot < 0 || size_t(slot) >= gDocWindows.size())
+    // Once the program's end is under way the registry has let its windows go for good: a window
+    // made now would outlive everything it uses.
+    if (ui::App::Ending() || slot < 0 || size_t(slot) >= gDocWindows.size())
         return nullptr;
     if (!gDocWindows[size_t(slot)])
         gDocWindows[size_t(slot)] = WindowRegistry::NewDocumentWindow();

@@ -36,7 +36,8 @@ bool AnyDocumentUnsaved();
 void ResetDocumentRegistry();
 // Clears the registry (at the main window's end, and for tests).
 void ClearDocumentRegistry();
-// Makes the document window of a slot when it has none, sets its caption and tag and shows it.
+// Makes the document window of a slot when it has none, sets its caption and tag and shows it;
+// nullptr, and no window, once the program's end is under way (ui::App::Ending).
 DocumentWindow *ShowDocumentInSlot(int16_t slot, const QString &caption);
 
 // ---- open-file filters ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "document/frmQuillora_testkit.h"
 
 #include "platform/sys/EventPump.h"
+#include "platform/ui/App.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/forms/Forms.h"
 
@@ -1433,4 +1434,85 @@ TEST_F(DocumentTest, WaitingCommandsActOnThePictureTheyWereChosenOn) {
     gClosingAll = -1;
     doc->Unload();
     gClosingAll = 0;
+}
+
+// The main window closed while a command works (Alt+F4 during a load), and New, Open, a recent
+// file or Browse chosen just after: the close runs first once the work has returned, and the
+// program's end begins with it. The commands that waited then make no window and open no dialog,
+// whether the picture they were chosen on has gone with the others or is still there: the
+// registry has let its windows go for good, and nothing would release a new one before the
+// program's statics go.
+TEST_F(DocumentTest, WaitingCommandsMakeNoWindowOnceTheProgramsEndHasBegun) {
+    const QString p = saveImage(QStringLiteral("ending.png"), doctest::Picture(60, 40), "PNG");
+    const QString recent = saveImage(QStringLiteral("recent.png"), doctest::Picture(30, 16), "PNG");
+    const QString gone = gDataFolder + QStringLiteral("gone.png");
+    int sized = 0, dialogs = 0, browsers = 0;
+    StandIn("frmQvSizeOfNew", [&] {
+        ++sized;
+        gCancelFlag = 0;
+    });
+    StandIn("frmQvFileBrowser", [&] { ++browsers; });
+    WindowRegistry::setOpenDialog([&](const QString &) {
+        ++dialogs;
+        return recent;
+    });
+    const auto chooseRecent = [&](frmQuillora *d, const QString &path) {
+        host.history[0][0] = path;
+        d->mnuFileHistory(1).setCaption(QStringLiteral("&1 ") + path);
+        d->mnuFileHistory_Click(1);
+    };
+    struct Case {
+        const char *name;
+        std::function<void(frmQuillora *)> choose;
+    };
+    const Case cases[] = {
+        {"File > New", [](frmQuillora *d) { d->mnuFileSub_Click(0); }},
+        {"the toolbar's New", [](frmQuillora *d) { d->doFileNew(); }},
+        {"File > Open", [](frmQuillora *d) { d->mnuFileSub_Click(1); }},
+        {"the toolbar's Open", [](frmQuillora *d) { d->doFileOpen(); }},
+        {"Open In Existing Window", [](frmQuillora *d) { d->mnuFileSub_Click(2); }},
+        {"a recent file", [&](frmQuillora *d) { chooseRecent(d, recent); }},
+        {"a recent file that has gone", [&](frmQuillora *d) { chooseRecent(d, gone); }},
+        {"File > Browse", [](frmQuillora *d) { d->mnuFileBrowseSub_Click(2); }},
+        {"Digital Photo > Browse", [](frmQuillora *d) { d->mnuDigiPhotoBrowseSub_Click(2); }},
+    };
+    for (const bool windowsGo : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (windowsGo ? ", the windows gone" : ", the window still there"));
+            frmQuillora *doc = Open(3, p);
+            ASSERT_TRUE(doc && doc->IsLoaded());
+            sized = dialogs = browsers = 0;
+            ui::MsgBoxService::ClearLog();
+            ChooseDuringBrighten(doc, [&] {
+                // The main window's close, which waited for the same work: its unload lets the
+                // documents go.
+                sys::AfterHandlersReturn([&] {
+                    ui::App::BeginEnd();
+                    if (windowsGo) {
+                        gClosingAll = -1;
+                        doc->Unload();
+                        ClearDocumentRegistry();
+                        gClosingAll = 0;
+                    }
+                });
+                c.choose(doc);
+            });
+            EXPECT_EQ(sys::ActsAfterHandlersWaiting(), 0);
+            EXPECT_EQ(sized, 0) << "the size of a new picture was asked";
+            EXPECT_EQ(dialogs, 0) << "the open dialog came";
+            EXPECT_EQ(browsers, 0) << "the file browser came";
+            EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty())
+                << ui::MsgBoxService::Prompts().join(" | ").toStdString();
+            EXPECT_EQ(LoadedDocuments(), windowsGo ? 0 : 1);
+            if (windowsGo) {
+                EXPECT_TRUE(gDocWindows.empty()) << "a window was made after the registry let its windows go";
+            } else {
+                EXPECT_EQ(doc->Info.FileSpec, p) << "the picture was replaced";
+                EXPECT_EQ(NewestDocument(doc), nullptr);
+            }
+            ui::App::ResetEnd();
+            ClearDocumentRegistry();
+        }
+    }
 }

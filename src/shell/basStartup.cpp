@@ -171,6 +171,7 @@ void RequestProgramEnd() {
     if (sEndRequested)
         return;
     sEndRequested = true;
+    ui::App::BeginEnd();
     // A later start no longer finds this process: it starts as the first instance.
     if (channelSlot())
         channelSlot()->Close();
@@ -185,11 +186,16 @@ bool ProgramEndRequested() {
 
 void ResetProgramEnd() {
     sEndRequested = false;
+    ui::App::ResetEnd();
 }
 
 void ReleaseStartupObjects() {
-    // What waited for handlers that the ended loop never returned to (windows let go among them)
-    // goes first, while the main window it may refer to still exists.
+    // The document windows go before main returns, whatever made one after the main window's
+    // unload let the others go: left to the end of the program, they would be destroyed after
+    // the statics they release into. Then what waited for handlers that the ended loop never
+    // returned to (windows let go among them) goes, while the main window it may refer to still
+    // exists.
+    ClearDocumentRegistry();
     sys::DropActsAfterHandlers();
     splashSlot().reset();
     SetMainWindow(nullptr);

@@ -1,6 +1,7 @@
 // The start-up's data folder and the end of the program: the data folder is made where it is
 // missing and never replaced by the program's folder; the common-dialog object is there as soon as
-// the main window is; every way out of the main window leaves the event loop; the colour-depth
+// the main window is; every way out of the main window leaves the event loop; the end, begun with
+// the main window's unload, makes no window and lets every window go before main returns; the colour-depth
 // reminder follows the bits a screen pixel occupies; the application's set-up lets every pointer
 // motion of a quick drag through.
 #include "shell/InstanceChannel.h"
@@ -187,23 +188,62 @@ TEST_F(StartupTest, TheCloseBoxLeavesTheEventLoopToo) {
     EXPECT_FALSE(w.IsLoaded());
 }
 
-// The windows kept for showing again (the file browser, the slide show) go at the program's end
-// while the application object still exists, not after it with the statics.
-TEST_F(StartupTest, TheEndReleasesTheModelessWindowsKept) {
+// The windows kept for showing again (the file browser, the slide show) and the document windows
+// the registry still holds go at the program's end while the application object still exists, not
+// after it with the statics they release into (the graphics layer's, the object tables).
+TEST_F(StartupTest, TheEndReleasesTheWindowsKept) {
     struct Kept : ui::Form {
         bool &gone;
         explicit Kept(bool &g) : Form(QStringLiteral("frmKept")), gone(g) {}
         ~Kept() override { gone = true; }
     };
-    bool gone = false;
+    struct KeptDocument : shelltest::FakeDocument {
+        bool &gone;
+        explicit KeptDocument(bool &g) : gone(g) {}
+        ~KeptDocument() override { gone = true; }
+    };
+    bool gone = false, documentGone = false;
     WindowRegistry::setFormFactory(QStringLiteral("frmKept"),
                                    [&gone] { return std::make_unique<Kept>(gone); });
+    WindowRegistry::setDocumentFactory(
+        [&documentGone] { return std::make_unique<KeptDocument>(documentGone); });
     ui::Form *kept = WindowRegistry::ShowModeless(QStringLiteral("frmKept"));
     ASSERT_NE(kept, nullptr);
     kept->Unload(); // as the main window's unload leaves it
+    // A document window that came after the main window's unload had let the others go.
+    ASSERT_EQ(CreateDocumentWindow(), 0);
+    ASSERT_TRUE(gDocWindows[0] && gDocWindows[0]->IsLoaded());
+    gDocWindows[0]->Unload();
     ASSERT_FALSE(gone);
+    ASSERT_FALSE(documentGone);
     ReleaseStartupObjects();
     EXPECT_TRUE(gone);
+    EXPECT_TRUE(documentGone);
+    EXPECT_TRUE(gDocWindows.empty());
+}
+
+// The program's end begins with the main window's unload, once nothing can cancel it: a close
+// answered No leaves the program running and making windows; from Yes on the registry makes none.
+TEST_F(StartupTest, TheEndBeginsWithTheMainWindowsUnload) {
+    frmQvMainPro w;
+    w.Show();
+    ASSERT_EQ(AllocDocumentSlot(), 0);
+    gDocSlots[0].Dirty = -1;
+    ui::MsgBoxService::PushAnswer(ui::vbNo);
+    EXPECT_FALSE(w.Unload());
+    EXPECT_FALSE(ui::App::Ending());
+    EXPECT_FALSE(ProgramEndRequested());
+    ASSERT_NE(ShowDocumentInSlot(0, QStringLiteral("doc")), nullptr);
+    gDocSlots[0].Dirty = -1;
+    ui::MsgBoxService::PushAnswer(ui::vbYes);
+    EXPECT_TRUE(w.Unload());
+    EXPECT_TRUE(ui::App::Ending());
+    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_TRUE(gDocWindows.empty());
+    EXPECT_EQ(CreateDocumentWindow(), 0);
+    EXPECT_TRUE(gDocWindows.empty() || !gDocWindows[0]) << "a document window was made after the end began";
+    EXPECT_EQ(ui::MsgBoxService::PendingAnswers(), 0u);
+    ReleaseStartupObjects();
 }
 
 TEST_F(StartupTest, TheColourDepthReminderFollowsTheBitsAPixelOccupies) {

@@ -9,6 +9,7 @@ namespace {
 struct AppState {
     QString title = QStringLiteral("Quillora");
     int major = 0, minor = 1, revision = 0;
+    bool ending = false;
 };
 AppState &st() {
     static AppState s;
@@ -45,6 +46,16 @@ void App::setVersion(int major, int minor, int revision) {
     st().major = major;
     st().minor = minor;
     st().revision = revision;
+}
+
+void App::BeginEnd() {
+    st().ending = true;
+}
+bool App::Ending() {
+    return st().ending;
+}
+void App::ResetEnd() {
+    st().ending = false;
 }
 
 } // namespace ui

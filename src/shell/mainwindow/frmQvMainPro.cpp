@@ -325,6 +325,9 @@ bool frmQvMainPro::UnloadWith(int16_t unloadMode) {
 
 void frmQvMainPro::Form_Unload(int16_t &Cancel) {
     (void)Cancel;
+    // The program ends from here: a command that still waits (chosen while the work the close
+    // waited for yielded) makes no window after the registry has let the documents go.
+    ui::App::BeginEnd();
     UnloadToolWindows();
     UnloadAllDocuments();
     // The document windows go now, while the graphics session and the object tables they release

@@ -1,6 +1,7 @@
 #include "platform/ui/forms/Form.h"
 
 #include "platform/sys/EventPump.h"
+#include "platform/ui/App.h"
 #include "platform/ui/KeyMap.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
@@ -382,6 +383,10 @@ bool Form::AfterWorkBeneath(std::function<void()> act, std::function<void()> ifG
         return false;
     sys::AfterHandlersReturn([life = std::weak_ptr<Form *>(life_), load = loads_, content = ContentSerial(),
                               act = std::move(act), ifGone = std::move(ifGone)] {
+        // The program's end came first (a close of the main window that waited for the same
+        // work): the command goes with the windows, in whatever window it was chosen.
+        if (App::Ending())
+            return;
         const std::shared_ptr<Form *> form = life.lock();
         if (form && (*form)->loaded_ && (*form)->loads_ == load && (*form)->ContentSerial() == content)
             act();

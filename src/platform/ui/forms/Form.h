@@ -85,7 +85,7 @@ public:
     // only on what the form showed when it was chosen: when the form was unloaded meanwhile (and
     // perhaps loaded again for something else), shows other content now (ContentSerial), or has
     // gone, IF_GONE runs in its place, when given (it must not touch the form), and otherwise
-    // nothing.
+    // nothing. Once the program's end is under way (App::Ending) neither runs.
     bool AfterWorkBeneath(std::function<void()> act, std::function<void()> ifGone = {});
     // Counts the contents the form has shown, for a window whose content another can replace in
     // place (a document's picture, by a load); 0 for the others.

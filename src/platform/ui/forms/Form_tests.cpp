@@ -1,5 +1,7 @@
 // Forms: the life cycle and its events, modal forms that return, the list of loaded forms, the
 // MDI frame with its children and menu bar, menus and control arrays.
+#include "platform/sys/EventPump.h"
+#include "platform/ui/App.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/Screen.h"
@@ -104,7 +106,8 @@ TEST(FormLifeCycle, ShowLoadsActivatesAndUnloadAsks) {
 
 // A command chosen while work beneath it pumps waits for that work, then runs on what its form
 // showed when it was chosen; when the form has gone, was unloaded (and loaded again), or shows
-// other content now, the command's IF_GONE runs in its place.
+// other content now, the command's IF_GONE runs in its place. Once the program's end has begun
+// meanwhile (a close of the main window that waited for the same work), neither runs.
 TEST(FormLifeCycle, ACommandWaitingForTheWorkBeneathRunsOnWhatItWasChosenOn) {
     struct Shows : Form {
         Shows() : Form(QStringLiteral("frmShows")) {}
@@ -126,6 +129,13 @@ TEST(FormLifeCycle, ACommandWaitingForTheWorkBeneathRunsOnWhatItWasChosenOn) {
          },
          "gone"},
         {"destroyed", [](std::unique_ptr<Shows> &f) { f.reset(); }, "gone"},
+        {"the program's end begun", [](std::unique_ptr<Shows> &) { App::BeginEnd(); }, ""},
+        {"the program's end begun, destroyed",
+         [](std::unique_ptr<Shows> &f) {
+             App::BeginEnd();
+             f.reset();
+         },
+         ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,6 +156,8 @@ TEST(FormLifeCycle, ACommandWaitingForTheWorkBeneathRunsOnWhatItWasChosenOn) {
         for (int i = 0; i < 5 && ran.empty(); ++i)
             QCoreApplication::processEvents();
         EXPECT_EQ(ran, c.ran);
+        EXPECT_EQ(sys::ActsAfterHandlersWaiting(), 0) << "the command still waits";
+        App::ResetEnd();
         if (form)
             form->Unload();
     }
