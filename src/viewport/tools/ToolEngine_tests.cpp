@@ -374,12 +374,30 @@ TEST(ToolEngine, ChangesPendingOnTheCanvas) {
 
 namespace {
 
+// The view pixels that change when the view is drawn from the image again.
+int ViewPixelsNotFromTheImage(PaintHost &h) {
+    std::vector<int32_t> view;
+    const int w = h.vp.picDisp.clientWidthPx(), ht = h.vp.picDisp.clientHeightPx();
+    for (int y = 0; y < ht; ++y)
+        for (int x = 0; x < w; ++x)
+            view.push_back(h.shown(x, y));
+    h.vp.RenderViewport();
+    int differ = 0;
+    for (int y = 0, k = 0; y < ht; ++y)
+        for (int x = 0; x < w; ++x)
+            differ += view[size_t(k++)] != h.shown(x, y);
+    return differ;
+}
+
 // A second button pressed while the left one drags, then both released in either order. Left first:
-// the gesture ends at the second press as its release would end it (what it drew is in the image,
-// with one undo step), the left button still held drags nothing, and neither release nor a motion
-// without a button changes anything more. Second button first: its press's gesture ends at the left
-// press, the left drag runs whole to its own release, and the second button's release does not cut
-// it short. Either way the last undo step holds the image, and the view shows that image.
+// a right press takes back a shape that is still a rubber band (nothing in the image, no undo step);
+// any other second press, and a right one during a freehand stroke, which is in the image already,
+// ends the gesture as its release would end it (what it drew is in the image, with one undo step).
+// Then the left button still held drags nothing, and neither release nor a motion without a button
+// changes anything more. Second button first: its press's gesture ends at the left press, the left
+// drag runs whole to its own release, and the second button's release does not cut it short. Either
+// way the last undo step holds the image (the untouched picture when there is none), and the view
+// shows that image.
 TEST(ToolEngine, ASecondButtonDuringAHeldGestureLeavesTheCanvasInAKnownState) {
     constexpr int32_t kGround = 0x123456;
     struct Tool {
@@ -388,14 +406,16 @@ TEST(ToolEngine, ASecondButtonDuringAHeldGestureLeavesTheCanvasInAKnownState) {
         int32_t ink;
         bool cellsOnly; // a spray: no one pixel is sure to be inked, only the area
         bool straight;  // the line: from the press to the last place, past no corner
+        bool band;      // only a rubber band until the release
     };
     const Tool tools[] = {
-        {"brush at zoom 1", 0, 1, 0x000000, false, false},
-        {"brush at zoom 2", 0, 2, 0x000000, false, false},
-        {"eraser", 1, 1, 0xFFFFFF, false, false},
-        {"spray", 14, 1, 0x000000, true, false},
-        {"line", 4, 1, 0x000000, false, true},
-        {"filled rectangle", 8, 1, 0x000000, false, false},
+        {"brush at zoom 1", 0, 1, 0x000000, false, false, false},
+        {"brush at zoom 2", 0, 2, 0x000000, false, false, false},
+        {"eraser", 1, 1, 0xFFFFFF, false, false, false},
+        {"spray", 14, 1, 0x000000, true, false, false},
+        {"line", 4, 1, 0x000000, false, true, true},
+        {"line at zoom 2", 4, 2, 0x000000, false, true, true},
+        {"filled rectangle", 8, 1, 0x000000, false, false, true},
     };
     // View points: the press, the motion before the second press, and what the held button does then.
     const QPoint press(20, 40), turn(50, 40), last(50, 70), beyond(120, 70), far(120, 120);
@@ -405,6 +425,7 @@ TEST(ToolEngine, ASecondButtonDuringAHeldGestureLeavesTheCanvasInAKnownState) {
                 SCOPED_TRACE(testing::Message() << t.name << ", button " << second << ", order " << order);
                 PaintHost h;
                 h.load(200, 150, [](int32_t, int32_t) { return kGround; });
+                const std::vector<uint8_t> ground = Bytes(h.vp.DIB);
                 h.vp.setMagnify(t.zoom);
                 h.vp.ViewportResize();
                 h.vp.setCanvasOp(t.op);
@@ -441,9 +462,16 @@ TEST(ToolEngine, ASecondButtonDuringAHeldGestureLeavesTheCanvasInAKnownState) {
                     move(1, turn);
                     move(1, last);
                     down(second, last);
+                    const bool takenBack = t.band && second == 2;
                     EXPECT_FALSE(h.vp.GestureInFlight()) << "the second press left the drag going";
-                    ASSERT_EQ(undoSteps.size(), 1u) << "the second press did not end the drag";
-                    EXPECT_TRUE(drawn()) << "what was drawn is not in the image";
+                    if (takenBack) {
+                        EXPECT_TRUE(undoSteps.empty()) << "the shape taken back left an undo step";
+                        EXPECT_TRUE(Bytes(h.vp.DIB) == ground) << "the shape taken back reached the image";
+                    } else {
+                        ASSERT_EQ(undoSteps.size(), 1u) << "the second press did not end the drag";
+                        EXPECT_TRUE(drawn()) << "what was drawn is not in the image";
+                    }
+                    const size_t steps = undoSteps.size();
                     const std::vector<uint8_t> ended = Bytes(h.vp.DIB);
                     move(both, beyond);
                     if (order == 0) {
@@ -456,7 +484,7 @@ TEST(ToolEngine, ASecondButtonDuringAHeldGestureLeavesTheCanvasInAKnownState) {
                         up(second, far);
                     }
                     EXPECT_TRUE(Bytes(h.vp.DIB) == ended) << "the held buttons went on after the drag ended";
-                    EXPECT_EQ(undoSteps.size(), 1u);
+                    EXPECT_EQ(undoSteps.size(), steps);
                 } else {
                     down(second, beyond);
                     move(second, press);
@@ -474,21 +502,41 @@ TEST(ToolEngine, ASecondButtonDuringAHeldGestureLeavesTheCanvasInAKnownState) {
                 move(0, QPoint(30, 130));
                 EXPECT_TRUE(Bytes(h.vp.DIB) == image) << "a motion without a button changed the image";
                 EXPECT_FALSE(h.vp.GestureInFlight());
-                ASSERT_FALSE(undoSteps.empty());
-                EXPECT_TRUE(undoSteps.back() == image) << "the last undo step is not the image";
-                // The view shows that image: drawn from it again, nothing changes.
-                std::vector<int32_t> view;
-                const int w = h.vp.picDisp.clientWidthPx(), ht = h.vp.picDisp.clientHeightPx();
-                for (int y = 0; y < ht; ++y)
-                    for (int x = 0; x < w; ++x)
-                        view.push_back(h.shown(x, y));
-                h.vp.RenderViewport();
-                int differ = 0;
-                for (int y = 0, k = 0; y < ht; ++y)
-                    for (int x = 0; x < w; ++x)
-                        differ += view[size_t(k++)] != h.shown(x, y);
-                EXPECT_EQ(differ, 0) << "the view shows what the image does not hold";
+                EXPECT_TRUE((undoSteps.empty() ? ground : undoSteps.back()) == image)
+                    << "the last undo step is not the image";
+                EXPECT_EQ(ViewPixelsNotFromTheImage(h), 0) << "the view shows what the image does not hold";
             }
+}
+
+// The selection tools' rubber band and lasso path: a right press while the left button drags takes
+// them back, and no region is made of them, whatever the buttons do then; a middle press ends the
+// drag as its release would, which makes the region.
+TEST(ToolEngine, ARightPressDuringASelectionDragMakesNoRegion) {
+    for (const int32_t op : {11, 12, 15})
+        for (const int16_t second : {int16_t(2), int16_t(4)}) {
+            SCOPED_TRACE(testing::Message() << "CanvasOp " << op << ", button " << second);
+            PaintHost h;
+            h.vp.setCanvasOp(op);
+            int undoSteps = 0;
+            h.vp.NotifyToPrepareUndo.connect([&] { ++undoSteps; });
+            const std::vector<uint8_t> image = Bytes(h.vp.DIB);
+            h.vp.picDisp_MouseDown(1, 0, 20, 20);
+            for (const QPoint p : {QPoint(80, 20), QPoint(80, 90), QPoint(50, 100)})
+                h.vp.picDisp_MouseMove(1, 0, float(p.x()), float(p.y()));
+            h.vp.picDisp_MouseDown(second, 0, 50, 100);
+            h.vp.picDisp_MouseMove(int16_t(1 | second), 0, 120, 120);
+            h.vp.picDisp_MouseUp(1, 0, 120, 120);
+            h.vp.picDisp_MouseMove(second, 0, 140, 60);
+            h.vp.picDisp_MouseUp(second, 0, 140, 60);
+            h.vp.picDisp_MouseMove(0, 0, 60, 60);
+            EXPECT_EQ(h.vp.RegionMoveReady(), second != 2);
+            EXPECT_FALSE(h.vp.GestureInFlight());
+            EXPECT_EQ(undoSteps, 0);
+            EXPECT_TRUE(Bytes(h.vp.DIB) == image);
+            if (second == 2) {
+                EXPECT_EQ(ViewPixelsNotFromTheImage(h), 0) << "the band is left on the view";
+            }
+        }
 }
 
 } // namespace
