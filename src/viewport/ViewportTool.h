@@ -18,6 +18,11 @@ public:
     virtual void MouseDown(ucViewport &v, int16_t Button, int16_t Shift, float X, float Y) = 0;
     virtual void MouseMove(ucViewport &v, int16_t Button, int16_t Shift, float X, float Y) = 0;
     virtual void MouseUp(ucViewport &v, int16_t Button, int16_t Shift, float X, float Y) = 0;
+    // The right button goes down while the left one drags. A tool whose drag shows only a rubber
+    // band on picDisp until its release takes the band back (nothing reaches the image, no event is
+    // raised) and returns true; the canvas then lets neither release reach it. Returns false when
+    // the drag is not one to take back: the canvas ends it as its release would.
+    virtual bool TakeBackDrag(ucViewport &) { return false; }
     virtual void KeyDown(ucViewport &, int16_t &, int16_t) {}
     virtual void KeyUp(ucViewport &, int16_t &, int16_t) {}
     // The view has scrolled by dx, dy view pixels (the picture moved left and up by as much) under

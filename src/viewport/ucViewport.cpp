@@ -291,6 +291,37 @@ void ucViewport::setCanvasFilter(std::unique_ptr<CanvasFilterService> f) {
 void ucViewport::picDisp_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
     if (!Enabled())
         return;
+    droppedButtons_ = int16_t(droppedButtons_ & ~Button);
+    if ((gesture_.active || finishedHeld_ == kOnView) && gesture_.source == kOnView &&
+        Button != gesture_.button) {
+        // Another button goes down while the gesture's is held. A right press during a left drag
+        // that shows only a rubber band takes the band back: nothing is drawn. Otherwise the gesture
+        // ends first, as its release would end it, so what it drew stays with one undo step. Either
+        // way the held button drags nothing more. A left press then starts a gesture of its own; any
+        // other press reaches no tool. The release of the button whose part is over reaches none
+        // either.
+        ViewportTool *t = tool(canvasOp_);
+        if (Button == 2 && gesture_.active && gesture_.button == 1 && t) {
+            bool takenBack = false;
+            {
+                const sys::CountWhile running(toolHandlersRunning_);
+                takenBack = t->TakeBackDrag(*this);
+            }
+            if (takenBack) {
+                gesture_.active = false;
+                finishedHeld_ = kOnView;
+                droppedButtons_ = int16_t(droppedButtons_ | Button);
+                return;
+            }
+        }
+        FinishGestureInFlight();
+        if (Button != 1) {
+            droppedButtons_ = int16_t(droppedButtons_ | Button);
+            return;
+        }
+        droppedButtons_ = int16_t(droppedButtons_ | gesture_.button);
+        finishedHeld_ = kNoSource;
+    }
     beginGesture(kOnView, Button, Shift, X, Y);
     if (ViewportTool *t = tool(canvasOp_)) {
         const sys::CountWhile running(toolHandlersRunning_);
@@ -312,6 +343,7 @@ void ucViewport::MoveRulerMarkers(float X, float Y) {
 void ucViewport::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, float Y) {
     if (!Enabled())
         return;
+    droppedButtons_ = int16_t(droppedButtons_ & Button); // a button no longer held is done with
     followGesture(kOnView, Button, Shift, X, Y);
     if (ViewportTool *t = tool(canvasOp_)) {
         const sys::CountWhile running(toolHandlersRunning_);
@@ -324,6 +356,10 @@ void ucViewport::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, float
 }
 
 void ucViewport::picDisp_MouseUp(int16_t Button, int16_t Shift, float X, float Y) {
+    if (droppedButtons_ & Button) {
+        droppedButtons_ = int16_t(droppedButtons_ & ~Button);
+        return;
+    }
     if (endGesture(kOnView) || !Enabled())
         return;
     runViewRelease(Button, Shift, X, Y);

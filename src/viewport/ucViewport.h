@@ -584,6 +584,9 @@ private:
     Gesture gesture_;
     // The source whose gesture was finished while its button was held (kNoSource: none).
     int16_t finishedHeld_ = kNoSource;
+    // The buttons held over picDisp whose release reaches no tool: one pressed while another's
+    // gesture was held, or the one whose gesture a left press ended.
+    int16_t droppedButtons_ = 0;
     int32_t releasesRunning_ = 0;
     int32_t toolHandlersRunning_ = 0; // a tool's press, motion or key handler runs
     ViewportState st_;

@@ -1179,6 +1179,9 @@ private:
     CanvasPress canvasPress_;
     // The held press was finished before its release: its motions and release are dropped.
     bool canvasPressFinished_ = false;
+    // The buttons pressed while the press's button was held (a right press during a stroke): each
+    // ended the drag at its press, and its own release ends nothing.
+    int16_t canvasOtherButtons_ = 0;
     uint64_t beforeNestedLoop_ = 0; // the act that finishes a held drag as a nested loop starts
     // The canvas's press or motion handler runs: what it changes itself (a press outside a region
     // deselects the tools) is its own business, and finishes no drag.

@@ -317,9 +317,18 @@ void frmQvIconEdit::restorePixel(int32_t col, int32_t row) {
 }
 
 void frmQvIconEdit::picDisp_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
-    // Only the left button draws, drags a shape or a region (a right press opens the menu).
-    canvasPressFinished_ = false;
-    canvasPress_ = CanvasPress{Button == 1, Button, Shift, X, Y};
+    // Only the left button draws, drags a shape or a region (a right press opens the menu). Another
+    // button pressed while the drag's is held ends the drag first, as its release would end it: what
+    // it made stays, with its undo step, and the held button draws nothing more. The press then does
+    // what it does on its own (the menu opens), and the drag's release and its own end nothing.
+    if ((canvasPress_.active || canvasPressFinished_) && Button != canvasPress_.button) {
+        canvasOtherButtons_ = int16_t(canvasOtherButtons_ | Button);
+        FinishStrokeInFlight();
+    } else {
+        canvasPressFinished_ = false;
+        canvasOtherButtons_ = 0;
+        canvasPress_ = CanvasPress{Button == 1, Button, Shift, X, Y};
+    }
     const sys::CountWhile running(canvasHandlersRunning_);
     IconContainer &r = Containers[size_t(CurrentContainer)];
     if (!r.InEditingArea)
@@ -390,7 +399,9 @@ void frmQvIconEdit::picDisp_MouseMove(int16_t Button, int16_t Shift, float X, fl
         // place reported, and this motion is one without a button.
         FinishStrokeInFlight();
         canvasPress_.active = canvasPressFinished_ = false;
-    } else if (canvasPress_.active) {
+    }
+    canvasOtherButtons_ = int16_t(canvasOtherButtons_ & Button);
+    if ((Button & 1) && canvasPress_.active) {
         canvasPress_.shift = Shift;
         canvasPress_.x = X, canvasPress_.y = Y;
     }
@@ -530,6 +541,12 @@ void frmQvIconEdit::FlushStrokeWork() {
 }
 
 void frmQvIconEdit::picDisp_MouseUp(int16_t Button, int16_t Shift, float X, float Y) {
+    if (canvasOtherButtons_ & Button) {
+        canvasOtherButtons_ = int16_t(canvasOtherButtons_ & ~Button); // its press ended the drag
+        return;
+    }
+    if ((canvasPress_.active || canvasPressFinished_) && Button != canvasPress_.button)
+        return; // a button pressed before the drag's goes up: the drag goes on to its own release
     if (canvasPressFinished_) {
         canvasPressFinished_ = false; // its release already ran
         return;

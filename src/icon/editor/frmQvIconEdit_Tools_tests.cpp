@@ -9,12 +9,14 @@
 #include "core/basINI.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiTestInput.h"
+#include "platform/ui/forms/Forms.h"
 #include "platform/ui/forms/PlacementFollower.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QWindow>
 
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -570,6 +572,184 @@ TEST_F(IconToolsTest, ReadOutPickerAndHotspotPick) {
     ed->imgTool_Click(frmQvIconEdit::kToolLine);
     ed->picDisp_MouseUp(1, 0, At(40 / 2), At(1));
     EXPECT_TRUE(ed->Containers[0].Changed);
+}
+
+// A second button pressed during a drag of the left one, in either order, with every tool. Left
+// first: the drag ends at the second press as its release would end it (what it made stays, one undo
+// step, which Undo takes off again), the pop-up opens when no region is left, and the left button,
+// still held, makes nothing more; nor do the releases, on the canvas or taken by the pop-up. Second
+// button first: the left drag runs whole to its own release, which the second button's release does
+// not end. Either way a motion without a button changes nothing afterwards.
+TEST_F(IconToolsTest, ASecondButtonDuringADragLeavesTheEditorInAKnownState) {
+    REQUIRE_FIXTURES();
+    using Cell = QPoint;
+    constexpr uint32_t kInk = 0x404040;
+    struct Tool {
+        const char *name;
+        int16_t tool;
+        Cell press, moved, later; // the press, the motion before the second button and the one after
+        // A cell the drag from the press to `moved` makes, and one that only its going on to `later`
+        // makes; the kind of mark they get (the tools that change no pixel check their own state).
+        std::optional<Cell> made, madeLater;
+        enum Mark { Ink, Erased, Restored, None } mark;
+        bool undoStep;
+    };
+    const Tool tools[] = {
+        {"paint", frmQvIconEdit::kToolPaint, Cell(17, 26), Cell(23, 26), Cell(23, 30), Cell(20, 26),
+         Cell(23, 29), Tool::Ink, true},
+        {"erase", frmQvIconEdit::kToolErase, Cell(1, 1), Cell(8, 1), Cell(8, 8), Cell(4, 1), Cell(8, 5),
+         Tool::Erased, true},
+        {"restore", frmQvIconEdit::kToolRestore, Cell(2, 2), Cell(6, 2), Cell(8, 2), Cell(4, 2), Cell(7, 2),
+         Tool::Restored, true},
+        {"fill", frmQvIconEdit::kToolFill, Cell(5, 20), Cell(6, 20), Cell(7, 22), Cell(10, 25), std::nullopt,
+         Tool::Ink, true},
+        {"replace colour", frmQvIconEdit::kToolReplace, Cell(5, 20), Cell(6, 20), Cell(7, 22), Cell(10, 25),
+         std::nullopt, Tool::Ink, true},
+        {"line", frmQvIconEdit::kToolLine, Cell(17, 26), Cell(23, 26), Cell(23, 30), Cell(17, 26),
+         Cell(23, 30), Tool::Ink, true},
+        {"rectangle", frmQvIconEdit::kToolRect, Cell(17, 25), Cell(22, 28), Cell(28, 30), Cell(17, 27),
+         Cell(28, 30), Tool::Ink, true},
+        {"filled rectangle", frmQvIconEdit::kToolFilledRect, Cell(17, 25), Cell(20, 27), Cell(28, 30),
+         Cell(19, 26), Cell(27, 29), Tool::Ink, true},
+        {"oval", frmQvIconEdit::kToolOval, Cell(17, 24), Cell(23, 30), Cell(31, 31), Cell(17, 27),
+         Cell(31, 27), Tool::Ink, true},
+        {"filled oval", frmQvIconEdit::kToolFilledOval, Cell(17, 24), Cell(23, 30), Cell(31, 31),
+         Cell(20, 27), Cell(28, 28), Tool::Ink, true},
+        {"picker", frmQvIconEdit::kToolPicker, Cell(20, 5), Cell(21, 5), Cell(5, 20), std::nullopt,
+         std::nullopt, Tool::None, false},
+        {"region", frmQvIconEdit::kToolRegion, Cell(17, 24), Cell(22, 28), Cell(28, 30), std::nullopt,
+         std::nullopt, Tool::None, false},
+        {"hot spot", -1, Cell(9, 3), Cell(10, 4), Cell(20, 20), std::nullopt, std::nullopt, Tool::None,
+         false},
+    };
+    struct Second {
+        const char *name;
+        int16_t button;
+    };
+    const Second seconds[] = {{"right", ui::vbRightButton}, {"middle", ui::vbMiddleButton}};
+    int popups = 0;
+    ui::Forms::setPopupDriver([&](ui::Menu &) { ++popups; });
+    using Planes = std::vector<uint32_t>;
+    auto planes = [this] {
+        Planes p;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                p.push_back(Px(ed->picImage, x, y) << 1 ^ Px(ed->picMask, x, y));
+        return p;
+    };
+    for (const Tool &t : tools)
+        for (const Second &second : seconds)
+            for (const bool leftFirst : {true, false})
+                for (const bool releasesOnCanvas : {true, false}) {
+                    if (!leftFirst && !releasesOnCanvas)
+                        continue; // the left drag, pressed last, has the canvas's release
+                    SCOPED_TRACE(testing::Message()
+                                 << t.name << ", " << second.name << (leftFirst ? " after" : " before")
+                                 << " the left press" << (releasesOnCanvas ? "" : ", releases taken"));
+                    ASSERT_TRUE(Load("b24.ico"));
+                    ed->ColorToUse = int32_t(kInk);
+                    if (t.tool == frmQvIconEdit::kToolRestore) {
+                        // What the restore brings back: the container's red under an erased band.
+                        ed->imgTool_Click(frmQvIconEdit::kToolErase);
+                        Press(2, 2);
+                        Move(8, 2);
+                        Release(8, 2);
+                    }
+                    if (t.tool >= 0)
+                        ed->imgTool_Click(t.tool);
+                    else
+                        ed->mnuFileSub_Click(13); // the "Save as cursor" panel: a click picks the hot spot
+                    ASSERT_EQ(t.tool < 0, ed->ShownPanel() == 2);
+                    const Planes before = planes();
+                    const size_t undo = ed->UndoList.size();
+                    popups = 0;
+                    const int16_t both = int16_t(1 | second.button);
+                    const float sx = At(12), sy = At(12); // where the second button goes down and up
+                    if (leftFirst) {
+                        Press(t.press.x(), t.press.y());
+                        Move(t.moved.x(), t.moved.y());
+                        ed->picDisp_MouseDown(second.button, 0, sx, sy);
+                        ed->picDisp_MouseMove(both, 0, At(t.later.x()), At(t.later.y()));
+                        if (releasesOnCanvas) {
+                            ed->picDisp_MouseUp(second.button, 0, At(t.later.x()), At(t.later.y()));
+                            Move(t.later.x(), t.later.y() - 1);
+                            Release(t.later.x(), t.later.y() - 1);
+                        }
+                    } else {
+                        ed->picDisp_MouseDown(second.button, 0, sx, sy);
+                        ed->picDisp_MouseMove(second.button, 0, At(t.press.x()), At(t.press.y()));
+                        ed->picDisp_MouseDown(1, 0, At(t.press.x()), At(t.press.y()));
+                        ed->picDisp_MouseMove(both, 0, At(t.moved.x()), At(t.moved.y()));
+                        ed->picDisp_MouseUp(second.button, 0, At(t.moved.x()), At(t.moved.y()));
+                        Move(t.later.x(), t.later.y());
+                        Release(t.later.x(), t.later.y());
+                    }
+                    // Motions without a button (after the pop-up took the releases, the first
+                    // one tells the button is up) change nothing.
+                    const Planes after = planes();
+                    const int32_t colour = ed->ColorToUse;
+                    ed->picDisp_MouseMove(0, 0, At(28), At(18));
+                    ed->picDisp_MouseMove(0, 0, At(4), At(28));
+                    ed->picDisp_MouseMove(0, 0, At(29), At(29));
+                    EXPECT_TRUE(planes() == after) << "a motion without a button changed the icon";
+                    EXPECT_EQ(ed->ColorToUse, colour);
+                    EXPECT_FALSE(ed->IsPainting || ed->IsErasing || ed->IsRestoring || ed->IsRegionPressed);
+                    EXPECT_FALSE(ed->FinishStrokeInFlight());
+
+                    auto marked = [&](const Cell &c) {
+                        switch (t.mark) {
+                        case Tool::Ink:
+                            return Painted(c.x(), c.y(), kInk);
+                        case Tool::Erased:
+                            return Transparent(c.x(), c.y());
+                        case Tool::Restored:
+                            return Painted(c.x(), c.y(), kRed);
+                        default:
+                            return false;
+                        }
+                    };
+                    if (t.made) {
+                        EXPECT_TRUE(marked(*t.made)) << "the drag's start is lost";
+                    }
+                    if (t.madeLater) {
+                        EXPECT_EQ(marked(*t.madeLater), !leftFirst)
+                            << (leftFirst ? "the held button went on after the second press"
+                                          : "the drag did not go on to its release");
+                    }
+                    const Cell end = leftFirst ? t.moved : t.later;
+                    if (t.tool == frmQvIconEdit::kToolPicker) {
+                        const uint32_t want = end == t.moved ? kGreen : kBlue;
+                        EXPECT_EQ(uint32_t(ed->ColorToUse), want);
+                    } else if (t.tool == frmQvIconEdit::kToolRegion) {
+                        // The region reaches the drag's end, not the cells the held button went on to.
+                        EXPECT_TRUE(ed->RegionExists);
+                        const float zf = float(z);
+                        EXPECT_LE(ed->RegionLeft, (t.press.x() + 1) * zf);
+                        EXPECT_GE(ed->RegionRight, end.x() * zf);
+                        EXPECT_GE(ed->RegionBottom, end.y() * zf);
+                        if (leftFirst) {
+                            EXPECT_LT(ed->RegionRight, (t.later.x() - 1) * zf);
+                        }
+                    } else if (t.tool < 0) {
+                        EXPECT_EQ(ed->cboCursorHotSpot(0).ListIndex(), end.x());
+                        EXPECT_EQ(ed->cboCursorHotSpot(1).ListIndex(), end.y());
+                    }
+                    // The pop-up opens for the second button's press unless a region is there.
+                    EXPECT_EQ(popups, leftFirst && t.tool == frmQvIconEdit::kToolRegion ? 0 : 1);
+                    // The undo holds what the icon shows: one step, and Undo brings back the icon
+                    // as it was before the drag.
+                    EXPECT_EQ(ed->UndoList.size(), undo + (t.undoStep ? 1 : 0));
+                    if (t.undoStep) {
+                        ed->mnuEditSub_Click(1);
+                        EXPECT_TRUE(planes() == before) << "Undo did not bring back the icon before the drag";
+                    } else if (t.tool != frmQvIconEdit::kToolRegion) {
+                        EXPECT_TRUE(planes() == before);
+                    }
+                    ed->DeselectAllTools();
+                    if (ed->ShownPanel() != 0)
+                        ed->ShowPanel(0);
+                }
+    ui::Forms::setPopupDriver(nullptr);
 }
 
 // ---- fill and replace colour ------------------------------------------------------------------------

@@ -17,6 +17,11 @@ public:
     void Move(ToolEngine &e, int16_t Button, int16_t Shift, float &X, float &Y) override;
     bool Release(ToolEngine &e, bool left, bool right, int16_t Shift, float X, float Y) override;
     void Scrolled(ToolEngine &e, int32_t dx, int32_t dy, bool redrawn) override;
+    // Taken back as a release of the right button ends it: nothing drawn.
+    bool TakeBackBand(ToolEngine &e) override {
+        Release(e, false, true, 0, 0, 0);
+        return true;
+    }
 
     // The circle through the three points as last computed (view pixels).
     ArcGeometry CurrentArc;

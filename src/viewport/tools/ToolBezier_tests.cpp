@@ -59,7 +59,8 @@ TEST(ToolBezier, ChordIsLaidThinWithFourHandlesAndARightPressFixesIt) {
         EXPECT_EQ(h.node(i), (std::pair<int, int>{xs[i] - 3, 47}));
     }
     EXPECT_TRUE(h.named("NotifyToPrepareUndo").isEmpty());
-    h.vp.picDisp_MouseDown(1, 0, 100, 100); // a left press while pending: nothing
+    h.vp.picDisp_MouseDown(1, 0, 100, 100); // a left click while pending: nothing
+    h.vp.picDisp_MouseUp(1, 0, 100, 100);
     EXPECT_TRUE(h.vp.BezierInProgress());
     h.clearEvents();
     h.vp.picDisp_MouseDown(2, 0, 100, 100);

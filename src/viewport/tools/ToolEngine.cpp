@@ -321,6 +321,26 @@ void ToolEngine::MouseUp(ucViewport &v, int16_t Button, int16_t Shift, float X, 
     }
 }
 
+bool ToolEngine::TakeBackDrag(ucViewport &v) {
+    if (Busy || !v.DIB.DIBhDIB())
+        return false;
+    // The tools that take a right press (the glass, the polygon, the Bezier curve, a floating
+    // region) and the freehand tools, whose stroke is in the image already, take nothing back.
+    const int32_t op = v.CanvasOp();
+    if (op == 18 || v.RegionMoveReady() || op == 3 || op == 6)
+        return false;
+    ToolBranch *b = branch(op);
+    if (!b)
+        return false;
+    viewRefresh_.flush();
+    v.ClearDispOverlay();
+    try {
+        return b->TakeBackBand(*this);
+    } catch (...) {
+        return true; // as a failing release: quietly, and the drag is over
+    }
+}
+
 void ToolEngine::KeyDown(ucViewport &v, int16_t &KeyCode, int16_t Shift) {
     if (ToolBranch *b = branch(v.CanvasOp()))
         b->KeyDown(*this, KeyCode, Shift);

@@ -37,6 +37,10 @@ public:
     virtual void KeyUp(ToolEngine &, int16_t & /*KeyCode*/, int16_t /*Shift*/) {}
     // The view scrolled under the branch's figure (ViewportTool::ViewScrolled).
     virtual void Scrolled(ToolEngine &, int32_t /*dx*/, int32_t /*dy*/, bool /*redrawn*/) {}
+    // A right press while the left button drags, refused by the right-button rule: a branch whose
+    // drag shows only a rubber band until its release takes it back (nothing drawn, no event) and
+    // returns true; the others return false and their drag ends as its release would.
+    virtual bool TakeBackBand(ToolEngine &) { return false; }
 };
 
 class ToolEngine : public ViewportTool, public std::enable_shared_from_this<ToolEngine> {
@@ -48,6 +52,7 @@ public:
     void MouseDown(ucViewport &v, int16_t Button, int16_t Shift, float X, float Y) override;
     void MouseMove(ucViewport &v, int16_t Button, int16_t Shift, float X, float Y) override;
     void MouseUp(ucViewport &v, int16_t Button, int16_t Shift, float X, float Y) override;
+    bool TakeBackDrag(ucViewport &v) override;
 
     void KeyDown(ucViewport &v, int16_t &KeyCode, int16_t Shift) override;
     void KeyUp(ucViewport &v, int16_t &KeyCode, int16_t Shift) override;
@@ -149,6 +154,7 @@ public:
     void Press(ToolEngine &e, int16_t Button, int16_t Shift, float X, float Y) override;
     void Move(ToolEngine &e, int16_t Button, int16_t Shift, float &X, float &Y) override;
     bool Release(ToolEngine &e, bool left, bool right, int16_t Shift, float X, float Y) override;
+    bool TakeBackBand(ToolEngine &e) override;
     // A right press outside a floating region puts it at the pointer (centred in the view with a
     // modifier key, after scrolling to the middle with Ctrl); dx, dy tell how far it went.
     static void PlaceByRightClick(ToolEngine &e, int16_t Shift, float X, float Y, int32_t &dx, int32_t &dy);
@@ -163,6 +169,7 @@ public:
     void Press(ToolEngine &e, int16_t Button, int16_t Shift, float X, float Y) override;
     void Move(ToolEngine &e, int16_t Button, int16_t Shift, float &X, float &Y) override;
     bool Release(ToolEngine &e, bool left, bool right, int16_t Shift, float X, float Y) override;
+    bool TakeBackBand(ToolEngine &e) override;
     void KeyUp(ToolEngine &e, int16_t &KeyCode, int16_t Shift) override;
 };
 

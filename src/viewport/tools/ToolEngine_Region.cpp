@@ -247,6 +247,18 @@ bool ToolRegionBranch::Release(ToolEngine &e, bool, bool, int16_t, float, float)
     return false;
 }
 
+// The rubber band of a new region is taken back: no region is made of it.
+bool ToolRegionBranch::TakeBackBand(ToolEngine &e) {
+    ucViewport &v = e.View();
+    if (v.RegionMoveReady() || e.State().RegionEdgeDragging)
+        return false;
+    e.RegionDragging = false;
+    e.DragX2 = e.DragX1, e.DragY2 = e.DragY1;
+    v.picDisp.setDrawMode(ui::vbCopyPen);
+    v.picDisp.setDrawStyle(ui::vbSolid);
+    return true;
+}
+
 // ---- lasso ---------------------------------------------------------------------------------------------
 
 void ToolLassoBranch::Press(ToolEngine &e, int16_t Button, int16_t Shift, float X, float Y) {
@@ -368,6 +380,20 @@ bool ToolLassoBranch::Release(ToolEngine &e, bool, bool, int16_t, float, float) 
         v.ClearLassoSelection();
     }
     return false;
+}
+
+// The path being drawn is taken back: no region is made of it.
+bool ToolLassoBranch::TakeBackBand(ToolEngine &e) {
+    ucViewport &v = e.View();
+    ViewportState &s = e.State();
+    if (v.RegionMoveReady())
+        return false;
+    s.LassoStraightPending = false;
+    if (s.LassoDrawing) {
+        s.LassoDrawing = false;
+        v.ClearLassoSelection();
+    }
+    return true;
 }
 
 // Releasing Shift (with a key) adds the end point of the straight segment shown.

@@ -371,3 +371,172 @@ TEST(ToolEngine, ChangesPendingOnTheCanvas) {
 }
 
 } // namespace
+
+namespace {
+
+// The view pixels that change when the view is drawn from the image again.
+int ViewPixelsNotFromTheImage(PaintHost &h) {
+    std::vector<int32_t> view;
+    const int w = h.vp.picDisp.clientWidthPx(), ht = h.vp.picDisp.clientHeightPx();
+    for (int y = 0; y < ht; ++y)
+        for (int x = 0; x < w; ++x)
+            view.push_back(h.shown(x, y));
+    h.vp.RenderViewport();
+    int differ = 0;
+    for (int y = 0, k = 0; y < ht; ++y)
+        for (int x = 0; x < w; ++x)
+            differ += view[size_t(k++)] != h.shown(x, y);
+    return differ;
+}
+
+// A second button pressed while the left one drags, then both released in either order. Left first:
+// a right press takes back a shape that is still a rubber band (nothing in the image, no undo step);
+// any other second press, and a right one during a freehand stroke, which is in the image already,
+// ends the gesture as its release would end it (what it drew is in the image, with one undo step).
+// Then the left button still held drags nothing, and neither release nor a motion without a button
+// changes anything more. Second button first: its press's gesture ends at the left press, the left
+// drag runs whole to its own release, and the second button's release does not cut it short. Either
+// way the last undo step holds the image (the untouched picture when there is none), and the view
+// shows that image.
+TEST(ToolEngine, ASecondButtonDuringAHeldGestureLeavesTheCanvasInAKnownState) {
+    constexpr int32_t kGround = 0x123456;
+    struct Tool {
+        const char *name;
+        int32_t op, zoom;
+        int32_t ink;
+        bool cellsOnly; // a spray: no one pixel is sure to be inked, only the area
+        bool straight;  // the line: from the press to the last place, past no corner
+        bool band;      // only a rubber band until the release
+    };
+    const Tool tools[] = {
+        {"brush at zoom 1", 0, 1, 0x000000, false, false, false},
+        {"brush at zoom 2", 0, 2, 0x000000, false, false, false},
+        {"eraser", 1, 1, 0xFFFFFF, false, false, false},
+        {"spray", 14, 1, 0x000000, true, false, false},
+        {"line", 4, 1, 0x000000, false, true, true},
+        {"line at zoom 2", 4, 2, 0x000000, false, true, true},
+        {"filled rectangle", 8, 1, 0x000000, false, false, true},
+    };
+    // View points: the press, the motion before the second press, and what the held button does then.
+    const QPoint press(20, 40), turn(50, 40), last(50, 70), beyond(120, 70), far(120, 120);
+    for (const Tool &t : tools)
+        for (const int16_t second : {int16_t(2), int16_t(4)})
+            for (const int order : {0, 1, 2}) { // left first, released left last / first; second first
+                SCOPED_TRACE(testing::Message() << t.name << ", button " << second << ", order " << order);
+                PaintHost h;
+                h.load(200, 150, [](int32_t, int32_t) { return kGround; });
+                const std::vector<uint8_t> ground = Bytes(h.vp.DIB);
+                h.vp.setMagnify(t.zoom);
+                h.vp.ViewportResize();
+                h.vp.setCanvasOp(t.op);
+                h.vp.setBrushSize(3);
+                std::vector<std::vector<uint8_t>> undoSteps;
+                h.vp.NotifyToPrepareUndo.connect([&] { undoSteps.push_back(Bytes(h.vp.DIB)); });
+                auto inImage = [&](QPoint v) { return v / t.zoom; };
+                auto inked = [&](QPoint a, QPoint b) { // the view segment from a to b reached the image
+                    const QPoint m = inImage((a + b) / 2);
+                    if (!t.cellsOnly)
+                        return At(h.vp.DIB, m.x(), m.y()) == t.ink;
+                    const QPoint p = inImage(a), q = inImage(b);
+                    int n = 0;
+                    for (int y = std::min(p.y(), q.y()) - 2; y <= std::max(p.y(), q.y()) + 2; ++y)
+                        for (int x = std::min(p.x(), q.x()) - 2; x <= std::max(p.x(), q.x()) + 2; ++x)
+                            n += At(h.vp.DIB, x, y) == t.ink;
+                    return n > 0;
+                };
+                auto drawn = [&] {
+                    return t.straight ? inked(press, last) : inked(press, turn) && inked(turn, last);
+                };
+                auto down = [&](int16_t b, QPoint p) {
+                    h.vp.picDisp_MouseDown(b, 0, float(p.x()), float(p.y()));
+                };
+                auto move = [&](int16_t b, QPoint p) {
+                    h.vp.picDisp_MouseMove(b, 0, float(p.x()), float(p.y()));
+                };
+                auto up = [&](int16_t b, QPoint p) {
+                    h.vp.picDisp_MouseUp(b, 0, float(p.x()), float(p.y()));
+                };
+                const int16_t both = int16_t(1 | second);
+                if (order < 2) {
+                    down(1, press);
+                    move(1, turn);
+                    move(1, last);
+                    down(second, last);
+                    const bool takenBack = t.band && second == 2;
+                    EXPECT_FALSE(h.vp.GestureInFlight()) << "the second press left the drag going";
+                    if (takenBack) {
+                        EXPECT_TRUE(undoSteps.empty()) << "the shape taken back left an undo step";
+                        EXPECT_TRUE(Bytes(h.vp.DIB) == ground) << "the shape taken back reached the image";
+                    } else {
+                        ASSERT_EQ(undoSteps.size(), 1u) << "the second press did not end the drag";
+                        EXPECT_TRUE(drawn()) << "what was drawn is not in the image";
+                    }
+                    const size_t steps = undoSteps.size();
+                    const std::vector<uint8_t> ended = Bytes(h.vp.DIB);
+                    move(both, beyond);
+                    if (order == 0) {
+                        up(second, beyond);
+                        move(1, far);
+                        up(1, far);
+                    } else {
+                        up(1, beyond);
+                        move(second, far);
+                        up(second, far);
+                    }
+                    EXPECT_TRUE(Bytes(h.vp.DIB) == ended) << "the held buttons went on after the drag ended";
+                    EXPECT_EQ(undoSteps.size(), steps);
+                } else {
+                    down(second, beyond);
+                    move(second, press);
+                    down(1, press);
+                    move(both, turn);
+                    up(second, turn);
+                    const size_t before = undoSteps.size();
+                    move(1, last);
+                    up(1, last);
+                    EXPECT_TRUE(drawn()) << "the left drag did not run whole";
+                    EXPECT_EQ(undoSteps.size(), before + 1) << "the left drag's release";
+                }
+                const std::vector<uint8_t> image = Bytes(h.vp.DIB);
+                move(0, QPoint(150, 20));
+                move(0, QPoint(30, 130));
+                EXPECT_TRUE(Bytes(h.vp.DIB) == image) << "a motion without a button changed the image";
+                EXPECT_FALSE(h.vp.GestureInFlight());
+                EXPECT_TRUE((undoSteps.empty() ? ground : undoSteps.back()) == image)
+                    << "the last undo step is not the image";
+                EXPECT_EQ(ViewPixelsNotFromTheImage(h), 0) << "the view shows what the image does not hold";
+            }
+}
+
+// The selection tools' rubber band and lasso path: a right press while the left button drags takes
+// them back, and no region is made of them, whatever the buttons do then; a middle press ends the
+// drag as its release would, which makes the region.
+TEST(ToolEngine, ARightPressDuringASelectionDragMakesNoRegion) {
+    for (const int32_t op : {11, 12, 15})
+        for (const int16_t second : {int16_t(2), int16_t(4)}) {
+            SCOPED_TRACE(testing::Message() << "CanvasOp " << op << ", button " << second);
+            PaintHost h;
+            h.vp.setCanvasOp(op);
+            int undoSteps = 0;
+            h.vp.NotifyToPrepareUndo.connect([&] { ++undoSteps; });
+            const std::vector<uint8_t> image = Bytes(h.vp.DIB);
+            h.vp.picDisp_MouseDown(1, 0, 20, 20);
+            for (const QPoint p : {QPoint(80, 20), QPoint(80, 90), QPoint(50, 100)})
+                h.vp.picDisp_MouseMove(1, 0, float(p.x()), float(p.y()));
+            h.vp.picDisp_MouseDown(second, 0, 50, 100);
+            h.vp.picDisp_MouseMove(int16_t(1 | second), 0, 120, 120);
+            h.vp.picDisp_MouseUp(1, 0, 120, 120);
+            h.vp.picDisp_MouseMove(second, 0, 140, 60);
+            h.vp.picDisp_MouseUp(second, 0, 140, 60);
+            h.vp.picDisp_MouseMove(0, 0, 60, 60);
+            EXPECT_EQ(h.vp.RegionMoveReady(), second != 2);
+            EXPECT_FALSE(h.vp.GestureInFlight());
+            EXPECT_EQ(undoSteps, 0);
+            EXPECT_TRUE(Bytes(h.vp.DIB) == image);
+            if (second == 2) {
+                EXPECT_EQ(ViewPixelsNotFromTheImage(h), 0) << "the band is left on the view";
+            }
+        }
+}
+
+} // namespace

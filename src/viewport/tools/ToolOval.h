@@ -15,6 +15,11 @@ public:
     void Press(ToolEngine &e, int16_t Button, int16_t Shift, float X, float Y) override;
     void Move(ToolEngine &e, int16_t Button, int16_t Shift, float &X, float &Y) override;
     bool Release(ToolEngine &e, bool left, bool right, int16_t Shift, float X, float Y) override;
+    // Taken back as a release of the right button ends it: nothing drawn.
+    bool TakeBackBand(ToolEngine &e) override {
+        Release(e, false, true, 0, 0, 0);
+        return true;
+    }
 
     // The width the last release measured (0: no horizontal extent, nothing drawn).
     double OvalDragWidth = 0;
