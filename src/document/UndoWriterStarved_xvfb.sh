@@ -4,7 +4,7 @@
 # (the whole photo) is still being written by the document's background thread, which has the least
 # of the processor's time. The road holds that thread still once it has written a part of the file
 # (quillora_thread_hold: no clock, the thread simply makes no progress, as on a crowded core) and
-# keeps it held through F3, Ctrl+U (Edit > Undo) and Ctrl+Y (Edit > Redo): the command must not wait
+# keeps it held through F3, Ctrl+U (Edit > Undo) and Ctrl+R (Edit > Redo): the command must not wait
 # for the thread, so the brightened photo comes while the thread is held; Undo brings the photo's
 # own colour back from that first step and Redo the brightened one; meanwhile the undo files take no
 # more room than the two snapshots the document keeps (and the writer's piece in flight), and the
@@ -121,7 +121,7 @@ run_room=$(_room "$XDG_RUNTIME_DIR")
 focus_window "$main" || fail "the main window does not take the keyboard after F3"
 xdotool key --clearmodifiers ctrl+u
 wait_until colour_shown "$colour" 2% || fail "Undo does not bring the photo's own colour back while the writer is held"
-xdotool key --clearmodifiers ctrl+y
+xdotool key --clearmodifiers ctrl+r
 wait_until colour_shown "$bright" 2% || fail "Redo does not bring the brightened photo back while the writer is held"
 [ "$(_written)" = "$held_at" ] || fail "the writer was not held throughout ($(_written) bytes written)"
 
