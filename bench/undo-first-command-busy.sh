@@ -3,8 +3,8 @@
 # still being written by the store's thread of the least priority: alone on one core, and on that
 # core beside two busy loops at the program's own priority (in the same benchmark program), where
 # the store's thread makes almost no progress. Prints both and their ratio (busy over alone): about
-# 3, the command's share of the core, when the command waits for nothing; far more when it waits
-# for the starved thread.
+# 3 to 4 (the command's share of the core, and the system's own work beside it) when the command
+# waits for nothing; far more when it waits for the starved thread.
 #   bench/undo-first-command-busy.sh [build folder]
 . "$(dirname "$0")/common.sh" "$@"
 bench="$build/src/document/quillora_document_benchmark"
@@ -20,5 +20,5 @@ val() { echo "$out" | awk -v n="BM_$1" '$1 == n { print $2 }'; }
 alone=$(val UndoFirstCommandAfterOpen)
 busy=$(val UndoFirstCommandAfterOpenBesideBusyLoops)
 [ -n "$alone" ] && [ -n "$busy" ] || bench_fail "a case gave no time"
-echo "first command after an open  alone $alone ms  beside two busy loops $busy ms  ratio $(awk -v a="$busy" -v b="$alone" 'BEGIN { printf "%.2f", a / b }') (3 is the command's share of the core)"
+echo "first command after an open  alone $alone ms  beside two busy loops $busy ms  ratio $(awk -v a="$busy" -v b="$alone" 'BEGIN { printf "%.2f", a / b }') (3 to 4: the command's share of the core)"
 bench_done

@@ -6,7 +6,8 @@
 # brings back the step before the last. Then the program is killed (kill -9): its snapshots stay
 # behind, until the next start, which removes them; that start and its File > Exit leave no undo
 # file, no instance folder and no snapshot folder anywhere in the account or the runtime folder.
-# Usage: UndoFiles_xvfb.sh PATH-TO-quillora. Exits 77 (skipped) without Xvfb, xdotool or ImageMagick.
+# Usage: UndoFiles_xvfb.sh PATH-TO-quillora. QUILLORA_PHOTO_SIZE sets the photo's size (1600x1200).
+# Exits 77 (skipped) without Xvfb, xdotool or ImageMagick.
 set -u
 
 program=${1:?usage: $0 path-to-quillora}
@@ -18,7 +19,7 @@ app_err="$work/app.err"
 
 # The photo's grey and the same after N Brightens (each adds 13 to each channel).
 shade() { printf '#%02x%02x%02x' $((0x20 + 13 * $1)) $((0x20 + 13 * $1)) $((0x20 + 13 * $1)); }
-convert -size 1600x1200 xc:"$(shade 0)" -quality 95 "$work/photo.jpg" || fail "could not make the photo"
+convert -size "${QUILLORA_PHOTO_SIZE:-1600x1200}" xc:"$(shade 0)" -quality 95 "$work/photo.jpg" || fail "could not make the photo"
 private="$HOME/.cache/quillora-$(id -u)"
 _snapshots() { find "$HOME" "$XDG_RUNTIME_DIR" -name '*.m_temp' 2>/dev/null; }
 _room() { du -s -B1 "$1" 2>/dev/null | awk '{ print $1 }'; }

@@ -150,7 +150,7 @@ BENCHMARK(BM_UndoFirstCommandAfterOpen)->Unit(benchmark::kMillisecond)->UseRealT
 
 // The same first command on one core shared with two busy loops at the program's own priority, where
 // the store's thread, which has the least of the processor's time, makes almost no progress: the
-// command takes its share of the core (about three times BM_UndoFirstCommandAfterOpen, which
+// command takes its share of the core (three to four times BM_UndoFirstCommandAfterOpen, which
 // bench/undo-first-command-busy.sh prints as the ratio), never a wait for the starved thread.
 void BM_UndoFirstCommandAfterOpenBesideBusyLoops(benchmark::State &state) {
     cpu_set_t saved;
