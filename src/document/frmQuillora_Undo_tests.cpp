@@ -5,6 +5,7 @@
 #include "core/basGlobals.h"
 #include "document/UndoWriterGate_testkit.h"
 #include "document/document_testkit.h"
+#include "platform/sys/FileIO.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
 #include <QCoreApplication>
@@ -739,25 +740,32 @@ TEST_F(UndoStoreTest, ResetDeletesEveryFile) {
     EXPECT_TRUE(QDir(folder).entryList({"*.m_temp"}).isEmpty());
 }
 
+// The instance's snapshot folder is private and stays; the folders of instances that died go, in
+// the program's temporary folder and where earlier versions kept theirs: the private folder in the
+// cache and the one in the runtime folder (memory that a desktop cannot swap out).
 TEST(UndoInstanceFolder, IsPrivateAndStaleFoldersOfDeadInstancesGo) {
-    QTemporaryDir tmp;
+    QTemporaryDir tmp, runtime;
+    ASSERT_TRUE(tmp.isValid() && runtime.isValid());
     const QString saved = gTempFolder;
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
     gTempFolder = tmp.path() + "/";
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     const QString own = UndoInstanceFolder();
-    // The instance folder is made once per process; a test run may have made it under another folder.
-    if (own.startsWith(gTempFolder)) {
-        EXPECT_TRUE(QFileInfo(own).isDir());
-        EXPECT_EQ(QFileInfo(own).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    EXPECT_TRUE(own.startsWith(gTempFolder)) << own.toStdString();
+    EXPECT_TRUE(QFileInfo(own).isDir());
+    EXPECT_EQ(QFileInfo(own).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    ASSERT_TRUE(QFile(own + "12001.m_temp").open(QIODevice::WriteOnly));
+    const QStringList stale = {gTempFolder + "undo-4000000/", sys::PrivateTempFolder() + "undo-4000001/",
+                               sys::PrivateRuntimeFolder() + "undo-4000002/"};
+    for (const QString &folder : stale) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile(folder + "0001.m_temp").open(QIODevice::WriteOnly));
     }
-    QDir().mkpath(gTempFolder + "undo-4000000/");
-    QFile f(gTempFolder + "undo-4000000/0001.m_temp");
-    f.open(QIODevice::WriteOnly);
-    f.close();
-    EXPECT_GE(RemoveStaleUndoFolders(), 1);
-    EXPECT_FALSE(QFileInfo::exists(gTempFolder + "undo-4000000"));
-    if (own.startsWith(gTempFolder)) {
-        EXPECT_TRUE(QFileInfo(own).isDir());
-    }
+    EXPECT_GE(RemoveStaleUndoFolders(), 3);
+    for (const QString &folder : stale)
+        EXPECT_FALSE(QFileInfo::exists(folder)) << folder.toStdString();
+    EXPECT_TRUE(QFile::exists(own + "12001.m_temp"));
+    savedRuntime.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", savedRuntime);
     gTempFolder = saved;
 }
 

@@ -798,7 +798,8 @@ TEST_F(DocumentTest, TheCommandAfterAnOpenWaitsForNoHeldWriter) {
     gate->release();
     const QString folder = QFileInfo(doc->UndoStore.SnapshotFileName(1)).absolutePath();
     const QString threadsFiles = QFileInfo(doc->UndoStore.UndoFilePrefix()).fileName() + "bg*";
-    EXPECT_TRUE(doctest::ProcessEventsUntil([&] { return QDir(folder).entryList({threadsFiles}).isEmpty(); }));
+    EXPECT_TRUE(
+        doctest::ProcessEventsUntil([&] { return QDir(folder).entryList({threadsFiles}).isEmpty(); }));
     doc->mnuEditUndo_Click();
     EXPECT_TRUE(pixels(doc->Viewport.DIB) == opened);
 }

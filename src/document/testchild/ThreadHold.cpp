@@ -54,7 +54,8 @@ int main(int argc, char **argv) {
     std::printf("held\n");
     std::fflush(stdout);
     char line[64];
-    for (ssize_t n; (n = ::read(STDIN_FILENO, line, sizeof line)) > 0 && !std::memchr(line, '\n', size_t(n));) {
+    for (ssize_t n;
+         (n = ::read(STDIN_FILENO, line, sizeof line)) > 0 && !std::memchr(line, '\n', size_t(n));) {
     }
     ::ptrace(PTRACE_DETACH, tid, nullptr, nullptr);
     return 0;

@@ -48,7 +48,8 @@ OwnFolders &Folders() {
 
 // fd is the file that stands at path now (not one whose name was removed meanwhile).
 bool StandsAt(int fd, const QByteArray &path) {
-    struct stat held {}, named {};
+    struct stat held {};
+    struct stat named {};
     return ::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
            held.st_ino == named.st_ino;
 }
@@ -105,8 +106,8 @@ int RemoveFoldersOfEndedOwners(const QString &inBase, const QString &inStem) {
             own.push_back(h.path);
     }
     int removed = 0;
-    const QStringList names =
-        QDir(base).entryList({inStem + "*"}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden);
+    const QStringList names = QDir(base).entryList({inStem + "*"}, QDir::Dirs | QDir::NoDotAndDotDot |
+                                                                       QDir::NoSymLinks | QDir::Hidden);
     for (const QString &name : names) {
         const QString path = base + name + '/';
         if (std::find(own.begin(), own.end(), path) != own.end())
