@@ -5,13 +5,13 @@
 #include "core/clsDIB.h"
 #include "platform/sys/ApplicationPost.h"
 #include "platform/sys/FileIO.h"
+#include "platform/sys/OwnFolder.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -28,6 +29,7 @@
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -38,36 +40,6 @@
 namespace {
 
 const QString kFolderStem = QStringLiteral("undo-");
-const QString kLockName = QStringLiteral("instance.lock");
-
-// The instance's folder and the lock that tells other instances it is alive. Removed with its
-// files when the process ends normally.
-struct InstanceFolder {
-    QString path;
-    std::unique_ptr<QLockFile> lock;
-    ~InstanceFolder() {
-        if (path.isEmpty())
-            return;
-        if (!QFileInfo::exists(path + kLockName)) {
-            (void)lock.release(); // the folder went already: nothing left to unlock
-            return;
-        }
-        lock.reset(); // unlocks and removes the lock file
-        QDir(path).removeRecursively();
-    }
-};
-
-InstanceFolder &Instance() {
-    static InstanceFolder folder;
-    return folder;
-}
-
-bool MakePrivateDir(const QString &path) {
-    QDir d;
-    if (!d.mkpath(path))
-        return false;
-    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
 
 // Snapshots of an image without alpha are 24-bit BMP files written and read here straight from and
 // into the 32-bit section's memory (the general bitmap writer and reader pass every pixel through
@@ -273,6 +245,63 @@ bool WriteSnapshot(const QString &path, clsDIB &dib) {
     return true;
 }
 
+// Snapshots in two parts. When the first snapshot of an open is needed before the store's thread has
+// written all of it, the rest is written into a file of its own, at the same offsets, and that file
+// takes the snapshot's name; the first bytes, up to headBytes, stay in the thread's file (which no
+// one may write, rename or remove while the thread is in the middle of a piece) until the thread
+// has let go of it and the store has moved them over. The rest's file holds nothing there till
+// then (a hole, so it is no snapshot of its own), and every reader of a snapshot asks here for the
+// part it lacks. The entry goes before the store removes the rest's file, whose descriptor it keeps
+// open, so that no other file can come to the same number meanwhile.
+struct SplitEntry {
+    dev_t dev;
+    ino_t ino;
+    int headFd;
+    int64_t headBytes;
+};
+std::mutex gSplitsMutex;
+std::vector<SplitEntry> gSplits;
+
+bool FileId(int fd, dev_t &outDev, ino_t &outIno) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    outDev = st.st_dev;
+    outIno = st.st_ino;
+    return true;
+}
+
+// The part that the snapshot file open at fd lacks: the file open at outHeadFd holds its bytes
+// below outHeadBytes. False (a snapshot whole in its file) when it lacks none.
+bool SplitPartOf(int fd, int &outHeadFd, int64_t &outHeadBytes) {
+    dev_t dev{};
+    ino_t ino{};
+    if (!FileId(fd, dev, ino))
+        return false;
+    std::lock_guard<std::mutex> hold(gSplitsMutex);
+    for (const SplitEntry &e : gSplits)
+        if (e.dev == dev && e.ino == ino && e.headBytes > 0) {
+            outHeadFd = e.headFd;
+            outHeadBytes = e.headBytes;
+            return true;
+        }
+    return false;
+}
+
+// Reads exactly inBytes at inAt of a snapshot whose bytes below inHeadBytes are in inHeadFd (none
+// when inHeadBytes is 0) and the others in inFd.
+bool ReadParts(int inFd, int inHeadFd, int64_t inHeadBytes, uint8_t *outTo, int64_t inAt, int64_t inBytes) {
+    if (inAt < inHeadBytes) {
+        const int64_t n = std::min(inBytes, inHeadBytes - inAt);
+        if (!ReadFully(inHeadFd, outTo, inAt, n))
+            return false;
+        outTo += n;
+        inAt += n;
+        inBytes -= n;
+    }
+    return inBytes == 0 || ReadFully(inFd, outTo, inAt, inBytes);
+}
+
 // 1 read, 0 not a snapshot of our own form (the general reader takes it), -1 failed. inDIB is
 // recreated only after the header and the file's length were checked, and kept when it already
 // has the snapshot's size at 32 bits.
@@ -280,8 +309,13 @@ int ReadSnapshot(const QString &path, clsDIB &out) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return -1;
+    const int fd = f.handle();
+    int headFd = -1;
+    int64_t headBytes = 0;
+    if (!SplitPartOf(fd, headFd, headBytes))
+        headBytes = 0;
     uint8_t head[kHead];
-    if (f.read(reinterpret_cast<char *>(head), kHead) != kHead)
+    if (!ReadParts(fd, headFd, headBytes, head, 0, kHead))
         return 0;
     const std::vector<uint8_t> b(head, head + kHead);
     if (b[0] != 'B' || b[1] != 'M' || Get32(b, 14) != 40 || b[28] != 24 || Get32(b, 30) != 0)
@@ -293,7 +327,7 @@ int ReadSnapshot(const QString &path, clsDIB &out) {
     const int64_t stride = (int64_t(w) * 3 + 3) & ~int64_t(3);
     // The rows' bytes in 64 unsigned bits, where the largest header's (about 1.4e19) still fits.
     const uint64_t rowBytes = uint64_t(stride) * uint64_t(h);
-    if (uint64_t(off) + rowBytes > uint64_t(f.size()) || !f.seek(off))
+    if (uint64_t(off) + rowBytes > uint64_t(f.size()))
         return -1;
     const bool reuse = out.DIBhDIB() != 0 && out.DIBWidth() == w && out.DIBHeight() == h &&
                        out.InfoHeader().biBitCount == 32 && out.DIBBitsPtr();
@@ -302,13 +336,12 @@ int ReadSnapshot(const QString &path, clsDIB &out) {
     // File rows [inFirst, inEnd) (bottom-up), read at their own offset through a buffer of a few
     // megabytes. A large image goes in two halves at once: one thread alone does not reach the
     // speed of the memory.
-    const int fd = f.handle();
     const auto readRows = [&](int32_t inFirst, int32_t inEnd) {
         const int32_t rowsPerBlock = int32_t(std::max<int64_t>(1, kBlockBytes / stride));
         std::vector<uint8_t> block(size_t(stride * std::min(rowsPerBlock, inEnd - inFirst)));
         for (int32_t y0 = inFirst; y0 < inEnd; y0 += rowsPerBlock) {
             const int32_t n = std::min(rowsPerBlock, inEnd - y0);
-            if (!ReadFully(fd, block.data(), off + stride * y0, stride * n))
+            if (!ReadParts(fd, headFd, headBytes, block.data(), off + stride * y0, stride * n))
                 return false; // the file shrank while it was read
             for (int32_t i = 0; i < n; ++i)
                 UnpackRow(block.data() + stride * i, RowOf(out, h - 1 - (y0 + i)), w);
@@ -341,46 +374,23 @@ int ReadSnapshot(const QString &path, clsDIB &out) {
 } // namespace
 
 QString UndoInstanceFolder() {
-    InstanceFolder &f = Instance();
-    if (!f.path.isEmpty())
-        return f.path;
     const QString base = ProgramTempFolder();
-    if (base.isEmpty())
-        return base;
-    const QString path = base + kFolderStem + QString::number(QCoreApplication::applicationPid()) + "/";
-    if (!MakePrivateDir(path))
-        return base;
-    auto lock = std::make_unique<QLockFile>(path + kLockName);
-    lock->setStaleLockTime(0); // only a dead owner makes it stale, never its age
-    if (!lock->tryLock(0)) {
-        // A folder of the same process number whose owner still lives: not ours to use.
-        return base;
-    }
-    f.lock = std::move(lock);
-    f.path = path;
-    return path;
+    const QString own = sys::OwnFolder(base, kFolderStem);
+    return own.isEmpty() ? base : own;
 }
 
 int RemoveStaleUndoFolders() {
-    const QString base = ProgramTempFolder();
-    if (base.isEmpty())
-        return 0;
-    const QString own = Instance().path;
-    int removed = 0;
-    const QStringList names = QDir(base).entryList({kFolderStem + "*"}, QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &name : names) {
-        const QString path = base + name + "/";
-        if (path == own)
-            continue;
-        QLockFile probe(path + kLockName);
-        probe.setStaleLockTime(0);
-        // tryLock succeeds on a missing lock or one whose owner is gone (it removes the stale one).
-        if (!probe.tryLock(0))
-            continue;
-        probe.unlock();
-        if (QDir(path).removeRecursively())
-            ++removed;
+    // Besides the program's temporary folder: where earlier versions kept theirs, the private
+    // folder itself and the one in the runtime folder.
+    QStringList bases;
+    for (const QString &base : {ProgramTempFolder(), sys::PrivateTempFolder(), sys::PrivateRuntimeFolder()}) {
+        const QString real = QFileInfo(base).canonicalFilePath();
+        if (!base.isEmpty() && !real.isEmpty() && !bases.contains(real))
+            bases.push_back(real);
     }
+    int removed = 0;
+    for (const QString &base : bases)
+        removed += sys::RemoveFoldersOfEndedOwners(base, kFolderStem);
     return removed;
 }
 
@@ -443,11 +453,13 @@ private:
 // keeps a file to one writer for the whole of each write, so while the thread is in the middle of a
 // piece no other write, rename or removal of the same file can go either. So the window never
 // waits for it: when settle needs the file before the thread is done, it stops the thread's claims
-// and writes the whole file itself, at its own priority, under a name of its own; the thread's file
-// goes once the thread has let go of it. The thread also never gives back the memory nor closes
-// the file (a starved thread inside those would hold the process's memory map or the file from the
-// window): the store does, once the thread has no piece in flight, and joins the thread once it
-// has ended, without waiting for it (until the store's own end).
+// and writes the pieces the thread has not written, at its own priority, into a file of its own
+// (the snapshot in two parts, see SplitEntry), so that the snapshot never takes the room of more
+// than one; once the thread has let go of its file, the store moves the thread's pieces over and
+// the thread's file goes. The thread also never gives back the memory nor closes the file (a
+// starved thread inside those would hold the process's memory map or the file from the window):
+// the store does, once the thread has no piece in flight, and joins the thread once it has ended,
+// without waiting for it (until the store's own end).
 struct clsUndoStore::BackgroundWrite {
     QString path;
     int fd = -1;
@@ -463,13 +475,22 @@ struct clsUndoStore::BackgroundWrite {
     std::atomic<bool> takenOver{false};
     std::atomic<int64_t> nextPiece{0};  // past the last piece once settle has taken the write over
     std::atomic<int64_t> piecesDone{0}; // the thread's pieces whose write has ended
+    std::atomic<int64_t> piecesGood{0}; // of those, the ones written (the first ones: it stops at a failure)
     std::atomic<bool> failed{false};
     int64_t claimed = -1;  // the pieces the thread had claimed when settle took the write over
     bool nameLeft = false; // the file's name was moved into place or removed (the store's side)
+    // The snapshot in two parts (the store's side): the file of the rest, which has the snapshot's
+    // name, open at restFd; the thread's file open for reading at headFd, which holds the bytes
+    // below headBytes. restFd is -1 when the snapshot is whole in one file.
+    int restFd = -1, headFd = -1;
+    int64_t headBytes = 0;
+    dev_t restDev{};
+    ino_t restIno{};
     WriterThread thread;
 
     ~BackgroundWrite() { // the last owner goes once the thread has ended, or waits for it here
         thread.join();
+        dropSplit();
         release();
     }
     void release() {
@@ -480,12 +501,73 @@ struct clsUndoStore::BackgroundWrite {
             ::close(fd);
         fd = -1;
     }
-    // Stops the thread's claims; true when it has written the whole file. Its piece in flight, if
-    // any, is the last it writes.
-    bool takeOver() {
+    bool split() const { return restFd >= 0; }
+    // The parts are told to the readers: the rest's file is open at inRestFd, the thread's file is
+    // opened here for reading (which waits for no write of it). False, with nothing kept, when the
+    // thread's file cannot be opened.
+    bool makeSplit(int inRestFd, int64_t inHeadBytes) {
+        const QByteArray name = QFile::encodeName(path);
+        const int head = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (head < 0 || !FileId(inRestFd, restDev, restIno)) {
+            if (head >= 0)
+                ::close(head);
+            return false;
+        }
+        restFd = inRestFd;
+        headFd = head;
+        headBytes = inHeadBytes;
+        std::lock_guard<std::mutex> hold(gSplitsMutex);
+        gSplits.push_back({restDev, restIno, headFd, headBytes});
+        return true;
+    }
+    bool isRestOf(dev_t inDev, ino_t inIno) const { return split() && restDev == inDev && restIno == inIno; }
+    void setHeadBytes(int64_t inBytes) {
+        headBytes = inBytes;
+        std::lock_guard<std::mutex> hold(gSplitsMutex);
+        for (SplitEntry &e : gSplits)
+            if (e.dev == restDev && e.ino == restIno)
+                e.headBytes = inBytes;
+    }
+    // The readers are no longer told of the parts (the snapshot is whole, or goes); the descriptors
+    // close.
+    void dropSplit() {
+        if (!split())
+            return;
+        {
+            std::lock_guard<std::mutex> hold(gSplitsMutex);
+            std::erase_if(gSplits, [&](const SplitEntry &e) { return e.dev == restDev && e.ino == restIno; });
+        }
+        ::close(headFd);
+        ::close(restFd);
+        headFd = restFd = -1;
+        headBytes = 0;
+    }
+    // Once the thread has let go of its file: its pieces go into the rest's file, from the last one
+    // down, the thread's file cut short after each, so that the two together never take more room
+    // than the snapshot and one piece. The snapshot is then whole in the rest's file. A piece that
+    // cannot be moved (no room for it) leaves the parts as they are then: the readers still read
+    // both.
+    void joinSplit() {
+        if (!split() || !bytes || fd < 0)
+            return;
+        if (::ftruncate(fd, off_t(headBytes)) != 0) // a piece the thread wrote after the takeover
+            return;
+        while (headBytes > 0) {
+            const int64_t at = (headBytes - 1) / kBackgroundPiece * kBackgroundPiece;
+            if (!WriteFully(restFd, bytes + at, at, headBytes - at))
+                return;
+            setHeadBytes(at);
+            if (::ftruncate(fd, off_t(at)) != 0)
+                return;
+        }
+        dropSplit();
+    }
+    // Stops the thread's claims; gives how many of the first pieces it has written (all of them:
+    // the file is complete). Its piece in flight, if any, is the last it writes.
+    int64_t takeOver() {
         takenOver = true;
         claimed = std::min(nextPiece.exchange(pieces), pieces);
-        return claimed == pieces && piecesDone == pieces;
+        return piecesGood;
     }
     // The file and the memory are the store's to close and give back: settle has taken the write
     // over and the thread has no piece in flight.
@@ -500,7 +582,9 @@ struct clsUndoStore::BackgroundWrite {
             const int64_t at = piece * kBackgroundPiece;
             const bool good =
                 (!hook || hook(at)) && WriteFully(fd, bytes + at, at, std::min(kBackgroundPiece, size - at));
-            if (!good)
+            if (good)
+                ++piecesGood;
+            else
                 failed = true;
             ++piecesDone;
             if (!good)
@@ -522,6 +606,7 @@ clsUndoStore::~clsUndoStore() {
     cancelPending();
     for (const std::shared_ptr<BackgroundWrite> &job : m_Retired) {
         job->thread.join(); // a piece in flight at most
+        job->dropSplit();
         if (!job->nameLeft)
             QFile::remove(job->path);
     }
@@ -529,7 +614,7 @@ clsUndoStore::~clsUndoStore() {
     if (m_Prefix.isEmpty())
         return;
     for (int32_t n = 1; n <= 11; ++n)
-        QFile::remove(SnapshotFileName(n));
+        RemoveSnapshotFile(SnapshotFileName(n));
     QFile::remove(PendingFileName());
     QFile::remove(TakeOverFileName());
 }
@@ -543,18 +628,26 @@ QString clsUndoStore::SnapshotFileName(int32_t inNumber) const {
     return m_Prefix + QStringLiteral("%1").arg(inNumber, 3, 10, QLatin1Char('0')) + m_Ext;
 }
 
+void clsUndoStore::RemoveSnapshotFile(const QString &inFile) {
+    const QByteArray name = QFile::encodeName(inFile);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0)
+        return;
+    for (const std::shared_ptr<BackgroundWrite> &job : m_Retired)
+        if (job->isRestOf(st.st_dev, st.st_ino))
+            job->dropSplit();
+    ::unlink(name.constData());
+}
+
 void clsUndoStore::DeleteFrom(int32_t inFirst, int32_t inLast) {
-    for (int32_t n = inFirst; n <= inLast; ++n) {
-        const QString f = SnapshotFileName(n);
-        if (QFile::exists(f))
-            QFile::remove(f);
-    }
+    for (int32_t n = inFirst; n <= inLast; ++n)
+        RemoveSnapshotFile(SnapshotFileName(n));
 }
 
 void clsUndoStore::DeleteUndoFiles() {
     cancelPending();
     for (int32_t n = 1; n <= 11; ++n) {
-        QFile::remove(SnapshotFileName(n));
+        RemoveSnapshotFile(SnapshotFileName(n));
         Yield();
     }
 }
@@ -578,7 +671,6 @@ bool clsUndoStore::prepareRedoFrom(const QString &inWritten, clsDIB &inDIB) {
         return false;
     }
     return push([&](const QString &inTo) {
-        QFile::remove(inTo);
         if (QFile::rename(inWritten, inTo))
             return true;
         QFile::remove(inWritten);
@@ -659,39 +751,47 @@ void clsUndoStore::settle() {
         return;
     const std::shared_ptr<BackgroundWrite> job = std::move(m_Pending);
     const int16_t target = m_UndoIndex;
-    QString file; // the file that holds the snapshot, once it is complete
+    QString file; // the file that holds the snapshot (or its rest), once it is complete
     bool ok = false;
-    if (job->takeOver()) { // the thread has written every piece
+    const int64_t written = job->takeOver();
+    if (written == job->pieces) { // the thread has written every piece
         ok = ::close(job->fd) == 0 && !job->failed;
         job->fd = -1;
         job->release();
         job->nameLeft = true; // moved into place or removed below
         file = job->path;
-    } else if (!job->failed) {
+    } else {
         // The thread is still writing, most likely in the middle of a piece, during which the
-        // system lets nobody else write, rename or remove its file: the whole file is written here
-        // under a name of its own, and the thread's file goes once it has let go of it.
+        // system lets nobody else write, rename or remove its file (or its write has failed): the
+        // pieces it has not written are written here, at their places, into a file of its own, and
+        // its file keeps the first ones until it has let go of it (see joinSplit).
         file = TakeOverFileName();
         const QByteArray name = QFile::encodeName(file);
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         ok = fd >= 0;
-        for (int64_t at = 0; ok && at < job->size; at += kBackgroundPiece)
+        for (int64_t at = written * kBackgroundPiece; ok && at < job->size; at += kBackgroundPiece)
             ok = (!job->hook || job->hook(at)) &&
                  WriteFully(fd, job->bytes + at, at, std::min(kBackgroundPiece, job->size - at));
-        if (fd >= 0 && ::close(fd) != 0)
+        if (ok && written > 0) {
+            ok = job->makeSplit(fd, written * kBackgroundPiece); // the descriptor is the split's now
+            if (!ok)
+                ::close(fd);
+        } else if (fd >= 0 && ::close(fd) != 0) {
             ok = false;
+        }
     }
     if (backgroundFileDoneHook)
         backgroundFileDoneHook();
     m_Retired.push_back(job);
-    reapRetired();
     if (ok) {
+        RemoveSnapshotFile(SnapshotFileName(target)); // a redo step's file at the name
         const QByteArray from = QFile::encodeName(file), to = QFile::encodeName(SnapshotFileName(target));
         ok = std::rename(from.constData(), to.constData()) == 0;
     }
+    if (!ok && !file.isEmpty())
+        RemoveSnapshotFile(file);
+    reapRetired();
     if (!ok) {
-        if (!file.isEmpty())
-            QFile::remove(file);
         m_UndoIndex = job->oldIndex;
         m_RedoTop = job->oldRedoTop;
         ReportFailureOnce();
@@ -710,13 +810,14 @@ void clsUndoStore::backgroundNotice(uint64_t inSerial) {
 
 void clsUndoStore::reapRetired() {
     std::erase_if(m_Retired, [](const std::shared_ptr<BackgroundWrite> &job) {
-        if (job->threadLetGo()) {
+        if (job->threadLetGo() && !job->nameLeft) {
+            job->joinSplit();
             job->release();
-            if (!job->nameLeft)
-                QFile::remove(job->path);
+            QFile::remove(job->path); // the split's reader keeps what it still needs of it open
             job->nameLeft = true;
         }
-        return job->nameLeft && job->thread.tryJoin();
+        const bool ended = job->thread.tryJoin();
+        return job->nameLeft && ended && !job->split();
     });
 }
 
@@ -752,7 +853,7 @@ bool clsUndoStore::push(const std::function<bool(const QString &)> &inWrite) {
         // All ten steps in use: the oldest step goes, 001 (the base of Undo All) stays.
         for (int32_t n = 2; n <= 11; ++n) {
             const QString f = SnapshotFileName(n);
-            QFile::remove(f);
+            RemoveSnapshotFile(f);
             if (n <= 10) {
                 const QString next = SnapshotFileName(n + 1);
                 if (QFile::exists(next))
@@ -762,6 +863,8 @@ bool clsUndoStore::push(const std::function<bool(const QString &)> &inWrite) {
         }
         m_UndoIndex = 10;
     }
+    // A redo step's file at the name goes first (a file of two parts among them).
+    RemoveSnapshotFile(SnapshotFileName(m_UndoIndex + 1));
     const bool written = inWrite(SnapshotFileName(m_UndoIndex + 1));
     Yield();
     if (!written) {

@@ -4,10 +4,10 @@
 // owns one store; the store owns the files and the counters, never the image: the window hands it
 // the image to write and the bitmap to restore into.
 //
-// Each running instance keeps its snapshot files in a folder of its own inside the private
-// temporary folder (UndoInstanceFolder), so that a second instance, whose documents may reuse the
-// same slot numbers, never touches the first one's files. The folder goes when the program ends;
-// folders left by instances that died are removed by the next start (RemoveStaleUndoFolders).
+// Each running instance keeps its snapshot files in a folder of its own inside the program's
+// temporary folder, on the disk (UndoInstanceFolder), so that a second instance, whose documents may
+// reuse the same slot numbers, never touches the first one's files. The folder goes when the program
+// ends; folders left by instances that died are removed by the next start (RemoveStaleUndoFolders).
 #include <QString>
 
 #include <condition_variable>
@@ -21,11 +21,13 @@
 
 class clsDIB;
 
-// This instance's folder of snapshot files, made on first use (mode 0700) and held for the
-// process's life; ends with "/". Falls back to the private temporary folder itself when the
-// folder cannot be made.
+// This instance's folder of snapshot files inside the program's temporary folder (ProgramTempFolder),
+// made at the first use there (mode 0700, sys::OwnFolder) and held for the process's life; ends with
+// "/". Falls back to the temporary folder itself when the folder cannot be made.
 QString UndoInstanceFolder();
-// Removes the snapshot folders of instances that no longer run; returns how many went.
+// Removes the snapshot folders of instances that no longer run, in the program's temporary folder
+// and where earlier versions kept them (the private folder itself, the one in the runtime folder);
+// a running instance's stay. Returns how many went.
 int RemoveStaleUndoFolders();
 
 // The message shown (once) when a snapshot cannot be written.
@@ -71,9 +73,12 @@ public:
     // background write cannot be started.
     bool prepareRedoInBackground(clsDIB &inDIB);
     // Completes a background write and takes its outcome; nothing when none is pending. The store's
-    // thread is never waited for: when it has not written the whole file yet, the file is written
-    // here, on the caller's thread. Also run by the event loop as soon as the thread has written the
-    // whole file.
+    // thread is never waited for: when it has not written the whole file yet, the pieces it has not
+    // written are written here, on the caller's thread, into a file of their own that takes the
+    // snapshot's name, and the snapshot is read from the two until the thread has let go of its
+    // file and its pieces have been moved over (at its notice or a later call of the store); the two
+    // never take more room than one snapshot and a piece. Also run by the event loop as soon as the
+    // thread has written the whole file.
     void settle();
     bool writePending() const { return m_Pending != nullptr; }
     // A seam for tests: called before each piece of a background write with the piece's offset in
@@ -133,7 +138,9 @@ private:
     // any more, and joins the threads that have ended; never waits.
     void reapRetired();
     void DeleteFrom(int32_t inFirst, int32_t inLast);
-    // Where settle writes the file of a background write whose thread is still writing.
+    // Removes a snapshot file, whichever of its parts the store holds with it.
+    void RemoveSnapshotFile(const QString &inFile);
+    // Where settle writes the rest of a background write whose thread is still writing.
     QString TakeOverFileName() const;
     bool push(const std::function<bool(const QString &)> &inWrite);
 

@@ -20,13 +20,18 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <jpeglib.h>
 #include <png.h>
+#include <thread>
 #include <vector>
+
+#include <pthread.h>
+#include <sched.h>
 
 namespace {
 
@@ -142,6 +147,54 @@ void BM_UndoFirstCommandAfterOpen(benchmark::State &state) {
         state.SkipWithError("the two snapshots were not both written");
 }
 BENCHMARK(BM_UndoFirstCommandAfterOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same first command on one core shared with two busy loops at the program's own priority, where
+// the store's thread, which has the least of the processor's time, makes almost no progress: the
+// command takes its share of the core (three to four times BM_UndoFirstCommandAfterOpen, which
+// bench/undo-first-command-busy.sh prints as the ratio), never a wait for the starved thread.
+void BM_UndoFirstCommandAfterOpenBesideBusyLoops(benchmark::State &state) {
+    cpu_set_t saved;
+    CPU_ZERO(&saved);
+    if (::pthread_getaffinity_np(::pthread_self(), sizeof saved, &saved) != 0)
+        return state.SkipWithError("the threads' cores cannot be read");
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(::sched_getcpu(), &one);
+    if (::pthread_setaffinity_np(::pthread_self(), sizeof one, &one) != 0)
+        return state.SkipWithError("the thread cannot be held to one core");
+    // Started from here, the loops and the store's thread keep to the same core.
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> loops;
+    for (int i = 0; i < 2; ++i)
+        loops.emplace_back([&stop] {
+            while (!stop.load(std::memory_order_relaxed)) {
+            }
+        });
+    {
+        clsUndoStore store;
+        store.SetFileNames("5", Folder());
+        Image4000();
+        bool started = true;
+        for (auto _ : state) {
+            state.PauseTiming();
+            store.ResetUndoHistory();
+            state.ResumeTiming();
+            started = store.prepareRedoInBackground(Image4000()) && store.writePending();
+            benchmark::DoNotOptimize(store.prepareRedo(Image4000()));
+            if (!started)
+                break;
+        }
+        if (!started)
+            state.SkipWithError("the write did not go to the background");
+        else if (store.UndoIndex() != 2)
+            state.SkipWithError("the two snapshots were not both written");
+    }
+    stop = true;
+    for (std::thread &t : loops)
+        t.join();
+    ::pthread_setaffinity_np(::pthread_self(), sizeof saved, &saved);
+}
+BENCHMARK(BM_UndoFirstCommandAfterOpenBesideBusyLoops)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlainWrite(benchmark::State &state) {
     std::vector<uint8_t> bytes(size_t(SnapshotBytes()), 7);

@@ -3,7 +3,9 @@
 #include "document/frmQuillora_Undo.h"
 
 #include "core/basGlobals.h"
+#include "document/UndoWriterGate_testkit.h"
 #include "document/document_testkit.h"
+#include "platform/sys/FileIO.h"
 #include "platform/ui/dialogs/MsgBox.h"
 
 #include <QCoreApplication>
@@ -550,98 +552,165 @@ TEST_F(UndoStoreTest, AClosedDocumentsWriteStopsAfterThePieceInFlightWithoutAWai
     EXPECT_TRUE(reports.empty());
 }
 
-// A command that comes while the store's thread, which has the least of the processor's time, makes
-// no progress at all (held in the middle of a piece): settle never waits for it, but completes the
-// file on its own thread without touching the thread's file; the thread is let go only once the
-// file is complete, and is joined by the store's end. The file is the one prepareRedo writes and
-// the image restores from it; the thread held at its first piece or a later one, its held piece
-// failing once let go (too late to matter), or done before settle comes (then its file is taken as
-// it is).
-TEST_F(UndoStoreTest, SettleNeverWaitsForTheWritingThread) {
+// The pixels of an image, top row first.
+std::vector<int32_t> PixelsOf(const clsDIB &d) {
+    std::vector<int32_t> v;
+    for (int y = 0; y < d.DIBHeight(); ++y)
+        for (int x = 0; x < d.DIBWidth(); ++x)
+            v.push_back(Get(d, x, y));
+    return v;
+}
+
+std::vector<int32_t> PixelsOfFile(const QString &inFile) {
     clsDIB d;
-    Make(d, 1501, 1863, [](int x, int y) { return Colour(x * 5 + y * 3); }); // 8.4 MB of file
+    return clsUndoStore::RestoreUndoSnapshot(inFile, d) ? PixelsOf(d) : std::vector<int32_t>{};
+}
+
+// A command that comes while the store's thread, which has the least of the processor's time, makes
+// no progress at all (held before one of its pieces): settle never waits for it. It writes the
+// pieces the thread has not written into a file of its own, which takes the snapshot's name, so that
+// the open's snapshot and the command's own never take more room than two snapshots; the snapshot
+// reads back whole from the two parts (its rest alone is no snapshot), for Undo too, while the
+// thread is still held. Once let go, the thread writes no further piece, its pieces are moved over
+// and its file goes: the snapshot is then the file prepareRedo writes. The thread held at its first
+// piece (nothing written: settle writes it all), a middle one or its last, its held piece failing
+// once let go (too late to matter), or done before settle comes (its file is taken as it is).
+TEST_F(UndoStoreTest, ACommandWhileTheWriterIsHeldWaitsForNothingAndTakesTheRoomOfItsSnapshots) {
+    clsDIB d, next;
+    Make(d, 1501, 1863, [](int x, int y) { return Colour(x * 5 + y * 3); }); // 8.4 MB: nine pieces
+    Make(next, 1501, 1863, [](int x, int y) { return Colour(x + y * 7); });
     clsUndoStore direct;
-    direct.SetFileNames("d", folder);
+    direct.SetFileNames("d", folder + "direct/");
+    QDir().mkpath(folder + "direct");
     ASSERT_TRUE(direct.prepareRedo(d));
     const QByteArray expected = ReadFile(direct.SnapshotFileName(1));
-    const std::thread::id window = std::this_thread::get_id();
+    const int64_t snapshot = expected.size();
+    const std::vector<int32_t> opened = PixelsOf(d), changed = PixelsOf(next);
+    constexpr int64_t kPiece = int64_t(1) << 20;
     struct Case {
-        size_t holdAt;  // the thread's piece (counted from 1) at which it is held; 0: never held
+        size_t holdAt;  // the thread's piece (counted from 1) before which it is held; 0: never held
         bool heldFails; // that piece's write fails once let go
     };
-    for (const Case c : {Case{1, false}, Case{3, false}, Case{1, true}, Case{0, false}}) {
+    for (const Case c : {Case{1, false}, Case{4, false}, Case{9, false}, Case{6, true}, Case{0, false}}) {
         SCOPED_TRACE(testing::Message() << "held at piece " << c.holdAt << (c.heldFails ? ", failing" : ""));
-        std::mutex m;
-        std::condition_variable cv;
-        bool reached = false, fileDone = false, heldAtFileDone = false, threadsFileKept = false;
-        std::vector<int64_t> threadPieces, windowPieces;
-        const auto copies = std::make_shared<int>(0); // one for each copy of the hook
+        const auto gate = WriterGate::Make(c.holdAt, c.heldFails);
+        const auto threadsFile = [&] { return QDir(folder).entryList({"13bg*.m_temp"}); };
         {
             clsUndoStore own;
+            GateReleaser releaser(gate);
             own.SetFileNames("13", folder);
             own.reportFailure = [this](const QString &t) { reports.push_back(t); };
-            own.backgroundWriteHook = [&, copies](int64_t at) {
-                std::unique_lock<std::mutex> lock(m);
-                (std::this_thread::get_id() == window ? windowPieces : threadPieces).push_back(at);
-                if (std::this_thread::get_id() == window || threadPieces.size() != c.holdAt)
-                    return true;
-                reached = true;
-                cv.notify_all();
-                cv.wait(lock, [&] { return fileDone; });
-                return !c.heldFails;
-            };
-            own.backgroundNoticeHook = [&] {
-                std::lock_guard<std::mutex> lock(m);
-                reached = true;
-                cv.notify_all();
-            };
-            own.backgroundFileDoneHook = [&] {
-                std::lock_guard<std::mutex> lock(m);
-                heldAtFileDone = reached && c.holdAt > 0;
-                threadsFileKept = QDir(folder).entryList({"13bg*.m_temp"}).size() == 1;
-                fileDone = true;
-                cv.notify_all();
-            };
+            gate->attach(own);
+            int64_t most = 0;
+            gate->onWindowPiece = [&] { most = std::max(most, RoomTaken(folder)); };
             ASSERT_TRUE(own.prepareRedoInBackground(d));
-            {
-                std::unique_lock<std::mutex> lock(m);
-                cv.wait(lock, [&] { return reached; });
-            }
+            gate->waitHeld();
             own.settle();
             EXPECT_FALSE(own.writePending());
             EXPECT_EQ(own.UndoIndex(), 1);
-            EXPECT_TRUE(reports.empty());
-            EXPECT_TRUE(ReadFile(own.SnapshotFileName(1)) == expected);
-            clsDIB back;
-            ASSERT_TRUE(clsUndoStore::RestoreUndoSnapshot(own.SnapshotFileName(1), back));
-            ASSERT_EQ(back.DIBWidth(), d.DIBWidth());
-            ASSERT_EQ(back.DIBHeight(), d.DIBHeight());
-            for (int y = 0; y < d.DIBHeight(); ++y)
-                for (int x = 0; x < d.DIBWidth(); ++x)
-                    ASSERT_EQ(Get(back, x, y), Get(d, x, y)) << x << ", " << y;
-            std::lock_guard<std::mutex> lock(m);
-            if (c.holdAt > 0) {
-                // The file was complete while the thread still held its piece, written here from
-                // its start to its end; the thread's own file, which the system keeps to it while it
-                // writes, was left alone until then.
-                EXPECT_TRUE(heldAtFileDone);
-                EXPECT_TRUE(threadsFileKept);
-                ASSERT_EQ(threadPieces.size(), c.holdAt);
-                ASSERT_GE(windowPieces.size(), 3u);
-                for (size_t i = 0; i < windowPieces.size(); ++i)
-                    EXPECT_EQ(windowPieces[i], int64_t(i) * windowPieces[1]) << "piece " << i;
-                EXPECT_LT(windowPieces.back(), expected.size());
-                EXPECT_GE(windowPieces.back() + windowPieces[1], expected.size());
-            } else {
-                EXPECT_TRUE(windowPieces.empty()); // the thread's own file, moved into place
-                EXPECT_EQ(QDir(folder).entryList({"13*.m_temp"}), QStringList{"13001.m_temp"});
-                EXPECT_GE(threadPieces.size(), 3u);
+            EXPECT_TRUE(PixelsOfFile(own.SnapshotFileName(1)) == opened);
+            if (c.holdAt > 1) {
+                // The pieces the thread has not written, from its held one to the end; its file keeps
+                // the others till it lets go. The rest alone reads as no snapshot.
+                const std::vector<int64_t> window = gate->windowPieces();
+                ASSERT_EQ(window.size(), 9 - (c.holdAt - 1));
+                for (size_t i = 0; i < window.size(); ++i)
+                    EXPECT_EQ(window[i], int64_t(c.holdAt - 1 + i) * kPiece) << "piece " << i;
+                EXPECT_EQ(threadsFile().size(), 1);
+                ASSERT_TRUE(QFile::copy(own.SnapshotFileName(1), folder + "alone.bmp"));
+                clsDIB alone;
+                EXPECT_FALSE(clsUndoStore::RestoreUndoSnapshot(folder + "alone.bmp", alone));
+                QFile::remove(folder + "alone.bmp");
             }
+            ASSERT_TRUE(own.prepareRedo(next)); // the command's own step
+            most = std::max(most, RoomTaken(folder));
+            EXPECT_LE(most, 2 * snapshot + 64 * 1024) << "the files took more room than two snapshots";
+            QString file;
+            ASSERT_TRUE(own.StepBack(file));
+            EXPECT_TRUE(PixelsOfFile(file) == opened);
+            EXPECT_TRUE(reports.empty());
+            if (c.holdAt > 0) {
+                EXPECT_EQ(gate->threadPieces().size(), c.holdAt) << "the thread is still held";
+            }
+
+            gate->release();
+            EXPECT_TRUE(ProcessEventsUntil([&] { return threadsFile().isEmpty(); }));
+            EXPECT_TRUE(ReadFile(own.SnapshotFileName(1)) == expected);
+            EXPECT_TRUE(PixelsOfFile(own.SnapshotFileName(1)) == opened);
+            ASSERT_TRUE(own.StepForward(file));
+            EXPECT_TRUE(PixelsOfFile(file) == changed);
+            EXPECT_LE(RoomTaken(folder), 2 * snapshot + 64 * 1024);
+            if (c.holdAt > 0) {
+                EXPECT_EQ(gate->threadPieces().size(), c.holdAt) << "a piece was written after the takeover";
+            } else {
+                EXPECT_TRUE(gate->windowPieces().empty()); // the thread's own file, moved into place
+            }
+            EXPECT_TRUE(reports.empty());
         }
-        // The thread was joined and the write went with the store, the thread's file too.
-        EXPECT_EQ(copies.use_count(), 1);
         EXPECT_TRUE(QDir(folder).entryList({"13*.m_temp"}).isEmpty());
     }
+}
+
+// A snapshot in two parts is a snapshot as any other while the thread is held: it moves down when
+// the oldest step rotates out, goes with a reset, and is replaced, not mixed, by a new change made
+// after an Undo to the step before it. Once let go, the thread's file goes, and what the store kept
+// is whole.
+TEST_F(UndoStoreTest, ASnapshotInTwoPartsMovesAndGoesAsAnyOther) {
+    clsDIB big;
+    Make(big, 1501, 1863, [](int x, int y) { return Colour(x * 3 + y); });
+    const std::vector<int32_t> bigPixels = PixelsOf(big);
+    const auto threadsFile = [&] { return QDir(folder).entryList({"12bg*.m_temp"}); };
+    {
+        SCOPED_TRACE("rotated");
+        const auto gate = WriterGate::Make(4);
+        GateReleaser releaser(gate);
+        gate->attach(store);
+        ASSERT_TRUE(Push(1));
+        ASSERT_TRUE(Push(2));
+        ASSERT_TRUE(store.prepareRedoInBackground(big));
+        gate->waitHeld();
+        for (int n = 4; n <= 12; ++n) // the twelfth rotates 002 out: 003, the two parts, becomes 002
+            ASSERT_TRUE(Push(n));
+        EXPECT_EQ(store.UndoIndex(), 11);
+        EXPECT_TRUE(PixelsOfFile(store.SnapshotFileName(2)) == bigPixels);
+        EXPECT_EQ(ColourOfFile(3), Colour(4));
+        gate->release();
+        EXPECT_TRUE(ProcessEventsUntil([&] { return threadsFile().isEmpty(); }));
+        EXPECT_TRUE(PixelsOfFile(store.SnapshotFileName(2)) == bigPixels);
+    }
+    {
+        SCOPED_TRACE("reset");
+        store.ResetUndoHistory();
+        const auto gate = WriterGate::Make(4);
+        GateReleaser releaser(gate);
+        gate->attach(store);
+        ASSERT_TRUE(store.prepareRedoInBackground(big));
+        gate->waitHeld();
+        store.settle();
+        store.ResetUndoHistory();
+        EXPECT_EQ(QDir(folder).entryList({"12*.m_temp"}), threadsFile()); // the held file only
+        gate->release();
+        EXPECT_TRUE(ProcessEventsUntil([&] { return QDir(folder).entryList({"12*.m_temp"}).isEmpty(); }));
+    }
+    {
+        SCOPED_TRACE("replaced after an undo");
+        const auto gate = WriterGate::Make(4);
+        GateReleaser releaser(gate);
+        gate->attach(store);
+        ASSERT_TRUE(Push(1));
+        ASSERT_TRUE(store.prepareRedoInBackground(big));
+        gate->waitHeld();
+        QString file;
+        ASSERT_TRUE(store.StepBack(file)); // settles: 002 in two parts, the redo step
+        ASSERT_TRUE(Push(3));
+        EXPECT_EQ(ColourOfFile(2), Colour(3));
+        EXPECT_FALSE(store.StepForward(file));
+        gate->release();
+        EXPECT_TRUE(ProcessEventsUntil([&] { return threadsFile().isEmpty(); }));
+        EXPECT_EQ(ColourOfFile(2), Colour(3));
+        EXPECT_EQ(ColourOfFile(1), Colour(1));
+    }
+    EXPECT_TRUE(reports.empty());
 }
 
 // The program's end while the store's background write is held at the point of its notice to the
@@ -671,25 +740,32 @@ TEST_F(UndoStoreTest, ResetDeletesEveryFile) {
     EXPECT_TRUE(QDir(folder).entryList({"*.m_temp"}).isEmpty());
 }
 
+// The instance's snapshot folder is private and stays; the folders of instances that died go, in
+// the program's temporary folder and where earlier versions kept theirs: the private folder in the
+// cache and the one in the runtime folder (memory that a desktop cannot swap out).
 TEST(UndoInstanceFolder, IsPrivateAndStaleFoldersOfDeadInstancesGo) {
-    QTemporaryDir tmp;
+    QTemporaryDir tmp, runtime;
+    ASSERT_TRUE(tmp.isValid() && runtime.isValid());
     const QString saved = gTempFolder;
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
     gTempFolder = tmp.path() + "/";
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     const QString own = UndoInstanceFolder();
-    // The instance folder is made once per process; a test run may have made it under another folder.
-    if (own.startsWith(gTempFolder)) {
-        EXPECT_TRUE(QFileInfo(own).isDir());
-        EXPECT_EQ(QFileInfo(own).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    EXPECT_TRUE(own.startsWith(gTempFolder)) << own.toStdString();
+    EXPECT_TRUE(QFileInfo(own).isDir());
+    EXPECT_EQ(QFileInfo(own).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    ASSERT_TRUE(QFile(own + "12001.m_temp").open(QIODevice::WriteOnly));
+    const QStringList stale = {gTempFolder + "undo-4000000/", sys::PrivateTempFolder() + "undo-4000001/",
+                               sys::PrivateRuntimeFolder() + "undo-4000002/"};
+    for (const QString &folder : stale) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile(folder + "0001.m_temp").open(QIODevice::WriteOnly));
     }
-    QDir().mkpath(gTempFolder + "undo-4000000/");
-    QFile f(gTempFolder + "undo-4000000/0001.m_temp");
-    f.open(QIODevice::WriteOnly);
-    f.close();
-    EXPECT_GE(RemoveStaleUndoFolders(), 1);
-    EXPECT_FALSE(QFileInfo::exists(gTempFolder + "undo-4000000"));
-    if (own.startsWith(gTempFolder)) {
-        EXPECT_TRUE(QFileInfo(own).isDir());
-    }
+    EXPECT_GE(RemoveStaleUndoFolders(), 3);
+    for (const QString &folder : stale)
+        EXPECT_FALSE(QFileInfo::exists(folder)) << folder.toStdString();
+    EXPECT_TRUE(QFile::exists(own + "12001.m_temp"));
+    savedRuntime.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", savedRuntime);
     gTempFolder = saved;
 }
 

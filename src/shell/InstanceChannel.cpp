@@ -123,7 +123,7 @@ void InstanceChannel::setEndpointFolder(const QString &folder) {
 }
 
 QString InstanceChannel::EndpointPath() {
-    QString folder = folderOverride().isEmpty() ? sys::PrivateTempFolder() : folderOverride();
+    QString folder = folderOverride().isEmpty() ? sys::PrivateRuntimeFolder() : folderOverride();
     if (folder.isEmpty())
         return QString();
     if (!folder.endsWith(QLatin1Char('/')))

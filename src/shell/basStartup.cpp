@@ -12,9 +12,11 @@
 #include "core/basGDIProc.h"
 #include "core/basGlobals.h"
 #include "core/basQvMainPro.h"
+#include "document/frmQuillora_Undo.h"
 #include "platform/sys/EventPump.h"
 #include "platform/sys/FileIO.h"
 #include "platform/sys/Numbers.h"
+#include "platform/sys/OwnFolder.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/DoEvents.h"
@@ -347,7 +349,18 @@ StartupResult Main() {
             EndProgram();
         }
         step = 6;
-        gTempFolder = sys::PrivateTempFolder();
+        // The temporary files, as large as pictures (undo snapshots, hand-over images, a GIF's frames),
+        // go to a folder of this instance's own in the private folder on the disk; what instances that
+        // died left there goes now (and the undo folders of earlier versions, also those they left in
+        // the runtime folder), never what a running instance keeps.
+        {
+            const QString privateFolder = sys::PrivateTempFolder();
+            sys::RemoveFoldersOfEndedOwners(privateFolder, QStringLiteral("instance-"));
+            gTempFolder = sys::OwnFolder(privateFolder, QStringLiteral("instance-"));
+            if (gTempFolder.isEmpty())
+                gTempFolder = privateFolder;
+            RemoveStaleUndoFolders();
+        }
         if (gTempFolder.isEmpty())
             gTempFolder = gDataFolder;
         if (!gTempFolder.isEmpty())

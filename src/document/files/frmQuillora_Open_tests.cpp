@@ -1,5 +1,6 @@
 // The open dispatcher: every route with a fixture file, the size limits, the messages, the record.
 #include "core/ProgramText.h"
+#include "document/UndoWriterGate_testkit.h"
 #include "document/document_testkit.h"
 #include "document/frmQuillora_testkit.h"
 
@@ -758,6 +759,49 @@ TEST_F(DocumentTest, TheFirstSnapshotHoldsTheOpenedImage) {
     EXPECT_EQ(doc->UndoPosition(), 1);
     EXPECT_TRUE(bytesOf(doc->UndoFileName(1)) == before);
     EXPECT_FALSE(QFile::exists(doc->UndoStore.PendingFileName()));
+}
+
+// The command right after an open, while the open's snapshot is still being written by the store's
+// thread, which is held in the middle of it (as the thread of the least priority is held beside busy
+// programs): Brighten returns, and its Undo brings back the opened picture and Redo the brightened
+// one, all while the thread is still held; once let go, Undo brings the opened picture back again.
+TEST_F(DocumentTest, TheCommandAfterAnOpenWaitsForNoHeldWriter) {
+    frmQuillora *doc = Blank();
+    const QString jpeg = saveImage(QStringLiteral("held.jpg"), doctest::Picture(2000, 1500), "JPG");
+    const auto pixels = [](clsDIB &d) {
+        std::vector<uint32_t> v;
+        for (int y = 0; y < d.DIBHeight(); ++y)
+            for (int x = 0; x < d.DIBWidth(); ++x)
+                v.push_back(PixelAt(d, x, y));
+        return v;
+    };
+    const auto gate = doctest::WriterGate::Make(2); // before its second piece: the first one written
+    doctest::GateReleaser releaser(gate);
+    gate->attach(doc->UndoStore);
+    ASSERT_TRUE(doc->LoadOpenFile(jpeg, 2, false));
+    ASSERT_TRUE(doc->UndoStore.writePending());
+    gate->waitHeld();
+    const std::vector<uint32_t> opened = pixels(doc->Viewport.DIB);
+    doc->mnuEffectsBrightenSub_Click(0);
+    EXPECT_EQ(doc->UndoPosition(), 2);
+    const std::vector<uint32_t> brightened = pixels(doc->Viewport.DIB);
+    EXPECT_FALSE(brightened == opened);
+    doc->mnuEditUndo_Click();
+    EXPECT_EQ(doc->UndoPosition(), 1);
+    EXPECT_TRUE(pixels(doc->Viewport.DIB) == opened);
+    doc->mnuEditRedo_Click();
+    EXPECT_EQ(doc->UndoPosition(), 2);
+    EXPECT_TRUE(pixels(doc->Viewport.DIB) == brightened);
+    EXPECT_EQ(gate->threadPieces().size(), 2u) << "the writer was let go before the end of the test";
+    EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
+
+    gate->release();
+    const QString folder = QFileInfo(doc->UndoStore.SnapshotFileName(1)).absolutePath();
+    const QString threadsFiles = QFileInfo(doc->UndoStore.UndoFilePrefix()).fileName() + "bg*";
+    EXPECT_TRUE(
+        doctest::ProcessEventsUntil([&] { return QDir(folder).entryList({threadsFiles}).isEmpty(); }));
+    doc->mnuEditUndo_Click();
+    EXPECT_TRUE(pixels(doc->Viewport.DIB) == opened);
 }
 
 // The first snapshot's file goes to the disk after the open has shown the picture. A change made

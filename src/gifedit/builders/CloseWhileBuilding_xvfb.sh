@@ -39,8 +39,11 @@ for i in $(seq 1 99); do
 done
 printf '[Last Folder]\r\nGIFaniBuildLactFolder=%s\r\n' "$frames" >"$HOME/.local/share/Brackwell/Quillora.ini"
 assembled="$work/assembled.gif"
-# The program's private temporary folder, where the work keeps its scratch files.
-scratch="$XDG_RUNTIME_DIR/quillora-$(id -u)"
+# The program's private temporary folder in the cache folder, whose folder of the running instance
+# (instance-*) holds the work's scratch files.
+private="$HOME/.cache/quillora-$(id -u)"
+# The scratch file NAME of the running instance, when it is there.
+_scratch() { local f; for f in "$private"/instance-*/"$1"; do [ -e "$f" ] && echo "$f" && return 0; done; return 1; }
 
 # Picks the entry TEXT of the drop-down list whose middle is X Y.
 pick_entry() {
@@ -55,10 +58,11 @@ pick_entry() {
 # goes without a message, and the scratch file is gone.
 _no_scratch() { [ ! -e "$1" ]; }
 close_while_working() {
-    wait_until test -e "$scratch/$2" || fail "$3: the work did not start"
+    local file
+    file=$(wait_until _scratch "$2") || fail "$3: the work did not start"
     wm_close "$1"
     wait_window_gone "$1" || fail "$3: the window stays open after Alt+F4 during the work"
-    wait_until _no_scratch "$scratch/$2" || fail "$3: the scratch file $2 was left behind"
+    wait_until _no_scratch "$file" || fail "$3: the scratch file $2 was left behind"
 }
 
 "$program" >"$work/app.out" 2>"$app_err" &

@@ -356,16 +356,13 @@ QString SaveFailedMessage(const QString &inMessage, const QString &path) {
     return text + QDir::toNativeSeparators(path) + QStringLiteral(": ") + SaveFailedReason(path);
 }
 
-QString PrivateTempFolder() {
-    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (base.isEmpty() || !QFileInfo(base).isDir()) {
-        base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-        if (base.isEmpty())
-            base = QDir::homePath() + "/.cache";
-    }
-    const QString dir = QDir(base).filePath("quillora-" + QString::number(::getuid()));
+namespace {
+
+// Our own folder "quillora-UID" inside inBase, mode 0700; empty when it cannot be had.
+QString PrivateFolderIn(const QString &inBase) {
+    const QString dir = QDir(inBase).filePath("quillora-" + QString::number(::getuid()));
     const QByteArray native = QFile::encodeName(dir);
-    QDir().mkpath(base);
+    QDir().mkpath(inBase);
     ::mkdir(native.constData(), 0700);
     struct stat st {};
     if (::lstat(native.constData(), &st) != 0)
@@ -376,6 +373,22 @@ QString PrivateTempFolder() {
     if ((st.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
         return {};
     return dir + "/";
+}
+
+} // namespace
+
+QString PrivateTempFolder() {
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (base.isEmpty())
+        base = QDir::homePath() + "/.cache";
+    return PrivateFolderIn(base);
+}
+
+QString PrivateRuntimeFolder() {
+    const QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (base.isEmpty() || !QFileInfo(base).isDir())
+        return PrivateTempFolder();
+    return PrivateFolderIn(base);
 }
 
 } // namespace sys

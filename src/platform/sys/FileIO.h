@@ -65,8 +65,14 @@ QString SaveFailedMessage(const QString &inMessage, const QString &path);
 // That reason alone, for a message that names the file already.
 QString SaveFailedReason(const QString &path);
 
-// The program's private temporary folder: created with mode 0700 under $XDG_RUNTIME_DIR, or the
-// user's cache folder when there is none; ends with "/". Empty when it cannot be made.
+// The program's private temporary folder, for files as large as a picture: created with mode 0700
+// in the user's cache folder ($XDG_CACHE_HOME, else ~/.cache), on the disk; ends with "/". Empty
+// when it cannot be made.
 QString PrivateTempFolder();
+// The program's private folder in the runtime folder ($XDG_RUNTIME_DIR, memory that a desktop
+// cannot swap out), for the small files that folder is for (the single instance's socket): created
+// with mode 0700; the private temporary folder where there is no runtime folder. Ends with "/";
+// empty when it cannot be made.
+QString PrivateRuntimeFolder();
 
 } // namespace sys

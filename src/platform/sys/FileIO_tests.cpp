@@ -317,15 +317,34 @@ TEST(FileIO, AtomicWritesGiveTheSameFilesWithAndWithoutTheFlushOfNewFiles) {
     }
 }
 
-TEST(FileIO, PrivateTempFolderIsOursAlone) {
-    const QString t = sys::PrivateTempFolder();
-    ASSERT_FALSE(t.isEmpty());
-    EXPECT_TRUE(t.endsWith('/'));
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(t).constData(), &st), 0);
-    EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_EQ(st.st_uid, ::getuid());
+// The private temporary folder lies in the cache home, on the disk, whatever the runtime folder;
+// the private runtime folder lies in the runtime folder, or is the temporary folder without one.
+// Each is a folder of our own, closed to others.
+TEST(FileIO, PrivateFoldersAreOursAloneAndTheTemporaryOneIsInTheCache) {
+    QTemporaryDir cache, runtime;
+    ASSERT_TRUE(cache.isValid() && runtime.isValid());
+    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME"), savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const QString own = QStringLiteral("/quillora-%1/").arg(::getuid());
+    const QString t = sys::PrivateTempFolder(), r = sys::PrivateRuntimeFolder();
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString noRuntime = sys::PrivateRuntimeFolder();
+    const auto restore = [](const char *name, const QByteArray &saved) {
+        saved.isNull() ? qunsetenv(name) : qputenv(name, saved);
+    };
+    restore("XDG_CACHE_HOME", savedCache);
+    restore("XDG_RUNTIME_DIR", savedRuntime);
+    EXPECT_EQ(t, cache.path() + own);
+    EXPECT_EQ(r, runtime.path() + own);
+    EXPECT_EQ(noRuntime, t);
+    for (const QString &f : {t, r}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0) << f.toStdString();
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(st.st_uid, ::getuid());
+    }
 }
 
 } // namespace
