@@ -655,7 +655,7 @@ TEST_F(UndoStoreTest, ACommandWhileTheWriterIsHeldWaitsForNothingAndTakesTheRoom
 // the oldest step rotates out, goes with a reset, and is replaced, not mixed, by a new change made
 // after an Undo to the step before it. Once let go, the thread's file goes, and what the store kept
 // is whole.
-TEST_F(UndoStoreTest, ASnapshotInTwoPartsMovesAndGoesAsAnyOther) {
+TEST_F(UndoStoreTest, ASnapshotInTwoPiecesMovesAndGoesAsAnyOther) {
     clsDIB big;
     Make(big, 1501, 1863, [](int x, int y) { return Colour(x * 3 + y); });
     const std::vector<int32_t> bigPixels = PixelsOf(big);
