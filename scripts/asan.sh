@@ -24,7 +24,7 @@ if [ ! -f "$build/build.ninja" ]; then
             -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined || exit 1
     fi
 fi
-cmake --build "$build" -j "$jobs" --target quillora quillora_drag_source || exit 1
+cmake --build "$build" -j "$jobs" --target quillora quillora_drag_source quillora_thread_hold || exit 1
 [ "${1:-}" = --no-tests ] || cmake --build "$build" -j "$jobs" --target quillora_document_tests quillora_shell_tests || exit 1
 
 logs="$build/asan-logs"
@@ -61,6 +61,7 @@ for road in "$root"/src/shell/*_xvfb.sh "$root"/src/document/*_xvfb.sh "$root"/s
     # The roads that take more than the program, as their tests give it to them.
     case "$name" in
     DropFile_xvfb) run_road "$name" "$road" "$build/src/document/quillora_drag_source" ;;
+    UndoWriterStarved_xvfb) run_road "$name" "$road" "$build/src/document/quillora_thread_hold" ;;
     OpenFailed_xvfb) echo "$name: skipped (its bound of resident memory does not hold under the sanitizer)" ;;
     StrokeHeldLeave_xvfb)
         for way in close exit release-close browse; do
