@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QProcess>
 
+#include <vector>
+
 namespace doctest {
 
 // A picture with a red top half and a blue bottom half and a green square at the top-left corner.
@@ -210,6 +212,15 @@ protected:
         const int row = dib.BottomUp() ? y : dib.DIBHeight() - 1 - y;
         const uint8_t *p = dib.DIBBitsPtr() + size_t(row) * size_t(dib.BytesPerScanline()) + size_t(x) * 4;
         return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    }
+    // Every image pixel of the canvas, row by row from the top (PixelAt).
+    static std::vector<uint32_t> PixelsOf(clsDIB &dib) {
+        std::vector<uint32_t> v;
+        v.reserve(size_t(dib.DIBWidth()) * size_t(dib.DIBHeight()));
+        for (int y = 0; y < dib.DIBHeight(); ++y)
+            for (int x = 0; x < dib.DIBWidth(); ++x)
+                v.push_back(PixelAt(dib, x, y));
+        return v;
     }
     QuietMainWindowHost host;
 };

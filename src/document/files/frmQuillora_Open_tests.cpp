@@ -768,30 +768,23 @@ TEST_F(DocumentTest, TheFirstSnapshotHoldsTheOpenedImage) {
 TEST_F(DocumentTest, TheCommandAfterAnOpenWaitsForNoHeldWriter) {
     frmQuillora *doc = Blank();
     const QString jpeg = saveImage(QStringLiteral("held.jpg"), doctest::Picture(2000, 1500), "JPG");
-    const auto pixels = [](clsDIB &d) {
-        std::vector<uint32_t> v;
-        for (int y = 0; y < d.DIBHeight(); ++y)
-            for (int x = 0; x < d.DIBWidth(); ++x)
-                v.push_back(PixelAt(d, x, y));
-        return v;
-    };
     const auto gate = doctest::WriterGate::Make(2); // before its second piece: the first one written
     doctest::GateReleaser releaser(gate);
     gate->attach(doc->UndoStore);
     ASSERT_TRUE(doc->LoadOpenFile(jpeg, 2, false));
     ASSERT_TRUE(doc->UndoStore.writePending());
     gate->waitHeld();
-    const std::vector<uint32_t> opened = pixels(doc->Viewport.DIB);
+    const std::vector<uint32_t> opened = PixelsOf(doc->Viewport.DIB);
     doc->mnuEffectsBrightenSub_Click(0);
     EXPECT_EQ(doc->UndoPosition(), 2);
-    const std::vector<uint32_t> brightened = pixels(doc->Viewport.DIB);
+    const std::vector<uint32_t> brightened = PixelsOf(doc->Viewport.DIB);
     EXPECT_FALSE(brightened == opened);
     doc->mnuEditUndo_Click();
     EXPECT_EQ(doc->UndoPosition(), 1);
-    EXPECT_TRUE(pixels(doc->Viewport.DIB) == opened);
+    EXPECT_TRUE(PixelsOf(doc->Viewport.DIB) == opened);
     doc->mnuEditRedo_Click();
     EXPECT_EQ(doc->UndoPosition(), 2);
-    EXPECT_TRUE(pixels(doc->Viewport.DIB) == brightened);
+    EXPECT_TRUE(PixelsOf(doc->Viewport.DIB) == brightened);
     EXPECT_EQ(gate->threadPieces().size(), 2u) << "the writer was let go before the end of the test";
     EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
 
@@ -801,7 +794,7 @@ TEST_F(DocumentTest, TheCommandAfterAnOpenWaitsForNoHeldWriter) {
     EXPECT_TRUE(
         doctest::ProcessEventsUntil([&] { return QDir(folder).entryList({threadsFiles}).isEmpty(); }));
     doc->mnuEditUndo_Click();
-    EXPECT_TRUE(pixels(doc->Viewport.DIB) == opened);
+    EXPECT_TRUE(PixelsOf(doc->Viewport.DIB) == opened);
 }
 
 // The first snapshot's file goes to the disk after the open has shown the picture. A change made
@@ -811,13 +804,6 @@ TEST_F(DocumentTest, TheCommandAfterAnOpenWaitsForNoHeldWriter) {
 TEST_F(DocumentTest, TheFirstSnapshotWrittenInTheBackground) {
     frmQuillora *doc = Blank();
     const QString jpeg = saveImage(QStringLiteral("later.jpg"), doctest::Picture(1500, 1100), "JPG");
-    const auto pixels = [](clsDIB &d) {
-        std::vector<uint32_t> v;
-        for (int y = 0; y < d.DIBHeight(); ++y)
-            for (int x = 0; x < d.DIBWidth(); ++x)
-                v.push_back(PixelAt(d, x, y));
-        return v;
-    };
     const auto paintOver = [&] { // a change as a tool makes it: the pixels, then the snapshot
         clsDIB &d = doc->Viewport.DIB;
         std::memset(d.DIBBitsPtr(), 0x40, size_t(d.BytesPerScanline()) * size_t(d.DIBHeight()));
@@ -831,25 +817,25 @@ TEST_F(DocumentTest, TheFirstSnapshotWrittenInTheBackground) {
         };
         ASSERT_TRUE(doc->LoadOpenFile(jpeg, 2, false));
         ASSERT_TRUE(doc->UndoStore.writePending());
-        const std::vector<uint32_t> opened = pixels(doc->Viewport.DIB);
+        const std::vector<uint32_t> opened = PixelsOf(doc->Viewport.DIB);
         paintOver();
         go.set_value();
         doc->prepareRedo();
         EXPECT_EQ(doc->UndoPosition(), 2);
         doc->mnuEditUndo_Click();
         EXPECT_EQ(doc->UndoPosition(), 1);
-        EXPECT_TRUE(pixels(doc->Viewport.DIB) == opened);
+        EXPECT_TRUE(PixelsOf(doc->Viewport.DIB) == opened);
         EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
     }
     {
         doc->UndoStore.backgroundWriteHook = [](int64_t) { return false; };
         ASSERT_TRUE(doc->LoadOpenFile(jpeg, 2, false));
         paintOver();
-        const std::vector<uint32_t> changed = pixels(doc->Viewport.DIB);
+        const std::vector<uint32_t> changed = PixelsOf(doc->Viewport.DIB);
         doc->mnuEditUndo_Click();
         EXPECT_EQ(ui::MsgBoxService::Prompts(), QStringList{UndoSnapshotFailedText()});
         EXPECT_EQ(doc->UndoPosition(), 0);
-        EXPECT_TRUE(pixels(doc->Viewport.DIB) == changed);
+        EXPECT_TRUE(PixelsOf(doc->Viewport.DIB) == changed);
         EXPECT_EQ(doc->Info.FileSpec, jpeg);
         doc->prepareRedo(); // the next change's snapshot is written as ever
         EXPECT_EQ(doc->UndoPosition(), 1);
@@ -1292,31 +1278,24 @@ TEST_F(DocumentTest, PicturesUnderEachOtherFormatsNameOpenAsUnderTheirOwn) {
     ASSERT_TRUE(QDir().mkpath(dir));
     const std::vector<misnamed::Case> cases = misnamed::WriteCases(dir);
     ASSERT_EQ(cases.size(), misnamed::kCaseCount);
-    const auto pixels = [](clsDIB &d) {
-        std::vector<uint32_t> p;
-        for (int y = 0; y < d.DIBHeight(); ++y)
-            for (int x = 0; x < d.DIBWidth(); ++x)
-                p.push_back(PixelAt(d, x, y));
-        return p;
-    };
     const QString allowed = doc->AllowedExtensions;
     for (const misnamed::Case &c : cases) {
         SCOPED_TRACE(c.label);
         ASSERT_TRUE(doc->LoadOpenFile(c.right, 1, false));
         ASSERT_EQ(doc->Viewport.DIB.DIBWidth(), misnamed::kSide);
         ASSERT_EQ(doc->Viewport.DIB.DIBHeight(), misnamed::kSide);
-        const std::vector<uint32_t> want = pixels(doc->Viewport.DIB);
+        const std::vector<uint32_t> want = PixelsOf(doc->Viewport.DIB);
         const int32_t depth = doc->Details.LoadedBPP;
         ui::MsgBoxService::ClearLog();
         ASSERT_TRUE(doc->LoadOpenFile(c.path, 1, false))
             << ui::MsgBoxService::Prompts().join('|').toStdString();
         EXPECT_TRUE(ui::MsgBoxService::Prompts().isEmpty());
-        EXPECT_EQ(pixels(doc->Viewport.DIB), want);
+        EXPECT_EQ(PixelsOf(doc->Viewport.DIB), want);
         EXPECT_EQ(doc->Details.LoadedBPP, depth) << "the depth of what was decoded";
         EXPECT_EQ(doc->Info.FileExt, ParseFilePath(c.path, 7).toUpper()) << "the record keeps the name";
         clsDIB shared;
         ASSERT_TRUE(LoadImageFromFileToDIB(c.path, shared, allowed));
-        EXPECT_EQ(pixels(shared), want);
+        EXPECT_EQ(PixelsOf(shared), want);
     }
     const QString failed = kCrLf + kCrLf + QStringLiteral("Failed to load this file.") + kCrLf;
     const QString retrieve = QStringLiteral("Failed to retrieve incoming image");
