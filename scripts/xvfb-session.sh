@@ -412,26 +412,30 @@ red_block() {
 }
 
 # Placement waits
-#   wait_placed WINDOW TEST [TRIES]  waits until the window's place and size pass TEST, a shell
-#                         command run with the window's client place and size in $X $Y $WIDTH
-#                         $HEIGHT, in two readings in a row 0.3 s apart with the same geometry (a
-#                         window that places itself again once the window manager has answered
-#                         stands still only then); leaves them set. False after TRIES readings (50),
-#                         with the screen of that moment in $work/placement.png.
-wait_placed() {
-    local last="" now
-    for _ in $(seq "${3:-50}"); do
-        if eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)" && [ -n "${WIDTH:-}" ]; then
-            now="$X $Y $WIDTH $HEIGHT"
-            if eval "$2"; then
-                [ "$now" = "$last" ] && return 0
-                last=$now
-            else
-                last=""
-            fi
+#   wait_placed WINDOW TEST  waits until the window's place and size pass TEST, a shell command run
+#                         with the window's client place and size in $X $Y $WIDTH $HEIGHT, in two
+#                         readings in a row 0.3 s apart with the same geometry (a window that places
+#                         itself again once the window manager has answered stands still only
+#                         then); leaves them set. False at the road's deadline, with the screen of
+#                         that moment in $work/placement.png.
+_placed_last=""
+_window_placed() {
+    local now
+    if eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)" && [ -n "${WIDTH:-}" ]; then
+        now="$X $Y $WIDTH $HEIGHT"
+        if eval "$2"; then
+            [ "$now" = "$_placed_last" ] && return 0
+            _placed_last=$now
+        else
+            _placed_last=""
         fi
-        sleep 0.3
-    done
+    fi
+    sleep 0.2
+    return 1
+}
+wait_placed() {
+    _placed_last=""
+    wait_until _window_placed "$1" "$2" && return 0
     import -window root "$work/placement.png" 2>/dev/null
     return 1
 }

@@ -45,7 +45,7 @@ moved="$X $Y"
 xdotool mousemove --sync 640 $((MY - 8))
 xdotool click --repeat 2 --delay 80 1
 wait_placed "$main" '[ "$WIDTH" -lt 1270 ]' || fail "the main window was not restored: ${WIDTH}x$HEIGHT"
-wait_placed "$browser" '[ "$X $Y" = "$moved" ]' 10 || fail "the browser moved from $moved to $X $Y after the user's move"
+wait_placed "$browser" '[ "$X $Y" = "$moved" ]' || fail "the browser moved from $moved to $X $Y after the user's move"
 
 file_exit "$main"
 wait_gone || fail "the process is still running after File > Exit"

@@ -1,7 +1,7 @@
 # Shared by the viewers' tests on a private X display (capture, slide show, panoramic navigator);
 # sourced after scripts/xvfb-session.sh and src/document/document_xvfb.sh:
-#   app_window W H [N]    waits (N tries of 0.2 s, 50 by default) for the program's visible window of W x H pixels and
-#                         prints its id;
+#   app_window W H [1]    waits (the road's deadline) for the program's visible window of W x H
+#                         pixels and prints its id; with 1, looks once;
 #   set_ini SECTION KEY=VALUE...  writes a section of settings into the program's Quillora.ini
 #                         before its start;
 #   start_in_folder FOLDER  makes FOLDER the user's pictures folder (where the browser starts),
@@ -17,16 +17,20 @@
 #   shot_matches FILE X Y W H [FUZZ]  true when the screen's area W x H at X Y equals FILE (the
 #                         screen is taken into $work/shot.png; FUZZ, 3%, absorbs the visual's rounding).
 
-app_window() {
+_app_window_now() {
     local w g
-    for _ in $(seq "${3:-50}"); do
-        for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
-            g=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*x[0-9]*\).*/\1/p')
-            [ "$g" = "$1x$2" ] && { echo "$w"; return 0; }
-        done
-        sleep 0.2
+    for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+        g=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*x[0-9]*\).*/\1/p')
+        [ "$g" = "$1x$2" ] && { echo "$w"; return 0; }
     done
     return 1
+}
+app_window() {
+    if [ "${3:-}" = 1 ]; then
+        _app_window_now "$1" "$2"
+    else
+        wait_until _app_window_now "$1" "$2"
+    fi
 }
 
 set_ini() {
@@ -73,7 +77,7 @@ docked_below_bars() {
 }
 
 browser_docked() {
-    wait_placed "$1" docked_below_bars 60
+    wait_placed "$1" docked_below_bars
 }
 
 # The question before the show: a window of the program named "Quillora" besides the main window

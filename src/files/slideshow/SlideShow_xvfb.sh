@@ -35,7 +35,7 @@ open_browser
 start_slide_show
 
 # The show covers the screen, black around the first picture.
-app_window 1280 1024 150 >/dev/null || { import -window root "$work/noshow.png"; fail "no slide show window covering the screen"; }
+app_window 1280 1024 >/dev/null || { import -window root "$work/noshow.png"; fail "no slide show window covering the screen"; }
 wait_pixel 640 517 "255 0 0" 8 || fail "the first picture is not shown (the centre is $seen)"
 near "$(pixel 20 600)" "0 0 0" 8 || fail "the show is not black around the picture"
 # The second picture after the pace (the first tick shows the first once more).

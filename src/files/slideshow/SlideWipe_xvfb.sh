@@ -27,7 +27,7 @@ open_browser
 
 start_slide_show
 
-app_window 1280 1024 150 >/dev/null || fail "no slide show window covering the screen"
+app_window 1280 1024 >/dev/null || fail "no slide show window covering the screen"
 # One of the two pictures at the centre: at a pace of a second the first one may be gone before a
 # look at the screen comes on a loaded machine (a look can take seconds), and looks a pace apart
 # can keep finding the second one.

@@ -46,23 +46,29 @@ dy=$((PY + 72 + 227 - 3))
 wait_colours "$dx" "$dy" 3 || fail "the player does not play:$colours"
 shot 1-player-playing
 
-# Next in folder: the two-frame animation plays (orange and navy only).
+# Next in folder: the two-frame animation plays. Once one of its colours shows, every look shows
+# orange or navy and nothing else, until both have been seen (the deadline of the road's waits).
 click_at $((PX + 517 + 22 + 10)) $((PY + 6 + 14))
 _b_two_shown() {
-    import -window root "$work/shot.png" 2>/dev/null || return 1
+    shoot || return 1
     c=$(pixel "$dx" "$dy")
     near "$c" "255 165 0" 40 || near "$c" "0 0 128" 40
 }
 wait_until _b_two_shown || fail "Next does not show b_two.gif: $c"
-seen_orange=0
-# Twenty looks while it plays: only its two colours.
-for _ in $(seq 20); do
-    import -window root "$work/shot.png" 2>/dev/null || continue
+seen_orange=0 seen_navy=0
+_b_two_plays() {
+    shoot || return 1
     c=$(pixel "$dx" "$dy")
-    near "$c" "255 165 0" 40 && seen_orange=1
-    near "$c" "255 165 0" 40 || near "$c" "0 0 128" 40 || fail "Next shows a colour not of b_two.gif: $c"
-done
-[ "$seen_orange" = 1 ] || fail "Next did not play b_two.gif"
+    if near "$c" "255 165 0" 40; then
+        seen_orange=1
+    elif near "$c" "0 0 128" 40; then
+        seen_navy=1
+    else
+        fail "Next shows a colour not of b_two.gif: $c"
+    fi
+    [ "$seen_orange" = 1 ] && [ "$seen_navy" = 1 ]
+}
+wait_until _b_two_plays || fail "Next did not play b_two.gif (orange seen: $seen_orange, navy seen: $seen_navy)"
 shot 2-player-next
 
 # Exit: the player closes, the editor shows its animation again.

@@ -34,12 +34,11 @@ magenta_box() {
 open_menu "$editor" p || fail "the Palette menu did not open"
 xdotool key --clearmodifiers 1
 mw=0
-for _ in $(seq 30); do
+_chart_shown() {
     read -r mw mh mx my < <(magenta_box | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
-    [ "${mw:-0}" -ge 10 ] && [ "${mw:-0}" -le 30 ] && break
-    sleep 0.2
-done
-[ "${mw:-0}" -ge 10 ] && [ "${mw:-0}" -le 30 ] || fail "no magenta cell of the 16-colour chart on the screen (${mw:-?} wide)"
+    [ "${mw:-0}" -ge 10 ] && [ "${mw:-0}" -le 30 ]
+}
+wait_until _chart_shown || fail "no magenta cell of the 16-colour chart on the screen (${mw:-?} wide)"
 # The chart's other cells lie beside it: white two cells to the left, red one to the right, navy
 # below the cell five to the right.
 near "$(pixel $((mx + mw / 2 - 2 * mw)) $((my + mh / 2)))" "255 255 255" 10 || fail "no white cell left of magenta"
@@ -47,12 +46,11 @@ near "$(pixel $((mx + mw / 2 + mw)) $((my + mh / 2)))" "255 0 0" 10 || fail "no 
 near "$(pixel $((mx + mw / 2 + 5 * mw)) $((my + mh / 2 + mh)))" "0 0 128" 16 || fail "no navy cell at the bottom right"
 click_at $((mx + mw / 2)) $((my + mh / 2))
 sw=0
-for _ in $(seq 30); do
+_swatch_magenta() {
     read -r sw sh sx sy < <(magenta_box | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
-    [ "${sw:-0}" -gt "$mw" ] || [ "${sh:-0}" -gt "$mh" ] && break
-    sleep 0.2
-done
-[ "${sw:-0}" -gt "$mw" ] || [ "${sh:-0}" -gt "$mh" ] || fail "the swatch did not turn magenta after the click on the chart"
+    [ "${sw:-0}" -gt "$mw" ] || [ "${sh:-0}" -gt "$mh" ]
+}
+wait_until _swatch_magenta || fail "the swatch did not turn magenta after the click on the chart"
 
 focus_window "$editor" || fail "the window $editor does not take the keyboard"
 xdotool key --clearmodifiers F2

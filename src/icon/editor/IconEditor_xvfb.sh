@@ -44,12 +44,8 @@ canvas_red() {
         -opaque '#ff0000' -format '%@' info: 2>/dev/null)
     echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p'
 }
-found=""
-for _ in $(seq 30); do
-    read -r rw rh rx ry < <(canvas_red) && [ "${rw:-0}" = 192 ] && [ "${rh:-0}" = 192 ] && { found=1; break; }
-    sleep 0.2
-done
-[ -n "$found" ] || fail "the canvas's red quarter is ${rw:-?} x ${rh:-?}, not 16 blocks of 12 pixels (192 x 192)"
+_red_quarter_shown() { read -r rw rh rx ry < <(canvas_red) && [ "${rw:-0}" = 192 ] && [ "${rh:-0}" = 192 ]; }
+wait_until _red_quarter_shown || fail "the canvas's red quarter is ${rw:-?} x ${rh:-?}, not 16 blocks of 12 pixels (192 x 192)"
 [ -n "$keep_editor" ] && cp "$work/shot.png" "$keep_editor"
 cx=$((rx + ex + 420))
 cy=$((ry + ey))
@@ -65,15 +61,17 @@ near "$(pixel $((cx + 11)) $((cy + 5)))" "255 0 0" 10 || fail "the first block i
 "$program" >"$work/second.out" 2>"$work/second.err" &
 second_pid=$!
 second_main=""
-for _ in $(seq 100); do
+_second_main_shown() {
+    local w width
     for w in $(xdotool search --onlyvisible --pid "$second_pid" 2>/dev/null); do
         width=$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
-        [ "${width:-0}" -gt 600 ] && { second_main=$w; break; }
+        [ "${width:-0}" -gt 600 ] && { second_main=$w; return 0; }
     done
-    [ -n "$second_main" ] && break
-    kill -0 "$second_pid" 2>/dev/null || break
-    sleep 0.1
-done
+    # A second start that has ended brings no window.
+    kill -0 "$second_pid" 2>/dev/null || return 0
+    return 1
+}
+wait_until _second_main_shown
 [ -n "$second_main" ] || fail "the second start showed no main window of its own"
 second_gone
 wait_window_gone "$second_main" || fail "the second start's main window stays on the screen"
@@ -90,12 +88,8 @@ click_at "$slot_x" $((slot0_y + 90))
 _canvas_empty() { read -r rw rh rx ry < <(canvas_red) && { [ "${rw:-0}" -lt 20 ] || [ "${rw:-0}" -gt 900 ]; }; }
 wait_until _canvas_empty || fail "the empty second container still shows the icon on the canvas"
 click_at "$slot_x" "$slot0_y"
-found=""
-for _ in $(seq 20); do
-    read -r rw rh rx ry < <(canvas_red) && [ "${rw:-0}" = 192 ] && [ "$((rx + ex + 420))" = "$cx" ] && { found=1; break; }
-    sleep 0.2
-done
-[ -n "$found" ] || fail "back on the first container the canvas does not show the icon as before"
+_icon_back() { read -r rw rh rx ry < <(canvas_red) && [ "${rw:-0}" = 192 ] && [ "$((rx + ex + 420))" = "$cx" ]; }
+wait_until _icon_back || fail "back on the first container the canvas does not show the icon as before"
 
 # File > Exit closes the editor (nothing unsaved, no question).
 file_exit "$editor"
@@ -110,12 +104,8 @@ wait_screen_still || fail "the screen does not stand still with the menu open"
 cp "$work/shot.png" "$work/menu.png"
 [ -n "$keep_menu" ] && cp "$work/menu.png" "$keep_menu"
 xdotool key 1
-found=""
-for _ in $(seq 40); do
-    read -r rw rh rx ry < <(canvas_red) && [ "${rw:-0}" = 192 ] && { found=1; break; }
-    sleep 0.2
-done
-[ -n "$found" ] || fail "the main window's first recent icon entry did not open the icon in the editor"
+_icon_shown() { read -r rw rh rx ry < <(canvas_red) && [ "${rw:-0}" = 192 ]; }
+wait_until _icon_shown || fail "the main window's first recent icon entry did not open the icon in the editor"
 editor=$(wait_window '^Icon Editor of Quillora$') || fail "no icon editor"
 file_exit "$editor"
 wait_window_gone "$editor" || fail "the editor is still open after its File > Exit"

@@ -41,15 +41,11 @@ colour_box() {
         awk -v ox="$ox" -v oy="$oy" '{ print $1, $2, $3 + ox, $4 + oy }'
 }
 # Waits for a box of the colour between min and max pixels wide and high (where: as colour_box).
-wait_box() {
-    for _ in $(seq 40); do
-        read -r bw bh bx by < <(colour_box "$1" "${4:-}")
-        [ "${bw:-0}" -ge "$2" ] && [ "${bw:-0}" -le "$3" ] && [ "${bh:-0}" -ge "$2" ] && [ "${bh:-0}" -le "$3" ] &&
-            return 0
-        sleep 0.2
-    done
-    return 1
+_box_between() {
+    read -r bw bh bx by < <(colour_box "$1" "${4:-}")
+    [ "${bw:-0}" -ge "$2" ] && [ "${bw:-0}" -le "$3" ] && [ "${bh:-0}" -ge "$2" ] && [ "${bh:-0}" -le "$3" ]
 }
+wait_box() { wait_until _box_between "$@"; }
 menu() {
     open_menu "$editor" c || fail "the Effects menu did not open"
     xdotool key --clearmodifiers "$1"

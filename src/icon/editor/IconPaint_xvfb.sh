@@ -119,16 +119,15 @@ answer_question Return "on Load Image To Paint Main Screen"
 wait_window_gone "$editor" || fail "the editor is still open"
 # The document (a child of the main window) at 1:1: the red quarter is a 16 x 16 block, and the
 # painted pixel (20, 20) of the transparent quarter lies 20 pixels right of and below its corner.
-found=""
-for _ in $(seq 40); do
+box=""
+_red_block_shown() {
     import -window root "$work/shot.png" 2>/dev/null &&
         box=$(convert "$work/shot.png" -fill black +opaque '#ff0000' -fill white -opaque '#ff0000' \
             -morphology Erode Square:3 -format '%@' info: 2>/dev/null)
     read -r bw bh bx by < <(echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
-    [ "${bw:-0}" -ge 8 ] && [ "${bw:-0}" -le 16 ] && { found=1; break; }
-    sleep 0.25
-done
-[ -n "$found" ] || fail "no 16 x 16 red block of the handed-over icon in the main window (${bw:-?} x ${bh:-?})"
+    [ "${bw:-0}" -ge 8 ] && [ "${bw:-0}" -le 16 ]
+}
+wait_until _red_block_shown || fail "no 16 x 16 red block of the handed-over icon in the main window (${bw:-?} x ${bh:-?})"
 [ -n "$keep" ] && cp "$work/shot.png" "${keep%.png}.doc.png"
 # The eroded box starts 3 pixels inside the block.
 ox=$((bx - 3))

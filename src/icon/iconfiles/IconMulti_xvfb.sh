@@ -76,12 +76,8 @@ canvas_red() {
         -opaque '#ff0000' -format '%@' info: 2>/dev/null)
     echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p'
 }
-found=""
-for _ in $(seq 30); do
-    read -r rw rh rx ry < <(canvas_red) && [ "${rw:-0}" = 192 ] && [ "${rh:-0}" = 192 ] && { found=1; break; }
-    sleep 0.2
-done
-[ -n "$found" ] || fail "the container does not show the 32 x 32 item (red quarter ${rw:-?} x ${rh:-?})"
+_red_quarter_shown() { read -r rw rh rx ry < <(canvas_red) && [ "${rw:-0}" = 192 ] && [ "${rh:-0}" = 192 ]; }
+wait_until _red_quarter_shown || fail "the container does not show the 32 x 32 item (red quarter ${rw:-?} x ${rh:-?})"
 
 # File > Open of the same file: the window again, then its full listing.
 focus_window "$editor" || fail "the window $editor does not take the keyboard"

@@ -69,14 +69,14 @@ click_at $((px + 398)) $((py + 276))
 wait_window_gone "$picker" || fail "the picker is still open"
 
 # The document shows the blue 48 x 48 image.
-found=""
-for _ in $(seq 30); do
-    import -window root "$work/shot.png" 2>/dev/null
+box=""
+_blue_image_shown() {
+    import -window root "$work/shot.png" 2>/dev/null || return 1
     box=$(convert "$work/shot.png" -fill black +opaque '#0000ff' -fill white -opaque '#0000ff' -format '%@' info: 2>/dev/null)
-    case "$box" in 48x48+*) found=1; break ;; esac
-    sleep 0.2
-done
-[ -n "$found" ] || fail "the document does not show the 48 x 48 image (blue box ${box:-none})"
+    case "$box" in 48x48+*) return 0 ;; esac
+    return 1
+}
+wait_until _blue_image_shown || fail "the document does not show the 48 x 48 image (blue box ${box:-none})"
 [ -n "$keep_opened" ] && cp "$work/shot.png" "$keep_opened"
 
 # Split save from the picker opened again: the real folder dialog, the question, the count.
