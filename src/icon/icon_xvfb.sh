@@ -6,6 +6,10 @@
 #                             place (editor_placed), sets $editor and its client's corner $ex $ey;
 #   open_icon FILE [WHEN]     Icon Editor > Open ICO/CUR (Ctrl+I) on $main, FILE typed into the real
 #                             dialog; sets $editor (WHEN ends the failure message, e.g. " again");
+#   canvas_red                the box "W H X Y" of the pure red pixels right of the previews (from
+#                             420 pixels right of the editor's client edge $ex), in the crop;
+#   canvas_red_192_square     true when that box is 192 x 192 (16 blocks of 12 pixels; for
+#                             wait_until), leaving rw rh rx ry set;
 #   canvas_red_quarter [WHEN] waits for the canvas's red quarter, 16 blocks of 12 pixels right of the
 #                             previews (from 420 pixels right of the editor's client edge $ex); sets
 #                             rw rh rx ry (the box in the crop) and cx cy
@@ -64,15 +68,18 @@ open_icon() {
     wait_icon_editor || fail "the icon editor did not open${2:-}"
 }
 
-_canvas_red_192() {
+canvas_red() {
     local box
-    rw=0
-    import -window root "$work/shot.png" 2>/dev/null &&
-        box=$(convert "$work/shot.png" -crop 860x1024+$((ex + 420))+"$ey" +repage -fill black +opaque '#ff0000' -fill white \
-            -opaque '#ff0000' -format '%@' info: 2>/dev/null)
-    read -r rw rh rx ry < <(echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p')
-    [ "${rw:-0}" = 192 ]
+    import -window root "$work/shot.png" 2>/dev/null || return 1
+    box=$(convert "$work/shot.png" -crop 860x1024+$((ex + 420))+"$ey" +repage -fill black +opaque '#ff0000' -fill white \
+        -opaque '#ff0000' -format '%@' info: 2>/dev/null)
+    echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p'
 }
+_canvas_red_192() {
+    rw=0
+    read -r rw rh rx ry < <(canvas_red) && [ "${rw:-0}" = 192 ]
+}
+canvas_red_192_square() { _canvas_red_192 && [ "${rh:-0}" = 192 ]; }
 canvas_red_quarter() {
     wait_until _canvas_red_192 || fail "${1:-}the canvas's red quarter is ${rw:-?} wide, not 192"
     cx=$((rx + ex + 420))

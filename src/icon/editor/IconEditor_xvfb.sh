@@ -34,18 +34,9 @@ main=$(wait_main) || fail "no main window"
 # Icon Editor > Open ICO/CUR (Icon/Cursor) File .... by its shortcut; the real dialog takes the path.
 open_icon "$work/quarters.ico"
 
-# The canvas's red quarter: the pure red pixels right of the previews (from 420 pixels right of the
-# editor's client edge, $ex), exactly 16
-# blocks of 12 pixels on each side (the grid lines inside it are grey).
-canvas_red() {
-    local box
-    import -window root "$work/shot.png" 2>/dev/null || return 1
-    box=$(convert "$work/shot.png" -crop 860x1024+$((ex + 420))+"$ey" +repage -fill black +opaque '#ff0000' -fill white \
-        -opaque '#ff0000' -format '%@' info: 2>/dev/null)
-    echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p'
-}
-_red_quarter_shown() { read -r rw rh rx ry < <(canvas_red) && [ "${rw:-0}" = 192 ] && [ "${rh:-0}" = 192 ]; }
-wait_until _red_quarter_shown || fail "the canvas's red quarter is ${rw:-?} x ${rh:-?}, not 16 blocks of 12 pixels (192 x 192)"
+# The canvas's red quarter: exactly 16 blocks of 12 pixels on each side (the grid lines inside it
+# are grey).
+wait_until canvas_red_192_square || fail "the canvas's red quarter is ${rw:-?} x ${rh:-?}, not 16 blocks of 12 pixels (192 x 192)"
 [ -n "$keep_editor" ] && cp "$work/shot.png" "$keep_editor"
 cx=$((rx + ex + 420))
 cy=$((ry + ey))
@@ -88,7 +79,7 @@ click_at "$slot_x" $((slot0_y + 90))
 _canvas_empty() { read -r rw rh rx ry < <(canvas_red) && { [ "${rw:-0}" -lt 20 ] || [ "${rw:-0}" -gt 900 ]; }; }
 wait_until _canvas_empty || fail "the empty second container still shows the icon on the canvas"
 click_at "$slot_x" "$slot0_y"
-_icon_back() { read -r rw rh rx ry < <(canvas_red) && [ "${rw:-0}" = 192 ] && [ "$((rx + ex + 420))" = "$cx" ]; }
+_icon_back() { _canvas_red_192 && [ "$((rx + ex + 420))" = "$cx" ]; }
 wait_until _icon_back || fail "back on the first container the canvas does not show the icon as before"
 
 # File > Exit closes the editor (nothing unsaved, no question).
@@ -104,8 +95,7 @@ wait_screen_still || fail "the screen does not stand still with the menu open"
 cp "$work/shot.png" "$work/menu.png"
 [ -n "$keep_menu" ] && cp "$work/menu.png" "$keep_menu"
 xdotool key 1
-_icon_shown() { read -r rw rh rx ry < <(canvas_red) && [ "${rw:-0}" = 192 ]; }
-wait_until _icon_shown || fail "the main window's first recent icon entry did not open the icon in the editor"
+wait_until _canvas_red_192 || fail "the main window's first recent icon entry did not open the icon in the editor"
 editor=$(wait_window '^Icon Editor of Quillora$') || fail "no icon editor"
 file_exit "$editor"
 wait_window_gone "$editor" || fail "the editor is still open after its File > Exit"

@@ -69,15 +69,7 @@ wait_window_gone "$multi" || fail "Load && Exit left the window open"
 editor=$(wait_window '^Icon Editor of Quillora$') || fail "no icon editor"
 editor_placed || fail "the icon editor does not stand inside the main window's work area (screen: $work/placement.png)"
 
-canvas_red() {
-    local box
-    import -window root "$work/shot.png" 2>/dev/null || return 1
-    box=$(convert "$work/shot.png" -crop 860x1024+$((ex + 420))+"$ey" +repage -fill black +opaque '#ff0000' -fill white \
-        -opaque '#ff0000' -format '%@' info: 2>/dev/null)
-    echo "$box" | sed -n 's/^\([0-9]*\)x\([0-9]*\)+\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p'
-}
-_red_quarter_shown() { read -r rw rh rx ry < <(canvas_red) && [ "${rw:-0}" = 192 ] && [ "${rh:-0}" = 192 ]; }
-wait_until _red_quarter_shown || fail "the container does not show the 32 x 32 item (red quarter ${rw:-?} x ${rh:-?})"
+wait_until canvas_red_192_square || fail "the container does not show the 32 x 32 item (red quarter ${rw:-?} x ${rh:-?})"
 
 # File > Open of the same file: the window again, then its full listing.
 focus_window "$editor" || fail "the window $editor does not take the keyboard"
