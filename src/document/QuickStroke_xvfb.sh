@@ -56,17 +56,7 @@ answer_question n "about loading the saved file"
 [ "$(identify -format '%m %w %h' "$saved" 2>/dev/null)" = "PNG 240 160" ] ||
     fail "the saved file is not a 240 x 160 PNG: $(identify "$saved" 2>&1)"
 cp "$saved" "$work/shot.png"
-# at WHAT RGB X Y...: each saved pixel is within 40 of RGB.
 wrong=""
-at() {
-    local what=$1 rgb=$2 got
-    shift 2
-    while [ $# -ge 2 ]; do
-        got=$(pixel "$1" "$2")
-        near "$got" "$rgb" 40 || wrong="$wrong $what($1,$2)=$got"
-        shift 2
-    done
-}
 # The pencil's V: the corner, the legs' middles; the straight row from the press to the release and
 # the points beside the corner untouched. Its L the same, with the diagonal a straight stroke takes.
 at pencil-V "$first" 50 50 35 35 65 35 20 20 80 20

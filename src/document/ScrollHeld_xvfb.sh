@@ -82,16 +82,7 @@ photo="$work/large.png"
 convert -size 1600x3000 xc:'#00ffff' -fill '#ff0000' -draw 'rectangle 300,300 499,499' \
     -fill '#00ff00' -draw 'rectangle 300,700 499,899' "$photo" ||
     fail "could not make the picture"
-"$program" "$photo" >"$work/app.out" 2>"$work/app.err" &
-app_pid=$!
-main=$(wait_main) || fail "no main window"
-# The picture's window is maximised in the main window (a double click on its caption, just above
-# the picture), so that the view is large.
-wait_screen_still || fail "the screen does not come to rest once the program is up"
-read -r vw vh vx vy < <(red_block '#00ffff') || fail "the picture is not on the screen"
-xdotool mousemove --sync $((vx + 40)) $((vy - 12))
-xdotool click --repeat 2 --delay 80 1
-wait_until _red_block_sized 185 205 185 205 >/dev/null || fail "the picture's red square is not on the screen"
+start_large_view "$photo"
 picture_place "once the picture is shown"
 [ "$py" -ge -5 ] || fail "the picture does not begin at the top of the view"
 
@@ -114,17 +105,7 @@ answer_question n "about loading the saved file"
 cp "$saved" "$work/shot.png"
 keep saved.png
 
-# at WHAT RGB X Y...: each saved pixel is within 40 of RGB.
 wrong=""
-at() {
-    local what=$1 rgb=$2 got
-    shift 2
-    while [ $# -ge 2 ]; do
-        got=$(pixel "$1" "$2")
-        near "$got" "$rgb" 40 || wrong="$wrong $what($1,$2)=$got"
-        shift 2
-    done
-}
 # across WHAT RGB Y X...: in each column X, one of the saved rows Y - 2 to Y + 2 is within 40 of RGB
 # (a line's smoothed edges fall on whole rows as its pen decides).
 across() {

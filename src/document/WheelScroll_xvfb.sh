@@ -48,16 +48,7 @@ expect_square() {
 photo="$work/large.png"
 convert -size 1600x3000 xc:'#00ffff' -fill '#ff0000' -draw 'rectangle 300,300 499,499' "$photo" ||
     fail "could not make the picture"
-"$program" "$photo" >"$work/app.out" 2>"$work/app.err" &
-app_pid=$!
-main=$(wait_main) || fail "no main window"
-# The picture's window is maximised in the main window (a double click on its caption, just above
-# the picture), so that the view is large.
-wait_screen_still || fail "the screen does not come to rest once the program is up"
-read -r vw vh vx vy < <(red_block '#00ffff') || fail "the picture is not on the screen"
-xdotool mousemove --sync $((vx + 40)) $((vy - 12))
-xdotool click --repeat 2 --delay 80 1
-wait_until _red_block_sized 185 205 185 205 >/dev/null || fail "the picture's red square is not on the screen"
+start_large_view "$photo"
 
 read_square "once the picture is shown"
 x1=$rx

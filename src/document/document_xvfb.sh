@@ -50,7 +50,13 @@
 #                      loops (two) that end with the road: run the program there (taskset -c "$core");
 #   ends_cleanly WHAT  waits for the program's end, which must come with status 0 and the settings
 #                      file ($settings, set by the road) written at the exit (the options are written
-#                      then, and only then).
+#                      then, and only then);
+#   start_large_view FILE  starts "$program" with FILE (cyan with a 200 x 200 red square), sets $main,
+#                      maximises the picture's window in the main window (a double click on its
+#                      caption, just above the picture) so that the view is large, and waits for
+#                      the red square;
+#   at WHAT RGB X Y... each pixel of $work/shot.png named is within 40 of RGB; those that are not are
+#                      added to $wrong.
 
 # The test photo: 240 x 160, red | green over blue | yellow (or the four colours given), each block
 # 120 x 80.
@@ -409,4 +415,25 @@ ends_cleanly() {
     wait_gone || fail "$1: the program is still running after it was closed"
     [ "$app_status" = 0 ] || fail "$1: the program ended with status $app_status"
     grep -q '^\[Options\]' "$settings" 2>/dev/null || fail "$1: the settings were not written at the exit"
+}
+
+start_large_view() {
+    "$program" "$1" >"$work/app.out" 2>"$work/app.err" &
+    app_pid=$!
+    main=$(wait_main) || fail "no main window"
+    wait_screen_still || fail "the screen does not come to rest once the program is up"
+    read -r vw vh vx vy < <(red_block '#00ffff') || fail "the picture is not on the screen"
+    xdotool mousemove --sync $((vx + 40)) $((vy - 12))
+    xdotool click --repeat 2 --delay 80 1
+    wait_until _red_block_sized 185 205 185 205 >/dev/null || fail "the picture's red square is not on the screen"
+}
+
+at() {
+    local what=$1 rgb=$2 got
+    shift 2
+    while [ $# -ge 2 ]; do
+        got=$(pixel "$1" "$2")
+        near "$got" "$rgb" 40 || wrong="$wrong $what($1,$2)=$got"
+        shift 2
+    done
 }
