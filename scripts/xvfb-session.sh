@@ -15,7 +15,8 @@
 #                           mark_windows, so that its question is found as a new window);
 #   wait_gone               waits for $app_pid to end; its exit status lands in $app_status.
 #   wm_close WIN            activates WIN and presses Alt+F4: the window manager asks it to close,
-#                           as its close box does;
+#                           as its close box does, and has asked once wm_close returns (wm_sync);
+#   wm_sync                 waits until the window manager has acted on everything sent before;
 #   main_window             prints the program's visible window wider than 600 pixels (none: fails);
 #   pixel X Y               the colour of a pixel of $work/shot.png as "R G B";
 #   file_pixel FILE X Y [OPTION...]  the colour of a pixel of a picture file (read with ImageMagick's
@@ -330,8 +331,26 @@ file_exit() {
     xdotool key x
 }
 
+# The window manager acts on what reaches it in the order it came, and the server keeps the order
+# of a client's requests: once it has answered a change of the number of desktops (four or five;
+# the fifth stays empty), it has acted on every key and message sent before, and what it sent the
+# program then stands in the program's queue before any input sent after. Without a window manager
+# there is nothing to wait for.
+wm_sync() {
+    [ -n "${wm_pid:-}" ] || return 0
+    local now
+    now=$(xprop -root _NET_NUMBER_OF_DESKTOPS 2>/dev/null | sed -n 's/.* = \([0-9]*\)$/\1/p')
+    [ -n "$now" ] || return 0
+    _wm_desktops=$((now == 4 ? 5 : 4))
+    command xdotool set_num_desktops "$_wm_desktops" 2>/dev/null || return 0
+    wait_until _wm_answered
+}
+_wm_answered() { xprop -root _NET_NUMBER_OF_DESKTOPS 2>/dev/null | grep -q " = $_wm_desktops\$"; }
+
+# Alt+F4 on WINDOW: the window manager's close, sent to the program before wm_close returns.
 wm_close() {
     command xdotool windowactivate --sync "$1" key alt+F4 2>/dev/null
+    wm_sync
 }
 
 wait_gone() {
